@@ -1,0 +1,138 @@
+# Libraries, executables and tests. Each feature folder is picked up by
+# convention so that features can grow without touching this file:
+#   src/<feature>/*.cpp           -> vantry_core      (plain C++, no Qt)
+#   src/<feature>/services/*.cpp  -> vantry_services  (Qt Core, states and services)
+#   src/<feature>/views/*.cpp     -> vantry_views     (Qt Widgets)
+#   tests/<feature>/*.cpp         -> test_<feature>   (GoogleTest)
+
+set(VANTRY_SRC ${PROJECT_SOURCE_DIR}/src)
+
+set(VANTRY_FEATURES
+  app model files system processes monitoring helper clean disk apps network
+  checkup overview docket ui shell running notch ask ai browsers developer
+  devices quicktools tweaks feedback)
+
+function(vantry_glob out)
+  file(GLOB _files CONFIGURE_DEPENDS ${ARGN})
+  set(${out} ${_files} PARENT_SCOPE)
+endfunction()
+
+# A static library that may not have sources of its own yet.
+file(WRITE ${CMAKE_BINARY_DIR}/vantry_empty.cpp "// placeholder translation unit\n")
+function(vantry_library name)
+  set(_sources ${ARGN})
+  list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+  if(NOT _sources)
+    list(APPEND ARGN ${CMAKE_BINARY_DIR}/vantry_empty.cpp)
+  endif()
+  add_library(${name} STATIC ${ARGN})
+endfunction()
+
+# --- platform (Qt-free; linked by everything, the daemon included)
+vantry_glob(_platform_sources ${VANTRY_SRC}/platform/*.cpp ${VANTRY_SRC}/platform/*.h
+                              ${VANTRY_SRC}/platform/linux/*.cpp ${VANTRY_SRC}/platform/linux/*.h)
+vantry_library(vantry_platform ${_platform_sources})
+target_include_directories(vantry_platform PUBLIC ${VANTRY_SRC})
+target_link_libraries(vantry_platform PUBLIC
+  spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST OpenSSL::Crypto
+  ICU::uc ICU::i18n Threads::Threads)
+
+# --- privileged rule types and wire protocol (Qt-free; app and daemon)
+vantry_glob(_privileged_sources ${VANTRY_SRC}/privileged/*.cpp ${VANTRY_SRC}/privileged/*.h)
+vantry_library(vantry_privileged ${_privileged_sources})
+target_link_libraries(vantry_privileged PUBLIC vantry_platform)
+
+# --- engines and value records (no Qt: a Qt include here does not compile)
+set(_core_sources "")
+set(_services_sources "")
+set(_views_sources "")
+foreach(feature IN LISTS VANTRY_FEATURES)
+  vantry_glob(_c ${VANTRY_SRC}/${feature}/*.cpp ${VANTRY_SRC}/${feature}/*.h)
+  list(FILTER _c EXCLUDE REGEX "/app/main\\.cpp$")
+  list(APPEND _core_sources ${_c})
+  vantry_glob(_s ${VANTRY_SRC}/${feature}/services/*.cpp ${VANTRY_SRC}/${feature}/services/*.h)
+  list(APPEND _services_sources ${_s})
+  vantry_glob(_v ${VANTRY_SRC}/${feature}/views/*.cpp ${VANTRY_SRC}/${feature}/views/*.h)
+  list(APPEND _views_sources ${_v})
+endforeach()
+
+vantry_library(vantry_core ${_core_sources})
+target_link_libraries(vantry_core PUBLIC vantry_privileged vantry_platform
+  SQLite::SQLite3 EXPAT::EXPAT PkgConfig::POPPLER)
+
+# --- Qt stand-ins of platform facilities (trash, workspace, notifications...)
+vantry_glob(_platform_qt_sources ${VANTRY_SRC}/platform/qt/*.cpp ${VANTRY_SRC}/platform/qt/*.h)
+vantry_library(vantry_platform_qt ${_platform_qt_sources})
+set_target_properties(vantry_platform_qt PROPERTIES AUTOMOC ON)
+target_link_libraries(vantry_platform_qt PUBLIC vantry_platform
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus Qt6::Network Qt6::Concurrent)
+
+vantry_library(vantry_services ${_services_sources})
+set_target_properties(vantry_services PROPERTIES AUTOMOC ON)
+target_link_libraries(vantry_services PUBLIC vantry_core vantry_platform_qt
+  Qt6::Core Qt6::Network Qt6::DBus Qt6::Concurrent QCoro6::Core QCoro6::Network)
+
+vantry_library(vantry_views ${_views_sources})
+set_target_properties(vantry_views PROPERTIES AUTOMOC ON AUTORCC ON)
+target_link_libraries(vantry_views PUBLIC vantry_services Qt6::Widgets Qt6::Svg)
+
+# --- the app
+add_executable(vantry ${VANTRY_SRC}/app/main.cpp)
+target_link_libraries(vantry PRIVATE vantry_views)
+
+# --- the privileged daemon: links the rule types and the platform only
+vantry_glob(_daemon_sources ${VANTRY_SRC}/daemon/*.cpp ${VANTRY_SRC}/daemon/*.h)
+list(FILTER _daemon_sources EXCLUDE REGEX "/daemon/main\\.cpp$")
+vantry_library(vantry_daemon ${_daemon_sources})
+target_link_libraries(vantry_daemon PUBLIC vantry_privileged vantry_platform)
+add_executable(com.vantry.bellows ${VANTRY_SRC}/daemon/main.cpp)
+target_link_libraries(com.vantry.bellows PRIVATE vantry_daemon)
+
+# --- tests
+if(VANTRY_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+
+  vantry_glob(_support_sources ${PROJECT_SOURCE_DIR}/tests/support/*.cpp ${PROJECT_SOURCE_DIR}/tests/support/*.h)
+  vantry_library(vantry_test_support ${_support_sources})
+  target_include_directories(vantry_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test)
+  target_compile_definitions(vantry_test_support PUBLIC
+    VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VANTRY_DAEMON_EXECUTABLE="$<TARGET_FILE:com.vantry.bellows>")
+
+  foreach(feature IN LISTS VANTRY_FEATURES ITEMS platform privileged daemon)
+    vantry_glob(_t ${PROJECT_SOURCE_DIR}/tests/${feature}/*.cpp)
+    if(_t)
+      add_executable(test_${feature} ${_t})
+      set_target_properties(test_${feature} PROPERTIES AUTOMOC ON)
+      target_link_libraries(test_${feature} PRIVATE vantry_test_support)
+      add_dependencies(test_${feature} com.vantry.bellows)
+      gtest_discover_tests(test_${feature}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    endif()
+  endforeach()
+endif()
+
+if(VANTRY_BUILD_BENCH)
+  find_package(benchmark QUIET)
+  vantry_glob(_bench_sources ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+  if(benchmark_FOUND AND _bench_sources)
+    add_executable(vantry_bench ${_bench_sources})
+    target_link_libraries(vantry_bench PRIVATE vantry_views vantry_daemon benchmark::benchmark)
+  endif()
+endif()
+
+if(VANTRY_BUILD_FUZZ)
+  vantry_glob(_fuzz_sources ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(src IN LISTS _fuzz_sources)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(fuzz_${name} ${src})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${name} PRIVATE vantry_core vantry_daemon)
+  endforeach()
+endif()

@@ -1,0 +1,28 @@
+#include "files/FileIdentity.h"
+
+namespace vantry {
+
+FileIdentity FileIdentity::fromStat(const struct stat& info) {
+    FileIdentity identity;
+    identity.device = static_cast<std::int64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    auto since = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    identity.modified = Date(std::chrono::duration_cast<Date::duration>(since));
+    identity.isDirectory = S_ISDIR(info.st_mode);
+    return identity;
+}
+
+std::optional<FileIdentity> FileIdentity::read(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return fromStat(info);
+}
+
+bool FileIdentity::matches(const FileIdentity& other) const {
+    if (device != other.device || inode != other.inode) return false;
+    // A folder's time moves whenever an entry inside it changes.
+    if (isDirectory || other.isDirectory) return isDirectory && other.isDirectory;
+    return modified == other.modified;
+}
+
+}  // namespace vantry

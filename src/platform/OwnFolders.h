@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace vantry {
+
+// The app's own folders. Both are created on first use with mode 0700.
+//   data:   $XDG_DATA_HOME/Vantry    (default ~/.local/share/Vantry)
+//   config: $XDG_CONFIG_HOME/vantry  (default ~/.config/vantry)
+std::string applicationSupportFolder();
+std::string preferencesFolder();
+
+// The bare XDG folders the two above live in (no creation).
+std::string xdgDataHome();
+std::string xdgConfigHome();
+
+// Makes the folder and its missing parents (mode 0700 for what it creates).
+bool makeFolders(const std::string& path);
+
+}  // namespace vantry

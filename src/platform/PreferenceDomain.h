@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/PropertyList.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// The stand-in for user defaults: one property-list file per domain
+// ("<config>/vantry/<domain>.plist"), read once and written through
+// atomically on every change. One instance per domain name per process;
+// thread-safe.
+class PreferenceDomain {
+public:
+    static constexpr const char* kAppDomain = "com.dunmarrow.vantry";
+
+    // The process-wide store of a domain (created on first use).
+    static std::shared_ptr<PreferenceDomain> named(const std::string& domain);
+    // The app's own domain.
+    static std::shared_ptr<PreferenceDomain> standard() { return named(kAppDomain); }
+
+    const std::string& domain() const { return domain_; }
+    std::string filePath() const;
+
+    std::optional<PropertyValue> object(const std::string& key) const;
+    bool hasObject(const std::string& key) const { return object(key).has_value(); }
+    std::map<std::string, PropertyValue> dictionaryRepresentation() const;
+
+    // Writes or (given nothing) removes a key. Returns false when the file
+    // could not be written; the value is kept in memory either way.
+    bool set(const std::string& key, std::optional<PropertyValue> value);
+    bool remove(const std::string& key) { return set(key, std::nullopt); }
+
+    // Removes every key and the file ("remove the persistent domain").
+    bool removeAll();
+
+    // Writes what is pending; false when the file cannot be written.
+    bool synchronize();
+
+    // While a batch is open writes stay in memory; closing the last one flushes.
+    class Batch {
+    public:
+        explicit Batch(PreferenceDomain& domain);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceDomain& domain_;
+    };
+
+    // Called after every change with the key ("" after removeAll), on the
+    // thread that made the change. Returns a token for stopObserving.
+    int observe(std::function<void(const std::string& domain, const std::string& key)> observer);
+    void stopObserving(int token);
+
+    // Forgets every loaded domain so the next use reads the files again
+    // (tests that move the config folder).
+    static void resetAllForTesting();
+
+    explicit PreferenceDomain(std::string domain);
+
+private:
+    void loadIfNeeded() const;
+    bool flushLocked();
+    void notify(const std::string& key);
+
+    std::string domain_;
+    mutable std::recursive_mutex mutex_;
+    mutable bool loaded_ = false;
+    mutable std::map<std::string, PropertyValue> values_;
+    bool dirty_ = false;
+    int batchDepth_ = 0;
+    std::map<int, std::function<void(const std::string&, const std::string&)>> observers_;
+    int nextToken_ = 1;
+};
+
+// Process-wide notification that any domain changed ("defaults did change").
+int observeAllPreferenceDomains(std::function<void(const std::string& domain, const std::string& key)> observer);
+void stopObservingAllPreferenceDomains(int token);
+
+}  // namespace vantry

@@ -1,0 +1,196 @@
+#include "platform/PreferenceDomain.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/OwnFolders.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <vector>
+
+namespace vantry {
+
+namespace {
+
+std::mutex registryMutex;
+std::map<std::string, std::shared_ptr<PreferenceDomain>>& registry() {
+    static auto* domains = new std::map<std::string, std::shared_ptr<PreferenceDomain>>();
+    return *domains;
+}
+
+std::mutex globalObserversMutex;
+std::map<int, std::function<void(const std::string&, const std::string&)>>& globalObservers() {
+    static auto* observers = new std::map<int, std::function<void(const std::string&, const std::string&)>>();
+    return *observers;
+}
+int nextGlobalToken = 1;
+
+// Domain names become file names: only plain identifier characters.
+bool isSafeDomainName(const std::string& domain) {
+    if (domain.empty() || domain.front() == '.' || domain.size() > 200) return false;
+    for (unsigned char c : domain) {
+        if (!(std::isalnum(c) || c == '.' || c == '-' || c == '_')) return false;
+    }
+    return true;
+}
+
+const Log& log() {
+    static const Log instance("defaults");
+    return instance;
+}
+
+}  // namespace
+
+PreferenceDomain::PreferenceDomain(std::string domain) : domain_(std::move(domain)) {}
+
+std::shared_ptr<PreferenceDomain> PreferenceDomain::named(const std::string& domain) {
+    std::lock_guard lock(registryMutex);
+    auto& domains = registry();
+    auto found = domains.find(domain);
+    if (found != domains.end()) return found->second;
+    auto created = std::make_shared<PreferenceDomain>(domain);
+    domains.emplace(domain, created);
+    return created;
+}
+
+void PreferenceDomain::resetAllForTesting() {
+    std::lock_guard lock(registryMutex);
+    registry().clear();
+}
+
+std::string PreferenceDomain::filePath() const {
+    if (!isSafeDomainName(domain_)) return {};
+    return preferencesFolder() + "/" + domain_ + ".plist";
+}
+
+void PreferenceDomain::loadIfNeeded() const {
+    if (loaded_) return;
+    loaded_ = true;
+    std::string path = filePath();
+    if (path.empty()) return;
+    auto bytes = readWholeFile(path);
+    if (!bytes) return;  // no file yet: empty domain
+    auto parsed = parsePropertyList(*bytes);
+    if (parsed && parsed->isDictionary()) {
+        values_ = *parsed->asDictionary();
+        return;
+    }
+    std::string aside = keepAside(path, *bytes);
+    log().error("The preferences of {} could not be read; they were kept aside at {} and start empty.",
+                domain_, priv(aside));
+}
+
+std::optional<PropertyValue> PreferenceDomain::object(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::map<std::string, PropertyValue> PreferenceDomain::dictionaryRepresentation() const {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return values_;
+}
+
+bool PreferenceDomain::flushLocked() {
+    if (!dirty_) return true;
+    std::string path = filePath();
+    if (path.empty()) return false;
+    if (!writePropertyListFile(path, PropertyValue(values_))) {
+        log().error("The preferences of {} could not be written.", domain_);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+bool PreferenceDomain::set(const std::string& key, std::optional<PropertyValue> value) {
+    bool written = true;
+    {
+        std::lock_guard lock(mutex_);
+        loadIfNeeded();
+        if (value) {
+            auto found = values_.find(key);
+            if (found != values_.end() && found->second == *value) return true;
+            values_.insert_or_assign(key, std::move(*value));
+        } else {
+            if (values_.erase(key) == 0) return true;
+        }
+        dirty_ = true;
+        if (batchDepth_ == 0) written = flushLocked();
+    }
+    notify(key);
+    return written;
+}
+
+bool PreferenceDomain::removeAll() {
+    {
+        std::lock_guard lock(mutex_);
+        loaded_ = true;
+        values_.clear();
+        dirty_ = false;
+        std::string path = filePath();
+        if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    }
+    notify("");
+    return true;
+}
+
+bool PreferenceDomain::synchronize() {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return flushLocked();
+}
+
+PreferenceDomain::Batch::Batch(PreferenceDomain& domain) : domain_(domain) {
+    std::lock_guard lock(domain_.mutex_);
+    ++domain_.batchDepth_;
+}
+
+PreferenceDomain::Batch::~Batch() {
+    std::lock_guard lock(domain_.mutex_);
+    if (--domain_.batchDepth_ == 0) domain_.flushLocked();
+}
+
+int PreferenceDomain::observe(std::function<void(const std::string&, const std::string&)> observer) {
+    std::lock_guard lock(mutex_);
+    int token = nextToken_++;
+    observers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void PreferenceDomain::stopObserving(int token) {
+    std::lock_guard lock(mutex_);
+    observers_.erase(token);
+}
+
+void PreferenceDomain::notify(const std::string& key) {
+    std::vector<std::function<void(const std::string&, const std::string&)>> observers;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [token, observer] : observers_) observers.push_back(observer);
+    }
+    {
+        std::lock_guard lock(globalObserversMutex);
+        for (auto& [token, observer] : globalObservers()) observers.push_back(observer);
+    }
+    for (auto& observer : observers) observer(domain_, key);
+}
+
+int observeAllPreferenceDomains(std::function<void(const std::string&, const std::string&)> observer) {
+    std::lock_guard lock(globalObserversMutex);
+    int token = nextGlobalToken++;
+    globalObservers().emplace(token, std::move(observer));
+    return token;
+}
+
+void stopObservingAllPreferenceDomains(int token) {
+    std::lock_guard lock(globalObserversMutex);
+    globalObservers().erase(token);
+}
+
+}  // namespace vantry

@@ -1,0 +1,54 @@
+#include "platform/Log.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace vantry {
+namespace {
+
+TEST(LogTest, PrivateValuesAreRedactedAndPublicOnesKept) {
+    Log::clearRecent();
+    Log log("disk");
+    std::string path = "/Users/ada/secret.txt";
+    log.info("Sized {} files under {}", pub(12), priv(path));
+    auto lines = Log::recent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].message, "Sized 12 files under <private>");
+    EXPECT_EQ(lines[0].category, "disk");
+    EXPECT_EQ(lines[0].subsystem, "com.dunmarrow.vantry");
+    EXPECT_EQ(lines[0].level, LogLevel::info);
+}
+
+TEST(LogTest, TheRingIsBoundedAndObserversSeeLiveLines) {
+    Log::clearRecent();
+    Log log("launch");
+    int seen = 0;
+    int token = Log::subscribe([&](const LogRecord&) { ++seen; });
+    for (std::size_t index = 0; index < Log::kRingCapacity + 10; ++index) log.debug("line {}", index);
+    Log::unsubscribe(token);
+    log.debug("after");
+    EXPECT_EQ(seen, static_cast<int>(Log::kRingCapacity + 10));
+    auto lines = Log::recent();
+    EXPECT_EQ(lines.size(), Log::kRingCapacity);
+    EXPECT_EQ(lines.back().message, "after");
+    EXPECT_EQ(Log::recent(2).front().message, "line " + std::to_string(Log::kRingCapacity + 9));
+}
+
+TEST(LogTest, TheStoredFileNeverHoldsPrivateValues) {
+    test::TempFolder temp;
+    std::string file = temp / "vantry.log";
+    Log::setStoreFile(file);
+    Log("audit").notice("Removed {}", priv(std::string("/home/ada/.ssh/id_rsa")));
+    Log::setStoreFile("");
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Removed <private>"), std::string::npos);
+    EXPECT_EQ(text.str().find("id_rsa"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,87 @@
+#include "platform/PropertyList.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono;
+
+TEST(PropertyListTest, XmlRoundTripKeepsEveryKind) {
+    PropertyValue::Dictionary dictionary{
+        {"flag", PropertyValue(true)},
+        {"count", PropertyValue(-42)},
+        {"ratio", PropertyValue(0.5)},
+        {"name", PropertyValue("Vantry")},
+        {"when", PropertyValue(PropertyValue::Date(sys_days{year{2026} / 12 / 17} + hours(9)))},
+        {"bytes", PropertyValue(PropertyValue::Data{0, 1, 255})},
+        {"list", PropertyValue(PropertyValue::Array{PropertyValue(1), PropertyValue("two")})},
+        {"nested", PropertyValue(PropertyValue::Dictionary{{"inner", PropertyValue(false)}})},
+    };
+    PropertyValue original(dictionary);
+    auto parsed = parsePropertyList(propertyListXml(original));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, original);
+}
+
+TEST(PropertyListTest, ReadsAnInfoPlistAndDatesCountFrom2001) {
+    const char* xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>CFBundleIdentifier</key><string>com.example.Foo</string>
+  <key>LSUIElement</key><true/>
+  <key>Since</key><date>2001-01-02T00:00:00Z</date>
+</dict></plist>)";
+    auto parsed = parsePropertyList(xml);
+    ASSERT_TRUE(parsed);
+    ASSERT_NE(parsed->find("CFBundleIdentifier"), nullptr);
+    EXPECT_EQ(*parsed->find("CFBundleIdentifier")->asString(), "com.example.Foo");
+    EXPECT_TRUE(*parsed->find("LSUIElement")->asBool());
+    auto since = *parsed->find("Since")->asDate();
+    EXPECT_EQ(duration_cast<seconds>(since.time_since_epoch()).count(), 978307200 + 86400);
+    EXPECT_EQ(parsed->find("Missing"), nullptr);
+}
+
+TEST(PropertyListTest, DamagedOrEmptyInputIsMalformed) {
+    for (std::string_view bytes : {std::string_view(""), std::string_view("<plist><dict><key>a</key>"),
+                                   std::string_view("bplist00garbage")}) {
+        auto parsed = parsePropertyList(bytes);
+        ASSERT_FALSE(parsed) << bytes;
+        EXPECT_EQ(parsed.error(), PropertyListError::malformed);
+    }
+    EXPECT_EQ(readPropertyListFile("/nonexistent/x.plist").error(), PropertyListError::unreadable);
+}
+
+TEST(PropertyListTest, ReadingsFollowTheDefaultsRules) {
+    struct Case {
+        PropertyValue value;
+        std::optional<bool> asBool;
+        std::optional<std::int64_t> asInteger;
+    } cases[] = {
+        {PropertyValue(true), true, 1},
+        {PropertyValue(0), false, 0},
+        {PropertyValue(7), true, 7},
+        {PropertyValue(2.9), true, 2},
+        {PropertyValue("YES"), true, 0},
+        {PropertyValue("12"), true, 12},
+        {PropertyValue("no"), false, 0},
+        {PropertyValue(PropertyValue::Array{}), std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.boolReading(), c.asBool) << propertyListXml(c.value);
+        EXPECT_EQ(c.value.integerReading(), c.asInteger) << propertyListXml(c.value);
+    }
+}
+
+TEST(PropertyListTest, FileWriteIsAtomicAndReadable) {
+    test::TempFolder temp;
+    std::string path = temp / "com.example.plist";
+    ASSERT_TRUE(writePropertyListFile(path, PropertyValue(PropertyValue::Dictionary{{"k", PropertyValue(3)}})));
+    auto read = readPropertyListFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read->find("k")->asInteger(), 3);
+    EXPECT_FALSE(writePropertyListFile(temp / "no/such/folder.plist", PropertyValue(1)));
+}
+
+}  // namespace
+}  // namespace vantry

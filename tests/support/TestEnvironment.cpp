@@ -1,0 +1,141 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/SystemRoot.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace vantry::test {
+
+namespace {
+
+std::string sandboxPath;
+
+std::string makeTemporaryFolder(const std::string& prefix) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+    return std::filesystem::canonical(buffer.data()).string();
+}
+
+}  // namespace
+
+void TestEnvironment::setUpProcess() {
+    sandboxPath = makeTemporaryFolder("vantry-test-");
+    std::filesystem::create_directories(sandboxPath + "/home");
+    std::filesystem::create_directories(sandboxPath + "/home/.config");
+    std::filesystem::create_directories(sandboxPath + "/home/.local/share");
+    ::setenv("HOME", (sandboxPath + "/home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (sandboxPath + "/home/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (sandboxPath + "/home/.local/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (sandboxPath + "/home/.cache").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (sandboxPath + "/home/.local/state").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+void TestEnvironment::tearDownProcess() {
+    std::error_code ignored;
+    std::filesystem::permissions(sandboxPath, std::filesystem::perms::owner_all, ignored);
+    // Folders a test made unreadable must not stop the clean-up.
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             sandboxPath, std::filesystem::directory_options::skip_permission_denied, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
+    std::filesystem::remove_all(sandboxPath, ignored);
+}
+
+const std::string& TestEnvironment::sandbox() { return sandboxPath; }
+
+QApplication& ensureApp() {
+    static int argc = 1;
+    static char name[] = "vantry-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+TempFolder::TempFolder() {
+    std::string base = sandboxPath.empty() ? std::string() : sandboxPath + "/";
+    if (base.empty()) {
+        path_ = makeTemporaryFolder("vantry-tmp-");
+    } else {
+        std::filesystem::create_directories(base + "tmp");
+        std::string pattern = base + "tmp/t-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = buffer.data();
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             path_, std::filesystem::directory_options::skip_permission_denied, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::operator/(std::string_view relative) const {
+    return path_ + "/" + std::string(relative);
+}
+
+std::string TempFolder::write(std::string_view relative, std::string_view contents) {
+    std::string full = *this / relative;
+    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!out) throw std::runtime_error("could not write " + full);
+    return full;
+}
+
+std::string TempFolder::mkdir(std::string_view relative) {
+    std::string full = *this / relative;
+    std::filesystem::create_directories(full);
+    return full;
+}
+
+std::string TempFolder::symlink(std::string_view relative, std::string_view target) {
+    std::string full = *this / relative;
+    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+    std::filesystem::create_symlink(std::string(target), full);
+    return full;
+}
+
+ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) {
+        hadValue_ = true;
+        oldValue_ = old;
+    }
+    ::setenv(name_.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (hadValue_) {
+        ::setenv(name_.c_str(), oldValue_.c_str(), 1);
+    } else {
+        ::unsetenv(name_.c_str());
+    }
+}
+
+ScopedSystemRoot::ScopedSystemRoot(const std::string& root) { SystemRoot::setForTesting(root); }
+ScopedSystemRoot::~ScopedSystemRoot() { SystemRoot::setForTesting("/"); }
+
+}  // namespace vantry::test

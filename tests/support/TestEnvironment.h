@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QApplication>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantry::test {
+
+// The process-wide sandbox every test runs in.
+class TestEnvironment {
+public:
+    static void setUpProcess();
+    static void tearDownProcess();
+    // The sandbox folder (HOME is "<sandbox>/home").
+    static const std::string& sandbox();
+};
+
+// The one QApplication of a test process (offscreen), made on first use.
+QApplication& ensureApp();
+
+// A temporary folder removed with everything in it at the end of the scope,
+// with small helpers to build a tree.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // "<path>/<relative>"
+    std::string operator/(std::string_view relative) const;
+
+    // Writes a file (parents made) and returns its full path.
+    std::string write(std::string_view relative, std::string_view contents = "");
+    // Makes a folder (parents made) and returns its full path.
+    std::string mkdir(std::string_view relative);
+    // Makes a symbolic link at `relative` pointing at `target` (as given).
+    std::string symlink(std::string_view relative, std::string_view target);
+
+private:
+    std::string path_;
+};
+
+// Sets an environment variable for the scope and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::string& value);
+    ~ScopedEnv();
+
+private:
+    std::string name_;
+    bool hadValue_ = false;
+    std::string oldValue_;
+};
+
+// Points SystemRoot at a folder for the scope.
+class ScopedSystemRoot {
+public:
+    explicit ScopedSystemRoot(const std::string& root);
+    ~ScopedSystemRoot();
+};
+
+}  // namespace vantry::test
