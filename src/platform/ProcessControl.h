@@ -1,0 +1,59 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+// Signals by symbolic name only; the numbers are the platform's business.
+enum class ProcessSignal { hangup, interrupt, quit, kill, terminate, stop, resume, user1, user2 };
+
+int signalNumber(ProcessSignal signal);
+std::string_view signalName(ProcessSignal signal);  // "SIGTERM", "SIGSTOP"...
+
+// A process as a caller saw it in a snapshot: its pid and the start time read
+// at the same moment (clock ticks since boot, /proc/<pid>/stat field 22).
+// The pair names one process for its whole life; a reused pid gets a new
+// start time.
+struct ProcessToken {
+    pid_t pid = 0;
+    std::uint64_t startTime = 0;
+    friend bool operator==(const ProcessToken&, const ProcessToken&) = default;
+};
+
+// The start time of a live process, or nothing when it cannot be read.
+std::optional<std::uint64_t> readProcessStartTime(pid_t pid, std::string_view procRoot = "/proc");
+
+// The token of a live process now (pid + its current start time).
+std::optional<ProcessToken> currentProcessToken(pid_t pid, std::string_view procRoot = "/proc");
+
+enum class SignalRefusal {
+    invalidPid,        // pid <= 1
+    ownProcess,        // this app itself
+    otherUser,         // belongs to another user
+    gone,              // no such process any more
+    identityChanged,   // the pid now names another process
+    notPermitted,      // the system refused (EPERM)
+    failed,            // anything else
+};
+
+std::string_view userMessage(SignalRefusal refusal);
+
+// Sends a signal to exactly the process the token names: the pid is pinned
+// with a pidfd, its start time is compared with the token's, and the signal
+// goes through the pidfd, so a reused pid is never signalled.
+std::expected<void, SignalRefusal> sendSignal(const ProcessToken& token, ProcessSignal signal);
+
+// Signals the process group the token's process leads, only while that
+// leader still has the recorded start time.
+std::expected<void, SignalRefusal> sendSignalToGroup(const ProcessToken& leader, ProcessSignal signal);
+
+// True while the process the token names is alive (a zombie counts as ended).
+bool isProcessAlive(const ProcessToken& token);
+
+}  // namespace vantry

@@ -1,0 +1,134 @@
+#include "platform/ProcessControl.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace vantry {
+namespace {
+
+// A child that sleeps in its own process group until it is signalled.
+class Sleeper {
+public:
+    Sleeper() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setpgid(0, 0);
+            ::execl("/bin/sleep", "sleep", "30", nullptr);
+            ::_exit(127);
+        }
+        ::setpgid(pid_, pid_);
+    }
+    ~Sleeper() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    ProcessToken token() const {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (auto token = currentProcessToken(pid_)) return *token;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return {pid_, 0};
+    }
+    char state() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text[text.rfind(')') + 2];
+    }
+    int reap() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_;
+};
+
+TEST(ProcessControlTest, StopAndResumeReachTheRecordedProcess) {
+    Sleeper child;
+    auto token = child.token();
+    ASSERT_GT(token.startTime, 0u);
+    ASSERT_TRUE(sendSignal(token, ProcessSignal::stop));
+    for (int i = 0; i < 100 && child.state() != 'T'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(child.state(), 'T');
+    ASSERT_TRUE(sendSignal(token, ProcessSignal::resume));
+    for (int i = 0; i < 100 && child.state() == 'T'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_NE(child.state(), 'T');
+    EXPECT_TRUE(isProcessAlive(token));
+    ASSERT_TRUE(sendSignal(token, ProcessSignal::terminate));
+    int status = child.reap();
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_FALSE(isProcessAlive(token));
+}
+
+TEST(ProcessControlTest, AStaleStartTimeIsNeverSignalled) {
+    Sleeper child;
+    auto token = child.token();
+    ProcessToken stale{token.pid, token.startTime + 1};
+    auto result = sendSignal(stale, ProcessSignal::kill);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), SignalRefusal::identityChanged);
+    EXPECT_TRUE(isProcessAlive(token));
+    EXPECT_FALSE(isProcessAlive(stale));
+    EXPECT_FALSE(sendSignalToGroup(stale, ProcessSignal::kill));
+    EXPECT_TRUE(isProcessAlive(token));
+}
+
+TEST(ProcessControlTest, RefusesPidOneItselfAndEndedProcesses) {
+    struct Case {
+        ProcessToken token;
+        SignalRefusal expected;
+    } cases[] = {
+        {{0, 0}, SignalRefusal::invalidPid},
+        {{1, 1}, SignalRefusal::invalidPid},
+        {*currentProcessToken(::getpid()), SignalRefusal::ownProcess},
+    };
+    for (const auto& c : cases) {
+        auto result = sendSignal(c.token, ProcessSignal::terminate);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), c.expected);
+    }
+
+    Sleeper child;
+    auto token = child.token();
+    ::kill(child.pid(), SIGKILL);
+    child.reap();
+    auto gone = sendSignal(token, ProcessSignal::terminate);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error(), SignalRefusal::gone);
+}
+
+TEST(ProcessControlTest, GroupSignalReachesTheLeadersGroup) {
+    Sleeper child;
+    auto token = child.token();
+    ASSERT_TRUE(sendSignalToGroup(token, ProcessSignal::terminate));
+    int status = child.reap();
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+TEST(ProcessControlTest, StartTimeComesFromARecordedStatLine) {
+    test::TempFolder proc;
+    // A command name with spaces and parentheses must not shift the fields.
+    proc.write("4242/stat",
+               "4242 (evil) name (x)) S 1 4242 4242 0 -1 4194560 100 0 0 0 5 6 0 0 20 0 1 0 987654 1000 10");
+    EXPECT_EQ(readProcessStartTime(4242, proc.path()), 987654u);
+    proc.write("77/stat", "77 (short) S 1");
+    EXPECT_FALSE(readProcessStartTime(77, proc.path()));
+    EXPECT_FALSE(readProcessStartTime(78, proc.path()));
+    EXPECT_EQ(signalName(ProcessSignal::stop), "SIGSTOP");
+}
+
+}  // namespace
+}  // namespace vantry
