@@ -1,0 +1,323 @@
+#include "platform/Subprocess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// glibc 2.36 declares these without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace vantry {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kReadBufferBytes = 65536;
+constexpr int kWaitAfterOutputMs = 5000;
+constexpr int kWaitAfterTermMs = 1000;
+constexpr int kWaitAfterKillMs = 1000;
+
+struct Fd {
+    int value = -1;
+    Fd() = default;
+    explicit Fd(int fd) : value(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : value(std::exchange(other.value, -1)) {}
+    ~Fd() { reset(); }
+    void reset() {
+        if (value >= 0) ::close(value);
+        value = -1;
+    }
+};
+
+std::vector<char*> cStrings(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (const auto& text : strings) pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Reads both streams until both end or the deadline passes; true on time-out.
+bool drainPipes(int outFd, int errFd, std::optional<Clock::time_point> deadline, std::string& out, std::string& err) {
+    int fds[2] = {outFd, errFd};
+    std::string* buffers[2] = {&out, &err};
+    bool open[2] = {true, true};
+    for (int fd : fds) {
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
+    std::vector<char> chunk(kReadBufferBytes);
+    while (open[0] || open[1]) {
+        pollfd entries[2];
+        int indexOf[2];
+        nfds_t count = 0;
+        for (int i = 0; i < 2; ++i) {
+            if (!open[i]) continue;
+            entries[count] = {fds[i], POLLIN, 0};
+            indexOf[count] = i;
+            ++count;
+        }
+        int timeout = -1;
+        if (deadline) {
+            auto now = Clock::now();
+            if (*deadline <= now) return true;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count();
+            timeout = static_cast<int>(std::min<long long>(left, INT_MAX));
+        }
+        int ready = ::poll(entries, count, timeout);
+        if (ready == 0) {
+            // Rounding down the milliseconds can wake us a hair early.
+            if (deadline && Clock::now() >= *deadline) return true;
+            continue;
+        }
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (nfds_t entry = 0; entry < count; ++entry) {
+            if (entries[entry].revents == 0) continue;
+            int i = indexOf[entry];
+            while (true) {
+                ssize_t got = ::read(fds[i], chunk.data(), chunk.size());
+                if (got > 0) {
+                    buffers[i]->append(chunk.data(), static_cast<std::size_t>(got));
+                    continue;
+                }
+                if (got == 0) {
+                    open[i] = false;
+                    break;
+                }
+                if (errno == EINTR) continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    if (entries[entry].revents & (POLLERR | POLLNVAL)) open[i] = false;
+                    break;
+                }
+                open[i] = false;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// Waits until the child has ended (pidfd readable) or the time passes.
+bool waitForExit(int pidfd, int milliseconds) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (true) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd entry{pidfd, POLLIN, 0};
+        int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0)));
+        if (ready > 0) return true;
+        if (ready == 0) return false;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Reaps the ended child and gives its exit code or the signal that ended it.
+int reap(int pidfd) {
+    siginfo_t info{};
+    while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED) != 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (info.si_code == CLD_EXITED) return info.si_status;
+    return info.si_status;  // the signal number
+}
+
+}  // namespace
+
+std::string sanitizeUtf8(std::string_view bytes) {
+    std::string result;
+    result.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t size = bytes.size();
+    std::size_t i = 0;
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    while (i < size) {
+        unsigned char lead = data[i];
+        if (lead < 0x80) {
+            result.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            result.append(replacement);
+            ++i;
+            continue;
+        }
+        // Maximal subpart: replace the longest valid prefix with one U+FFFD.
+        std::size_t consumed = 1;
+        bool valid = true;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= size) {
+                valid = false;
+                break;
+            }
+            unsigned char next = data[i + k];
+            unsigned char lo = k == 1 ? low : 0x80;
+            unsigned char hi = k == 1 ? high : 0xBF;
+            if (next < lo || next > hi) {
+                valid = false;
+                break;
+            }
+            ++consumed;
+        }
+        if (valid) {
+            result.append(reinterpret_cast<const char*>(data + i), length);
+            i += length;
+        } else {
+            result.append(replacement);
+            i += consumed;
+        }
+    }
+    return result;
+}
+
+SubprocessResult runSubprocess(const SubprocessRequest& request) {
+    SubprocessResult result;
+
+    int outPipe[2];
+    int errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+        result.err = std::strerror(errno);
+        return result;
+    }
+    Fd outRead(outPipe[0]), outWrite(outPipe[1]);
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        result.err = std::strerror(errno);
+        return result;
+    }
+    Fd errRead(errPipe[0]), errWrite(errPipe[1]);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (request.nullStandardInput) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&actions, outWrite.value, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errWrite.value, STDERR_FILENO);
+    // Only the three standard streams reach the child.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (request.workingDirectory) {
+        posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory->c_str());
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2}) {
+        sigaddset(&defaults, signal);
+    }
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::vector<std::string> argv{request.executable};
+    argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+    auto argvPointers = cStrings(argv);
+    std::vector<char*> envPointers;
+    if (request.environment) envPointers = cStrings(*request.environment);
+
+    pid_t pid = 0;
+    int spawnError = ::posix_spawn(&pid, request.executable.c_str(), &actions, &attributes, argvPointers.data(),
+                                   request.environment ? envPointers.data() : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawnError != 0) {
+        result.err = std::strerror(spawnError);
+        result.exit = -1;
+        return result;
+    }
+
+    // The child is ours until reaped, so this pidfd names it for good.
+    Fd pidfd(::pidfd_open(pid, 0));
+    if (request.onLaunched && pid > 0) request.onLaunched(pid);
+    outWrite.reset();
+    errWrite.reset();
+
+    std::optional<Clock::time_point> deadline;
+    if (request.timeoutSeconds) {
+        auto span = std::chrono::duration<double>(*request.timeoutSeconds);
+        deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
+        if (*request.timeoutSeconds <= 0) deadline = Clock::now() - std::chrono::nanoseconds(1);
+    }
+
+    std::string outBytes;
+    std::string errBytes;
+    bool timedOut = drainPipes(outRead.value, errRead.value, deadline, outBytes, errBytes);
+    result.out = sanitizeUtf8(outBytes);
+    result.err = sanitizeUtf8(errBytes);
+    result.timedOut = timedOut;
+
+    auto finish = [&](int exit) {
+        if (request.onFinished && pid > 0) request.onFinished(pid);
+        result.exit = exit;
+        return result;
+    };
+
+    if (pidfd.value < 0) {
+        // No pidfd (very old kernel): wait for the child in the plain way.
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return finish(WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+    }
+
+    if (!timedOut && waitForExit(pidfd.value, kWaitAfterOutputMs)) return finish(reap(pidfd.value));
+
+    ::pidfd_send_signal(pidfd.value, SIGTERM, nullptr, 0);
+    if (waitForExit(pidfd.value, kWaitAfterTermMs)) {
+        reap(pidfd.value);
+        return finish(-2);
+    }
+    ::pidfd_send_signal(pidfd.value, SIGKILL, nullptr, 0);
+    bool ended = waitForExit(pidfd.value, kWaitAfterKillMs);
+    if (result.err.empty()) {
+        if (request.timeoutSeconds) {
+            long long whole = static_cast<long long>(std::max(0.0, *request.timeoutSeconds));
+            result.err = "timed out after " + std::to_string(whole) + "s";
+        } else {
+            result.err = "child outlived its pipes";
+        }
+    }
+    if (ended) {
+        reap(pidfd.value);
+    } else {
+        // It will die of SIGKILL; reap it then so it does not linger as a zombie.
+        std::thread([fd = std::move(pidfd)]() mutable { reap(fd.value); }).detach();
+    }
+    return finish(-2);
+}
+
+}  // namespace vantry

@@ -1,0 +1,114 @@
+#include "platform/Subprocess.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <set>
+
+namespace vantry {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+SubprocessResult sh(const std::string& script, std::optional<double> timeout = std::nullopt) {
+    SubprocessRequest request;
+    request.executable = "/bin/sh";
+    request.arguments = {"-c", script};
+    request.timeoutSeconds = timeout;
+    request.nullStandardInput = true;
+    return runSubprocess(request);
+}
+
+TEST(SubprocessTest, LargeOutputOnBothStreamsArrivesWhole) {
+    auto result = sh("head -c 3000000 /dev/zero | tr '\\0' e >&2; head -c 2000000 /dev/zero | tr '\\0' o; echo");
+    EXPECT_EQ(result.exit, 0);
+    EXPECT_EQ(result.err.size(), 3000000u);
+    EXPECT_EQ(result.out.size(), 2000001u);
+    EXPECT_EQ(result.out.back(), '\n');
+    EXPECT_FALSE(result.timedOut);
+}
+
+TEST(SubprocessTest, ExitCodesSignalsAndArgumentsPassUnchanged) {
+    EXPECT_EQ(sh("exit 3").exit, 3);
+    EXPECT_EQ(sh("kill -KILL $$").exit, 9);
+
+    SubprocessRequest request;
+    request.executable = "/bin/echo";
+    request.arguments = {"a b", "$HOME", "; rm -rf /"};
+    auto echoed = runSubprocess(request);
+    EXPECT_EQ(echoed.out, "a b $HOME ; rm -rf /\n");
+
+    test::TempFolder temp;
+    SubprocessRequest inFolder;
+    inFolder.executable = "/bin/pwd";
+    inFolder.workingDirectory = temp.path();
+    inFolder.environment = std::vector<std::string>{"ONLY=this"};
+    EXPECT_EQ(runSubprocess(inFolder).out, temp.path() + "\n");
+}
+
+TEST(SubprocessTest, IllFormedUtf8IsReplaced) {
+    struct Case {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"plain", "plain"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"a\xFFz", "a\xEF\xBF\xBDz"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},        // truncated sequence: one replacement
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sanitizeUtf8(c.input), c.expected);
+    EXPECT_EQ(sh("printf 'x\\377y'").out, "x\xEF\xBF\xBDy");
+}
+
+TEST(SubprocessTest, AMissingExecutableFailsToLaunch) {
+    int launched = 0;
+    SubprocessRequest request;
+    request.executable = "/nonexistent/tool";
+    request.onLaunched = [&](pid_t) { ++launched; };
+    auto result = runSubprocess(request);
+    EXPECT_EQ(result.exit, -1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(launched, 0);
+}
+
+TEST(SubprocessTest, TimeOutEndsTheChildWithTerm) {
+    std::set<pid_t> own;
+    SubprocessRequest request;
+    request.executable = "/bin/sleep";
+    request.arguments = {"10"};
+    request.timeoutSeconds = 0.3;
+    request.onLaunched = [&](pid_t pid) { own.insert(pid); };
+    request.onFinished = [&](pid_t pid) { own.erase(pid); };
+    auto started = Clock::now();
+    auto result = runSubprocess(request);
+    EXPECT_EQ(result.exit, -2);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_TRUE(result.err.empty());
+    EXPECT_TRUE(own.empty());
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
+}
+
+TEST(SubprocessTest, AChildIgnoringTermIsKilledWithTheTimeOutMessage) {
+    auto result = sh("trap '' TERM; exec sleep 10", 0.5);
+    EXPECT_EQ(result.exit, -2);
+    EXPECT_EQ(result.err, "timed out after 0s");
+    auto immediate = sh("echo partial; exec sleep 10", 0);
+    EXPECT_EQ(immediate.exit, -2);
+}
+
+TEST(SubprocessTest, ConcurrentRunsDoNotHoldEachOthersPipes) {
+    auto slow = std::async(std::launch::async, [] { return sh("sleep 2; echo slow"); });
+    auto started = Clock::now();
+    auto fast = sh("echo fast");
+    EXPECT_EQ(fast.out, "fast\n");
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_EQ(slow.get().out, "slow\n");
+}
+
+}  // namespace
+}  // namespace vantry
