@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// What a run of a command-line tool gave back. `exit` is the exit code (or the
+// number of the signal that ended the tool); -1 when it could not be started;
+// -2 when the runner had to end it.
+struct ShellResult {
+    std::string out;
+    std::string err;
+    int exit = -1;
+
+    bool succeeded() const { return exit == 0; }
+};
+
+// The one way the system runs a tool: the program by path, its arguments
+// handed over unchanged, a search path that also finds the usual developer
+// package managers, both output streams captured whole, an optional time-out
+// in seconds. Blocks the calling thread; never throws.
+ShellResult runCommand(const std::string& executable, const std::vector<std::string>& arguments,
+                       std::optional<double> timeoutSeconds = std::nullopt);
+
+// The PATH a child gets: ours (or "/usr/bin:/bin:/usr/sbin:/sbin:") followed by
+// the package-manager folders under /opt, /usr/local and the home folder.
+std::string childSearchPath(const char* ownPath, const std::string& home);
+
+// The app's own processes: this process and every child the runner has in
+// flight. The process scanner leaves them out and nothing signals them.
+std::set<pid_t> ownPids();
+bool isOwnPid(pid_t pid);
+
+// The seam through which services and engines run tools, so tests can answer
+// with recorded outputs.
+class CommandRunner {
+public:
+    virtual ~CommandRunner() = default;
+    virtual ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                            std::optional<double> timeoutSeconds) = 0;
+
+    ShellResult operator()(const std::string& executable, const std::vector<std::string>& arguments,
+                           std::optional<double> timeoutSeconds = std::nullopt) {
+        return run(executable, arguments, timeoutSeconds);
+    }
+};
+
+// Runs tools for real through runCommand.
+class SystemCommandRunner final : public CommandRunner {
+public:
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double> timeoutSeconds) override {
+        return runCommand(executable, arguments, timeoutSeconds);
+    }
+};
+
+// The process-wide runner that the service container hands out.
+std::shared_ptr<CommandRunner> systemCommandRunner();
+
+}  // namespace vantry

@@ -1,0 +1,57 @@
+#include "processes/CommandRunner.h"
+#include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <future>
+
+namespace vantry {
+namespace {
+
+TEST(CommandRunnerTest, SearchPathKeepsOursAndAddsPackageManagers) {
+    EXPECT_EQ(childSearchPath("/usr/bin:/bin", "/home/ada"),
+              "/usr/bin:/bin:/opt/homebrew/bin:/usr/local/bin:/home/ada/.cargo/bin:/home/ada/go/bin:"
+              "/home/ada/.bun/bin:/home/ada/.local/bin");
+    EXPECT_TRUE(childSearchPath(nullptr, "/h").starts_with("/usr/bin:/bin:/usr/sbin:/sbin:/opt/homebrew/bin:"));
+}
+
+TEST(CommandRunnerTest, TheChildSeesTheSearchPathAndIsOwnWhileItRuns) {
+    test::TempFolder temp;
+    test::ScopedEnv home("HOME", temp.path());
+    temp.write(".local/bin/vantry-probe-tool", "#!/bin/sh\necho found\n");
+    ::chmod((temp / ".local/bin/vantry-probe-tool").c_str(), 0755);
+    auto result = runCommand("/bin/sh", {"-c", "vantry-probe-tool"}, 10);
+    EXPECT_EQ(result.exit, 0);
+    EXPECT_EQ(result.out, "found\n");
+
+    EXPECT_TRUE(isOwnPid(::getpid()));
+    auto running = std::async(std::launch::async, [] { return runCommand("/bin/sleep", {"1"}, 5); });
+    bool sawChild = false;
+    for (int i = 0; i < 200 && !sawChild; ++i) {
+        sawChild = ownPids().size() > 1;
+        if (!sawChild) usleep(5000);
+    }
+    EXPECT_TRUE(sawChild);
+    EXPECT_EQ(running.get().exit, 0);
+    EXPECT_EQ(ownPids(), std::set<pid_t>{::getpid()});
+}
+
+TEST(CommandRunnerTest, AMissingToolTakesTheFailurePath) {
+    auto result = runCommand("/usr/sbin/pmset-does-not-exist", {"-g"}, 5);
+    EXPECT_EQ(result.exit, -1);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(result.err.empty());
+
+    test::FakeCommandRunner fake;
+    fake.answer("/usr/bin/pmset", {"-g", "batt"}, {"Now drawing from 'AC Power'\n", "", 0});
+    CommandRunner& runner = fake;
+    EXPECT_EQ(runner("/usr/bin/pmset", {"-g", "batt"}).out, "Now drawing from 'AC Power'\n");
+    EXPECT_EQ(runner("/usr/bin/pmset", {"-g", "log"}).exit, -1);
+    EXPECT_EQ(fake.calls().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vantry
