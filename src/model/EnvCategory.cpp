@@ -16,20 +16,20 @@ namespace {
 
 const std::set<std::string_view>& shellNames() {
     static const std::set<std::string_view> names{
-        "SHELL",         "TERM",          "TERM_PROGRAM",        "TERM_PROGRAM_VERSION", "TERM_SESSION_ID",
-        "COLORTERM",     "COLORFGBG",     "PWD",                 "OLDPWD",               "USER",
-        "LOGNAME",       "HOME",          "TMPDIR",              "PAGER",                "ITERM_PROFILE",
-        "ITERM_SESSION_ID", "LC_TERMINAL", "LC_TERMINAL_VERSION", "COMMAND_MODE",        "SHLVL",
-        "ZSH",           "__CFBundleIdentifier", "SECURITYSESSIONID", "XPC_SERVICE_NAME", "XPC_FLAGS",
+        "SHELL",         "TERM",             "TERM_PROGRAM",        "TERM_PROGRAM_VERSION", "TERM_SESSION_ID",
+        "COLORTERM",     "COLORFGBG",        "PWD",                 "OLDPWD",               "USER",
+        "LOGNAME",       "HOME",             "TMPDIR",              "PAGER",                "ITERM_PROFILE",
+        "ITERM_SESSION_ID", "LC_TERMINAL",   "LC_TERMINAL_VERSION", "COMMAND_MODE",         "SHLVL",
+        "ZSH",           "__CFBundleIdentifier", "SECURITYSESSIONID", "XPC_SERVICE_NAME",   "XPC_FLAGS",
     };
     return names;
 }
 
 const std::set<std::string_view>& toolchainNames() {
     static const std::set<std::string_view> names{
-        "EDITOR",      "VISUAL",      "GIT_EDITOR",  "NVM_DIR",       "PYENV_ROOT", "RBENV_ROOT",
-        "GOPATH",      "GOROOT",      "CARGO_HOME",  "RUSTUP_HOME",   "JAVA_HOME",  "VIRTUAL_ENV",
-        "CONDA_PREFIX", "SSH_AUTH_SOCK", "GPG_TTY",  "DOCKER_HOST",   "COREPACK_ENABLE_AUTO_PIN",
+        "EDITOR",       "VISUAL",        "GIT_EDITOR", "NVM_DIR",     "PYENV_ROOT",  "RBENV_ROOT",
+        "GOPATH",       "GOROOT",        "CARGO_HOME", "RUSTUP_HOME", "JAVA_HOME",   "VIRTUAL_ENV",
+        "CONDA_PREFIX", "SSH_AUTH_SOCK", "GPG_TTY",    "DOCKER_HOST", "COREPACK_ENABLE_AUTO_PIN",
     };
     return names;
 }
