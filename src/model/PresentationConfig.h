@@ -2,11 +2,11 @@
 
 namespace vantry {
 
-// The options of presentation mode.
+// The options of presentation mode (saved under "vantry.pres.*").
 struct PresentationConfig {
-    bool hideDesktopIcons = false;
-    bool doNotDisturb = false;
-    bool muteMic = false;
+    bool hideDesktopIcons = true;
+    bool doNotDisturb = true;
+    bool muteMic = true;
     bool clearClipboard = false;
 
     friend bool operator==(const PresentationConfig&, const PresentationConfig&) = default;
