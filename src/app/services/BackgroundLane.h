@@ -22,7 +22,7 @@ namespace vantry {
 // capped by the lane; every other class is dispatched at once.
 enum class QualityOfService { userInteractive, userInitiated, defaultClass, utility, background };
 
-// Caps how many pieces of utility work run at once. A caller over the cap is
+// Caps how many utility jobs run at once. A caller over the cap is
 // suspended (never a blocked thread) and resumed, on its own thread, when a
 // slot is handed to it; waiters are served strictly in arrival order, with no
 // priority, time-out or cancellation.
