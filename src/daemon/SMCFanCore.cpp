@@ -187,8 +187,9 @@ FanAnswer SMCFanCore::setAutomatic(const Fan& fan, ModeKind kind) {
     if (kind == ModeKind::appleSMC) {
         write(fan, "fan" + n + "_manual", "0");
         write(fan, "fan" + n + "_output", "0");
-    } else if (kind == ModeKind::pwm) {
-        // No target write here: on some chips a pwm write switches back to manual.
+    } else if (kind == ModeKind::pwm && isManual(fan, kind)) {
+        // A fan in any other mode is already under the chip's control. No
+        // target write: on some chips a pwm write switches back to manual.
         auto remembered = automaticEnable_.find(fan.chip + "/" + n);
         write(fan, "pwm" + n + "_enable", remembered != automaticEnable_.end() ? remembered->second : "2");
     }
