@@ -1,6 +1,6 @@
 #include "files/FileDigest.h"
 
-#include "files/ConcurrentPerform.h"
+#include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/QuietFile.h"

@@ -1,6 +1,6 @@
 #include "files/FileInventory.h"
 
-#include "files/ConcurrentPerform.h"
+#include "platform/ConcurrentPerform.h"
 #include "files/FileUse.h"
 #include "files/PathText.h"
 #include "platform/FileStatus.h"
@@ -302,7 +302,7 @@ bool FilesWalk::waitFor(FolderNode& node) {
 }
 
 void FilesWalk::startWorkers() {
-    std::size_t width = std::min<std::size_t>(concurrencyWidth(), 16);
+    std::size_t width = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 16);
     std::size_t pending;
     {
         std::lock_guard lock(mutex_);

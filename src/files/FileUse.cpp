@@ -1,6 +1,6 @@
 #include "files/FileUse.h"
 
-#include "files/ConcurrentPerform.h"
+#include "platform/ConcurrentPerform.h"
 #include "files/PathText.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

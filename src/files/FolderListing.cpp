@@ -1,6 +1,6 @@
 #include "files/FolderListing.h"
 
-#include "files/ConcurrentPerform.h"
+#include "platform/ConcurrentPerform.h"
 #include "files/FileInventory.h"
 #include "files/FileUse.h"
 #include "files/FolderSizeCache.h"

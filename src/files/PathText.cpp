@@ -46,31 +46,22 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
-std::string caseMapped(std::string_view text, bool upper) {
+}  // namespace
+
+std::string uppercased(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
         for (char& c : out) {
-            if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         }
         return out;
     }
     auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    if (upper) {
-        unicode.toUpper(icu::Locale::getRoot());
-    } else {
-        unicode.toLower(icu::Locale::getRoot());
-    }
+    unicode.toUpper(icu::Locale::getRoot());
     std::string out;
     unicode.toUTF8String(out);
     return out;
 }
-
-}  // namespace
-
-std::string lowercased(std::string_view text) { return caseMapped(text, false); }
-
-std::string uppercased(std::string_view text) { return caseMapped(text, true); }
 
 std::string joinPath(std::string_view folder, std::string_view name) {
     std::string out(folder);

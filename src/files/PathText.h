@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextCase.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,7 @@ std::string deletingLastPathComponent(std::string_view path);
 // "report." -> "".
 std::string pathExtension(std::string_view path);
 
-// Unicode case mapping of UTF-8 text (locale-independent).
-std::string lowercased(std::string_view text);
+// Unicode upper-casing in the root locale (lower-casing is model/TextCase.h).
 std::string uppercased(std::string_view text);
 
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
