@@ -18,15 +18,15 @@ const ByteCountFormatter& diskByteFormatter() {
 
 std::pair<std::string, std::string> splitByteCount(std::int64_t bytes) {
     std::string text = diskByteFormatter().string(bytes < 0 ? 0 : bytes);
-    std::vector<std::string> pieces;
+    std::vector<std::string> words;
     std::size_t start = 0;
     while (start <= text.size()) {
         auto space = text.find(' ', start);
         if (space == std::string::npos) space = text.size();
-        if (space > start) pieces.push_back(text.substr(start, space - start));
+        if (space > start) words.push_back(text.substr(start, space - start));
         start = space + 1;
     }
-    if (pieces.size() == 2) return {pieces[0], pieces[1]};
+    if (words.size() == 2) return {words[0], words[1]};
     return {text, std::string()};
 }
 

@@ -196,9 +196,9 @@ std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(
     };
     std::vector<Seen> seen(candidates.size());
     const std::size_t slice = 512;
-    concurrentPerform((candidates.size() + slice - 1) / slice, [&](std::size_t part) {
-        const std::size_t end = std::min(candidates.size(), (part + 1) * slice);
-        for (std::size_t index = part * slice; index < end; ++index) {
+    concurrentPerform((candidates.size() + slice - 1) / slice, [&](std::size_t block) {
+        const std::size_t end = std::min(candidates.size(), (block + 1) * slice);
+        for (std::size_t index = block * slice; index < end; ++index) {
             auto status = FileStatus::read(candidates[index].path);
             if (status && status->isRegular() && status->size >= 1) {
                 seen[index] = Seen{true, DevIno{status->device, status->inode}, status->size};

@@ -19,7 +19,7 @@ namespace vantry {
 // SHA-256 of the whole content. Two names of one file (hard links, or a link
 // and its target) are never reported as copies of each other.
 struct FileDigest {
-    // One regular file taking part: the candidate as given and its length
+    // One regular file in the ladder: the candidate as given and its length
     // when the ladder began (1 or more).
     struct Measured {
         FileCandidate file;

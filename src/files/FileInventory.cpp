@@ -388,7 +388,7 @@ void measureEntry(const std::string& path, std::size_t index, WalkTally& tally, 
                   const InventoryProgress& progress, std::optional<FileInventory::Measured>& slot) {
     if (stop && stop()) return;
     auto status = FileStatus::read(path);
-    // A file system mounted on the entry is not part of the root.
+    // A file system mounted on the entry does not belong to the root.
     if (status && status->isMountRoot) return;
     FileInventory::Measured measured;
     if (status && status->isDirectory()) {

@@ -53,11 +53,11 @@ inline std::string writeBytes(const std::string& path, std::size_t size, std::ui
 }
 
 inline void setTimes(const std::string& path, Date accessed, Date modified) {
-    auto spec = [](Date date) {
+    auto toTimespec = [](Date date) {
         auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(date.time_since_epoch()).count();
         return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
     };
-    timespec times[2] = {spec(accessed), spec(modified)};
+    timespec times[2] = {toTimespec(accessed), toTimespec(modified)};
     ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
