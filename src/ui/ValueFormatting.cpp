@@ -1,0 +1,139 @@
+#include "ui/ValueFormatting.h"
+
+#include "model/AppDefaults.h"
+
+#include <unicode/measunit.h>
+#include <unicode/numberformatter.h>
+#include <unicode/ulocdata.h>
+
+#include <cmath>
+#include <limits>
+
+namespace vantry {
+
+namespace {
+
+icu::Locale icuLocale(const std::string& locale) {
+    return locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+// A value in a fixed storage unit: never converted to another unit for display.
+std::string measurement(double value, const icu::MeasureUnit& unit, int fractionDigits, const std::string& locale) {
+    using namespace icu::number;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
+                         .unit(unit)
+                         .unitWidth(UNUM_UNIT_WIDTH_SHORT)
+                         .precision(Precision::fixedFraction(fractionDigits))
+                         .formatDouble(value, status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return formatNumber(value, fractionDigits, locale);
+    return toUtf8(text);
+}
+
+}  // namespace
+
+std::string currentLocale() {
+    return icu::Locale::getDefault().getName();
+}
+
+const ByteCountFormatter& byteCountFormatter() {
+    static const ByteCountFormatter formatter;
+    return formatter;
+}
+
+const ByteCountFormatter& byteCountNumberFormatter() {
+    static const ByteCountFormatter formatter(ByteCountFormatter::Unit::bytes, ByteCountFormatter::Unit::petabytes,
+                                              ByteCountFormatter::Parts::numberOnly);
+    return formatter;
+}
+
+const ByteCountFormatter& byteCountUnitFormatter() {
+    static const ByteCountFormatter formatter(ByteCountFormatter::Unit::bytes, ByteCountFormatter::Unit::petabytes,
+                                              ByteCountFormatter::Parts::unitOnly);
+    return formatter;
+}
+
+std::string formatByteCount(std::int64_t bytes) {
+    if (bytes < 1) return "none";
+    return byteCountFormatter().string(bytes);
+}
+
+std::string formatGB(double gigabytes, int fractionDigits, const std::string& locale) {
+    return measurement(gigabytes, icu::MeasureUnit::getGigabyte(), fractionDigits, locale);
+}
+
+std::string formatMB(double megabytes, int fractionDigits, const std::string& locale) {
+    return measurement(megabytes, icu::MeasureUnit::getMegabyte(), fractionDigits, locale);
+}
+
+std::string formatSizeGB(double gigabytes, const std::string& locale) {
+    if (gigabytes >= 1.0) return measurement(gigabytes, icu::MeasureUnit::getGigabyte(), 1, locale);
+    return measurement(gigabytes * 1024.0, icu::MeasureUnit::getMegabyte(), 0, locale);
+}
+
+std::string formatCapacityGB(double gigabytes, const std::string& locale) {
+    if (gigabytes >= 1000.0) return measurement(gigabytes / 1000.0, icu::MeasureUnit::getTerabyte(), 2, locale);
+    return measurement(std::round(gigabytes), icu::MeasureUnit::getGigabyte(), 0, locale);
+}
+
+std::string formatIdleOnDisk(double gigabytes) {
+    return formatCapacityGB(gigabytes, currentLocale()) + " sitting idle on disk";
+}
+
+std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
+    using namespace icu::number;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
+                         .precision(Precision::fixedFraction(fractionDigits))
+                         .formatDouble(value, status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return std::to_string(value);
+    return toUtf8(text);
+}
+
+std::string formatCompactBytes(double bytes, const std::string& locale) {
+    if (bytes >= 1048576.0) return formatNumber(bytes / 1048576.0, 1, locale) + "M";
+    if (bytes >= 1024.0) return formatNumber(std::round(bytes / 1024.0), 0, locale) + "K";
+    return formatNumber(std::trunc(bytes), 0, locale);
+}
+
+std::string formatBytesDecimal(double bytes, const std::string& locale) {
+    static const char* const units[] = {"B", "KB", "MB", "GB", "TB"};
+    double value = bytes >= 0 ? bytes : 0;  // also catches NaN
+    if (value < 1000) return formatNumber(std::floor(value), 0, locale) + " B";
+    value /= 1000;
+    int index = 1;
+    while (value >= 1000 && index < 4) {
+        value /= 1000;
+        ++index;
+    }
+    return formatNumber(value, 1, locale) + " " + units[index];
+}
+
+std::string formatTemperature(std::optional<double> celsius) {
+    if (!celsius || !std::isfinite(*celsius)) return "—";
+
+    std::string unit = "auto";
+    if (auto stored = AppDefaults::store().object("vantry.tempUnit")) {
+        if (const auto* text = stored->asString()) unit = *text;
+    }
+    bool fahrenheit = unit == "fahrenheit";
+    if (unit != "celsius" && unit != "fahrenheit") {
+        UErrorCode status = U_ZERO_ERROR;
+        const UMeasurementSystem system = ulocdata_getMeasurementSystem(currentLocale().c_str(), &status);
+        fahrenheit = U_SUCCESS(status) && system == UMS_US;
+    }
+
+    const double degrees = fahrenheit ? std::round(*celsius * 9 / 5 + 32) : std::round(*celsius);
+    if (std::fabs(degrees) > static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2)) return "—";
+    return std::to_string(static_cast<long long>(degrees)) + (fahrenheit ? "°F" : "°C");
+}
+
+}  // namespace vantry

@@ -1,0 +1,124 @@
+#include "model/AppDefaults.h"
+#include "ui/ByteCountFormatter.h"
+#include "ui/ValueFormatting.h"
+
+#include <unicode/locid.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vantry {
+namespace {
+
+const std::string en = "en_US";
+
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const char* id) : saved_(icu::Locale::getDefault()) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(id), status);
+    }
+    ~DefaultLocale() {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(saved_, status);
+    }
+
+private:
+    icu::Locale saved_;
+};
+
+TEST(ValueFormatting, ByteCountsInFileStyle) {
+    DefaultLocale locale("en_US");
+    EXPECT_EQ(formatByteCount(0), "none");
+    EXPECT_EQ(formatByteCount(-5), "none");
+    const struct {
+        std::int64_t bytes;
+        const char* text;
+    } cases[] = {
+        {1, "1 byte"},
+        {999, "999 bytes"},
+        {1000, "1 KB"},
+        {12'400, "12 KB"},
+        {999'499, "999 KB"},
+        {999'600, "1 MB"},  // the rounded figure would read 1,000 KB
+        {1'500'000, "1.5 MB"},
+        {2'000'000, "2 MB"},
+        {2'345'678'901, "2.35 GB"},
+        {1'000'000'000'000, "1 TB"},
+        {3'200'000'000'000'000, "3.2 PB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatByteCount(c.bytes), c.text) << c.bytes;
+}
+
+TEST(ValueFormatting, PartialFormattersSplitNumberAndUnit) {
+    EXPECT_EQ(byteCountNumberFormatter().string(1'500'000, en), "1.5");
+    EXPECT_EQ(byteCountUnitFormatter().string(1'500'000, en), "MB");
+    EXPECT_EQ(byteCountUnitFormatter().string(1, en), "byte");
+    EXPECT_EQ(byteCountFormatter().string(-1'500'000, en), "-1.5 MB");
+
+    // Kilobytes as the smallest unit, as the disk pages use it.
+    const ByteCountFormatter disk(ByteCountFormatter::Unit::kilobytes, ByteCountFormatter::Unit::terabytes);
+    EXPECT_EQ(disk.string(0, en), "Zero KB");
+    EXPECT_EQ(disk.string(400, en), "0 KB");
+    EXPECT_EQ(disk.string(700, en), "1 KB");
+    EXPECT_EQ(disk.string(5'000'000'000'000'000, en), "5,000 TB");
+}
+
+TEST(ValueFormatting, MeasurementsKeepTheirUnit) {
+    EXPECT_EQ(formatSizeGB(0.5, en), "512 MB");
+    EXPECT_EQ(formatSizeGB(0.9999, en), "1,024 MB");
+    EXPECT_EQ(formatSizeGB(1.0, en), "1.0 GB");
+    EXPECT_EQ(formatSizeGB(0, en), "0 MB");
+    EXPECT_EQ(formatCapacityGB(999.6, en), "1,000 GB");
+    EXPECT_EQ(formatCapacityGB(1000, en), "1.00 TB");
+    EXPECT_EQ(formatCapacityGB(2500, en), "2.50 TB");
+    EXPECT_EQ(formatCapacityGB(2.5, en), "3 GB");  // halves away from zero
+    EXPECT_EQ(formatGB(2500, 1, en), "2,500.0 GB");
+    EXPECT_EQ(formatMB(12.3, 2, en), "12.30 MB");
+    EXPECT_EQ(formatNumber(1234.5, 2, "de_DE"), "1.234,50");
+}
+
+TEST(ValueFormatting, OwnUnitLadders) {
+    EXPECT_EQ(formatBytesDecimal(999.9, en), "999 B");
+    EXPECT_EQ(formatBytesDecimal(1000, en), "1.0 KB");
+    EXPECT_EQ(formatBytesDecimal(1'500'000, en), "1.5 MB");
+    EXPECT_EQ(formatBytesDecimal(-3, en), "0 B");
+    EXPECT_EQ(formatBytesDecimal(std::numeric_limits<double>::quiet_NaN(), en), "0 B");
+    EXPECT_EQ(formatBytesDecimal(2e15, en), "2,000.0 TB");
+
+    EXPECT_EQ(formatCompactBytes(1023.7, en), "1,023");
+    EXPECT_EQ(formatCompactBytes(1536, en), "2K");
+    EXPECT_EQ(formatCompactBytes(1'048'575, en), "1,024K");
+    EXPECT_EQ(formatCompactBytes(1'048'576, en), "1.0M");
+}
+
+TEST(ValueFormatting, TemperatureFollowsTheSettingOnEveryCall) {
+    AppDefaults::useTestSuite();
+    auto& store = AppDefaults::store();
+    EXPECT_EQ(formatTemperature(std::nullopt), "—");
+
+    store.set("vantry.tempUnit", PropertyValue("celsius"));
+    EXPECT_EQ(formatTemperature(21.5), "22°C");
+    EXPECT_EQ(formatTemperature(-0.5), "-1°C");
+    store.set("vantry.tempUnit", PropertyValue("fahrenheit"));
+    EXPECT_EQ(formatTemperature(100), "212°F");
+
+    for (const char* stored : {"auto", "kelvin"}) {
+        store.set("vantry.tempUnit", PropertyValue(stored));
+        {
+            DefaultLocale us("en_US");
+            EXPECT_EQ(formatTemperature(36.6), "98°F") << stored;
+        }
+        {
+            DefaultLocale metric("en_GB");
+            EXPECT_EQ(formatTemperature(36.6), "37°C") << stored;
+        }
+    }
+    store.remove("vantry.tempUnit");
+    DefaultLocale metric("de_DE");
+    EXPECT_EQ(formatTemperature(36.6), "37°C");
+}
+
+}  // namespace
+}  // namespace vantry
