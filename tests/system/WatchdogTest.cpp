@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include "LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -18,13 +20,6 @@ extern char** environ;
 
 namespace vantry {
 namespace {
-
-int linesContaining(std::string_view text) {
-    auto lines = Log::recent();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogRecord& record) {
-        return record.message.find(text) != std::string::npos;
-    }));
-}
 
 // A child process of the test, reaped (and ended if need be) at the end.
 class Child {
@@ -118,7 +113,7 @@ TEST_F(WatchdogTest, OneStallIsReportedOnceAndAHeartbeatRearmsIt) {
     EXPECT_GT(recorder.stalls[0], 0.3);
     QTest::qWait(400);  // the same stall goes on
     EXPECT_EQ(recorder.stalls.size(), 1u);
-    EXPECT_EQ(linesContaining("main run loop stalled 0s"), 1);
+    EXPECT_EQ(test::logLinesContaining("main run loop stalled 0s"), 1);
 
     watchdog.heartbeat();
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.stalls.size() == 2; }, 2000));
@@ -166,8 +161,8 @@ TEST_F(WatchdogTest, CriticalPressureWithAutopilotOffSignalsNothing) {
     level->store(MemoryPressureLevel::critical);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 2000));
     EXPECT_EQ(recorder.levels.back(), MemoryPressureLevel::critical);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return linesContaining("rescue (memory-critical) suppressed — Autopilot off") == 1; }, 2000));
-    EXPECT_EQ(linesContaining("memory pressure CRITICAL"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::logLinesContaining("rescue (memory-critical) suppressed — Autopilot off") == 1; }, 2000));
+    EXPECT_EQ(test::logLinesContaining("memory pressure CRITICAL"), 1);
     QTest::qWait(100);
     EXPECT_EQ(child.endedBySignal(), 0);
     EXPECT_TRUE(recorder.rescues.empty());
@@ -175,7 +170,7 @@ TEST_F(WatchdogTest, CriticalPressureWithAutopilotOffSignalsNothing) {
     // A warning after it: the level moves, no rescue.
     level->store(MemoryPressureLevel::warn);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 3; }, 2000));
-    EXPECT_EQ(linesContaining("suppressed"), 1);
+    EXPECT_EQ(test::logLinesContaining("suppressed"), 1);
 }
 
 TEST_F(WatchdogTest, CriticalPressureWithoutTargetsOnlyMovesTheLevel) {
@@ -189,7 +184,7 @@ TEST_F(WatchdogTest, CriticalPressureWithoutTargetsOnlyMovesTheLevel) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 2000));
     QTest::qWait(600);
     EXPECT_TRUE(recorder.rescues.empty());
-    EXPECT_EQ(linesContaining("emergency rescue"), 0);
+    EXPECT_EQ(test::logLinesContaining("emergency rescue"), 0);
 }
 
 TEST_F(WatchdogTest, RescueEndsTargetsPolitelyThenByForce) {
@@ -208,7 +203,7 @@ TEST_F(WatchdogTest, RescueEndsTargetsPolitelyThenByForce) {
     EXPECT_DOUBLE_EQ(recorder.rescues[0].second, 2.0);
     EXPECT_EQ(polite.endedBySignal(), SIGTERM);  // never sent the kill signal
     EXPECT_EQ(stubborn.endedBySignal(), SIGKILL);
-    EXPECT_EQ(linesContaining("emergency rescue (memory-critical) reaped 2 pid(s), ~2.000000 GB"), 1);
+    EXPECT_EQ(test::logLinesContaining("emergency rescue (memory-critical) reaped 2 pid(s), ~2.000000 GB"), 1);
 }
 
 TEST_F(WatchdogTest, APidThatNamesAnotherProcessIsNeverSignalled) {
