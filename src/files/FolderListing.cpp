@@ -9,6 +9,7 @@
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/QuietFile.h"
+#include "platform/UptimeClock.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -102,7 +103,7 @@ std::unique_ptr<FolderSizeStream> FolderListing::sizes(const std::vector<Entry>&
         stream->finish();
         return stream;
     }
-    if (!uptime) uptime = uptimeSeconds;
+    if (!uptime) uptime = [] { return static_cast<double>(uptimeNanos()) / 1e9; };
     auto cancelled = stream->cancelled_;
     FolderSizeStream* out = stream.get();
     stream->worker_ = std::thread([out, cancelled, folders = std::move(folders), throttleSeconds,

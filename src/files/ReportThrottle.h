@@ -28,7 +28,4 @@ struct ReportThrottle {
     }
 };
 
-// Seconds of uptime from the monotonic clock (it does not run during sleep).
-double uptimeSeconds();
-
 }  // namespace vantry
