@@ -1,0 +1,122 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// Memory and processor time of one process. Linux: resident size from
+// status VmRSS, CPU time from stat utime + stime.
+struct ProcessTaskCounters {
+    std::uint64_t residentBytes = 0;
+    std::uint64_t cpuTimeNs = 0;
+};
+
+// Resource-usage counters. Linux: page-ins are the major faults (stat field
+// 12), the footprint is RssAnon + VmSwap; wake-ups have no source and stay
+// absent.
+struct ProcessUsageCounters {
+    std::optional<std::uint64_t> wakeups;
+    std::uint64_t pageins = 0;
+    std::uint64_t footprintBytes = 0;
+};
+
+// One record of the kernel's process table.
+struct KProc {
+    pid_t pid = 0;
+    pid_t ppid = 0;
+    uid_t uid = 0;  // effective user id
+    std::string comm;
+    bool translated = false;  // no translator on Linux
+    std::optional<std::chrono::system_clock::time_point> startedAt;
+    std::uint64_t startTime = 0;  // clock ticks since boot (stat field 22)
+    std::optional<ProcessTaskCounters> task;
+    std::optional<ProcessUsageCounters> usage;
+};
+
+// The argument vector joined with single spaces and the names (never the
+// values) of the API-key variables found in the environment.
+struct ProcessArguments {
+    std::string text;
+    std::vector<std::string> apiKeyNames;
+    friend bool operator==(const ProcessArguments&, const ProcessArguments&) = default;
+};
+
+// One open descriptor of a process, as its link names it.
+struct OpenDescriptor {
+    int fd = -1;
+    std::string path;  // "/..." for files; "pipe:[..]", "socket:[..]"... otherwise
+};
+
+// Reads the process table from a /proc folder ("/proc" in the product, a
+// recorded tree in tests). Every read fails soft: a process that has ended or
+// may not be inspected gives empty or absent values, never an error, and
+// nothing is logged. Safe to use from any thread.
+class ProcessTable {
+public:
+    explicit ProcessTable(std::string procRoot = "/proc");
+
+    const std::string& root() const { return root_; }
+
+    // Every process, in the kernel's order, with its counters. Empty when the
+    // folder cannot be listed.
+    std::vector<KProc> readProcessTable() const;
+    // One record, or nothing when the process is gone or unreadable.
+    std::optional<KProc> readProcess(pid_t pid) const;
+    // The ids of every process, in the kernel's order; ids below 1 dropped.
+    std::vector<pid_t> listAllPids() const;
+
+    // The executable's full path, or "" when it cannot be read.
+    std::string readExecutablePath(pid_t pid) const;
+    // The current directory, or nothing when unreadable or empty.
+    std::optional<std::string> readWorkingDirectory(pid_t pid) const;
+    // argv and the names of API-key variables. `buffer` belongs to the caller
+    // and is reused from process to process within a scan; it is grown to
+    // maxArgumentBytes() when smaller than 64 KiB. Environment bytes are wiped
+    // from it before the call returns.
+    ProcessArguments readProcessArguments(pid_t pid, std::vector<char>& buffer) const;
+    // The real user id (first value of status Uid:).
+    std::optional<uid_t> readRealUid(pid_t pid) const;
+
+    // Walks the open descriptors; `visit` returns false to stop.
+    void forEachOpenDescriptor(pid_t pid, const std::function<bool(const OpenDescriptor&)>& visit) const;
+    // The open flags of one descriptor (fdinfo "flags:"), or nothing.
+    std::optional<int> descriptorFlags(pid_t pid, int fd) const;
+    // True when the descriptor refers to a regular file.
+    bool descriptorIsRegularFile(pid_t pid, int fd) const;
+    // The paths of the files mapped into the process, region by region
+    // (duplicates kept), at most `maxRegions` regions.
+    std::vector<std::string> readMappedPaths(pid_t pid, std::size_t maxRegions = 1'000'000) const;
+
+    // Seconds since 1970 of the boot (the "btime" line of <root>/stat).
+    std::optional<std::int64_t> bootTime() const;
+
+    // ARG_MAX, or 1,048,576 when unreadable.
+    static std::size_t maxArgumentBytes();
+    // Bytes per memory page.
+    static std::size_t pageSize();
+    // Clock ticks per second of the start and CPU times.
+    static long clockTicksPerSecond();
+
+    // The parse behind readProcessArguments: `cmdline` holds the arguments,
+    // `environment` the environment, each string ended by a NUL.
+    static ProcessArguments parseProcessArguments(std::string_view cmdline, std::string_view environment);
+
+    // The fixed set of API-key variable names (compared upper-cased).
+    static const std::vector<std::string_view>& apiKeyEnvNames();
+
+private:
+    std::optional<KProc> readRecord(int procFd, pid_t pid, std::optional<std::int64_t> boot) const;
+
+    std::string root_;
+};
+
+}  // namespace vantry

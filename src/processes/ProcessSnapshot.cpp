@@ -1,0 +1,23 @@
+#include "processes/ProcessSnapshot.h"
+
+namespace vantry {
+
+ProcessSnapshot::ProcessSnapshot(Date at, std::vector<TrackedProcess> processes)
+    : at(at), processes_(std::move(processes)) {
+    index_.reserve(processes_.size());
+    for (std::size_t position = 0; position < processes_.size(); ++position) {
+        index_.insert_or_assign(processes_[position].pid, position);
+    }
+}
+
+const TrackedProcess* ProcessSnapshot::process(std::int32_t pid) const {
+    auto found = index_.find(pid);
+    return found == index_.end() ? nullptr : &processes_[found->second];
+}
+
+const std::vector<std::int32_t>* ProcessSnapshot::spawnerChain(std::int32_t pid) const {
+    const TrackedProcess* found = process(pid);
+    return found ? &found->spawnerChain : nullptr;
+}
+
+}  // namespace vantry

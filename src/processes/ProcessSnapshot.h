@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "processes/TrackedProcess.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace vantry {
+
+// One whole scan. The index by pid is always rebuilt from `processes` by the
+// constructor, never edited on its own; when a pid appears twice the later
+// record is the indexed one.
+class ProcessSnapshot {
+public:
+    ProcessSnapshot() = default;
+    ProcessSnapshot(Date at, std::vector<TrackedProcess> processes);
+
+    Date at{};
+    // False when made; the coordinator sets it on the signer pass's result.
+    bool signersResolved = false;
+
+    // In the order of the kernel's process table.
+    const std::vector<TrackedProcess>& processes() const { return processes_; }
+
+    // byPid: the record indexed for a pid, or nullptr.
+    const TrackedProcess* process(std::int32_t pid) const;
+    bool contains(std::int32_t pid) const { return index_.contains(pid); }
+    // spawnerChainByPid: the chain of the record indexed for a pid, or nullptr.
+    const std::vector<std::int32_t>* spawnerChain(std::int32_t pid) const;
+    std::size_t indexedCount() const { return index_.size(); }
+
+private:
+    std::vector<TrackedProcess> processes_;
+    std::unordered_map<std::int32_t, std::size_t> index_;
+};
+
+}  // namespace vantry

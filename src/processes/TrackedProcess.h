@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "model/SignerIdentity.h"
+#include "platform/ProcessControl.h"
+#include "processes/AgentEvidence.h"
+#include "processes/Spawner.h"
+#include "processes/Verdict.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// One process as one scan saw it. "GB" is bytes / 2^30; cpuPct is percent of
+// one core (100 = one core busy).
+struct TrackedProcess {
+    std::int32_t pid = 0;
+    std::int32_t ppid = 0;
+    std::uint32_t uid = 0;
+    std::string comm;
+    std::string executablePath;  // empty when unreadable
+    std::string args;            // argv joined by spaces; empty when not read
+    std::optional<std::string> cwd;
+    double footprintGB = 0;
+    double residentGB = 0;
+    double cpuPct = 0;
+    bool cpuSampled = false;
+    std::int64_t idleSeconds = 0;
+    std::vector<std::int32_t> spawnerChain;  // parent first, ids >= 2, at most 6
+    Spawner spawner;
+    std::optional<std::string> project;
+    Verdict verdict = Verdict::active;
+    Date firstSeen{};
+    std::optional<double> wakeupsPerSec;
+    std::optional<double> pageinBytesPerSec;
+    std::vector<std::string> apiKeyEnv;  // names only, never values
+    std::optional<SignerIdentity> signer;
+    AgentEvidence agent;
+    bool translated = false;
+    std::optional<Date> startedAt;
+    // The kernel's start time of the process as read with the same scan
+    // (clock ticks since boot; 0 when unread). With the pid it is the proof a
+    // later action uses to make sure it still addresses this very process.
+    std::uint64_t startTime = 0;
+
+    // The last component of the executable path, else the kernel's name.
+    std::string displayName() const;
+    // The caption of a process row that is not paused, for bundled apps.
+    std::optional<std::string> pauseNote() const;
+    // (pid, start time) as recorded by the scan.
+    ProcessToken token() const { return ProcessToken{pid, startTime}; }
+
+    friend bool operator==(const TrackedProcess&, const TrackedProcess&) = default;
+};
+
+// The last path component of a path the way displayName takes it: empty for
+// an empty path or one that ends in "/".
+std::string lastPathComponent(const std::string& path);
+
+}  // namespace vantry
+
+template <>
+struct std::hash<vantry::TrackedProcess> {
+    std::size_t operator()(const vantry::TrackedProcess& process) const noexcept;
+};

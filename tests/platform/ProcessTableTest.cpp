@@ -1,0 +1,159 @@
+#include "platform/ProcessTable.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace vantry {
+namespace {
+
+const std::string kTree = std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic";
+
+std::string nul(std::initializer_list<std::string> strings) {
+    std::string joined;
+    for (const auto& text : strings) {
+        joined += text;
+        joined += '\0';
+    }
+    return joined;
+}
+
+TEST(ProcessTableTest, ReadsTheRecordedTableInKernelOrder) {
+    ProcessTable table(kTree);
+    auto records = table.readProcessTable();
+    std::vector<pid_t> pids;
+    for (const auto& record : records) pids.push_back(record.pid);
+    // 1402 has a stat but no status any more: it ended mid-read.
+    EXPECT_EQ(pids, (std::vector<pid_t>{1, 2, 812, 1400, 1401}));
+    EXPECT_EQ(table.listAllPids(), (std::vector<pid_t>{1, 2, 812, 1400, 1401, 1402}));
+
+    auto node = std::find_if(records.begin(), records.end(), [](const KProc& r) { return r.pid == 1400; });
+    ASSERT_NE(node, records.end());
+    EXPECT_EQ(node->ppid, 812);
+    EXPECT_EQ(node->uid, 1001u) << "the effective id, not the real one";
+    EXPECT_EQ(node->comm, "node");
+    EXPECT_FALSE(node->translated);
+    EXPECT_EQ(node->startTime, 250000u);
+    const long ticks = ProcessTable::clockTicksPerSecond();
+    ASSERT_TRUE(node->startedAt.has_value());
+    auto expectedStart = std::chrono::duration<double>(1700000000.0 + 250000.0 / static_cast<double>(ticks));
+    EXPECT_NEAR(std::chrono::duration<double>(node->startedAt->time_since_epoch()).count(), expectedStart.count(),
+                1e-3);
+    ASSERT_TRUE(node->task.has_value());
+    EXPECT_EQ(node->task->residentBytes, 204800u * 1024);
+    EXPECT_EQ(node->task->cpuTimeNs, 5000ull * 1'000'000'000ull / static_cast<std::uint64_t>(ticks));
+    ASSERT_TRUE(node->usage.has_value());
+    EXPECT_EQ(node->usage->pageins, 321u);
+    EXPECT_EQ(node->usage->footprintBytes, (150000u + 10240u) * 1024);
+    EXPECT_FALSE(node->usage->wakeups.has_value()) << "Linux has no wake-up counter";
+
+    auto odd = std::find_if(records.begin(), records.end(), [](const KProc& r) { return r.pid == 812; });
+    EXPECT_EQ(odd->comm, "my (odd) app");
+    EXPECT_EQ(odd->ppid, 1);
+
+    auto kernelThread = std::find_if(records.begin(), records.end(), [](const KProc& r) { return r.pid == 2; });
+    EXPECT_EQ(kernelThread->task->residentBytes, 0u);
+    EXPECT_EQ(kernelThread->usage->footprintBytes, 0u);
+}
+
+TEST(ProcessTableTest, PathsAndDirectoriesFailSoft) {
+    ProcessTable table(kTree);
+    EXPECT_EQ(table.readExecutablePath(1400), "/usr/bin/node");
+    EXPECT_EQ(table.readExecutablePath(812), "/opt/odd/app") << "the kernel's deleted mark is not part of the path";
+    EXPECT_EQ(table.readExecutablePath(2), "");
+    EXPECT_EQ(table.readExecutablePath(99999), "");
+    EXPECT_EQ(table.readWorkingDirectory(1400), "/home/ada/shop");
+    EXPECT_EQ(table.readWorkingDirectory(2), std::nullopt);
+    EXPECT_EQ(table.readRealUid(1400), 1000u);
+    EXPECT_FALSE(table.readProcess(1402).has_value());
+    EXPECT_EQ(table.bootTime(), 1700000000);
+
+    ProcessTable missing("/nonexistent-proc-root");
+    EXPECT_TRUE(missing.readProcessTable().empty());
+    EXPECT_TRUE(missing.listAllPids().empty());
+}
+
+TEST(ProcessTableTest, ArgumentsKeepOnlyKeyNamesAndWipeTheEnvironment) {
+    ProcessTable table(kTree);
+    std::vector<char> buffer;
+    auto arguments = table.readProcessArguments(1400, buffer);
+    EXPECT_EQ(arguments.text, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
+    auto names = arguments.apiKeyNames;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OPENAI_API_KEY", "openai_api_key"}));
+    ASSERT_GE(buffer.size(), 65536u);
+    std::string_view bytes(buffer.data(), buffer.size());
+    EXPECT_EQ(bytes.find("sk-recorded"), std::string_view::npos);
+    EXPECT_EQ(bytes.find("HOME="), std::string_view::npos);
+
+    EXPECT_EQ(table.readProcessArguments(2, buffer), ProcessArguments{});
+    EXPECT_EQ(table.readProcessArguments(4242, buffer), ProcessArguments{});
+}
+
+TEST(ProcessTableTest, ParseArguments) {
+    struct Case {
+        std::string name;
+        std::string cmdline;
+        std::string environment;
+        std::string text;
+        std::vector<std::string> names;
+    };
+    std::string manyStrings;
+    for (int i = 0; i < 800; ++i) manyStrings += "V" + std::to_string(i) + "=x" + '\0';
+    std::vector<Case> cases = {
+        {"no arguments still reads the environment", "", nul({"GROQ_API_KEY=x"}), "", {"GROQ_API_KEY"}},
+        {"invalid UTF-8 and empty arguments leave no gap", nul({"a", "", "b\xff", "c"}), "", "a c", {}},
+        {"prefix or suffix is not a key name", "", nul({"MY_OPENAI_API_KEY=x", "OPENAI_API_KEY_2=y"}), "", {}},
+        {"a name set twice is listed once", "", nul({"HF_TOKEN=1", "HF_TOKEN=2"}), "", {"HF_TOKEN"}},
+        {"a 65-byte name is ignored", "", nul({std::string(65, 'A') + "=1", "XAI_API_KEY=2"}), "", {"XAI_API_KEY"}},
+        {"no '=' is skipped", "", nul({"ANTHROPIC_API_KEY", "ANTHROPIC_API_KEY=1"}), "", {"ANTHROPIC_API_KEY"}},
+        {"only 800 strings are examined", "", manyStrings + nul({"OPENAI_API_KEY=late"}), "", {}},
+        {"a missing final NUL still ends the string", std::string("x\0y", 3), "", "x y", {}},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ProcessTable::parseProcessArguments(c.cmdline, c.environment);
+        EXPECT_EQ(parsed.text, c.text) << c.name;
+        EXPECT_EQ(parsed.apiKeyNames, c.names) << c.name;
+    }
+}
+
+TEST(ProcessTableTest, DescriptorsAndMappedFiles) {
+    ProcessTable table(kTree);
+    std::vector<std::pair<int, std::string>> seen;
+    table.forEachOpenDescriptor(1400, [&](const OpenDescriptor& d) {
+        seen.emplace_back(d.fd, d.path);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
+                        {0, "/dev/null"}, {1, "pipe:[1234]"}, {3, "/home/ada/shop/notes.md"}, {10, "socket:[99]"}}));
+    int visits = 0;
+    table.forEachOpenDescriptor(1400, [&](const OpenDescriptor&) { return ++visits < 2; });
+    EXPECT_EQ(visits, 2);
+    EXPECT_EQ(table.descriptorFlags(1400, 3), 0100001);
+    EXPECT_EQ(table.descriptorFlags(1400, 7), std::nullopt);
+
+    EXPECT_EQ(table.readMappedPaths(1400),
+              (std::vector<std::string>{"/usr/bin/node", "/usr/bin/node", "/usr/lib/x86_64-linux-gnu/libc.so.6",
+                                        "/home/ada/shop/cache file.db"}));
+    EXPECT_EQ(table.readMappedPaths(1400, 2).size(), 2u);
+}
+
+TEST(ProcessTableTest, ReadsThisProcessForReal) {
+    ProcessTable table;
+    auto self = table.readProcess(::getpid());
+    ASSERT_TRUE(self.has_value());
+    EXPECT_EQ(self->ppid, ::getppid());
+    EXPECT_EQ(self->uid, ::geteuid());
+    EXPECT_GT(self->task->residentBytes, 0u);
+    EXPECT_TRUE(self->startedAt.has_value());
+    char own[4096];
+    auto length = ::readlink("/proc/self/exe", own, sizeof own);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(table.readExecutablePath(::getpid()), std::string(own, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+}  // namespace vantry
