@@ -29,6 +29,9 @@ struct ProcessToken {
 // The start time of a live process, or nothing when it cannot be read.
 std::optional<std::uint64_t> readProcessStartTime(pid_t pid, std::string_view procRoot = "/proc");
 
+// The process group a process belongs to (stat field 5), or nothing.
+std::optional<pid_t> readProcessGroup(pid_t pid, std::string_view procRoot = "/proc");
+
 // The token of a live process now (pid + its current start time).
 std::optional<ProcessToken> currentProcessToken(pid_t pid, std::string_view procRoot = "/proc");
 

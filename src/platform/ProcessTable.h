@@ -64,6 +64,9 @@ class ProcessTable {
 public:
     explicit ProcessTable(std::string procRoot = "/proc");
 
+    // The table of this machine ("/proc").
+    static const ProcessTable& system();
+
     const std::string& root() const { return root_; }
 
     // Every process, in the kernel's order, with its counters. Empty when the

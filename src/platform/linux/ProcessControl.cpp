@@ -87,12 +87,10 @@ std::expected<void, SignalRefusal> screen(const ProcessToken& token, const PidFd
     auto stat = readStat(token.pid, "/proc");
     if (!stat) return std::unexpected(SignalRefusal::gone);
     if (stat->startTime != token.startTime) return std::unexpected(SignalRefusal::identityChanged);
-    uid_t self = ::getuid();
-    if (self != 0) {
-        auto owner = readRealUid(token.pid);
-        if (!owner) return std::unexpected(SignalRefusal::gone);
-        if (*owner != self) return std::unexpected(SignalRefusal::otherUser);
-    }
+    // Another user's process is refused even when the app runs as root.
+    auto owner = readRealUid(token.pid);
+    if (!owner) return std::unexpected(SignalRefusal::gone);
+    if (*owner != ::getuid()) return std::unexpected(SignalRefusal::otherUser);
     return {};
 }
 
@@ -146,6 +144,13 @@ std::optional<std::uint64_t> readProcessStartTime(pid_t pid, std::string_view pr
     auto stat = readStat(pid, procRoot);
     if (!stat) return std::nullopt;
     return stat->startTime;
+}
+
+std::optional<pid_t> readProcessGroup(pid_t pid, std::string_view procRoot) {
+    if (pid <= 0) return std::nullopt;
+    auto stat = readStat(pid, procRoot);
+    if (!stat) return std::nullopt;
+    return stat->processGroup;
 }
 
 std::optional<ProcessToken> currentProcessToken(pid_t pid, std::string_view procRoot) {

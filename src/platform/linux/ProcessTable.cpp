@@ -237,6 +237,11 @@ ProcessTable::ProcessTable(std::string procRoot) : root_(std::move(procRoot)) {
     while (root_.size() > 1 && root_.ends_with('/')) root_.pop_back();
 }
 
+const ProcessTable& ProcessTable::system() {
+    static const ProcessTable table;
+    return table;
+}
+
 const std::vector<std::string_view>& ProcessTable::apiKeyEnvNames() {
     static const std::vector<std::string_view> names{
         "ANTHROPIC_API_KEY",  "OPENAI_API_KEY",     "AZURE_OPENAI_API_KEY",

@@ -1,0 +1,86 @@
+#include "processes/ProcessProbes.h"
+
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantry {
+namespace {
+
+const std::string kTree = std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic";
+
+bool contains(const std::vector<std::int32_t>& pids, std::int32_t pid) {
+    return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
+
+TEST(ProcessProbesTest, ListsEveryPidButNeverZero) {
+    auto pids = listAllPids();
+    EXPECT_TRUE(contains(pids, ::getpid()));
+    EXPECT_FALSE(contains(pids, 0));
+    EXPECT_EQ(listAllPids(ProcessTable(kTree)), (std::vector<std::int32_t>{1, 2, 812, 1400, 1401, 1402}));
+}
+
+TEST(ProcessProbesTest, FindsTheProcessesOfAnExecutableExactly) {
+    test::TempFolder folder;
+    std::string executable = test::makeAppShapedSleep(folder, "Foo");
+    test::ChildProcess child({executable, "30"});
+    ASSERT_TRUE(test::eventually([&] { return ProcessTable::system().readExecutablePath(child.pid()) == executable; }));
+    EXPECT_EQ(pidsAtExecutablePath(executable), std::vector<std::int32_t>{child.pid()});
+
+    std::string otherCase = executable;
+    otherCase.replace(otherCase.rfind("/Foo"), 4, "/foo");
+    EXPECT_TRUE(pidsAtExecutablePath(otherCase).empty());
+}
+
+TEST(ProcessProbesTest, AgeCountsFromTheWholeStartSecond) {
+    ProcessTable table(kTree);
+    auto record = table.readProcess(1400);
+    ASSERT_TRUE(record && record->startedAt);
+    double startSecond = std::floor(std::chrono::duration<double>(record->startedAt->time_since_epoch()).count());
+    auto at = [](double seconds) {
+        return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds)));
+    };
+    EXPECT_EQ(processAgeSeconds(1400, table, at(startSecond + 90.9)), 90);
+    EXPECT_EQ(processAgeSeconds(1400, table, at(startSecond - 10)), 0) << "a clock set back gives 0";
+    EXPECT_EQ(processAgeSeconds(4242, table), 0);
+
+    test::ChildProcess child({"/bin/sleep", "30"});
+    EXPECT_LT(processAgeSeconds(child.pid()), 5);
+    EXPECT_GE(processAgeSeconds(1), processAgeSeconds(child.pid()));
+}
+
+TEST(ProcessProbesTest, OpenUserFileForWriting) {
+    test::TempFolder folder;
+    std::string document = folder.write("shop/notes.md", "draft");
+    std::string dependency = folder.write("shop/node_modules/.cache/state.json", "{}");
+
+    struct Case {
+        std::string name;
+        std::string script;
+        std::string file;
+        bool expected;
+    };
+    std::vector<Case> cases = {
+        {"a document open for writing", "exec 3>>\"$0\"; exec /bin/sleep 30", document, true},
+        {"read and write counts as writing", "exec 3<>\"$0\"; exec /bin/sleep 30", document, true},
+        {"only under node_modules", "exec 3>>\"$0\"; exec /bin/sleep 30", dependency, false},
+        {"open for reading only", "exec 3<\"$0\"; exec /bin/sleep 30", document, false},
+        {"writes only to a pipe", "exec 3>&1; exec /bin/sleep 30 | /bin/cat", document, false},
+    };
+    for (const auto& c : cases) {
+        test::ChildProcess child({"/bin/sh", "-c", c.script, c.file});
+        ASSERT_TRUE(test::eventually([&] {
+            return ProcessTable::system().readExecutablePath(child.pid()) == "/usr/bin/sleep" ||
+                   !test::childrenOf(child.pid()).empty();
+        })) << c.name;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(holdsOpenUserFile(child.pid()), c.expected) << c.name;
+    }
+    EXPECT_FALSE(holdsOpenUserFile(4242, ProcessTable(kTree)));
+}
+
+}  // namespace
+}  // namespace vantry
