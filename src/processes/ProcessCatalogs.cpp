@@ -1,6 +1,7 @@
 #include "processes/ProcessCatalogs.h"
 
 #include "processes/ASCIINeedle.h"
+#include "processes/PathText.h"
 #include "processes/TextCase.h"
 
 #include <unistd.h>
@@ -139,16 +140,6 @@ std::optional<std::string> extensionHostAgent(std::string_view lowerArgs) {
     return std::nullopt;
 }
 
-// The last component as the path utilities give it: trailing slashes ignored.
-std::string baseName(const std::string& path) {
-    if (path.empty()) return {};
-    std::size_t end = path.size();
-    while (end > 1 && path[end - 1] == '/') --end;
-    if (end == 1 && path[0] == '/') return "/";
-    std::size_t slash = path.rfind('/', end - 1);
-    return slash == std::string::npos ? path.substr(0, end) : path.substr(slash + 1, end - slash - 1);
-}
-
 // This program's own executable (the installed path on Linux), read once.
 const std::string& ownExecutablePath() {
     static const std::string path = [] {
@@ -172,7 +163,7 @@ Spawner classifySpawner(const std::string& comm, const std::string& executablePa
     Probe probe;
     probe.comm = comm;
     probe.lowerComm = lowercased(comm);
-    probe.base = baseName(executablePath);
+    probe.base = pathLastComponent(executablePath);
     probe.lowerBase = lowercased(probe.base);
     probe.lowerPath = lowercased(executablePath);
     probe.lowerArgs = lowercased(args);
