@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -33,6 +35,11 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerNeed
         if (startsWithIgnoringAsciiCase(text.substr(start), lowerNeedle)) return true;
     }
     return false;
+}
+
+unsigned defaultWorkers() {
+    unsigned hardware = std::thread::hardware_concurrency();
+    return std::clamp(hardware / 2, 1u, 8u);
 }
 
 int onlineCores() {
@@ -93,6 +100,9 @@ double cpuPercent(std::optional<std::uint64_t> previous, std::uint64_t current, 
     return std::max(percent, 0.0);
 }
 
+ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table)
+    : ProcessScanner(std::move(projects), std::move(table), Sources{}) {}
+
 ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table, Sources sources)
     : projects_(projects ? std::move(projects) : std::make_shared<ProjectResolver>(10, 300.0)),
       table_(std::move(table)),
@@ -101,64 +111,95 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
     if (!sources_.ownPids) sources_.ownPids = [] { return vantry::ownPids(); };
     if (!sources_.now) sources_.now = [] { return std::chrono::system_clock::now(); };
     if (!sources_.activeCores) sources_.activeCores = onlineCores;
+    if (sources_.workers == 0) sources_.workers = defaultWorkers();
 }
+
+namespace {
+
+// What the per-process pass finds about one pid of the table.
+struct ScanSlot {
+    bool read = false;       // the record could be read
+    std::int32_t ppid = 0;
+    bool kept = false;       // tracked (not ours, not pid 0 or 1)
+    bool details = false;
+    std::uint64_t cpuNs = 0;
+    std::optional<std::uint64_t> wakeups;
+    std::optional<std::uint64_t> pageins;
+    TrackedProcess process;
+};
+
+// Runs work(index, buffer) for every index on a few threads, each with its
+// own arguments buffer; the /proc reads of a scan mostly wait on the kernel,
+// so they overlap well.
+void forEachIndex(std::size_t count, std::vector<std::vector<char>>& buffers,
+                  const std::function<void(std::size_t, std::vector<char>&)>& work) {
+    constexpr std::size_t kChunk = 32;
+    std::atomic<std::size_t> next{0};
+    auto run = [&](std::vector<char>& buffer) {
+        while (true) {
+            std::size_t start = next.fetch_add(kChunk);
+            if (start >= count) break;
+            for (std::size_t index = start; index < std::min(count, start + kChunk); ++index) work(index, buffer);
+        }
+    };
+    std::size_t threads = count < 2 * kChunk ? 1 : buffers.size();
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(run, std::ref(buffers[i]));
+    run(buffers[0]);
+}
+
+}  // namespace
 
 ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveSigners) {
     const Date now = sources_.now();
     const std::set<pid_t> own = sources_.ownPids();
-    const std::vector<KProc> table = table_.readProcessTable();
-
-    std::unordered_map<std::int32_t, std::int32_t> parents;
-    parents.reserve(table.size());
-    for (const auto& record : table) parents.insert_or_assign(record.pid, record.ppid);
+    const std::vector<pid_t> pids = table_.listAllPids();
+    const auto boot = table_.bootTime();
 
     const double dt = std::max(std::chrono::duration<double>(now - previous.sampledAt).count(), 0.001);
     const int cores = std::max(sources_.activeCores(), 1);
-
-    ScanCursor cursor;
-    cursor.sampledAt = now;
-    cursor.cpuTotalsNS.reserve(table.size());
-    cursor.pageins.reserve(table.size());
-    cursor.firstSeen.reserve(table.size());
-    cursor.idleSeconds.reserve(table.size());
     const double pageSize = static_cast<double>(ProcessTable::pageSize());
 
-    std::vector<TrackedProcess> processes;
-    processes.reserve(table.size());
-    std::vector<char> argumentBuffer;
+    std::vector<ScanSlot> slots(pids.size());
+    // One arguments buffer per worker, kept from scan to scan; environment
+    // bytes are wiped from it right after each parse.
+    std::lock_guard scanning(scanLock_);
+    argumentBuffers_.resize(std::max(1u, sources_.workers));
+    forEachIndex(pids.size(), argumentBuffers_, [&](std::size_t index, std::vector<char>& argumentBuffer) {
+        ScanSlot& slot = slots[index];
+        ProcessFolder folder(table_, pids[index]);
+        auto record = folder.record(boot);
+        if (!record) return;
+        slot.read = true;
+        slot.ppid = record->ppid;
+        const std::int32_t pid = record->pid;
+        // The app, the tools it runs and their direct children are never tracked.
+        if (pid < 2 || own.contains(pid) || own.contains(record->ppid)) return;
+        slot.kept = true;
 
-    for (const auto& record : table) {
-        const std::int32_t pid = record.pid;
-        if (pid < 2 || own.contains(pid)) continue;
-        if (auto parent = parents.find(pid); parent != parents.end() && own.contains(parent->second)) continue;
-
-        TrackedProcess process;
+        TrackedProcess& process = slot.process;
         process.pid = pid;
-        process.ppid = record.ppid;
-        process.uid = record.uid;
-        process.comm = record.comm;
-        process.translated = record.translated;
-        process.startedAt = record.startedAt;
-        process.startTime = record.startTime;
+        process.ppid = record->ppid;
+        process.uid = record->uid;
+        process.comm = std::move(record->comm);
+        process.translated = record->translated;
+        process.startedAt = record->startedAt;
+        process.startTime = record->startTime;
 
-        const std::uint64_t cpuNs = record.task ? record.task->cpuTimeNs : 0;
-        const std::uint64_t residentBytes = record.task ? record.task->residentBytes : 0;
-        cursor.cpuTotalsNS[pid] = cpuNs;
-
+        slot.cpuNs = record->task ? record->task->cpuTimeNs : 0;
+        const std::uint64_t residentBytes = record->task ? record->task->residentBytes : 0;
         std::uint64_t footprintBytes = residentBytes;
-        if (record.usage) {
-            if (record.usage->footprintBytes != 0) footprintBytes = record.usage->footprintBytes;
-            if (record.usage->wakeups) {
-                const std::uint64_t wakeups = *record.usage->wakeups;
-                cursor.wakeups[pid] = wakeups;
-                if (auto before = previous.wakeups.find(pid); before != previous.wakeups.end() && wakeups >= before->second) {
-                    process.wakeupsPerSec = static_cast<double>(wakeups - before->second) / dt;
+        if (record->usage) {
+            if (record->usage->footprintBytes != 0) footprintBytes = record->usage->footprintBytes;
+            slot.wakeups = record->usage->wakeups;
+            if (slot.wakeups) {
+                if (auto before = previous.wakeups.find(pid); before != previous.wakeups.end() && *slot.wakeups >= before->second) {
+                    process.wakeupsPerSec = static_cast<double>(*slot.wakeups - before->second) / dt;
                 }
             }
-            const std::uint64_t pageins = record.usage->pageins;
-            cursor.pageins[pid] = pageins;
-            if (auto before = previous.pageins.find(pid); before != previous.pageins.end() && pageins >= before->second) {
-                process.pageinBytesPerSec = pageSize * static_cast<double>(pageins - before->second) / dt;
+            slot.pageins = record->usage->pageins;
+            if (auto before = previous.pageins.find(pid); before != previous.pageins.end() && *slot.pageins >= before->second) {
+                process.pageinBytesPerSec = pageSize * static_cast<double>(*slot.pageins - before->second) / dt;
             }
         }
         process.footprintGB = static_cast<double>(footprintBytes) / kBytesPerGB;
@@ -166,23 +207,20 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
 
         if (auto before = previous.cpuTotalsNS.find(pid); before != previous.cpuTotalsNS.end()) {
             const std::uint64_t previousTotal = before->second;
-            process.cpuSampled = cpuNs >= previousTotal;
-            process.cpuPct = cpuPercent(previousTotal, cpuNs, dt, cores);
-            if (cpuNs > previousTotal) {
-                process.idleSeconds = 0;
-            } else {
+            process.cpuSampled = slot.cpuNs >= previousTotal;
+            process.cpuPct = cpuPercent(previousTotal, slot.cpuNs, dt, cores);
+            if (slot.cpuNs <= previousTotal) {
                 auto idle = previous.idleSeconds.find(pid);
                 process.idleSeconds = (idle != previous.idleSeconds.end() ? idle->second : 0) +
                                       static_cast<std::int64_t>(std::trunc(dt));
             }
         }
-        cursor.idleSeconds[pid] = process.idleSeconds;
 
-        process.executablePath = table_.readExecutablePath(pid);
-        const bool details = readsProcessDetails(process.executablePath);
-        if (details) {
-            process.cwd = table_.readWorkingDirectory(pid);
-            auto arguments = table_.readProcessArguments(pid, argumentBuffer);
+        process.executablePath = folder.executablePath();
+        slot.details = readsProcessDetails(process.executablePath);
+        if (slot.details) {
+            process.cwd = folder.workingDirectory();
+            auto arguments = folder.arguments(argumentBuffer);
             process.args = std::move(arguments.text);
             process.apiKeyEnv = std::move(arguments.apiKeyNames);
         }
@@ -190,13 +228,43 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             process.signer = sources_.signers(process.executablePath);
         }
         process.spawner = classifySpawner(process.comm, process.executablePath, process.args);
-        process.spawnerChain = buildSpawnerChain(pid, parents);
-        if (details) process.project = projects_->projectName(process.cwd);
-
         auto seen = previous.firstSeen.find(pid);
         process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
-        cursor.firstSeen[pid] = process.firstSeen;
         process.agent = AgentEvidence::none();
+    });
+
+    std::unordered_map<std::int32_t, std::int32_t> parents;
+    parents.reserve(pids.size());
+    for (std::size_t index = 0; index < pids.size(); ++index) {
+        if (slots[index].read) parents.insert_or_assign(pids[index], slots[index].ppid);
+    }
+
+    ScanCursor cursor;
+    cursor.sampledAt = now;
+    cursor.cpuTotalsNS.reserve(pids.size());
+    cursor.pageins.reserve(pids.size());
+    cursor.firstSeen.reserve(pids.size());
+    cursor.idleSeconds.reserve(pids.size());
+    std::vector<TrackedProcess> processes;
+    processes.reserve(pids.size());
+    // Many processes share a working directory; ask the resolver once per
+    // directory text within a scan.
+    std::unordered_map<std::string, std::optional<std::string>> projectsByDirectory;
+    for (auto& slot : slots) {
+        if (!slot.kept) continue;
+        TrackedProcess& process = slot.process;
+        const std::int32_t pid = process.pid;
+        process.spawnerChain = buildSpawnerChain(pid, parents);
+        if (slot.details && process.cwd) {
+            auto [entry, isNew] = projectsByDirectory.try_emplace(*process.cwd);
+            if (isNew) entry->second = projects_->projectName(process.cwd);
+            process.project = entry->second;
+        }
+        cursor.cpuTotalsNS[pid] = slot.cpuNs;
+        if (slot.wakeups) cursor.wakeups[pid] = *slot.wakeups;
+        if (slot.pageins) cursor.pageins[pid] = *slot.pageins;
+        cursor.firstSeen[pid] = process.firstSeen;
+        cursor.idleSeconds[pid] = process.idleSeconds;
         processes.push_back(std::move(process));
     }
     return ProcessScanResult{ProcessSnapshot(now, std::move(processes)), std::move(cursor)};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,10 +67,13 @@ public:
         std::function<Date()> now;
         // Active processor cores (the CPU ceiling is 100 times this).
         std::function<int()> activeCores;
+        // Threads that read /proc at the same time during one scan (0: half
+        // the processors, at most 8).
+        unsigned workers = 0;
     };
 
-    explicit ProcessScanner(std::shared_ptr<ProjectResolver> projects,
-                            ProcessTable table = ProcessTable(), Sources sources = {});
+    explicit ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table = ProcessTable());
+    ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table, Sources sources);
 
     ProcessScanResult scan(const ScanCursor& previous, bool resolveSigners) override;
     ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) override;
@@ -80,6 +84,8 @@ private:
     std::shared_ptr<ProjectResolver> projects_;
     ProcessTable table_;
     Sources sources_;
+    std::mutex scanLock_;
+    std::vector<std::vector<char>> argumentBuffers_;
 };
 
 // Whether the scan reads a process's working directory, arguments and
