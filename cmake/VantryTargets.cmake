@@ -33,6 +33,7 @@ vantry_glob(_platform_sources ${VANTRY_SRC}/platform/*.cpp ${VANTRY_SRC}/platfor
                               ${VANTRY_SRC}/platform/linux/*.cpp ${VANTRY_SRC}/platform/linux/*.h)
 vantry_library(vantry_platform ${_platform_sources})
 target_include_directories(vantry_platform PUBLIC ${VANTRY_SRC})
+target_compile_definitions(vantry_platform PRIVATE VANTRY_VERSION="${PROJECT_VERSION}")
 target_link_libraries(vantry_platform PUBLIC
   spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST OpenSSL::Crypto
   ICU::uc ICU::i18n Threads::Threads)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "files/LRUCache.h"
+#include "model/AgentRole.h"
 #include "model/RawEnum.h"
+#include "platform/CodeSigning.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantry {
 
@@ -19,7 +23,38 @@ struct SignerIdentity {
     Trust trust = Trust::unsignedCode;
 
     friend bool operator==(const SignerIdentity&, const SignerIdentity&) = default;
+
+    struct AIVendor {
+        std::string name;
+        AgentRole role = AgentRole::cli;
+        friend bool operator==(const AIVendor&, const AIVendor&) = default;
+    };
+
+    // The AI vendor behind a validly signed identity (Apple or a developer),
+    // recognised from the team, the publisher and the signing identifier.
+    std::optional<AIVendor> aiVendor() const;
 };
+
+// The publisher shown for a certificate's common name: the signing-role
+// prefixes removed and the bracketed team identifier dropped.
+std::string cleanedPublisherName(std::string_view commonName);
+
+// Maps what the code-signing services said into an identity (absent facts:
+// no code object could be made).
+SignerIdentity signerIdentity(const std::optional<SignatureFacts>& facts);
+
+// Reads the signer of the file or bundle at the path. Never fails.
+SignerIdentity readSignerIdentity(const std::string& path);
+
+// The process-wide memo of signers by exact path (2048 entries).
+LRUCache<std::string, SignerIdentity>& signerCache();
+
+// The cached identity of the path, read and stored on a miss; absent for "".
+// Identities are never refreshed while they stay in the cache.
+std::optional<SignerIdentity> cachedSignerIdentity(const std::string& path);
+// The same with the reader given (tests count the reads).
+std::optional<SignerIdentity> cachedSignerIdentity(const std::string& path,
+                                                   const std::function<SignerIdentity(const std::string&)>& read);
 
 template <>
 struct RawNames<SignerIdentity::Trust> {

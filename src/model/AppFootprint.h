@@ -1,0 +1,48 @@
+#pragma once
+
+#include "apps/AttributionEvidence.h"
+#include "apps/FootprintIdentity.h"
+#include "model/Hashing.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// One file or folder tied to an app, with how it was tied (identity: path;
+// equality and hashing over every field).
+struct AttributedPath {
+    std::string path;
+    std::int64_t sizeBytes = 0;
+    AttributionEvidence evidence = AttributionEvidence::normalizedName;
+    Confidence confidence = Confidence::low;
+    std::string matchedValue;  // the identifier or name that matched
+    std::string domain;        // the place the path was found under
+    bool requiresPrivilege = false;
+
+    friend bool operator==(const AttributedPath&, const AttributedPath&) = default;
+};
+
+// The files attributed to one app.
+struct AppFootprint {
+    std::string bundlePath;
+    FootprintIdentity identity;
+    std::vector<AttributedPath> paths;
+
+    // Paths tied by container metadata, the bundle identifier or an
+    // app-private name that need no privilege, in path order.
+    std::vector<std::string> removablePaths() const;
+    // The size of the paths that need no privilege, or of all of them.
+    std::int64_t bytes(bool includePrivileged) const;
+};
+
+}  // namespace vantry
+
+template <>
+struct std::hash<vantry::AttributedPath> {
+    std::size_t operator()(const vantry::AttributedPath& p) const noexcept {
+        return vantry::hashAll(p.path, p.sizeBytes, static_cast<int>(p.evidence), static_cast<int>(p.confidence),
+                               p.matchedValue, p.domain, p.requiresPrivilege);
+    }
+};

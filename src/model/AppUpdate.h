@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// A newer version of an installed app and how to get it.
+struct AppUpdate {
+    std::string id;
+    std::string name;
+    std::string current;
+    std::string latest;
+    std::string source;  // a short display word, such as "Homebrew" or "App Store"
+    // Applied by running `upgrade`; otherwise `openPath` is opened and the
+    // app's own updater finishes the job.
+    bool inPlace = false;
+    std::string upgrade;
+    // A URL when it contains "://", else a file path.
+    std::optional<std::string> openPath;
+};
+
+}  // namespace vantry

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "model/UUID.h"
+
+#include <string>
+
+namespace vantry {
+
+// One sweep the autopilot made today (identity: id).
+struct AutopilotSweep {
+    UUID id = UUID::random();
+    Date time{};
+    std::string label;  // what was swept
+    double gb = 0;      // memory or space freed
+};
+
+}  // namespace vantry

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace vantry {
+
+// A Homebrew formula or cask (identity: id).
+struct BrewItem {
+    std::string id;
+    std::string name;
+    std::string version;
+    bool isCask = false;
+    bool outdated = false;
+    std::string latest;
+};
+
+}  // namespace vantry

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/DomainMode.h"
+#include "model/RawEnum.h"
+
+namespace vantry {
+
+// The system's energy mode.
+enum class EnergyMode { automatic, lowPower, highPower };
+
+template <>
+struct RawNames<EnergyMode> {
+    static constexpr std::array names{"automatic", "lowPower", "highPower"};
+};
+
+constexpr std::string_view shortLabel(EnergyMode mode) {
+    switch (mode) {
+    case EnergyMode::automatic: return "Auto";
+    case EnergyMode::lowPower: return "Low";
+    case EnergyMode::highPower: return "High";
+    }
+    return "";
+}
+
+// The full name the energy service shows.
+constexpr std::string_view title(EnergyMode mode) {
+    switch (mode) {
+    case EnergyMode::automatic: return "Automatic";
+    case EnergyMode::lowPower: return "Low Power";
+    case EnergyMode::highPower: return "High Power";
+    }
+    return "";
+}
+
+// The argument of the system's power-mode setting.
+constexpr int powerMode(EnergyMode mode) { return static_cast<int>(mode); }
+
+static_assert(DomainMode<EnergyMode>);
+
+}  // namespace vantry

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "platform/PropertyList.h"
+#include "ui/Browsable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// One installed application as the apps inventory found it. Built whole by
+// the inventory; only appBytes, assocBytes, developer and caskToken change
+// afterwards.
+class InstalledApp : public Browsable {
+public:
+    InstalledApp(std::string id, std::string name, std::string bundlePath, std::optional<std::string> bundleId,
+                 std::string version, std::int64_t appBytes, std::int64_t assocBytes,
+                 std::vector<std::string> assocPaths, std::optional<Date> lastUsed, std::optional<Date> installDate,
+                 bool isSystem, bool isRunning, std::string developer, bool isBroken,
+                 std::optional<std::string> caskToken);
+
+    std::string id;
+    std::string name;
+    std::string bundlePath;
+    std::optional<std::string> bundleId;
+    std::string version;
+    std::int64_t appBytes = 0;
+    std::int64_t assocBytes = 0;
+    std::vector<std::string> assocPaths;
+    std::optional<Date> lastUsed;
+    std::optional<Date> installDate;
+    bool isSystem = false;
+    bool isRunning = false;
+    std::string developer;
+    bool isBroken = false;
+    std::optional<std::string> caskToken;
+
+    // False only for the running app's own bundle (two missing identifiers
+    // count as the same).
+    bool isNotSelf() const;
+
+    const std::string& browseID() const override { return id; }
+    // The name, the bundle identifier (or ""), and the developer.
+    std::vector<std::string> searchKeys() const override;
+};
+
+// The version text of a bundle's Info.plist: "CFBundleShortVersionString",
+// else "CFBundleVersion", each only when it holds text; else "—".
+std::string bundleVersionText(const PropertyValue::Dictionary& info);
+
+// "unknown", "today", "yesterday", "5d ago", "3mo ago", "2y ago".
+std::string relativeAgeText(const std::optional<Date>& date, Date now = std::chrono::system_clock::now());
+
+}  // namespace vantry

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/RawEnum.h"
+
+#include <string_view>
+
+namespace vantry {
+
+// The quick tools of the popover and the toolbox, in their default order.
+enum class QuickToolID { dns, ip, ports, strip, mic, files, present, awake, eject };
+
+template <>
+struct RawNames<QuickToolID> {
+    static constexpr std::array names{"dns", "ip", "ports", "strip", "mic", "files", "present", "awake", "eject"};
+};
+
+// The short label used where tools are rearranged (English source text).
+constexpr std::string_view shortLabel(QuickToolID tool) {
+    constexpr std::array<std::string_view, 9> labels{"DNS", "IP", "Ports", "Strip", "Mic", "Files", "Present", "Awake", "Eject"};
+    return labels[static_cast<std::size_t>(tool)];
+}
+
+}  // namespace vantry

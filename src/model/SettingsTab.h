@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/RawEnum.h"
+
+namespace vantry {
+
+// The tabs of the settings window. The raw value is also the tab's label
+// and its identity.
+enum class SettingsTab { general, privacy, appearance, maintenance, autopilot, menuBar };
+
+template <>
+struct RawNames<SettingsTab> {
+    static constexpr std::array names{"General", "Privacy", "Appearance", "Maintenance", "Autopilot", "Menu Bar"};
+};
+
+}  // namespace vantry

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// A language runtime, toolchain or SDK the developer tools engine found (identity: id).
+struct ToolPackage {
+    std::string id;
+    std::string name;
+    std::string detail;
+    double sizeGB = 0;
+    std::optional<std::string> path;
+    bool reversible = false;  // removing it can be undone
+    bool outdated = false;
+    std::optional<std::string> latest;          // the newer version
+    std::optional<std::string> removeCommand;   // command line that removes it
+    std::optional<std::string> upgradeCommand;  // command line that upgrades it
+};
+
+}  // namespace vantry

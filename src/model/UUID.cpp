@@ -1,0 +1,34 @@
+#include "model/UUID.h"
+
+#include <sys/random.h>
+
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <random>
+
+namespace vantry {
+
+UUID UUID::random() {
+    UUID uuid;
+    auto* data = uuid.bytes.data();
+    ssize_t got = getrandom(data, uuid.bytes.size(), 0);
+    if (got != static_cast<ssize_t>(uuid.bytes.size()) && RAND_bytes(data, static_cast<int>(uuid.bytes.size())) != 1) {
+        // Identifiers only need to differ, not to be secret.
+        std::random_device device;
+        for (auto& byte : uuid.bytes) byte = static_cast<std::uint8_t>(device());
+    }
+    uuid.bytes[6] = static_cast<std::uint8_t>((uuid.bytes[6] & 0x0f) | 0x40);
+    uuid.bytes[8] = static_cast<std::uint8_t>((uuid.bytes[8] & 0x3f) | 0x80);
+    return uuid;
+}
+
+std::string UUID::text() const {
+    char buffer[37];
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9],
+                  bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return buffer;
+}
+
+}  // namespace vantry
