@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Log.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+// The append-only record of every destructive or reclaiming action: one JSON
+// object per line in "audit.jsonl" (and its previous generation
+// "audit.1.jsonl") in the app's data folder, plus two lifetime totals in the
+// shared defaults. Shared by every service that removes, quits, pauses or
+// frees something; callable from any thread. Nothing here ever reports a
+// failure to the caller: failures are logged at fault level.
+class AuditLog {
+public:
+    static constexpr std::uint64_t kRotationBytes = 4'194'304;
+    static constexpr const char* kClearedKey = "vantry.lifetime.clearedGB";
+    static constexpr const char* kCleanupsKey = "vantry.lifetime.cleanups";
+
+    // Without a path the log is "audit.jsonl" in the app's data folder.
+    explicit AuditLog(std::optional<std::string> path = std::nullopt);
+
+    void record(std::string_view action, std::string_view label, double sizeGB, bool restorable,
+                std::string_view detail = {});
+
+    const std::string& path() const { return path_; }
+    const std::string& previousGenerationPath() const { return previousPath_; }
+
+    // Whether a record adds to the lifetime totals: a positive size, and
+    // neither a move to the Trash nor an uninstall.
+    static bool qualifies(std::string_view action, double sizeGB);
+
+private:
+    // Under the lock, before each append. Returns true when the current file
+    // ends in a torn line and could not be moved aside.
+    bool rotateIfNeeded();
+    bool moveAside(std::string_view why);
+
+    const Log log_{"audit"};
+    std::string path_;
+    std::string previousPath_;
+    std::mutex mutex_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,59 @@
+#include "app/services/HangReportStream.h"
+
+#include "app/services/ResumeOnThread.h"
+
+namespace vantry {
+
+void HangReportStream::yield(HangReport report) {
+    std::coroutine_handle<> waiter;
+    QThread* thread = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_) return;
+        buffer_.push_back(std::move(report));
+        while (buffer_.size() > capacity_) buffer_.pop_front();
+        std::swap(waiter, waiter_);
+        thread = waiterThread_;
+    }
+    if (waiter) resumeOnThread(thread, waiter);
+}
+
+void HangReportStream::finish() {
+    std::coroutine_handle<> waiter;
+    QThread* thread = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        std::swap(waiter, waiter_);
+        thread = waiterThread_;
+    }
+    if (waiter) resumeOnThread(thread, waiter);
+}
+
+bool HangReportStream::isFinished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
+std::optional<HangReport> HangReportStream::tryNext() {
+    std::lock_guard lock(mutex_);
+    if (buffer_.empty()) return std::nullopt;
+    HangReport report = std::move(buffer_.front());
+    buffer_.pop_front();
+    return report;
+}
+
+bool HangReportStream::NextAwaiter::await_ready() const {
+    std::lock_guard lock(stream_->mutex_);
+    return !stream_->buffer_.empty() || stream_->finished_;
+}
+
+bool HangReportStream::NextAwaiter::await_suspend(std::coroutine_handle<> coroutine) {
+    std::lock_guard lock(stream_->mutex_);
+    if (!stream_->buffer_.empty() || stream_->finished_) return false;
+    stream_->waiter_ = coroutine;
+    stream_->waiterThread_ = QThread::currentThread();
+    return true;
+}
+
+}  // namespace vantry

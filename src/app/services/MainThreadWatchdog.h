@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/HangMarkerStore.h"
+#include "app/HangSampler.h"
+#include "app/HangThresholds.h"
+#include "app/services/HangReportStream.h"
+#include "feedback/BreadcrumbRing.h"
+#include "model/SystemPressure.h"
+#include "platform/Log.h"
+
+#include <QObject>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace vantry {
+
+// Notices when the main thread stops answering. From a thread of its own it
+// posts a ping to the main thread every tick and measures how long the main
+// thread takes to run it. An unanswered ping old enough is written to the
+// hang marker (so a run that dies in the stall is known at the next launch);
+// a late answer is logged and published as a recovered hang. Every time is
+// the monotonic clock, so time spent asleep is never a stall.
+//
+// Made, started and stopped on the main thread. The pressure source is read
+// on every healthy tick; without one the pressure reads as unknown.
+class MainThreadWatchdog {
+public:
+    using PressureSource = std::function<SystemPressure()>;
+    using Clock = std::function<std::uint64_t()>;
+
+    MainThreadWatchdog(HangThresholds thresholds, std::shared_ptr<BreadcrumbRing> crumbs,
+                       std::unique_ptr<HangMarkerStore> marker, std::string appVersion, PressureSource pressure,
+                       Clock clock = {});
+    ~MainThreadWatchdog();
+    MainThreadWatchdog(const MainThreadWatchdog&) = delete;
+    MainThreadWatchdog& operator=(const MainThreadWatchdog&) = delete;
+
+    // Publishes the hang the previous run died in (once), then starts ticking.
+    // Starting a started watchdog does nothing.
+    void start();
+    // Stops ticking and empties the marker; can be started again.
+    void stop();
+    bool isRunning() const { return running_; }
+
+    std::shared_ptr<HangReportStream> reports() const { return reports_; }
+    BreadcrumbRing& crumbs() { return *crumbs_; }
+    const HangThresholds& thresholds() const { return thresholds_; }
+
+private:
+    struct Acknowledged {
+        std::atomic<std::uint64_t> token{0};
+        std::atomic<std::uint64_t> nanos{0};
+    };
+
+    void run(std::uint64_t firstTick);
+    void sample();
+    void reportRecovered(std::uint64_t latency);
+    void postPing(std::uint64_t token);
+
+    const Log log_{"diagnostics"};
+    const HangThresholds thresholds_;
+    const std::shared_ptr<BreadcrumbRing> crumbs_;
+    const std::unique_ptr<HangMarkerStore> marker_;
+    const std::string appVersion_;
+    const PressureSource pressure_;
+    const Clock clock_;
+    const std::shared_ptr<HangReportStream> reports_ = std::make_shared<HangReportStream>();
+    const std::shared_ptr<Acknowledged> acknowledged_ = std::make_shared<Acknowledged>();
+    std::unique_ptr<QObject> mainThreadContext_;
+
+    // The ticking thread and its stop signal.
+    std::thread thread_;
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    bool stopRequested_ = false;
+    bool running_ = false;
+
+    // Touched only by the ticking thread while it runs (and by start and stop
+    // while it does not).
+    HangSampler sampler_;
+    SystemPressure lastHealthyPressure_{SystemPressure::MemoryLevel::normal, 0.05, 0.01, 0.2, 0.0};
+    std::array<Breadcrumb, BreadcrumbRing::kCapacity> capturedCrumbs_{};
+    std::size_t capturedCount_ = 0;
+};
+
+}  // namespace vantry

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "apps/FootprintIdentity.h"
+#include "files/LRUCache.h"
+
+#include <string>
+
+namespace vantry {
+
+// The process-wide memo of each installed app's footprint identity, keyed by
+// bundle path (512 entries, made on first use).
+LRUCache<std::string, FootprintIdentity>& footprintIdentityCache();
+
+}  // namespace vantry

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tweaks/PreferenceValue.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// The preference layer's failure: the store refused to synchronize a domain.
+struct PreferenceStoreError {
+    enum class Kind { synchronizeFailed };
+    Kind kind = Kind::synchronizeFailed;
+    std::string domain;
+
+    std::string userMessage() const;
+    friend bool operator==(const PreferenceStoreError&, const PreferenceStoreError&) = default;
+};
+
+// The seam through which the tweak services read and write other programs'
+// preferences, for the current user and any host.
+class PreferenceDomainWriting {
+public:
+    virtual ~PreferenceDomainWriting() = default;
+
+    // The key's value, or none when it is not set or of another type.
+    virtual std::optional<PreferenceValue> copyValue(const std::string& key, const std::string& domain) = 0;
+    // Writes the key; none removes it so the owner falls back to its default.
+    virtual void setValue(const std::string& key, const std::optional<PreferenceValue>& value,
+                          const std::string& domain) = 0;
+    virtual std::expected<void, PreferenceStoreError> synchronize(const std::string& domain) = 0;
+};
+
+}  // namespace vantry

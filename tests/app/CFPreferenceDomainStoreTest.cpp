@@ -1,0 +1,56 @@
+#include "app/CFPreferenceDomainStore.h"
+
+#include "platform/OwnFolders.h"
+#include "platform/PreferenceDomain.h"
+#include "platform/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vantry {
+namespace {
+
+TEST(CFPreferenceDomainStoreTest, WritesReadsAndRemovesKeysOfADomain) {
+    CFPreferenceDomainStore store;
+    const std::string domain = "com.example.dock-test";
+    EXPECT_FALSE(store.copyValue("autohide", domain));
+
+    store.setValue("autohide", PreferenceValue::boolean(true), domain);
+    store.setValue("tilesize", PreferenceValue::real(48.0), domain);
+    store.setValue("orientation", PreferenceValue::string("left"), domain);
+    ASSERT_TRUE(store.synchronize(domain));
+    EXPECT_EQ(store.copyValue("autohide", domain), PreferenceValue::boolean(true));
+    EXPECT_EQ(store.copyValue("tilesize", domain), PreferenceValue::real(48.0));
+
+    // The domain's own file holds the values with their stored types.
+    auto file = readPropertyListFile(PreferenceDomain::named(domain)->filePath());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file->find("autohide"), PropertyValue(true));
+    EXPECT_EQ(*file->find("orientation"), PropertyValue("left"));
+
+    store.setValue("autohide", std::nullopt, domain);
+    EXPECT_FALSE(store.copyValue("autohide", domain));
+}
+
+TEST(CFPreferenceDomainStoreTest, KeysOfOtherTypesReadAsNone) {
+    const std::string domain = "com.example.typed-test";
+    PreferenceDomain::named(domain)->set("recent", PropertyValue(PropertyValue::Array{"a"}));
+    CFPreferenceDomainStore store;
+    EXPECT_FALSE(store.copyValue("recent", domain));
+}
+
+TEST(CFPreferenceDomainStoreTest, ARefusedSynchronizeIsReported) {
+    const std::string domain = "com.example.blocked-test";
+    // A folder where the domain's file belongs cannot be replaced by a file.
+    std::filesystem::create_directories(preferencesFolder() + "/" + domain + ".plist/inside");
+    CFPreferenceDomainStore store;
+    store.setValue("key", PreferenceValue::integer(1), domain);
+    auto result = store.synchronize(domain);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), (PreferenceStoreError{PreferenceStoreError::Kind::synchronizeFailed, domain}));
+    EXPECT_EQ(store.perform([&] { return store.copyValue("key", domain); }), PreferenceValue::integer(1));
+}
+
+}  // namespace
+}  // namespace vantry
