@@ -1,22 +1,23 @@
 #include "processes/services/ProcessService.h"
 
-#include "app/AuditRecording.h"
+#include "app/AuditLog.h"
+#include "app/services/BackgroundLane.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+#include "platform/MemoryCounters.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/Log.h"
 #include "processes/CommandRunner.h"
 #include "processes/SafeTermination.h"
 #include "processes/services/LocalizedText.h"
 #include "processes/services/PauseOverlayPresenting.h"
+#include "system/BatteryInfo.h"
 #include "ui/ActReceipt.h"
 #include "ui/ValueFormatting.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,13 +34,13 @@ const Log& processLog() {
     return log;
 }
 
-// The background lane at user-initiated priority: the work starts at once on
-// a pool thread and its result is awaited back on the main thread.
-// g++ 12 may destroy a temporary in a co_await operand twice, so every
-// awaited future or task is first kept in a named local.
+// The background lane at user-initiated priority: the work starts at once and
+// its result is awaited back on the main thread. g++ 12 may destroy a
+// temporary in a co_await operand twice, so every awaited task is first kept
+// in a named local.
 template <class Work>
-auto onBackground(Work&& work) {
-    return QtConcurrent::run(QThreadPool::globalInstance(), std::forward<Work>(work));
+auto onBackground(Work work, QualityOfService qos = QualityOfService::userInitiated) {
+    return runOffMain(qos, std::move(work));
 }
 
 std::string count(std::size_t value) { return std::to_string(value); }
@@ -56,8 +57,6 @@ struct MeasuredTermination {
     Freed freed;
     std::vector<std::pair<std::int32_t, RelaunchRecipe>> recipes;
 };
-
-double readFree(const std::function<double()>& freeMemoryGB) { return freeMemoryGB ? freeMemoryGB() : 0; }
 
 std::string signalFailureText(SignalRefusal refusal) {
     switch (refusal) {
@@ -76,6 +75,13 @@ bool contains(const std::vector<std::int32_t>& pids, std::int32_t pid) {
 ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {
     if (!parts_.commands) parts_.commands = systemCommandRunner();
+    if (!parts_.freeMemoryGB) parts_.freeMemoryGB = [] { return readMemoryCounters().free; };
+    if (!parts_.batteryPowerW) {
+        parts_.batteryPowerW = []() -> std::optional<double> {
+            auto battery = BatteryInfo::read();
+            return battery ? battery->powerW : std::nullopt;
+        };
+    }
 }
 
 ProcessService::~ProcessService() = default;
@@ -107,8 +113,10 @@ std::vector<ProcessToken> ProcessService::tokensFor(const std::vector<std::int32
 
 ProcessService::BatteryBaseline ProcessService::batteryBaseline() const {
     BatteryBaseline baseline;
-    if (parts_.batteryPowerW) baseline.powerW = parts_.batteryPowerW();
-    if (parts_.batteryMinutesLeft) baseline.minutesLeft = parts_.batteryMinutesLeft();
+    baseline.powerW = parts_.batteryPowerW();
+    if (parts_.vitals && parts_.vitals->now().battery) {
+        if (auto minutes = parts_.vitals->now().battery->timeRemainingMin) baseline.minutesLeft = *minutes;
+    }
     return baseline;
 }
 
@@ -118,7 +126,7 @@ void ProcessService::toast(const std::string& text, ToastStyle style, std::optio
 
 void ProcessService::audit(const std::string& action, const std::string& label, double sizeGB,
                            bool restorable) const {
-    if (parts_.audit) parts_.audit->record(action, label, sizeGB, restorable, "");
+    if (parts_.audit) parts_.audit->record(action, label, sizeGB, restorable);
 }
 
 void ProcessService::syncPausedOverlay() {
@@ -299,8 +307,8 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
     auto readPower = self->parts_.batteryPowerW;
     auto waited = QCoro::sleepFor(delay);
     co_await waited;
-    if (!self || !readPower) co_return;
-    auto pending = onBackground([readPower] { return readPower(); });
+    if (!self) co_return;
+    auto pending = onBackground([readPower] { return readPower(); }, QualityOfService::utility);
     auto after = co_await pending;
     if (!self || !after || *after <= 0.1) co_return;
 
@@ -332,9 +340,9 @@ QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector
         for (auto pid : hogs) {
             if (auto recipe = readRelaunchRecipe(pid)) out.recipes.emplace_back(pid, std::move(*recipe));
         }
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         out.result = terminatePids(targets, false, grace);
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -371,9 +379,9 @@ QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, Proc
         if (!hogs.empty()) {
             if (auto recipe = readRelaunchRecipe(target.pid)) out.recipes.emplace_back(target.pid, std::move(*recipe));
         }
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         out.result = terminatePids({target}, false, grace);
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -466,9 +474,9 @@ QCoro::Task<> ProcessService::runReapGroup(QPointer<ProcessService> self, Proces
     auto grace = self->parts_.timings.quitGraceSeconds;
     auto pending = onBackground([freeMemoryGB, grace, target] {
         MeasuredTermination out;
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         out.result = terminateProcessGroup(target, grace);
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -497,11 +505,11 @@ QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std:
     auto grace = self->parts_.timings.quitGraceSeconds;
     auto pending = onBackground([freeMemoryGB, grace, targets] {
         MeasuredTermination out;
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         for (const auto& target : targets) {
             if (!terminateProcessGroup(target, grace).ended.empty()) out.result.ended.push_back(target.pid);
         }
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -542,7 +550,7 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
         return true;
     });
     co_await pending;
-    if (audit) audit->record("relaunch", auditLabel, 0, false, "");
+    if (audit) audit->record("relaunch", auditLabel, 0, false);
     auto waited = QCoro::sleepFor(delay);
     co_await waited;
     if (!self) co_return;

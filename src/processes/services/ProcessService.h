@@ -20,33 +20,34 @@
 
 namespace vantry {
 
-class AuditRecording;
+class AuditLog;
 class CommandRunner;
 class MemoryState;
 class PauseOverlayPresenting;
 class ProcessState;
 class SuspensionManager;
+class VitalsState;
 
 // What the process service is built from. The app delegate fills it from its
-// model and services; a reading or action left empty is simply absent (no
-// battery receipt, free memory read as 0, nothing asked of the overlay...).
+// model and services. The two readings default to the machine's; an action
+// left empty is simply not taken (no overlay, no toast...).
 struct ProcessServiceParts {
     ProcessState* process = nullptr;  // required
     MemoryState* memory = nullptr;    // its hogs tell which quit was a memory hog
+    VitalsState* vitals = nullptr;    // minutes of battery left, for the receipt
     std::shared_ptr<SuspensionManager> suspension;  // required
     PauseOverlayPresenting* pausedOverlay = nullptr;
-    std::shared_ptr<AuditRecording> audit;
+    std::shared_ptr<AuditLog> audit;
     std::shared_ptr<CommandRunner> commands;  // the system runner when empty
 
     // VantryModel.showToast.
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
-    // Free memory in GB now (readMemoryCounters); called off the main thread.
+    // Free memory in GB now (readMemoryCounters by default); called off the
+    // main thread.
     std::function<double()> freeMemoryGB;
     // The battery's power draw in watts now, absent without a battery or a
-    // reading (BatteryInfo.read); called on and off the main thread.
+    // reading (BatteryInfo.read by default); called on and off the main thread.
     std::function<std::optional<double>()> batteryPowerW;
-    // Minutes of battery left in the latest vitals sample; main thread.
-    std::function<std::optional<long long>()> batteryMinutesLeft;
     // The running applications whose bundle is exactly this path, each as
     // its process; main thread.
     std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningApplications;
