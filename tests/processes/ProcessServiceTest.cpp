@@ -8,6 +8,7 @@
 #include "monitoring/services/VitalsState.h"
 #include "platform/AtomicFile.h"
 #include "processes/services/PauseOverlayPresenting.h"
+#include "ui/ActReceipt.h"
 #include "support/FakeCommandRunner.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
@@ -142,6 +143,10 @@ protected:
         };
         parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
         parts.refreshAfterQuit = [this] { ++refreshes; };
+        parts.setReceipt = [this](const ActReceipt& receipt, BentoWidget widget, Date) {
+            receipts.emplace_back(receipt, widget);
+        };
+        parts.timings.quitReceiptDelay = 50ms;
         parts.timings.batteryReceiptDelay = 20ms;
         parts.timings.relaunchRefreshDelay = 10ms;
         parts.timings.quitGraceSeconds = 0.05;
@@ -179,6 +184,7 @@ protected:
     std::vector<std::string> bundlePathsAsked;
     std::vector<AppleEventsOutcome> outcomes;
     int refreshes = 0;
+    std::vector<std::pair<ActReceipt, BentoWidget>> receipts;
     std::vector<Toast> toasts;
     std::unique_ptr<ProcessService> service;
 };
@@ -593,6 +599,58 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
     ASSERT_TRUE(waitForToasts(4));
     QTest::qWait(100);
     EXPECT_EQ(toasts.size(), 4u);
+}
+
+TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
+    service->quitWithReceipt("Foo", "/Applications/Foo.app", {}, std::nullopt);
+    settle();
+    EXPECT_TRUE(bundlePathsAsked.empty());
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(receipts.empty());
+
+    const std::string app = "/Applications/Foo.app";
+    auto page = static_cast<double>(ProcessTable::pageSize());
+    auto scan = [&](pid_t pid, double pagesPerSecond) {
+        auto process = tracked(pid, 0, app + "/Contents/MacOS/Foo");
+        process.pageinBytesPerSec = pagesPerSecond * page;
+        state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {process}));
+    };
+    auto memoryReading = [&](double freeGB, MemoryPressureLevel pressure) {
+        Snapshot reading;
+        reading.totalGB = 16;
+        reading.freeGB = freeGB;
+        memory.setSnapshot(reading);
+        memory.setKernelPressure(pressure);
+    };
+
+    SleepingChild child;
+    scan(child.pid(), 40);
+    memoryReading(4.0, MemoryPressureLevel::warn);
+    service->quitWithReceipt("Foo", std::nullopt, {child.pid()}, app);
+    // Readings that arrive while the receipt waits.
+    scan(424'242, 30);
+    memoryReading(4.5, MemoryPressureLevel::normal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !receipts.empty(); }, 5000));
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0].text, "Quit Foo");
+    const auto& [receipt, widget] = receipts.at(0);
+    EXPECT_EQ(widget, BentoWidget::speed);
+    EXPECT_EQ(receipt.act, "Quit Foo");
+    ASSERT_EQ(receipt.lines.size(), 3u);
+    EXPECT_EQ(receipt.lines[0].id, "free-memory");
+    EXPECT_EQ(receipt.lines[1].id, "short-of-memory");
+    EXPECT_EQ(receipt.lines[2], (ActReceipt::Line{"page-ins", app + " reading from the disk", "40 → 30 a second"}));
+
+    // Less than 0.1 GB freed, the same pressure, a drop of 4 page-ins: nothing to tell.
+    SleepingChild other;
+    scan(other.pid(), 40);
+    memoryReading(4.0, MemoryPressureLevel::critical);
+    service->quitWithReceipt("Bar", std::nullopt, {other.pid()}, app);
+    scan(424'242, 36);
+    memoryReading(4.05, MemoryPressureLevel::warn);
+    ASSERT_TRUE(waitForToasts(2));
+    QTest::qWait(150);
+    EXPECT_EQ(receipts.size(), 1u);
 }
 
 TEST_F(ProcessServiceTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "processes/CommandRunner.h"
 #include "processes/SafeTermination.h"
+#include "processes/services/CaptureSpeedReading.h"
 #include "processes/services/LocalizedText.h"
 #include "processes/services/PauseOverlayPresenting.h"
 #include "system/BatteryInfo.h"
@@ -625,6 +626,31 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
     if (targets.empty() && !editor) {
         self->toast(localizedText("Nothing to close for %@ — already quiet", {name}), ToastStyle::info);
     }
+}
+
+// MARK: - Quit with receipt
+
+void ProcessService::quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
+                                     std::vector<std::int32_t> pids, std::optional<std::string> watchedPath) {
+    if (pids.empty()) return;
+    auto before = parts_.memory ? captureSpeedReading(*parts_.memory, *parts_.process, watchedPath) : SpeedReading{};
+    quitApp(name, false, std::move(bundlePath), std::move(pids));
+    runQuitReceipt(QPointer(this), std::move(name), std::move(watchedPath), before);
+}
+
+QCoro::Task<> ProcessService::runQuitReceipt(QPointer<ProcessService> self, std::string name,
+                                             std::optional<std::string> watchedPath, SpeedReading before) {
+    auto waited = QCoro::sleepFor(self->parts_.timings.quitReceiptDelay);
+    co_await waited;
+    if (!self || !self->parts_.memory) co_return;
+    auto after = captureSpeedReading(*self->parts_.memory, *self->parts_.process, watchedPath);
+    std::optional<ActReceipt::Line> pageins;
+    if (watchedPath) pageins = ActReceipt::pageInsLine(*watchedPath, before.pageinsPerSecond, after.pageinsPerSecond);
+    auto receipt = ActReceipt::build(localizedText("Quit %@", {name}),
+                                     {ActReceipt::freeMemoryLine(before.freeGB, after.freeGB),
+                                      ActReceipt::shortOfMemoryLine(before.pressure, after.pressure), pageins});
+    if (!receipt || !self->parts_.setReceipt) co_return;
+    self->parts_.setReceipt(*receipt, BentoWidget::speed, std::chrono::system_clock::now());
 }
 
 }  // namespace vantry

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/Dates.h"
 #include "model/ToastMessage.h"
+#include "overview/BentoWidget.h"
 #include "platform/ProcessControl.h"
 #include "processes/RelaunchRecipe.h"
+#include "processes/SpeedDiagnosis.h"
 #include "processes/services/ProcessServicing.h"
 #include "shell/AppleEventsOutcome.h"
 
@@ -20,6 +23,7 @@
 
 namespace vantry {
 
+struct ActReceipt;
 class AuditLog;
 class CommandRunner;
 class MemoryState;
@@ -55,10 +59,13 @@ struct ProcessServiceParts {
     std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
     // Fresh memory readings after a relaunch (MemoryService.refresh(false)).
     std::function<void()> refreshAfterQuit;
+    // Keeps a receipt for an overview widget (OverviewCardsState.setReceipt).
+    std::function<void(const ActReceipt&, BentoWidget, Date)> setReceipt;
 
     struct Timings {
         std::chrono::milliseconds batteryReceiptDelay{25'000};
         std::chrono::milliseconds relaunchRefreshDelay{1'000};
+        std::chrono::milliseconds quitReceiptDelay{6'000};
         double quitGraceSeconds = 0.4;
         double closeProjectGraceSeconds = 0.5;
     } timings;
@@ -93,6 +100,8 @@ public:
     void reapOrphans(std::vector<std::int32_t> pids) override;
     void relaunchLastQuitHog() override;
     void closeProject(std::string name, std::vector<std::int32_t> pids, std::optional<std::string> editor) override;
+    void quitWithReceipt(std::string name, std::optional<std::string> bundlePath, std::vector<std::int32_t> pids,
+                         std::optional<std::string> watchedPath) override;
 
     // The AppleScript that asks Xcode to close the workspace documents of
     // exactly this project, its name quoted for an AppleScript string.
@@ -133,6 +142,8 @@ private:
     static QCoro::Task<> runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets);
     static QCoro::Task<> runRelaunch(QPointer<ProcessService> self, RelaunchRecipe recipe,
                                      std::string auditLabel);
+    static QCoro::Task<> runQuitReceipt(QPointer<ProcessService> self, std::string name,
+                                        std::optional<std::string> watchedPath, SpeedReading before);
     static QCoro::Task<> runCloseProject(QPointer<ProcessService> self, std::string name,
                                          std::vector<ProcessToken> targets, std::optional<std::string> editor);
 
