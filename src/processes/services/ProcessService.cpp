@@ -6,8 +6,8 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
-#include "platform/MemoryCounters.h"
 #include "platform/DetachedLaunch.h"
+#include "platform/MemoryCounters.h"
 #include "platform/Log.h"
 #include "processes/CommandRunner.h"
 #include "processes/SafeTermination.h"
@@ -24,7 +24,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 namespace vantry {
 
@@ -75,6 +74,7 @@ bool contains(const std::vector<std::int32_t>& pids, std::int32_t pid) {
 
 ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {
+    Q_ASSERT(parts_.process && parts_.suspension);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.freeMemoryGB) parts_.freeMemoryGB = [] { return readMemoryCounters().free; };
     if (!parts_.batteryPowerW) {
@@ -87,7 +87,7 @@ ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
 
 ProcessService::~ProcessService() = default;
 
-// MARK: - Shared steps
+// Shared steps.
 
 std::optional<std::uint64_t> ProcessService::knownStartTime(std::int32_t pid) const {
     const auto& snapshot = parts_.process->snapshot();
@@ -168,7 +168,7 @@ void ProcessService::noteQuitHog(const std::vector<std::int32_t>& ended,
     }
 }
 
-// MARK: - Pause and resume
+// Pause and resume.
 
 void ProcessService::pause(std::vector<std::int32_t> pids) {
     if (pids.empty()) return;
@@ -323,7 +323,7 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
     self->toast(receipt->toastText(), ToastStyle::success, "leaf.fill");
 }
 
-// MARK: - Ending processes
+// Ending processes.
 
 void ProcessService::quit(std::vector<std::int32_t> pids) {
     if (pids.empty()) return;
@@ -558,7 +558,7 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
     if (self->parts_.refreshAfterQuit) self->parts_.refreshAfterQuit();
 }
 
-// MARK: - Close project
+// Close project.
 
 std::string ProcessService::closeProjectScript(const std::string& projectName) {
     std::string quoted;
@@ -628,7 +628,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
     }
 }
 
-// MARK: - Quit with receipt
+// Quit with receipt.
 
 void ProcessService::quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
                                      std::vector<std::int32_t> pids, std::optional<std::string> watchedPath) {
