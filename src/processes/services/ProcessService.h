@@ -74,7 +74,7 @@ struct ProcessServiceParts {
 // Acts on processes for the user: pause and resume through the suspension
 // registry, quit, signal and reap through safe termination, relaunch the last
 // quit memory hog, close a project. Lives on the main thread; the blocking
-// part of each action runs on the background lane and its result comes back
+// work of each action runs on the background lane and its result comes back
 // to the main thread before it touches a state. A result that arrives after
 // the service is gone changes nothing (signals already sent stay sent).
 class ProcessService : public QObject, public ProcessServicing {
