@@ -1,5 +1,7 @@
 #include "disk/DiskFormat.h"
 
+#include "model/TextCase.h"
+
 #include "files/PathText.h"
 
 #include <unicode/datefmt.h>

@@ -1,7 +1,5 @@
 #include "files/PathText.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 namespace vantry {
 
@@ -35,32 +33,6 @@ std::string pathExtension(std::string_view path) {
     auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return {};
     return name.substr(dot + 1);
-}
-
-namespace {
-
-bool isAscii(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string uppercased(std::string_view text) {
-    if (isAscii(text)) {
-        std::string out(text);
-        for (char& c : out) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        return out;
-    }
-    auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.toUpper(icu::Locale::getRoot());
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {

@@ -22,9 +22,6 @@ std::string deletingLastPathComponent(std::string_view path);
 // "report." -> "".
 std::string pathExtension(std::string_view path);
 
-// Unicode upper-casing in the root locale (lower-casing is model/TextCase.h).
-std::string uppercased(std::string_view text);
-
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
 std::string joinPath(std::string_view folder, std::string_view name);
 

@@ -6,7 +6,9 @@
 namespace vantry {
 
 QCoro::Task<FolderListing::Listing> folderListing(std::string folder) {
-    co_return co_await QtConcurrent::run([folder = std::move(folder)] { return FolderListing::list(folder); });
+    // Held in a variable: g++ 12 destroys a temporary inside co_await twice.
+    auto future = QtConcurrent::run([folder = std::move(folder)] { return FolderListing::list(folder); });
+    co_return co_await future;
 }
 
 }  // namespace vantry
