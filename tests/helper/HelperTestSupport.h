@@ -1,0 +1,55 @@
+#pragma once
+
+#include "daemon/DaemonHarness.h"
+#include "helper/HelperRegistration.h"
+#include "helper/services/FanDaemon.h"
+
+#include <QCoro/QCoroTask>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+
+namespace vantry::test {
+
+// A registration whose status the test sets; its actions are recorded.
+class FakeRegistration final : public HelperRegistration {
+public:
+    HelperRegistrationStatus current = HelperRegistrationStatus::enabled;
+    std::expected<void, std::string> registerResult{};
+    std::expected<void, std::string> unregisterResult{};
+    // The status after a successful register (when set).
+    std::optional<HelperRegistrationStatus> afterRegister;
+    std::vector<std::string> actions;
+
+    HelperRegistrationStatus status() const override { return current; }
+    std::expected<void, std::string> registerService() override {
+        actions.push_back("register");
+        if (registerResult && afterRegister) current = *afterRegister;
+        return registerResult;
+    }
+    std::expected<void, std::string> unregisterService() override {
+        actions.push_back("unregister");
+        return unregisterResult;
+    }
+    std::expected<void, std::string> openApproval() override {
+        actions.push_back("approve");
+        return {};
+    }
+};
+
+// The endpoint of a daemon started by the test: it runs as this user.
+inline HelperEndpoint endpointAt(const std::string& socketPath) { return HelperEndpoint{socketPath, ::getuid()}; }
+
+// Runs a task to its end on a nested event loop.
+template <class T>
+T await(QCoro::Task<T>&& task) {
+    return QCoro::waitFor(std::move(task));
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace vantry::test
