@@ -19,14 +19,14 @@ public:
     HelperRegistrationStatus current = HelperRegistrationStatus::enabled;
     std::expected<void, std::string> registerResult{};
     std::expected<void, std::string> unregisterResult{};
-    // The status after a successful register (when set).
+    // The status after a register, whether it reported success or not (when set).
     std::optional<HelperRegistrationStatus> afterRegister;
     std::vector<std::string> actions;
 
     HelperRegistrationStatus status() const override { return current; }
     std::expected<void, std::string> registerService() override {
         actions.push_back("register");
-        if (registerResult && afterRegister) current = *afterRegister;
+        if (afterRegister) current = *afterRegister;
         return registerResult;
     }
     std::expected<void, std::string> unregisterService() override {
