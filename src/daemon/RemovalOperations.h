@@ -19,7 +19,8 @@ inline constexpr const char* kNoAcceptedRoot =
 inline constexpr const char* kChangedWhileWorking = " changed while the helper was working, so nothing was removed.";
 inline constexpr const char* kSystemRefused = "macOS refused the helper access to that location.";
 inline constexpr const char* kCouldNotRemove = "That item could not be removed.";
-inline constexpr const char* kNoTrashMove = "Vantry's helper doesn't move items to the Trash on Linux, so nothing was removed.";
+inline constexpr const char* kNoTrashMove =
+    "Vantry's helper doesn't move items to the Trash on Linux, so nothing was removed.";
 
 // Screens every path for the target and the caller's uid, then deletes each
 // allowed one for good through the safe removal walk. One record per distinct

@@ -193,9 +193,9 @@ std::optional<std::string> constantRoot(std::string_view path, Target target) {
     switch (target) {
         case Target::appBundle: {
             std::string parent = P::deletingLastComponent(path);
-            if (std::find(kApplicationFolders.begin(), kApplicationFolders.end(), parent) != kApplicationFolders.end()) {
-                return parent;
-            }
+            bool inFolder =
+                std::find(kApplicationFolders.begin(), kApplicationFolders.end(), parent) != kApplicationFolders.end();
+            if (inFolder) return parent;
             if (isHomeApplicationsFolder(parent)) return std::string("/Users");
             return std::nullopt;
         }
