@@ -261,7 +261,7 @@ TEST_F(FanServiceTest, AnOutdatedHelperIsAskedToQuitAndRecheckedFourTimes) {
     bool terminated = false;
     for (const auto& request : fake.requests()) terminated |= request.operation == DaemonOperation::terminateForUpdate;
     EXPECT_TRUE(terminated);
-    EXPECT_TRUE(registration->actions.empty());
+    EXPECT_TRUE(registration->actions().empty());
 }
 
 TEST_F(FanServiceTest, TheCurrentHelperVersionChangesNothing) {
@@ -287,22 +287,22 @@ TEST_F(FanServiceTest, ASilentHelperIsReRegisteredOncePerRun) {
     FakeHelperServer fake(folder, [](const DaemonRequest&) { return Action{Action::silent}; });
     start(fake.path());
     service->verifyHelperVersion();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions.size() == 2; }, 8000));
-    EXPECT_THAT(registration->actions, ElementsAre("unregister", "register"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions().size() == 2; }, 8000));
+    EXPECT_THAT(registration->actions(), ElementsAre("unregister", "register"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return permissions.size() >= 2; }, 5000));  // refreshes at +3 s and +8 s
 
     service->verifyHelperVersion();
     QTest::qWait(2500);
-    EXPECT_EQ(registration->actions.size(), 2u);
+    EXPECT_EQ(registration->actions().size(), 2u);
 
     // An unregister that fails is not followed by a register.
-    registration->actions.clear();
+    registration->clearActions();
     registration->unregisterResult = std::unexpected(std::string("denied"));
     start(fake.path());
     service->verifyHelperVersion();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !registration->actions.empty(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !registration->actions().empty(); }, 8000));
     QTest::qWait(100);
-    EXPECT_THAT(registration->actions, ElementsAre("unregister"));
+    EXPECT_THAT(registration->actions(), ElementsAre("unregister"));
 }
 
 TEST_F(FanServiceTest, EnablingAndRemovingTheHelper) {
@@ -318,13 +318,13 @@ TEST_F(FanServiceTest, EnablingAndRemovingTheHelper) {
     // The registration threw but took effect: no error, and the user is
     // taken to the approval.
     toasts.clear();
-    registration->actions.clear();
+    registration->clearActions();
     registration->current = HelperRegistrationStatus::notRegistered;
     registration->registerResult = std::unexpected(std::string("late"));
     registration->afterRegister = HelperRegistrationStatus::requiresApproval;
     service->enableHelper(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions.size() >= 2; }, 5000));
-    EXPECT_THAT(registration->actions, ElementsAre("register", "approve"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions().size() >= 2; }, 5000));
+    EXPECT_THAT(registration->actions(), ElementsAre("register", "approve"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::requiresApproval; }, 5000));
     EXPECT_TRUE(toasts.empty());
 

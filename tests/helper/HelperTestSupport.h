@@ -8,35 +8,55 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <memory>
 
 namespace vantry::test {
 
-// A registration whose status the test sets; its actions are recorded.
+// A registration whose status the test sets; its actions are recorded. The
+// services call the actions from a pool thread, so `current` and `actions`
+// are guarded; the test sets the other fields only while nothing runs.
 class FakeRegistration final : public HelperRegistration {
 public:
-    HelperRegistrationStatus current = HelperRegistrationStatus::enabled;
+    std::atomic<HelperRegistrationStatus> current{HelperRegistrationStatus::enabled};
     std::expected<void, std::string> registerResult{};
     std::expected<void, std::string> unregisterResult{};
     // The status after a register, whether it reported success or not (when set).
     std::optional<HelperRegistrationStatus> afterRegister;
-    std::vector<std::string> actions;
+
+    std::vector<std::string> actions() const {
+        std::lock_guard guard(mutex_);
+        return actions_;
+    }
+    void clearActions() {
+        std::lock_guard guard(mutex_);
+        actions_.clear();
+    }
 
     HelperRegistrationStatus status() const override { return current; }
     std::expected<void, std::string> registerService() override {
-        actions.push_back("register");
+        note("register");
         if (afterRegister) current = *afterRegister;
         return registerResult;
     }
     std::expected<void, std::string> unregisterService() override {
-        actions.push_back("unregister");
+        note("unregister");
         return unregisterResult;
     }
     std::expected<void, std::string> openApproval() override {
-        actions.push_back("approve");
+        note("approve");
         return {};
     }
+
+private:
+    void note(const char* action) {
+        std::lock_guard guard(mutex_);
+        actions_.push_back(action);
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::string> actions_;
 };
 
 // The endpoint of a daemon started by the test: it runs as this user.
