@@ -1,5 +1,6 @@
 #include "helper/HelperEndpoint.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,7 +43,9 @@ std::expected<int, HelperConnectError> connectToHelper(const HelperEndpoint& end
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) return std::unexpected(HelperConnectError::missing);
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking while connecting: a listener whose queue is full answers
+    // at once instead of holding the caller past any deadline.
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return std::unexpected(HelperConnectError::refused);
     int connected = -1;
     do {
@@ -53,6 +56,7 @@ std::expected<int, HelperConnectError> connectToHelper(const HelperEndpoint& end
         ::close(fd);
         return std::unexpected(error == ENOENT ? HelperConnectError::missing : HelperConnectError::refused);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // The checks above name a path; this one names the process that answers
     // on it (systemd itself when the socket is activated, which is root too).
     ucred peer{};
