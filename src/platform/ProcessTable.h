@@ -111,6 +111,9 @@ public:
     // maxArgumentBytes() when smaller than 64 KiB. Environment bytes are wiped
     // from it before the call returns.
     ProcessArguments readProcessArguments(pid_t pid, std::vector<char>& buffer) const;
+    // The process's control group in the unified hierarchy ("/user.slice/
+    // .../app-org.example.Editor-1234.scope"), or "" when unreadable.
+    std::string readControlGroup(pid_t pid) const;
     // The real user id (first value of status Uid:).
     std::optional<uid_t> readRealUid(pid_t pid) const;
 

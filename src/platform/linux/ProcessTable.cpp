@@ -384,6 +384,27 @@ std::optional<std::string> ProcessTable::readWorkingDirectory(pid_t pid) const {
     return ProcessFolder(*this, pid).workingDirectory();
 }
 
+std::string ProcessTable::readControlGroup(pid_t pid) const {
+    if (pid < 1) return {};
+    std::string text;
+    std::string path = root_ + "/" + std::to_string(pid) + "/cgroup";
+    if (!readSmall(AT_FDCWD, path.c_str(), text)) return {};
+    // "0::<path>" is the unified hierarchy; without it the last line's path.
+    std::string found;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        auto second = line.find(':', line.find(':') + 1);
+        if (second == std::string_view::npos) continue;
+        found = std::string(line.substr(second + 1));
+        if (line.starts_with("0::")) break;
+    }
+    return found;
+}
+
 std::optional<uid_t> ProcessTable::readRealUid(pid_t pid) const {
     if (pid < 1) return std::nullopt;
     std::string text;
