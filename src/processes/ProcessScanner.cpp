@@ -18,6 +18,7 @@ namespace vantry {
 namespace {
 
 constexpr double kBytesPerGB = 1073741824.0;
+constexpr std::size_t kKeptArgumentBuffer = 65536;
 
 bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -234,6 +235,11 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
         process.agent = AgentEvidence::none();
     });
+
+    // A buffer grown for one large process is not kept for the next scan.
+    for (auto& buffer : argumentBuffers_) {
+        if (buffer.size() > kKeptArgumentBuffer) std::vector<char>().swap(buffer);
+    }
 
     std::unordered_map<std::int32_t, std::int32_t> parents;
     parents.reserve(pids.size());
