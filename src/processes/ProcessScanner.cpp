@@ -43,6 +43,10 @@ unsigned defaultWorkers() {
     return std::clamp(hardware / 2, 1u, 8u);
 }
 
+double secondsSince1970(Date date) {
+    return std::chrono::duration<double>(date.time_since_epoch()).count();
+}
+
 int onlineCores() {
     long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
     return cores > 0 ? static_cast<int>(cores) : 1;
@@ -159,7 +163,8 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     const std::vector<pid_t> pids = table_.listAllPids();
     const auto boot = table_.bootTime();
 
-    const double dt = std::max(std::chrono::duration<double>(now - previous.sampledAt).count(), 0.001);
+    // In seconds before subtracting: the first cursor lies in the distant past.
+    const double dt = std::max(secondsSince1970(now) - secondsSince1970(previous.sampledAt), 0.001);
     const int cores = std::max(sources_.activeCores(), 1);
     const double pageSize = static_cast<double>(ProcessTable::pageSize());
 

@@ -20,7 +20,8 @@ WorkingState WorkingState::decide(const WorkEvidence& evidence, Date now) {
     if (evidence.isFrontmost) return inFront();
     if (evidence.hasOpenWritableFile || evidence.hasOnScreenWindow) return working();
     if (!evidence.lastInFront) return unknown();
-    double away = std::chrono::duration<double>(now - *evidence.lastInFront).count();
+    double away = std::chrono::duration<double>(now.time_since_epoch()).count() -
+                  std::chrono::duration<double>(evidence.lastInFront->time_since_epoch()).count();
     if (away >= kIdleAfterSeconds) return idle(*evidence.lastInFront);
     return unknown();
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 extern char** environ;
 
@@ -72,8 +73,16 @@ TEST(OnScreenWindowsTest, ListsTheWindowManagersWindowsFrontToBack) {
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no virtual X server here";
     int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(display.name().c_str(), &screenNumber);
-    ASSERT_FALSE(xcb_connection_has_error(c));
+    xcb_connection_t* c = nullptr;
+    // A busy machine may take a moment before the new server takes clients.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        c = xcb_connect(display.name().c_str(), &screenNumber);
+        if (!xcb_connection_has_error(c)) break;
+        xcb_disconnect(c);
+        c = nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(c, nullptr) << "the virtual X server took no clients";
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
 
     EXPECT_TRUE(onScreenWindowList(display.name()).empty()) << "no window manager keeps a list yet";
