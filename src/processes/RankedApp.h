@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Hashing.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,3 +25,20 @@ struct RankedApp {
 };
 
 }  // namespace vantry
+
+// Hashes every field in order; std::hash<double> gives 0 for both zeros, so
+// values that compare equal hash alike.
+template <>
+struct std::hash<vantry::RankedApp> {
+    std::size_t operator()(const vantry::RankedApp& app) const noexcept {
+        std::size_t seed = vantry::hashAll(app.bundlePath, app.name, app.pid, app.pids.size());
+        for (auto pid : app.pids) vantry::hashCombine(seed, pid);
+        vantry::hashCombine(seed, app.value);
+        vantry::hashCombine(seed, app.footprintGB);
+        vantry::hashCombine(seed, app.residentGB);
+        vantry::hashCombine(seed, app.cpuPct);
+        vantry::hashCombine(seed, app.cpuSampled);
+        vantry::hashCombine(seed, app.idleSeconds);
+        return seed;
+    }
+};
