@@ -41,23 +41,33 @@ public:
         if (::posix_spawn(&server_, program, &actions, nullptr, argv.data(), environ) != 0) server_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
-        pollfd ready{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (server_ > 0 && ::poll(&ready, 1, 10000) == 1 && ::read(fds[0], number, sizeof number - 1) > 0) {
-            name_ = ":" + std::to_string(std::atoi(number));
+        // The server writes the number and a newline once it takes clients;
+        // the pipe stays open until it is gone, or a late write would end it.
+        readEnd_ = fds[0];
+        std::string number;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server_ > 0 && number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{readEnd_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) != 1) continue;
+            char chunk[16];
+            ssize_t count = ::read(readEnd_, chunk, sizeof chunk);
+            if (count <= 0) break;
+            number.append(chunk, static_cast<std::size_t>(count));
         }
-        ::close(fds[0]);
+        if (number.find('\n') != std::string::npos) name_ = ":" + std::to_string(std::atoi(number.c_str()));
     }
     ~VirtualDisplay() {
         if (server_ > 0) {
             ::kill(server_, SIGTERM);
             ::waitpid(server_, nullptr, 0);
         }
+        if (readEnd_ >= 0) ::close(readEnd_);
     }
     const std::string& name() const { return name_; }
 
 private:
     pid_t server_ = -1;
+    int readEnd_ = -1;
     std::string name_;
 };
 
