@@ -1,7 +1,7 @@
 #include "processes/OpenApplications.h"
 
 #include "processes/AppBundlePaths.h"
-#include "processes/PathText.h"
+#include "files/PathText.h"
 
 #include <unistd.h>
 
@@ -26,7 +26,7 @@ std::string unescape(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
-    std::string unit = pathLastComponent(controlGroup);
+    std::string unit = lastPathComponent(controlGroup);
     if (!unit.starts_with("app-") || !unit.ends_with(".scope")) return {};
     std::string_view middle(unit);
     middle.remove_prefix(4);
