@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace vantry {
@@ -161,6 +165,38 @@ TEST_F(DeletionGuardTest, LinksAreJudgedWhereTheyStandAndWhereTheyLead) {
     // Through a linked folder the target decides as well.
     EXPECT_EQ(verdict(viaLinkedParent + "/Caches/com.other", scope, built), Kind::outsideCleanupScope());
     EXPECT_EQ(verdict(viaLinkedParent + "/Caches/com.other", {home, places / "real-library"}, built), std::nullopt);
+}
+
+TEST_F(DeletionGuardTest, ALinkChainLongerThanOnePathIsStillFollowed) {
+    // Two short links lead into a folder chain longer than one path may be;
+    // the kernel follows them, so the guard must see where "evil" leads.
+    places.mkdir("homes/ada/.ssh");
+    const std::string name(200, 'd');
+    std::string near, far;
+    for (int level = 0; level < 10; ++level) near += (level ? "/" : "") + name;
+    for (int level = 0; level < 11; ++level) far += (level ? "/" : "") + name;
+    int folder = ::open((home + "/.cache").c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    int middle = -1;
+    for (int level = 0; level < 21; ++level) {
+        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0700), 0);
+        int next = ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY);
+        ASSERT_GE(next, 0);
+        if (level == 9) middle = ::dup(next);
+        ::close(folder);
+        folder = next;
+    }
+    ASSERT_EQ(::symlinkat((home + "/.ssh").c_str(), folder, "evil"), 0);
+    ASSERT_EQ(::symlinkat(far.c_str(), middle, "b"), 0);
+    places.symlink("homes/ada/.cache/a", near);
+    ::close(folder);
+
+    EXPECT_EQ(verdict(home + "/.cache/a/b/evil/id_ed25519", {home}), Kind::insideProtected(".ssh"));
+    EXPECT_EQ(verdict(home + "/.cache/a/b/evil", {home}), Kind::insideProtected(".ssh"));
+
+    // Cut the chain in two so the temporary folder can be removed.
+    ::renameat(middle, name.c_str(), AT_FDCWD, (places / "tail").c_str());
+    ::close(middle);
 }
 
 TEST_F(DeletionGuardTest, MountedDisksAndTheSystemRoot) {
