@@ -257,6 +257,20 @@ TEST_F(DeletionGuardTest, LinuxCounterpartsOfTheProtectedFolders) {
     EXPECT_EQ(personal.size(), 7u + 3u);
 }
 
+TEST_F(DeletionGuardTest, TheFoldersHoldingTheLinuxCounterpartsCannotGoAsAWhole) {
+    places.mkdir("homes/ada/Shared/Public");
+    std::string userDirs = places.write("user-dirs.dirs", "XDG_PUBLICSHARE_DIR=\"$HOME/Shared/Public\"\n");
+    auto built = lists({userDirs});
+    // ~/.local is a hidden item of the home folder, so a root of the default scope.
+    for (const auto& scope : {DeletionGuard::defaultScope(home), std::vector<std::string>{home}}) {
+        EXPECT_EQ(verdict(home + "/.local", scope, built), Kind::folderMacOSExpects());
+        EXPECT_EQ(verdict(home + "/.local/share/", scope, built), Kind::folderMacOSExpects());
+        EXPECT_EQ(verdict(home + "/.local/share/app-data", scope, built), std::nullopt);
+    }
+    EXPECT_EQ(verdict(home + "/Shared", {home}, built), Kind::folderMacOSExpects());
+    EXPECT_EQ(verdict(home + "/Shared/notes.txt", {home}, built), std::nullopt);
+}
+
 TEST_F(DeletionGuardTest, OddInputsAreRefusedAndEveryInputLandsOnce) {
     auto built = lists();
     std::vector<std::string> inputs{"",
