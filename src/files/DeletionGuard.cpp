@@ -212,6 +212,7 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Sources& sources) {
         addHome(always, suffix);
     }
     // The Linux counterparts of the keychains and of the Trash.
+    const std::size_t linuxFrom = always.size();
     addHome(always, "/.local/share/keyrings");
     if (!sources.xdgDataHome.empty()) {
         std::string keyrings = resolved(sources.xdgDataHome + "/keyrings");
@@ -223,9 +224,24 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Sources& sources) {
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {
         addHome(personal, name);
     }
+    std::vector<std::string> linuxEntries(always.begin() + static_cast<std::ptrdiff_t>(linuxFrom), always.end());
     for (const auto& folder : xdgPersonalFolders(home, sources.userDirsFiles)) {
         std::string entry = resolved(folder);
         if (std::find(personal.begin(), personal.end(), entry) == personal.end()) personal.push_back(entry);
+        linuxEntries.push_back(entry);
+    }
+    // The folders that hold these places (~/.local, ~/.local/share...) may
+    // not go as a whole either, as ~/Library may not for the keychains.
+    const PreparedPath homeKey(normalised(resolved(home)));
+    for (const auto& entry : linuxEntries) {
+        for (std::string folder = entry;;) {
+            auto slash = folder.rfind('/');
+            if (slash == std::string::npos || slash == 0) break;
+            folder.erase(slash);
+            PreparedPath key(normalised(folder));
+            if (key.components.size() < 3 || homeKey.isAtOrBelow(key)) break;  // home and above are judged already
+            if (std::find(expected.begin(), expected.end(), folder) == expected.end()) expected.push_back(folder);
+        }
     }
     return lists;
 }

@@ -1,7 +1,10 @@
 #include "files/PathResolution.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <deque>
 #include <optional>
@@ -40,10 +43,10 @@ std::deque<std::string> pieces(std::string_view path) {
     return result;
 }
 
-std::optional<std::string> readLink(const std::string& path) {
+std::optional<std::string> readLink(int folder, const std::string& path) {
     std::string buffer(256, '\0');
     while (true) {
-        ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        ssize_t length = ::readlinkat(folder, path.c_str(), buffer.data(), buffer.size());
         if (length < 0) return std::nullopt;
         if (static_cast<std::size_t>(length) < buffer.size()) {
             buffer.resize(static_cast<std::size_t>(length));
@@ -52,6 +55,35 @@ std::optional<std::string> readLink(const std::string& path) {
         if (buffer.size() > (1u << 16)) return std::nullopt;
         buffer.resize(buffer.size() * 2);
     }
+}
+
+// The target of the link at an absolute path, or nothing when it is no link
+// or cannot be looked at.
+std::optional<std::string> linkTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode)) return std::nullopt;
+        return readLink(AT_FDCWD, path);
+    }
+    if (errno != ENAMETOOLONG) return std::nullopt;
+    // Spelled out in full the path is too long for one call, yet the kernel
+    // reaches it through shorter links: go to its folder one name at a time.
+    std::size_t slash = path.rfind('/');
+    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return std::nullopt;
+    for (const auto& component : pieces(std::string_view(path).substr(0, slash))) {
+        int next = ::openat(folder, component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        if (next < 0) return std::nullopt;
+        folder = next;
+    }
+    const std::string name = path.substr(slash + 1);
+    std::optional<std::string> target;
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+        target = readLink(folder, name);
+    }
+    ::close(folder);
+    return target;
 }
 
 }  // namespace
@@ -104,9 +136,8 @@ std::string resolveSymbolicLinks(std::string_view path) {
             continue;
         }
         std::string candidate = joined(resolved, name);
-        struct stat info {};
-        if (linksFollowed < kMaximumLinks && ::lstat(candidate.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            if (auto target = readLink(candidate); target && !target->empty()) {
+        if (linksFollowed < kMaximumLinks) {
+            if (auto target = linkTarget(candidate); target && !target->empty()) {
                 ++linksFollowed;
                 auto targetPieces = pieces(*target);
                 pending.insert(pending.begin(), targetPieces.begin(), targetPieces.end());

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace vantry {
@@ -163,6 +167,38 @@ TEST_F(DeletionGuardTest, LinksAreJudgedWhereTheyStandAndWhereTheyLead) {
     EXPECT_EQ(verdict(viaLinkedParent + "/Caches/com.other", {home, places / "real-library"}, built), std::nullopt);
 }
 
+TEST_F(DeletionGuardTest, ALinkChainLongerThanOnePathIsStillFollowed) {
+    // Two short links lead into a folder chain longer than one path may be;
+    // the kernel follows them, so the guard must see where "evil" leads.
+    places.mkdir("homes/ada/.ssh");
+    const std::string name(200, 'd');
+    std::string near, far;
+    for (int level = 0; level < 10; ++level) near += (level ? "/" : "") + name;
+    for (int level = 0; level < 11; ++level) far += (level ? "/" : "") + name;
+    int folder = ::open((home + "/.cache").c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    int middle = -1;
+    for (int level = 0; level < 21; ++level) {
+        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0700), 0);
+        int next = ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY);
+        ASSERT_GE(next, 0);
+        if (level == 9) middle = ::dup(next);
+        ::close(folder);
+        folder = next;
+    }
+    ASSERT_EQ(::symlinkat((home + "/.ssh").c_str(), folder, "evil"), 0);
+    ASSERT_EQ(::symlinkat(far.c_str(), middle, "b"), 0);
+    places.symlink("homes/ada/.cache/a", near);
+    ::close(folder);
+
+    EXPECT_EQ(verdict(home + "/.cache/a/b/evil/id_ed25519", {home}), Kind::insideProtected(".ssh"));
+    EXPECT_EQ(verdict(home + "/.cache/a/b/evil", {home}), Kind::insideProtected(".ssh"));
+
+    // Cut the chain in two so the temporary folder can be removed.
+    ::renameat(middle, name.c_str(), AT_FDCWD, (places / "tail").c_str());
+    ::close(middle);
+}
+
 TEST_F(DeletionGuardTest, MountedDisksAndTheSystemRoot) {
     std::string usb = places / "usb";
     writeMounts({usb, places / "media/ada/USB Disk"});
@@ -219,6 +255,20 @@ TEST_F(DeletionGuardTest, LinuxCounterpartsOfTheProtectedFolders) {
     EXPECT_EQ(verdict(home + "/.cache/thumbnails", scope, built), std::nullopt);
     auto personal = built.personalFolders;
     EXPECT_EQ(personal.size(), 7u + 3u);
+}
+
+TEST_F(DeletionGuardTest, TheFoldersHoldingTheLinuxCounterpartsCannotGoAsAWhole) {
+    places.mkdir("homes/ada/Shared/Public");
+    std::string userDirs = places.write("user-dirs.dirs", "XDG_PUBLICSHARE_DIR=\"$HOME/Shared/Public\"\n");
+    auto built = lists({userDirs});
+    // ~/.local is a hidden item of the home folder, so a root of the default scope.
+    for (const auto& scope : {DeletionGuard::defaultScope(home), std::vector<std::string>{home}}) {
+        EXPECT_EQ(verdict(home + "/.local", scope, built), Kind::folderMacOSExpects());
+        EXPECT_EQ(verdict(home + "/.local/share/", scope, built), Kind::folderMacOSExpects());
+        EXPECT_EQ(verdict(home + "/.local/share/app-data", scope, built), std::nullopt);
+    }
+    EXPECT_EQ(verdict(home + "/Shared", {home}, built), Kind::folderMacOSExpects());
+    EXPECT_EQ(verdict(home + "/Shared/notes.txt", {home}, built), std::nullopt);
 }
 
 TEST_F(DeletionGuardTest, OddInputsAreRefusedAndEveryInputLandsOnce) {
