@@ -6,8 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <system_error>
 
 namespace vantry {
@@ -29,6 +33,17 @@ std::optional<pid_t> parsePid(std::string_view name) {
 }
 
 bool refusedOutright(pid_t pid) { return pid < 2 || isOwnPid(pid); }
+
+// Ended for sure: the pid is free, or it now names another process. A read
+// that fails for another reason (no descriptors left, the same failure that
+// emptied the scan) proves nothing, so the entry stays. Signal 0 only asks
+// whether the pid exists; nothing is delivered.
+bool recordedProcessEnded(pid_t pid, std::uint64_t startTime) {
+    if (pid < 2) return true;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    auto now = readProcessStartTime(pid);
+    return now && *now != startTime;
+}
 
 }  // namespace
 
@@ -70,7 +85,20 @@ void SuspensionManager::persistLocked() {
 
 SuspensionManager::Registry SuspensionManager::loadStored() const {
     auto text = readWholeFile(storePath_);
-    if (!text) return {};
+    if (!text) {
+        if (text.error() != std::errc::no_such_file_or_directory) {
+            // It may still list stopped processes: move it aside so the next
+            // write cannot destroy them.
+            auto aside = storePath_ + ".unreadable-" + std::to_string(std::time(nullptr));
+            if (std::rename(storePath_.c_str(), aside.c_str()) == 0) {
+                log_.error("suspension registry could not be read ({}); moved aside as {}", text.error().message(),
+                           priv(aside));
+            } else {
+                log_.error("suspension registry could not be read ({})", text.error().message());
+            }
+        }
+        return {};
+    }
     auto registry = decode(*text);
     if (!registry) {
         // Keep the bytes for a look later; the registry starts empty.
@@ -172,7 +200,7 @@ void SuspensionManager::pruneExited(const std::set<pid_t>& livePids) {
     auto before = paused_.size();
     std::erase_if(paused_, [&](const auto& entry) {
         if (livePids.contains(entry.first)) return false;
-        return !isProcessAlive(ProcessToken{entry.first, entry.second});
+        return recordedProcessEnded(entry.first, entry.second);
     });
     if (paused_.size() != before) persistLocked();
 }

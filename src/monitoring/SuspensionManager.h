@@ -58,8 +58,8 @@ public:
     ReconcileSummary reconcileAtLaunch();
 
     // Drops the entries of processes that have ended. A pid missing from the
-    // scan is dropped only when its recorded process is really gone, so an
-    // empty scan after a failed table read forgets nothing.
+    // scan is dropped only when its pid is free or names another process, so
+    // an empty scan after a failed table read forgets nothing.
     void pruneExited(const std::set<pid_t>& livePids);
 
     Registry paused() const;

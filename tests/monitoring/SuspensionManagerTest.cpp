@@ -6,12 +6,40 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace vantry {
 namespace {
 
 using test::SleepingChild;
+
+// Uses up every free file descriptor for its lifetime, so that opening any
+// file fails (EMFILE) the way it does in a process that ran out of them.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::dup(STDIN_FILENO)) >= 0;) held_.push_back(fd);
+    }
+    ~NoFreeDescriptors() {
+        for (int fd : held_) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    rlimit saved_{};
+    std::vector<int> held_;
+};
 
 class SuspensionManagerTest : public ::testing::Test {
 protected:
@@ -242,6 +270,42 @@ TEST_F(SuspensionManagerTest, PruneForgetsOnlyProcessesThatHaveReallyEnded) {
 
     registry.pruneExited({alive.pid()});
     EXPECT_EQ(registry.paused().size(), 1u);
+    registry.resumeAll();
+}
+
+TEST_F(SuspensionManagerTest, AScanThatFailedForWantOfDescriptorsForgetsNothing) {
+    SuspensionManager registry(storePath());
+    SleepingChild alive;
+    ASSERT_TRUE(registry.suspend(alive.pid()));
+    {
+        // The table read failed, and so does every read of /proc now.
+        NoFreeDescriptors exhausted;
+        registry.pruneExited({});
+    }
+    EXPECT_TRUE(registry.paused().contains(alive.pid()));
+    registry.resumeAll();
+}
+
+TEST_F(SuspensionManagerTest, AFileThatCannotBeReadIsMovedAsideBeforeAnythingOverwritesIt) {
+    SleepingChild left;
+    ASSERT_TRUE(std::filesystem::create_directories(folder_ / "Vantry"));
+    const std::string stored = SuspensionManager::encode({{left.pid(), left.token().startTime}});
+    ASSERT_TRUE(writeFileAtomically(storePath(), stored));
+
+    SuspensionManager registry(storePath());
+    {
+        NoFreeDescriptors exhausted;
+        EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+    }
+    // The next pause rewrites the registry file; the entries of the last run
+    // are still kept beside it.
+    SleepingChild next;
+    ASSERT_TRUE(registry.suspend(next.pid()));
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "Vantry")) {
+        if (readWholeFile(entry.path()).value_or("") == stored) kept.push_back(entry.path());
+    }
+    EXPECT_EQ(kept.size(), 1u);
     registry.resumeAll();
 }
 

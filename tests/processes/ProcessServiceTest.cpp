@@ -514,6 +514,24 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
     EXPECT_FALSE(std::filesystem::exists(workspace + "/pwned"));
 }
 
+TEST_F(ProcessServiceTest, AHogWhosePidWasReusedLeavesNothingToRelaunch) {
+    SleepingChild newcomer;
+    // The scan and the memory reading saw an earlier process under this pid.
+    state.setSnapshot(
+        ProcessSnapshot(std::chrono::system_clock::now(), {tracked(newcomer.pid(), newcomer.token().startTime + 1)}));
+    Snapshot reading;
+    reading.hogs = {Hog{"old", 1.2, newcomer.pid(), "Old (tests)", "old", std::nullopt, {}}};
+    memory.setSnapshot(reading);
+
+    service->quit({newcomer.pid()});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0].text, "Quit 1 processes");
+    EXPECT_TRUE(isProcessAlive(newcomer.token()));
+    // The newcomer's command line is not the quit hog's.
+    EXPECT_FALSE(state.lastQuitLaunch());
+    EXPECT_FALSE(state.lastQuitHog());
+}
+
 TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactlyThatProject) {
     commands->answerAny("/usr/bin/osascript",
                         ShellResult{"", "execution error: Not authorized to send Apple events to Xcode. (-1743)", 1});

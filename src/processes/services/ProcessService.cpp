@@ -70,6 +70,16 @@ bool contains(const std::vector<std::int32_t>& pids, std::int32_t pid) {
     return std::find(pids.begin(), pids.end(), pid) != pids.end();
 }
 
+// How to start the process again, read only while the pid still names the
+// process the caller saw (checked before and after), so a newcomer's command
+// line never becomes the quit hog's.
+std::optional<RelaunchRecipe> recipeOf(const ProcessToken& token) {
+    if (!isProcessAlive(token)) return std::nullopt;
+    auto recipe = readRelaunchRecipe(token.pid);
+    if (!recipe || !isProcessAlive(token)) return std::nullopt;
+    return recipe;
+}
+
 }  // namespace
 
 ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
@@ -338,8 +348,11 @@ QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector
     auto hogs = self->hogPids(pids);
     auto pending = onBackground([freeMemoryGB, grace, targets, hogs] {
         MeasuredTermination out;
-        for (auto pid : hogs) {
-            if (auto recipe = readRelaunchRecipe(pid)) out.recipes.emplace_back(pid, std::move(*recipe));
+        for (const auto& target : targets) {
+            bool known = std::any_of(out.recipes.begin(), out.recipes.end(),
+                                     [&](const auto& entry) { return entry.first == target.pid; });
+            if (known || !contains(hogs, target.pid)) continue;
+            if (auto recipe = recipeOf(target)) out.recipes.emplace_back(target.pid, std::move(*recipe));
         }
         double before = freeMemoryGB();
         out.result = terminatePids(targets, false, grace);
@@ -378,7 +391,7 @@ QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, Proc
     auto pending = onBackground([freeMemoryGB, grace, target, hogs] {
         MeasuredTermination out;
         if (!hogs.empty()) {
-            if (auto recipe = readRelaunchRecipe(target.pid)) out.recipes.emplace_back(target.pid, std::move(*recipe));
+            if (auto recipe = recipeOf(target)) out.recipes.emplace_back(target.pid, std::move(*recipe));
         }
         double before = freeMemoryGB();
         out.result = terminatePids({target}, false, grace);
