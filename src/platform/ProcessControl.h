@@ -59,4 +59,8 @@ std::expected<void, SignalRefusal> sendSignalToGroup(const ProcessToken& leader,
 // True while the process the token names is alive (a zombie counts as ended).
 bool isProcessAlive(const ProcessToken& token);
 
+// True while the process the token names is stopped by a signal (state T);
+// a process held by a tracer does not count.
+bool isProcessStopped(const ProcessToken& token);
+
 }  // namespace vantry

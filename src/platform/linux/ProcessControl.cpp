@@ -190,4 +190,10 @@ bool isProcessAlive(const ProcessToken& token) {
     return stat && stat->startTime == token.startTime && stat->state != 'Z' && stat->state != 'X';
 }
 
+bool isProcessStopped(const ProcessToken& token) {
+    if (token.pid <= 0) return false;
+    auto stat = readStat(token.pid, "/proc");
+    return stat && stat->startTime == token.startTime && stat->state == 'T';
+}
+
 }  // namespace vantry

@@ -1,0 +1,185 @@
+#include "monitoring/SuspensionManager.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/OwnFolders.h"
+#include "processes/CommandRunner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+namespace vantry {
+
+namespace {
+
+std::optional<pid_t> parsePid(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    // One leading sign, plus or minus; a sign alone is not a number.
+    std::string_view digits = name;
+    if (digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+    }
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 10);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return static_cast<pid_t>(value);
+}
+
+bool refusedOutright(pid_t pid) { return pid < 2 || isOwnPid(pid); }
+
+}  // namespace
+
+SuspensionManager::SuspensionManager() : SuspensionManager(defaultStorePath()) {}
+
+SuspensionManager::SuspensionManager(std::string storePath) : storePath_(std::move(storePath)) {}
+
+std::string SuspensionManager::defaultStorePath() {
+    return xdgDataHome() + "/Vantry/suspended-processes.json";
+}
+
+std::string SuspensionManager::encode(const Registry& registry) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [pid, start] : registry) object[std::to_string(pid)] = start;
+    return object.dump();
+}
+
+std::optional<SuspensionManager::Registry> SuspensionManager::decode(std::string_view text) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    Registry registry;
+    for (const auto& [name, value] : json.items()) {
+        if (!value.is_number_unsigned()) return std::nullopt;
+        if (auto pid = parsePid(name)) registry[*pid] = value.get<std::uint64_t>();
+    }
+    return registry;
+}
+
+void SuspensionManager::persistLocked() {
+    auto parent = storePath_.substr(0, storePath_.rfind('/'));
+    if (!parent.empty() && !makeFolders(parent)) {
+        log_.error("failed to persist suspension registry: {}", std::error_code(errno, std::generic_category()).message());
+        return;
+    }
+    if (auto written = writeFileAtomically(storePath_, encode(paused_)); !written) {
+        log_.error("failed to persist suspension registry: {}", written.error().message());
+    }
+}
+
+SuspensionManager::Registry SuspensionManager::loadStored() const {
+    auto text = readWholeFile(storePath_);
+    if (!text) return {};
+    auto registry = decode(*text);
+    if (!registry) {
+        // Keep the bytes for a look later; the registry starts empty.
+        auto aside = keepAside(storePath_, *text);
+        log_.notice("suspension registry could not be decoded; kept aside as {}", priv(aside));
+        return {};
+    }
+    return *registry;
+}
+
+std::expected<void, SignalRefusal> SuspensionManager::suspend(pid_t pid,
+                                                              std::optional<std::uint64_t> expectedStartTime) {
+    if (pid < 2) return std::unexpected(SignalRefusal::invalidPid);
+    if (isOwnPid(pid)) return std::unexpected(SignalRefusal::ownProcess);
+    // The start time comes first: without it the stop could never be undone
+    // safely, so the process is not stopped at all.
+    ProcessToken token{pid, 0};
+    if (expectedStartTime) {
+        token.startTime = *expectedStartTime;
+    } else if (auto current = currentProcessToken(pid)) {
+        token = *current;
+    } else {
+        return std::unexpected(SignalRefusal::gone);
+    }
+    if (auto sent = sendSignal(token, ProcessSignal::stop); !sent) return sent;
+    std::lock_guard guard(lock_);
+    paused_[pid] = token.startTime;
+    persistLocked();
+    return {};
+}
+
+bool SuspensionManager::resume(pid_t pid, std::optional<std::uint64_t> expectedStartTime) {
+    std::optional<std::uint64_t> recorded;
+    {
+        std::lock_guard guard(lock_);
+        if (auto entry = paused_.find(pid); entry != paused_.end()) {
+            recorded = entry->second;
+            paused_.erase(entry);
+            persistLocked();
+        }
+    }
+    if (refusedOutright(pid)) return false;
+    ProcessToken token{pid, 0};
+    if (recorded) {
+        token.startTime = *recorded;
+    } else if (expectedStartTime) {
+        token.startTime = *expectedStartTime;
+    } else if (auto current = currentProcessToken(pid)) {
+        token = *current;
+    } else {
+        return true;  // already gone
+    }
+    auto sent = sendSignal(token, ProcessSignal::resume);
+    if (sent) return true;
+    // The process we stopped has ended (its pid may name another one now).
+    return sent.error() == SignalRefusal::gone || sent.error() == SignalRefusal::identityChanged;
+}
+
+void SuspensionManager::resumeAll() {
+    Registry taken;
+    {
+        std::lock_guard guard(lock_);
+        taken.swap(paused_);
+        if (!taken.empty()) persistLocked();
+    }
+    for (const auto& [pid, start] : taken) {
+        if (refusedOutright(pid)) continue;
+        (void)sendSignal(ProcessToken{pid, start}, ProcessSignal::resume);
+    }
+}
+
+SuspensionManager::ReconcileSummary SuspensionManager::reconcileAtLaunch() {
+    Registry stored = loadStored();
+    if (stored.empty()) return {};
+    ReconcileSummary summary;
+    for (const auto& [pid, start] : stored) {
+        ProcessToken token{pid, start};
+        if (refusedOutright(pid) || !isProcessStopped(token)) {
+            ++summary.stale;
+            continue;
+        }
+        if (sendSignal(token, ProcessSignal::resume)) {
+            ++summary.resumed;
+        } else {
+            ++summary.stale;
+        }
+    }
+    {
+        std::lock_guard guard(lock_);
+        paused_.clear();
+        persistLocked();
+    }
+    log_.notice("launch reconcile: resumed {}, dropped {} stale/recycled", summary.resumed, summary.stale);
+    return summary;
+}
+
+void SuspensionManager::pruneExited(const std::set<pid_t>& livePids) {
+    std::lock_guard guard(lock_);
+    auto before = paused_.size();
+    std::erase_if(paused_, [&](const auto& entry) {
+        if (livePids.contains(entry.first)) return false;
+        return !isProcessAlive(ProcessToken{entry.first, entry.second});
+    });
+    if (paused_.size() != before) persistLocked();
+}
+
+SuspensionManager::Registry SuspensionManager::paused() const {
+    std::lock_guard guard(lock_);
+    return paused_;
+}
+
+}  // namespace vantry

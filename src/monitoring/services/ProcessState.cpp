@@ -1,0 +1,68 @@
+#include "monitoring/services/ProcessState.h"
+
+#include "monitoring/services/StateFields.h"
+
+namespace vantry {
+
+ProcessState::ProcessState(QObject* parent) : QObject(parent) {}
+
+void ProcessState::setSnapshot(std::optional<ProcessSnapshot> snapshot) {
+    snapshot_ = std::move(snapshot);
+    emit snapshotChanged();
+}
+
+void ProcessState::setRankings(ProcessRankings rankings) {
+    rankings_ = std::move(rankings);
+    emit rankingsChanged();
+}
+
+void ProcessState::setSuspendedPids(std::set<std::int32_t> pids) {
+    if (assignIfChanged(suspendedPids_, std::move(pids))) emit suspendedPidsChanged();
+}
+
+void ProcessState::insertSuspended(const std::vector<std::int32_t>& pids) {
+    auto next = suspendedPids_;
+    next.insert(pids.begin(), pids.end());
+    setSuspendedPids(std::move(next));
+}
+
+void ProcessState::removeSuspended(const std::vector<std::int32_t>& pids) {
+    auto next = suspendedPids_;
+    for (auto pid : pids) next.erase(pid);
+    setSuspendedPids(std::move(next));
+}
+
+void ProcessState::setActivation(AppActivationLog activation) {
+    if (assignIfChanged(activation_, std::move(activation))) emit activationChanged();
+}
+
+void ProcessState::setAudioPids(std::set<std::int32_t> pids) {
+    if (assignIfChanged(audioPids_, std::move(pids))) emit audioPidsChanged();
+}
+
+void ProcessState::setProcessorTrail(AppProcessorTrail trail) {
+    if (assignIfChanged(processorTrail_, std::move(trail))) emit processorTrailChanged();
+}
+
+void ProcessState::setOrphans(std::vector<OrphanedProcess> orphans) {
+    if (assignIfChanged(orphans_, std::move(orphans))) emit orphansChanged();
+}
+
+void ProcessState::setLastQuitHog(std::optional<Hog> hog) {
+    lastQuitHog_ = std::move(hog);
+    emit lastQuitHogChanged();
+}
+
+void ProcessState::setProcView(ProcView view) {
+    if (assignIfChanged(procView_, view)) emit viewStateChanged();
+}
+
+void ProcessState::setDetailPid(std::optional<int> pid) {
+    if (assignIfChanged(detailPid_, pid)) emit viewStateChanged();
+}
+
+void ProcessState::setConfirmingQuitPid(std::optional<int> pid) {
+    if (assignIfChanged(confirmingQuitPid_, pid)) emit viewStateChanged();
+}
+
+}  // namespace vantry

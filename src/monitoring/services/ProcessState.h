@@ -1,0 +1,90 @@
+#pragma once
+
+#include "apps/AppActivationLog.h"
+#include "model/NavigationSelections.h"
+#include "model/OrphanedProcess.h"
+#include "model/Snapshot.h"
+#include "processes/ProcessRankings.h"
+#include "processes/ProcessSnapshot.h"
+#include "running/AppProcessorTrail.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace vantry {
+
+// What the app last learned about processes: the latest scan, its rankings,
+// the paused and audio pids, orphans and the process list's view state. Main
+// thread only. Setters of fields with value equality notify only on a change;
+// the others notify on every write.
+class ProcessState : public QObject {
+    Q_OBJECT
+public:
+    explicit ProcessState(QObject* parent = nullptr);
+
+    const std::optional<ProcessSnapshot>& snapshot() const { return snapshot_; }
+    void setSnapshot(std::optional<ProcessSnapshot> snapshot);
+
+    const ProcessRankings& rankings() const { return rankings_; }
+    void setRankings(ProcessRankings rankings);
+
+    // Processes this app has stopped and not yet continued. Not persisted.
+    const std::set<std::int32_t>& suspendedPids() const { return suspendedPids_; }
+    void setSuspendedPids(std::set<std::int32_t> pids);
+    // One observed change each, only when the set really changes.
+    void insertSuspended(const std::vector<std::int32_t>& pids);
+    void removeSuspended(const std::vector<std::int32_t>& pids);
+
+    const AppActivationLog& activation() const { return activation_; }
+    void setActivation(AppActivationLog activation);
+
+    const std::set<std::int32_t>& audioPids() const { return audioPids_; }
+    void setAudioPids(std::set<std::int32_t> pids);
+
+    const AppProcessorTrail& processorTrail() const { return processorTrail_; }
+    void setProcessorTrail(AppProcessorTrail trail);
+
+    const std::vector<OrphanedProcess>& orphans() const { return orphans_; }
+    void setOrphans(std::vector<OrphanedProcess> orphans);
+
+    const std::optional<Hog>& lastQuitHog() const { return lastQuitHog_; }
+    void setLastQuitHog(std::optional<Hog> hog);
+
+    // View state.
+    ProcView procView() const { return procView_; }
+    void setProcView(ProcView view);
+    std::optional<int> detailPid() const { return detailPid_; }
+    void setDetailPid(std::optional<int> pid);
+    std::optional<int> confirmingQuitPid() const { return confirmingQuitPid_; }
+    void setConfirmingQuitPid(std::optional<int> pid);
+
+signals:
+    void snapshotChanged();
+    void rankingsChanged();
+    void suspendedPidsChanged();
+    void activationChanged();
+    void audioPidsChanged();
+    void processorTrailChanged();
+    void orphansChanged();
+    void lastQuitHogChanged();
+    void viewStateChanged();
+
+private:
+    std::optional<ProcessSnapshot> snapshot_;
+    ProcessRankings rankings_;
+    std::set<std::int32_t> suspendedPids_;
+    AppActivationLog activation_;
+    std::set<std::int32_t> audioPids_;
+    AppProcessorTrail processorTrail_;
+    std::vector<OrphanedProcess> orphans_;
+    std::optional<Hog> lastQuitHog_;
+    ProcView procView_ = ProcView::processes;
+    std::optional<int> detailPid_;
+    std::optional<int> confirmingQuitPid_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,155 @@
+#include "monitoring/services/FreeingState.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+
+Snapshot reading(Date at, double totalGB, double swapUsedGB) {
+    Snapshot snapshot;
+    snapshot.timestamp = at;
+    snapshot.totalGB = totalGB;
+    snapshot.swapUsedGB = swapUsedGB;
+    return snapshot;
+}
+
+TEST(MemoryStateTest, ApplySmoothsTheSwapGrowthRate) {
+    test::ensureApp();
+    MemoryState memory;
+    QSignalSpy snapshots(&memory, &MemoryState::snapshotChanged);
+    Date start = std::chrono::system_clock::now();
+
+    // The first reading after launch (old total 0) leaves the rate alone.
+    memory.apply(reading(start, 16, 1.0));
+    EXPECT_EQ(memory.swapRateMBs(), 0);
+    EXPECT_EQ(snapshots.count(), 1);
+
+    // 0.5 GB more swap over 10 s: rate 51.2 MB/s, halved with the old 0.
+    memory.apply(reading(start + 10s, 16, 1.5));
+    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 25.6);
+
+    // Readings less than a second apart leave it unchanged.
+    memory.apply(reading(start + 10s + 500ms, 16, 3.0));
+    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 25.6);
+
+    // Shrinking swap counts as rate 0 and halves the average.
+    memory.apply(reading(start + 20s, 16, 1.0));
+    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 12.8);
+    EXPECT_EQ(snapshots.count(), 4);  // every apply notifies
+    EXPECT_EQ(memory.snapshot().swapUsedGB, 1.0);
+}
+
+TEST(MemoryStateTest, StartsEmptyAndNotifiesOnlyRealChanges) {
+    test::ensureApp();
+    MemoryState memory;
+    EXPECT_EQ(memory.snapshot().pressureLevel, MemoryPressureLevel::unknown);
+    EXPECT_EQ(memory.snapshot().health, Health::flowing);
+    EXPECT_EQ(memory.kernelPressure(), MemoryPressureLevel::unknown);
+
+    QSignalSpy pressure(&memory, &MemoryState::kernelPressureChanged);
+    memory.setKernelPressure(MemoryPressureLevel::unknown);
+    memory.setKernelPressure(MemoryPressureLevel::warn);
+    memory.setKernelPressure(MemoryPressureLevel::warn);
+    EXPECT_EQ(pressure.count(), 1);
+
+    QSignalSpy predictions(&memory, &MemoryState::predictionChanged);
+    memory.setPrediction(Prediction{12, 0.5});
+    memory.setPrediction(Prediction{12, 0.5});
+    EXPECT_EQ(predictions.count(), 1);
+
+    // Apps have no value equality: every write notifies.
+    QSignalSpy apps(&memory, &MemoryState::appsChanged);
+    memory.setApps({});
+    memory.setApps({});
+    EXPECT_EQ(apps.count(), 2);
+
+    QSignalSpy confirm(&memory, &MemoryState::confirmChanged);
+    memory.setConfirmSelection({1});  // no plan: nothing to edit
+    EXPECT_EQ(confirm.count(), 0);
+    MemoryPlan plan;
+    plan.items = {MemoryPlanItem{1, "a"}, MemoryPlanItem{2, "b"}};
+    memory.setConfirm(plan);
+    memory.setConfirmSelection({2});
+    EXPECT_EQ(memory.confirm()->selected, std::set<int>{2});
+    EXPECT_EQ(confirm.count(), 2);
+}
+
+TEST(ProcessStateTest, UnchangedWritesOfEquatableFieldsNotifyNobody) {
+    test::ensureApp();
+    ProcessState process;
+    QSignalSpy suspended(&process, &ProcessState::suspendedPidsChanged);
+    QSignalSpy activation(&process, &ProcessState::activationChanged);
+    QSignalSpy rankings(&process, &ProcessState::rankingsChanged);
+    QSignalSpy view(&process, &ProcessState::viewStateChanged);
+
+    process.setSuspendedPids({});
+    process.insertSuspended({42, 43});
+    process.insertSuspended({42});
+    process.removeSuspended({7});
+    EXPECT_EQ(suspended.count(), 1);
+    process.removeSuspended({42});
+    EXPECT_EQ(process.suspendedPids(), std::set<std::int32_t>{43});
+    EXPECT_EQ(suspended.count(), 2);
+
+    process.setActivation({});
+    AppActivationLog log;
+    log.frontmost = "/Applications/Foo.app";
+    process.setActivation(log);
+    process.setActivation(log);
+    EXPECT_EQ(activation.count(), 1);
+
+    // Rankings have no value equality: every write notifies.
+    process.setRankings({});
+    process.setRankings({});
+    EXPECT_EQ(rankings.count(), 2);
+
+    EXPECT_EQ(process.procView(), ProcView::processes);
+    process.setProcView(ProcView::processes);
+    process.setProcView(ProcView::apps);
+    process.setDetailPid(12);
+    process.setDetailPid(12);
+    EXPECT_EQ(view.count(), 2);
+}
+
+TEST(ProcessStateTest, RankedAppsDifferingOnlyInTheSignOfZeroAreEqual) {
+    RankedApp positive{"/Applications/Foo.app", "Foo", 10, {10, 11}, 0.0, 1.0, 1.0, 0.0, true, 0};
+    RankedApp negative = positive;
+    negative.cpuPct = -0.0;
+    negative.value = -0.0;
+    EXPECT_EQ(positive, negative);
+    EXPECT_EQ(std::hash<RankedApp>()(positive), std::hash<RankedApp>()(negative));
+    RankedApp other = positive;
+    other.pids = {10};
+    EXPECT_NE(positive, other);
+    std::unordered_set<RankedApp> set{positive, negative, other};
+    EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(FreeingStateTest, StartsEmptyAndNotifiesOnChange) {
+    test::ensureApp();
+    FreeingState freeing;
+    EXPECT_EQ(freeing.progress(), 0);
+    EXPECT_TRUE(freeing.sub().isEmpty());
+    EXPECT_FALSE(freeing.freedHold());
+    QSignalSpy progress(&freeing, &FreeingState::progressChanged);
+    QSignalSpy result(&freeing, &FreeingState::resultChanged);
+    freeing.setProgress(0);
+    freeing.setProgress(0.5);
+    freeing.setSub(QStringLiteral("Closing idle servers"));
+    freeing.setFreedMeasuredGB(1.5);
+    freeing.setFreedMeasuredGB(1.5);
+    EXPECT_EQ(progress.count(), 2);
+    EXPECT_EQ(result.count(), 1);
+}
+
+}  // namespace
+}  // namespace vantry

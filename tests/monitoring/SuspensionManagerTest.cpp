@@ -1,0 +1,239 @@
+#include "monitoring/SuspensionManager.h"
+
+#include "platform/AtomicFile.h"
+#include "support/SleepingChild.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vantry {
+namespace {
+
+using test::SleepingChild;
+
+class SuspensionManagerTest : public ::testing::Test {
+protected:
+    std::string storePath() const { return folder_ / "Vantry/suspended-processes.json"; }
+    std::string fileText() const { return readWholeFile(storePath()).value_or("<absent>"); }
+    bool fileExists() const { return std::filesystem::exists(storePath()); }
+
+    std::vector<std::string> asideFiles() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / "Vantry")) {
+            if (entry.path().filename().string().starts_with("suspended-processes.json.corrupt-")) {
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+
+    test::TempFolder folder_;
+};
+
+TEST(SuspensionRegistryFileTest, DecodesOnlyObjectsOfUnsignedIntegers) {
+    using Registry = SuspensionManager::Registry;
+    struct Case {
+        const char* text;
+        std::optional<Registry> expected;
+    } cases[] = {
+        {"{}", Registry{}},
+        {R"({"412":98765})", Registry{{412, 98765}}},
+        // Names that are not 32-bit decimal integers are skipped, the rest kept.
+        {R"({"ab":1,"7":2,"":3,"-":4,"+":5,"+8":6,"+-9":7,"2147483648":8,"1.5":9})", Registry{{7, 2}, {8, 6}}},
+        {R"({"-3":5})", Registry{{-3, 5}}},
+        // One bad value spoils the whole file.
+        {R"({"7":-1,"8":2})", std::nullopt},
+        {R"({"7":1.5})", std::nullopt},
+        {R"({"7":"12"})", std::nullopt},
+        {R"({"7":18446744073709551616})", std::nullopt},
+        {"[]", std::nullopt},
+        {"{not json", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SuspensionManager::decode(c.text), c.expected) << c.text;
+    }
+    EXPECT_EQ(SuspensionManager::encode({}), "{}");
+    EXPECT_EQ(SuspensionManager::encode({{12, 3}, {5, 18446744073709551615ull}}),
+              R"({"12":3,"5":18446744073709551615})");
+}
+
+TEST_F(SuspensionManagerTest, PauseStopsAndRecordsThenResumeContinuesAndForgets) {
+    SleepingChild child;
+    SuspensionManager registry(storePath());
+    auto token = child.token();
+
+    ASSERT_TRUE(registry.suspend(child.pid()));
+    EXPECT_TRUE(child.waitUntilStopped(true));
+    EXPECT_EQ(registry.paused(), (SuspensionManager::Registry{{child.pid(), token.startTime}}));
+    EXPECT_EQ(SuspensionManager::decode(fileText()), registry.paused());
+    EXPECT_EQ(std::filesystem::status(storePath()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A second pause keeps one entry.
+    ASSERT_TRUE(registry.suspend(child.pid()));
+    EXPECT_EQ(registry.paused().size(), 1u);
+
+    EXPECT_TRUE(registry.resume(child.pid()));
+    EXPECT_TRUE(child.waitUntilStopped(false));
+    EXPECT_TRUE(registry.paused().empty());
+    EXPECT_EQ(fileText(), "{}");
+}
+
+TEST_F(SuspensionManagerTest, RefusesLowPidsAndItsOwnProcess) {
+    SuspensionManager registry(storePath());
+    struct Case {
+        pid_t pid;
+        SignalRefusal expected;
+    } cases[] = {{0, SignalRefusal::invalidPid},
+                 {1, SignalRefusal::invalidPid},
+                 {-4, SignalRefusal::invalidPid},
+                 {::getpid(), SignalRefusal::ownProcess}};
+    for (const auto& c : cases) {
+        auto result = registry.suspend(c.pid);
+        ASSERT_FALSE(result) << c.pid;
+        EXPECT_EQ(result.error(), c.expected) << c.pid;
+        EXPECT_FALSE(registry.resume(c.pid)) << c.pid;
+    }
+    EXPECT_FALSE(fileExists());
+}
+
+TEST_F(SuspensionManagerTest, AReusedPidIsNeverStoppedOrContinued) {
+    SleepingChild child;
+    SuspensionManager registry(storePath());
+    auto seen = child.token();
+
+    // The caller saw another process under this pid: nothing is stopped.
+    auto result = registry.suspend(child.pid(), seen.startTime + 1);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), SignalRefusal::identityChanged);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(child.stopped());
+    EXPECT_TRUE(registry.paused().empty());
+
+    // Stopped by someone else (a job-control stop, a debugger): a resume for
+    // the process the caller saw earlier leaves it stopped.
+    ::kill(child.pid(), SIGSTOP);
+    ASSERT_TRUE(child.waitUntilStopped(true));
+    EXPECT_TRUE(registry.resume(child.pid(), seen.startTime + 1));
+    EXPECT_TRUE(child.stopped());
+}
+
+TEST_F(SuspensionManagerTest, ResumingAnEndedProcessCountsAsDone) {
+    SuspensionManager registry(storePath());
+    pid_t pid;
+    {
+        SleepingChild child;
+        pid = child.pid();
+        ASSERT_TRUE(registry.suspend(pid));
+    }
+    EXPECT_FALSE(registry.suspend(pid));
+    EXPECT_TRUE(registry.resume(pid));
+    EXPECT_TRUE(registry.paused().empty());
+}
+
+TEST_F(SuspensionManagerTest, ThePausedSurviveARelaunchFromTheFile) {
+    SleepingChild child;
+    {
+        SuspensionManager before(storePath());
+        ASSERT_TRUE(before.suspend(child.pid()));
+        ASSERT_TRUE(child.waitUntilStopped(true));
+    }
+    SuspensionManager after(storePath());
+    EXPECT_TRUE(after.paused().empty());  // the file is read only by the reconcile
+    EXPECT_EQ(after.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{1, 0}));
+    EXPECT_TRUE(child.waitUntilStopped(false));
+    EXPECT_EQ(fileText(), "{}");
+}
+
+TEST_F(SuspensionManagerTest, ReconcileDropsWhatIsNoLongerTheStoppedProcess) {
+    SleepingChild running;
+    SleepingChild stoppedByOthers;
+    ::kill(stoppedByOthers.pid(), SIGSTOP);
+    ASSERT_TRUE(stoppedByOthers.waitUntilStopped(true));
+    pid_t exited;
+    std::uint64_t exitedStart;
+    {
+        SleepingChild gone;
+        exited = gone.pid();
+        exitedStart = gone.token().startTime;
+    }
+    SuspensionManager::Registry stored{
+        {1, 5},
+        {exited, exitedStart},
+        {running.pid(), running.token().startTime},
+        // The pid now names a process with another start time.
+        {stoppedByOthers.pid(), stoppedByOthers.token().startTime + 1},
+    };
+    ASSERT_TRUE(std::filesystem::create_directories(folder_ / "Vantry"));
+    ASSERT_TRUE(writeFileAtomically(storePath(), SuspensionManager::encode(stored)));
+
+    SuspensionManager registry(storePath());
+    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{0, 4}));
+    EXPECT_TRUE(stoppedByOthers.stopped());
+    EXPECT_FALSE(running.stopped());
+    EXPECT_EQ(fileText(), "{}");
+}
+
+TEST_F(SuspensionManagerTest, ACorruptFileIsKeptAsideAndCountsAsEmpty) {
+    SuspensionManager registry(storePath());
+    // No file: nothing to do and nothing written.
+    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+    EXPECT_FALSE(fileExists());
+
+    ASSERT_TRUE(std::filesystem::create_directories(folder_ / "Vantry"));
+    ASSERT_TRUE(writeFileAtomically(storePath(), R"({"123":-7})"));
+    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+    auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readWholeFile(aside.front()).value_or(""), R"({"123":-7})");
+
+    // The next pause writes a good file over it.
+    SleepingChild child;
+    ASSERT_TRUE(registry.suspend(child.pid()));
+    EXPECT_EQ(SuspensionManager::decode(fileText()), registry.paused());
+    registry.resumeAll();
+}
+
+TEST_F(SuspensionManagerTest, ResumeAllContinuesEveryRecordedProcess) {
+    SuspensionManager registry(storePath());
+    registry.resumeAll();
+    EXPECT_FALSE(fileExists());  // an empty registry writes nothing
+
+    SleepingChild first;
+    SleepingChild second;
+    ASSERT_TRUE(registry.suspend(first.pid()));
+    ASSERT_TRUE(registry.suspend(second.pid()));
+    ASSERT_TRUE(first.waitUntilStopped(true) && second.waitUntilStopped(true));
+    registry.resumeAll();
+    EXPECT_TRUE(first.waitUntilStopped(false));
+    EXPECT_TRUE(second.waitUntilStopped(false));
+    EXPECT_TRUE(registry.paused().empty());
+    EXPECT_EQ(fileText(), "{}");
+}
+
+TEST_F(SuspensionManagerTest, PruneForgetsOnlyProcessesThatHaveReallyEnded) {
+    SuspensionManager registry(storePath());
+    SleepingChild alive;
+    ASSERT_TRUE(registry.suspend(alive.pid()));
+    pid_t ended;
+    {
+        SleepingChild gone;
+        ended = gone.pid();
+        ASSERT_TRUE(registry.suspend(ended));
+    }
+    // An empty scan (a failed table read) must not forget the paused process.
+    registry.pruneExited({});
+    EXPECT_EQ(registry.paused().size(), 1u);
+    EXPECT_TRUE(registry.paused().contains(alive.pid()));
+    EXPECT_EQ(SuspensionManager::decode(fileText()), registry.paused());
+
+    registry.pruneExited({alive.pid()});
+    EXPECT_EQ(registry.paused().size(), 1u);
+    registry.resumeAll();
+}
+
+}  // namespace
+}  // namespace vantry

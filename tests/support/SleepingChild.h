@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ProcessControl.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace vantry::test {
+
+// A real child process that sleeps in its own process group until the test
+// ends it; killed and reaped at the end of the scope.
+class SleepingChild {
+public:
+    explicit SleepingChild(std::string executable = "/bin/sleep") {
+        std::vector<std::string> arguments{executable, "60"};
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        int error = ::posix_spawn(&pid_, executable.c_str(), nullptr, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        if (error != 0) throw std::runtime_error("could not start " + executable);
+        // Wait until the child has become the program (its start time is final
+        // from the fork on, but /proc must show it).
+        for (int attempt = 0; attempt < 200 && !currentProcessToken(pid_); ++attempt) pause();
+    }
+    ~SleepingChild() { end(); }
+    SleepingChild(const SleepingChild&) = delete;
+    SleepingChild& operator=(const SleepingChild&) = delete;
+
+    pid_t pid() const { return pid_; }
+    ProcessToken token() const { return currentProcessToken(pid_).value_or(ProcessToken{pid_, 0}); }
+
+    // The state letter of /proc/<pid>/stat ('S', 'T', 'Z'...), or '?' when gone.
+    char state() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto close = text.rfind(')');
+        return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+    }
+    bool stopped() const { return state() == 'T'; }
+
+    // Polls briefly until the state matches what is expected.
+    bool waitUntilStopped(bool expected) const {
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            if (stopped() == expected) return true;
+            pause();
+        }
+        return stopped() == expected;
+    }
+
+    // Ends the child and reaps it, so its pid is free again.
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+
+    pid_t pid_ = -1;
+};
+
+}  // namespace vantry::test

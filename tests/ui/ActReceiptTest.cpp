@@ -1,0 +1,74 @@
+#include "ui/ActReceipt.h"
+
+#include <unicode/locid.h>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+class EnglishLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = icu::Locale::getDefault();
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_US"), status);
+    }
+    void TearDown() override {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(saved_, status);
+    }
+    icu::Locale saved_;
+};
+
+using ActReceiptTest = EnglishLocale;
+using Line = ActReceipt::Line;
+
+TEST_F(ActReceiptTest, LinesAppearOnlyWhenTheChangeIsWorthTelling) {
+    using L = MemoryPressureLevel;
+    struct Case {
+        const char* what;
+        std::optional<Line> line;
+        std::optional<Line> expected;
+    } cases[] = {
+        {"free memory grew", ActReceipt::freeMemoryLine(4.0, 4.3), Line{"free-memory", "Free memory", "4.0 GB → 4.3 GB"}},
+        {"free memory grew a little", ActReceipt::freeMemoryLine(4.0, 4.05), std::nullopt},
+        {"free memory fell", ActReceipt::freeMemoryLine(4.0, 3.0), std::nullopt},
+        {"free memory unread", ActReceipt::freeMemoryLine(std::nullopt, 3.0), std::nullopt},
+        {"swap fell", ActReceipt::swapLine(2.0, 1.7), Line{"swap", "Memory kept on the disk", "2.0 GB → 1.7 GB"}},
+        {"swap fell a little", ActReceipt::swapLine(2.0, 1.95), std::nullopt},
+        {"swap grew", ActReceipt::swapLine(2.0, 2.1), std::nullopt},
+        {"pressure eased", ActReceipt::shortOfMemoryLine(L::critical, L::normal),
+         Line{"short-of-memory", "Running short of memory", "no longer"}},
+        {"pressure stayed", ActReceipt::shortOfMemoryLine(L::warn, L::warn), std::nullopt},
+        {"pressure was normal", ActReceipt::shortOfMemoryLine(L::normal, L::normal), std::nullopt},
+        {"pressure unread", ActReceipt::shortOfMemoryLine(L::critical, L::unknown), std::nullopt},
+        {"critical to warn", ActReceipt::shortOfMemoryLine(L::critical, L::warn), std::nullopt},
+        {"page-ins fell", ActReceipt::pageInsLine("Xcode", 12.6, 7.4),
+         Line{"page-ins", "Xcode reading from the disk", "13 → 7 a second"}},
+        {"page-ins fell by 4", ActReceipt::pageInsLine("Xcode", 12, 8), std::nullopt},
+        {"power fell", ActReceipt::powerLine(9.0, 8.5), Line{"power", "Power used", "9.0 → 8.5 W"}},
+        {"power fell a little", ActReceipt::powerLine(9.0, 8.8), std::nullopt},
+        {"runway of 1", ActReceipt::runwayLine(1), Line{"runway", "Battery lasts", "1 min longer"}},
+        {"runway of 0", ActReceipt::runwayLine(0), std::nullopt},
+        {"runway unread", ActReceipt::runwayLine(std::nullopt), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.line, c.expected) << c.what;
+}
+
+TEST_F(ActReceiptTest, BuildKeepsThePresentLinesInOrder) {
+    EXPECT_EQ(ActReceipt::build("Quit Xcode", {std::nullopt, std::nullopt}), std::nullopt);
+    auto power = ActReceipt::powerLine(8.4, 6.1);
+    auto runway = ActReceipt::runwayLine(12);
+    auto receipt = ActReceipt::build("Paused 2 processes", {runway, std::nullopt, power});
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->act, "Paused 2 processes");
+    ASSERT_EQ(receipt->lines.size(), 2u);
+    EXPECT_EQ(receipt->toastText(), "Battery lasts 12 min longer · Power used 8.4 → 6.1 W");
+    auto single = ActReceipt::build("act", {std::nullopt, power, std::nullopt});
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->lines, std::vector<Line>{*power});
+}
+
+}  // namespace
+}  // namespace vantry
