@@ -1,0 +1,300 @@
+#include "system/SystemVitals.h"
+
+#include "platform/HostKernel.h"
+#include "platform/Log.h"
+#include "platform/MemoryCounters.h"
+#include "platform/VolumeCapacity.h"
+#include "system/HostFacts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <future>
+
+namespace vantry {
+
+namespace {
+
+void append(std::deque<double>& series, double value) {
+    series.push_back(value);
+    while (series.size() > VitalsHistory::kCapacity) series.pop_front();
+}
+
+// Wired and Wi-Fi interfaces: the classic and the predictable Linux names.
+bool countsTowardThroughput(std::string_view name) {
+    return name.starts_with("en") || name.starts_with("eth") || name.starts_with("wl");
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view word) {
+    auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+}  // namespace
+
+VitalsSnapshot VitalsSnapshot::empty(Date now) {
+    VitalsSnapshot snapshot;
+    snapshot.sampledAt = now;
+    return snapshot;
+}
+
+void VitalsHistory::record(const VitalsSnapshot& snapshot, int healthScore) {
+    append(cpu, snapshot.cpuPct.value_or(0));
+    append(gpu, snapshot.gpuPct.value_or(0));
+    append(memUsed, snapshot.memUsedPct);
+    append(netUp, snapshot.netUpBps);
+    append(netDown, snapshot.netDownBps);
+    append(health, healthScore);
+    if (snapshot.cpuTempC) append(tempC, *snapshot.cpuTempC);
+    if (snapshot.fanRPM) append(fanRPM, *snapshot.fanRPM);
+}
+
+int vitalsStride(VitalsDomain domain) {
+    switch (domain) {
+        case VitalsDomain::core: return 1;
+        case VitalsDomain::thermal: return 2;
+        case VitalsDomain::throttle: return 30;
+        case VitalsDomain::battery: return 15;
+        case VitalsDomain::disk: return 15;
+        case VitalsDomain::link: return 15;
+    }
+    return 1;
+}
+
+std::vector<VitalsDomain> domainsDue(std::uint64_t tick) {
+    std::vector<VitalsDomain> due;
+    for (auto domain : kAllVitalsDomains)
+        if (tick % static_cast<std::uint64_t>(vitalsStride(domain)) == 0) due.push_back(domain);
+    return due;
+}
+
+std::optional<std::string> linkKindName(const LinkEvidence& evidence) {
+    if (!evidence.reachable) return std::nullopt;
+    if (evidence.wifi) return "Wi-Fi";
+    if (evidence.wired) return "Ethernet";
+    if (evidence.cellular) return "Cellular";
+    return std::nullopt;
+}
+
+std::optional<int> parseSpeedLimit(std::string_view answer) {
+    std::optional<int> limit;
+    while (!answer.empty()) {
+        auto end = answer.find('\n');
+        auto line = trimmed(answer.substr(0, end));
+        answer = end == std::string_view::npos ? std::string_view() : answer.substr(end + 1);
+        if (!containsIgnoringCase(line, "CPU_Speed_Limit")) continue;
+        auto equals = line.rfind('=');
+        if (equals == std::string_view::npos) continue;
+        auto value = trimmed(line.substr(equals + 1));
+        if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+        int number = 0;
+        auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error == std::errc() && stop == value.data() + value.size() && !value.empty()) limit = number;
+    }
+    return limit;
+}
+
+std::pair<double, double> SystemVitals::Throughput::sample(const std::vector<InterfaceCounters>& counters, Date now) {
+    std::uint64_t up = 0;
+    std::uint64_t down = 0;
+    for (const auto& entry : counters) {
+        if (!countsTowardThroughput(entry.name)) continue;
+        up += entry.outBytes;
+        down += entry.inBytes;
+    }
+    std::pair<double, double> rates{0, 0};
+    if (prevTime) {
+        double seconds = std::chrono::duration<double>(now - *prevTime).count();
+        if (seconds > 0) {
+            if (up >= prevUp) rates.first = static_cast<double>(up - prevUp) / seconds;
+            if (down >= prevDown) rates.second = static_cast<double>(down - prevDown) / seconds;
+        }
+    }
+    prevUp = up;
+    prevDown = down;
+    prevTime = now;
+    return rates;
+}
+
+SystemVitals::SystemVitals() : SystemVitals(Sources{}) {}
+
+SystemVitals::SystemVitals(Sources sources)
+    : sources_(std::move(sources)),
+      cpu_(sources_.root),
+      smc_(sources_.openSMC ? sources_.openSMC() : openSMC(sources_.root)) {
+    if (!sources_.runner) sources_.runner = systemCommandRunner();
+    if (!sources_.readBattery) {
+        sources_.readBattery = [root = sources_.root] { return BatteryInfo::read(root, BatteryHealthMirror::shared()); };
+    }
+}
+
+Date SystemVitals::now() const { return sources_.clock ? sources_.clock() : std::chrono::system_clock::now(); }
+
+std::uint64_t SystemVitals::tick() const {
+    std::lock_guard guard(serial_);
+    return tick_;
+}
+
+DiskReading SystemVitals::readDisk() {
+    auto capacity = readVolumeCapacity(underRoot(sources_.root, "/"));
+    if (!capacity || capacity->totalBytes == 0) return {};
+    double total = static_cast<double>(capacity->totalBytes) / 1e9;
+    double used = std::max(total - static_cast<double>(capacity->availableBytes) / 1e9, 0.0);
+    return {used, total};
+}
+
+DiskReading SystemVitals::refreshDisk() {
+    std::lock_guard guard(serial_);
+    lastDisk_ = readDisk();
+    return lastDisk_;
+}
+
+std::optional<double> SystemVitals::readTemperatureDomain(SMC::TempDomain& domain) {
+    auto reading = smc_.readGroup(domain.active.empty() ? domain.all : domain.active);
+    if (!reading) {
+        // Try every key again on the next turn.
+        domain.active.clear();
+        return std::nullopt;
+    }
+    if (domain.active.empty()) domain.active = reading->second;
+    return reading->first;
+}
+
+SystemVitals::Thermal SystemVitals::readThermal() {
+    Thermal thermal;
+    smc_.classify();
+    thermal.cpuTempC = readTemperatureDomain(smc_.cpuTemps);
+    thermal.gpuTempC = readTemperatureDomain(smc_.gpuTemps);
+    std::optional<long> fastest;
+    for (const auto& key : SMC::fanKeys(smc_.fanCount())) {
+        if (!smc_.opened()) break;
+        auto value = smc_.readKey(key);
+        if (!value) continue;
+        auto speed = SMC::decode(value->bytes, value->type);
+        if (!speed || *speed < 0) continue;
+        long rounded = std::lround(*speed);
+        if (!fastest || rounded > *fastest) fastest = rounded;
+    }
+    if (fastest) thermal.fanRPM = static_cast<int>(*fastest);
+    if (sources_.gpuUtilization) thermal.gpuPct = sources_.gpuUtilization();
+    return thermal;
+}
+
+std::optional<int> SystemVitals::readSpeedLimit() {
+    // The checkup's tool contract: exit status 0 and some output, 20 s at most.
+    static const Log checkup("checkup");
+    const std::string tool = "/usr/bin/pmset";
+    auto result = sources_.runner->run(tool, {"-g", "therm"}, 20);
+    if (result.exit == -1) return std::nullopt;  // not there to run
+    if (result.exit == -2) {
+        checkup.error("{} did not answer within {}s", pub(tool), 20);
+        return std::nullopt;
+    }
+    if (result.exit != 0) {
+        checkup.error("{} exited {} rather than answering", pub(tool), result.exit);
+        return std::nullopt;
+    }
+    auto answer = trimmed(result.out);
+    if (answer.empty()) {
+        checkup.error("{} exited cleanly and printed nothing", pub(tool));
+        return std::nullopt;
+    }
+    return parseSpeedLimit(answer);
+}
+
+VitalsSnapshot SystemVitals::sample() {
+    std::lock_guard guard(serial_);
+    const auto& root = sources_.root;
+    auto due = domainsDue(tick_);
+    ++tick_;
+    auto isDue = [&](VitalsDomain domain) { return std::find(due.begin(), due.end(), domain) != due.end(); };
+
+    auto snapshot = VitalsSnapshot::empty(now());
+
+    if (!host_) {
+        Host host;
+        host.chip = sysctlString("machdep.cpu.brand_string", root).value_or("");
+        host.ramGB = static_cast<double>(sysctlInteger("hw.memsize", root).value_or(0)) / 1073741824.0;
+        host.macOS = osVersionText(root);
+        auto cores = coreCounts(root);
+        host.logical = cores.logical;
+        host.performance = cores.performance;
+        host.efficiency = cores.efficiency;
+        host_ = host;
+    }
+    snapshot.chip = host_->chip;
+    snapshot.ramGB = host_->ramGB;
+    snapshot.macOS = host_->macOS;
+    snapshot.coresLogical = host_->logical;
+    snapshot.coresPerformance = host_->performance;
+    snapshot.coresEfficiency = host_->efficiency;
+
+    snapshot.bootTime = bootTime(root);
+    snapshot.uptime = uptimeSeconds(root, snapshot.sampledAt);
+
+    snapshot.cpuPct = cpu_.sample();
+    snapshot.load1 = loadAverageOneMinute(root);
+
+    auto memory = readMemoryCounters(root);
+    snapshot.memTotalGB = memory.total;
+    snapshot.memFreeGB = memory.free;
+    snapshot.memCachedGB = memory.cached;
+    snapshot.swapGB = memory.swapUsed;
+    // Linux's free figure (MemAvailable) already counts the reclaimable cache,
+    // so what is used is everything that is not available.
+    snapshot.memUsedGB = std::max(memory.total - memory.free, 0.0);
+    if (memory.total > 0) {
+        snapshot.memUsedPct = snapshot.memUsedGB / memory.total * 100.0;
+        snapshot.memPressurePct = static_cast<int>(std::clamp(memory.compressed / memory.total * 100.0, 0.0, 100.0));
+    }
+
+    if (isDue(VitalsDomain::disk)) lastDisk_ = readDisk();
+    snapshot.diskTotalGB = lastDisk_.total;
+    snapshot.diskFreeGB = std::max(lastDisk_.total - lastDisk_.used, 0.0);
+    snapshot.diskUsedPct = lastDisk_.total > 0 ? lastDisk_.used / lastDisk_.total * 100.0 : 0;
+
+    auto [up, down] = net_.sample(readInterfaceCounters(root), snapshot.sampledAt);
+    snapshot.netUpBps = up;
+    snapshot.netDownBps = down;
+
+    if (isDue(VitalsDomain::link)) lastLink_ = linkKindName(readLinkEvidence(root)).value_or("");
+    snapshot.netLink = lastLink_;
+
+    if (isDue(VitalsDomain::thermal)) lastThermal_ = readThermal();
+    if (isDue(VitalsDomain::throttle)) lastThrottle_ = readSpeedLimit();
+    snapshot.cpuSpeedLimit = lastThrottle_;
+    snapshot.cpuTempC = lastThermal_.cpuTempC;
+    snapshot.gpuTempC = lastThermal_.gpuTempC;
+    snapshot.fanRPM = lastThermal_.fanRPM;
+    snapshot.gpuPct = lastThermal_.gpuPct;
+
+    if (!gpuCoresCached_) {
+        std::optional<int> cores;
+        if (sources_.gpuCoreCount) {
+            // Slow (a tool run); asked once, on a thread of its own.
+            cores = std::async(std::launch::async, sources_.gpuCoreCount).get();
+        }
+        gpuCoresCached_ = cores;
+    }
+    snapshot.gpuCores = *gpuCoresCached_;
+
+    if (!fanCountCached_) fanCountCached_ = smc_.fanCount();
+    snapshot.fanCount = *fanCountCached_;
+
+    if (isDue(VitalsDomain::battery)) lastBattery_ = sources_.readBattery();
+    snapshot.battery = lastBattery_;
+
+    snapshot.sampledAt = now();
+    return snapshot;
+}
+
+}  // namespace vantry

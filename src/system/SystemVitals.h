@@ -1,0 +1,176 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "platform/NetworkInterfaces.h"
+#include "platform/SMCClient.h"
+#include "processes/CommandRunner.h"
+#include "system/BatteryInfo.h"
+#include "system/CPUSensor.h"
+#include "system/SMC.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// One reading of the whole machine. GiB figures are bytes / 2^30, disk
+// figures decimal GB (10^9 bytes), rates bytes per second.
+struct VitalsSnapshot {
+    std::string chip;  // processor brand; "" when unknown
+    double ramGB = 0;
+    std::string macOS;  // the operating system's name as people know it
+    double uptime = 0;  // seconds since boot
+    std::optional<Date> bootTime;
+    std::int64_t coresLogical = 0;
+    std::int64_t coresPerformance = 0;
+    std::int64_t coresEfficiency = 0;
+    std::optional<double> cpuPct;  // nothing on the first sample
+    std::optional<double> load1;
+    double memUsedPct = 0;
+    int memPressurePct = 0;
+    double swapGB = 0;
+    double memUsedGB = 0;
+    double memTotalGB = 0;
+    double memCachedGB = 0;
+    double memFreeGB = 0;
+    double diskUsedPct = 0;
+    double diskFreeGB = 0;
+    double diskTotalGB = 0;
+    double netUpBps = 0;
+    double netDownBps = 0;
+    std::string netLink;  // "Wi-Fi", "Ethernet", "Cellular" or ""
+    std::optional<double> gpuPct;
+    std::optional<int> gpuCores;
+    std::optional<double> cpuTempC;
+    std::optional<int> cpuSpeedLimit;
+    std::optional<double> gpuTempC;
+    std::optional<int> fanRPM;  // the fastest fan
+    int fanCount = 0;
+    std::optional<BatteryInfo> battery;
+    Date sampledAt{};
+
+    // Both strings "", every number 0, every optional absent, sampledAt now.
+    static VitalsSnapshot empty(Date now = std::chrono::system_clock::now());
+
+    friend bool operator==(const VitalsSnapshot&, const VitalsSnapshot&) = default;
+};
+
+// The newest 60 values of eight series, oldest first, for the sparklines.
+struct VitalsHistory {
+    static constexpr std::size_t kCapacity = 60;
+
+    std::deque<double> cpu, gpu, memUsed, netUp, netDown, health, tempC, fanRPM;
+
+    void record(const VitalsSnapshot& snapshot, int healthScore);
+};
+
+// Which readings a sample takes: a domain is read on the samples whose count
+// is a multiple of its stride, and its last value is reused in between.
+enum class VitalsDomain { core, thermal, throttle, battery, disk, link };
+
+inline constexpr std::array kAllVitalsDomains{VitalsDomain::core,    VitalsDomain::thermal, VitalsDomain::throttle,
+                                              VitalsDomain::battery, VitalsDomain::disk,    VitalsDomain::link};
+
+int vitalsStride(VitalsDomain domain);
+// The domains due on a tick, in case order.
+std::vector<VitalsDomain> domainsDue(std::uint64_t tick);
+
+// The start-up volume in decimal GB.
+struct DiskReading {
+    double used = 0;
+    double total = 0;
+    friend bool operator==(const DiskReading&, const DiskReading&) = default;
+};
+
+// The link's display name: nothing when unreachable, else Wi-Fi before
+// Ethernet before cellular.
+std::optional<std::string> linkKindName(const LinkEvidence& evidence);
+
+// What the monitoring coordinator holds the sampler as.
+class VitalsSampling {
+public:
+    virtual ~VitalsSampling() = default;
+    virtual VitalsSnapshot sample() = 0;
+    virtual DiskReading refreshDisk() = 0;
+};
+
+// Takes the vitals. Serialised: a sample and a disk refresh never overlap.
+// Blocking; the coordinator calls it away from the main thread.
+class SystemVitals final : public VitalsSampling {
+public:
+    // Where the readings come from; anything left empty is the machine's.
+    struct Sources {
+        std::string root;  // /proc, /sys, /etc and the start-up volume "/"
+        std::shared_ptr<CommandRunner> runner;
+        std::function<std::unique_ptr<SMCConnection>()> openSMC;
+        std::function<std::optional<BatteryInfo>()> readBattery;
+        // The GPU's load and core count; Linux has neither (left empty).
+        std::function<std::optional<double>()> gpuUtilization;
+        std::function<std::optional<int>()> gpuCoreCount;
+        std::function<Date()> clock;
+    };
+
+    SystemVitals();
+    explicit SystemVitals(Sources sources);
+
+    VitalsSnapshot sample() override;
+    DiskReading refreshDisk() override;
+
+    std::uint64_t tick() const;
+
+private:
+    struct Host {
+        std::string chip;
+        double ramGB = 0;
+        std::string macOS;
+        std::int64_t logical = 0, performance = 0, efficiency = 0;
+    };
+    struct Thermal {
+        std::optional<double> cpuTempC;
+        std::optional<double> gpuTempC;
+        std::optional<int> fanRPM;
+        std::optional<double> gpuPct;
+    };
+    // Upload and download rates from the counters of the wired and Wi-Fi
+    // interfaces (loopback, bridges and tunnels left out).
+    struct Throughput {
+        std::uint64_t prevUp = 0;
+        std::uint64_t prevDown = 0;
+        std::optional<Date> prevTime;
+        std::pair<double, double> sample(const std::vector<InterfaceCounters>& counters, Date now);
+    };
+
+    Date now() const;
+    DiskReading readDisk();
+    Thermal readThermal();
+    std::optional<double> readTemperatureDomain(SMC::TempDomain& domain);
+    std::optional<int> readSpeedLimit();
+
+    mutable std::mutex serial_;
+    Sources sources_;
+    CPUSensor cpu_;
+    Throughput net_;
+    SMC smc_;
+    std::optional<Host> host_;
+    std::optional<std::optional<int>> gpuCoresCached_;
+    std::optional<int> fanCountCached_;
+    std::uint64_t tick_ = 0;
+    std::optional<int> lastThrottle_;
+    Thermal lastThermal_;
+    std::optional<BatteryInfo> lastBattery_;
+    DiskReading lastDisk_;
+    std::string lastLink_;
+};
+
+// The processor speed limit of a "pmset -g therm" answer: the value after the
+// last "=" of the last line that names CPU_Speed_Limit.
+std::optional<int> parseSpeedLimit(std::string_view answer);
+
+}  // namespace vantry

@@ -1,0 +1,447 @@
+#include "system/AccessoryPowerSources.h"
+#include "system/BatteryHealthMirror.h"
+#include "system/BatteryInfo.h"
+
+#include "SystemTrees.h"
+#include "platform/PowerSources.h"
+#include "support/FakeCommandRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace vantry {
+namespace {
+
+using test::systemTree;
+
+int linesContaining(std::string_view text) {
+    auto lines = Log::recent();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogRecord& record) {
+        return record.message.find(text) != std::string::npos;
+    }));
+}
+
+std::shared_ptr<test::FakeCommandRunner> profilerAnswering(const std::string& capacity, int exit = 0) {
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"},
+                   ShellResult{R"({"SPPowerDataType":[{"sppower_battery_health_info":{"sppower_battery_health_maximum_capacity":")" +
+                                   capacity + R"("}}]})",
+                               "", exit});
+    return runner;
+}
+
+// ---- the Linux power-supply class as power-source dictionaries
+
+TEST(PowerSourcesTest, LaptopBatteryIsDescribedTheWayTheReadersExpect) {
+    auto descriptions = copyPowerSourceDescriptions(systemTree("laptop"));
+    ASSERT_TRUE(descriptions);
+    ASSERT_EQ(descriptions->size(), 1u);
+    const auto& battery = descriptions->front();
+    EXPECT_EQ(powerString(battery, "Type"), "InternalBattery");
+    EXPECT_EQ(powerString(battery, "Name"), "BAT0");
+    EXPECT_EQ(powerInteger(battery, "Current Capacity"), 76);
+    EXPECT_EQ(powerInteger(battery, "Max Capacity"), 100);
+    EXPECT_EQ(powerBool(battery, "Is Present"), true);
+    EXPECT_EQ(powerBool(battery, "Is Charging"), false);
+    EXPECT_EQ(powerBool(battery, "Is Charged"), false);
+    EXPECT_EQ(powerString(battery, "Power Source State"), "Battery Power");
+    EXPECT_FALSE(powerHasKey(battery, "Time to Empty"));
+
+    auto smart = copySmartBatteryProperties(systemTree("laptop"));
+    ASSERT_TRUE(smart);
+    EXPECT_EQ(powerInteger(*smart, "CycleCount"), 214);
+    EXPECT_EQ(powerInteger(*smart, "Temperature"), 3050);
+    EXPECT_EQ(powerInteger(*smart, "Voltage"), 11800);
+    EXPECT_EQ(powerInteger(*smart, "InstantAmperage"), -805);  // 9.5 W at 11.8 V, discharging
+    EXPECT_EQ(powerInteger(*smart, "AvgTimeToEmpty"), 240);     // 38 Wh at 9.5 W
+    EXPECT_EQ(powerInteger(*smart, "AvgTimeToFull"), 65535);
+    EXPECT_EQ(powerInteger(*smart, "DesignCapacity"), 57000);
+    EXPECT_EQ(powerInteger(*smart, "NominalChargeCapacity"), 50000);
+    EXPECT_EQ(powerInteger(*smart, "CurrentCapacity"), 38000);
+    EXPECT_EQ(powerBool(*smart, "IsCharging"), false);
+    EXPECT_FALSE(powerHasKey(*smart, "MaxCapacity"));
+}
+
+TEST(PowerSourcesTest, AccessoriesAreListedOnlyByType) {
+    auto all = copyPowerSourcesByType(systemTree("laptop"));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 3u);
+    EXPECT_EQ(powerString((*all)[0], "Type"), "InternalBattery");
+    EXPECT_EQ(powerString((*all)[1], "Name"), "MX  Keys");
+    EXPECT_EQ(powerInteger((*all)[1], "Low Warn Level"), 10);
+    EXPECT_EQ(powerBool((*all)[1], "Is Charging"), true);
+    EXPECT_EQ(powerString((*all)[2], "Name"), "MX Master 3");
+    EXPECT_EQ(powerString((*all)[2], "Accessory Identifier"), "4082-7a1c");
+}
+
+TEST(PowerSourcesTest, DesktopBrokenAndMissingTrees) {
+    auto desktop = copyPowerSourceDescriptions(systemTree("desktop"));
+    ASSERT_TRUE(desktop);
+    EXPECT_TRUE(desktop->empty());
+    EXPECT_EQ(copySmartBatteryProperties(systemTree("desktop")), std::nullopt);
+
+    auto broken = copyPowerSourceDescriptions(systemTree("broken"));
+    ASSERT_TRUE(broken);
+    ASSERT_EQ(broken->size(), 1u);
+    EXPECT_FALSE(powerHasKey(broken->front(), "Current Capacity"));
+    auto brokenSmart = copySmartBatteryProperties(systemTree("broken"));
+    ASSERT_TRUE(brokenSmart);
+    EXPECT_FALSE(powerHasKey(*brokenSmart, "CycleCount"));
+
+    EXPECT_EQ(copyPowerSourceDescriptions("/no/such/root"), std::nullopt);
+    EXPECT_EQ(copyPowerSourcesByType("/no/such/root"), std::nullopt);
+}
+
+// ---- battery information
+
+PowerDictionary source(PowerDictionary extra) {
+    PowerDictionary description{{"Type", std::string("InternalBattery")}, {"Power Source State", std::string("Battery Power")}};
+    for (auto& [key, value] : extra) description[key] = value;
+    return description;
+}
+
+std::optional<BatteryInfo> infoFrom(PowerDictionary description, std::optional<PowerDictionary> smart = std::nullopt,
+                                    std::optional<SmartBatteryReading> health = std::nullopt) {
+    return BatteryInfo::fromReadings(std::vector<PowerDictionary>{std::move(description)}, smart, health);
+}
+
+TEST(BatteryInfoTest, PercentFromCurrentAndMaxCapacity) {
+    EXPECT_DOUBLE_EQ(infoFrom(source({{"Current Capacity", std::int64_t{87}}}))->percent, 87.0);
+    EXPECT_DOUBLE_EQ(infoFrom(source({{"Current Capacity", std::int64_t{87}}, {"Max Capacity", std::int64_t{0}}}))->percent, 0.0);
+    EXPECT_DOUBLE_EQ(infoFrom(source({{"Current Capacity", std::int64_t{30}}, {"Max Capacity", std::int64_t{60}}}))->percent, 50.0);
+    // A key of the wrong kind counts as missing.
+    EXPECT_DOUBLE_EQ(infoFrom(source({{"Current Capacity", std::string("87")}}))->percent, 0.0);
+    EXPECT_EQ(BatteryInfo::fromReadings(std::vector<PowerDictionary>{}, std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(BatteryInfo::fromReadings(std::nullopt, std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST(BatteryInfoTest, FullOnMainsReadsNoTimeFromTheSmartBattery) {
+    auto info = infoFrom(source({{"Current Capacity", std::int64_t{100}},
+                                 {"Max Capacity", std::int64_t{100}},
+                                 {"Power Source State", std::string("AC Power")}}),
+                         PowerDictionary{{"AvgTimeToFull", std::int64_t{30}}, {"TimeRemaining", std::int64_t{30}}});
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->charging);
+    EXPECT_TRUE(info->isCharged);
+    EXPECT_EQ(info->timeRemainingMin, std::nullopt);
+}
+
+TEST(BatteryInfoTest, TimeFallsBackThroughTheSmartBatteryCandidates) {
+    auto info = infoFrom(source({{"Time to Empty", std::int64_t{-1}}}),
+                         PowerDictionary{{"AvgTimeToEmpty", std::int64_t{65535}}, {"TimeRemaining", std::int64_t{312}}});
+    EXPECT_EQ(info->timeRemainingMin, 312);
+    auto charging = infoFrom(source({{"Is Charging", true}, {"Time to Full Charge", std::int64_t{45}}}));
+    EXPECT_TRUE(charging->charging);
+    EXPECT_FALSE(charging->isCharged);
+    EXPECT_EQ(charging->timeRemainingMin, 45);
+}
+
+TEST(BatteryInfoTest, PowerAndTemperatureFromTheSmartBattery) {
+    auto info = infoFrom(source({}), PowerDictionary{{"InstantAmperage", std::int64_t{4'294'966'296}},
+                                                    {"Voltage", std::int64_t{12'000}},
+                                                    {"Temperature", std::int64_t{3050}},
+                                                    {"CycleCount", std::int64_t{12}}});
+    EXPECT_DOUBLE_EQ(*info->powerW, 12.0);
+    EXPECT_DOUBLE_EQ(*info->tempC, 30.5);
+    EXPECT_EQ(info->cycleCount, 12);
+    auto noVoltage = infoFrom(source({}), PowerDictionary{{"Amperage", std::int64_t{-500}}});
+    EXPECT_EQ(noVoltage->powerW, std::nullopt);
+    auto fallbackCurrent = infoFrom(source({}), PowerDictionary{{"Amperage", std::int64_t{-500}},
+                                                               {"InstantAmperage", std::string("x")},
+                                                               {"Voltage", std::int64_t{10'000}}});
+    EXPECT_DOUBLE_EQ(*fallbackCurrent->powerW, 5.0);
+}
+
+TEST(BatteryInfoTest, HealthFromTheMirrorOrTheCapacities) {
+    SmartBatteryReading reading;
+    reading.designCapacity = 0;
+    reading.fullChargeCapacity = 4000;
+    EXPECT_EQ(infoFrom(source({}), std::nullopt, reading)->healthPct, std::nullopt);
+    reading.designCapacity = 3900;
+    EXPECT_DOUBLE_EQ(*infoFrom(source({}), std::nullopt, reading)->healthPct, 100.0);
+    reading.designCapacity = 5000;
+    EXPECT_DOUBLE_EQ(*infoFrom(source({}), std::nullopt, reading)->healthPct, 80.0);
+    reading.mirroredPercent = 91;
+    EXPECT_DOUBLE_EQ(*infoFrom(source({}), std::nullopt, reading)->healthPct, 91.0);
+    EXPECT_EQ(infoFrom(source({}))->healthPct, std::nullopt);
+}
+
+TEST(BatteryInfoTest, RecordedLaptopAndDesktop) {
+    auto runner = profilerAnswering("", 1);
+    BatteryHealthMirror mirror(runner, {}, [](std::function<void()>) {});
+    auto info = BatteryInfo::read(systemTree("laptop"), mirror);
+    ASSERT_TRUE(info);
+    EXPECT_DOUBLE_EQ(info->percent, 76.0);
+    EXPECT_FALSE(info->charging);
+    EXPECT_EQ(info->timeRemainingMin, 240);
+    EXPECT_EQ(info->cycleCount, 214);
+    EXPECT_DOUBLE_EQ(*info->tempC, 30.5);
+    EXPECT_NEAR(*info->powerW, 9.5, 0.01);
+    EXPECT_NEAR(*info->healthPct, 50000.0 / 57000.0 * 100.0, 1e-9);
+    EXPECT_EQ(BatteryInfo::read(systemTree("desktop"), mirror), std::nullopt);
+}
+
+TEST(BatteryInfoTest, GlyphLayout) {
+    auto small = batteryGlyphLayout(30, 14, 0.01);
+    EXPECT_EQ(small.body, (GlyphRect{0, 0, 26, 14}));
+    EXPECT_EQ(small.fill, (GlyphRect{2, 2, 10, 10}));  // raised to a square
+    EXPECT_EQ(small.terminal, (GlyphRect{27.5, 3.5, 2.5, 7}));
+    EXPECT_DOUBLE_EQ(small.terminalCornerRadius, 1.125);
+    EXPECT_DOUBLE_EQ(small.bodyCornerRadius, 0.32 * 14);
+    EXPECT_DOUBLE_EQ(small.outlineWidth, 1.0);
+    EXPECT_DOUBLE_EQ(small.fillCornerRadius, 0.32 * 14 - 1.4);
+    EXPECT_DOUBLE_EQ(batteryGlyphLayout(30, 14, 1.5).fill.width, 22.0);
+    EXPECT_DOUBLE_EQ(batteryGlyphLayout(30, 14, 0.5).fill.width, 11.0);
+    EXPECT_DOUBLE_EQ(batteryGlyphLayout(30, 14, 0).fill.width, 0.0);
+    // The square cannot be wider than the inner width.
+    EXPECT_DOUBLE_EQ(batteryGlyphLayout(10, 14, 0.5).fill.width, 2.0);
+    auto flat = batteryGlyphLayout(5, -3, 0.5);
+    EXPECT_DOUBLE_EQ(flat.body.height, 0.0);
+    EXPECT_DOUBLE_EQ(flat.body.width, 1.0);
+}
+
+// ---- battery health mirror
+
+TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    BatteryHealthMirror mirror(runner, {}, [](std::function<void()>) {});
+    PowerDictionary registry{{"DesignCapacity", std::int64_t{5100}}, {"CycleCount", std::int64_t{300}},
+                             {"MaxCapacity", std::int64_t{100}}};
+    Log::clearRecent();
+    EXPECT_EQ(mirror.smartBattery(registry, true), std::nullopt);
+    EXPECT_EQ(linesContaining("AppleSmartBattery published no capacity this app is willing to divide: design 5100."), 1);
+
+    registry["MaxCapacity"] = std::int64_t{4800};
+    auto intel = mirror.smartBattery(registry, false);
+    ASSERT_TRUE(intel);
+    EXPECT_EQ(intel->fullChargeCapacity, 4800);
+    EXPECT_EQ(intel->capacityKey, SmartBatteryCapacityKey::maxCapacity);
+
+    registry["MaxCapacity"] = std::int64_t{95};  // a percentage against a larger design figure
+    EXPECT_EQ(mirror.smartBattery(registry, false), std::nullopt);
+
+    registry["MaxCapacity"] = std::int64_t{4800};
+    registry["NominalChargeCapacity"] = std::int64_t{0};
+    EXPECT_EQ(mirror.smartBattery(registry, false)->capacityKey, SmartBatteryCapacityKey::maxCapacity);
+    registry["NominalChargeCapacity"] = std::int64_t{4700};
+    registry["DesignCycleCount70"] = std::int64_t{1000};
+    registry["PermanentFailureStatus"] = std::int64_t{0};
+    registry["IsCharging"] = true;
+    auto nominal = mirror.smartBattery(registry, true);
+    ASSERT_TRUE(nominal);
+    EXPECT_EQ(nominal->fullChargeCapacity, 4700);
+    EXPECT_EQ(nominal->capacityKey, SmartBatteryCapacityKey::nominalChargeCapacity);
+    EXPECT_EQ(nominal->designCycleCount, 1000);
+    EXPECT_EQ(nominal->permanentFailure, false);
+    EXPECT_TRUE(nominal->isCharging);
+    EXPECT_EQ(nominal->currentCapacity, std::nullopt);
+
+    // Design capacity and cycle count are both needed.
+    EXPECT_EQ(mirror.smartBattery(PowerDictionary{{"DesignCapacity", std::int64_t{5000}}}, false), std::nullopt);
+    EXPECT_EQ(mirror.smartBattery(std::nullopt, false), std::nullopt);
+}
+
+TEST(BatteryHealthMirrorTest, MaximumCapacityIsTheFirstFigureFromOneToAHundred) {
+    auto parse = [](const std::string& capacities) {
+        return BatteryHealthMirror::parseMaximumCapacity(R"({"SPPowerDataType":[)" + capacities + "]}");
+    };
+    auto entry = [](const std::string& value) {
+        return R"({"sppower_battery_health_info":{"sppower_battery_health_maximum_capacity":")" + value + R"("}})";
+    };
+    EXPECT_EQ(parse(entry("87%")), 87);
+    EXPECT_EQ(parse(entry("0%")), std::nullopt);
+    EXPECT_EQ(parse(entry("101%")), std::nullopt);
+    EXPECT_EQ(parse(entry("Normal")), std::nullopt);
+    EXPECT_EQ(parse(entry("Normal") + "," + R"({"other":1})" + "," + entry("92 %")), 92);
+    EXPECT_EQ(parse(""), std::nullopt);
+    EXPECT_EQ(BatteryHealthMirror::parseMaximumCapacity("not json"), std::nullopt);
+    EXPECT_EQ(BatteryHealthMirror::parseMaximumCapacity("[1,2]"), std::nullopt);
+}
+
+struct ManualTasks {
+    std::vector<std::function<void()>> pending;
+    BatteryHealthMirror::TaskStarter starter() {
+        return [this](std::function<void()> task) { pending.push_back(std::move(task)); };
+    }
+    void runAll() {
+        auto tasks = std::move(pending);
+        pending.clear();
+        for (auto& task : tasks) task();
+    }
+};
+
+TEST(BatteryHealthMirrorTest, RefreshIsSingleFlightAndFreshForSixHours) {
+    auto runner = profilerAnswering("91%");
+    Date now = Date(std::chrono::hours(24 * 365 * 50));
+    ManualTasks tasks;
+    BatteryHealthMirror mirror(runner, [&] { return now; }, tasks.starter());
+
+    // Two readings at launch start one refresh and see no value yet.
+    EXPECT_EQ(mirror.cachedPercent(), std::nullopt);
+    EXPECT_EQ(mirror.cachedPercent(), std::nullopt);
+    EXPECT_EQ(tasks.pending.size(), 1u);
+    EXPECT_TRUE(mirror.cache().refreshing);
+    tasks.runAll();
+    EXPECT_EQ(mirror.cachedPercent(), 91);
+    EXPECT_TRUE(tasks.pending.empty());
+
+    // Six hours later a refresh that finds nothing keeps 91.
+    now += std::chrono::hours(6);
+    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"}, ShellResult{"{}", "", 0});
+    Log::clearRecent();
+    EXPECT_EQ(mirror.cachedPercent(), 91);
+    ASSERT_EQ(tasks.pending.size(), 1u);
+    tasks.runAll();
+    EXPECT_EQ(linesContaining("system_profiler published no battery maximum capacity; keeping any cached value"), 1);
+    EXPECT_EQ(mirror.cache().percent, 91);
+    EXPECT_EQ(mirror.cache().readAt, now);
+
+    now += std::chrono::hours(6) - std::chrono::seconds(1);
+    mirror.cachedPercent();
+    EXPECT_TRUE(tasks.pending.empty());
+    now += std::chrono::seconds(1);
+    mirror.cachedPercent();
+    EXPECT_EQ(tasks.pending.size(), 1u);
+}
+
+TEST(BatteryHealthMirrorTest, AToolThatTimesOutCountsAsNoValue) {
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"}, ShellResult{"", "", -2});
+    Date now = Date(std::chrono::hours(24 * 365 * 50));
+    ManualTasks tasks;
+    BatteryHealthMirror mirror(runner, [&] { return now; }, tasks.starter());
+    mirror.cachedPercent();
+    Log::clearRecent();
+    tasks.runAll();
+    auto cache = mirror.cache();
+    EXPECT_EQ(cache.percent, std::nullopt);
+    EXPECT_FALSE(cache.refreshing);
+    EXPECT_EQ(cache.readAt, now);
+    EXPECT_EQ(linesContaining("system_profiler did not answer within 30s"), 1);
+    ASSERT_EQ(runner->calls().size(), 1u);
+    EXPECT_EQ(runner->calls()[0].timeoutSeconds, BatteryHealthMirror::kToolTimeoutSeconds);
+
+    // A later refresh runs again once the failed one is stale.
+    now += std::chrono::hours(7);
+    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"},
+                   ShellResult{R"({"SPPowerDataType":[{"sppower_battery_health_info":{"sppower_battery_health_maximum_capacity":"88%"}}]})", "", 0});
+    mirror.cachedPercent();
+    tasks.runAll();
+    EXPECT_EQ(mirror.cache().percent, 88);
+}
+
+TEST(BatteryHealthMirrorTest, MissingAndFailingToolsAreLogged) {
+    auto missing = std::make_shared<test::FakeCommandRunner>();
+    BatteryHealthMirror mirror(missing, {}, [](std::function<void()>) {});
+    Log::clearRecent();
+    EXPECT_EQ(mirror.runSystemProfiler(), std::nullopt);
+    EXPECT_EQ(linesContaining("could not run system_profiler: "), 1);
+    BatteryHealthMirror failing(profilerAnswering("90%", 3), {}, [](std::function<void()>) {});
+    EXPECT_EQ(failing.runSystemProfiler(), std::nullopt);
+    EXPECT_EQ(linesContaining("system_profiler exited 3"), 1);
+}
+
+TEST(BatteryHealthMirrorTest, TheDefaultRefreshRunsAwayFromTheCaller) {
+    BatteryHealthMirror mirror(profilerAnswering("77%"));
+    EXPECT_EQ(mirror.cachedPercent(), std::nullopt);
+    for (int attempt = 0; attempt < 500 && mirror.cache().refreshing; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(mirror.cachedPercent(), 77);
+}
+
+// ---- accessory power sources
+
+PowerDictionary accessory(const std::string& name, std::int64_t current, std::int64_t maximum = 100) {
+    return PowerDictionary{{"Type", std::string("Accessory Source")},
+                           {"Name", name},
+                           {"Current Capacity", current},
+                           {"Max Capacity", maximum}};
+}
+
+TEST(AccessoryPowerSourcesTest, WhichDescriptionsAreAccessories) {
+    using Sources = AccessoryPowerSources;
+    PowerDictionary internal{{"Type", std::string("InternalBattery")}, {"Name", std::string("InternalBattery-0")},
+                             {"Current Capacity", std::int64_t{50}}, {"Max Capacity", std::int64_t{100}}};
+    EXPECT_EQ(Sources::charge(internal), std::nullopt);
+    internal["Accessory Category"] = std::string("Keyboard");
+    ASSERT_TRUE(Sources::charge(internal));
+    EXPECT_EQ(Sources::charge(internal)->category, "Keyboard");
+    PowerDictionary ups = accessory("UPS", 50);
+    ups["Type"] = std::string("UPS");
+    EXPECT_EQ(Sources::charge(ups), std::nullopt);
+    PowerDictionary untyped = accessory("Mouse", 50);
+    untyped.erase("Type");
+    EXPECT_EQ(Sources::charge(untyped), std::nullopt);
+    EXPECT_EQ(Sources::charge(PowerDictionary{}), std::nullopt);
+}
+
+TEST(AccessoryPowerSourcesTest, ChargeRules) {
+    using Sources = AccessoryPowerSources;
+    EXPECT_EQ(Sources::charge(accessory("Mouse", 37, 40))->percent, 93);  // 92.5 rounds up
+    EXPECT_EQ(Sources::charge(accessory("Mouse", 37, 0)), std::nullopt);
+    EXPECT_EQ(Sources::charge(accessory("Mouse", 120, 100)), std::nullopt);
+    EXPECT_EQ(Sources::charge(accessory("  \n ", 50)), std::nullopt);
+    EXPECT_EQ(Sources::charge(accessory("\tTrackpad \n", 50))->name, "Trackpad");
+    auto absent = accessory("Mouse", 50);
+    absent["Is Present"] = false;
+    EXPECT_EQ(Sources::charge(absent), std::nullopt);
+
+    auto numbered = accessory("Mouse", 50);
+    numbered["Accessory Identifier"] = std::int64_t{4711};
+    numbered["Accessory Category"] = std::string("");
+    numbered["Is Charging"] = true;
+    auto charge = Sources::charge(numbered);
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(charge->accessoryID, "4711");
+    EXPECT_EQ(charge->category, std::nullopt);
+    EXPECT_TRUE(charge->isCharging);
+    numbered["Accessory Identifier"] = std::string("  ");
+    EXPECT_EQ(Sources::charge(numbered)->accessoryID, std::nullopt);
+}
+
+TEST(AccessoryPowerSourcesTest, DuplicatesFoldIntoTheMostDetailedCharge) {
+    auto plain = accessory("Magic Keyboard", 60);
+    auto detailed = accessory("magic  KEYBOARD", 58);
+    detailed["Low Warn Level"] = std::int64_t{15};
+    auto other = accessory("Magic Mouse", 40);
+    for (bool detailedFirst : {false, true}) {
+        std::vector<PowerDictionary> listing =
+            detailedFirst ? std::vector{detailed, other, plain} : std::vector{plain, other, detailed};
+        auto charges = AccessoryPowerSources::fromDescriptions(listing);
+        ASSERT_EQ(charges.size(), 2u);
+        EXPECT_EQ(charges[0].lowWarnLevel, 15);  // at the first one's place
+        EXPECT_EQ(charges[0].percent, 58);
+        EXPECT_EQ(charges[1].name, "Magic Mouse");
+    }
+    // A tie keeps the earlier one; identifiers key before names.
+    auto first = accessory("Pad", 10);
+    auto second = accessory("Pad", 20);
+    EXPECT_EQ(AccessoryPowerSources::fromDescriptions(std::vector{first, second})[0].percent, 10);
+    second["Accessory Identifier"] = std::string("id-2");
+    EXPECT_EQ(AccessoryPowerSources::fromDescriptions(std::vector{first, second}).size(), 2u);
+}
+
+TEST(AccessoryPowerSourcesTest, AnUnlistableMachineGivesNothingAndSaysSoEveryTime) {
+    Log::clearRecent();
+    EXPECT_TRUE(AccessoryPowerSources::read("/no/such/root").empty());
+    EXPECT_TRUE(AccessoryPowerSources::read("/no/such/root").empty());
+    EXPECT_EQ(linesContaining("IOPSCopyPowerSourcesByType unavailable; accessory battery will not be read"), 2);
+}
+
+TEST(AccessoryPowerSourcesTest, RecordedLaptopAccessoriesAndTheirBluetoothBatteries) {
+    auto charges = AccessoryPowerSources::read(systemTree("laptop"));
+    ASSERT_EQ(charges.size(), 2u);
+    EXPECT_EQ(charges[0].name, "MX  Keys");
+    EXPECT_EQ(charges[0].percent, 90);
+    EXPECT_TRUE(charges[0].isCharging);
+    EXPECT_EQ(charges[1].name, "MX Master 3");
+    EXPECT_EQ(charges[1].accessoryID, "4082-7a1c");
+    EXPECT_EQ(bluetoothAccessories(systemTree("laptop")),
+              (std::vector<BluetoothAccessory>{{"MX  Keys", 90, 10}, {"MX Master 3", 55, std::nullopt}}));
+    EXPECT_TRUE(bluetoothAccessories(systemTree("desktop")).empty());
+}
+
+}  // namespace
+}  // namespace vantry

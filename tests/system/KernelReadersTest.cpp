@@ -1,0 +1,86 @@
+#include "platform/HostKernel.h"
+#include "platform/MemoryCounters.h"
+
+#include "SystemTrees.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::systemTree;
+
+TEST(KernelReadersTest, CpuTicksFoldLinuxStatesIntoFourCounts) {
+    auto ticks = readCpuLoadTicks(systemTree("laptop"));
+    ASSERT_TRUE(ticks);
+    EXPECT_EQ(ticks->user, 4705u);
+    EXPECT_EQ(ticks->nice, 150u);
+    EXPECT_EQ(ticks->system, 1120u + 30 + 25 + 0);  // system + irq + softirq + steal
+    EXPECT_EQ(ticks->idle, 16250u + 520);           // idle + iowait
+    EXPECT_EQ(readCpuLoadTicks(systemTree("broken")), std::nullopt);
+    EXPECT_EQ(readCpuLoadTicks("/no/such/root"), std::nullopt);
+}
+
+TEST(KernelReadersTest, MemoryCountersFollowTheLinuxMapping) {
+    auto memory = readMemoryCounters(systemTree("laptop"));
+    EXPECT_DOUBLE_EQ(memory.total, 16.0);
+    EXPECT_DOUBLE_EQ(memory.free, 8.0);                                  // MemAvailable
+    EXPECT_DOUBLE_EQ(memory.wired, 0.5);                                 // Unevictable+SUnreclaim+KernelStack+PageTables
+    EXPECT_DOUBLE_EQ(memory.compressed, 0.25);                           // Zswap
+    EXPECT_DOUBLE_EQ(memory.cached, 5.75);                               // Buffers+Cached-Shmem
+    EXPECT_DOUBLE_EQ(memory.app, 16.0 - 8.0 - 0.5 - 0.25);
+    EXPECT_DOUBLE_EQ(memory.swapUsed, 1.0);
+
+    auto desktop = readMemoryCounters(systemTree("desktop"));
+    EXPECT_DOUBLE_EQ(desktop.compressed, 0.0);  // no zswap
+    EXPECT_DOUBLE_EQ(desktop.swapUsed, 0.0);
+
+    auto broken = readMemoryCounters(systemTree("broken"));
+    EXPECT_DOUBLE_EQ(broken.total, 0.0);
+    EXPECT_DOUBLE_EQ(broken.app, 0.0);
+}
+
+TEST(KernelReadersTest, PressureLevelFromStallsAndAvailableMemory) {
+    struct Case {
+        std::optional<double> some, full, available;
+        MemoryPressureLevel level;
+    } cases[] = {
+        {0.5, 0.1, 0.5, MemoryPressureLevel::normal},
+        {10.0, 0.0, 0.5, MemoryPressureLevel::warn},
+        {9.99, 9.99, 0.5, MemoryPressureLevel::normal},
+        {0.0, 10.0, 0.5, MemoryPressureLevel::critical},
+        {0.0, 0.0, 0.149, MemoryPressureLevel::warn},
+        {0.0, 0.0, 0.15, MemoryPressureLevel::normal},
+        {0.0, 0.0, 0.049, MemoryPressureLevel::critical},
+        // One source alone still decides.
+        {std::nullopt, std::nullopt, 0.5, MemoryPressureLevel::normal},
+        {12.0, std::nullopt, std::nullopt, MemoryPressureLevel::warn},
+    };
+    for (const auto& c : cases) {
+        std::optional<MemoryStallAverages> stalls;
+        if (c.some || c.full) stalls = MemoryStallAverages{c.some, c.full};
+        EXPECT_EQ(memoryPressureLevel(stalls, c.available), c.level)
+            << c.some.value_or(-1) << " " << c.full.value_or(-1) << " " << c.available.value_or(-1);
+    }
+    EXPECT_EQ(memoryPressureLevel(std::nullopt, std::nullopt), MemoryPressureLevel::unknown);
+
+    EXPECT_EQ(readMemoryPressureLevel(systemTree("laptop")), MemoryPressureLevel::normal);
+    // Nothing readable is unknown, never calm and never an emergency.
+    EXPECT_EQ(readMemoryPressureLevel(systemTree("broken")), MemoryPressureLevel::unknown);
+    EXPECT_EQ(readMemoryPressureLevel("/no/such/root"), MemoryPressureLevel::unknown);
+
+    test::TempFolder root;
+    root.write("proc/meminfo", "MemTotal: 1000 kB\nMemAvailable: 40 kB\n");
+    EXPECT_EQ(readMemoryPressureLevel(root.path()), MemoryPressureLevel::critical);
+}
+
+TEST(KernelReadersTest, LiveMachineMemoryIsReadable) {
+    auto memory = readMemoryCounters();
+    EXPECT_GT(memory.total, 0.0);
+    EXPECT_NE(readMemoryPressureLevel(), MemoryPressureLevel::unknown);
+    EXPECT_TRUE(readCpuLoadTicks().has_value());
+}
+
+}  // namespace
+}  // namespace vantry

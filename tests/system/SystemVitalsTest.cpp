@@ -1,0 +1,345 @@
+#include "system/SystemVitals.h"
+
+#include "SystemTrees.h"
+#include "platform/NetworkInterfaces.h"
+#include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vantry {
+namespace {
+
+using test::systemTree;
+
+// A writable copy of a recorded tree, with a clock and tool answers the test
+// moves by hand, and counters of the slow readings.
+struct Machine {
+    explicit Machine(const std::string& tree) {
+        std::filesystem::copy(systemTree(tree), folder.path(), std::filesystem::copy_options::recursive);
+        runner->answer("/usr/bin/pmset", {"-g", "therm"},
+                       ShellResult{"Note: No thermal warning level has been recorded\nCPU_Speed_Limit \t= 80\n", "", 0});
+    }
+
+    SystemVitals::Sources sources() {
+        SystemVitals::Sources sources;
+        sources.root = folder.path();
+        sources.runner = runner;
+        sources.clock = [this] { return now; };
+        auto root = folder.path();
+        sources.readBattery = [this, root] {
+            ++batteryReads;
+            return BatteryInfo::fromReadings(copyPowerSourceDescriptions(root), copySmartBatteryProperties(root),
+                                             std::nullopt);
+        };
+        sources.gpuUtilization = [this] {
+            ++gpuReads;
+            return std::optional<double>(12.5);
+        };
+        sources.gpuCoreCount = [this] {
+            ++gpuCoreAsks;
+            return std::optional<int>();
+        };
+        return sources;
+    }
+
+    void write(const std::string& relative, const std::string& contents) { folder.write(relative, contents); }
+    int pmsetRuns() const {
+        int runs = 0;
+        for (const auto& call : runner->calls()) runs += call.executable == "/usr/bin/pmset";
+        return runs;
+    }
+
+    test::TempFolder folder;
+    std::shared_ptr<test::FakeCommandRunner> runner = std::make_shared<test::FakeCommandRunner>();
+    Date now = Date(std::chrono::seconds(1'700'100'000));
+    int batteryReads = 0;
+    int gpuReads = 0;
+    int gpuCoreAsks = 0;
+};
+
+std::string netDev(std::uint64_t wifiIn, std::uint64_t wifiOut, std::uint64_t loopback) {
+    return "Inter-|   Receive |  Transmit\n face |bytes packets|bytes packets\n"
+           "    lo: " + std::to_string(loopback) + " 1 0 0 0 0 0 0 " + std::to_string(loopback) + " 1 0 0 0 0 0 0\n"
+           "wlp0s20f3: " + std::to_string(wifiIn) + " 1 0 0 0 0 0 0 " + std::to_string(wifiOut) + " 1 0 0 0 0 0 0\n"
+           "  eth1: 1000 1 0 0 0 0 0 0 1000 1 0 0 0 0 0 0\n";
+}
+
+TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
+    Machine machine("laptop");
+    SystemVitals vitals(machine.sources());
+    auto snapshot = vitals.sample();
+
+    EXPECT_EQ(snapshot.chip, "12th Gen Intel(R) Core(TM) i7-1260P");
+    EXPECT_DOUBLE_EQ(snapshot.ramGB, 16.0);
+    EXPECT_EQ(snapshot.macOS, "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(snapshot.coresLogical, 16);
+    EXPECT_EQ(snapshot.coresPerformance, 8);
+    EXPECT_EQ(snapshot.coresEfficiency, 8);
+    EXPECT_EQ(snapshot.bootTime, Date(std::chrono::seconds(1'700'000'000)));
+    EXPECT_DOUBLE_EQ(snapshot.uptime, 100'000.0);
+    EXPECT_EQ(snapshot.cpuPct, std::nullopt);
+    EXPECT_EQ(snapshot.load1, 1.25);
+
+    EXPECT_DOUBLE_EQ(snapshot.memTotalGB, 16.0);
+    EXPECT_DOUBLE_EQ(snapshot.memFreeGB, 8.0);
+    EXPECT_DOUBLE_EQ(snapshot.memUsedGB, 8.0);
+    EXPECT_DOUBLE_EQ(snapshot.memUsedPct, 50.0);
+    EXPECT_DOUBLE_EQ(snapshot.memCachedGB, 5.75);
+    EXPECT_DOUBLE_EQ(snapshot.swapGB, 1.0);
+    EXPECT_EQ(snapshot.memPressurePct, 1);  // 0.25 of 16 GiB compressed, truncated
+
+    EXPECT_GT(snapshot.diskTotalGB, 0.0);
+    EXPECT_NEAR(snapshot.diskFreeGB + snapshot.diskTotalGB * snapshot.diskUsedPct / 100.0, snapshot.diskTotalGB, 1e-6);
+    EXPECT_DOUBLE_EQ(snapshot.netUpBps, 0.0);
+    EXPECT_DOUBLE_EQ(snapshot.netDownBps, 0.0);
+    EXPECT_EQ(snapshot.netLink, "Wi-Fi");
+
+    EXPECT_NEAR(*snapshot.cpuTempC, 52.0, 1e-4);
+    EXPECT_NEAR(*snapshot.gpuTempC, 61.0, 1e-4);
+    EXPECT_EQ(snapshot.fanRPM, 3105);
+    EXPECT_EQ(snapshot.fanCount, 2);
+    EXPECT_EQ(snapshot.gpuPct, 12.5);
+    EXPECT_EQ(snapshot.gpuCores, std::nullopt);
+    EXPECT_EQ(snapshot.cpuSpeedLimit, 80);
+    ASSERT_TRUE(snapshot.battery);
+    EXPECT_DOUBLE_EQ(snapshot.battery->percent, 76.0);
+    EXPECT_EQ(snapshot.sampledAt, machine.now);
+    EXPECT_EQ(machine.batteryReads, 1);
+    EXPECT_EQ(machine.pmsetRuns(), 1);
+}
+
+TEST(SystemVitalsTest, DomainsAreReadOnTheirStridesAndReusedBetween) {
+    Machine machine("laptop");
+    SystemVitals vitals(machine.sources());
+    vitals.sample();  // tick 0
+
+    // New readings everywhere; only the core domain sees them on tick 1.
+    machine.write("sys/class/hwmon/hwmon1/fan2_input", "4000\n");
+    machine.write("proc/loadavg", "2.50 1.00 0.50 1/1 1\n");
+    machine.write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n");
+    machine.write("sys/class/power_supply/BAT0/capacity", "60\n");
+    auto second = vitals.sample();
+    EXPECT_EQ(second.load1, 2.5);
+    EXPECT_EQ(second.fanRPM, 3105);
+    EXPECT_EQ(second.netLink, "Wi-Fi");
+    EXPECT_DOUBLE_EQ(second.battery->percent, 76.0);
+    EXPECT_EQ(machine.gpuReads, 1);
+
+    auto third = vitals.sample();  // tick 2: thermal too
+    EXPECT_EQ(third.fanRPM, 4000);
+    EXPECT_EQ(machine.gpuReads, 2);
+    EXPECT_EQ(third.netLink, "Wi-Fi");
+
+    while (vitals.tick() < 15) vitals.sample();
+    auto fifteenth = vitals.sample();  // tick 15: battery, disk, link
+    EXPECT_EQ(fifteenth.netLink, "");
+    EXPECT_DOUBLE_EQ(fifteenth.battery->percent, 60.0);
+    EXPECT_EQ(machine.batteryReads, 2);
+    EXPECT_EQ(machine.pmsetRuns(), 1);
+
+    while (vitals.tick() < 30) vitals.sample();
+    vitals.sample();  // tick 30: everything again
+    EXPECT_EQ(machine.pmsetRuns(), 2);
+    EXPECT_EQ(machine.batteryReads, 3);
+    // The GPU core count was asked once for the sampler's life.
+    EXPECT_EQ(machine.gpuCoreAsks, 1);
+}
+
+TEST(SystemVitalsTest, RatesComeFromWiredAndWiFiInterfacesOnly) {
+    Machine machine("laptop");
+    machine.write("proc/net/dev", netDev(5'000'000, 1'000'000, 100));
+    SystemVitals vitals(machine.sources());
+    vitals.sample();
+    machine.now += std::chrono::seconds(2);
+    machine.write("proc/net/dev", netDev(5'200'000, 1'050'000, 900'000));
+    auto snapshot = vitals.sample();
+    EXPECT_DOUBLE_EQ(snapshot.netDownBps, 100'000.0);
+    EXPECT_DOUBLE_EQ(snapshot.netUpBps, 25'000.0);
+    // A counter that went down (an interface went away) gives 0, not a negative rate.
+    machine.now += std::chrono::seconds(2);
+    machine.write("proc/net/dev", netDev(100, 2'000'000, 900'000));
+    auto after = vitals.sample();
+    EXPECT_DOUBLE_EQ(after.netDownBps, 0.0);
+    EXPECT_DOUBLE_EQ(after.netUpBps, 475'000.0);
+}
+
+TEST(SystemVitalsTest, ProcessorTemperatureRetriesEveryKeyAfterAMiss) {
+    Machine machine("laptop");
+    SystemVitals vitals(machine.sources());
+    EXPECT_NEAR(*vitals.sample().cpuTempC, 52.0, 1e-4);
+    // One active key stops answering: the others still average.
+    machine.write("sys/class/hwmon/hwmon2/temp1_input", "gone\n");
+    vitals.sample();
+    EXPECT_NEAR(*vitals.sample().cpuTempC, 51.0, 1e-4);
+    // All of them stop: nothing, and the next turn tries every key again.
+    for (int index = 2; index <= 5; ++index) machine.write("sys/class/hwmon/hwmon2/temp" + std::to_string(index) + "_input", "x\n");
+    vitals.sample();
+    EXPECT_EQ(vitals.sample().cpuTempC, std::nullopt);
+    machine.write("sys/class/hwmon/hwmon2/temp1_input", "70000\n");
+    vitals.sample();
+    EXPECT_NEAR(*vitals.sample().cpuTempC, 70.0, 1e-4);
+}
+
+TEST(SystemVitalsTest, AFailedSpeedLimitReadClearsTheLastOne) {
+    Machine machine("laptop");
+    SystemVitals vitals(machine.sources());
+    EXPECT_EQ(vitals.sample().cpuSpeedLimit, 80);
+    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 1});
+    while (vitals.tick() < 30) EXPECT_EQ(vitals.sample().cpuSpeedLimit, 80);
+    EXPECT_EQ(vitals.sample().cpuSpeedLimit, std::nullopt);
+    ASSERT_EQ(machine.runner->calls().back().timeoutSeconds, 20.0);
+}
+
+TEST(SystemVitalsTest, ADesktopWithoutBatteryOrFans) {
+    Machine machine("desktop");
+    auto sources = machine.sources();
+    sources.readBattery = nullptr;  // the machine's own battery reader
+    SystemVitals vitals(sources);
+    for (int sample = 0; sample < 16; ++sample) {
+        auto snapshot = vitals.sample();
+        EXPECT_EQ(snapshot.battery, std::nullopt);
+        EXPECT_EQ(snapshot.fanCount, 0);
+        EXPECT_EQ(snapshot.fanRPM, std::nullopt);
+        EXPECT_EQ(snapshot.netLink, "Ethernet");
+        EXPECT_NEAR(*snapshot.cpuTempC, 44.125, 1e-4);
+        EXPECT_EQ(snapshot.gpuTempC, std::nullopt);
+        EXPECT_EQ(snapshot.memPressurePct, 0);
+        EXPECT_EQ(snapshot.macOS, "Fedora Linux");
+    }
+}
+
+TEST(SystemVitalsTest, NothingReadableGivesEmptyValuesNotErrors) {
+    for (const char* tree : {"broken", "missing"}) {
+        SystemVitals::Sources sources;
+        sources.root = std::string(tree) == "missing" ? "/no/such/root" : systemTree(tree);
+        sources.runner = std::make_shared<test::FakeCommandRunner>();
+        SystemVitals vitals(sources);
+        vitals.sample();
+        auto snapshot = vitals.sample();
+        EXPECT_EQ(snapshot.chip, "") << tree;
+        EXPECT_DOUBLE_EQ(snapshot.ramGB, 0.0);
+        EXPECT_EQ(snapshot.cpuPct, std::nullopt);
+        EXPECT_EQ(snapshot.load1, std::nullopt);
+        EXPECT_DOUBLE_EQ(snapshot.memUsedPct, 0.0);
+        EXPECT_EQ(snapshot.memPressurePct, 0);
+        EXPECT_EQ(snapshot.netLink, "");
+        EXPECT_EQ(snapshot.cpuTempC, std::nullopt);
+        EXPECT_EQ(snapshot.cpuSpeedLimit, std::nullopt);
+        EXPECT_GE(snapshot.coresLogical, 1);
+    }
+    SystemVitals::Sources missing;
+    missing.root = "/no/such/root";
+    missing.runner = std::make_shared<test::FakeCommandRunner>();
+    SystemVitals vitals(missing);
+    auto snapshot = vitals.sample();
+    EXPECT_DOUBLE_EQ(snapshot.diskTotalGB, 0.0);
+    EXPECT_DOUBLE_EQ(snapshot.diskFreeGB, 0.0);
+    EXPECT_DOUBLE_EQ(snapshot.diskUsedPct, 0.0);
+    EXPECT_EQ(snapshot.fanCount, 0);
+    EXPECT_EQ(snapshot.battery, std::nullopt);
+    EXPECT_EQ(vitals.refreshDisk(), (DiskReading{0, 0}));
+}
+
+TEST(SystemVitalsTest, RefreshDiskReadsTheVolumeAtOnce) {
+    Machine machine("laptop");
+    SystemVitals vitals(machine.sources());
+    auto reading = vitals.refreshDisk();
+    EXPECT_GT(reading.total, 0.0);
+    EXPECT_GE(reading.used, 0.0);
+    EXPECT_LE(reading.used, reading.total);
+}
+
+TEST(SystemVitalsTest, TheLiveMachineGivesWhatItCanRead) {
+    SystemVitals vitals;
+    vitals.sample();
+    auto snapshot = vitals.sample();
+    EXPECT_GT(snapshot.memTotalGB, 0.0);
+    EXPECT_GT(snapshot.ramGB, 0.0);
+    EXPECT_GE(snapshot.coresLogical, 1);
+    EXPECT_FALSE(snapshot.macOS.empty());
+    EXPECT_GT(snapshot.diskTotalGB, 0.0);
+    EXPECT_TRUE(snapshot.bootTime.has_value());
+    EXPECT_TRUE(snapshot.load1.has_value());
+    EXPECT_GE(snapshot.netDownBps, 0.0);
+}
+
+TEST(VitalsHistoryTest, SeriesKeepTheNewestSixty) {
+    VitalsHistory history;
+    auto snapshot = VitalsSnapshot::empty();
+    snapshot.cpuTempC = 40;
+    snapshot.fanRPM = 1200;
+    for (int index = 0; index < 60; ++index) {
+        snapshot.cpuPct = index;
+        history.record(snapshot, index);
+    }
+    snapshot.cpuPct = 60;
+    snapshot.cpuTempC.reset();
+    snapshot.fanRPM.reset();
+    history.record(snapshot, 99);
+    EXPECT_EQ(history.cpu.size(), 60u);
+    EXPECT_EQ(history.cpu.front(), 1.0);
+    EXPECT_EQ(history.cpu.back(), 60.0);
+    EXPECT_EQ(history.health.back(), 99.0);
+    EXPECT_EQ(history.tempC.size(), 60u);  // nothing added without a temperature
+    EXPECT_EQ(history.tempC.front(), 40.0);
+    EXPECT_EQ(history.fanRPM.size(), 60u);
+
+    VitalsHistory fresh;
+    auto blank = VitalsSnapshot::empty();
+    fresh.record(blank, 50);
+    EXPECT_EQ(fresh.cpu, std::deque<double>{0.0});
+    EXPECT_EQ(fresh.gpu, std::deque<double>{0.0});
+    EXPECT_TRUE(fresh.tempC.empty());
+    EXPECT_TRUE(fresh.fanRPM.empty());
+}
+
+TEST(VitalsDomainTest, DomainsDueByTick) {
+    using D = VitalsDomain;
+    EXPECT_EQ(domainsDue(0), (std::vector<D>{D::core, D::thermal, D::throttle, D::battery, D::disk, D::link}));
+    EXPECT_EQ(domainsDue(1), (std::vector<D>{D::core}));
+    EXPECT_EQ(domainsDue(2), (std::vector<D>{D::core, D::thermal}));
+    EXPECT_EQ(domainsDue(15), (std::vector<D>{D::core, D::battery, D::disk, D::link}));
+    EXPECT_EQ(domainsDue(30), domainsDue(0));
+    EXPECT_EQ(VitalsSnapshot::empty(Date{}), VitalsSnapshot{});
+}
+
+TEST(VitalsDomainTest, SpeedLimitAndLinkNames) {
+    EXPECT_EQ(parseSpeedLimit("CPU_Scheduler_Limit = 100\nCPU_Available_CPUs = 8\nCPU_Speed_Limit = 100\n"), 100);
+    EXPECT_EQ(parseSpeedLimit("cpu_speed_limit=80\nCPU_Speed_Limit = 65"), 65);
+    EXPECT_EQ(parseSpeedLimit("CPU_Speed_Limit = high"), std::nullopt);
+    EXPECT_EQ(parseSpeedLimit("Note: No thermal warning level has been recorded"), std::nullopt);
+
+    EXPECT_EQ(linkKindName({false, true, true, true}), std::nullopt);
+    EXPECT_EQ(linkKindName({true, true, true, false}), "Wi-Fi");
+    EXPECT_EQ(linkKindName({true, false, true, true}), "Ethernet");
+    EXPECT_EQ(linkKindName({true, false, false, true}), "Cellular");
+    EXPECT_EQ(linkKindName({true, false, false, false}), std::nullopt);
+}
+
+TEST(NetworkInterfacesTest, RecordedCountersAndLinks) {
+    auto counters = readInterfaceCounters(systemTree("laptop"));
+    ASSERT_EQ(counters.size(), 4u);
+    EXPECT_EQ(counters[1], (InterfaceCounters{"wlp0s20f3", 5'000'000, 1'000'000}));
+    EXPECT_TRUE(readInterfaceCounters(systemTree("broken")).empty());
+    EXPECT_TRUE(readInterfaceCounters("/no/such/root").empty());
+
+    EXPECT_EQ(readLinkEvidence(systemTree("laptop")), (LinkEvidence{true, true, false, false}));
+    EXPECT_EQ(readLinkEvidence(systemTree("desktop")), (LinkEvidence{true, false, true, false}));
+    EXPECT_EQ(readLinkEvidence(systemTree("broken")), LinkEvidence{});
+
+    test::TempFolder root;
+    root.write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+                                 "wwan0\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n"
+                                 "eth0\t00000000\t0100A8C0\t0003\t0\t0\t0\t00000000\n");
+    root.write("sys/class/net/wwan0/uevent", "DEVTYPE=wwan\n");
+    root.write("sys/class/net/wwan0/type", "519\n");
+    root.write("sys/class/net/eth0/type", "1\n");
+    root.write("sys/class/net/eth0/operstate", "down\n");
+    EXPECT_EQ(readLinkEvidence(root.path()), (LinkEvidence{true, false, false, true}));
+}
+
+}  // namespace
+}  // namespace vantry
