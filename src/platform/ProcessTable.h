@@ -56,6 +56,31 @@ struct OpenDescriptor {
     std::string path;  // "/..." for files; "pipe:[..]", "socket:[..]"... otherwise
 };
 
+class ProcessTable;
+
+// One process's folder, opened once for a series of reads (the scan reads
+// several files of every process). Reads fail soft like the table's.
+class ProcessFolder {
+public:
+    ProcessFolder(const ProcessTable& table, pid_t pid);
+    ~ProcessFolder();
+    ProcessFolder(const ProcessFolder&) = delete;
+    ProcessFolder& operator=(const ProcessFolder&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    pid_t pid() const { return pid_; }
+
+    // The table record; `bootTime` is ProcessTable::bootTime() read once.
+    std::optional<KProc> record(std::optional<std::int64_t> bootTime) const;
+    std::string executablePath() const;
+    std::optional<std::string> workingDirectory() const;
+    ProcessArguments arguments(std::vector<char>& buffer) const;
+
+private:
+    pid_t pid_;
+    int fd_ = -1;
+};
+
 // Reads the process table from a /proc folder ("/proc" in the product, a
 // recorded tree in tests). Every read fails soft: a process that has ended or
 // may not be inspected gives empty or absent values, never an error, and
@@ -117,8 +142,6 @@ public:
     static const std::vector<std::string_view>& apiKeyEnvNames();
 
 private:
-    std::optional<KProc> readRecord(int procFd, pid_t pid, std::optional<std::int64_t> boot) const;
-
     std::string root_;
 };
 

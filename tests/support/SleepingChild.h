@@ -23,17 +23,22 @@ namespace vantry::test {
 // ends it; killed and reaped at the end of the scope.
 class SleepingChild {
 public:
-    explicit SleepingChild(std::string executable = "/bin/sleep") {
-        std::vector<std::string> arguments{executable, "60"};
+    explicit SleepingChild(std::string executable = "/bin/sleep", std::string seconds = "60",
+                           const std::string& workingDirectory = "") {
+        std::vector<std::string> arguments{executable, seconds};
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
-        int error = ::posix_spawn(&pid_, executable.c_str(), nullptr, &attributes, argv.data(), environ);
+        int error = ::posix_spawn(&pid_, executable.c_str(), &actions, &attributes, argv.data(), environ);
         posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
         if (error != 0) throw std::runtime_error("could not start " + executable);
         // Wait until the child has become the program (its start time is final
         // from the fork on, but /proc must show it).
@@ -62,6 +67,13 @@ public:
             pause();
         }
         return stopped() == expected;
+    }
+
+    // True once the child has ended (reaped by this object or a zombie).
+    bool ended() const { return pid_ <= 0 || state() == 'Z' || state() == '?'; }
+    bool waitUntilEnded() const {
+        for (int attempt = 0; attempt < 400 && !ended(); ++attempt) pause();
+        return ended();
     }
 
     // Ends the child and reaps it, so its pid is free again.

@@ -48,8 +48,9 @@ void ProcessState::setOrphans(std::vector<OrphanedProcess> orphans) {
     if (assignIfChanged(orphans_, std::move(orphans))) emit orphansChanged();
 }
 
-void ProcessState::setLastQuitHog(std::optional<Hog> hog) {
+void ProcessState::setLastQuitHog(std::optional<Hog> hog, std::optional<RelaunchRecipe> launch) {
     lastQuitHog_ = std::move(hog);
+    lastQuitLaunch_ = std::move(launch);
     emit lastQuitHogChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "model/Snapshot.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessSnapshot.h"
+#include "processes/RelaunchRecipe.h"
 #include "running/AppProcessorTrail.h"
 
 #include <QObject>
@@ -51,8 +52,10 @@ public:
     const std::vector<OrphanedProcess>& orphans() const { return orphans_; }
     void setOrphans(std::vector<OrphanedProcess> orphans);
 
+    // The last memory hog the user quit, with what it takes to start it again.
     const std::optional<Hog>& lastQuitHog() const { return lastQuitHog_; }
-    void setLastQuitHog(std::optional<Hog> hog);
+    const std::optional<RelaunchRecipe>& lastQuitLaunch() const { return lastQuitLaunch_; }
+    void setLastQuitHog(std::optional<Hog> hog, std::optional<RelaunchRecipe> launch = std::nullopt);
 
     // View state.
     ProcView procView() const { return procView_; }
@@ -82,6 +85,7 @@ private:
     AppProcessorTrail processorTrail_;
     std::vector<OrphanedProcess> orphans_;
     std::optional<Hog> lastQuitHog_;
+    std::optional<RelaunchRecipe> lastQuitLaunch_;
     ProcView procView_ = ProcView::processes;
     std::optional<int> detailPid_;
     std::optional<int> confirmingQuitPid_;

@@ -281,25 +281,34 @@ std::size_t ProcessTable::pageSize() {
     return value > 0 ? static_cast<std::size_t>(value) : 4096;
 }
 
-std::optional<KProc> ProcessTable::readRecord(int procFd, pid_t pid, std::optional<std::int64_t> boot) const {
-    char relative[32];
-    std::string text;
-    std::snprintf(relative, sizeof relative, "%d/stat", pid);
-    if (!readSmall(procFd, relative, text)) return std::nullopt;
+ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid) : pid_(pid) {
+    if (pid < 1) return;
+    char path[4200];
+    std::snprintf(path, sizeof path, "%s/%d", table.root().c_str(), pid);
+    fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+ProcessFolder::~ProcessFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) const {
+    if (fd_ < 0) return std::nullopt;
+    thread_local std::string text;
+    if (!readSmall(fd_, "stat", text)) return std::nullopt;
     auto stat = parseStat(text);
     if (!stat) return std::nullopt;
-    std::snprintf(relative, sizeof relative, "%d/status", pid);
-    if (!readSmall(procFd, relative, text)) return std::nullopt;
+    if (!readSmall(fd_, "status", text)) return std::nullopt;
     auto status = parseStatus(text);
     if (!status.effectiveUid) return std::nullopt;
 
     KProc record;
-    record.pid = pid;
+    record.pid = pid_;
     record.ppid = stat->ppid;
     record.uid = *status.effectiveUid;
     record.comm = std::move(stat->comm);
     record.startTime = stat->starttime;
-    const long ticks = clockTicksPerSecond();
+    const long ticks = ProcessTable::clockTicksPerSecond();
     if (boot) {
         double seconds = static_cast<double>(*boot) + static_cast<double>(stat->starttime) / static_cast<double>(ticks);
         if (seconds > 0) {
@@ -314,22 +323,44 @@ std::optional<KProc> ProcessTable::readRecord(int procFd, pid_t pid, std::option
     return record;
 }
 
+std::string ProcessFolder::executablePath() const { return fd_ < 0 ? std::string() : readLinkAt(fd_, "exe"); }
+
+std::optional<std::string> ProcessFolder::workingDirectory() const {
+    if (fd_ < 0) return std::nullopt;
+    std::string path = readLinkAt(fd_, "cwd");
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+ProcessArguments ProcessFolder::arguments(std::vector<char>& buffer) const {
+    if (fd_ < 0) return {};
+    if (buffer.size() < kMinimumArgumentBuffer) buffer.assign(ProcessTable::maxArgumentBytes(), 0);
+    long argumentBytes = readInto(fd_, "cmdline", buffer, 0);
+    if (argumentBytes < 0) return {};
+    auto used = static_cast<std::size_t>(argumentBytes);
+    long environmentBytes = readInto(fd_, "environ", buffer, used);
+    std::size_t environmentSize = environmentBytes > 0 ? static_cast<std::size_t>(environmentBytes) : 0;
+    auto parsed = ProcessTable::parseProcessArguments(std::string_view(buffer.data(), used),
+                                                      std::string_view(buffer.data() + used, environmentSize));
+    // Other processes' environment values never outlive the parse.
+    if (environmentSize > 0) ::explicit_bzero(buffer.data() + used, environmentSize);
+    return parsed;
+}
+
 std::vector<KProc> ProcessTable::readProcessTable() const {
     std::vector<KProc> records;
-    Fd procFd(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!procFd.valid()) return records;
+    auto pids = listAllPids();
+    records.reserve(pids.size());
     auto boot = bootTime();
-    for (pid_t pid : listAllPids()) {
-        if (auto record = readRecord(procFd.get(), pid, boot)) records.push_back(std::move(*record));
+    for (pid_t pid : pids) {
+        if (auto record = ProcessFolder(*this, pid).record(boot)) records.push_back(std::move(*record));
     }
     return records;
 }
 
 std::optional<KProc> ProcessTable::readProcess(pid_t pid) const {
     if (pid < 1) return std::nullopt;
-    Fd procFd(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!procFd.valid()) return std::nullopt;
-    return readRecord(procFd.get(), pid, bootTime());
+    return ProcessFolder(*this, pid).record(bootTime());
 }
 
 std::vector<pid_t> ProcessTable::listAllPids() const {
@@ -347,18 +378,10 @@ std::vector<pid_t> ProcessTable::listAllPids() const {
     return pids;
 }
 
-std::string ProcessTable::readExecutablePath(pid_t pid) const {
-    if (pid < 1) return {};
-    std::string link = root_ + "/" + std::to_string(pid) + "/exe";
-    return readLinkAt(AT_FDCWD, link.c_str());
-}
+std::string ProcessTable::readExecutablePath(pid_t pid) const { return ProcessFolder(*this, pid).executablePath(); }
 
 std::optional<std::string> ProcessTable::readWorkingDirectory(pid_t pid) const {
-    if (pid < 1) return std::nullopt;
-    std::string link = root_ + "/" + std::to_string(pid) + "/cwd";
-    std::string path = readLinkAt(AT_FDCWD, link.c_str());
-    if (path.empty()) return std::nullopt;
-    return path;
+    return ProcessFolder(*this, pid).workingDirectory();
 }
 
 std::optional<uid_t> ProcessTable::readRealUid(pid_t pid) const {
@@ -370,20 +393,7 @@ std::optional<uid_t> ProcessTable::readRealUid(pid_t pid) const {
 }
 
 ProcessArguments ProcessTable::readProcessArguments(pid_t pid, std::vector<char>& buffer) const {
-    if (pid < 1) return {};
-    if (buffer.size() < kMinimumArgumentBuffer) buffer.assign(maxArgumentBytes(), 0);
-    Fd pidFd(::open((root_ + "/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!pidFd.valid()) return {};
-    long argumentBytes = readInto(pidFd.get(), "cmdline", buffer, 0);
-    if (argumentBytes < 0) return {};
-    auto used = static_cast<std::size_t>(argumentBytes);
-    long environmentBytes = readInto(pidFd.get(), "environ", buffer, used);
-    std::size_t environmentSize = environmentBytes > 0 ? static_cast<std::size_t>(environmentBytes) : 0;
-    auto parsed = parseProcessArguments(std::string_view(buffer.data(), used),
-                                        std::string_view(buffer.data() + used, environmentSize));
-    // Other processes' environment values never outlive the parse.
-    if (environmentSize > 0) ::explicit_bzero(buffer.data() + used, environmentSize);
-    return parsed;
+    return ProcessFolder(*this, pid).arguments(buffer);
 }
 
 ProcessArguments ProcessTable::parseProcessArguments(std::string_view cmdline, std::string_view environment) {

@@ -1,0 +1,9 @@
+#include "processes/ASCIINeedle.h"
+
+#include "processes/TextCase.h"
+
+namespace vantry {
+
+ASCIINeedle::ASCIINeedle(std::string_view word) : raw(word), lowered(lowercased(word)), text(word) {}
+
+}  // namespace vantry

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "processes/ProcessScanner.h"
+#include "processes/ProcessSnapshot.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace vantry {
+
+// One process as the history keeps it.
+struct HistoricalProcess {
+    double footprintGB = 0;
+    double cpuPct = 0;
+    std::string displayName;
+    friend bool operator==(const HistoricalProcess&, const HistoricalProcess&) = default;
+};
+
+// One scan in compact form.
+struct HistoricalSnapshot {
+    Date at{};
+    std::unordered_map<std::int32_t, HistoricalProcess> byPid;
+};
+
+// The recent past of the process table: the last `capacity` scans in compact
+// form (90 at one scan every 10 s is about a quarter of an hour), the latest
+// full snapshot and the cursor carried between scans. Main thread only; it is
+// never saved.
+class ProcessHistory {
+public:
+    explicit ProcessHistory(std::size_t capacity = 90);
+
+    std::size_t capacity() const { return capacity_; }
+    // Oldest first.
+    const std::deque<HistoricalSnapshot>& snapshots() const { return snapshots_; }
+
+    // The last snapshot recorded, in full; nothing before the first record.
+    std::optional<ProcessSnapshot> latest;
+    // The counters the next scan measures against.
+    ScanCursor cursor = ScanCursor::empty();
+
+    // Keeps the snapshot as `latest` and appends its compact form, dropping
+    // the oldest beyond the capacity.
+    void record(const ProcessSnapshot& snapshot);
+
+    // The newest stored snapshot taken at or before `time`; the oldest when
+    // none is that old; nothing only when the history is empty.
+    const HistoricalSnapshot* snapshotAtOrBefore(Date time) const;
+
+private:
+    std::size_t capacity_;
+    std::deque<HistoricalSnapshot> snapshots_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,282 @@
+#include "processes/ProcessScanner.h"
+
+#include "platform/SystemRoot.h"
+#include "processes/CommandRunner.h"
+#include "processes/ProcessCatalogs.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace vantry {
+
+namespace {
+
+constexpr double kBytesPerGB = 1073741824.0;
+
+bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerNeedle) {
+    if (lowerNeedle.size() > text.size()) return false;
+    for (std::size_t start = 0; start + lowerNeedle.size() <= text.size(); ++start) {
+        if (startsWithIgnoringAsciiCase(text.substr(start), lowerNeedle)) return true;
+    }
+    return false;
+}
+
+unsigned defaultWorkers() {
+    unsigned hardware = std::thread::hardware_concurrency();
+    return std::clamp(hardware / 2, 1u, 8u);
+}
+
+int onlineCores() {
+    long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+}  // namespace
+
+const ScanCursor& ScanCursor::empty() {
+    static const ScanCursor cursor{};
+    return cursor;
+}
+
+bool readsProcessDetails(const std::string& path) {
+    if (path.empty()) return false;
+    static constexpr std::array<std::string_view, 4> systemPlaces{"/system/library/", "/usr/libexec/", "/usr/sbin/",
+                                                                  "/sbin/"};
+    for (auto place : systemPlaces) {
+        if (startsWithIgnoringAsciiCase(path, place)) return false;
+    }
+    return !containsIgnoringAsciiCase(path, "com.apple.");
+}
+
+bool isUserInstalledPath(const std::string& path) {
+    if (path.empty()) return false;
+    static constexpr std::array<std::string_view, 6> systemPlaces{"/System/",   "/usr/lib",  "/usr/libexec",
+                                                                  "/usr/sbin/", "/sbin/",    "/usr/bin/"};
+    for (auto place : systemPlaces) {
+        if (path.starts_with(place)) return false;
+    }
+    static constexpr std::array<std::string_view, 3> userPlaces{"/Applications/", "/opt/", "/usr/local/"};
+    for (auto place : userPlaces) {
+        if (path.starts_with(place)) return true;
+    }
+    return path.starts_with(homeFolder());
+}
+
+std::vector<std::int32_t> buildSpawnerChain(std::int32_t pid,
+                                            const std::unordered_map<std::int32_t, std::int32_t>& parents) {
+    std::vector<std::int32_t> chain;
+    auto own = parents.find(pid);
+    if (own == parents.end()) return chain;
+    std::int32_t current = own->second;
+    while (current >= 2 && chain.size() < 6) {
+        chain.push_back(current);
+        auto parent = parents.find(current);
+        if (parent == parents.end()) break;
+        current = parent->second;
+    }
+    return chain;
+}
+
+double cpuPercent(std::optional<std::uint64_t> previous, std::uint64_t current, double dt, int activeCores) {
+    if (!previous || current < *previous) return 0;
+    double percent = static_cast<double>(current - *previous) / 1e9 / dt * 100.0;
+    percent = std::min(percent, 100.0 * activeCores);
+    return std::max(percent, 0.0);
+}
+
+ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table)
+    : ProcessScanner(std::move(projects), std::move(table), Sources{}) {}
+
+ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table, Sources sources)
+    : projects_(projects ? std::move(projects) : std::make_shared<ProjectResolver>(10, 300.0)),
+      table_(std::move(table)),
+      sources_(std::move(sources)) {
+    if (!sources_.signers) sources_.signers = [](const std::string&) { return std::optional<SignerIdentity>(); };
+    if (!sources_.ownPids) sources_.ownPids = [] { return vantry::ownPids(); };
+    if (!sources_.now) sources_.now = [] { return std::chrono::system_clock::now(); };
+    if (!sources_.activeCores) sources_.activeCores = onlineCores;
+    if (sources_.workers == 0) sources_.workers = defaultWorkers();
+}
+
+namespace {
+
+// What the per-process pass finds about one pid of the table.
+struct ScanSlot {
+    bool read = false;       // the record could be read
+    std::int32_t ppid = 0;
+    bool kept = false;       // tracked (not ours, not pid 0 or 1)
+    bool details = false;
+    std::uint64_t cpuNs = 0;
+    std::optional<std::uint64_t> wakeups;
+    std::optional<std::uint64_t> pageins;
+    TrackedProcess process;
+};
+
+// Runs work(index, buffer) for every index on a few threads, each with its
+// own arguments buffer; the /proc reads of a scan mostly wait on the kernel,
+// so they overlap well.
+void forEachIndex(std::size_t count, std::vector<std::vector<char>>& buffers,
+                  const std::function<void(std::size_t, std::vector<char>&)>& work) {
+    constexpr std::size_t kChunk = 32;
+    std::atomic<std::size_t> next{0};
+    auto run = [&](std::vector<char>& buffer) {
+        while (true) {
+            std::size_t start = next.fetch_add(kChunk);
+            if (start >= count) break;
+            for (std::size_t index = start; index < std::min(count, start + kChunk); ++index) work(index, buffer);
+        }
+    };
+    std::size_t threads = count < 2 * kChunk ? 1 : buffers.size();
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(run, std::ref(buffers[i]));
+    run(buffers[0]);
+}
+
+}  // namespace
+
+ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveSigners) {
+    const Date now = sources_.now();
+    const std::set<pid_t> own = sources_.ownPids();
+    const std::vector<pid_t> pids = table_.listAllPids();
+    const auto boot = table_.bootTime();
+
+    const double dt = std::max(std::chrono::duration<double>(now - previous.sampledAt).count(), 0.001);
+    const int cores = std::max(sources_.activeCores(), 1);
+    const double pageSize = static_cast<double>(ProcessTable::pageSize());
+
+    std::vector<ScanSlot> slots(pids.size());
+    // One arguments buffer per worker, kept from scan to scan; environment
+    // bytes are wiped from it right after each parse.
+    std::lock_guard scanning(scanLock_);
+    argumentBuffers_.resize(std::max(1u, sources_.workers));
+    forEachIndex(pids.size(), argumentBuffers_, [&](std::size_t index, std::vector<char>& argumentBuffer) {
+        ScanSlot& slot = slots[index];
+        ProcessFolder folder(table_, pids[index]);
+        auto record = folder.record(boot);
+        if (!record) return;
+        slot.read = true;
+        slot.ppid = record->ppid;
+        const std::int32_t pid = record->pid;
+        // The app, the tools it runs and their direct children are never tracked.
+        if (pid < 2 || own.contains(pid) || own.contains(record->ppid)) return;
+        slot.kept = true;
+
+        TrackedProcess& process = slot.process;
+        process.pid = pid;
+        process.ppid = record->ppid;
+        process.uid = record->uid;
+        process.comm = std::move(record->comm);
+        process.translated = record->translated;
+        process.startedAt = record->startedAt;
+        process.startTime = record->startTime;
+
+        slot.cpuNs = record->task ? record->task->cpuTimeNs : 0;
+        const std::uint64_t residentBytes = record->task ? record->task->residentBytes : 0;
+        std::uint64_t footprintBytes = residentBytes;
+        if (record->usage) {
+            if (record->usage->footprintBytes != 0) footprintBytes = record->usage->footprintBytes;
+            slot.wakeups = record->usage->wakeups;
+            if (slot.wakeups) {
+                if (auto before = previous.wakeups.find(pid); before != previous.wakeups.end() && *slot.wakeups >= before->second) {
+                    process.wakeupsPerSec = static_cast<double>(*slot.wakeups - before->second) / dt;
+                }
+            }
+            slot.pageins = record->usage->pageins;
+            if (auto before = previous.pageins.find(pid); before != previous.pageins.end() && *slot.pageins >= before->second) {
+                process.pageinBytesPerSec = pageSize * static_cast<double>(*slot.pageins - before->second) / dt;
+            }
+        }
+        process.footprintGB = static_cast<double>(footprintBytes) / kBytesPerGB;
+        process.residentGB = static_cast<double>(residentBytes) / kBytesPerGB;
+
+        if (auto before = previous.cpuTotalsNS.find(pid); before != previous.cpuTotalsNS.end()) {
+            const std::uint64_t previousTotal = before->second;
+            process.cpuSampled = slot.cpuNs >= previousTotal;
+            process.cpuPct = cpuPercent(previousTotal, slot.cpuNs, dt, cores);
+            if (slot.cpuNs <= previousTotal) {
+                auto idle = previous.idleSeconds.find(pid);
+                process.idleSeconds = (idle != previous.idleSeconds.end() ? idle->second : 0) +
+                                      static_cast<std::int64_t>(std::trunc(dt));
+            }
+        }
+
+        process.executablePath = folder.executablePath();
+        slot.details = readsProcessDetails(process.executablePath);
+        if (slot.details) {
+            process.cwd = folder.workingDirectory();
+            auto arguments = folder.arguments(argumentBuffer);
+            process.args = std::move(arguments.text);
+            process.apiKeyEnv = std::move(arguments.apiKeyNames);
+        }
+        if (resolveSigners && isUserInstalledPath(process.executablePath)) {
+            process.signer = sources_.signers(process.executablePath);
+        }
+        process.spawner = classifySpawner(process.comm, process.executablePath, process.args);
+        auto seen = previous.firstSeen.find(pid);
+        process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
+        process.agent = AgentEvidence::none();
+    });
+
+    std::unordered_map<std::int32_t, std::int32_t> parents;
+    parents.reserve(pids.size());
+    for (std::size_t index = 0; index < pids.size(); ++index) {
+        if (slots[index].read) parents.insert_or_assign(pids[index], slots[index].ppid);
+    }
+
+    ScanCursor cursor;
+    cursor.sampledAt = now;
+    cursor.cpuTotalsNS.reserve(pids.size());
+    cursor.pageins.reserve(pids.size());
+    cursor.firstSeen.reserve(pids.size());
+    cursor.idleSeconds.reserve(pids.size());
+    std::vector<TrackedProcess> processes;
+    processes.reserve(pids.size());
+    // Many processes share a working directory; ask the resolver once per
+    // directory text within a scan.
+    std::unordered_map<std::string, std::optional<std::string>> projectsByDirectory;
+    for (auto& slot : slots) {
+        if (!slot.kept) continue;
+        TrackedProcess& process = slot.process;
+        const std::int32_t pid = process.pid;
+        process.spawnerChain = buildSpawnerChain(pid, parents);
+        if (slot.details && process.cwd) {
+            auto [entry, isNew] = projectsByDirectory.try_emplace(*process.cwd);
+            if (isNew) entry->second = projects_->projectName(process.cwd);
+            process.project = entry->second;
+        }
+        cursor.cpuTotalsNS[pid] = slot.cpuNs;
+        if (slot.wakeups) cursor.wakeups[pid] = *slot.wakeups;
+        if (slot.pageins) cursor.pageins[pid] = *slot.pageins;
+        cursor.firstSeen[pid] = process.firstSeen;
+        cursor.idleSeconds[pid] = process.idleSeconds;
+        processes.push_back(std::move(process));
+    }
+    return ProcessScanResult{ProcessSnapshot(now, std::move(processes)), std::move(cursor)};
+}
+
+ProcessSnapshot ProcessScanner::enrichSigners(const ProcessSnapshot& snapshot) {
+    std::vector<TrackedProcess> processes = snapshot.processes();
+    for (auto& process : processes) {
+        if (process.signer || !isUserInstalledPath(process.executablePath)) continue;
+        process.signer = sources_.signers(process.executablePath);
+    }
+    return ProcessSnapshot(snapshot.at, std::move(processes));
+}
+
+}  // namespace vantry

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "model/SignerIdentity.h"
+#include "platform/ProcessTable.h"
+#include "processes/ProcessSnapshot.h"
+#include "processes/ProjectResolver.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace vantry {
+
+// What one scan hands to the next: per-pid counters and when they were read.
+// The maps hold exactly the pids the scan kept.
+struct ScanCursor {
+    std::unordered_map<std::int32_t, std::uint64_t> cpuTotalsNS;
+    std::unordered_map<std::int32_t, std::uint64_t> wakeups;
+    std::unordered_map<std::int32_t, std::uint64_t> pageins;
+    Date sampledAt = distantPast();
+    std::unordered_map<std::int32_t, Date> firstSeen;
+    std::unordered_map<std::int32_t, std::int64_t> idleSeconds;
+
+    // The cursor of the first scan: empty maps, sampled in the distant past.
+    static const ScanCursor& empty();
+
+    friend bool operator==(const ScanCursor&, const ScanCursor&) = default;
+};
+
+struct ProcessScanResult {
+    ProcessSnapshot snapshot;
+    ScanCursor cursor;
+};
+
+// The signature of an executable, looked up through the app-wide signer
+// cache; nothing when it has none.
+using SignerLookup = std::function<std::optional<SignerIdentity>(const std::string& path)>;
+
+// How the coordinator holds the scanner.
+class ProcessCursorScanning {
+public:
+    virtual ~ProcessCursorScanning() = default;
+    virtual ProcessScanResult scan(const ScanCursor& previous, bool resolveSigners) = 0;
+    virtual ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) = 0;
+};
+
+// Turns the kernel's process table into one snapshot per tick, carrying
+// counters from scan to scan in the cursor so rates can be computed. The
+// cheap pass reads counters, paths, arguments, spawner, chain and project;
+// the signer pass adds code signers for executables in user-installed places.
+// The app's own processes and their direct children are never tracked.
+class ProcessScanner final : public ProcessCursorScanning {
+public:
+    struct Sources {
+        // No signer on Linux unless one is handed in.
+        SignerLookup signers;
+        // The app's own pids (the command runner's set by default).
+        std::function<std::set<pid_t>()> ownPids;
+        std::function<Date()> now;
+        // Active processor cores (the CPU ceiling is 100 times this).
+        std::function<int()> activeCores;
+        // Threads that read /proc at the same time during one scan (0: half
+        // the processors, at most 8).
+        unsigned workers = 0;
+    };
+
+    explicit ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table = ProcessTable());
+    ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table, Sources sources);
+
+    ProcessScanResult scan(const ScanCursor& previous, bool resolveSigners) override;
+    ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) override;
+
+    ProjectResolver& projects() { return *projects_; }
+
+private:
+    std::shared_ptr<ProjectResolver> projects_;
+    ProcessTable table_;
+    Sources sources_;
+    std::mutex scanLock_;
+    std::vector<std::vector<char>> argumentBuffers_;
+};
+
+// Whether the scan reads a process's working directory, arguments and
+// environment: not for system places nor anything with "com.apple." in it.
+bool readsProcessDetails(const std::string& path);
+// Whether an executable lies in a user-installed place (signers are read).
+bool isUserInstalledPath(const std::string& path);
+// Ancestors of a process, parent first: ids of 2 and above, at most 6.
+std::vector<std::int32_t> buildSpawnerChain(std::int32_t pid, const std::unordered_map<std::int32_t, std::int32_t>& parents);
+// CPU percent of one core between two totals in nanoseconds over dt seconds,
+// capped at 100 times the active cores; 0 without a usable previous total.
+double cpuPercent(std::optional<std::uint64_t> previous, std::uint64_t current, double dt, int activeCores);
+
+}  // namespace vantry

@@ -1,0 +1,622 @@
+#include "processes/services/ProcessService.h"
+
+#include "app/AuditRecording.h"
+#include "monitoring/SuspensionManager.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "platform/DetachedLaunch.h"
+#include "platform/Log.h"
+#include "processes/CommandRunner.h"
+#include "processes/SafeTermination.h"
+#include "processes/services/LocalizedText.h"
+#include "processes/services/PauseOverlayPresenting.h"
+#include "ui/ActReceipt.h"
+#include "ui/ValueFormatting.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace vantry {
+
+namespace {
+
+const Log& processLog() {
+    static const Log log("process");
+    return log;
+}
+
+// The background lane at user-initiated priority: the work starts at once on
+// a pool thread and its result is awaited back on the main thread.
+// g++ 12 may destroy a temporary in a co_await operand twice, so every
+// awaited future or task is first kept in a named local.
+template <class Work>
+auto onBackground(Work&& work) {
+    return QtConcurrent::run(QThreadPool::globalInstance(), std::forward<Work>(work));
+}
+
+std::string count(std::size_t value) { return std::to_string(value); }
+
+// Free memory gained across an action: the delta, and what the audit takes.
+struct Freed {
+    double delta = 0;
+    double gb() const { return delta > 0 ? delta : 0; }
+    bool worthShowing() const { return delta >= 0.1; }
+};
+
+struct MeasuredTermination {
+    TerminationResult result;
+    Freed freed;
+    std::vector<std::pair<std::int32_t, RelaunchRecipe>> recipes;
+};
+
+double readFree(const std::function<double()>& freeMemoryGB) { return freeMemoryGB ? freeMemoryGB() : 0; }
+
+std::string signalFailureText(SignalRefusal refusal) {
+    switch (refusal) {
+        case SignalRefusal::gone: return std::strerror(ESRCH);
+        case SignalRefusal::notPermitted: return std::strerror(EPERM);
+        default: return std::string(userMessage(refusal));
+    }
+}
+
+bool contains(const std::vector<std::int32_t>& pids, std::int32_t pid) {
+    return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
+
+}  // namespace
+
+ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {
+    if (!parts_.commands) parts_.commands = systemCommandRunner();
+}
+
+ProcessService::~ProcessService() = default;
+
+// MARK: - Shared steps
+
+std::optional<std::uint64_t> ProcessService::knownStartTime(std::int32_t pid) const {
+    const auto& snapshot = parts_.process->snapshot();
+    if (snapshot) {
+        if (const auto* process = snapshot->process(pid); process && process->startTime != 0) {
+            return process->startTime;
+        }
+    }
+    return std::nullopt;
+}
+
+ProcessToken ProcessService::tokenFor(std::int32_t pid) const {
+    if (auto start = knownStartTime(pid)) return ProcessToken{pid, *start};
+    if (auto now = currentProcessToken(pid)) return *now;
+    return ProcessToken{pid, 0};  // gone: matches no living process
+}
+
+std::vector<ProcessToken> ProcessService::tokensFor(const std::vector<std::int32_t>& pids) const {
+    std::vector<ProcessToken> tokens;
+    tokens.reserve(pids.size());
+    for (auto pid : pids) tokens.push_back(tokenFor(pid));
+    return tokens;
+}
+
+ProcessService::BatteryBaseline ProcessService::batteryBaseline() const {
+    BatteryBaseline baseline;
+    if (parts_.batteryPowerW) baseline.powerW = parts_.batteryPowerW();
+    if (parts_.batteryMinutesLeft) baseline.minutesLeft = parts_.batteryMinutesLeft();
+    return baseline;
+}
+
+void ProcessService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
+    if (parts_.showToast) parts_.showToast(text, style, std::move(icon));
+}
+
+void ProcessService::audit(const std::string& action, const std::string& label, double sizeGB,
+                           bool restorable) const {
+    if (parts_.audit) parts_.audit->record(action, label, sizeGB, restorable, "");
+}
+
+void ProcessService::syncPausedOverlay() {
+    if (parts_.pausedOverlay) parts_.pausedOverlay->showPaused(parts_.process->suspendedPids());
+}
+
+// The pids among these that the memory reading named as hogs.
+std::vector<std::int32_t> ProcessService::hogPids(const std::vector<std::int32_t>& pids) const {
+    std::vector<std::int32_t> found;
+    if (!parts_.memory) return found;
+    auto isHog = [&](std::int32_t pid) {
+        const auto& suggestion = parts_.memory->quitSuggestion();
+        if (suggestion && suggestion->pid == pid) return true;
+        const auto& hogs = parts_.memory->snapshot().hogs;
+        return std::any_of(hogs.begin(), hogs.end(), [&](const Hog& hog) { return hog.pid == pid; });
+    };
+    for (auto pid : pids) {
+        if (isHog(pid) && !contains(found, pid)) found.push_back(pid);
+    }
+    return found;
+}
+
+void ProcessService::noteQuitHog(const std::vector<std::int32_t>& ended,
+                                 const std::vector<std::pair<std::int32_t, RelaunchRecipe>>& recipes) {
+    if (!parts_.memory) return;
+    for (const auto& [pid, recipe] : recipes) {
+        if (!contains(ended, pid)) continue;
+        std::optional<Hog> hog;
+        const auto& suggestion = parts_.memory->quitSuggestion();
+        if (suggestion && suggestion->pid == pid) hog = suggestion;
+        for (const auto& candidate : parts_.memory->snapshot().hogs) {
+            if (!hog && candidate.pid == pid) hog = candidate;
+        }
+        if (hog) {
+            parts_.process->setLastQuitHog(std::move(hog), recipe);
+            return;
+        }
+    }
+}
+
+// MARK: - Pause and resume
+
+void ProcessService::pause(std::vector<std::int32_t> pids) {
+    if (pids.empty()) return;
+    runPause(QPointer(this), tokensFor(pids), batteryBaseline());
+}
+
+QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
+                                       BatteryBaseline baseline) {
+    auto registry = self->parts_.suspension;
+    auto pending = onBackground([registry, targets] {
+        std::vector<std::int32_t> done;
+        for (const auto& target : targets) {
+            if (target.pid < 2) continue;
+            if (registry->suspend(target.pid, target.startTime)) done.push_back(target.pid);
+        }
+        return done;
+    });
+    auto stopped = co_await pending;
+    if (!self) co_return;
+    self->parts_.process->insertSuspended(stopped);
+    self->syncPausedOverlay();
+    if (stopped.empty()) {
+        self->toast(localizedText("Nothing to pause"), ToastStyle::info);
+        co_return;
+    }
+    self->audit("pause-batch", count(stopped.size()) + " processes", 0, true);
+    auto text = localizedText("Paused %lld processes", {count(stopped.size())});
+    self->toast(text, ToastStyle::success, "pause.circle");
+    runBatteryReceipt(self, text, baseline);
+}
+
+void ProcessService::pauseProcess(std::int32_t pid, std::string name) {
+    runPauseProcess(QPointer(this), tokenFor(pid), std::move(name), batteryBaseline());
+}
+
+QCoro::Task<> ProcessService::runPauseProcess(QPointer<ProcessService> self, ProcessToken target, std::string name,
+                                              BatteryBaseline baseline) {
+    auto registry = self->parts_.suspension;
+    auto pending = onBackground([registry, target] {
+        return target.pid >= 2 && registry->suspend(target.pid, target.startTime).has_value();
+    });
+    auto stopped = co_await pending;
+    if (!self) co_return;
+    if (!stopped) {
+        self->toast(localizedText("Couldn't pause %@", {name}), ToastStyle::error, "exclamationmark.triangle");
+        co_return;
+    }
+    self->parts_.process->insertSuspended({target.pid});
+    self->syncPausedOverlay();
+    self->audit("pause", name, 0, true);
+    self->toast(localizedText("Paused %@ — frozen, not quit", {name}), ToastStyle::success, "pause.circle");
+    runBatteryReceipt(self, localizedText("Paused %@", {name}), baseline);
+}
+
+void ProcessService::resume(std::vector<std::int32_t> pids) {
+    if (pids.empty()) return;
+    runResume(QPointer(this), tokensFor(pids), std::nullopt);
+}
+
+void ProcessService::resumeProcess(std::int32_t pid, std::string name) {
+    runResume(QPointer(this), {tokenFor(pid)}, std::move(name));
+}
+
+QCoro::Task<> ProcessService::runResume(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
+                                        std::optional<std::string> name) {
+    auto registry = self->parts_.suspension;
+    auto pending = onBackground([registry, targets] {
+        // The registry continues what it recorded; a pid it does not hold is
+        // continued only while it is still the process the caller saw.
+        for (const auto& target : targets) (void)registry->resume(target.pid, target.startTime);
+        return true;
+    });
+    co_await pending;
+    if (!self) co_return;
+    std::vector<std::int32_t> pids;
+    for (const auto& target : targets) pids.push_back(target.pid);
+    self->parts_.process->removeSuspended(pids);
+    self->syncPausedOverlay();
+    if (name) {
+        self->toast(localizedText("Resumed %@", {*name}), ToastStyle::info, "play.circle");
+    } else {
+        self->toast(localizedText("Resumed %lld processes", {count(pids.size())}), ToastStyle::info, "play.circle");
+    }
+}
+
+void ProcessService::resumeAll() {
+    runResumeAll(QPointer(this), parts_.process->suspendedPids().size());
+}
+
+QCoro::Task<> ProcessService::runResumeAll(QPointer<ProcessService> self, std::size_t shownPaused) {
+    auto registry = self->parts_.suspension;
+    auto pending = onBackground([registry] {
+        registry->resumeAll();
+        return true;
+    });
+    co_await pending;
+    if (!self) co_return;
+    self->parts_.process->setSuspendedPids({});
+    self->syncPausedOverlay();
+    if (shownPaused >= 1) {
+        self->toast(localizedText("Resumed %lld processes", {count(shownPaused)}), ToastStyle::success,
+                    "play.circle");
+    }
+}
+
+void ProcessService::resumeApp(std::int32_t pid) {
+    const auto& snapshot = parts_.process->snapshot();
+    const TrackedProcess* process = nullptr;
+    if (snapshot) {
+        for (const auto& candidate : snapshot->processes()) {
+            if (candidate.pid == pid) {
+                process = &candidate;
+                break;
+            }
+        }
+    }
+    if (!process) return resumeProcess(pid, "app");
+    auto marker = process->executablePath.find(".app/");
+    if (marker == std::string::npos) return resumeProcess(pid, "app");
+    // The outermost bundle in the path owns the process.
+    std::string prefix = process->executablePath.substr(0, marker + 5);
+    const auto& paused = parts_.process->suspendedPids();
+    std::vector<std::int32_t> pids;
+    for (const auto& candidate : snapshot->processes()) {
+        if (candidate.executablePath.starts_with(prefix) && paused.contains(candidate.pid)) {
+            pids.push_back(candidate.pid);
+        }
+    }
+    if (pids.empty()) pids.push_back(pid);
+    resume(std::move(pids));
+}
+
+QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, std::string act,
+                                                BatteryBaseline baseline) {
+    if (!baseline.powerW || *baseline.powerW <= 0.1) co_return;
+    auto delay = self->parts_.timings.batteryReceiptDelay;
+    auto readPower = self->parts_.batteryPowerW;
+    auto waited = QCoro::sleepFor(delay);
+    co_await waited;
+    if (!self || !readPower) co_return;
+    auto pending = onBackground([readPower] { return readPower(); });
+    auto after = co_await pending;
+    if (!self || !after || *after <= 0.1) co_return;
+
+    std::optional<long long> gained;
+    if (baseline.minutesLeft && *baseline.minutesLeft >= 1) {
+        double before = static_cast<double>(*baseline.minutesLeft);
+        gained = std::llround(*baseline.powerW * before / *after) - *baseline.minutesLeft;
+    }
+    auto receipt = ActReceipt::build(act, {ActReceipt::runwayLine(gained), ActReceipt::powerLine(baseline.powerW, after)});
+    if (!receipt) co_return;
+    self->toast(receipt->toastText(), ToastStyle::success, "leaf.fill");
+}
+
+// MARK: - Ending processes
+
+void ProcessService::quit(std::vector<std::int32_t> pids) {
+    if (pids.empty()) return;
+    runQuit(QPointer(this), tokensFor(pids));
+}
+
+QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector<ProcessToken> targets) {
+    auto freeMemoryGB = self->parts_.freeMemoryGB;
+    auto grace = self->parts_.timings.quitGraceSeconds;
+    std::vector<std::int32_t> pids;
+    for (const auto& target : targets) pids.push_back(target.pid);
+    auto hogs = self->hogPids(pids);
+    auto pending = onBackground([freeMemoryGB, grace, targets, hogs] {
+        MeasuredTermination out;
+        for (auto pid : hogs) {
+            if (auto recipe = readRelaunchRecipe(pid)) out.recipes.emplace_back(pid, std::move(*recipe));
+        }
+        double before = readFree(freeMemoryGB);
+        out.result = terminatePids(targets, false, grace);
+        out.freed.delta = readFree(freeMemoryGB) - before;
+        return out;
+    });
+    auto measured = co_await pending;
+    if (!self) co_return;
+    const auto& ended = measured.result.ended;
+    if (!self->parts_.process->suspendedPids().empty()) self->parts_.process->removeSuspended(ended);
+    self->syncPausedOverlay();
+    if (ended.empty()) {
+        // Nothing ended: never a success.
+        self->toast(localizedText("Couldn't quit %lld processes — still running",
+                                  {count(measured.result.stillRunning.size())}),
+                    ToastStyle::error);
+        co_return;
+    }
+    self->noteQuitHog(ended, measured.recipes);
+    self->audit("quit-batch", count(ended.size()) + " processes", measured.freed.gb(), false);
+    auto text = measured.freed.worthShowing()
+                    ? localizedText("Quit %lld processes · %@ freed",
+                                    {count(ended.size()), formatSizeGB(measured.freed.delta)})
+                    : localizedText("Quit %lld processes", {count(ended.size())});
+    self->toast(text, ToastStyle::success, "xmark.circle");
+}
+
+void ProcessService::quitProcess(std::int32_t pid, std::string name) {
+    runQuitProcess(QPointer(this), tokenFor(pid), std::move(name));
+}
+
+QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, ProcessToken target, std::string name) {
+    auto freeMemoryGB = self->parts_.freeMemoryGB;
+    auto grace = self->parts_.timings.quitGraceSeconds;
+    auto hogs = self->hogPids({target.pid});
+    auto pending = onBackground([freeMemoryGB, grace, target, hogs] {
+        MeasuredTermination out;
+        if (!hogs.empty()) {
+            if (auto recipe = readRelaunchRecipe(target.pid)) out.recipes.emplace_back(target.pid, std::move(*recipe));
+        }
+        double before = readFree(freeMemoryGB);
+        out.result = terminatePids({target}, false, grace);
+        out.freed.delta = readFree(freeMemoryGB) - before;
+        return out;
+    });
+    auto measured = co_await pending;
+    if (!self) co_return;
+    if (!contains(measured.result.ended, target.pid)) {
+        self->toast(localizedText("Couldn't quit %@ — still running", {name}), ToastStyle::error);
+        co_return;
+    }
+    self->noteQuitHog(measured.result.ended, measured.recipes);
+    self->audit("kill", name, measured.freed.gb(), false);
+    auto text = measured.freed.worthShowing()
+                    ? localizedText("Quit %@ · %@ freed", {name, formatSizeGB(measured.freed.delta)})
+                    : localizedText("Quit %@", {name});
+    self->toast(text, ToastStyle::success, "xmark.circle");
+}
+
+void ProcessService::quitApp(std::string name, bool viaSignals, std::optional<std::string> bundlePath,
+                             std::vector<std::int32_t> pids) {
+    if (!viaSignals && bundlePath) {
+        // Ask the running copies of the app politely, in order, stopping at
+        // the first that refuses; nothing waits for them to go.
+        std::vector<ProcessToken> apps;
+        if (parts_.runningApplications) apps = parts_.runningApplications(*bundlePath);
+        bool accepted = !apps.empty();
+        for (const auto& app : apps) {
+            if (isOwnPid(app.pid) || !sendSignal(app, ProcessSignal::terminate)) {
+                accepted = false;
+                break;
+            }
+        }
+        if (accepted) {
+            toast(localizedText("Asked %@ to quit", {name}), ToastStyle::success, "xmark.circle");
+        } else {
+            toast(localizedText("Couldn't quit %@", {name}), ToastStyle::error);
+        }
+        return;
+    }
+    if (pids.empty()) return;
+    runQuitAppBySignals(QPointer(this), std::move(name), tokensFor(pids));
+}
+
+QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self, std::string name,
+                                                  std::vector<ProcessToken> targets) {
+    auto grace = self->parts_.timings.quitGraceSeconds;
+    auto pending = onBackground([grace, targets] { return terminatePids(targets, false, grace); });
+    auto result = co_await pending;
+    if (!self) co_return;
+    if (result.stillRunning.empty()) {
+        self->audit("quit", name, 0, false);
+        self->toast(localizedText("Quit %@", {name}), ToastStyle::success, "xmark.circle");
+    } else if (result.ended.empty()) {
+        self->toast(localizedText("Couldn't quit %@ — still running", {name}), ToastStyle::error);
+    } else {
+        self->audit("quit", name, 0, false);
+        self->toast(localizedText("Quit %@ · %lld still running", {name, count(result.stillRunning.size())}),
+                    ToastStyle::info);
+    }
+}
+
+void ProcessService::signal(std::int32_t pid, bool force) {
+    if (pid < 2) return;
+    auto token = tokenFor(pid);
+    auto sent = isOwnPid(pid) ? std::expected<void, SignalRefusal>(std::unexpected(SignalRefusal::ownProcess))
+                              : sendSignal(token, force ? ProcessSignal::kill : ProcessSignal::terminate);
+    if (!sent) {
+        toast(localizedText("Couldn't signal pid %d (%@)", {std::to_string(pid), signalFailureText(sent.error())}),
+              ToastStyle::error, "exclamationmark.triangle");
+    } else if (force) {
+        toast(localizedText("Force-quit · pid %d", {std::to_string(pid)}), ToastStyle::info, "xmark.octagon");
+    } else {
+        toast(localizedText("Sent pid %d the termination signal", {std::to_string(pid)}), ToastStyle::info,
+              "xmark.circle");
+    }
+}
+
+void ProcessService::reapOrphanGroup(std::int32_t pid) {
+    std::string name = "agent process";
+    const auto& orphans = parts_.process->orphans();
+    auto orphan = std::find_if(orphans.begin(), orphans.end(), [&](const auto& o) { return o.pid == pid; });
+    if (orphan != orphans.end()) {
+        name = orphan->displayName;
+    } else if (const auto& snapshot = parts_.process->snapshot()) {
+        if (const auto* process = snapshot->process(pid)) name = process->spawner.name;
+    }
+    runReapGroup(QPointer(this), tokenFor(pid), std::move(name));
+}
+
+QCoro::Task<> ProcessService::runReapGroup(QPointer<ProcessService> self, ProcessToken target, std::string name) {
+    auto freeMemoryGB = self->parts_.freeMemoryGB;
+    auto grace = self->parts_.timings.quitGraceSeconds;
+    auto pending = onBackground([freeMemoryGB, grace, target] {
+        MeasuredTermination out;
+        double before = readFree(freeMemoryGB);
+        out.result = terminateProcessGroup(target, grace);
+        out.freed.delta = readFree(freeMemoryGB) - before;
+        return out;
+    });
+    auto measured = co_await pending;
+    if (!self) co_return;
+    if (measured.result.ended.empty()) {
+        self->toast(localizedText("Couldn't reap %@ — still running", {name}), ToastStyle::error);
+        co_return;
+    }
+    auto orphans = self->parts_.process->orphans();
+    std::erase_if(orphans, [&](const auto& o) { return o.pid == target.pid; });
+    self->parts_.process->setOrphans(std::move(orphans));
+    self->audit("reap-orphan-group", name, measured.freed.gb(), false);
+    auto text = measured.freed.worthShowing()
+                    ? localizedText("Reaped %@ · %@ freed", {name, formatSizeGB(measured.freed.delta)})
+                    : localizedText("Reaped %@", {name});
+    self->toast(text, ToastStyle::success, "trash");
+}
+
+void ProcessService::reapOrphans(std::vector<std::int32_t> pids) {
+    if (pids.empty()) return;
+    runReapOrphans(QPointer(this), tokensFor(pids));
+}
+
+QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets) {
+    auto freeMemoryGB = self->parts_.freeMemoryGB;
+    auto grace = self->parts_.timings.quitGraceSeconds;
+    auto pending = onBackground([freeMemoryGB, grace, targets] {
+        MeasuredTermination out;
+        double before = readFree(freeMemoryGB);
+        for (const auto& target : targets) {
+            if (!terminateProcessGroup(target, grace).ended.empty()) out.result.ended.push_back(target.pid);
+        }
+        out.freed.delta = readFree(freeMemoryGB) - before;
+        return out;
+    });
+    auto measured = co_await pending;
+    if (!self) co_return;
+    const auto& reaped = measured.result.ended;
+    auto orphans = self->parts_.process->orphans();
+    std::erase_if(orphans, [&](const auto& o) { return contains(reaped, o.pid); });
+    self->parts_.process->setOrphans(std::move(orphans));
+    if (reaped.empty()) {
+        self->toast(localizedText("Couldn't reap orphans — still running"), ToastStyle::error);
+        co_return;
+    }
+    self->audit("reap-orphans", count(reaped.size()) + " agent orphans", measured.freed.gb(), false);
+    auto text = measured.freed.worthShowing()
+                    ? localizedText("Reaped %lld orphans · %@ freed",
+                                    {count(reaped.size()), formatSizeGB(measured.freed.delta)})
+                    : localizedText("Reaped %lld orphans", {count(reaped.size())});
+    self->toast(text, ToastStyle::success, "trash");
+}
+
+void ProcessService::relaunchLastQuitHog() {
+    const auto& hog = parts_.process->lastQuitHog();
+    const auto& launch = parts_.process->lastQuitLaunch();
+    if (!hog || !launch) return;
+    runRelaunch(QPointer(this), *launch, hog->detail.value_or(hog->name));
+}
+
+QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, RelaunchRecipe recipe,
+                                          std::string auditLabel) {
+    auto audit = self->parts_.audit;
+    auto delay = self->parts_.timings.relaunchRefreshDelay;
+    auto pending = onBackground([recipe] {
+        // Started exactly as it was: its own program and argument vector in
+        // its own working folder, never through a shell.
+        if (auto launched = launchDetached(recipe.executable, recipe.arguments, recipe.workingDirectory); !launched) {
+            processLog().notice("relaunch did not start: {}", launched.error().message());
+        }
+        return true;
+    });
+    co_await pending;
+    if (audit) audit->record("relaunch", auditLabel, 0, false, "");
+    auto waited = QCoro::sleepFor(delay);
+    co_await waited;
+    if (!self) co_return;
+    if (self->parts_.refreshAfterQuit) self->parts_.refreshAfterQuit();
+}
+
+// MARK: - Close project
+
+std::string ProcessService::closeProjectScript(const std::string& projectName) {
+    std::string quoted;
+    for (char c : projectName) {
+        if (c == '\\') {
+            quoted += "\\\\";
+        } else if (c == '"') {
+            quoted += "\\\"";
+        } else {
+            quoted += c;
+        }
+    }
+    // Only the project's own workspace documents, never every name that
+    // happens to contain it.
+    return "tell application \"Xcode\" to close (every workspace document whose name is \"" + quoted +
+           "\" or name is \"" + quoted + ".xcodeproj\" or name is \"" + quoted + ".xcworkspace\")";
+}
+
+void ProcessService::closeProject(std::string name, std::vector<std::int32_t> pids,
+                                  std::optional<std::string> editor) {
+    runCloseProject(QPointer(this), std::move(name), tokensFor(pids), std::move(editor));
+}
+
+QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std::string name,
+                                              std::vector<ProcessToken> targets, std::optional<std::string> editor) {
+    struct EditorResult {
+        TerminationResult termination;
+        std::optional<std::string> message;
+        std::optional<AppleEventsOutcome> outcome;
+    };
+    auto commands = self->parts_.commands;
+    auto grace = self->parts_.timings.closeProjectGraceSeconds;
+    auto pending = onBackground([commands, grace, targets, editor, name] {
+        EditorResult out;
+        out.termination = terminatePids(targets, false, grace);
+        if (editor != std::optional<std::string>("Xcode")) return out;
+        // osascript with the script as one argument: the name never meets a shell.
+        auto run = (*commands)("/usr/bin/osascript", {"-e", closeProjectScript(name)}, 120.0);
+        out.outcome = AppleEventsOutcome::classify(run.exit, run.err);
+        switch (out.outcome->kind) {
+            case AppleEventsOutcome::Kind::denied:
+                out.message = localizedText(
+                    "macOS blocked Vantry from controlling Xcode — close the project with ⌘⇧W.");
+                break;
+            case AppleEventsOutcome::Kind::ok: out.message = localizedText("Asked Xcode to close %@.", {name}); break;
+            default: out.message = localizedText("Xcode didn't close the project automatically (⌘⇧W)."); break;
+        }
+        return out;
+    });
+    auto result = co_await pending;
+    if (!self) co_return;
+    if (result.outcome && self->parts_.noteAppleEventsOutcome) self->parts_.noteAppleEventsOutcome(*result.outcome);
+    auto closed = result.termination.ended.size();
+    if (closed >= 1) {
+        self->toast(localizedText("Closed %lld processes for %@", {count(closed), name}), ToastStyle::success,
+                    "checkmark.seal");
+    } else if (!targets.empty()) {
+        self->toast(localizedText("Couldn't close the processes of %@ — still running", {name}), ToastStyle::error);
+    }
+    if (editor && *editor != "Xcode") {
+        self->toast(localizedText("Now close %@ in %@: ⌘⇧W", {name, *editor}), ToastStyle::info, "keyboard");
+        co_return;
+    }
+    if (result.message) self->toast(*result.message, ToastStyle::info, "checkmark.seal");
+    if (targets.empty() && !editor) {
+        self->toast(localizedText("Nothing to close for %@ — already quiet", {name}), ToastStyle::info);
+    }
+}
+
+}  // namespace vantry

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "model/ToastMessage.h"
+#include "platform/ProcessControl.h"
+#include "processes/RelaunchRecipe.h"
+#include "processes/services/ProcessServicing.h"
+#include "shell/AppleEventsOutcome.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+class AuditRecording;
+class CommandRunner;
+class MemoryState;
+class PauseOverlayPresenting;
+class ProcessState;
+class SuspensionManager;
+
+// What the process service is built from. The app delegate fills it from its
+// model and services; a reading or action left empty is simply absent (no
+// battery receipt, free memory read as 0, nothing asked of the overlay...).
+struct ProcessServiceParts {
+    ProcessState* process = nullptr;  // required
+    MemoryState* memory = nullptr;    // its hogs tell which quit was a memory hog
+    std::shared_ptr<SuspensionManager> suspension;  // required
+    PauseOverlayPresenting* pausedOverlay = nullptr;
+    std::shared_ptr<AuditRecording> audit;
+    std::shared_ptr<CommandRunner> commands;  // the system runner when empty
+
+    // VantryModel.showToast.
+    std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
+    // Free memory in GB now (readMemoryCounters); called off the main thread.
+    std::function<double()> freeMemoryGB;
+    // The battery's power draw in watts now, absent without a battery or a
+    // reading (BatteryInfo.read); called on and off the main thread.
+    std::function<std::optional<double>()> batteryPowerW;
+    // Minutes of battery left in the latest vitals sample; main thread.
+    std::function<std::optional<long long>()> batteryMinutesLeft;
+    // The running applications whose bundle is exactly this path, each as
+    // its process; main thread.
+    std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningApplications;
+    // The permissions service learns each Apple-events outcome; main thread.
+    std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
+    // Fresh memory readings after a relaunch (MemoryService.refresh(false)).
+    std::function<void()> refreshAfterQuit;
+
+    struct Timings {
+        std::chrono::milliseconds batteryReceiptDelay{25'000};
+        std::chrono::milliseconds relaunchRefreshDelay{1'000};
+        double quitGraceSeconds = 0.4;
+        double closeProjectGraceSeconds = 0.5;
+    } timings;
+};
+
+// Acts on processes for the user: pause and resume through the suspension
+// registry, quit, signal and reap through safe termination, relaunch the last
+// quit memory hog, close a project. Lives on the main thread; the blocking
+// part of each action runs on the background lane and its result comes back
+// to the main thread before it touches a state. A result that arrives after
+// the service is gone changes nothing (signals already sent stay sent).
+class ProcessService : public QObject, public ProcessServicing {
+    Q_OBJECT
+public:
+    explicit ProcessService(ProcessServiceParts parts, QObject* parent = nullptr);
+    ~ProcessService() override;
+
+    void pause(std::vector<std::int32_t> pids) override;
+    void pauseProcess(std::int32_t pid, std::string name) override;
+    void resume(std::vector<std::int32_t> pids) override;
+    void resumeProcess(std::int32_t pid, std::string name) override;
+    void resumeAll() override;
+    void resumeApp(std::int32_t pid) override;
+    void syncPausedOverlay() override;
+
+    void quit(std::vector<std::int32_t> pids) override;
+    void quitProcess(std::int32_t pid, std::string name) override;
+    void quitApp(std::string name, bool viaSignals, std::optional<std::string> bundlePath,
+                 std::vector<std::int32_t> pids) override;
+    void signal(std::int32_t pid, bool force) override;
+    void reapOrphanGroup(std::int32_t pid) override;
+    void reapOrphans(std::vector<std::int32_t> pids) override;
+    void relaunchLastQuitHog() override;
+    void closeProject(std::string name, std::vector<std::int32_t> pids, std::optional<std::string> editor) override;
+
+    // The AppleScript that asks Xcode to close the workspace documents of
+    // exactly this project, its name quoted for an AppleScript string.
+    static std::string closeProjectScript(const std::string& projectName);
+
+private:
+    struct BatteryBaseline {
+        std::optional<double> powerW;
+        std::optional<long long> minutesLeft;
+    };
+
+    // (pid, start time) as the caller knew it: from the latest scan when it
+    // holds the pid, else as the process is now.
+    ProcessToken tokenFor(std::int32_t pid) const;
+    std::vector<ProcessToken> tokensFor(const std::vector<std::int32_t>& pids) const;
+    std::optional<std::uint64_t> knownStartTime(std::int32_t pid) const;
+
+    BatteryBaseline batteryBaseline() const;
+    void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
+    void audit(const std::string& action, const std::string& label, double sizeGB, bool restorable) const;
+    void noteQuitHog(const std::vector<std::int32_t>& ended,
+                     const std::vector<std::pair<std::int32_t, RelaunchRecipe>>& recipes);
+    std::vector<std::int32_t> hogPids(const std::vector<std::int32_t>& pids) const;
+
+    static QCoro::Task<> runPause(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
+                                  BatteryBaseline baseline);
+    static QCoro::Task<> runPauseProcess(QPointer<ProcessService> self, ProcessToken target, std::string name,
+                                         BatteryBaseline baseline);
+    static QCoro::Task<> runResume(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
+                                   std::optional<std::string> name);
+    static QCoro::Task<> runResumeAll(QPointer<ProcessService> self, std::size_t shownPaused);
+    static QCoro::Task<> runBatteryReceipt(QPointer<ProcessService> self, std::string act, BatteryBaseline baseline);
+    static QCoro::Task<> runQuit(QPointer<ProcessService> self, std::vector<ProcessToken> targets);
+    static QCoro::Task<> runQuitProcess(QPointer<ProcessService> self, ProcessToken target, std::string name);
+    static QCoro::Task<> runQuitAppBySignals(QPointer<ProcessService> self, std::string name,
+                                             std::vector<ProcessToken> targets);
+    static QCoro::Task<> runReapGroup(QPointer<ProcessService> self, ProcessToken target, std::string name);
+    static QCoro::Task<> runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets);
+    static QCoro::Task<> runRelaunch(QPointer<ProcessService> self, RelaunchRecipe recipe,
+                                     std::string auditLabel);
+    static QCoro::Task<> runCloseProject(QPointer<ProcessService> self, std::string name,
+                                         std::vector<ProcessToken> targets, std::optional<std::string> editor);
+
+    ProcessServiceParts parts_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,268 @@
+#include "processes/ProcessScanner.h"
+
+#include "ChildProcess.h"
+#include "platform/SystemRoot.h"
+#include "processes/AppBundlePaths.h"
+#include "processes/CommandRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kTree = std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic";
+constexpr double kGB = 1073741824.0;
+
+struct RecordedScan {
+    Date now = Date(1800000000s);
+    std::set<pid_t> own;
+    int signerCalls = 0;
+    ProcessScanner scanner{std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(kTree),
+                           ProcessScanner::Sources{
+                               [this](const std::string& path) {
+                                   ++signerCalls;
+                                   return std::optional<SignerIdentity>(SignerIdentity{path, "TEAM", std::nullopt,
+                                                                                       SignerIdentity::Trust::developerID});
+                               },
+                               [this] { return own; }, [this] { return now; }, [] { return 2; }}};
+};
+
+TEST(ProcessScannerTest, FirstScanOfARecordedTable) {
+    RecordedScan recorded;
+    auto result = recorded.scanner.scan(ScanCursor::empty(), false);
+    const auto& snapshot = result.snapshot;
+    EXPECT_EQ(snapshot.at, recorded.now);
+    EXPECT_FALSE(snapshot.signersResolved);
+    std::vector<std::int32_t> pids;
+    for (const auto& p : snapshot.processes()) pids.push_back(p.pid);
+    EXPECT_EQ(pids, (std::vector<std::int32_t>{2, 812, 1400, 1401})) << "pid 1 is never tracked";
+
+    const TrackedProcess& node = *snapshot.process(1400);
+    EXPECT_EQ(node.ppid, 812);
+    EXPECT_EQ(node.executablePath, "/usr/bin/node");
+    EXPECT_EQ(node.args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
+    EXPECT_EQ(node.cwd, "/home/ada/shop");
+    EXPECT_EQ(node.spawnerChain, std::vector<std::int32_t>{812});
+    EXPECT_EQ(node.spawner, (Spawner{SpawnerKind::user, "node", std::nullopt}));
+    EXPECT_DOUBLE_EQ(node.footprintGB, (150000.0 + 10240.0) * 1024 / kGB);
+    EXPECT_DOUBLE_EQ(node.residentGB, 204800.0 * 1024 / kGB);
+    EXPECT_EQ(node.cpuPct, 0);
+    EXPECT_FALSE(node.cpuSampled);
+    EXPECT_EQ(node.idleSeconds, 0);
+    EXPECT_FALSE(node.pageinBytesPerSec.has_value());
+    EXPECT_FALSE(node.wakeupsPerSec.has_value());
+    EXPECT_EQ(node.firstSeen, recorded.now);
+    EXPECT_EQ(node.verdict, Verdict::active);
+    EXPECT_EQ(node.agent, AgentEvidence::none());
+    EXPECT_FALSE(node.signer.has_value()) << "/usr/bin is not a user-installed place";
+    EXPECT_EQ(node.startTime, 250000u);
+    EXPECT_EQ(recorded.signerCalls, 0);
+
+    const TrackedProcess& odd = *snapshot.process(812);
+    EXPECT_TRUE(odd.spawnerChain.empty()) << "a child of init has no chain";
+    EXPECT_FALSE(odd.cwd.has_value());
+
+    const TrackedProcess& kernel = *snapshot.process(2);
+    EXPECT_EQ(kernel.displayName(), "kthreadd");
+    EXPECT_TRUE(kernel.args.empty());
+    EXPECT_FALSE(kernel.project.has_value());
+
+    const TrackedProcess& other = *snapshot.process(1401);
+    EXPECT_TRUE(other.executablePath.empty());
+    EXPECT_TRUE(other.args.empty()) << "no details without an executable path";
+
+    EXPECT_EQ(result.cursor.sampledAt, recorded.now);
+    EXPECT_EQ(result.cursor.cpuTotalsNS.size(), 4u);
+    EXPECT_TRUE(result.cursor.wakeups.empty());
+    EXPECT_EQ(result.cursor.pageins.at(1400), 321u);
+}
+
+TEST(ProcessScannerTest, RatesAndIdleTimeAgainstThePreviousCursor) {
+    RecordedScan recorded;
+    auto first = recorded.scanner.scan(ScanCursor::empty(), false).cursor;
+    ScanCursor previous = first;
+    previous.sampledAt = recorded.now - 10s;
+    previous.cpuTotalsNS[1400] = first.cpuTotalsNS[1400] - 1'000'000'000;  // 1 s of CPU in 10 s
+    previous.pageins[1400] = 311;
+    previous.idleSeconds[812] = 25;                                    // unchanged CPU: idle grows
+    previous.cpuTotalsNS[2] = first.cpuTotalsNS[2] + 5;                // total went down: pid reused
+    previous.idleSeconds[2] = 7;
+    previous.firstSeen[2] = Date(1000s);
+    previous.cpuTotalsNS.erase(1401);                                  // not seen before
+
+    auto result = recorded.scanner.scan(previous, false);
+    const auto& snapshot = result.snapshot;
+    const auto& node = *snapshot.process(1400);
+    EXPECT_NEAR(node.cpuPct, 10.0, 1e-9);
+    EXPECT_TRUE(node.cpuSampled);
+    EXPECT_EQ(node.idleSeconds, 0);
+    ASSERT_TRUE(node.pageinBytesPerSec.has_value());
+    EXPECT_DOUBLE_EQ(*node.pageinBytesPerSec, static_cast<double>(ProcessTable::pageSize()) * 10 / 10);
+
+    const auto& odd = *snapshot.process(812);
+    EXPECT_EQ(odd.cpuPct, 0);
+    EXPECT_TRUE(odd.cpuSampled);
+    EXPECT_EQ(odd.idleSeconds, 35);
+
+    const auto& reused = *snapshot.process(2);
+    EXPECT_FALSE(reused.cpuSampled);
+    EXPECT_EQ(reused.cpuPct, 0);
+    EXPECT_EQ(reused.idleSeconds, 17);
+    EXPECT_EQ(reused.firstSeen, Date(1000s));
+
+    const auto& fresh = *snapshot.process(1401);
+    EXPECT_FALSE(fresh.cpuSampled);
+    EXPECT_EQ(fresh.idleSeconds, 0);
+
+    // A clock set back measures 0.001 s, and the CPU stays capped at 100 per core.
+    ScanCursor backwards = first;
+    backwards.sampledAt = recorded.now + 1h;
+    backwards.cpuTotalsNS[1400] = 0;
+    auto capped = recorded.scanner.scan(backwards, false);
+    EXPECT_DOUBLE_EQ(capped.snapshot.process(1400)->cpuPct, 200.0);
+}
+
+TEST(ProcessScannerTest, OwnProcessesAndTheirChildrenAreLeftOut) {
+    RecordedScan recorded;
+    recorded.own = {812};
+    auto snapshot = recorded.scanner.scan(ScanCursor::empty(), false).snapshot;
+    EXPECT_FALSE(snapshot.contains(812));
+    EXPECT_FALSE(snapshot.contains(1400)) << "a direct child of an own process";
+    EXPECT_TRUE(snapshot.contains(1401));
+}
+
+TEST(ProcessScannerTest, PathRules) {
+    test::ScopedEnv home("HOME", "/home/ada");
+    struct Case {
+        const char* path;
+        bool details;
+        bool userInstalled;
+    };
+    for (auto c : std::vector<Case>{{"/usr/libexec/thing", false, false},
+                                    {"/System/Library/x", false, false},
+                                    {"/usr/bin/node", true, false},
+                                    {"/Applications/Foo.app/Contents/MacOS/Foo", true, true},
+                                    {"/home/ada/.local/bin/claude", true, true},
+                                    {"/opt/x/Com.Apple.Thing", false, true},
+                                    {"/usr/local/bin/ollama", true, true},
+                                    {"", false, false}}) {
+        EXPECT_EQ(readsProcessDetails(c.path), c.details) << c.path;
+        EXPECT_EQ(isUserInstalledPath(c.path), c.userInstalled) << c.path;
+    }
+    std::unordered_map<std::int32_t, std::int32_t> parents{{10, 9}, {9, 8}, {8, 7}, {7, 6}, {6, 5},
+                                                           {5, 4},  {4, 3}, {3, 1}, {1, 0}};
+    EXPECT_EQ(buildSpawnerChain(10, parents), (std::vector<std::int32_t>{9, 8, 7, 6, 5, 4}));
+    EXPECT_EQ(buildSpawnerChain(4, parents), (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(cpuPercent(std::nullopt, 5, 1, 4), 0);
+}
+
+TEST(ProcessScannerTest, SignerPassFillsOnlyUserInstalledExecutables) {
+    TrackedProcess installed;
+    installed.pid = 10;
+    installed.executablePath = "/opt/tool/bin/tool";
+    TrackedProcess signedAlready = installed;
+    signedAlready.pid = 11;
+    signedAlready.signer = SignerIdentity{"Kept", std::nullopt, std::nullopt, SignerIdentity::Trust::adhoc};
+    TrackedProcess noPath;
+    noPath.pid = 12;
+    RecordedScan recorded;
+    auto enriched = recorded.scanner.enrichSigners(ProcessSnapshot(Date(5s), {installed, signedAlready, noPath}));
+    EXPECT_EQ(enriched.at, Date(5s));
+    EXPECT_FALSE(enriched.signersResolved);
+    EXPECT_EQ(enriched.process(10)->signer->publisher, "/opt/tool/bin/tool");
+    EXPECT_EQ(enriched.process(11)->signer->publisher, "Kept");
+    EXPECT_FALSE(enriched.process(12)->signer.has_value());
+    EXPECT_EQ(recorded.signerCalls, 1);
+}
+
+TEST(ProcessScannerTest, RealAppShapedProcessUnderTheHomeFolder) {
+    test::TempFolder project;
+    project.write("package.json", "{}");
+    project.write("src/index.js");
+    // The app sits in a user-installed place: under the home folder.
+    test::TempFolder scratch;
+    std::string apps = homeFolder() + "/Apps-" + lastPathComponent(scratch.path());
+    std::filesystem::create_directories(apps);
+    std::string executable = apps + "/Foo.app/Contents/MacOS/Foo";
+    std::filesystem::create_directories(std::filesystem::path(executable).parent_path());
+    std::filesystem::copy_file("/bin/sleep", executable);
+    std::filesystem::permissions(executable, std::filesystem::perms::owner_all);
+
+    // The shell is our direct child (never tracked); Foo is its child.
+    test::ChildProcess shell({"/bin/sh", "-c", "\"$0\" 30 & wait", executable}, project / "src");
+    ASSERT_TRUE(test::eventually([&] { return test::childrenOf(shell.pid()).size() == 1; }));
+    pid_t foo = test::childrenOf(shell.pid()).front();
+    ASSERT_TRUE(test::eventually([&] { return ProcessTable::system().readExecutablePath(foo) == executable; }));
+
+    int signerCalls = 0;
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(),
+                           ProcessScanner::Sources{[&](const std::string&) {
+                                                       ++signerCalls;
+                                                       return std::optional<SignerIdentity>(SignerIdentity{});
+                                                   },
+                                                   {}, {}, {}});
+    auto result = scanner.scan(ScanCursor::empty(), false);
+    EXPECT_FALSE(result.snapshot.contains(::getpid()));
+    EXPECT_FALSE(result.snapshot.contains(shell.pid()));
+    const TrackedProcess* found = result.snapshot.process(foo);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->displayName(), "Foo");
+    EXPECT_EQ(found->args, executable + " 30");
+    EXPECT_EQ(found->cwd, project / "src");
+    EXPECT_EQ(found->project, lastPathComponent(project.path()));
+    EXPECT_EQ(found->spawnerChain.front(), shell.pid());
+    EXPECT_EQ(found->spawner, (Spawner{SpawnerKind::user, "Foo", std::nullopt}));
+    EXPECT_EQ(owningAppBundlePath(found->executablePath, {}), apps + "/Foo.app");
+    EXPECT_EQ(found->uid, ::geteuid());
+    EXPECT_EQ(found->token(), *currentProcessToken(foo));
+    EXPECT_FALSE(found->signer.has_value());
+    EXPECT_EQ(signerCalls, 0);
+
+    auto enriched = scanner.enrichSigners(result.snapshot);
+    EXPECT_TRUE(enriched.process(foo)->signer.has_value());
+
+    // The next scan measures against this one.
+    std::this_thread::sleep_for(20ms);
+    auto second = scanner.scan(result.cursor, false);
+    EXPECT_TRUE(second.snapshot.process(foo)->cpuSampled);
+    EXPECT_EQ(second.snapshot.process(foo)->firstSeen, found->firstSeen);
+    std::filesystem::remove_all(apps);
+}
+
+TEST(ProcessScannerTest, CommandsRunByTheAppAreLeftOutButTheirGrandchildrenAreNot) {
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
+    auto running = std::async(std::launch::async, [] {
+        return runCommand("/bin/sh", {"-c", "(/bin/sleep 3; true) & wait"}, 10);
+    });
+    pid_t command = 0;
+    ASSERT_TRUE(test::eventually([&] {
+        for (pid_t pid : ownPids()) {
+            if (pid != ::getpid()) command = pid;
+        }
+        return command != 0 && !test::childrenOf(command).empty() &&
+               !test::childrenOf(test::childrenOf(command).front()).empty();
+    }));
+    pid_t subshell = test::childrenOf(command).front();
+    pid_t grandchild = test::childrenOf(subshell).front();
+    auto snapshot = scanner.scan(ScanCursor::empty(), false).snapshot;
+    EXPECT_FALSE(snapshot.contains(command));
+    EXPECT_FALSE(snapshot.contains(subshell));
+    EXPECT_TRUE(snapshot.contains(grandchild));
+    ::kill(grandchild, SIGKILL);
+    EXPECT_EQ(running.get().exit, 0);
+}
+
+TEST(ProcessScannerTest, AnUnreadableTableGivesAnEmptySnapshot) {
+    ProcessScanner scanner(nullptr, ProcessTable("/nonexistent-proc"));
+    auto result = scanner.scan(ScanCursor::empty(), false);
+    EXPECT_TRUE(result.snapshot.processes().empty());
+    EXPECT_TRUE(result.cursor.cpuTotalsNS.empty());
+    EXPECT_GT(result.cursor.sampledAt, distantPast());
+}
+
+}  // namespace
+}  // namespace vantry

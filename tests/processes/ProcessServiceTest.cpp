@@ -1,0 +1,592 @@
+#include "processes/services/ProcessService.h"
+
+#include "app/AuditRecording.h"
+#include "monitoring/SuspensionManager.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "platform/AtomicFile.h"
+#include "processes/services/PauseOverlayPresenting.h"
+#include "support/FakeCommandRunner.h"
+#include "support/SleepingChild.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <mutex>
+
+namespace vantry {
+namespace {
+
+using test::SleepingChild;
+using ::testing::ElementsAre;
+using namespace std::chrono_literals;
+
+struct Toast {
+    std::string text;
+    ToastStyle style;
+    std::optional<std::string> icon;
+    friend bool operator==(const Toast&, const Toast&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Toast& toast) {
+    return out << '"' << toast.text << "\" style " << static_cast<int>(toast.style) << " icon "
+               << toast.icon.value_or("-");
+}
+
+struct AuditEntry {
+    std::string action;
+    std::string label;
+    double sizeGB;
+    bool restorable;
+    friend bool operator==(const AuditEntry&, const AuditEntry&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const AuditEntry& entry) {
+    return out << entry.action << " / " << entry.label << " / " << entry.sizeGB << " / " << entry.restorable;
+}
+
+class RecordingAudit final : public AuditRecording {
+public:
+    void record(const std::string& action, const std::string& label, double sizeGB, bool restorable,
+                const std::string& detail) override {
+        EXPECT_EQ(detail, "");
+        entries.push_back({action, label, sizeGB, restorable});
+    }
+    std::vector<AuditEntry> entries;
+};
+
+class RecordingOverlay final : public PauseOverlayPresenting {
+public:
+    void showPaused(const std::set<std::int32_t>& pids) override { shown.push_back(pids); }
+    std::vector<std::set<std::int32_t>> shown;
+};
+
+// Hands out the given readings in order, repeating the last one.
+class Readings {
+public:
+    explicit Readings(std::vector<std::optional<double>> values) { set(std::move(values)); }
+    void set(std::vector<std::optional<double>> values) {
+        std::lock_guard lock(mutex_);
+        values_.assign(values.begin(), values.end());
+    }
+    std::optional<double> next() {
+        std::lock_guard lock(mutex_);
+        if (values_.size() > 1) {
+            auto value = values_.front();
+            values_.pop_front();
+            return value;
+        }
+        return values_.empty() ? std::nullopt : values_.front();
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::optional<double>> values_;
+};
+
+TrackedProcess tracked(std::int32_t pid, std::uint64_t startTime, std::string executablePath = "") {
+    TrackedProcess process;
+    process.pid = pid;
+    process.startTime = startTime;
+    process.executablePath = std::move(executablePath);
+    return process;
+}
+
+class ProcessServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureApp();
+        registry = std::make_shared<SuspensionManager>(folder / "Vantry/suspended-processes.json");
+        audit = std::make_shared<RecordingAudit>();
+        commands = std::make_shared<test::FakeCommandRunner>();
+        makeService();
+    }
+    void TearDown() override {
+        service.reset();
+        registry->resumeAll();
+    }
+
+    void makeService() {
+        ProcessServiceParts parts;
+        parts.process = &state;
+        parts.memory = &memory;
+        parts.suspension = registry;
+        parts.pausedOverlay = &overlay;
+        parts.audit = audit;
+        parts.commands = commands;
+        parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+            toasts.push_back({text, style, std::move(icon)});
+        };
+        parts.freeMemoryGB = [this] { return freeMemory.next().value_or(0); };
+        parts.batteryPowerW = [this] { return power.next(); };
+        parts.batteryMinutesLeft = [this] { return minutesLeft; };
+        parts.runningApplications = [this](const std::string& path) {
+            bundlePathsAsked.push_back(path);
+            return runningApps;
+        };
+        parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
+        parts.refreshAfterQuit = [this] { ++refreshes; };
+        parts.timings.batteryReceiptDelay = 20ms;
+        parts.timings.relaunchRefreshDelay = 10ms;
+        parts.timings.quitGraceSeconds = 0.05;
+        parts.timings.closeProjectGraceSeconds = 0.05;
+        service = std::make_unique<ProcessService>(std::move(parts));
+    }
+
+    // Runs the event loop until the service has shown this many toasts.
+    ::testing::AssertionResult waitForToasts(std::size_t expected) {
+        (void)QTest::qWaitFor([&] { return toasts.size() >= expected; }, 10'000);
+        if (toasts.size() == expected) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << toasts.size() << " toasts instead of " << expected;
+    }
+    // Lets pending work finish where nothing is expected to show.
+    void settle() { QTest::qWait(100); }
+
+    test::TempFolder folder;
+    ProcessState state;
+    MemoryState memory;
+    RecordingOverlay overlay;
+    std::shared_ptr<SuspensionManager> registry;
+    std::shared_ptr<RecordingAudit> audit;
+    std::shared_ptr<test::FakeCommandRunner> commands;
+    Readings freeMemory{{4.0}};
+    Readings power{{std::nullopt}};
+    std::optional<long long> minutesLeft;
+    std::vector<ProcessToken> runningApps;
+    std::vector<std::string> bundlePathsAsked;
+    std::vector<AppleEventsOutcome> outcomes;
+    int refreshes = 0;
+    std::vector<Toast> toasts;
+    std::unique_ptr<ProcessService> service;
+};
+
+TEST_F(ProcessServiceTest, PauseShowsTheProcessStoppedAndResumeContinuesIt) {
+    SleepingChild first;
+    SleepingChild second;
+    service->pause({first.pid(), second.pid()});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Paused 2 processes", ToastStyle::success, "pause.circle"}));
+    EXPECT_TRUE(first.waitUntilStopped(true));
+    EXPECT_TRUE(second.waitUntilStopped(true));
+    std::set<std::int32_t> paused{first.pid(), second.pid()};
+    EXPECT_EQ(state.suspendedPids(), paused);
+    EXPECT_EQ(overlay.shown.back(), paused);
+    EXPECT_EQ(registry->paused().size(), 2u);
+    EXPECT_THAT(audit->entries, ElementsAre(AuditEntry{"pause-batch", "2 processes", 0, true}));
+
+    service->resume({first.pid(), second.pid(), 999'999});
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Resumed 3 processes", ToastStyle::info, "play.circle"}));
+    EXPECT_TRUE(first.waitUntilStopped(false));
+    EXPECT_TRUE(second.waitUntilStopped(false));
+    EXPECT_TRUE(state.suspendedPids().empty());
+    EXPECT_TRUE(overlay.shown.back().empty());
+    EXPECT_TRUE(registry->paused().empty());
+    EXPECT_EQ(audit->entries.size(), 1u);  // resumes are not audited
+}
+
+TEST_F(ProcessServiceTest, PausingNothingStoppableSaysSo) {
+    service->pause({});
+    settle();
+    EXPECT_TRUE(toasts.empty());
+
+    service->pause({0, 1, -3, static_cast<std::int32_t>(::getpid())});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Nothing to pause", ToastStyle::info, std::nullopt}));
+    EXPECT_TRUE(audit->entries.empty());
+    EXPECT_EQ(overlay.shown.size(), 1u);  // the overlay is synced all the same
+}
+
+TEST_F(ProcessServiceTest, OneProcessIsPausedByNameOrReportedAsNotPaused) {
+    pid_t ended;
+    {
+        SleepingChild gone;
+        ended = gone.pid();
+    }
+    service->pauseProcess(ended, "Ghost");
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Couldn't pause Ghost", ToastStyle::error, "exclamationmark.triangle"}));
+
+    SleepingChild child;
+    service->pauseProcess(child.pid(), "Sleeper");
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Paused Sleeper — frozen, not quit", ToastStyle::success, "pause.circle"}));
+    EXPECT_TRUE(child.waitUntilStopped(true));
+    EXPECT_THAT(audit->entries, ElementsAre(AuditEntry{"pause", "Sleeper", 0, true}));
+
+    service->resumeProcess(child.pid(), "Sleeper");
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2], (Toast{"Resumed Sleeper", ToastStyle::info, "play.circle"}));
+    EXPECT_TRUE(child.waitUntilStopped(false));
+}
+
+TEST_F(ProcessServiceTest, APidReusedSinceTheSnapshotIsLeftAlone) {
+    SleepingChild child;
+    auto now = child.token();
+    // The scan saw another process under this pid (another start time).
+    state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {tracked(child.pid(), now.startTime + 1)}));
+
+    service->pause({child.pid()});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0].text, "Nothing to pause");
+    EXPECT_FALSE(child.stopped());
+
+    // The process the scan saw is gone: quitting it reports it ended and the
+    // newcomer keeps running.
+    service->quitProcess(child.pid(), "Old");
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1].text, "Quit Old");
+    EXPECT_TRUE(isProcessAlive(now));
+
+    service->signal(child.pid(), true);
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2].style, ToastStyle::error);
+    EXPECT_TRUE(isProcessAlive(now));
+}
+
+TEST_F(ProcessServiceTest, ResumeAllClearsThePausedSetAndCountsWhatViewsShowed) {
+    SleepingChild first;
+    SleepingChild second;
+    service->pause({first.pid(), second.pid()});
+    ASSERT_TRUE(waitForToasts(1));
+    service->resumeAll();
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Resumed 2 processes", ToastStyle::success, "play.circle"}));
+    EXPECT_TRUE(first.waitUntilStopped(false));
+    EXPECT_TRUE(second.waitUntilStopped(false));
+    EXPECT_TRUE(state.suspendedPids().empty());
+
+    // Nothing shown as paused: no toast, but the registry still continues
+    // what it holds and the overlay is synced.
+    ASSERT_TRUE(registry->suspend(first.pid()));
+    auto syncs = overlay.shown.size();
+    service->resumeAll();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.shown.size() > syncs; }, 5000));
+    EXPECT_TRUE(first.waitUntilStopped(false));
+    EXPECT_EQ(toasts.size(), 2u);
+}
+
+TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheOutermostBundle) {
+    SleepingChild main;
+    SleepingChild helper;
+    SleepingChild unrelated;
+    state.setSnapshot(ProcessSnapshot(
+        std::chrono::system_clock::now(),
+        {tracked(main.pid(), main.token().startTime, "/Applications/Foo.app/Contents/MacOS/Foo"),
+         tracked(helper.pid(), helper.token().startTime,
+                 "/Applications/Foo.app/Contents/Frameworks/Helper.app/Contents/MacOS/Helper"),
+         tracked(unrelated.pid(), unrelated.token().startTime, "/Applications/Bar.app/Contents/MacOS/Bar")}));
+    service->pause({main.pid(), helper.pid(), unrelated.pid()});
+    ASSERT_TRUE(waitForToasts(1));
+
+    service->resumeApp(helper.pid());
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1].text, "Resumed 2 processes");
+    EXPECT_TRUE(main.waitUntilStopped(false));
+    EXPECT_TRUE(helper.waitUntilStopped(false));
+    EXPECT_TRUE(unrelated.waitUntilStopped(true));
+    EXPECT_EQ(state.suspendedPids(), std::set<std::int32_t>{unrelated.pid()});
+
+    // A pid the scan does not know is resumed alone, named "app".
+    service->resumeApp(424'242);
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2].text, "Resumed app");
+}
+
+TEST_F(ProcessServiceTest, QuitEndsTheProcessesAndReportsTheMemoryFreed) {
+    SleepingChild first;
+    SleepingChild second;
+    service->pause({first.pid()});
+    ASSERT_TRUE(waitForToasts(1));
+
+    freeMemory.set({4.0, 4.5});
+    service->quit({first.pid(), second.pid()});
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Quit 2 processes · 512 MB freed", ToastStyle::success, "xmark.circle"}));
+    EXPECT_TRUE(first.ended());
+    EXPECT_TRUE(second.ended());
+    EXPECT_TRUE(state.suspendedPids().empty());
+    EXPECT_TRUE(overlay.shown.back().empty());
+    EXPECT_EQ(audit->entries.back(), (AuditEntry{"quit-batch", "2 processes", 0.5, false}));
+}
+
+TEST_F(ProcessServiceTest, QuitReportsSmallOrNegativeGainsWithoutAnAmount) {
+    struct Case {
+        double before, after, recorded;
+    } cases[] = {{4.0, 3.0, 0.0}, {4.0, 4.05, 0.05}};
+    std::size_t shown = 0;
+    for (const auto& c : cases) {
+        SleepingChild child;
+        freeMemory.set({c.before, c.after});
+        service->quit({child.pid()});
+        ASSERT_TRUE(waitForToasts(++shown));
+        EXPECT_EQ(toasts.back().text, "Quit 1 processes");
+        EXPECT_NEAR(audit->entries.back().sizeGB, c.recorded, 1e-9);
+    }
+}
+
+TEST_F(ProcessServiceTest, AQuitThatEndsNothingIsNeverASuccess) {
+    // pid 1 is never signalled and keeps running.
+    service->quit({1});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Couldn't quit 1 processes — still running", ToastStyle::error, std::nullopt}));
+    EXPECT_TRUE(audit->entries.empty());
+
+    pid_t ended;
+    {
+        SleepingChild gone;
+        ended = gone.pid();
+    }
+    service->quitProcess(ended, "Ghost");  // already gone counts as quit
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Quit Ghost", ToastStyle::success, "xmark.circle"}));
+
+    service->quitProcess(1, "init");
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2], (Toast{"Couldn't quit init — still running", ToastStyle::error, std::nullopt}));
+}
+
+TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
+    service->quitApp("Foo", false, "/Applications/Foo.app", {123});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
+    EXPECT_THAT(bundlePathsAsked, ElementsAre("/Applications/Foo.app"));
+
+    SleepingChild first;
+    SleepingChild second;
+    runningApps = {first.token(), second.token()};
+    service->quitApp("Foo", false, "/Applications/Foo.app", {});
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Asked Foo to quit", ToastStyle::success, "xmark.circle"}));
+    EXPECT_TRUE(first.waitUntilEnded());
+    EXPECT_TRUE(second.waitUntilEnded());
+
+    // Without a bundle path: two of three end, pid 1 keeps running.
+    SleepingChild third;
+    SleepingChild fourth;
+    service->quitApp("Bar", false, std::nullopt, {third.pid(), fourth.pid(), 1});
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2], (Toast{"Quit Bar · 1 still running", ToastStyle::info, std::nullopt}));
+    EXPECT_THAT(audit->entries, ElementsAre(AuditEntry{"quit", "Bar", 0, false}));
+}
+
+TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {
+    service->signal(0, false);
+    service->signal(1, true);
+    settle();
+    EXPECT_TRUE(toasts.empty());
+
+    pid_t ended;
+    {
+        SleepingChild gone;
+        ended = gone.pid();
+    }
+    service->signal(ended, false);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], (Toast{"Couldn't signal pid " + std::to_string(ended) + " (No such process)",
+                                ToastStyle::error, "exclamationmark.triangle"}));
+
+    SleepingChild child;
+    service->signal(child.pid(), false);
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[1], (Toast{"Sent pid " + std::to_string(child.pid()) + " the termination signal",
+                                ToastStyle::info, "xmark.circle"}));
+    EXPECT_TRUE(child.waitUntilEnded());
+
+    service->signal(static_cast<std::int32_t>(::getpid()), true);
+    ASSERT_EQ(toasts.size(), 3u);
+    EXPECT_EQ(toasts[2].style, ToastStyle::error);
+}
+
+TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
+    SleepingChild leader;
+    OrphanedProcess orphan{leader.pid(), "vite", 0.3, "/work/shop", "claude", 77, {}};
+    OrphanedProcess other{1, "init", 0, std::nullopt, "nobody", 0, {}};
+    state.setOrphans({orphan, other});
+
+    freeMemory.set({2.0, 2.3});
+    service->reapOrphanGroup(leader.pid());
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Reaped vite · 307 MB freed", ToastStyle::success, "trash"}));
+    EXPECT_TRUE(leader.ended());
+    EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
+    EXPECT_EQ(audit->entries.back().action, "reap-orphan-group");
+
+    // Neither an orphan nor in the scan: "agent process".
+    pid_t ended;
+    {
+        SleepingChild gone;
+        ended = gone.pid();
+    }
+    freeMemory.set({2.0});
+    service->reapOrphanGroup(ended);
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1].text, "Reaped agent process");
+
+    // Every pid survives: the list stays, nothing is audited.
+    auto audited = audit->entries.size();
+    service->reapOrphans({1});
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2], (Toast{"Couldn't reap orphans — still running", ToastStyle::error, std::nullopt}));
+    EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
+    EXPECT_EQ(audit->entries.size(), audited);
+
+    SleepingChild a;
+    SleepingChild b;
+    state.setOrphans({OrphanedProcess{a.pid(), "a"}, OrphanedProcess{b.pid(), "b"}, other});
+    service->reapOrphans({a.pid(), b.pid(), 1});
+    ASSERT_TRUE(waitForToasts(4));
+    EXPECT_EQ(toasts[3].text, "Reaped 2 orphans");
+    EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
+    EXPECT_EQ(audit->entries.back(), (AuditEntry{"reap-orphans", "2 agent orphans", 0, false}));
+}
+
+TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
+    service->relaunchLastQuitHog();  // nothing quit yet
+    settle();
+    EXPECT_EQ(refreshes, 0);
+
+    // A program whose path a shell would read as commands.
+    auto odd = folder.mkdir("odd $(touch pwned); name");
+    auto program = odd + "/sleeper";
+    std::filesystem::copy_file("/bin/sleep", program);
+    auto workspace = folder.mkdir("workspace");
+    SleepingChild hog(program, "61.25", workspace);
+    Snapshot reading;
+    reading.hogs = {Hog{"sleeper", 1.2, hog.pid(), "Sleeper (tests)", "sleeper 61.25", std::nullopt, {}}};
+    memory.setSnapshot(reading);
+
+    service->quitProcess(hog.pid(), "sleeper");
+    ASSERT_TRUE(waitForToasts(1));
+    ASSERT_TRUE(state.lastQuitHog());
+    EXPECT_EQ(state.lastQuitHog()->pid, hog.pid());
+    ASSERT_TRUE(state.lastQuitLaunch());
+    EXPECT_EQ(state.lastQuitLaunch()->arguments, (std::vector<std::string>{program, "61.25"}));
+
+    service->relaunchLastQuitHog();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 5000));
+    EXPECT_EQ(audit->entries.back(), (AuditEntry{"relaunch", "Sleeper (tests)", 0, false}));
+
+    // Find the relaunched process: the same program, arguments and folder.
+    pid_t relaunched = 0;
+    for (int attempt = 0; attempt < 200 && relaunched == 0; ++attempt) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            auto name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            auto recipe = readRelaunchRecipe(std::stoi(name));
+            if (recipe && recipe->arguments == state.lastQuitLaunch()->arguments) relaunched = std::stoi(name);
+        }
+        if (relaunched == 0) QTest::qWait(10);
+    }
+    ASSERT_NE(relaunched, 0);
+    EXPECT_EQ(readRelaunchRecipe(relaunched)->workingDirectory, workspace);
+    ::kill(relaunched, SIGKILL);
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists(workspace + "/pwned"));
+}
+
+TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactlyThatProject) {
+    commands->answerAny("/usr/bin/osascript",
+                        ShellResult{"", "execution error: Not authorized to send Apple events to Xcode. (-1743)", 1});
+    service->closeProject("shop", {}, "Xcode");
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"macOS blocked Vantry from controlling Xcode — close the project with ⌘⇧W.",
+                                ToastStyle::info, "checkmark.seal"}));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0], (AppleEventsOutcome{AppleEventsOutcome::Kind::denied, "Xcode"}));
+    ASSERT_EQ(commands->calls().size(), 1u);
+    EXPECT_THAT(commands->calls()[0].arguments, ElementsAre("-e", ProcessService::closeProjectScript("shop")));
+
+    SleepingChild child;
+    service->closeProject("shop", {child.pid()}, "Cursor");
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[1], (Toast{"Closed 1 processes for shop", ToastStyle::success, "checkmark.seal"}));
+    EXPECT_EQ(toasts[2], (Toast{"Now close shop in Cursor: ⌘⇧W", ToastStyle::info, "keyboard"}));
+    EXPECT_TRUE(child.ended());
+
+    service->closeProject("shop", {}, "xcode");  // not Xcode: not asked
+    ASSERT_TRUE(waitForToasts(4));
+    EXPECT_EQ(toasts[3].text, "Now close shop in xcode: ⌘⇧W");
+    EXPECT_EQ(commands->calls().size(), 1u);
+
+    service->closeProject("shop", {}, std::nullopt);
+    ASSERT_TRUE(waitForToasts(5));
+    EXPECT_EQ(toasts[4], (Toast{"Nothing to close for shop — already quiet", ToastStyle::info, std::nullopt}));
+
+    // Survivors are not counted as closed.
+    service->closeProject("shop", {1}, std::nullopt);
+    ASSERT_TRUE(waitForToasts(6));
+    EXPECT_EQ(toasts[5].style, ToastStyle::error);
+    EXPECT_TRUE(audit->entries.empty());
+
+    // A missing osascript is a plain failure.
+    commands = std::make_shared<test::FakeCommandRunner>();
+    service.reset();
+    makeService();
+    service->closeProject("shop", {}, "Xcode");
+    ASSERT_TRUE(waitForToasts(7));
+    EXPECT_EQ(toasts[6].text, "Xcode didn't close the project automatically (⌘⇧W).");
+    EXPECT_EQ(outcomes.back().kind, AppleEventsOutcome::Kind::failed);
+}
+
+TEST(CloseProjectScriptTest, QuotesTheNameForAnAppleScriptString) {
+    EXPECT_EQ(ProcessService::closeProjectScript(R"(my "app" \ o'k)"),
+              R"(tell application "Xcode" to close (every workspace document whose name is "my \"app\" \\ o'k")"
+              R"( or name is "my \"app\" \\ o'k.xcodeproj" or name is "my \"app\" \\ o'k.xcworkspace"))");
+}
+
+TEST(AppleEventsOutcomeTest, ClassifiesOsascriptRuns) {
+    using Kind = AppleEventsOutcome::Kind;
+    EXPECT_EQ(AppleEventsOutcome::classify(0, "anything"), (AppleEventsOutcome{Kind::ok, std::nullopt}));
+    EXPECT_EQ(AppleEventsOutcome::classify(1, "Not authorized to send Apple events to System Events. (-1743)"),
+              (AppleEventsOutcome{Kind::denied, "System Events"}));
+    EXPECT_EQ(AppleEventsOutcome::classify(1, "error (-1744)"), (AppleEventsOutcome{Kind::consentRequired, std::nullopt}));
+    EXPECT_EQ(AppleEventsOutcome::classify(127, "sh: osascript: not found"), (AppleEventsOutcome{Kind::failed, std::nullopt}));
+}
+
+TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
+    SleepingChild child;
+    power.set({8.4, 6.1});
+    minutesLeft = 60;
+    service->pause({child.pid()});
+    ASSERT_TRUE(waitForToasts(2));
+    // 8.4 W × 60 min ÷ 6.1 W = 82.6 → 83 minutes: 23 more.
+    EXPECT_EQ(toasts[1], (Toast{"Battery lasts 23 min longer · Power used 8.4 → 6.1 W", ToastStyle::success,
+                                "leaf.fill"}));
+
+    // On mains power (0.1 W or less) nothing is scheduled.
+    SleepingChild other;
+    power.set({0.1, 0.0});
+    service->pauseProcess(other.pid(), "Other");
+    ASSERT_TRUE(waitForToasts(3));
+    QTest::qWait(100);
+    EXPECT_EQ(toasts.size(), 3u);
+
+    // A small change in power and no minutes estimate: no receipt either.
+    SleepingChild third;
+    power.set({5.0, 4.9});
+    minutesLeft.reset();
+    service->pause({third.pid()});
+    ASSERT_TRUE(waitForToasts(4));
+    QTest::qWait(100);
+    EXPECT_EQ(toasts.size(), 4u);
+}
+
+TEST_F(ProcessServiceTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {
+    SleepingChild child;
+    service->pause({child.pid()});
+    service.reset();
+    EXPECT_TRUE(child.waitUntilStopped(true));  // the signal already went out
+    QTest::qWait(100);
+    EXPECT_TRUE(state.suspendedPids().empty());
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(overlay.shown.empty());
+}
+
+}  // namespace
+}  // namespace vantry
