@@ -164,12 +164,13 @@ TEST_F(MainThreadWatchdogTest, ALongStallIsReportedAsRecovered) {
     watchdog.start();
     pump(50ms);
     crumbs->record(Breadcrumb::Kind::route, Breadcrumb::Subject::dashboard);
-    block(500ms);
+    block(600ms);
     pump(80ms);
     auto report = watchdog.reports()->tryNext();
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->outcome, HangReport::Outcome::recovered);
-    EXPECT_GE(report->stallNanos, 500 * ms);
+    // Measured from the ping, which may have been posted just after the block began.
+    EXPECT_GE(report->stallNanos, 400 * ms);
     EXPECT_LT(report->stallNanos, 2000 * ms);
     EXPECT_EQ(report->appVersion, "3.1");
     ASSERT_EQ(report->breadcrumbs.size(), 1u);
@@ -184,7 +185,7 @@ TEST_F(MainThreadWatchdogTest, AStallUnderCriticalMemoryIsLoggedAsSystemWide) {
     MainThreadWatchdog watchdog(quick(), nullptr, nullptr, "3.1", critical);  // and without a marker
     watchdog.start();
     pump(50ms);
-    block(450ms);
+    block(600ms);
     pump(80ms);
     auto report = watchdog.reports()->tryNext();
     ASSERT_TRUE(report.has_value());
