@@ -1,6 +1,6 @@
 #include "processes/AgentEvidence.h"
 
-#include "processes/HashMix.h"
+#include "model/Hashing.h"
 
 namespace vantry {
 
@@ -13,9 +13,10 @@ const AgentEvidence& AgentEvidence::none() {
 
 std::size_t std::hash<vantry::AgentEvidence>::operator()(const vantry::AgentEvidence& evidence) const noexcept {
     std::size_t seed = 0;
-    vantry::detail::hashMix(seed, evidence.isAgent);
-    vantry::detail::hashMix(seed, evidence.role);
-    vantry::detail::hashMix(seed, evidence.reasons);
-    vantry::detail::hashMix(seed, evidence.behavioral);
+    vantry::hashCombine(seed, evidence.isAgent);
+    vantry::hashCombine(seed, evidence.role);
+    vantry::hashCombine(seed, evidence.reasons.size());
+    for (const auto& item : evidence.reasons) vantry::hashCombine(seed, item);
+    vantry::hashCombine(seed, evidence.behavioral);
     return seed;
 }

@@ -107,7 +107,9 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
     : projects_(projects ? std::move(projects) : std::make_shared<ProjectResolver>(10, 300.0)),
       table_(std::move(table)),
       sources_(std::move(sources)) {
-    if (!sources_.signers) sources_.signers = [](const std::string&) { return std::optional<SignerIdentity>(); };
+    if (!sources_.signers) {
+        sources_.signers = [](const std::string& path) { return cachedSignerIdentity(path); };
+    }
     if (!sources_.ownPids) sources_.ownPids = [] { return vantry::ownPids(); };
     if (!sources_.now) sources_.now = [] { return std::chrono::system_clock::now(); };
     if (!sources_.activeCores) sources_.activeCores = onlineCores;

@@ -60,7 +60,7 @@ public:
 class ProcessScanner final : public ProcessCursorScanning {
 public:
     struct Sources {
-        // No signer on Linux unless one is handed in.
+        // The app-wide signer cache by default.
         SignerLookup signers;
         // The app's own pids (the command runner's set by default).
         std::function<std::set<pid_t>()> ownPids;

@@ -97,33 +97,22 @@ std::string folderName(const std::string& path) {
 }  // namespace
 
 std::string trimDependencyPath(const std::string& path) {
-    std::vector<std::string> components;
+    // Where the deepest dependency component starts, and where the text before it ends.
+    std::optional<std::size_t> cut;
     std::size_t start = 0;
-    if (path.starts_with('/')) {
-        components.emplace_back("/");
-        start = 1;
-    }
+    std::size_t previousEnd = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
         if (slash == std::string::npos) slash = path.size();
-        if (slash > start) components.push_back(path.substr(start, slash - start));
+        if (slash > start) {
+            if (dependencyFolderNames().contains(std::string_view(path).substr(start, slash - start))) cut = previousEnd;
+            previousEnd = slash;
+        }
         start = slash + 1;
     }
-    std::optional<std::size_t> deepest;
-    for (std::size_t index = 0; index < components.size(); ++index) {
-        if (dependencyFolderNames().contains(components[index])) deepest = index;
-    }
-    if (!deepest) return path;
-    std::string trimmed;
-    for (std::size_t index = 0; index < *deepest; ++index) {
-        if (components[index] == "/") {
-            trimmed = "/";
-            continue;
-        }
-        if (!trimmed.empty() && !trimmed.ends_with('/')) trimmed += '/';
-        trimmed += components[index];
-    }
-    return trimmed.empty() ? "/" : trimmed;
+    if (!cut) return path;
+    if (*cut == 0) return std::string(1, '/');
+    return path.substr(0, *cut);
 }
 
 std::size_t ProjectResolver::InodeHash::operator()(const InodeKey& key) const noexcept {

@@ -1,6 +1,6 @@
 #include "processes/Spawner.h"
 
-#include "processes/HashMix.h"
+#include "model/Hashing.h"
 
 namespace vantry {
 
@@ -23,8 +23,8 @@ void from_json(const nlohmann::json& json, Spawner& spawner) {
 
 std::size_t std::hash<vantry::Spawner>::operator()(const vantry::Spawner& spawner) const noexcept {
     std::size_t seed = 0;
-    vantry::detail::hashMix(seed, spawner.kind);
-    vantry::detail::hashMix(seed, spawner.name);
-    vantry::detail::hashMix(seed, spawner.role);
+    vantry::hashCombine(seed, spawner.kind);
+    vantry::hashCombine(seed, spawner.name);
+    vantry::hashCombine(seed, spawner.role);
     return seed;
 }

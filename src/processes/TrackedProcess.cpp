@@ -1,6 +1,6 @@
 #include "processes/TrackedProcess.h"
 
-#include "processes/HashMix.h"
+#include "model/Hashing.h"
 
 namespace vantry {
 
@@ -36,33 +36,34 @@ std::size_t hashDate(const vantry::Date& date) {
 }  // namespace
 
 std::size_t std::hash<vantry::TrackedProcess>::operator()(const vantry::TrackedProcess& p) const noexcept {
-    using vantry::detail::hashMix;
-    std::size_t seed = 0;
-    hashMix(seed, p.pid);
-    hashMix(seed, p.ppid);
-    hashMix(seed, p.uid);
-    hashMix(seed, p.comm);
-    hashMix(seed, p.executablePath);
-    hashMix(seed, p.args);
-    hashMix(seed, p.cwd);
-    hashMix(seed, p.footprintGB);
-    hashMix(seed, p.residentGB);
-    hashMix(seed, p.cpuPct);
-    hashMix(seed, p.cpuSampled);
-    hashMix(seed, p.idleSeconds);
-    hashMix(seed, p.spawnerChain);
-    hashMix(seed, p.spawner);
-    hashMix(seed, p.project);
-    hashMix(seed, p.verdict);
-    hashMix(seed, hashDate(p.firstSeen));
-    hashMix(seed, p.wakeupsPerSec);
-    hashMix(seed, p.pageinBytesPerSec);
-    hashMix(seed, p.apiKeyEnv);
-    hashMix(seed, p.signer);
-    hashMix(seed, p.agent);
-    hashMix(seed, p.translated);
-    hashMix(seed, p.startedAt.has_value());
-    if (p.startedAt) hashMix(seed, hashDate(*p.startedAt));
-    hashMix(seed, p.startTime);
+        std::size_t seed = 0;
+    vantry::hashCombine(seed, p.pid);
+    vantry::hashCombine(seed, p.ppid);
+    vantry::hashCombine(seed, p.uid);
+    vantry::hashCombine(seed, p.comm);
+    vantry::hashCombine(seed, p.executablePath);
+    vantry::hashCombine(seed, p.args);
+    vantry::hashCombine(seed, p.cwd);
+    vantry::hashCombine(seed, p.footprintGB);
+    vantry::hashCombine(seed, p.residentGB);
+    vantry::hashCombine(seed, p.cpuPct);
+    vantry::hashCombine(seed, p.cpuSampled);
+    vantry::hashCombine(seed, p.idleSeconds);
+    vantry::hashCombine(seed, p.spawnerChain.size());
+    for (const auto& item : p.spawnerChain) vantry::hashCombine(seed, item);
+    vantry::hashCombine(seed, p.spawner);
+    vantry::hashCombine(seed, p.project);
+    vantry::hashCombine(seed, p.verdict);
+    vantry::hashCombine(seed, hashDate(p.firstSeen));
+    vantry::hashCombine(seed, p.wakeupsPerSec);
+    vantry::hashCombine(seed, p.pageinBytesPerSec);
+    vantry::hashCombine(seed, p.apiKeyEnv.size());
+    for (const auto& item : p.apiKeyEnv) vantry::hashCombine(seed, item);
+    vantry::hashCombine(seed, p.signer);
+    vantry::hashCombine(seed, p.agent);
+    vantry::hashCombine(seed, p.translated);
+    vantry::hashCombine(seed, p.startedAt.has_value());
+    if (p.startedAt) vantry::hashCombine(seed, hashDate(*p.startedAt));
+    vantry::hashCombine(seed, p.startTime);
     return seed;
 }

@@ -27,7 +27,11 @@ namespace vantry::test {
 // reaped when the object goes away.
 class ChildProcess {
 public:
-    explicit ChildProcess(std::vector<std::string> argv, std::optional<std::string> workingDirectory = std::nullopt) {
+    // The child gets /dev/null for its standard streams (or `standardOutput`
+    // for output) and no other descriptor of the test, so nothing it holds
+    // open is ours.
+    explicit ChildProcess(std::vector<std::string> argv, std::optional<std::string> workingDirectory = std::nullopt,
+                          int standardOutput = -1) {
         std::vector<char*> pointers;
         for (auto& text : argv) pointers.push_back(text.data());
         pointers.push_back(nullptr);
@@ -35,6 +39,13 @@ public:
         posix_spawn_file_actions_init(&actions);
         if (workingDirectory) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory->c_str());
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (standardOutput >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, standardOutput, 1);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        }
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         // Our own group, so a test can end the child's whole group.

@@ -68,17 +68,20 @@ TEST(ProcessProbesTest, OpenUserFileForWriting) {
         {"read and write counts as writing", "exec 3<>\"$0\"; exec /bin/sleep 30", document, true},
         {"only under node_modules", "exec 3>>\"$0\"; exec /bin/sleep 30", dependency, false},
         {"open for reading only", "exec 3<\"$0\"; exec /bin/sleep 30", document, false},
-        {"writes only to a pipe", "exec 3>&1; exec /bin/sleep 30 | /bin/cat", document, false},
+        {"writes only to a pipe", "exec /bin/sleep 30", document, false},
     };
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
     for (const auto& c : cases) {
-        test::ChildProcess child({"/bin/sh", "-c", c.script, c.file});
-        ASSERT_TRUE(test::eventually([&] {
-            return ProcessTable::system().readExecutablePath(child.pid()) == "/usr/bin/sleep" ||
-                   !test::childrenOf(child.pid()).empty();
-        })) << c.name;
+        test::ChildProcess child({"/bin/sh", "-c", c.script, c.file}, std::nullopt, pipeFds[1]);
+        ASSERT_TRUE(test::eventually(
+            [&] { return ProcessTable::system().readExecutablePath(child.pid()) == "/usr/bin/sleep"; }))
+            << c.name;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(holdsOpenUserFile(child.pid()), c.expected) << c.name;
     }
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
     EXPECT_FALSE(holdsOpenUserFile(4242, ProcessTable(kTree)));
 }
 

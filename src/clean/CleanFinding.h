@@ -1,0 +1,28 @@
+#pragma once
+
+#include "clean/CleanEvidence.h"
+#include "clean/CleanTarget.h"
+#include "files/FileIdentity.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// One removable item a detector found.
+struct CleanFinding {
+    CleanTarget target = CleanTarget::appCaches;
+    std::string path;
+    std::string displayName;
+    std::int64_t bytes = 0;
+    CleanEvidence evidence;
+    std::optional<FileIdentity> identity;  // read when the item was found
+
+    // The target's raw value, ":", the path.
+    std::string id() const { return std::string(rawValue(target)) + ":" + path; }
+
+    friend bool operator==(const CleanFinding&, const CleanFinding&) = default;
+};
+
+}  // namespace vantry

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+enum class CleanPathRefusal {
+    notAbsolute,
+    containsParentTraversal,
+    containsControlCharacters,
+    criticalPath,
+    homeDirectoryRoot,
+    endpointSecurityPath,
+};
+
+struct CleanPathVerdict {
+    bool allowed = true;
+    CleanPathRefusal refusal = CleanPathRefusal::notAbsolute;  // when not allowed
+
+    static CleanPathVerdict allow() { return {true, CleanPathRefusal::notAbsolute}; }
+    static CleanPathVerdict refuse(CleanPathRefusal refusal) { return {false, refusal}; }
+
+    friend bool operator==(const CleanPathVerdict& left, const CleanPathVerdict& right) {
+        return left.allowed == right.allowed && (left.allowed || left.refusal == right.refusal);
+    }
+};
+
+// The last word on whether a path may ever be offered for cleaning or
+// removed. Pure: it never reads the disk.
+class CleanPathPolicy {
+public:
+    static CleanPathVerdict evaluate(std::string_view path);
+
+    // "//" and "/./" collapse, trailing "/." go, one final "/" goes.
+    static std::string normalize(std::string_view path);
+
+    // These take the lower-cased, normalised form.
+    static bool containsControlCharacters(std::string_view path);
+    static bool isEndpointSecurityPath(std::string_view path);
+    static bool isSystemScratchArea(std::string_view path);
+    static bool isCriticalPath(std::string_view path);
+};
+
+}  // namespace vantry

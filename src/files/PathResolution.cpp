@@ -1,0 +1,134 @@
+#include "files/PathResolution.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <optional>
+
+namespace vantry {
+
+namespace {
+
+constexpr int kMaximumLinks = 40;
+
+void popComponent(std::string& path) {
+    if (path.size() <= 1) {
+        path = "/";
+        return;
+    }
+    std::size_t slash = path.rfind('/');
+    path.erase(slash == 0 ? 1 : slash);
+}
+
+std::string joined(const std::string& parent, std::string_view name) {
+    std::string result = parent;
+    if (result.empty() || result.back() != '/') result.push_back('/');
+    result.append(name);
+    return result;
+}
+
+std::deque<std::string> pieces(std::string_view path) {
+    std::deque<std::string> result;
+    std::size_t position = 0;
+    while (position < path.size()) {
+        std::size_t slash = path.find('/', position);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > position) result.emplace_back(path.substr(position, slash - position));
+        position = slash + 1;
+    }
+    return result;
+}
+
+std::optional<std::string> readLink(const std::string& path) {
+    std::string buffer(256, '\0');
+    while (true) {
+        ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0) return std::nullopt;
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return buffer;
+        }
+        if (buffer.size() > (1u << 16)) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string_view> pathComponents(std::string_view path) {
+    std::vector<std::string_view> components;
+    if (!path.empty() && path.front() == '/') components.push_back(path.substr(0, 1));
+    std::size_t position = 0;
+    while (position < path.size()) {
+        std::size_t slash = path.find('/', position);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > position) components.push_back(path.substr(position, slash - position));
+        position = slash + 1;
+    }
+    return components;
+}
+
+std::string standardizePath(std::string_view path) {
+    if (path.empty()) return {};
+    bool absolute = path.front() == '/';
+    std::vector<std::string> kept;
+    for (auto& piece : pieces(path)) {
+        if (piece == ".") continue;
+        if (piece == ".." && absolute) {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(piece));
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        if (index > 0) result.push_back('/');
+        result += kept[index];
+    }
+    if (result.empty()) result = absolute ? "/" : ".";
+    return result;
+}
+
+std::string resolveSymbolicLinks(std::string_view path) {
+    if (path.empty() || path.front() != '/') return standardizePath(path);
+    std::deque<std::string> pending = pieces(path);
+    std::string resolved = "/";
+    int linksFollowed = 0;
+    while (!pending.empty()) {
+        std::string name = std::move(pending.front());
+        pending.pop_front();
+        if (name == ".") continue;
+        if (name == "..") {
+            popComponent(resolved);
+            continue;
+        }
+        std::string candidate = joined(resolved, name);
+        struct stat info {};
+        if (linksFollowed < kMaximumLinks && ::lstat(candidate.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            if (auto target = readLink(candidate); target && !target->empty()) {
+                ++linksFollowed;
+                auto targetPieces = pieces(*target);
+                pending.insert(pending.begin(), targetPieces.begin(), targetPieces.end());
+                if (target->front() == '/') resolved = "/";
+                continue;
+            }
+        }
+        resolved = std::move(candidate);
+    }
+    return resolved;
+}
+
+std::string resolveParentKeepingName(std::string_view path) {
+    if (path.empty() || path.front() != '/') return standardizePath(path);
+    std::string_view trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);
+    std::size_t slash = trimmed.rfind('/');
+    std::string_view name = trimmed.substr(slash + 1);
+    if (name.empty()) return "/";
+    if (name == "." || name == "..") return resolveSymbolicLinks(trimmed);
+    std::string_view parent = slash == 0 ? std::string_view("/") : trimmed.substr(0, slash);
+    return joined(resolveSymbolicLinks(parent), name);
+}
+
+}  // namespace vantry

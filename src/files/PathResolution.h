@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// Textual clean-up of a path: "//" and "/./" collapse, a trailing "/" goes,
+// and in an absolute path ".." takes away the component before it (never
+// above "/"). Touches no file.
+std::string standardizePath(std::string_view path);
+
+// The components of a path: "/" first for an absolute path, then every
+// non-empty piece between slashes.
+std::vector<std::string_view> pathComponents(std::string_view path);
+
+// Follows every symbolic link of an absolute path as the kernel would, so
+// ".." after a link leads to the parent of the link's target. Components
+// that do not exist (or cannot be looked at) are kept as written and the
+// rest is applied textually. Link loops stop after 40 links; the remaining
+// names are kept as written. A relative path comes back standardized only.
+std::string resolveSymbolicLinks(std::string_view path);
+
+// What a remover acts on when it is given this path: the parent folder with
+// its links resolved and the last name kept as written, so a link is judged
+// where it stands and not where it points. A last "." or ".." is applied to
+// the resolved parent.
+std::string resolveParentKeepingName(std::string_view path);
+
+}  // namespace vantry

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+// Full Unicode lower-casing in the root locale (so "İ" and "Σ" fold the way
+// every other comparison in the app folds them). Bytes that are not valid
+// UTF-8 are kept as they are, so two different file names never fold into
+// one.
+std::string lowercased(std::string_view text);
+
+}  // namespace vantry

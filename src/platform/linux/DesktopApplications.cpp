@@ -1,0 +1,236 @@
+#include "platform/DesktopApplications.h"
+
+#include "platform/OwnFolders.h"
+#include "platform/SystemRoot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vantry {
+
+namespace {
+
+std::vector<std::string> splitList(const std::string& text, char separator) {
+    std::vector<std::string> items;
+    std::string current;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        char c = text[index];
+        if (c == '\\' && index + 1 < text.size() && text[index + 1] == separator) {
+            current.push_back(separator);
+            ++index;
+        } else if (c == separator) {
+            if (!current.empty()) items.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) items.push_back(current);
+    return items;
+}
+
+std::string unescapeValue(const std::string& value) {
+    std::string result;
+    for (std::size_t index = 0; index < value.size(); ++index) {
+        if (value[index] == '\\' && index + 1 < value.size()) {
+            char next = value[++index];
+            switch (next) {
+                case 's': result.push_back(' '); break;
+                case 'n': result.push_back('\n'); break;
+                case 't': result.push_back('\t'); break;
+                case 'r': result.push_back('\r'); break;
+                default: result.push_back(next); break;
+            }
+        } else {
+            result.push_back(value[index]);
+        }
+    }
+    return result;
+}
+
+std::string trimmed(const std::string& text) {
+    auto start = text.find_first_not_of(" \t\r");
+    if (start == std::string::npos) return {};
+    auto end = text.find_last_not_of(" \t\r");
+    return text.substr(start, end - start + 1);
+}
+
+// group -> key -> value of a desktop-entry style file.
+using KeyFile = std::map<std::string, std::map<std::string, std::string>>;
+
+std::optional<KeyFile> readKeyFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    KeyFile file;
+    std::string group;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trimmed(line);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            group = line.substr(1, line.size() - 2);
+            continue;
+        }
+        auto equals = line.find('=');
+        if (equals == std::string::npos || group.empty()) continue;
+        auto& values = file[group];
+        std::string key = trimmed(line.substr(0, equals));
+        if (!values.contains(key)) values[key] = trimmed(line.substr(equals + 1));
+    }
+    return file;
+}
+
+std::vector<std::string> pathList(const char* variable, const std::vector<std::string>& fallback) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return fallback;
+    std::vector<std::string> folders;
+    for (auto& folder : splitList(value, ':')) {
+        if (folder.starts_with('/')) folders.push_back(folder);
+    }
+    return folders.empty() ? fallback : folders;
+}
+
+std::string localisedName(const std::map<std::string, std::string>& values, const std::string& language) {
+    if (!language.empty()) {
+        std::string base = language.substr(0, language.find_first_of(".@"));
+        for (const auto& key : {"Name[" + base + "]", "Name[" + base.substr(0, base.find('_')) + "]"}) {
+            if (auto found = values.find(key); found != values.end()) return unescapeValue(found->second);
+        }
+    }
+    auto plain = values.find("Name");
+    return plain == values.end() ? std::string() : unescapeValue(plain->second);
+}
+
+}  // namespace
+
+DesktopApplications::Folders DesktopApplications::Folders::current() {
+    Folders folders;
+    folders.configHome = xdgConfigHome();
+    folders.configDirs = pathList("XDG_CONFIG_DIRS", {"/etc/xdg"});
+    folders.dataHome = xdgDataHome();
+    folders.dataDirs = pathList("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
+    if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP")) {
+        for (auto name : splitList(desktops, ':')) {
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            folders.desktopNames.push_back(name);
+        }
+    }
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(variable); value && *value) {
+            folders.language = value;
+            break;
+        }
+    }
+    return folders;
+}
+
+DesktopApplications::DesktopApplications(Folders folders) : folders_(std::move(folders)) {
+    // The association lists, most preferred first.
+    std::vector<std::string> listFolders{folders_.configHome};
+    listFolders.insert(listFolders.end(), folders_.configDirs.begin(), folders_.configDirs.end());
+    std::vector<std::string> applicationFolders{folders_.dataHome + "/applications"};
+    for (const auto& folder : folders_.dataDirs) applicationFolders.push_back(folder + "/applications");
+    listFolders.insert(listFolders.end(), applicationFolders.begin(), applicationFolders.end());
+    for (const auto& folder : listFolders) {
+        std::vector<std::string> names;
+        for (const auto& desktop : folders_.desktopNames) names.push_back(desktop + "-mimeapps.list");
+        names.push_back("mimeapps.list");
+        for (const auto& name : names) {
+            auto file = readKeyFile(folder + "/" + name);
+            if (!file) continue;
+            Associations associations;
+            auto fill = [&](const char* group, std::map<std::string, std::vector<std::string>>& into) {
+                if (auto found = file->find(group); found != file->end()) {
+                    for (const auto& [type, ids] : found->second) into[type] = splitList(ids, ';');
+                }
+            };
+            fill("Default Applications", associations.defaults);
+            fill("Added Associations", associations.added);
+            fill("Removed Associations", associations.removed);
+            lists_.push_back(std::move(associations));
+        }
+    }
+
+    // Installed entries: the first folder that has an id wins it.
+    for (const auto& folder : applicationFolders) {
+        std::error_code error;
+        std::vector<std::filesystem::path> files;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->path().extension() == ".desktop") files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::string relative = std::filesystem::relative(file, folder).string();
+            std::replace(relative.begin(), relative.end(), '/', '-');
+            if (byId_.contains(relative)) continue;
+            auto keys = readKeyFile(file.string());
+            if (!keys) continue;
+            const auto& values = (*keys)["Desktop Entry"];
+            byId_[relative] = entries_.size();  // a hidden entry still masks the id below it
+            auto value = [&](const char* key) {
+                auto found = values.find(key);
+                return found == values.end() ? std::string() : found->second;
+            };
+            if (value("Type") != "Application" || value("Hidden") == "true") {
+                entries_.push_back({});
+                continue;
+            }
+            entries_.push_back({relative, file.string(), localisedName(values, folders_.language),
+                                splitList(value("MimeType"), ';')});
+        }
+    }
+}
+
+std::optional<DesktopEntry> DesktopApplications::entry(const std::string& desktopId) const {
+    auto found = byId_.find(desktopId);
+    if (found == byId_.end() || entries_[found->second].id.empty()) return std::nullopt;
+    return entries_[found->second];
+}
+
+std::optional<DesktopEntry> DesktopApplications::entryAt(const std::string& path) const {
+    for (const auto& candidate : entries_) {
+        if (!candidate.id.empty() && candidate.path == path) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> DesktopApplications::defaultFor(const std::vector<std::string>& mimeTypes) const {
+    for (const auto& type : mimeTypes) {
+        for (const auto& list : lists_) {
+            auto found = list.defaults.find(type);
+            if (found == list.defaults.end()) continue;
+            for (const auto& id : found->second) {
+                if (auto installed = entry(id)) return installed;
+            }
+        }
+    }
+    for (const auto& type : mimeTypes) {
+        std::set<std::string> removed;
+        for (const auto& list : lists_) {
+            if (auto found = list.removed.find(type); found != list.removed.end()) {
+                removed.insert(found->second.begin(), found->second.end());
+            }
+        }
+        for (const auto& list : lists_) {
+            auto found = list.added.find(type);
+            if (found == list.added.end()) continue;
+            for (const auto& id : found->second) {
+                if (removed.contains(id)) continue;
+                if (auto installed = entry(id)) return installed;
+            }
+        }
+        for (const auto& candidate : entries_) {
+            if (candidate.id.empty() || removed.contains(candidate.id)) continue;
+            if (std::find(candidate.mimeTypes.begin(), candidate.mimeTypes.end(), type) != candidate.mimeTypes.end()) {
+                return candidate;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantry

@@ -1,0 +1,106 @@
+#include "platform/MountTable.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace vantry {
+
+namespace {
+
+// mountinfo escapes space, tab, newline and backslash as three octal digits.
+std::string unescapeOctal(std::string_view field) {
+    auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string result;
+    result.reserve(field.size());
+    for (std::size_t index = 0; index < field.size(); ++index) {
+        bool escape = field[index] == '\\' && index + 3 < field.size() &&
+                      isOctal(field[index + 1]) && isOctal(field[index + 2]) && isOctal(field[index + 3]);
+        if (escape) {
+            int value = (field[index + 1] - '0') * 64 + (field[index + 2] - '0') * 8 + (field[index + 3] - '0');
+            if (value > 0 && value < 256) {
+                result.push_back(static_cast<char>(value));
+                index += 3;
+                continue;
+            }
+        }
+        result.push_back(field[index]);
+    }
+    return result;
+}
+
+std::vector<std::string_view> fields(std::string_view line) {
+    std::vector<std::string_view> result;
+    std::size_t position = 0;
+    while (position < line.size()) {
+        while (position < line.size() && line[position] == ' ') ++position;
+        if (position >= line.size()) break;
+        std::size_t end = line.find(' ', position);
+        if (end == std::string_view::npos) end = line.size();
+        result.push_back(line.substr(position, end - position));
+        position = end;
+    }
+    return result;
+}
+
+}  // namespace
+
+bool MountEntry::hasOption(std::string_view option) const {
+    std::string_view rest = mountOptions;
+    while (!rest.empty()) {
+        std::size_t comma = rest.find(',');
+        std::string_view piece = rest.substr(0, comma);
+        if (piece == option) return true;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+std::vector<MountEntry> MountTable::parse(std::string_view mountinfo) {
+    std::vector<MountEntry> entries;
+    while (!mountinfo.empty()) {
+        std::size_t newline = mountinfo.find('\n');
+        std::string_view line = mountinfo.substr(0, newline);
+        mountinfo.remove_prefix(newline == std::string_view::npos ? mountinfo.size() : newline + 1);
+
+        // id parent major:minor root mountpoint options [optional...] - type source superoptions
+        auto parts = fields(line);
+        auto separator = std::find(parts.begin(), parts.end(), std::string_view("-"));
+        if (parts.size() < 6 || separator == parts.end() || separator - parts.begin() < 6 ||
+            parts.end() - separator < 3) {
+            continue;
+        }
+        MountEntry entry;
+        entry.mountPoint = unescapeOctal(parts[4]);
+        entry.mountOptions = std::string(parts[5]);
+        entry.fileSystemType = unescapeOctal(*(separator + 1));
+        entry.source = unescapeOctal(*(separator + 2));
+        if (entry.mountPoint.empty() || entry.mountPoint.front() != '/') continue;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<MountEntry> MountTable::read(std::string_view root) {
+    std::string path = std::string(root);
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    path += "/proc/self/mountinfo";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str());
+}
+
+std::vector<std::string> MountTable::mountPointsBelowRoot(std::string_view root) {
+    std::vector<std::string> points;
+    for (auto& entry : read(root)) {
+        if (entry.mountPoint == "/") continue;
+        if (std::find(points.begin(), points.end(), entry.mountPoint) != points.end()) continue;
+        points.push_back(std::move(entry.mountPoint));
+    }
+    return points;
+}
+
+}  // namespace vantry
