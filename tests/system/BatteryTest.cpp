@@ -6,6 +6,8 @@
 #include "platform/PowerSources.h"
 #include "support/FakeCommandRunner.h"
 
+#include "LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +17,6 @@ namespace vantry {
 namespace {
 
 using test::systemTree;
-
-int linesContaining(std::string_view text) {
-    auto lines = Log::recent();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogRecord& record) {
-        return record.message.find(text) != std::string::npos;
-    }));
-}
 
 std::shared_ptr<test::FakeCommandRunner> profilerAnswering(const std::string& capacity, int exit = 0) {
     auto runner = std::make_shared<test::FakeCommandRunner>();
@@ -211,7 +206,7 @@ TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
                              {"MaxCapacity", std::int64_t{100}}};
     Log::clearRecent();
     EXPECT_EQ(mirror.smartBattery(registry, true), std::nullopt);
-    EXPECT_EQ(linesContaining("AppleSmartBattery published no capacity this app is willing to divide: design 5100."), 1);
+    EXPECT_EQ(test::logLinesContaining("AppleSmartBattery published no capacity this app is willing to divide: design 5100."), 1);
 
     registry["MaxCapacity"] = std::int64_t{4800};
     auto intel = mirror.smartBattery(registry, false);
@@ -294,7 +289,7 @@ TEST(BatteryHealthMirrorTest, RefreshIsSingleFlightAndFreshForSixHours) {
     EXPECT_EQ(mirror.cachedPercent(), 91);
     ASSERT_EQ(tasks.pending.size(), 1u);
     tasks.runAll();
-    EXPECT_EQ(linesContaining("system_profiler published no battery maximum capacity; keeping any cached value"), 1);
+    EXPECT_EQ(test::logLinesContaining("system_profiler published no battery maximum capacity; keeping any cached value"), 1);
     EXPECT_EQ(mirror.cache().percent, 91);
     EXPECT_EQ(mirror.cache().readAt, now);
 
@@ -319,7 +314,7 @@ TEST(BatteryHealthMirrorTest, AToolThatTimesOutCountsAsNoValue) {
     EXPECT_EQ(cache.percent, std::nullopt);
     EXPECT_FALSE(cache.refreshing);
     EXPECT_EQ(cache.readAt, now);
-    EXPECT_EQ(linesContaining("system_profiler did not answer within 30s"), 1);
+    EXPECT_EQ(test::logLinesContaining("system_profiler did not answer within 30s"), 1);
     ASSERT_EQ(runner->calls().size(), 1u);
     EXPECT_EQ(runner->calls()[0].timeoutSeconds, BatteryHealthMirror::kToolTimeoutSeconds);
 
@@ -337,10 +332,10 @@ TEST(BatteryHealthMirrorTest, MissingAndFailingToolsAreLogged) {
     BatteryHealthMirror mirror(missing, {}, [](std::function<void()>) {});
     Log::clearRecent();
     EXPECT_EQ(mirror.runSystemProfiler(), std::nullopt);
-    EXPECT_EQ(linesContaining("could not run system_profiler: "), 1);
+    EXPECT_EQ(test::logLinesContaining("could not run system_profiler: "), 1);
     BatteryHealthMirror failing(profilerAnswering("90%", 3), {}, [](std::function<void()>) {});
     EXPECT_EQ(failing.runSystemProfiler(), std::nullopt);
-    EXPECT_EQ(linesContaining("system_profiler exited 3"), 1);
+    EXPECT_EQ(test::logLinesContaining("system_profiler exited 3"), 1);
 }
 
 TEST(BatteryHealthMirrorTest, TheDefaultRefreshRunsAwayFromTheCaller) {
@@ -427,7 +422,7 @@ TEST(AccessoryPowerSourcesTest, AnUnlistableMachineGivesNothingAndSaysSoEveryTim
     Log::clearRecent();
     EXPECT_TRUE(AccessoryPowerSources::read("/no/such/root").empty());
     EXPECT_TRUE(AccessoryPowerSources::read("/no/such/root").empty());
-    EXPECT_EQ(linesContaining("IOPSCopyPowerSourcesByType unavailable; accessory battery will not be read"), 2);
+    EXPECT_EQ(test::logLinesContaining("IOPSCopyPowerSourcesByType unavailable; accessory battery will not be read"), 2);
 }
 
 TEST(AccessoryPowerSourcesTest, RecordedLaptopAccessoriesAndTheirBluetoothBatteries) {

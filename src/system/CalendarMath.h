@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/Dates.h"
+
+#include <unicode/calendar.h>
+
+#include <optional>
+
+namespace vantry {
+
+// Calendar arithmetic in the calendar's own time zone, as the day-based
+// readings need it. Each gives nothing when the calendar cannot form the date.
+
+// The first moment of the day that holds `date`.
+std::optional<Date> startOfDay(Date date, const icu::Calendar& calendar);
+
+// `date` moved by `amount` of a calendar field (UCAL_DATE for days keeps the
+// wall-clock time; UCAL_HOUR_OF_DAY adds elapsed hours).
+std::optional<Date> addingToDate(Date date, UCalendarDateFields field, int amount, const icu::Calendar& calendar);
+
+}  // namespace vantry

@@ -1,0 +1,162 @@
+#include "system/PowerLog.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace vantry {
+
+namespace {
+
+bool digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
+    if (at + count > text.size()) return false;
+    value = 0;
+    for (std::size_t index = at; index < at + count; ++index) {
+        char c = text[index];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// Days from 1970-01-01 of a civil date (proleptic Gregorian).
+std::int64_t daysFromCivil(int year, int month, int day) {
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+// "YYYY-MM-DD HH:MM:SS +HHMM" in the first 25 bytes, with the line's own offset.
+std::optional<Date> timestamp(std::string_view line) {
+    if (line.size() < 26) return std::nullopt;
+    if (line[4] != '-' || line[7] != '-' || line[10] != ' ' || line[13] != ':' || line[16] != ':' ||
+        line[19] != ' ' || (line[20] != '+' && line[20] != '-'))
+        return std::nullopt;
+    int year, month, day, hour, minute, second, offsetHours, offsetMinutes;
+    if (!digits(line, 0, 4, year) || !digits(line, 5, 2, month) || !digits(line, 8, 2, day) ||
+        !digits(line, 11, 2, hour) || !digits(line, 14, 2, minute) || !digits(line, 17, 2, second) ||
+        !digits(line, 21, 2, offsetHours) || !digits(line, 23, 2, offsetMinutes))
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour >= 24 || minute >= 60 || second >= 60)
+        return std::nullopt;
+    std::int64_t offset = (offsetHours * 3600 + offsetMinutes * 60) * (line[20] == '-' ? -1 : 1);
+    std::int64_t seconds = daysFromCivil(year, month, day) * 86'400 + hour * 3600 + minute * 60 + second - offset;
+    return Date(std::chrono::seconds(seconds));
+}
+
+std::vector<std::string_view> spaceWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        std::size_t end = at;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::string_view trimmedSpaces(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// "H:MM:SS" with any number of hour digits, minutes and seconds below 60.
+std::optional<std::int64_t> duration(std::string_view word) {
+    auto first = word.find(':');
+    if (first == std::string_view::npos || first == 0) return std::nullopt;
+    if (word.size() != first + 6 || word[first + 3] != ':') return std::nullopt;
+    std::int64_t hours = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + first, hours);
+    if (error != std::errc() || end != word.data() + first || hours < 0) return std::nullopt;
+    int minutes, seconds;
+    if (!digits(word, first + 1, 2, minutes) || !digits(word, first + 4, 2, seconds)) return std::nullopt;
+    if (minutes >= 60 || seconds >= 60) return std::nullopt;
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+constexpr std::array kReleaseWords{"Released", "TimedOut", "TurnedOff", "ClientDied"};
+constexpr std::array kAssertionKinds{"PreventUserIdleSystemSleep", "PreventSystemSleep", "NoIdleSleepAssertion",
+                                     "InternalPreventSleep"};
+
+std::optional<AssertionHold> holdOf(std::string_view line, Date at) {
+    auto open = line.find('(');
+    if (open == std::string_view::npos) return std::nullopt;
+    auto close = line.find(')', open + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    auto process = trimmedSpaces(line.substr(open + 1, close - open - 1));
+    if (process.empty()) return std::nullopt;
+    auto words = spaceWords(line.substr(close + 1));
+    if (words.size() < 2) return std::nullopt;
+    if (std::find(kReleaseWords.begin(), kReleaseWords.end(), words[0]) == kReleaseWords.end()) return std::nullopt;
+    if (std::find(kAssertionKinds.begin(), kAssertionKinds.end(), words[1]) == kAssertionKinds.end())
+        return std::nullopt;
+    for (std::size_t index = 2; index < words.size(); ++index) {
+        auto seconds = duration(words[index]);
+        if (!seconds) continue;
+        if (*seconds <= 0) return std::nullopt;
+        return AssertionHold{std::string(process), at - std::chrono::seconds(*seconds), at};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const PowerLogReading& PowerLogReading::empty() {
+    static const PowerLogReading reading;
+    return reading;
+}
+
+PowerLogReading parsePowerLog(std::string_view text) {
+    PowerLogReading reading;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        auto line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty()) continue;
+        auto at = timestamp(line);
+        if (!at) continue;
+        if (!reading.oldest) reading.oldest = at;
+        auto rest = line.substr(26);
+        auto tab = rest.find('\t');
+        if (tab == std::string_view::npos) continue;
+        auto type = rest.substr(0, tab);
+        while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+        if (type == "Sleep") reading.events.push_back({*at, SleepEvent::Kind::slept});
+        else if (type == "Wake") reading.events.push_back({*at, SleepEvent::Kind::woke});
+        else if (type == "DarkWake") reading.darkWakes.push_back(*at);
+        else if (type == "Assertions") {
+            if (auto hold = holdOf(line, *at)) reading.holds.push_back(std::move(*hold));
+        }
+    }
+    return reading;
+}
+
+PowerLogReading readPowerLog(CommandRunner& runner) {
+    static const Log log("process");
+    auto result = runner.run("/bin/sh", {"-c", "/usr/bin/pmset -g log 2>/dev/null"}, 20);
+    if (result.exit == -2) {
+        log.notice("pmset -g log timed out; the awake chart will say it does not know");
+        return PowerLogReading::empty();
+    }
+    if (result.out.empty()) {
+        log.info("pmset -g log printed nothing; the awake chart will say it does not know");
+        return PowerLogReading::empty();
+    }
+    auto reading = parsePowerLog(result.out);
+    if (!reading.oldest) log.error("pmset -g log printed no dated lines this build understands");
+    return reading;
+}
+
+SystemPowerLog::SystemPowerLog(std::shared_ptr<CommandRunner> runner) : runner_(std::move(runner)) {}
+
+PowerLogReading SystemPowerLog::read() { return runner_ ? readPowerLog(*runner_) : PowerLogReading::empty(); }
+
+}  // namespace vantry

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "processes/CommandRunner.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+struct SleepEvent {
+    enum class Kind { slept, woke };
+    Date at{};
+    Kind kind = Kind::slept;
+    friend bool operator==(const SleepEvent&, const SleepEvent&) = default;
+};
+
+// A process held a sleep-preventing assertion from `from` to `to`.
+struct AssertionHold {
+    std::string process;
+    Date from{};
+    Date to{};
+    friend bool operator==(const AssertionHold&, const AssertionHold&) = default;
+};
+
+// What the power log says: every sleep and full wake, every released
+// sleep-preventing assertion, the first dated line and the dark wakes.
+struct PowerLogReading {
+    std::vector<SleepEvent> events;
+    std::vector<AssertionHold> holds;
+    std::optional<Date> oldest;  // nothing when the log could not be read
+    std::vector<Date> darkWakes;
+
+    // The reading of a log that could not be read.
+    static const PowerLogReading& empty();
+    friend bool operator==(const PowerLogReading&, const PowerLogReading&) = default;
+};
+
+// Runs "pmset -g log" through the command runner (20 s at most) and parses it.
+// A time-out or an empty answer gives the empty reading. Linux has no such
+// log, so on Linux the answer is empty and the awake chart says it does not
+// know.
+PowerLogReading readPowerLog(CommandRunner& runner);
+
+// The parser of the log's lines ("YYYY-MM-DD HH:MM:SS +HHMM Type\t...").
+PowerLogReading parsePowerLog(std::string_view text);
+
+// The seam between the monitoring coordinator and the log.
+class PowerLogSampling {
+public:
+    virtual ~PowerLogSampling() = default;
+    virtual PowerLogReading read() = 0;
+};
+
+class SystemPowerLog final : public PowerLogSampling {
+public:
+    explicit SystemPowerLog(std::shared_ptr<CommandRunner> runner = systemCommandRunner());
+    PowerLogReading read() override;
+
+private:
+    std::shared_ptr<CommandRunner> runner_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/Dates.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <unicode/calendar.h>
+
+#include <concepts>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vantry {
+
+// A record kept one per calendar day, carrying its day in `at`.
+template <class T>
+concept DailySample = requires(const T& sample) {
+    { sample.at } -> std::convertible_to<Date>;
+};
+
+// One day's concern value of a reading that is judged against what is usual
+// for this machine (higher is worse).
+struct BaselineDay {
+    Date at{};
+    double concern = 0;
+    friend bool operator==(const BaselineDay&, const BaselineDay&) = default;
+};
+
+// {"at": seconds since 2001-01-01 00:00:00 UTC, "concern": number}; unknown
+// keys are ignored; a missing key throws from from_json.
+void to_json(nlohmann::json& json, const BaselineDay& day);
+void from_json(const nlohmann::json& json, BaselineDay& day);
+
+// What is usual: the last four weeks of daily values give a band (25th to
+// 75th percentile) and a median, once at least seven days are known.
+namespace Usual {
+
+inline constexpr int kWindowDays = 28;
+inline constexpr std::size_t kMinimumDays = 7;
+
+struct Standing {
+    enum class Kind { learning, usual, better, worse };
+    Kind kind = Kind::learning;
+    int days = 0;  // with learning: the days known so far
+
+    static Standing learning(int days) { return {Kind::learning, days}; }
+    static Standing usual() { return {Kind::usual, 0}; }
+    static Standing better() { return {Kind::better, 0}; }
+    static Standing worse() { return {Kind::worse, 0}; }
+    friend bool operator==(const Standing&, const Standing&) = default;
+};
+
+// The entries of today and the 27 days before it, in their given order.
+std::vector<BaselineDay> recentDays(const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar);
+std::optional<std::pair<double, double>> quartiles(const std::vector<BaselineDay>& days, Date now,
+                                                    const icu::Calendar& calendar);
+std::optional<double> median(const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar);
+// Linear interpolation between neighbours of an ascending array.
+double percentile(const std::vector<double>& ascending, double p);
+
+// Today's concern against the band: learning, better (below), worse (above)
+// or usual (on an edge included).
+Standing standing(double concern, const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar);
+
+}  // namespace Usual
+
+struct UsualReading {
+    double concern = 0;
+    std::optional<double> usual;  // the median; nothing while learning
+    Usual::Standing standing;
+    friend bool operator==(const UsualReading&, const UsualReading&) = default;
+};
+
+}  // namespace vantry

@@ -1,0 +1,204 @@
+#include "system/AwakeDay.h"
+#include "system/PowerLog.h"
+
+#include "support/FakeCommandRunner.h"
+
+#include "LogLines.h"
+
+#include <gtest/gtest.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+using Kind = SleepEvent::Kind;
+
+class AwakeDayTest : public ::testing::Test {
+protected:
+    AwakeDayTest() {
+        UErrorCode status = U_ZERO_ERROR;
+        calendar.reset(icu::Calendar::createInstance(icu::TimeZone::createTimeZone("UTC"), icu::Locale::getUS(), status));
+    }
+    // 2026-06-10 in UTC, at a time of day.
+    static Date today(int hour, int minute = 0) {
+        using namespace std::chrono;
+        return Date(sys_days{year{2026} / June / 10}) + hours(hour) + minutes(minute);
+    }
+    std::unique_ptr<icu::Calendar> calendar;
+};
+
+TEST_F(AwakeDayTest, HoursAreKnownFromTheLogStartUntilNow) {
+    PowerLogReading reading;
+    reading.oldest = today(0) - hours(14);
+    auto result = AwakeDay::hours(reading, today(9, 30), *calendar, {});
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->size(), 24u);
+    for (const auto& hour : *result) {
+        EXPECT_EQ(hour.known, hour.hour <= 9) << hour.hour;
+        // No sleep or wake at all: every known hour is fully awake.
+        EXPECT_DOUBLE_EQ(hour.awake, hour.hour <= 9 ? 1.0 : 0.0) << hour.hour;
+    }
+    EXPECT_EQ(AwakeDay::hours(PowerLogReading::empty(), today(9), *calendar, {}), std::nullopt);
+}
+
+TEST_F(AwakeDayTest, HoursBeforeTheLogBeginsAreUnknown) {
+    PowerLogReading reading;
+    reading.oldest = today(7, 10);
+    auto result = *AwakeDay::hours(reading, today(12), *calendar, {});
+    for (int hour = 0; hour <= 7; ++hour) EXPECT_FALSE(result[hour].known) << hour;
+    for (int hour = 8; hour < 12; ++hour) EXPECT_TRUE(result[hour].known) << hour;
+}
+
+TEST_F(AwakeDayTest, SleepAndWakeEventsShareTheHour) {
+    PowerLogReading reading;
+    reading.oldest = today(0) - hours(3);
+    // Out of order in the log: sorted before use.
+    reading.events = {{today(2, 45), Kind::slept}, {today(1, 30), Kind::slept}, {today(2, 15), Kind::woke}};
+    reading.darkWakes = {today(1, 40)};
+    auto result = *AwakeDay::hours(reading, today(4), *calendar, {});
+    EXPECT_DOUBLE_EQ(result[1].awake, 0.5);
+    EXPECT_DOUBLE_EQ(result[2].awake, 0.5);
+    EXPECT_DOUBLE_EQ(result[3].awake, 0.0);
+}
+
+TEST_F(AwakeDayTest, AnAsleepHourHasNoHoldersEvenWithAssertions) {
+    PowerLogReading reading;
+    reading.oldest = today(0) - hours(3);
+    reading.events = {{today(0) - hours(1), Kind::slept}};
+    reading.holds = {{"backupd", today(3), today(4)}};
+    auto result = *AwakeDay::hours(reading, today(5), *calendar, {{"backupd", "/Applications/Backup.app"}});
+    EXPECT_DOUBLE_EQ(result[3].awake, 0.0);
+    EXPECT_TRUE(result[3].holders.empty());
+}
+
+TEST_F(AwakeDayTest, HoldersShareTheAwakeHour) {
+    PowerLogReading reading;
+    reading.oldest = today(0) - hours(3);
+    reading.holds = {{"Music", today(1), today(2)}, {"Mail", today(1), today(2)}};
+    std::map<std::string, std::string> paths{{"Music", "/Applications/Music.app"}, {"Mail", "/Applications/Mail.app"}};
+    auto result = *AwakeDay::hours(reading, today(3), *calendar, paths);
+    ASSERT_EQ(result[1].holders.size(), 2u);
+    EXPECT_EQ(result[1].holders[0], (AwakeHour::Share{"/Applications/Music.app", "Music", 0.5}));
+    EXPECT_EQ(result[1].holders[1], (AwakeHour::Share{"/Applications/Mail.app", "Mail", 0.5}));
+    EXPECT_TRUE(result[2].holders.empty());
+}
+
+TEST_F(AwakeDayTest, OnlyTheFourLargestHoldersWithAPathAreListed) {
+    PowerLogReading reading;
+    reading.oldest = today(0) - hours(3);
+    std::map<std::string, std::string> paths;
+    for (int index = 0; index < 5; ++index) {
+        auto name = "app" + std::to_string(index);
+        reading.holds.push_back({name, today(1), today(1) + minutes(10 + 10 * index)});
+        paths[name] = "/Applications/" + name + ".app";
+    }
+    reading.holds.push_back({"caffeinate", today(1), today(2)});  // no path: counted, never listed
+    auto hour = (*AwakeDay::hours(reading, today(3), *calendar, paths))[1];
+    ASSERT_EQ(hour.holders.size(), 4u);
+    EXPECT_EQ(hour.holders[0].name, "app4");
+    EXPECT_EQ(hour.holders[3].name, "app1");
+    // Shares 50/60, 40/60, 30/60, 20/60 (+10/60 unlisted) and 60/60 unlisted: total 3.5.
+    EXPECT_NEAR(hour.holders[0].fraction, (50.0 / 60.0) / 3.5, 1e-12);
+    double listed = 0;
+    for (const auto& share : hour.holders) listed += share.fraction;
+    EXPECT_LT(listed, hour.awake);
+}
+
+TEST_F(AwakeDayTest, StretchesMergeAndHoldersGroupByApp) {
+    std::vector<AssertionHold> holds = {
+        {"a", today(3), today(4)},  {"a", today(1), today(2)}, {"a", today(2), today(2, 30)},
+        {"a", today(5), today(5)},  // empty: dropped
+        {"a", today(3, 30), today(3, 45)},
+    };
+    EXPECT_EQ(AwakeDay::stretches(holds),
+              (std::vector<AwakeDay::Stretch>{{today(1), today(2, 30)}, {today(3), today(4)}}));
+
+    auto holders = AwakeDay::holders(
+        {{"WebContent", today(1), today(2)}, {"helperd", today(1), today(2)}, {"Browser", today(3), today(4)}},
+        {{"WebContent", "/Applications/Browser.app"}, {"Browser", "/Applications/Browser.app"}});
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[0].path, "/Applications/Browser.app");
+    EXPECT_EQ(holders[0].name, "WebContent");
+    EXPECT_EQ(holders[0].stretches.size(), 2u);
+    EXPECT_EQ(holders[1].path, std::nullopt);
+    EXPECT_EQ(holders[1].name, "helperd");
+
+    auto merged = AwakeDay::stretches(holds);
+    EXPECT_DOUBLE_EQ(AwakeDay::heldSeconds(merged, today(2), today(3, 30)), 30 * 60 + 30 * 60);
+    EXPECT_DOUBLE_EQ(AwakeDay::heldSeconds(merged, today(4), today(5)), 0);
+    EXPECT_DOUBLE_EQ(AwakeDay::heldSeconds({}, today(4), today(5)), 0);
+}
+
+TEST_F(AwakeDayTest, AwakeAllNight) {
+    auto night = [](std::vector<double> awake, int unknownHour = -1) {
+        std::vector<AwakeHour> hours;
+        for (int hour = 0; hour < 24; ++hour) {
+            double value = hour < 6 ? awake[hour] : 0.0;
+            hours.push_back({hour, value, {}, hour != unknownHour});
+        }
+        return AwakeDay::awakeAllNight(hours);
+    };
+    EXPECT_TRUE(night({1.0, 0.95, 0.9, 1.0, 1.0, 0.92}));
+    EXPECT_FALSE(night({1.0, 0.95, 0.89, 1.0, 1.0, 0.92}));
+    EXPECT_FALSE(night({1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, 3));
+}
+
+TEST(PowerLogTest, ParsesSleepWakeAndReleasedAssertions) {
+    auto reading = parsePowerLog(
+        "Time stamp                Domain              Message\n"
+        "2026-06-10 01:00:00 +0200 Sleep               \tEntering Sleep state due to 'Idle Sleep'\n"
+        "\n"
+        "2026-06-10 03:15:00 +0200 Wake                \tWake from Deep Idle [CDNVA] : due to UserActivity\n"
+        "2026-06-10 02:00:00 +0200 DarkWake            \tDarkWake from Deep Idle\n"
+        "2026-06-10 04:00:00 +0200 Assertions          \tPID 321(Music) Released PreventUserIdleSystemSleep \"Playing audio\" 00:05:12  id:0x1\n"
+        "2026-06-10 04:10:00 +0200 Assertions          \tPID 322(backupd) TimedOut PreventSystemSleep named: \"x\" 12:00:00 id:0x2\n"
+        "2026-06-10 04:20:00 +0200 Assertions          \tPID 323(zero) Released PreventSystemSleep 0:00:00\n"
+        "2026-06-10 04:30:00 +0200 Assertions          \tPID 324(made) Created PreventSystemSleep 00:01:00\n"
+        "2026-06-10 04:40:00 +0200 Assertions          \tPID 325( ) Released PreventSystemSleep 00:01:00\n"
+        "2026-06-10 04:50:00 +0200 Assertions          \tPID 326(odd) Released PreventSystemSleep 0:60:00\n"
+        "2026-13-10 05:00:00 +0200 Sleep               \tbad month\n"
+        "2026-06-10 05:00:00 +0200 Sleep without a tab\n"
+        "2026-06-10T05:00:00 +0200 Sleep               \tbad separator\n"
+        "2026-06-10 06:00:00 -0130 Wake                \tWake\n");
+    using std::chrono::seconds;
+    auto utc = [](int hour, int minute) {
+        using namespace std::chrono;
+        return Date(sys_days{year{2026} / June / 10}) + hours(hour) + minutes(minute);
+    };
+    EXPECT_EQ(reading.oldest, utc(-1, 0));
+    EXPECT_EQ(reading.events, (std::vector<SleepEvent>{
+                                  {utc(-1, 0), Kind::slept}, {utc(1, 15), Kind::woke}, {utc(7, 30), Kind::woke}}));
+    EXPECT_EQ(reading.darkWakes, (std::vector<Date>{utc(0, 0)}));
+    ASSERT_EQ(reading.holds.size(), 2u);
+    EXPECT_EQ(reading.holds[0], (AssertionHold{"Music", utc(2, 0) - seconds(312), utc(2, 0)}));
+    EXPECT_EQ(reading.holds[1], (AssertionHold{"backupd", utc(2, 10) - hours(12), utc(2, 10)}));
+}
+
+TEST(PowerLogTest, TheToolRunsThroughTheRunnerAndFailsSoftly) {
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    const std::vector<std::string> arguments{"-c", "/usr/bin/pmset -g log 2>/dev/null"};
+    runner->answer("/bin/sh", arguments, ShellResult{"2026-06-10 01:00:00 +0000 Sleep \tx\n", "", 0});
+    SystemPowerLog log(runner);
+    auto reading = log.read();
+    EXPECT_EQ(reading.events.size(), 1u);
+    ASSERT_EQ(runner->calls().size(), 1u);
+    EXPECT_EQ(runner->calls()[0].timeoutSeconds, 20.0);
+
+    Log::clearRecent();
+    runner->answer("/bin/sh", arguments, ShellResult{"", "", -2});
+    EXPECT_EQ(log.read(), PowerLogReading::empty());
+    EXPECT_EQ(test::logLinesContaining("pmset -g log timed out; the awake chart will say it does not know"), 1);
+    runner->answer("/bin/sh", arguments, ShellResult{"", "", 127});
+    EXPECT_EQ(log.read(), PowerLogReading::empty());
+    EXPECT_EQ(test::logLinesContaining("pmset -g log printed nothing; the awake chart will say it does not know"), 1);
+    runner->answer("/bin/sh", arguments, ShellResult{"Usage: pmset <options>\n", "", 0});
+    EXPECT_EQ(log.read().oldest, std::nullopt);
+    EXPECT_EQ(test::logLinesContaining("pmset -g log printed no dated lines this build understands"), 1);
+}
+
+}  // namespace
+}  // namespace vantry
