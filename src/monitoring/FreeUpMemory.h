@@ -2,6 +2,7 @@
 
 #include "model/AppEntry.h"
 #include "model/MemoryPlan.h"
+#include "model/NavigationSelections.h"
 #include "model/SignerIdentity.h"
 #include "platform/ProcessControl.h"
 #include "processes/MemoryHogFinders.h"
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace vantry {
-
-// The kinds of free-up flow; the memory flows always pass `cache`.
-enum class FreeKind { cache, proc, disk };
 
 // What a free-up flow reports when it is done.
 struct FreeOutcome {

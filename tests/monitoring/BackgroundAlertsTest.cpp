@@ -80,7 +80,8 @@ struct MonitorsFixture : ::testing::Test {
     void tickAndWait(MonitorsService& service) {
         QSignalSpy spy(&service, &MonitorsService::checked);
         service.tick();
-        ASSERT_TRUE(spy.wait(5000));
+        // A quick check may already have finished inside tick().
+        ASSERT_TRUE(spy.count() > 0 || spy.wait(5000));
     }
 };
 
@@ -112,7 +113,7 @@ TEST_F(MonitorsFixture, BluetoothIsCheckedOnEveryTwelfthTickOnly) {
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(accessoryReads, 0);
     service->tick();
-    ASSERT_TRUE(spy.wait(5000));
+    ASSERT_TRUE(spy.count() > 0 || spy.wait(5000));
     EXPECT_EQ(accessoryReads, 1);
     ASSERT_EQ(notifier->posted.size(), 1u);
     EXPECT_EQ(notifier->posted[0].title, "Trackpad battery low");
