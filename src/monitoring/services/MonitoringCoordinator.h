@@ -1,0 +1,155 @@
+#pragma once
+
+#include "app/AuditRecording.h"
+#include "app/SettingsPersistence.h"
+#include "app/services/BackgroundLane.h"
+#include "model/AutopilotSweep.h"
+#include "model/BuildPhase.h"
+#include "model/DesktopSection.h"
+#include "model/ToastMessage.h"
+#include "monitoring/Autopilot.h"
+#include "monitoring/OrphanDetector.h"
+#include "monitoring/SuspensionManager.h"
+#include "platform/Log.h"
+#include "processes/ProcessHistory.h"
+#include "processes/ProcessRankings.h"
+#include "processes/ProcessScanner.h"
+#include "system/AudioProcesses.h"
+#include "system/SystemVitals.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+class MemoryState;
+class ProcessState;
+
+// The fields of the autopilot settings state the coordinator reads and
+// writes.
+class AutopilotAccess {
+public:
+    virtual ~AutopilotAccess() = default;
+    virtual AutopilotValues settings() const = 0;
+    virtual BuildPhase buildPhase() const = 0;
+    virtual void setBuildPhase(BuildPhase phase) = 0;
+    virtual std::vector<AutopilotSweep> todaySweeps() const = 0;
+    virtual void setTodaySweeps(std::vector<AutopilotSweep> sweeps) = 0;
+    virtual void setFreedTodayGB(double gb) = 0;
+};
+
+// What the coordinator is built from; the app delegate fills it. Every
+// callback runs on the main thread unless it says otherwise.
+struct MonitoringCoordinatorParts {
+    MemoryState* memory = nullptr;        // required
+    ProcessState* process = nullptr;      // required
+    ProcessHistory* history = nullptr;    // installed at launch; no scans before
+    AutopilotAccess* autopilot = nullptr;
+    std::shared_ptr<AuditRecording> audit;
+    std::shared_ptr<SuspensionManager> suspension;
+    std::shared_ptr<ProcessCursorScanning> scanner;        // called off the main thread
+    std::shared_ptr<OrphanDetecting> orphans;
+    std::shared_ptr<AudioProcessSampling> audio;           // called off the main thread
+    std::shared_ptr<VitalsSampling> vitals;                // called off the main thread
+
+    std::function<void()> syncPausedOverlay;
+    std::function<void()> stageRescueTargets;
+    std::function<bool()> isDemoRunning;
+    std::function<bool()> popoverVisible;
+    std::function<bool()> mainWindowVisible;
+    std::function<DesktopSection()> desktopSection;
+    std::function<bool()> onOverviewPhase;  // no free-up running or shown
+    std::function<void(const std::string& text, ToastStyle style, const std::string& icon)> showToast;
+
+    // Off the main thread: whether a build runs (over the given snapshot, or
+    // listing processes itself without one) and seconds since the last input.
+    std::function<bool(const std::optional<ProcessSnapshot>&)> buildActive;
+    std::function<double()> idleSeconds;
+    SweepTools sweepTools;
+
+    // The vitals state: the latest sample and what follows a new one (history,
+    // health score, network history, restart receipt).
+    std::function<VitalsSnapshot()> currentVitals;
+    std::function<void(const VitalsSnapshot&)> publishVitals;
+
+    std::function<double()> clock;  // seconds on a clock that only moves forward
+    std::int32_t ownPid = 0;
+    // A scan that has not come back after this long is given up.
+    double scanBoundSeconds = 120;
+};
+
+// Keeps the monitoring states current: the sensors tick with the autopilot,
+// the two-phase process scan, the vitals tick and the disk reading. It has no
+// timers of its own; the scheduler's jobs call its ticks. Main thread.
+class MonitoringCoordinator : public QObject {
+    Q_OBJECT
+public:
+    explicit MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent = nullptr);
+
+    void sensorsTick();
+    void scanProcesses(QualityOfService qos);
+    void vitalsTick();
+    void refreshDiskReading();
+
+    // Internal steps, public for the tick tables of the tests.
+    void evaluateAutopilot(bool buildActive, double idleSeconds);
+
+    bool processScanRunning() const { return processScanRunning_; }
+    bool vitalsSampling() const { return vitalsSampling_; }
+    bool autopilotRunning() const { return autopilotRunning_; }
+    long processScanTick() const { return processScanTick_; }
+    long vitalsTickCount() const { return vitalsTickCount_; }
+
+signals:
+    void sensorsRead();
+    void scanPublished(bool enriched);
+    void scanAbandoned();
+    void vitalsPublished();
+    void sweepFinished();
+    void diskReadingApplied();
+
+private:
+    struct CheapResult {
+        ProcessSnapshot raw;
+        ScanCursor cursor;
+        std::optional<ProcessRankings> rankings;
+        std::set<pid_t> audio;
+    };
+    struct EnrichResult {
+        ProcessSnapshot snapshot;
+        ProcessRankings rankings;
+    };
+
+    static QCoro::Task<> runSensors(QPointer<MonitoringCoordinator> self, std::optional<ProcessSnapshot> snapshot);
+    static QCoro::Task<> runScan(QPointer<MonitoringCoordinator> self, QualityOfService qos, bool full,
+                                 std::uint64_t generation);
+    static QCoro::Task<> runSweep(QPointer<MonitoringCoordinator> self, std::vector<TrackedProcess> processes,
+                                  std::vector<OrphanedProcess> orphans, SweepTrigger trigger);
+    static QCoro::Task<> runVitals(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runDisk(QPointer<MonitoringCoordinator> self);
+
+    void publishCheap(const CheapResult& result);
+    void finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger);
+    bool uiVisible() const;
+    double now() const;
+
+    MonitoringCoordinatorParts parts_;
+    bool vitalsSampling_ = false;
+    long vitalsTickCount_ = 0;
+    bool processScanRunning_ = false;
+    long processScanTick_ = 0;
+    std::uint64_t scanGeneration_ = 0;
+    bool autopilotRunning_ = false;
+    double lastAutopilotAt_ = -1e18;
+    Log processLog_{"process"};
+    Log systemLog_{"system"};
+};
+
+}  // namespace vantry
