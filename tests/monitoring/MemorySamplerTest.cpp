@@ -110,6 +110,7 @@ TEST(MemorySamplerTest, PredictionRejectsZeroSpanSlowDropsAndFarOffClogs) {
 
 TEST(MemorySamplerTest, TrendStoresTheLast240PointsAsData) {
     PreferenceDomain defaults("com.dunmarrow.vantry.tests.trend");
+    defaults.removeAll();
     EXPECT_TRUE(loadTrend(defaults).empty());
 
     auto points = trend(300, 10, 0.001);

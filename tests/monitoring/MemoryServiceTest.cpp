@@ -28,7 +28,10 @@ struct FakeFlow final : FreeFlowRunning {
 };
 
 struct MemoryServiceFixture : ::testing::Test {
-    MemoryServiceFixture() { test::ensureApp(); }
+    MemoryServiceFixture() {
+        test::ensureApp();
+        defaults->removeAll();
+    }
 
     MemoryState memory;
     ProcessState process;
