@@ -3,6 +3,7 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/ProcessState.h"
+#include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -406,6 +407,70 @@ TEST_F(CoordinatorFixture, VitalsEveryFifthTickWhileHiddenAndDiskReadingApplied)
     EXPECT_DOUBLE_EQ(current.diskFreeGB, 0);
     EXPECT_DOUBLE_EQ(current.diskUsedPct, 120);
     EXPECT_EQ(current.cpuPct, std::optional<double>(12));
+}
+
+struct FakeOverview final : OverviewReadingsSink {
+    std::optional<Date> awakeAt;
+    std::optional<BackupStatus> backup;
+    std::optional<Date> readAt;
+    std::vector<std::optional<WiFiReading>> wifi;
+    int awakeReads = 0;
+    std::optional<ModelName> model;
+    std::optional<Date> awakeReadAt() const override { return awakeAt; }
+    void setBackup(BackupStatus b) override { backup = b; }
+    void setReadAt(Date at) override { readAt = at; }
+    void updateWiFi(std::optional<WiFiReading> r) override { wifi.push_back(r); }
+    void setAwake(std::optional<std::vector<AwakeHour>>, Date at) override {
+        awakeAt = at;
+        ++awakeReads;
+    }
+    void setMacModel(ModelName m) override { model = m; }
+};
+
+TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
+    FakeOverview overview;
+    auto commands = std::make_shared<test::FakeCommandRunner>();  // no tmutil, no pmset
+    int rssi = -61;
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.overview = &overview;
+        parts.commands = commands;
+        parts.wifi = [&]() -> std::optional<WiFiDetails> { return WiFiDetails{WiFiLink{rssi, -90}, std::nullopt, 300.0}; };
+        parts.productName = [] { return std::optional<std::string>("ThinkPad X1 (Gen 11)"); };
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+
+    QSignalSpy read(coordinator.get(), &MonitoringCoordinator::overviewRead);
+    QSignalSpy wifi(coordinator.get(), &MonitoringCoordinator::wifiRead);
+    QSignalSpy awake(coordinator.get(), &MonitoringCoordinator::awakeRead);
+    coordinator->overviewTick();
+    QElapsedTimer t;
+    t.start();
+    while ((read.count() < 1 || wifi.count() < 1 || awake.count() < 1) && t.elapsed() < 5000) read.wait(20);
+    EXPECT_EQ(overview.backup, std::optional<BackupStatus>(BackupStates::Unknown{}));
+    EXPECT_TRUE(overview.readAt);
+    ASSERT_EQ(overview.wifi.size(), 1u);
+    ASSERT_TRUE(overview.wifi[0]);
+    EXPECT_EQ(overview.wifi[0]->band, WiFiSignalBand::usable);
+    EXPECT_EQ(overview.awakeReads, 1);
+    EXPECT_FALSE(coordinator->awakeReading());
+
+    // Within five minutes of the last reading the power log is not read again;
+    // a link at 0 dBm is no reading.
+    rssi = 0;
+    coordinator->overviewTick();
+    t.restart();
+    while ((read.count() < 2 || wifi.count() < 2) && t.elapsed() < 5000) read.wait(20);
+    EXPECT_EQ(overview.awakeReads, 1);
+    ASSERT_EQ(overview.wifi.size(), 2u);
+    EXPECT_FALSE(overview.wifi[1]);
+
+    QSignalSpy model(coordinator.get(), &MonitoringCoordinator::modelRead);
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(model.count() > 0 || model.wait(5000));
+    EXPECT_EQ(overview.model, (ModelName{"ThinkPad X1", std::string("Gen 11")}));
 }
 
 }  // namespace

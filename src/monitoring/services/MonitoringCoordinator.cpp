@@ -4,7 +4,11 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 
+#include "system/PowerLog.h"
+
 #include <QTimer>
+
+#include <unicode/calendar.h>
 
 #include <chrono>
 
@@ -254,6 +258,73 @@ QCoro::Task<> MonitoringCoordinator::runDisk(QPointer<MonitoringCoordinator> sel
         self->parts_.publishVitals(now);
     }
     emit self->diskReadingApplied();
+}
+
+// MARK: - Overview readings
+
+void MonitoringCoordinator::overviewTick() {
+    if (!parts_.overview) return;
+    runOverviewReading(QPointer(this));
+    runWiFi(QPointer(this));
+    if (awakeReadingDue(parts_.overview->awakeReadAt(), std::chrono::system_clock::now(), awakeReading_)) {
+        awakeReading_ = true;
+        runAwake(QPointer(this), parts_.runningAppNames ? parts_.runningAppNames() : std::map<std::string, std::string>{});
+    }
+}
+
+void MonitoringCoordinator::overviewSlowTick() {
+    if (parts_.overview) runModelName(QPointer(this));
+}
+
+QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoordinator> self) {
+    auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
+    auto pending = offMain(QualityOfService::utility, [commands] { return readBackupStatus(*commands); });
+    BackupStatus backup = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setBackup(std::move(backup));
+    self->parts_.overview->setReadAt(std::chrono::system_clock::now());
+    emit self->overviewRead();
+}
+
+QCoro::Task<> MonitoringCoordinator::runWiFi(QPointer<MonitoringCoordinator> self) {
+    auto wifi = self->parts_.wifi;
+    auto pending = offMain(QualityOfService::utility, [wifi]() -> std::optional<WiFiReading> {
+        auto details = wifi ? wifi() : readWiFiDetails();
+        if (!details) return std::nullopt;
+        auto band = signalBand(details->link.rssi);
+        if (!band) return std::nullopt;
+        return WiFiReading{*band, details->link.rssi, details->frequency, details->rateMbps};
+    });
+    std::optional<WiFiReading> reading = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->updateWiFi(std::move(reading));
+    emit self->wifiRead();
+}
+
+QCoro::Task<> MonitoringCoordinator::runAwake(QPointer<MonitoringCoordinator> self,
+                                              std::map<std::string, std::string> names) {
+    auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
+    auto pending = offMain(QualityOfService::utility, [commands, names = std::move(names)] {
+        PowerLogReading reading = readPowerLog(*commands);
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+        if (U_FAILURE(status) || !calendar) return std::optional<std::vector<AwakeHour>>{};
+        return AwakeDay::hours(reading, std::chrono::system_clock::now(), *calendar, names);
+    });
+    auto hours = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setAwake(std::move(hours), std::chrono::system_clock::now());
+    self->awakeReading_ = false;
+    emit self->awakeRead();
+}
+
+QCoro::Task<> MonitoringCoordinator::runModelName(QPointer<MonitoringCoordinator> self) {
+    auto product = self->parts_.productName;
+    auto pending = offMain(QualityOfService::utility, [product] { return product ? product() : machineProductName(); });
+    std::optional<std::string> name = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setMacModel(modelName(name));
+    emit self->modelRead();
 }
 
 }  // namespace vantry

@@ -8,6 +8,8 @@
 #include "model/DesktopSection.h"
 #include "model/ToastMessage.h"
 #include "monitoring/Autopilot.h"
+#include "monitoring/BackupStatus.h"
+#include "monitoring/OverviewReadings.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/SuspensionManager.h"
 #include "platform/Log.h"
@@ -15,6 +17,8 @@
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessScanner.h"
 #include "system/AudioProcesses.h"
+#include "system/AwakeDay.h"
+#include "system/WiFi.h"
 #include "system/SystemVitals.h"
 
 #include <QCoro/QCoroTask>
@@ -22,6 +26,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +36,19 @@ namespace vantry {
 
 class MemoryState;
 class ProcessState;
+
+// The overview state's fields the overview ticks write.
+class OverviewReadingsSink {
+public:
+    virtual ~OverviewReadingsSink() = default;
+    virtual std::optional<Date> awakeReadAt() const = 0;
+    virtual void setBackup(BackupStatus backup) = 0;
+    virtual void setReadAt(Date at) = 0;
+    // A reading with a band, or nothing (no link, or 0 dBm and above).
+    virtual void updateWiFi(std::optional<WiFiReading> reading) = 0;
+    virtual void setAwake(std::optional<std::vector<AwakeHour>> hours, Date readAt) = 0;
+    virtual void setMacModel(ModelName model) = 0;
+};
 
 // The fields of the autopilot settings state the coordinator reads and
 // writes.
@@ -79,6 +97,16 @@ struct MonitoringCoordinatorParts {
     std::function<VitalsSnapshot()> currentVitals;
     std::function<void(const VitalsSnapshot&)> publishVitals;
 
+    // The overview readings: tools run through `commands` (tmutil, pmset;
+    // missing on Linux, where their failure paths run), the Wi-Fi link and
+    // the machine's product name off the main thread, the running apps' names
+    // to bundle paths on it.
+    OverviewReadingsSink* overview = nullptr;
+    std::shared_ptr<CommandRunner> commands;
+    std::function<std::optional<WiFiDetails>()> wifi;
+    std::function<std::optional<std::string>()> productName;
+    std::function<std::map<std::string, std::string>()> runningAppNames;
+
     std::function<double()> clock;  // seconds on a clock that only moves forward
     std::int32_t ownPid = 0;
     // A scan that has not come back after this long is given up.
@@ -97,6 +125,8 @@ public:
     void scanProcesses(QualityOfService qos);
     void vitalsTick();
     void refreshDiskReading();
+    void overviewTick();
+    void overviewSlowTick();
 
     // Internal steps, public for the tick tables of the tests.
     void evaluateAutopilot(bool buildActive, double idleSeconds);
@@ -104,6 +134,7 @@ public:
     bool processScanRunning() const { return processScanRunning_; }
     bool vitalsSampling() const { return vitalsSampling_; }
     bool autopilotRunning() const { return autopilotRunning_; }
+    bool awakeReading() const { return awakeReading_; }
     long processScanTick() const { return processScanTick_; }
     long vitalsTickCount() const { return vitalsTickCount_; }
 
@@ -114,6 +145,10 @@ signals:
     void vitalsPublished();
     void sweepFinished();
     void diskReadingApplied();
+    void overviewRead();
+    void wifiRead();
+    void awakeRead();
+    void modelRead();
 
 private:
     struct CheapResult {
@@ -134,6 +169,10 @@ private:
                                   std::vector<OrphanedProcess> orphans, SweepTrigger trigger);
     static QCoro::Task<> runVitals(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runDisk(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runOverviewReading(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runWiFi(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runAwake(QPointer<MonitoringCoordinator> self, std::map<std::string, std::string> names);
+    static QCoro::Task<> runModelName(QPointer<MonitoringCoordinator> self);
 
     void publishCheap(const CheapResult& result);
     void finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger);
@@ -148,6 +187,7 @@ private:
     std::uint64_t scanGeneration_ = 0;
     bool autopilotRunning_ = false;
     double lastAutopilotAt_ = -1e18;
+    bool awakeReading_ = false;
     Log processLog_{"process"};
     Log systemLog_{"system"};
 };
