@@ -4,23 +4,6 @@
 
 namespace vantry {
 
-namespace {
-
-// 2001-01-01 00:00:00 UTC in Unix seconds.
-constexpr std::int64_t kReferenceUnixSeconds = 978'307'200;
-
-}  // namespace
-
-double secondsSinceReferenceDate(Date date) {
-    const auto sinceEpoch = std::chrono::duration<double>(date.time_since_epoch()).count();
-    return sinceEpoch - static_cast<double>(kReferenceUnixSeconds);
-}
-
-Date dateFromReferenceSeconds(double seconds) {
-    const auto unix = std::chrono::duration<double>(seconds + static_cast<double>(kReferenceUnixSeconds));
-    return Date(std::chrono::duration_cast<Date::duration>(unix));
-}
-
 nlohmann::ordered_json auditRecordJson(const AuditRecord& record) {
     nlohmann::ordered_json json;
     json["when"] = secondsSinceReferenceDate(record.when);

@@ -22,8 +22,6 @@ struct AuditRecord {
 };
 
 // `when` is stored as seconds since 2001-01-01 00:00:00 UTC, with fraction.
-double secondsSinceReferenceDate(Date date);
-Date dateFromReferenceSeconds(double seconds);
 
 // The JSON object of a record with exactly its six keys.
 nlohmann::ordered_json auditRecordJson(const AuditRecord& record);

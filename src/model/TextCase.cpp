@@ -8,16 +8,20 @@ namespace vantry {
 
 namespace {
 
-void appendLowercasedRun(std::string& out, std::string_view run) {
+enum class Case { lower, upper };
+
+void appendCasedRun(std::string& out, std::string_view run, Case to) {
     if (run.empty()) return;
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
-    text.toLower(icu::Locale::getRoot());
+    if (to == Case::lower) {
+        text.toLower(icu::Locale::getRoot());
+    } else {
+        text.toUpper(icu::Locale::getRoot());
+    }
     text.toUTF8String(out);
 }
 
-}  // namespace
-
-std::string lowercased(std::string_view text) {
+std::string cased(std::string_view text, Case to) {
     bool ascii = true;
     for (unsigned char c : text) {
         if (c >= 0x80) {
@@ -28,7 +32,13 @@ std::string lowercased(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     if (ascii) {
-        for (char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        for (char c : text) {
+            if (to == Case::lower) {
+                out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+            } else {
+                out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+            }
+        }
         return out;
     }
     // Lower-case each run of valid UTF-8 and copy stray bytes through.
@@ -41,13 +51,23 @@ std::string lowercased(std::string_view text) {
         UChar32 codePoint = 0;
         U8_NEXT(bytes, index, length, codePoint);
         if (codePoint < 0) {
-            appendLowercasedRun(out, text.substr(runStart, start - runStart));
+            appendCasedRun(out, text.substr(runStart, start - runStart), to);
             out.append(text.substr(start, index - start));
             runStart = index;
         }
     }
-    appendLowercasedRun(out, text.substr(runStart, length - runStart));
+    appendCasedRun(out, text.substr(runStart, length - runStart), to);
     return out;
+}
+
+}  // namespace
+
+std::string lowercased(std::string_view text) {
+    return cased(text, Case::lower);
+}
+
+std::string uppercased(std::string_view text) {
+    return cased(text, Case::upper);
 }
 
 }  // namespace vantry

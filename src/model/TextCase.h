@@ -5,10 +5,11 @@
 
 namespace vantry {
 
-// Full Unicode lower-casing in the root locale (so "İ" and "Σ" fold the way
+// Full Unicode lower- and upper-casing in the root locale (so "İ" and "Σ" fold the way
 // every other comparison in the app folds them). Bytes that are not valid
 // UTF-8 are kept as they are, so two different file names never fold into
 // one.
 std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
 
 }  // namespace vantry

@@ -19,8 +19,5 @@ struct TrendPoint {
 void to_json(nlohmann::json& json, const TrendPoint& point);
 void from_json(const nlohmann::json& json, TrendPoint& point);
 
-// Seconds since 2001-01-01 00:00:00 UTC, the date form the trend stores.
-double referenceSeconds(Date date);
-Date dateFromReferenceSeconds(double seconds);
 
 }  // namespace vantry

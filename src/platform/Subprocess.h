@@ -22,6 +22,9 @@ struct SubprocessRequest {
     std::optional<double> timeoutSeconds;
     // When false the child reads our standard input; when true, /dev/null.
     bool nullStandardInput = false;
+    // When true standard error goes into the same pipe as standard output, so
+    // `out` holds both in the order the child wrote them and `err` stays empty.
+    bool mergeStandardError = false;
     // Called right after the launch with the child's pid and right before
     // the call returns (the own-process set of the command runner).
     std::function<void(pid_t)> onLaunched;

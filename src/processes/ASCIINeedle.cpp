@@ -1,6 +1,6 @@
 #include "processes/ASCIINeedle.h"
 
-#include "processes/TextCase.h"
+#include "model/TextCase.h"
 
 namespace vantry {
 

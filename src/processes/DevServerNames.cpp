@@ -1,7 +1,7 @@
 #include "processes/DevServerNames.h"
 
 #include "processes/PathText.h"
-#include "processes/TextCase.h"
+#include "model/TextCase.h"
 
 #include <array>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "processes/DevServerNames.h"
 #include "processes/PathText.h"
 #include "processes/ProcessProbes.h"
-#include "processes/TextCase.h"
+#include "model/TextCase.h"
 
 #include <unistd.h>
 

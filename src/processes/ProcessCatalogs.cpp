@@ -2,7 +2,7 @@
 
 #include "processes/ASCIINeedle.h"
 #include "processes/PathText.h"
-#include "processes/TextCase.h"
+#include "model/TextCase.h"
 
 #include <unistd.h>
 

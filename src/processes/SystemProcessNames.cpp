@@ -1,6 +1,6 @@
 #include "processes/SystemProcessNames.h"
 
-#include "processes/TextCase.h"
+#include "model/TextCase.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -1,6 +1,7 @@
 #include "system/SystemPressureProbe.h"
 
 #include "platform/MemoryCounters.h"
+#include "platform/UptimeClock.h"
 #include "system/HostFacts.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ SystemPressureProbe::Sources SystemPressureProbe::machineSources() {
     sources.cpuTicks = [] { return readCpuLoadTicks(); };
     sources.loadAverage1 = [] { return loadAverageOneMinute(); };
     sources.ownCpuNanos = [] { return clockNanos(CLOCK_PROCESS_CPUTIME_ID); };
-    sources.uptimeNanos = [] { return clockNanos(CLOCK_MONOTONIC).value_or(0); };
+    sources.uptimeNanos = [] { return uptimeNanos(); };
     sources.logicalCores = coreCounts().logical;
     return sources;
 }

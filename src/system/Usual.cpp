@@ -9,24 +9,8 @@
 
 namespace vantry {
 
-namespace {
-
-// Dates are stored as seconds since 2001-01-01 00:00:00 UTC, like the app's
-// other day records.
-constexpr double kReferenceUnixSeconds = 978'307'200;
-
-double secondsSinceReference(Date date) {
-    return std::chrono::duration<double>(date.time_since_epoch()).count() - kReferenceUnixSeconds;
-}
-
-Date dateFromSecondsSinceReference(double seconds) {
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds + kReferenceUnixSeconds)));
-}
-
-}  // namespace
-
 void to_json(nlohmann::json& json, const BaselineDay& day) {
-    json = nlohmann::json{{"at", secondsSinceReference(day.at)}, {"concern", day.concern}};
+    json = nlohmann::json{{"at", secondsSinceReferenceDate(day.at)}, {"concern", day.concern}};
 }
 
 void from_json(const nlohmann::json& json, BaselineDay& day) {
@@ -35,7 +19,7 @@ void from_json(const nlohmann::json& json, BaselineDay& day) {
     const auto& concern = json.at("concern");
     if (!at.is_number() || !concern.is_number())
         throw nlohmann::json::type_error::create(302, "a baseline day holds numbers", &json);
-    day = BaselineDay{dateFromSecondsSinceReference(at.get<double>()), concern.get<double>()};
+    day = BaselineDay{dateFromReferenceSeconds(at.get<double>()), concern.get<double>()};
 }
 
 namespace Usual {

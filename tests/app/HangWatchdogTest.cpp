@@ -134,6 +134,22 @@ protected:
         }
     }
     static void block(std::chrono::milliseconds span) { std::this_thread::sleep_for(span); }
+    // Pumps until the condition holds; a loaded machine may take a while.
+    template <typename Condition>
+    static bool pumpUntil(Condition condition, std::chrono::milliseconds limit = 5000ms) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+    static std::optional<HangReport> nextReport(MainThreadWatchdog& watchdog) {
+        std::optional<HangReport> report;
+        pumpUntil([&] { return (report = watchdog.reports()->tryNext()).has_value(); });
+        return report;
+    }
 
     static bool logged(std::string_view text) {
         for (const auto& record : Log::recent()) {
@@ -165,8 +181,7 @@ TEST_F(MainThreadWatchdogTest, ALongStallIsReportedAsRecovered) {
     pump(50ms);
     crumbs->record(Breadcrumb::Kind::route, Breadcrumb::Subject::dashboard);
     block(600ms);
-    pump(80ms);
-    auto report = watchdog.reports()->tryNext();
+    auto report = nextReport(watchdog);
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->outcome, HangReport::Outcome::recovered);
     // Measured from the ping, which may have been posted just after the block began.
@@ -186,8 +201,7 @@ TEST_F(MainThreadWatchdogTest, AStallUnderCriticalMemoryIsLoggedAsSystemWide) {
     watchdog.start();
     pump(50ms);
     block(600ms);
-    pump(80ms);
-    auto report = watchdog.reports()->tryNext();
+    auto report = nextReport(watchdog);
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->pressure.memory, SystemPressure::MemoryLevel::critical);
     EXPECT_TRUE(logged("then recovered — system-wide"));
@@ -257,11 +271,11 @@ TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdo
     };
     auto task = consumer();
     std::thread([reports] { reports->yield(HangReport{42}); }).join();
-    pump(20ms);
+    pumpUntil([&] { return !consumed.empty(); });
     EXPECT_EQ(consumed, (std::vector<std::uint64_t>{42}));
     EXPECT_FALSE(ended);
     watchdog.reset();
-    pump(20ms);
+    pumpUntil([&] { return ended; });
     EXPECT_TRUE(ended);
 }
 

@@ -1,6 +1,8 @@
 #include "monitoring/services/FreeingState.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+#include "model/AppDefaults.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
@@ -149,6 +151,50 @@ TEST(FreeingStateTest, StartsEmptyAndNotifiesOnChange) {
     freeing.setFreedMeasuredGB(1.5);
     EXPECT_EQ(progress.count(), 2);
     EXPECT_EQ(result.count(), 1);
+}
+
+TEST(VitalsStateTest, TheBestHealthOfTheDayRollsOverAtMidnight) {
+    test::ensureApp();
+    VitalsState vitals;
+    EXPECT_EQ(vitals.bestHealthDate(), distantPast());
+    EXPECT_FALSE(vitals.now().battery);
+    QSignalSpy best(&vitals, &VitalsState::bestHealthChanged);
+
+    Date today = std::chrono::system_clock::now();
+    vitals.noteHealth(70, today);
+    vitals.noteHealth(60, today);
+    EXPECT_EQ(vitals.bestHealthToday(), 70);
+    EXPECT_EQ(vitals.bestHealthDate(), today);
+    EXPECT_EQ(AppDefaults::store().object("vantry.bestHealth.today")->integerReading(), 70);
+    EXPECT_EQ(AppDefaults::bestHealthDate(), today);
+    auto notified = best.count();
+    vitals.noteHealth(70, today);  // equal: nothing changes
+    EXPECT_EQ(best.count(), notified);
+
+    // The first score of the next day starts from 0; a 0 stores only the date.
+    Date tomorrow = today + std::chrono::hours(24);
+    vitals.noteHealth(0, tomorrow);
+    EXPECT_EQ(vitals.bestHealthToday(), 0);
+    EXPECT_EQ(vitals.bestHealthDate(), tomorrow);
+    EXPECT_EQ(AppDefaults::store().object("vantry.bestHealth.today")->integerReading(), 70);
+    vitals.noteHealth(55, tomorrow + std::chrono::minutes(1));
+    EXPECT_EQ(vitals.bestHealthToday(), 55);
+    EXPECT_EQ(vitals.bestHealthDate(), tomorrow);
+}
+
+TEST(VitalsStateTest, AnUnchangedSampleNotifiesNobody) {
+    test::ensureApp();
+    VitalsState vitals;
+    QSignalSpy now(&vitals, &VitalsState::nowChanged);
+    QSignalSpy history(&vitals, &VitalsState::historyChanged);
+    auto sample = VitalsSnapshot::empty();
+    vitals.setNow(sample);
+    vitals.setNow(sample);
+    vitals.setNow(sample);
+    EXPECT_EQ(now.count(), 1);
+    vitals.setHistory({});
+    vitals.setHistory({});
+    EXPECT_EQ(history.count(), 2);
 }
 
 }  // namespace

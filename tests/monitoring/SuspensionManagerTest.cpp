@@ -121,6 +121,16 @@ TEST_F(SuspensionManagerTest, AReusedPidIsNeverStoppedOrContinued) {
     EXPECT_TRUE(child.stopped());
 }
 
+TEST_F(SuspensionManagerTest, ResumingAPidNeverPausedContinuesItWithoutWritingTheFile) {
+    SleepingChild child;
+    ::kill(child.pid(), SIGSTOP);
+    ASSERT_TRUE(child.waitUntilStopped(true));
+    SuspensionManager registry(storePath());
+    EXPECT_TRUE(registry.resume(child.pid()));
+    EXPECT_TRUE(child.waitUntilStopped(false));
+    EXPECT_FALSE(fileExists());
+}
+
 TEST_F(SuspensionManagerTest, ResumingAnEndedProcessCountsAsDone) {
     SuspensionManager registry(storePath());
     pid_t pid;

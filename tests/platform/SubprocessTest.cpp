@@ -110,5 +110,16 @@ TEST(SubprocessTest, ConcurrentRunsDoNotHoldEachOthersPipes) {
     EXPECT_EQ(slow.get().out, "slow\n");
 }
 
+TEST(SubprocessTest, MergedStreamsKeepTheOrderTheChildWroteThem) {
+    SubprocessRequest request;
+    request.executable = "/bin/sh";
+    request.arguments = {"-c", "echo one; echo two >&2; echo three"};
+    request.mergeStandardError = true;
+    auto result = runSubprocess(request);
+    EXPECT_EQ(result.exit, 0);
+    EXPECT_EQ(result.out, "one\ntwo\nthree\n");
+    EXPECT_EQ(result.err, "");
+}
+
 }  // namespace
 }  // namespace vantry

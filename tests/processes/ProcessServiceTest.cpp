@@ -1,11 +1,14 @@
 #include "processes/services/ProcessService.h"
 
-#include "app/AuditRecording.h"
+#include "app/AuditLog.h"
+#include "app/AuditRecord.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
 #include "platform/AtomicFile.h"
 #include "processes/services/PauseOverlayPresenting.h"
+#include "ui/ActReceipt.h"
 #include "support/FakeCommandRunner.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
@@ -50,15 +53,24 @@ std::ostream& operator<<(std::ostream& out, const AuditEntry& entry) {
     return out << entry.action << " / " << entry.label << " / " << entry.sizeGB << " / " << entry.restorable;
 }
 
-class RecordingAudit final : public AuditRecording {
-public:
-    void record(const std::string& action, const std::string& label, double sizeGB, bool restorable,
-                const std::string& detail) override {
-        EXPECT_EQ(detail, "");
-        entries.push_back({action, label, sizeGB, restorable});
-    }
+// What the audit file holds, line by line.
+std::vector<AuditEntry> readAudit(const std::string& path) {
     std::vector<AuditEntry> entries;
-};
+    auto text = readWholeFile(path).value_or("");
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        auto record = auditRecordFromJson(nlohmann::json::parse(text.substr(start, end - start)));
+        EXPECT_TRUE(record);
+        if (record) {
+            EXPECT_EQ(record->detail, "");
+            entries.push_back({record->action, record->label, record->sizeGB, record->restorable});
+        }
+        start = end + 1;
+    }
+    return entries;
+}
 
 class RecordingOverlay final : public PauseOverlayPresenting {
 public:
@@ -102,7 +114,7 @@ protected:
     void SetUp() override {
         test::ensureApp();
         registry = std::make_shared<SuspensionManager>(folder / "Vantry/suspended-processes.json");
-        audit = std::make_shared<RecordingAudit>();
+        audit = std::make_shared<AuditLog>(folder / "audit.jsonl");
         commands = std::make_shared<test::FakeCommandRunner>();
         makeService();
     }
@@ -124,13 +136,17 @@ protected:
         };
         parts.freeMemoryGB = [this] { return freeMemory.next().value_or(0); };
         parts.batteryPowerW = [this] { return power.next(); };
-        parts.batteryMinutesLeft = [this] { return minutesLeft; };
+        parts.vitals = &vitals;
         parts.runningApplications = [this](const std::string& path) {
             bundlePathsAsked.push_back(path);
             return runningApps;
         };
         parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
         parts.refreshAfterQuit = [this] { ++refreshes; };
+        parts.setReceipt = [this](const ActReceipt& receipt, BentoWidget widget, Date) {
+            receipts.emplace_back(receipt, widget);
+        };
+        parts.timings.quitReceiptDelay = 50ms;
         parts.timings.batteryReceiptDelay = 20ms;
         parts.timings.relaunchRefreshDelay = 10ms;
         parts.timings.quitGraceSeconds = 0.05;
@@ -152,15 +168,23 @@ protected:
     MemoryState memory;
     RecordingOverlay overlay;
     std::shared_ptr<SuspensionManager> registry;
-    std::shared_ptr<RecordingAudit> audit;
+    std::shared_ptr<AuditLog> audit;
+    std::vector<AuditEntry> audited() const { return readAudit(audit->path()); }
     std::shared_ptr<test::FakeCommandRunner> commands;
     Readings freeMemory{{4.0}};
     Readings power{{std::nullopt}};
-    std::optional<long long> minutesLeft;
+    VitalsState vitals;
+    void setMinutesLeft(std::optional<int> minutes) {
+        auto now = VitalsSnapshot::empty();
+        now.battery = BatteryInfo{};
+        now.battery->timeRemainingMin = minutes;
+        vitals.setNow(now);
+    }
     std::vector<ProcessToken> runningApps;
     std::vector<std::string> bundlePathsAsked;
     std::vector<AppleEventsOutcome> outcomes;
     int refreshes = 0;
+    std::vector<std::pair<ActReceipt, BentoWidget>> receipts;
     std::vector<Toast> toasts;
     std::unique_ptr<ProcessService> service;
 };
@@ -177,7 +201,7 @@ TEST_F(ProcessServiceTest, PauseShowsTheProcessStoppedAndResumeContinuesIt) {
     EXPECT_EQ(state.suspendedPids(), paused);
     EXPECT_EQ(overlay.shown.back(), paused);
     EXPECT_EQ(registry->paused().size(), 2u);
-    EXPECT_THAT(audit->entries, ElementsAre(AuditEntry{"pause-batch", "2 processes", 0, true}));
+    EXPECT_THAT(audited(), ElementsAre(AuditEntry{"pause-batch", "2 processes", 0, true}));
 
     service->resume({first.pid(), second.pid(), 999'999});
     ASSERT_TRUE(waitForToasts(2));
@@ -187,7 +211,7 @@ TEST_F(ProcessServiceTest, PauseShowsTheProcessStoppedAndResumeContinuesIt) {
     EXPECT_TRUE(state.suspendedPids().empty());
     EXPECT_TRUE(overlay.shown.back().empty());
     EXPECT_TRUE(registry->paused().empty());
-    EXPECT_EQ(audit->entries.size(), 1u);  // resumes are not audited
+    EXPECT_EQ(audited().size(), 1u);  // resumes are not audited
 }
 
 TEST_F(ProcessServiceTest, PausingNothingStoppableSaysSo) {
@@ -198,7 +222,7 @@ TEST_F(ProcessServiceTest, PausingNothingStoppableSaysSo) {
     service->pause({0, 1, -3, static_cast<std::int32_t>(::getpid())});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Nothing to pause", ToastStyle::info, std::nullopt}));
-    EXPECT_TRUE(audit->entries.empty());
+    EXPECT_TRUE(audited().empty());
     EXPECT_EQ(overlay.shown.size(), 1u);  // the overlay is synced all the same
 }
 
@@ -217,7 +241,7 @@ TEST_F(ProcessServiceTest, OneProcessIsPausedByNameOrReportedAsNotPaused) {
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1], (Toast{"Paused Sleeper — frozen, not quit", ToastStyle::success, "pause.circle"}));
     EXPECT_TRUE(child.waitUntilStopped(true));
-    EXPECT_THAT(audit->entries, ElementsAre(AuditEntry{"pause", "Sleeper", 0, true}));
+    EXPECT_THAT(audited(), ElementsAre(AuditEntry{"pause", "Sleeper", 0, true}));
 
     service->resumeProcess(child.pid(), "Sleeper");
     ASSERT_TRUE(waitForToasts(3));
@@ -312,7 +336,7 @@ TEST_F(ProcessServiceTest, QuitEndsTheProcessesAndReportsTheMemoryFreed) {
     EXPECT_TRUE(second.ended());
     EXPECT_TRUE(state.suspendedPids().empty());
     EXPECT_TRUE(overlay.shown.back().empty());
-    EXPECT_EQ(audit->entries.back(), (AuditEntry{"quit-batch", "2 processes", 0.5, false}));
+    EXPECT_EQ(audited().back(), (AuditEntry{"quit-batch", "2 processes", 0.5, false}));
 }
 
 TEST_F(ProcessServiceTest, QuitReportsSmallOrNegativeGainsWithoutAnAmount) {
@@ -326,7 +350,7 @@ TEST_F(ProcessServiceTest, QuitReportsSmallOrNegativeGainsWithoutAnAmount) {
         service->quit({child.pid()});
         ASSERT_TRUE(waitForToasts(++shown));
         EXPECT_EQ(toasts.back().text, "Quit 1 processes");
-        EXPECT_NEAR(audit->entries.back().sizeGB, c.recorded, 1e-9);
+        EXPECT_NEAR(audited().back().sizeGB, c.recorded, 1e-9);
     }
 }
 
@@ -335,7 +359,7 @@ TEST_F(ProcessServiceTest, AQuitThatEndsNothingIsNeverASuccess) {
     service->quit({1});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Couldn't quit 1 processes — still running", ToastStyle::error, std::nullopt}));
-    EXPECT_TRUE(audit->entries.empty());
+    EXPECT_TRUE(audited().empty());
 
     pid_t ended;
     {
@@ -372,7 +396,7 @@ TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
     service->quitApp("Bar", false, std::nullopt, {third.pid(), fourth.pid(), 1});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Quit Bar · 1 still running", ToastStyle::info, std::nullopt}));
-    EXPECT_THAT(audit->entries, ElementsAre(AuditEntry{"quit", "Bar", 0, false}));
+    EXPECT_THAT(audited(), ElementsAre(AuditEntry{"quit", "Bar", 0, false}));
 }
 
 TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {
@@ -415,7 +439,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     EXPECT_EQ(toasts[0], (Toast{"Reaped vite · 307 MB freed", ToastStyle::success, "trash"}));
     EXPECT_TRUE(leader.ended());
     EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
-    EXPECT_EQ(audit->entries.back().action, "reap-orphan-group");
+    EXPECT_EQ(audited().back().action, "reap-orphan-group");
 
     // Neither an orphan nor in the scan: "agent process".
     pid_t ended;
@@ -429,12 +453,12 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     EXPECT_EQ(toasts[1].text, "Reaped agent process");
 
     // Every pid survives: the list stays, nothing is audited.
-    auto audited = audit->entries.size();
+    auto auditedBefore = audited().size();
     service->reapOrphans({1});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Couldn't reap orphans — still running", ToastStyle::error, std::nullopt}));
     EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
-    EXPECT_EQ(audit->entries.size(), audited);
+    EXPECT_EQ(audited().size(), auditedBefore);
 
     SleepingChild a;
     SleepingChild b;
@@ -443,7 +467,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     ASSERT_TRUE(waitForToasts(4));
     EXPECT_EQ(toasts[3].text, "Reaped 2 orphans");
     EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
-    EXPECT_EQ(audit->entries.back(), (AuditEntry{"reap-orphans", "2 agent orphans", 0, false}));
+    EXPECT_EQ(audited().back(), (AuditEntry{"reap-orphans", "2 agent orphans", 0, false}));
 }
 
 TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
@@ -470,7 +494,7 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
 
     service->relaunchLastQuitHog();
     EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 5000));
-    EXPECT_EQ(audit->entries.back(), (AuditEntry{"relaunch", "Sleeper (tests)", 0, false}));
+    EXPECT_EQ(audited().back(), (AuditEntry{"relaunch", "Sleeper (tests)", 0, false}));
 
     // Find the relaunched process: the same program, arguments and folder.
     pid_t relaunched = 0;
@@ -522,7 +546,7 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
     service->closeProject("shop", {1}, std::nullopt);
     ASSERT_TRUE(waitForToasts(6));
     EXPECT_EQ(toasts[5].style, ToastStyle::error);
-    EXPECT_TRUE(audit->entries.empty());
+    EXPECT_TRUE(audited().empty());
 
     // A missing osascript is a plain failure.
     commands = std::make_shared<test::FakeCommandRunner>();
@@ -552,7 +576,7 @@ TEST(AppleEventsOutcomeTest, ClassifiesOsascriptRuns) {
 TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
     SleepingChild child;
     power.set({8.4, 6.1});
-    minutesLeft = 60;
+    setMinutesLeft(60);
     service->pause({child.pid()});
     ASSERT_TRUE(waitForToasts(2));
     // 8.4 W × 60 min ÷ 6.1 W = 82.6 → 83 minutes: 23 more.
@@ -570,11 +594,63 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
     // A small change in power and no minutes estimate: no receipt either.
     SleepingChild third;
     power.set({5.0, 4.9});
-    minutesLeft.reset();
+    setMinutesLeft(std::nullopt);
     service->pause({third.pid()});
     ASSERT_TRUE(waitForToasts(4));
     QTest::qWait(100);
     EXPECT_EQ(toasts.size(), 4u);
+}
+
+TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
+    service->quitWithReceipt("Foo", "/Applications/Foo.app", {}, std::nullopt);
+    settle();
+    EXPECT_TRUE(bundlePathsAsked.empty());
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(receipts.empty());
+
+    const std::string app = "/Applications/Foo.app";
+    auto page = static_cast<double>(ProcessTable::pageSize());
+    auto scan = [&](pid_t pid, double pagesPerSecond) {
+        auto process = tracked(pid, 0, app + "/Contents/MacOS/Foo");
+        process.pageinBytesPerSec = pagesPerSecond * page;
+        state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {process}));
+    };
+    auto memoryReading = [&](double freeGB, MemoryPressureLevel pressure) {
+        Snapshot reading;
+        reading.totalGB = 16;
+        reading.freeGB = freeGB;
+        memory.setSnapshot(reading);
+        memory.setKernelPressure(pressure);
+    };
+
+    SleepingChild child;
+    scan(child.pid(), 40);
+    memoryReading(4.0, MemoryPressureLevel::warn);
+    service->quitWithReceipt("Foo", std::nullopt, {child.pid()}, app);
+    // Readings that arrive while the receipt waits.
+    scan(424'242, 30);
+    memoryReading(4.5, MemoryPressureLevel::normal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !receipts.empty(); }, 5000));
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0].text, "Quit Foo");
+    const auto& [receipt, widget] = receipts.at(0);
+    EXPECT_EQ(widget, BentoWidget::speed);
+    EXPECT_EQ(receipt.act, "Quit Foo");
+    ASSERT_EQ(receipt.lines.size(), 3u);
+    EXPECT_EQ(receipt.lines[0].id, "free-memory");
+    EXPECT_EQ(receipt.lines[1].id, "short-of-memory");
+    EXPECT_EQ(receipt.lines[2], (ActReceipt::Line{"page-ins", app + " reading from the disk", "40 → 30 a second"}));
+
+    // Less than 0.1 GB freed, the same pressure, a drop of 4 page-ins: nothing to tell.
+    SleepingChild other;
+    scan(other.pid(), 40);
+    memoryReading(4.0, MemoryPressureLevel::critical);
+    service->quitWithReceipt("Bar", std::nullopt, {other.pid()}, app);
+    scan(424'242, 36);
+    memoryReading(4.05, MemoryPressureLevel::warn);
+    ASSERT_TRUE(waitForToasts(2));
+    QTest::qWait(150);
+    EXPECT_EQ(receipts.size(), 1u);
 }
 
 TEST_F(ProcessServiceTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -40,9 +41,15 @@ public:
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0) throw std::runtime_error("could not start " + executable);
-        // Wait until the child has become the program (its start time is final
-        // from the fork on, but /proc must show it).
-        for (int attempt = 0; attempt < 200 && !currentProcessToken(pid_); ++attempt) pause();
+        // Wait until the child has become the program: /proc shows it and its
+        // executable is the one asked for (not the test binary mid-exec).
+        auto expected = std::filesystem::weakly_canonical(executable);
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            std::error_code error;
+            auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error);
+            if (!error && exe == expected && currentProcessToken(pid_)) break;
+            pause();
+        }
     }
     ~SleepingChild() { end(); }
     SleepingChild(const SleepingChild&) = delete;

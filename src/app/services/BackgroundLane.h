@@ -76,17 +76,20 @@ private:
 // awaiting coroutine. Utility work waits for a slot of the lane first. The
 // work must not throw (return errors inside the result) and must not touch
 // main-thread state.
+// Every awaited future is held in a named variable first: g++ 12 destroys a
+// temporary inside a co_await expression twice.
 template <class Work>
 auto runOffMain(QualityOfService qos, Work work, BackgroundLane& lane = BackgroundLane::shared())
     -> QCoro::Task<std::invoke_result_t<Work>> {
     using Result = std::invoke_result_t<Work>;
     if (qos != QualityOfService::utility) {
         QThreadPool* pool = QThreadPool::globalInstance();
+        auto future = QtConcurrent::run(pool, std::move(work));
         if constexpr (std::is_void_v<Result>) {
-            co_await QtConcurrent::run(pool, std::move(work));
+            co_await future;
             co_return;
         } else {
-            co_return co_await QtConcurrent::run(pool, std::move(work));
+            co_return co_await future;
         }
     }
     co_await lane.acquire();
@@ -95,10 +98,11 @@ auto runOffMain(QualityOfService qos, Work work, BackgroundLane& lane = Backgrou
         BackgroundLane& lane;
         ~Release() { lane.release(); }
     } release{lane};
+    auto future = QtConcurrent::run(&lane.utilityPool(), std::move(work));
     if constexpr (std::is_void_v<Result>) {
-        co_await QtConcurrent::run(&lane.utilityPool(), std::move(work));
+        co_await future;
     } else {
-        co_return co_await QtConcurrent::run(&lane.utilityPool(), std::move(work));
+        co_return co_await future;
     }
 }
 

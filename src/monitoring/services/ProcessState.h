@@ -4,6 +4,7 @@
 #include "model/NavigationSelections.h"
 #include "model/OrphanedProcess.h"
 #include "model/Snapshot.h"
+#include "processes/ProcessHistory.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/RelaunchRecipe.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -26,6 +28,10 @@ class ProcessState : public QObject {
     Q_OBJECT
 public:
     explicit ProcessState(QObject* parent = nullptr);
+
+    // The ring of recent scans, installed once at launch. Not observed.
+    const std::shared_ptr<ProcessHistory>& history() const { return history_; }
+    void setHistory(std::shared_ptr<ProcessHistory> history) { history_ = std::move(history); }
 
     const std::optional<ProcessSnapshot>& snapshot() const { return snapshot_; }
     void setSnapshot(std::optional<ProcessSnapshot> snapshot);
@@ -77,6 +83,7 @@ signals:
     void viewStateChanged();
 
 private:
+    std::shared_ptr<ProcessHistory> history_;
     std::optional<ProcessSnapshot> snapshot_;
     ProcessRankings rankings_;
     std::set<std::int32_t> suspendedPids_;

@@ -224,7 +224,8 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     posix_spawn_file_actions_adddup2(&actions, outWrite.value, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errWrite.value, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, request.mergeStandardError ? outWrite.value : errWrite.value,
+                                     STDERR_FILENO);
     // Only the three standard streams reach the child.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (request.workingDirectory) {

@@ -1,28 +1,29 @@
 #include "processes/services/ProcessService.h"
 
-#include "app/AuditRecording.h"
+#include "app/AuditLog.h"
+#include "app/services/BackgroundLane.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
 #include "platform/DetachedLaunch.h"
+#include "platform/MemoryCounters.h"
 #include "platform/Log.h"
 #include "processes/CommandRunner.h"
 #include "processes/SafeTermination.h"
+#include "processes/services/CaptureSpeedReading.h"
 #include "processes/services/LocalizedText.h"
 #include "processes/services/PauseOverlayPresenting.h"
+#include "system/BatteryInfo.h"
 #include "ui/ActReceipt.h"
 #include "ui/ValueFormatting.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 namespace vantry {
 
@@ -33,13 +34,13 @@ const Log& processLog() {
     return log;
 }
 
-// The background lane at user-initiated priority: the work starts at once on
-// a pool thread and its result is awaited back on the main thread.
-// g++ 12 may destroy a temporary in a co_await operand twice, so every
-// awaited future or task is first kept in a named local.
+// The background lane at user-initiated priority: the work starts at once and
+// its result is awaited back on the main thread. g++ 12 may destroy a
+// temporary in a co_await operand twice, so every awaited task is first kept
+// in a named local.
 template <class Work>
-auto onBackground(Work&& work) {
-    return QtConcurrent::run(QThreadPool::globalInstance(), std::forward<Work>(work));
+auto onBackground(Work work, QualityOfService qos = QualityOfService::userInitiated) {
+    return runOffMain(qos, std::move(work));
 }
 
 std::string count(std::size_t value) { return std::to_string(value); }
@@ -57,8 +58,6 @@ struct MeasuredTermination {
     std::vector<std::pair<std::int32_t, RelaunchRecipe>> recipes;
 };
 
-double readFree(const std::function<double()>& freeMemoryGB) { return freeMemoryGB ? freeMemoryGB() : 0; }
-
 std::string signalFailureText(SignalRefusal refusal) {
     switch (refusal) {
         case SignalRefusal::gone: return std::strerror(ESRCH);
@@ -75,12 +74,20 @@ bool contains(const std::vector<std::int32_t>& pids, std::int32_t pid) {
 
 ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {
+    Q_ASSERT(parts_.process && parts_.suspension);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
+    if (!parts_.freeMemoryGB) parts_.freeMemoryGB = [] { return readMemoryCounters().free; };
+    if (!parts_.batteryPowerW) {
+        parts_.batteryPowerW = []() -> std::optional<double> {
+            auto battery = BatteryInfo::read();
+            return battery ? battery->powerW : std::nullopt;
+        };
+    }
 }
 
 ProcessService::~ProcessService() = default;
 
-// MARK: - Shared steps
+// Shared steps.
 
 std::optional<std::uint64_t> ProcessService::knownStartTime(std::int32_t pid) const {
     const auto& snapshot = parts_.process->snapshot();
@@ -107,8 +114,10 @@ std::vector<ProcessToken> ProcessService::tokensFor(const std::vector<std::int32
 
 ProcessService::BatteryBaseline ProcessService::batteryBaseline() const {
     BatteryBaseline baseline;
-    if (parts_.batteryPowerW) baseline.powerW = parts_.batteryPowerW();
-    if (parts_.batteryMinutesLeft) baseline.minutesLeft = parts_.batteryMinutesLeft();
+    baseline.powerW = parts_.batteryPowerW();
+    if (parts_.vitals && parts_.vitals->now().battery) {
+        if (auto minutes = parts_.vitals->now().battery->timeRemainingMin) baseline.minutesLeft = *minutes;
+    }
     return baseline;
 }
 
@@ -118,7 +127,7 @@ void ProcessService::toast(const std::string& text, ToastStyle style, std::optio
 
 void ProcessService::audit(const std::string& action, const std::string& label, double sizeGB,
                            bool restorable) const {
-    if (parts_.audit) parts_.audit->record(action, label, sizeGB, restorable, "");
+    if (parts_.audit) parts_.audit->record(action, label, sizeGB, restorable);
 }
 
 void ProcessService::syncPausedOverlay() {
@@ -159,7 +168,7 @@ void ProcessService::noteQuitHog(const std::vector<std::int32_t>& ended,
     }
 }
 
-// MARK: - Pause and resume
+// Pause and resume.
 
 void ProcessService::pause(std::vector<std::int32_t> pids) {
     if (pids.empty()) return;
@@ -299,8 +308,8 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
     auto readPower = self->parts_.batteryPowerW;
     auto waited = QCoro::sleepFor(delay);
     co_await waited;
-    if (!self || !readPower) co_return;
-    auto pending = onBackground([readPower] { return readPower(); });
+    if (!self) co_return;
+    auto pending = onBackground([readPower] { return readPower(); }, QualityOfService::utility);
     auto after = co_await pending;
     if (!self || !after || *after <= 0.1) co_return;
 
@@ -314,7 +323,7 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
     self->toast(receipt->toastText(), ToastStyle::success, "leaf.fill");
 }
 
-// MARK: - Ending processes
+// Ending processes.
 
 void ProcessService::quit(std::vector<std::int32_t> pids) {
     if (pids.empty()) return;
@@ -332,9 +341,9 @@ QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector
         for (auto pid : hogs) {
             if (auto recipe = readRelaunchRecipe(pid)) out.recipes.emplace_back(pid, std::move(*recipe));
         }
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         out.result = terminatePids(targets, false, grace);
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -371,9 +380,9 @@ QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, Proc
         if (!hogs.empty()) {
             if (auto recipe = readRelaunchRecipe(target.pid)) out.recipes.emplace_back(target.pid, std::move(*recipe));
         }
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         out.result = terminatePids({target}, false, grace);
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -466,9 +475,9 @@ QCoro::Task<> ProcessService::runReapGroup(QPointer<ProcessService> self, Proces
     auto grace = self->parts_.timings.quitGraceSeconds;
     auto pending = onBackground([freeMemoryGB, grace, target] {
         MeasuredTermination out;
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         out.result = terminateProcessGroup(target, grace);
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -497,11 +506,11 @@ QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std:
     auto grace = self->parts_.timings.quitGraceSeconds;
     auto pending = onBackground([freeMemoryGB, grace, targets] {
         MeasuredTermination out;
-        double before = readFree(freeMemoryGB);
+        double before = freeMemoryGB();
         for (const auto& target : targets) {
             if (!terminateProcessGroup(target, grace).ended.empty()) out.result.ended.push_back(target.pid);
         }
-        out.freed.delta = readFree(freeMemoryGB) - before;
+        out.freed.delta = freeMemoryGB() - before;
         return out;
     });
     auto measured = co_await pending;
@@ -542,14 +551,14 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
         return true;
     });
     co_await pending;
-    if (audit) audit->record("relaunch", auditLabel, 0, false, "");
+    if (audit) audit->record("relaunch", auditLabel, 0, false);
     auto waited = QCoro::sleepFor(delay);
     co_await waited;
     if (!self) co_return;
     if (self->parts_.refreshAfterQuit) self->parts_.refreshAfterQuit();
 }
 
-// MARK: - Close project
+// Close project.
 
 std::string ProcessService::closeProjectScript(const std::string& projectName) {
     std::string quoted;
@@ -617,6 +626,31 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
     if (targets.empty() && !editor) {
         self->toast(localizedText("Nothing to close for %@ — already quiet", {name}), ToastStyle::info);
     }
+}
+
+// Quit with receipt.
+
+void ProcessService::quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
+                                     std::vector<std::int32_t> pids, std::optional<std::string> watchedPath) {
+    if (pids.empty()) return;
+    auto before = parts_.memory ? captureSpeedReading(*parts_.memory, *parts_.process, watchedPath) : SpeedReading{};
+    quitApp(name, false, std::move(bundlePath), std::move(pids));
+    runQuitReceipt(QPointer(this), std::move(name), std::move(watchedPath), before);
+}
+
+QCoro::Task<> ProcessService::runQuitReceipt(QPointer<ProcessService> self, std::string name,
+                                             std::optional<std::string> watchedPath, SpeedReading before) {
+    auto waited = QCoro::sleepFor(self->parts_.timings.quitReceiptDelay);
+    co_await waited;
+    if (!self || !self->parts_.memory) co_return;
+    auto after = captureSpeedReading(*self->parts_.memory, *self->parts_.process, watchedPath);
+    std::optional<ActReceipt::Line> pageins;
+    if (watchedPath) pageins = ActReceipt::pageInsLine(*watchedPath, before.pageinsPerSecond, after.pageinsPerSecond);
+    auto receipt = ActReceipt::build(localizedText("Quit %@", {name}),
+                                     {ActReceipt::freeMemoryLine(before.freeGB, after.freeGB),
+                                      ActReceipt::shortOfMemoryLine(before.pressure, after.pressure), pageins});
+    if (!receipt || !self->parts_.setReceipt) co_return;
+    self->parts_.setReceipt(*receipt, BentoWidget::speed, std::chrono::system_clock::now());
 }
 
 }  // namespace vantry

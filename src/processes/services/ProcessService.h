@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/Dates.h"
 #include "model/ToastMessage.h"
+#include "overview/BentoWidget.h"
 #include "platform/ProcessControl.h"
 #include "processes/RelaunchRecipe.h"
+#include "processes/SpeedDiagnosis.h"
 #include "processes/services/ProcessServicing.h"
 #include "shell/AppleEventsOutcome.h"
 
@@ -20,33 +23,35 @@
 
 namespace vantry {
 
-class AuditRecording;
+struct ActReceipt;
+class AuditLog;
 class CommandRunner;
 class MemoryState;
 class PauseOverlayPresenting;
 class ProcessState;
 class SuspensionManager;
+class VitalsState;
 
 // What the process service is built from. The app delegate fills it from its
-// model and services; a reading or action left empty is simply absent (no
-// battery receipt, free memory read as 0, nothing asked of the overlay...).
+// model and services. The two readings default to the machine's; an action
+// left empty is simply not taken (no overlay, no toast...).
 struct ProcessServiceParts {
     ProcessState* process = nullptr;  // required
     MemoryState* memory = nullptr;    // its hogs tell which quit was a memory hog
+    VitalsState* vitals = nullptr;    // minutes of battery left, for the receipt
     std::shared_ptr<SuspensionManager> suspension;  // required
     PauseOverlayPresenting* pausedOverlay = nullptr;
-    std::shared_ptr<AuditRecording> audit;
+    std::shared_ptr<AuditLog> audit;
     std::shared_ptr<CommandRunner> commands;  // the system runner when empty
 
     // VantryModel.showToast.
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
-    // Free memory in GB now (readMemoryCounters); called off the main thread.
+    // Free memory in GB now (readMemoryCounters by default); called off the
+    // main thread.
     std::function<double()> freeMemoryGB;
     // The battery's power draw in watts now, absent without a battery or a
-    // reading (BatteryInfo.read); called on and off the main thread.
+    // reading (BatteryInfo.read by default); called on and off the main thread.
     std::function<std::optional<double>()> batteryPowerW;
-    // Minutes of battery left in the latest vitals sample; main thread.
-    std::function<std::optional<long long>()> batteryMinutesLeft;
     // The running applications whose bundle is exactly this path, each as
     // its process; main thread.
     std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningApplications;
@@ -54,10 +59,13 @@ struct ProcessServiceParts {
     std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
     // Fresh memory readings after a relaunch (MemoryService.refresh(false)).
     std::function<void()> refreshAfterQuit;
+    // Keeps a receipt for an overview widget (OverviewCardsState.setReceipt).
+    std::function<void(const ActReceipt&, BentoWidget, Date)> setReceipt;
 
     struct Timings {
         std::chrono::milliseconds batteryReceiptDelay{25'000};
         std::chrono::milliseconds relaunchRefreshDelay{1'000};
+        std::chrono::milliseconds quitReceiptDelay{6'000};
         double quitGraceSeconds = 0.4;
         double closeProjectGraceSeconds = 0.5;
     } timings;
@@ -66,7 +74,7 @@ struct ProcessServiceParts {
 // Acts on processes for the user: pause and resume through the suspension
 // registry, quit, signal and reap through safe termination, relaunch the last
 // quit memory hog, close a project. Lives on the main thread; the blocking
-// part of each action runs on the background lane and its result comes back
+// work of each action runs on the background lane and its result comes back
 // to the main thread before it touches a state. A result that arrives after
 // the service is gone changes nothing (signals already sent stay sent).
 class ProcessService : public QObject, public ProcessServicing {
@@ -92,6 +100,8 @@ public:
     void reapOrphans(std::vector<std::int32_t> pids) override;
     void relaunchLastQuitHog() override;
     void closeProject(std::string name, std::vector<std::int32_t> pids, std::optional<std::string> editor) override;
+    void quitWithReceipt(std::string name, std::optional<std::string> bundlePath, std::vector<std::int32_t> pids,
+                         std::optional<std::string> watchedPath) override;
 
     // The AppleScript that asks Xcode to close the workspace documents of
     // exactly this project, its name quoted for an AppleScript string.
@@ -132,6 +142,8 @@ private:
     static QCoro::Task<> runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets);
     static QCoro::Task<> runRelaunch(QPointer<ProcessService> self, RelaunchRecipe recipe,
                                      std::string auditLabel);
+    static QCoro::Task<> runQuitReceipt(QPointer<ProcessService> self, std::string name,
+                                        std::optional<std::string> watchedPath, SpeedReading before);
     static QCoro::Task<> runCloseProject(QPointer<ProcessService> self, std::string name,
                                          std::vector<ProcessToken> targets, std::optional<std::string> editor);
 

@@ -32,6 +32,8 @@ public:
     virtual void reapOrphans(std::vector<std::int32_t> pids) = 0;
     virtual void relaunchLastQuitHog() = 0;
     virtual void closeProject(std::string name, std::vector<std::int32_t> pids, std::optional<std::string> editor) = 0;
+    virtual void quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
+                                 std::vector<std::int32_t> pids, std::optional<std::string> watchedPath) = 0;
 };
 
 }  // namespace vantry

@@ -1,0 +1,79 @@
+#include "daemon/CallerScreen.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/ProcessControl.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace vantry::daemon {
+
+namespace {
+
+std::optional<long> tracerPid(pid_t pid) {
+    auto status = readWholeFile("/proc/" + std::to_string(pid) + "/status");
+    if (!status) return std::nullopt;
+    auto at = status->find("\nTracerPid:");
+    if (at == std::string::npos) return std::nullopt;
+    return std::strtol(status->c_str() + at + 11, nullptr, 10);
+}
+
+}  // namespace
+
+std::vector<std::string> canonicalExecutables(const std::vector<std::string>& paths) {
+    std::vector<std::string> result;
+    for (const auto& path : paths) {
+        std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+        result.push_back(real ? std::string(real.get()) : path);
+    }
+    return result;
+}
+
+std::expected<Caller, std::string> screenCaller(int connection, const std::vector<std::string>& allowedExecutables) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials) {
+        return std::unexpected("no peer credentials");
+    }
+    if (credentials.pid <= 0) return std::unexpected("no peer process");
+    Caller caller{credentials.pid, credentials.uid};
+
+    auto before = readProcessStartTime(caller.pid);
+    if (!before) return std::unexpected("process gone");
+
+    std::string exeLink = "/proc/" + std::to_string(caller.pid) + "/exe";
+    char buffer[PATH_MAX];
+    ssize_t length = ::readlink(exeLink.c_str(), buffer, sizeof buffer - 1);
+    if (length <= 0) return std::unexpected("executable unreadable");
+    std::string executable(buffer, static_cast<std::size_t>(length));
+    if (executable.ends_with(" (deleted)")) return std::unexpected("executable deleted");
+    if (std::find(allowedExecutables.begin(), allowedExecutables.end(), executable) == allowedExecutables.end()) {
+        return std::unexpected("not an allowed executable");
+    }
+
+    // The file the process runs (through the link) must be the one installed.
+    struct stat running {};
+    struct stat installed {};
+    if (::stat(exeLink.c_str(), &running) != 0 || ::stat(executable.c_str(), &installed) != 0 ||
+        running.st_dev != installed.st_dev || running.st_ino != installed.st_ino) {
+        return std::unexpected("executable replaced");
+    }
+    if (running.st_uid != 0 && running.st_uid != ::geteuid()) return std::unexpected("executable not owned by root");
+    if (running.st_mode & (S_IWGRP | S_IWOTH)) return std::unexpected("executable writable by others");
+
+    auto tracer = tracerPid(caller.pid);
+    if (!tracer) return std::unexpected("process gone");
+    if (*tracer != 0) return std::unexpected("process is traced");
+
+    auto after = readProcessStartTime(caller.pid);
+    if (!after || *after != *before) return std::unexpected("process changed while screened");
+    return caller;
+}
+
+}  // namespace vantry::daemon

@@ -1,0 +1,54 @@
+#include "daemon/DaemonConfig.h"
+
+#include "privileged/DaemonIdentity.h"
+
+namespace vantry::daemon {
+
+std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments) {
+    DaemonConfig config;
+    std::vector<std::string> clients;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& name = arguments[index];
+        if (name == "--hand-back-fans") {
+            config.handBackFansOnly = true;
+            continue;
+        }
+        if (index + 1 >= arguments.size()) return std::unexpected("missing value for " + name);
+        const std::string& value = arguments[++index];
+        if (value.empty()) return std::unexpected("empty value for " + name);
+        if (name == "--socket") {
+            config.socketPath = value;
+        } else if (name == "--allow-client") {
+            clients.push_back(value);
+        } else if (name == "--hwmon-root") {
+            config.hwmonRoot = value;
+        } else if (name == "--system-root") {
+            config.systemRoot = value;
+        } else if (name == "--tool") {
+            auto equals = value.find('=');
+            if (equals == std::string::npos || equals + 1 >= value.size() || value[equals + 1] != '/') {
+                return std::unexpected("--tool takes NAME=/absolute/path");
+            }
+            std::string tool = value.substr(0, equals);
+            ToolPath path{value.substr(equals + 1), false};
+            if (tool == "sh") {
+                config.tools.shell = path;
+            } else if (tool == "launchctl") {
+                config.tools.launchctl = path;
+            } else if (tool == "sfltool") {
+                config.tools.sfltool = path;
+            } else if (tool == "lsof") {
+                config.tools.lsof = path;
+            } else {
+                return std::unexpected("unknown tool " + tool);
+            }
+        } else {
+            return std::unexpected("unknown argument " + name);
+        }
+    }
+    config.allowedClients =
+        clients.empty() ? std::vector<std::string>{std::string(DaemonIdentity::kInstalledAppExecutable)} : clients;
+    return config;
+}
+
+}  // namespace vantry::daemon

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry::daemon {
+
+// A tool the daemon runs as root, always by absolute path.
+struct ToolPath {
+    std::string path;
+    // When the path does not exist, look for the same name in the standard
+    // system folders (Debian keeps lsof in /usr/bin); never in a caller's PATH.
+    bool lookUpInSystemFolders = true;
+};
+
+struct DaemonTools {
+    ToolPath shell{"/bin/sh"};
+    ToolPath launchctl{"/bin/launchctl"};
+    ToolPath sfltool{"/usr/bin/sfltool"};
+    ToolPath lsof{"/usr/sbin/lsof"};
+};
+
+// How the daemon runs. With no arguments it is the production daemon: the
+// listening socket comes from systemd, the only admitted caller is the
+// installed app. The arguments configure the test mode the harness uses.
+struct DaemonConfig {
+    // Test mode: listen on this path instead of the socket systemd passes.
+    std::optional<std::string> socketPath;
+    std::vector<std::string> allowedClients;
+    std::string hwmonRoot = "/sys/class/hwmon";
+    std::string systemRoot = "/";
+    DaemonTools tools;
+    // Hand every fan back to automatic control and exit (the service's stop step).
+    bool handBackFansOnly = false;
+};
+
+// --socket PATH, --allow-client PATH (repeatable), --hwmon-root DIR,
+// --system-root DIR, --tool sh|launchctl|sfltool|lsof=PATH, --hand-back-fans.
+std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments);
+
+}  // namespace vantry::daemon

@@ -1,0 +1,81 @@
+#include "daemon/MaintenanceTasks.h"
+
+#include "daemon/ToolRunner.h"
+#include "platform/Log.h"
+
+namespace vantry::daemon {
+
+namespace {
+
+const Log& log() {
+    static const Log instance("daemon");
+    return instance;
+}
+
+std::string trimmed(const std::string& text) {
+    constexpr std::string_view blanks = " \t\n\r\v\f";
+    auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string lsofSection(const DaemonTools& tools, const char* state) {
+    auto run = runTool(tools.lsof, {"-nP", "-iTCP", state, "-F", "pcnT"}, false);
+    return run.started ? run.output : std::string();
+}
+
+}  // namespace
+
+const std::map<std::string, std::string, std::less<>>& maintenanceAllowList() {
+    static const std::map<std::string, std::string, std::less<>> list{
+        {"dns", "dscacheutil -flushcache; killall -HUP mDNSResponder"},
+        {"spotlight", "mdutil -i on /; mdutil -E /"},
+        {"energy.0", "pmset -a powermode 0"},
+        {"energy.1", "pmset -a powermode 1"},
+        {"energy.2", "pmset -a powermode 2"},
+    };
+    return list;
+}
+
+ShellOutcome runShellCommand(const DaemonTools& tools, const std::string& command) {
+    auto run = runTool(tools.shell, {"-c", command}, true);
+    if (!run.started) return {-1, run.startError};
+    return {run.exit, trimmed(run.output)};
+}
+
+std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const std::vector<std::string>& taskIDs) {
+    std::vector<MaintenanceResult> results;
+    results.reserve(taskIDs.size());
+    const auto& allowList = maintenanceAllowList();
+    for (const auto& id : taskIDs) {
+        auto found = allowList.find(id);
+        if (found == allowList.end()) {
+            log().error("maintenance rejected: unknown task id '{}'", priv(id));
+            results.push_back({id, false, -1, "Unknown maintenance task"});
+            continue;
+        }
+        auto outcome = runShellCommand(tools, found->second);
+        if (outcome.exit != 0) {
+            log().error("maintenance '{}' failed (exit {})", pub(id), pub(outcome.exit));
+            results.push_back({id, false, outcome.exit, std::move(outcome.output)});
+        } else {
+            log().notice("maintenance '{}' ok", pub(id));
+            results.push_back({id, true, 0, std::move(outcome.output)});
+        }
+    }
+    return results;
+}
+
+std::string dumpBackgroundItems(const DaemonTools& tools) {
+    auto run = runTool(tools.sfltool, {"dumpbtm"}, false);
+    return run.started ? run.output : std::string();
+}
+
+std::string systemNetworkConnections(const DaemonTools& tools) {
+    std::string listening = lsofSection(tools, "-sTCP:LISTEN");
+    std::string established = lsofSection(tools, "-sTCP:ESTABLISHED");
+    return listening + std::string(kSectionSeparator) + established;
+}
+
+}  // namespace vantry::daemon

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/RawEnum.h"
+
+#include <array>
+
+namespace vantry {
+
+// A cross-category way of looking at files.
+enum class BrowseLens { neverOpened, overAYearAgo, duplicates };
+
+template <>
+struct RawNames<BrowseLens> {
+    static constexpr std::array names{"neverOpened", "overAYearAgo", "duplicates"};
+};
+
+}  // namespace vantry

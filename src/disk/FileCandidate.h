@@ -1,0 +1,83 @@
+#pragma once
+
+#include "disk/DiskCategoryID.h"
+#include "disk/EvidenceKind.h"
+#include "disk/HashCombine.h"
+#include "disk/LastOpened.h"
+#include "disk/NeedsYouReason.h"
+#include "model/Dates.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// One file or folder a disk scan or survey found. `path` is its identity in
+// every selection, kept set and removal.
+struct FileCandidate {
+    std::string path;
+    std::string name;
+    std::int64_t bytes = 0;
+    LastOpened lastOpened = LastOpened::unmeasured();
+    std::optional<Date> created;
+    DiskCategoryID category = DiskCategoryID::other;
+    bool isDirectory = false;
+    std::optional<int> useCount;
+
+    friend bool operator==(const FileCandidate&, const FileCandidate&) = default;
+};
+
+// A file a review may offer as one that can go.
+struct EvidencedFile {
+    FileCandidate candidate;
+    EvidenceKind evidence = EvidenceKind::copyElsewhere;
+
+    friend bool operator==(const EvidencedFile&, const EvidencedFile&) = default;
+};
+
+// A file only the user can decide about.
+struct ReviewFile {
+    FileCandidate candidate;
+    NeedsYouReason concern = NeedsYouReason::onlyCopyOnThisMac;
+
+    friend bool operator==(const ReviewFile&, const ReviewFile&) = default;
+};
+
+}  // namespace vantry
+
+template <>
+struct std::hash<vantry::FileCandidate> {
+    std::size_t operator()(const vantry::FileCandidate& file) const {
+        std::size_t seed = 0;
+        vantry::hashInto(seed, file.path);
+        vantry::hashInto(seed, file.name);
+        vantry::hashInto(seed, file.bytes);
+        vantry::hashInto(seed, file.lastOpened);
+        vantry::hashInto(seed, file.created.has_value());
+        if (file.created) vantry::hashInto(seed, *file.created);
+        vantry::hashInto(seed, static_cast<int>(file.category));
+        vantry::hashInto(seed, file.isDirectory);
+        vantry::hashInto(seed, file.useCount.has_value());
+        if (file.useCount) vantry::hashInto(seed, *file.useCount);
+        return seed;
+    }
+};
+
+template <>
+struct std::hash<vantry::EvidencedFile> {
+    std::size_t operator()(const vantry::EvidencedFile& file) const {
+        std::size_t seed = std::hash<vantry::FileCandidate>{}(file.candidate);
+        vantry::hashInto(seed, static_cast<int>(file.evidence));
+        return seed;
+    }
+};
+
+template <>
+struct std::hash<vantry::ReviewFile> {
+    std::size_t operator()(const vantry::ReviewFile& file) const {
+        std::size_t seed = std::hash<vantry::FileCandidate>{}(file.candidate);
+        vantry::hashInto(seed, static_cast<int>(file.concern));
+        return seed;
+    }
+};

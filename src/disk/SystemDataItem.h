@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/RawEnum.h"
+
+#include <array>
+#include <string>
+
+namespace vantry {
+
+// One line of the System Data breakdown.
+enum class SystemDataItem { localSnapshots, quietCaches, liveCaches, mailBodies, sleepImage, logs, swap };
+
+template <>
+struct RawNames<SystemDataItem> {
+    static constexpr std::array names{"localSnapshots", "quietCaches", "liveCaches", "mailBodies",
+                                      "sleepImage",     "logs",        "swap"};
+};
+
+// The lines the system cannot do without; the page labels them "Required by macOS".
+constexpr bool isRequiredByMacOS(SystemDataItem item) {
+    return item == SystemDataItem::sleepImage || item == SystemDataItem::swap;
+}
+
+std::string title(SystemDataItem item);
+
+}  // namespace vantry

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "disk/FileCandidate.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace vantry {
+
+// Decides which files are byte-for-byte identical, reading as little as it
+// can: equal lengths first, then the SHA-256 of the first 64 KiB, then the
+// SHA-256 of the whole content. Two names of one file (hard links, or a link
+// and its target) are never reported as copies of each other.
+struct FileDigest {
+    // One regular file in the ladder: the candidate as given and its length
+    // when the ladder began (1 or more).
+    struct Measured {
+        FileCandidate file;
+        std::int64_t length = 0;
+    };
+
+    // (done, total); may be called from several worker threads at once.
+    using Progress = std::function<void(int done, int total)>;
+    using CancelCheck = std::function<bool()>;
+
+    static constexpr std::int64_t prefixLength = 65'536;
+    static constexpr std::int64_t chunkLength = 1'048'576;
+
+    // Path -> "<length>-<whole-content digest>" for every file confirmed
+    // identical to at least one other; empty when cancelled. Blocks.
+    static std::unordered_map<std::string, std::string> confirmIdentical(const std::vector<FileCandidate>& candidates,
+                                                                        const Progress& progress,
+                                                                        const CancelCheck& isCancelled);
+
+    // (index, digest text) for every file whose digest could be made, in the
+    // order they finished; empty when cancelled. Progress after every 64
+    // files and at the last.
+    static std::vector<std::pair<std::size_t, std::string>> digestAll(const std::vector<Measured>& files,
+                                                                      std::int64_t prefix, bool wholeContent,
+                                                                      const Progress& progress,
+                                                                      const CancelCheck& isCancelled);
+
+    // The digest text of a file's first `prefix` bytes (or its whole content);
+    // nothing when it cannot be read in full. Never reads through a link and
+    // never moves the file's access time.
+    static std::optional<std::string> digest(const std::string& path, std::int64_t prefix, bool wholeContent,
+                                             const CancelCheck& isCancelled);
+};
+
+// The bytes of a SHA-256 digest as two-character lower-case hex strings.
+std::vector<std::string> hexByteStrings(std::span<const unsigned char, 32> digest);
+
+}  // namespace vantry

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// The number of pages of the PDF at `path` (0 for a document without pages),
+// or nothing when it does not open as a PDF. The file is read without moving
+// its access time.
+std::optional<int> pdfPageCount(const std::string& path);
+
+}  // namespace vantry

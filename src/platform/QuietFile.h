@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vantry {
+
+// A file opened read-only for its content without moving its access time
+// (O_NOATIME where the kernel permits it, a plain open otherwise), so that
+// measuring a file never changes when it looks last opened.
+class QuietFile {
+public:
+    QuietFile() = default;
+    // Never follows a final symbolic link when `followLinks` is false.
+    explicit QuietFile(const std::string& path, bool followLinks = true, bool directory = false);
+    // Relative to an open folder.
+    QuietFile(int folder, const char* name, bool followLinks, bool directory);
+    ~QuietFile();
+
+    QuietFile(QuietFile&& other) noexcept;
+    QuietFile& operator=(QuietFile&& other) noexcept;
+    QuietFile(const QuietFile&) = delete;
+    QuietFile& operator=(const QuietFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // errno of a failed open.
+    int error() const { return error_; }
+    // Gives the descriptor to the caller, who closes it.
+    int release();
+
+private:
+    void open(int folder, const char* name, bool followLinks, bool directory);
+
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+}  // namespace vantry

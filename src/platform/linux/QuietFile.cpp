@@ -1,0 +1,45 @@
+#include "platform/QuietFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace vantry {
+
+QuietFile::QuietFile(const std::string& path, bool followLinks, bool directory) {
+    open(AT_FDCWD, path.c_str(), followLinks, directory);
+}
+
+QuietFile::QuietFile(int folder, const char* name, bool followLinks, bool directory) {
+    open(folder, name, followLinks, directory);
+}
+
+void QuietFile::open(int folder, const char* name, bool followLinks, bool directory) {
+    int flags = O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW) | (directory ? O_DIRECTORY : 0);
+    fd_ = ::openat(folder, name, flags | O_NOATIME);
+    // Only the owner (or a privileged caller) may ask for O_NOATIME.
+    if (fd_ < 0 && errno == EPERM) fd_ = ::openat(folder, name, flags);
+    error_ = fd_ < 0 ? errno : 0;
+}
+
+QuietFile::~QuietFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+QuietFile::QuietFile(QuietFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+
+QuietFile& QuietFile::operator=(QuietFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+int QuietFile::release() { return std::exchange(fd_, -1); }
+
+}  // namespace vantry

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/FileTypes.h"
+
+namespace vantry {
+
+// The type registry over shared-mime-info (QMimeDatabase) and image headers
+// through QImageReader. Type identifiers are MIME names ("application/pdf").
+// Thread-safe: every call makes its own database handle and reader.
+class QtFileTypes final : public FileTypes {
+public:
+    std::optional<ContentType> typeForExtension(std::string_view extension) const override;
+    std::optional<ContentType> typeOfFile(const std::string& path) const override;
+    bool conforms(std::string_view identifier, Family family) const override;
+    std::optional<ImageHeader> imageHeader(const std::string& path) const override;
+
+    static const QtFileTypes& shared();
+};
+
+}  // namespace vantry

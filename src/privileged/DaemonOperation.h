@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/RawEnum.h"
+
+#include <array>
+
+namespace vantry {
+
+// The daemon's operations in their declared order; the text form is the
+// selector that names the operation on the wire.
+enum class DaemonOperation {
+    capabilities,
+    setFan,
+    resetAllToAuto,
+    ping,
+    runMaintenance,
+    dumpBackgroundItems,
+    terminateForUpdate,
+    removeAppBundles,
+    removeSupportPaths,
+    setLaunchdItem,
+    measurePrivilegedPaths,
+    deleteLocalSnapshots,
+    removeSystemCachePaths,
+    removeSystemLogPaths,
+    removeGPUShaderCachePaths,
+    removeRosettaCachePaths,
+    removeTrashItems,
+    systemNetworkConnections,
+};
+
+template <>
+struct RawNames<DaemonOperation> {
+    static constexpr std::array names{
+        "capabilitiesWithReply:",
+        "setFanWithIndex:manual:targetRPM:reply:",
+        "resetAllToAutoWithReply:",
+        "pingWithReply:",
+        "runMaintenanceWithTaskIDs:reply:",
+        "dumpBackgroundItemsWithReply:",
+        "terminateForUpdateWithReply:",
+        "removeAppBundlesWithPaths:permanent:reply:",
+        "removeSupportPathsWithPaths:permanent:reply:",
+        "setLaunchdItemWithLabel:plistPath:enable:reply:",
+        "measurePrivilegedPathsWithPaths:reply:",
+        "deleteLocalSnapshotsWithOlderThanDays:volume:reply:",
+        "removeSystemCachePathsWithPaths:reply:",
+        "removeSystemLogPathsWithPaths:reply:",
+        "removeGPUShaderCachePathsWithPaths:reply:",
+        "removeRosettaCachePathsWithPaths:reply:",
+        "removeTrashItemsWithPaths:reply:",
+        "systemNetworkConnectionsWithReply:",
+    };
+};
+
+}  // namespace vantry

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "model/RawEnum.h"
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+// The privileged removal rules: pure predicates over paths and lstat facts,
+// built into the app (pre-screening) and the daemon (screening again). Every
+// path here is a system path ("/Library/Caches/x"); file-system facts are read
+// through the system root.
+namespace vantry::PrivilegedRemoval {
+
+enum class Target { appBundle, supportFile, systemCache, systemLogs, gpuShaderCaches, rosettaCaches, trashItem };
+
+struct Verdict {
+    std::vector<std::string> allowed;
+    std::vector<std::string> refused;
+    friend bool operator==(const Verdict&, const Verdict&) = default;
+};
+
+struct OwnershipScope {
+    std::string root;
+    int containerComponents = 0;
+    friend bool operator==(const OwnershipScope&, const OwnershipScope&) = default;
+};
+
+struct Anchored {
+    std::string anchor;
+    bool isBelow = false;
+    friend bool operator==(const Anchored&, const Anchored&) = default;
+};
+struct Unscoped {
+    friend bool operator==(const Unscoped&, const Unscoped&) = default;
+};
+struct TooShallow {
+    friend bool operator==(const TooShallow&, const TooShallow&) = default;
+};
+using AnchorOutcome = std::variant<Anchored, Unscoped, TooShallow>;
+
+// The root lists, in their search order.
+inline constexpr std::array<std::string_view, 2> kApplicationFolders{"/Applications", "/Applications/Utilities"};
+inline constexpr std::array<std::string_view, 8> kSupportRoots{
+    "/Library/Application Support", "/Library/Caches",    "/Library/Preferences",
+    "/Library/LaunchAgents",        "/Library/LaunchDaemons", "/Library/PrivilegedHelperTools",
+    "/Library/Logs",                "/private/var/db/receipts"};
+inline constexpr std::array<std::string_view, 3> kSystemCacheRoots{"/Library/Caches", "/System/Library/Caches",
+                                                                   "/var/folders"};
+inline constexpr std::array<std::string_view, 5> kSystemLogRoots{
+    "/var/log", "/Library/Logs", "/var/db/diagnostics", "/var/db/DiagnosticPipeline", "/var/db/powerlog"};
+inline constexpr std::array<std::string_view, 1> kGPUShaderCacheRoots{"/var/folders"};
+inline constexpr std::array<std::string_view, 1> kRosettaCacheRoots{
+    "/Library/Apple/usr/share/rosetta/rosetta_update_bundle"};
+inline constexpr std::array<std::string_view, 5> kMeasurementRoots{"/Library/Caches", "/System/Library/Caches",
+                                                                   "/var/log", "/var/folders", "/Users"};
+inline constexpr std::array<std::string_view, 3> kGPUCacheFolderNames{"com.apple.gpuarchiver", "com.apple.metal",
+                                                                      "com.apple.metalfe"};
+inline constexpr std::array<std::string_view, 9> kSecurityAgentPrefixes{
+    "com.crowdstrike.", "com.sentinelone.",     "com.sentinel-labs.",   "com.eset.",           "com.jamf.",
+    "com.jamfsoftware.", "com.paloaltonetworks.", "com.cisco.anyconnect", "com.cisco.secureclient"};
+inline constexpr std::string_view kLivePowerLog =
+    "/var/db/powerlog/Library/PerfPowerTelemetry/BackgroundProcessing/CurrentBackgroundProcessingDB.BGSQL";
+// Linux: what the system-logs target never removes, whatever its age.
+inline constexpr std::array<std::string_view, 2> kKeptLogFolders{"/var/log/journal", "/var/log/audit"};
+inline constexpr std::array<std::string_view, 4> kKeptLogFiles{"/var/log/btmp", "/var/log/wtmp", "/var/log/lastlog",
+                                                               "/var/log/faillog"};
+
+// The two ownership scopes, in the order they are tried.
+const std::array<OwnershipScope, 2>& ownershipScopes();
+
+// The roots a target removes below, in search order.
+std::vector<std::string_view> roots(Target target);
+
+bool hasValidShape(std::string_view path);
+bool hasSymlinkedAncestor(std::string_view path);
+bool isAllowedPath(std::string_view path, Target target);
+AnchorOutcome ownershipAnchor(std::string_view path);
+std::optional<uid_t> directoryOwner(std::string_view path);
+
+// With a uid the ownership rule applies; without one it does not (the app's
+// pre-screen before it knows which user the daemon binds).
+bool isAllowed(std::string_view path, Target target, std::optional<uid_t> uid);
+Verdict screen(const std::vector<std::string>& paths, Target target, std::optional<uid_t> uid);
+
+// What the re-screen after resolution found.
+enum class Resolution { allowed, refused, gone };
+// `gone` when realpath says the item no longer exists (the path was allowed).
+Resolution resolutionCheck(std::string_view path, Target target, std::optional<uid_t> uid);
+bool isAllowedAfterResolution(std::string_view path, Target target, std::optional<uid_t> uid);
+
+std::optional<std::string> constantRoot(std::string_view path, Target target);
+std::optional<std::string> allowedRoot(std::string_view path, Target target, std::optional<uid_t> uid);
+
+bool isMeasurable(std::string_view path);
+bool isMeasurementAllowed(std::string_view path, uid_t uid);
+
+std::optional<std::string> volumeTrashRoot(std::string_view path);
+bool isLivePowerLog(std::string_view path);
+bool isRemovableShaderCache(std::string_view path);
+// Linux: journal, audit and login records stay.
+bool isKeptSystemLog(std::string_view path);
+// A label or a path component that names an endpoint-security agent.
+bool namesSecurityAgent(std::string_view text);
+
+// One measured or refused path of the measurement operation.
+struct Measurement {
+    std::string path;
+    std::int64_t bytes = 0;
+    std::int64_t fileCount = 0;
+    bool refused = false;
+    friend bool operator==(const Measurement&, const Measurement&) = default;
+};
+
+void to_json(nlohmann::json& json, const Measurement& value);
+void from_json(const nlohmann::json& json, Measurement& value);
+
+}  // namespace vantry::PrivilegedRemoval
+
+namespace vantry {
+template <>
+struct RawNames<PrivilegedRemoval::Target> {
+    static constexpr std::array names{"appBundle",       "supportFile",   "systemCache", "systemLogs",
+                                      "gpuShaderCaches", "rosettaCaches", "trashItem"};
+};
+}  // namespace vantry

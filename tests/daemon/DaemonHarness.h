@@ -1,0 +1,112 @@
+#pragma once
+
+#include "privileged/DaemonOperation.h"
+#include "privileged/FrameDecoder.h"
+#include "support/TestEnvironment.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The daemon as a black box: started as a child on a socket in a temporary
+// folder, spoken to with frames, its tools replaced by small scripts, its fans
+// a fake hwmon tree and its "/" a temporary system root.
+namespace vantry::test {
+
+using namespace std::chrono_literals;
+
+std::string ownExecutable();
+
+// Where the daemon of a test lives: <folder>/s (socket), root/ (system
+// root), hwmon/ (fans), tools/, log (its standard error).
+struct DaemonOptions {
+    std::vector<std::string> allowedClients;      // default: this test binary
+    std::optional<std::string> hwmonRoot;         // default: a folder that does not exist
+    std::map<std::string, std::string> tools;     // name -> path; default: missing files
+    std::vector<std::string> extraArguments;
+};
+
+class DaemonProcess {
+public:
+    DaemonProcess(const TempFolder& folder, DaemonOptions options = {});
+    ~DaemonProcess();
+    DaemonProcess(const DaemonProcess&) = delete;
+    DaemonProcess& operator=(const DaemonProcess&) = delete;
+
+    const std::string& socketPath() const { return socket_; }
+    const std::string& systemRoot() const { return root_; }
+    pid_t pid() const { return pid_; }
+
+    std::string log() const;
+    // Waits until the log holds the text.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = 5s) const;
+    // Waits for the process to end; its exit status, or nothing (signal or time-out).
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
+    void signal(int number) const;
+
+private:
+    std::string socket_;
+    std::string root_;
+    std::string logPath_;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+// Runs the daemon executable with arguments to its end; its exit status.
+int runDaemonToEnd(const std::vector<std::string>& arguments);
+
+// A client speaking frames.
+class ProbeClient {
+public:
+    // Connects, retrying while the daemon is still starting.
+    static std::optional<ProbeClient> connect(const std::string& socketPath, std::chrono::milliseconds timeout = 5s);
+    ProbeClient(ProbeClient&& other) noexcept;
+    ProbeClient& operator=(ProbeClient&& other) noexcept;
+    ~ProbeClient();
+
+    // One request and its reply (checked to carry the request's seq);
+    // nothing when the connection ended without one.
+    std::optional<nlohmann::json> call(DaemonOperation operation, const nlohmann::json& args = nlohmann::json::object(),
+                                       std::chrono::milliseconds timeout = 10s);
+    bool sendBytes(std::string_view bytes);
+    // The next reply, or nothing when the connection ends or the time passes.
+    std::optional<nlohmann::json> readReply(std::chrono::milliseconds timeout = 10s);
+    // True when the daemon closes the connection without sending another byte.
+    bool closedWithoutReply(std::chrono::milliseconds timeout = 5s);
+    void close();
+
+    std::uint64_t nextSeq() { return ++seq_; }
+
+private:
+    explicit ProbeClient(int fd) : fd_(fd) {}
+    int fd_ = -1;
+    std::uint64_t seq_ = 0;
+    FrameDecoder decoder_{kMaxReplyFrameBytes};
+};
+
+// A copy of this test binary run as a probe: it connects, pings and exits 0
+// when it got "16", 3 when it was dropped without a reply, 4 when it could
+// not connect.
+int runProbe(const std::string& executable, const std::string& socketPath);
+int probeMain(const char* socketPath);
+
+// Writes an executable script (mode 0755).
+std::string writeScript(TempFolder& folder, const std::string& relative, const std::string& body);
+
+// Whether the test runs as root (some fixtures need root-owned files,
+// other users' folders or mounts).
+bool runningAsRoot();
+
+// Makes a file refuse writes (immutable as root, read-only otherwise); false
+// when that is not possible here. `undo` clears it.
+bool makeUnwritable(const std::string& path, bool undo = false);
+
+std::string readFile(const std::string& path);
+
+}  // namespace vantry::test

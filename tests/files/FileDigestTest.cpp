@@ -1,0 +1,174 @@
+#include "files/FileDigest.h"
+#include "files/FilesTestSupport.h"
+#include "platform/Log.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono;
+
+constexpr char abcDigest[] = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+FileCandidate candidate(const std::string& path) {
+    FileCandidate file;
+    file.path = path;
+    file.name = path.substr(path.rfind('/') + 1);
+    return file;
+}
+
+std::vector<FileCandidate> candidates(std::initializer_list<std::string> paths) {
+    std::vector<FileCandidate> out;
+    for (const auto& path : paths) out.push_back(candidate(path));
+    return out;
+}
+
+std::string lastLadderLine() {
+    std::string line;
+    for (const auto& record : Log::recent()) {
+        if (record.message.starts_with("duplicate ladder:")) line = record.message;
+    }
+    return line;
+}
+
+const FileDigest::CancelCheck notCancelled = [] { return false; };
+
+class FileDigestTest : public ::testing::Test {
+protected:
+    test::TempFolder temp;
+};
+
+TEST_F(FileDigestTest, DigestTextAndGroupKeys) {
+    std::string abc = temp.write("abc.txt", "abc");
+    EXPECT_EQ(FileDigest::digest(abc, FileDigest::prefixLength, true, notCancelled), abcDigest);
+    EXPECT_EQ(FileDigest::digest(abc, 2, false, notCancelled),
+              FileDigest::digest(temp.write("ab.txt", "ab"), 0, true, notCancelled));
+    std::array<unsigned char, 32> bytes{};
+    bytes[0] = 0x0f;
+    bytes[31] = 0xa0;
+    auto hex = hexByteStrings(bytes);
+    ASSERT_EQ(hex.size(), 32u);
+    EXPECT_EQ(hex[0], "0f");
+    EXPECT_EQ(hex[31], "a0");
+
+    auto result = FileDigest::confirmIdentical(candidates({abc, temp.write("copy.txt", "abc")}), {}, notCancelled);
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result.at(abc), std::string("3-") + abcDigest);
+}
+
+TEST_F(FileDigestTest, NothingToCompare) {
+    Log::clearRecent();
+    EXPECT_TRUE(FileDigest::confirmIdentical({}, {}, notCancelled).empty());
+    EXPECT_EQ(lastLadderLine(), "duplicate ladder: 0 files, 0 length collisions, 0 confirmed identical");
+    auto files = candidates({temp.write("a", "1"), temp.write("b", "22"), temp.write("c", "333"),
+                             temp.write("e1", ""), temp.write("e2", ""), temp.mkdir("folder"), temp / "missing"});
+    EXPECT_TRUE(FileDigest::confirmIdentical(files, {}, notCancelled).empty());
+    EXPECT_EQ(lastLadderLine(), "duplicate ladder: 7 files, 0 length collisions, 0 confirmed identical");
+}
+
+TEST_F(FileDigestTest, GroupsOnlyIdenticalContent) {
+    std::string a1 = test::writeBytes(temp / "a1", 100'000, 1);
+    std::string a2 = test::writeBytes(temp / "a2", 100'000, 1);
+    std::string a3 = test::writeBytes(temp / "a3", 100'000, 1);
+    std::string other = test::writeBytes(temp / "other", 100'000, 2);
+    std::string b1 = test::writeBytes(temp / "b1", 100'000, 3);
+    std::string b2 = test::writeBytes(temp / "b2", 100'000, 3);
+    // Same length and same first 64 KiB, different after it.
+    std::string late1 = test::writeBytes(temp / "late1", 200'000, 4);
+    std::string late2 = temp / "late2";
+    {
+        std::ifstream in(late1, std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), {});
+        data[150'000] ^= 1;
+        std::ofstream(late2, std::ios::binary) << data;
+    }
+    Log::clearRecent();
+    auto result = FileDigest::confirmIdentical(candidates({a1, other, b1, a2, late1, b2, a3, late2}), {},
+                                               notCancelled);
+    EXPECT_EQ(result.size(), 5u);
+    EXPECT_EQ(result.at(a1), result.at(a2));
+    EXPECT_EQ(result.at(a1), result.at(a3));
+    EXPECT_EQ(result.at(b1), result.at(b2));
+    EXPECT_NE(result.at(a1), result.at(b1));
+    EXPECT_TRUE(result.at(a1).starts_with("100000-"));
+    EXPECT_EQ(result.at(a1).size(), 7u + 64u);
+    EXPECT_FALSE(result.contains(other));
+    EXPECT_FALSE(result.contains(late1));
+    EXPECT_EQ(lastLadderLine(), "duplicate ladder: 8 files, 8 length collisions, 5 confirmed identical");
+}
+
+TEST_F(FileDigestTest, TwoNamesOfOneFileAreNotCopies) {
+    std::string original = test::writeBytes(temp / "original", 5000, 7);
+    std::string hardLink = temp / "hard-link";
+    ASSERT_EQ(::link(original.c_str(), hardLink.c_str()), 0);
+    std::string symlink = temp.symlink("symlink", original);
+    EXPECT_TRUE(FileDigest::confirmIdentical(candidates({original, hardLink, symlink}), {}, notCancelled).empty());
+
+    // A real copy pairs with one name of the file, never with both.
+    std::string copy = test::writeBytes(temp / "copy", 5000, 7);
+    auto result = FileDigest::confirmIdentical(candidates({original, hardLink, symlink, copy}), {}, notCancelled);
+    EXPECT_EQ(result.size(), 2u);
+    EXPECT_TRUE(result.contains(original));
+    EXPECT_TRUE(result.contains(copy));
+    EXPECT_FALSE(FileDigest::digest(symlink, 10, false, notCancelled));
+}
+
+TEST_F(FileDigestTest, ProgressCountsThePrefixRungOnly) {
+    std::vector<FileCandidate> files;
+    for (int index = 0; index < 130; ++index) {
+        files.push_back(candidate(test::writeBytes(temp / ("f" + std::to_string(index)), 300, index % 2)));
+    }
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> reports;
+    const auto caller = std::this_thread::get_id();
+    bool firstOnCaller = false;
+    auto result = FileDigest::confirmIdentical(
+        files,
+        [&](int done, int total) {
+            std::lock_guard lock(mutex);
+            if (reports.empty()) firstOnCaller = std::this_thread::get_id() == caller;
+            reports.emplace_back(done, total);
+        },
+        notCancelled);
+    EXPECT_EQ(result.size(), 130u);
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[0], std::make_pair(0, 130));
+    EXPECT_TRUE(firstOnCaller);
+    std::set<std::pair<int, int>> rest(reports.begin() + 1, reports.end());
+    EXPECT_EQ(rest, (std::set<std::pair<int, int>>{{64, 130}, {128, 130}, {130, 130}}));
+}
+
+TEST_F(FileDigestTest, CancellingGivesNothing) {
+    std::vector<FileCandidate> files;
+    for (int index = 0; index < 40; ++index) {
+        files.push_back(candidate(test::writeBytes(temp / ("f" + std::to_string(index)), 2000, 1)));
+    }
+    std::atomic<int> asked{0};
+    Log::clearRecent();
+    auto result = FileDigest::confirmIdentical(files, {}, [&] { return ++asked > 5; });
+    EXPECT_TRUE(result.empty());
+    EXPECT_EQ(lastLadderLine(), "duplicate ladder: 40 files, 40 length collisions, 0 confirmed identical");
+    EXPECT_TRUE(FileDigest::confirmIdentical(files, {}, [] { return true; }).empty());
+}
+
+TEST_F(FileDigestTest, HashingLeavesAccessTimesAlone) {
+    Date written = sys_days{2022y / March / 3};
+    std::string a = test::writeBytes(temp / "a", 4000, 1);
+    std::string b = test::writeBytes(temp / "b", 4000, 1);
+    test::setTimes(a, written - days(1), written);
+    test::setTimes(b, written - days(1), written);
+    EXPECT_EQ(FileDigest::confirmIdentical(candidates({a, b}), {}, notCancelled).size(), 2u);
+    EXPECT_EQ(test::accessTime(a), written - days(1));
+    EXPECT_EQ(test::accessTime(b), written - days(1));
+}
+
+}  // namespace
+}  // namespace vantry
