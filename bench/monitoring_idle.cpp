@@ -12,6 +12,7 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
 #include "platform/MemoryCounters.h"
 #include "processes/ProcessScanner.h"
 #include "system/AudioProcesses.h"
@@ -73,24 +74,22 @@ void BM_MonitoringIdle(benchmark::State& state) {
     for (auto _ : state) {
         MemoryState memory;
         ProcessState process;
-        ProcessHistory history;
-        VitalsSnapshot vitalsNow = VitalsSnapshot::empty();
+        VitalsState vitals;
+        process.setHistory(std::make_shared<ProcessHistory>());
         NoAutopilot autopilot;
 
         MonitoringCoordinatorParts parts;
         parts.memory = &memory;
         parts.process = &process;
-        parts.history = &history;
+        parts.vitals = &vitals;
         parts.autopilot = &autopilot;
         parts.suspension = std::make_shared<SuspensionManager>((store / "suspended-processes.json").string());
         parts.scanner = std::make_shared<ProcessScanner>(std::make_shared<ProjectResolver>());
         parts.orphans = std::make_shared<OrphanDetector>();
         parts.audio = std::make_shared<SystemAudioProcesses>();
-        parts.vitals = std::make_shared<SystemVitals>();
+        parts.vitalsSampler = std::make_shared<SystemVitals>();
         parts.popoverVisible = [] { return false; };
         parts.mainWindowVisible = [] { return false; };
-        parts.currentVitals = [&] { return vitalsNow; };
-        parts.publishVitals = [&](const VitalsSnapshot& s) { vitalsNow = s; };
         parts.ownPid = ::getpid();
         MonitoringCoordinator coordinator(std::move(parts));
 

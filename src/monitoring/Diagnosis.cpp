@@ -92,7 +92,7 @@ std::optional<DiagnosisFinding> cpuRunaway(const ProcessSnapshot& snapshot, cons
                             name + " is burning a lot more CPU than 15 min ago.",
                             "Up " + whole(bestRise) + " pp to " + whole(best->cpuPct) +
                                 "% \u2014 usually a runaway script or a stuck render.",
-                            DiagnosisSeverity::warn, QuitPid{best->pid, name}};
+                            DiagnosisSeverity::warn, QuitPid{best->pid, name, best->startTime}};
 }
 
 std::optional<DiagnosisFinding> memoryGrowth(const ProcessSnapshot& snapshot, const HistoricalSnapshot& base,
@@ -114,7 +114,7 @@ std::optional<DiagnosisFinding> memoryGrowth(const ProcessSnapshot& snapshot, co
                             name + " grew " + t.gb(bestGrowth) + " in the last 15 min.",
                             "Now at " + t.gb(best->footprintGB) +
                                 ". Could be a long build, a leak, or just a heavy session.",
-                            DiagnosisSeverity::warn, QuitPid{best->pid, name}};
+                            DiagnosisSeverity::warn, QuitPid{best->pid, name, best->startTime}};
 }
 
 std::optional<DiagnosisFinding> windowServerStorm(const ProcessSnapshot& snapshot) {
@@ -145,7 +145,7 @@ std::optional<DiagnosisFinding> agentOrphans(const std::vector<OrphanedProcess>&
 
 std::optional<DiagnosisAction> diagnosisAction(const TrackedProcess* process) {
     if (!process) return FreeMemory{};
-    if (process->spawner.kind == SpawnerKind::user) return QuitPid{process->pid, process->displayName()};
+    if (process->spawner.kind == SpawnerKind::user) return QuitPid{process->pid, process->displayName(), process->startTime};
     const std::string n = process->spawner.name.empty() ? process->displayName() : process->spawner.name;
     switch (process->spawner.kind) {
         case SpawnerKind::editor:

@@ -25,10 +25,12 @@ struct CloseProject {
     std::optional<std::string> editor;
     friend bool operator==(const CloseProject&, const CloseProject&) = default;
 };
-// Quit that process through the process service.
+// Quit that process through the process service, only while the pid still
+// names the process the scan saw (its start time then).
 struct QuitPid {
     std::int32_t pid = 0;
     std::string displayName;
+    std::uint64_t startTime = 0;
     friend bool operator==(const QuitPid&, const QuitPid&) = default;
 };
 // Nothing to run; the message says what to do.

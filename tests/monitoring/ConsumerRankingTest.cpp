@@ -1,5 +1,10 @@
 #include "ProcessFixtures.h"
 #include "monitoring/ConsumerRanking.h"
+#include "monitoring/services/ConsumerItems.h"
+#include "monitoring/services/ProcessState.h"
+#include "support/TestEnvironment.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,23 @@ TEST(ConsumerRankingTest, Subtitles) {
         item.idleSeconds = c.idle;
         EXPECT_EQ(item.subtitle(), c.want) << c.idle;
     }
+}
+
+TEST(ConsumerRankingTest, ItemsOfTheProcessStateUseThisUser) {
+    test::ensureApp();
+    ProcessState state;
+    EXPECT_TRUE(consumerItems(state).empty());
+    auto mine = proc(40, "Safari");
+    mine.uid = ::getuid();
+    auto other = proc(41, "Helper");
+    other.uid = ::getuid() + 1;
+    state.setSnapshot(snap({mine, other}));
+    ProcessRankings rankings;
+    rankings.topConsumers = {ranked("Safari", {40, 41})};
+    state.setRankings(rankings);
+    auto items = consumerItems(state);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].pausablePids, (std::vector<std::int32_t>{40}));
 }
 
 }  // namespace

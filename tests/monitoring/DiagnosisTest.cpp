@@ -52,7 +52,7 @@ TEST(DiagnosisTest, APagerAloneMakesAWarnStrainFocusedOnIt) {
     const auto& f = report.findings[0];
     EXPECT_EQ(f.id, "memory-strain");
     EXPECT_EQ(f.severity, DiagnosisSeverity::warn);
-    EXPECT_EQ(f.action, DiagnosisAction(QuitPid{20, "Photos"}));
+    EXPECT_EQ(f.action, DiagnosisAction(QuitPid{20, "Photos", 1020}));
     EXPECT_EQ(f.detail, "macOS has moved " + formatGB(0.75, 1, "en_US") +
                             " to disk to keep apps running, which can slow things down. Photos is what's slowing you "
                             "down \u2014 it's pulling " + byteCountFormatter().string(5'000'000, "en_US") +
@@ -113,6 +113,7 @@ TEST(DiagnosisTest, BaselineFindingsAgainstFifteenMinutesAgo) {
     EXPECT_EQ(report.findings[0].id, "cpu-storm:50:render");
     EXPECT_EQ(report.findings[0].title, "render is burning a lot more CPU than 15 min ago.");
     EXPECT_EQ(report.findings[0].detail, "Up 20 pp to 30% \u2014 usually a runaway script or a stuck render.");
+    EXPECT_EQ(report.findings[0].action, DiagnosisAction(QuitPid{50, "render", 1050}));
     EXPECT_EQ(report.findings[1].id, "memory-growth:50:render");
     EXPECT_EQ(report.findings[1].title, "render grew " + formatGB(1.5, 1, "en_US") + " in the last 15 min.");
     EXPECT_EQ(report.summary, report.findings[0].detail + " " + report.findings[1].detail);

@@ -138,7 +138,7 @@ TEST(MemorySamplerTest, LoadingAcceptsEitherKeyOrderAndRejectsOtherShapes) {
     auto loaded = loadTrend(defaults);
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_DOUBLE_EQ(loaded[0].free, 2.5);
-    EXPECT_NEAR(referenceSeconds(loaded[0].t), 100.5, 1e-6);
+    EXPECT_NEAR(secondsSinceReferenceDate(loaded[0].t), 100.5, 1e-6);
 
     defaults.set(kTrendKey, PropertyValue(swapped));  // a string, not data
     EXPECT_TRUE(loadTrend(defaults).empty());

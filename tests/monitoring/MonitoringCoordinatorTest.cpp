@@ -3,6 +3,7 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -13,6 +14,9 @@
 
 #include <atomic>
 #include <deque>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <mutex>
 
 namespace vantry {
@@ -116,13 +120,6 @@ struct FakeAutopilot final : AutopilotAccess {
     void setFreedTodayGB(double gb) override { freed = gb; }
 };
 
-struct FakeAudit final : AuditRecording {
-    std::vector<std::tuple<std::string, std::string, double>> records;
-    void record(const std::string& action, const std::string& label, double size, bool, const std::string&) override {
-        records.emplace_back(action, label, size);
-    }
-};
-
 struct FakeVitals final : VitalsSampling {
     std::atomic<int> samples = 0;
     DiskReading disk;
@@ -141,9 +138,10 @@ struct CoordinatorFixture : ::testing::Test {
     test::TempFolder folder;
     MemoryState memory;
     ProcessState process;
-    ProcessHistory history;
+    VitalsState vitalsState;
+    std::shared_ptr<ProcessHistory> history = std::make_shared<ProcessHistory>();
     FakeAutopilot autopilot;
-    std::shared_ptr<FakeAudit> audit = std::make_shared<FakeAudit>();
+    std::shared_ptr<AuditLog> audit = std::make_shared<AuditLog>(folder / "audit.jsonl");
     std::shared_ptr<FakeScanner> scanner = std::make_shared<FakeScanner>();
     std::shared_ptr<FakeVitals> vitals = std::make_shared<FakeVitals>();
     std::shared_ptr<SuspensionManager> suspension =
@@ -153,7 +151,6 @@ struct CoordinatorFixture : ::testing::Test {
     std::vector<std::string> toasts;
     int overlaySyncs = 0, rescueStagings = 0;
     std::vector<VitalsSnapshot> published;
-    VitalsSnapshot current = VitalsSnapshot::empty();
     std::vector<std::vector<ProcessToken>> terminated;
     std::vector<IdleServer> idleServers;
 
@@ -161,13 +158,14 @@ struct CoordinatorFixture : ::testing::Test {
         MonitoringCoordinatorParts parts;
         parts.memory = &memory;
         parts.process = &process;
-        parts.history = &history;
+        process.setHistory(history);
+        parts.vitals = &vitalsState;
         parts.autopilot = &autopilot;
         parts.audit = audit;
         parts.suspension = suspension;
         parts.scanner = scanner;
         parts.orphans = std::make_shared<OrphanDetector>();
-        parts.vitals = vitals;
+        parts.vitalsSampler = vitals;
         parts.syncPausedOverlay = [this] { ++overlaySyncs; };
         parts.stageRescueTargets = [this] { ++rescueStagings; };
         parts.isDemoRunning = [this] { return demo; };
@@ -185,15 +183,19 @@ struct CoordinatorFixture : ::testing::Test {
             for (auto& tok : t) r.ended.push_back(tok.pid);
             return r;
         };
-        parts.currentVitals = [this] { return current; };
-        parts.publishVitals = [this](const VitalsSnapshot& s) {
-            current = s;
-            published.push_back(s);
-        };
+        parts.afterVitalsSample = [this](const VitalsSnapshot& s) { published.push_back(s); };
         parts.clock = [this] { return clock; };
         parts.ownPid = 4242;
         parts.scanBoundSeconds = scanBound;
         return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }
+
+    std::vector<nlohmann::json> auditLines() {
+        std::ifstream in(audit->path());
+        std::vector<nlohmann::json> out;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+        return out;
     }
 
     // Runs the step and waits for the signal, which a quick background step
@@ -229,7 +231,7 @@ TEST_F(CoordinatorFixture, HiddenScansRunOnEveryThirdCallAndDroppedCallsStillCou
     EXPECT_EQ(scanner->enrichments, 1);
     ASSERT_TRUE(process.snapshot());
     EXPECT_TRUE(process.snapshot()->signersResolved);
-    EXPECT_TRUE(history.latest.has_value());
+    EXPECT_TRUE(history->latest.has_value());
 }
 
 TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshotExists) {
@@ -359,9 +361,12 @@ TEST_F(CoordinatorFixture, APressureSweepRecordsEndsAndAudits) {
     EXPECT_DOUBLE_EQ(autopilot.freed, 2.0);
     ASSERT_EQ(process.orphans().size(), 1u);  // 401 was never signalled
     EXPECT_EQ(process.orphans()[0].pid, 401);
-    ASSERT_EQ(audit->records.size(), 1u);
-    EXPECT_EQ(std::get<0>(audit->records[0]), "autopilot-sweep");
-    EXPECT_DOUBLE_EQ(std::get<2>(audit->records[0]), 2.0);
+    auto lines = auditLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["action"], "autopilot-sweep");
+    EXPECT_EQ(lines[0]["label"], "Idle sweep \u00b7 orphans + leftovers");
+    EXPECT_DOUBLE_EQ(lines[0]["sizeGB"].get<double>(), 2.0);
+    EXPECT_EQ(lines[0]["restorable"], false);
 
     // 59 s later the cooldown holds; at 60 s it runs again (and finds nothing).
     clock += 59;
@@ -373,7 +378,7 @@ TEST_F(CoordinatorFixture, APressureSweepRecordsEndsAndAudits) {
     EXPECT_FALSE(coordinator->autopilotRunning());
     EXPECT_EQ(terminated.size(), 1u);
     EXPECT_EQ(autopilot.sweeps.size(), 1u);  // nothing qualified: nothing recorded
-    EXPECT_EQ(audit->records.size(), 1u);
+    EXPECT_EQ(auditLines().size(), 1u);
 }
 
 TEST_F(CoordinatorFixture, UnknownMemoryHealthNeverStartsASweep) {
@@ -398,15 +403,18 @@ TEST_F(CoordinatorFixture, VitalsEveryFifthTickWhileHiddenAndDiskReadingApplied)
     runAndWait(*coordinator, &MonitoringCoordinator::vitalsPublished, [&] { coordinator->vitalsTick(); });
     EXPECT_EQ(published.size(), 2u);
 
+    EXPECT_EQ(vitalsState.now().cpuPct, std::optional<double>(12));
+
+    QSignalSpy nowChanged(&vitalsState, &VitalsState::nowChanged);
     vitals->disk = {0, 0};
     runAndWait(*coordinator, &MonitoringCoordinator::diskReadingApplied, [&] { coordinator->refreshDiskReading(); });
-    EXPECT_EQ(published.size(), 2u);
+    EXPECT_EQ(nowChanged.count(), 0);
     vitals->disk = {600, 500};
     runAndWait(*coordinator, &MonitoringCoordinator::diskReadingApplied, [&] { coordinator->refreshDiskReading(); });
-    ASSERT_EQ(published.size(), 3u);
-    EXPECT_DOUBLE_EQ(current.diskFreeGB, 0);
-    EXPECT_DOUBLE_EQ(current.diskUsedPct, 120);
-    EXPECT_EQ(current.cpuPct, std::optional<double>(12));
+    EXPECT_EQ(nowChanged.count(), 1);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskFreeGB, 0);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskUsedPct, 120);
+    EXPECT_EQ(vitalsState.now().cpuPct, std::optional<double>(12));
 }
 
 struct FakeOverview final : OverviewReadingsSink {
@@ -416,7 +424,9 @@ struct FakeOverview final : OverviewReadingsSink {
     std::vector<std::optional<WiFiReading>> wifi;
     int awakeReads = 0;
     std::optional<ModelName> model;
+    std::optional<std::vector<SleepAssertions::Holder>> holders;
     std::optional<Date> awakeReadAt() const override { return awakeAt; }
+    void setSleepHolders(std::vector<SleepAssertions::Holder> h) override { holders = h; }
     void setBackup(BackupStatus b) override { backup = b; }
     void setReadAt(Date at) override { readAt = at; }
     void updateWiFi(std::optional<WiFiReading> r) override { wifi.push_back(r); }
@@ -429,7 +439,10 @@ struct FakeOverview final : OverviewReadingsSink {
 
 TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     FakeOverview overview;
-    auto commands = std::make_shared<test::FakeCommandRunner>();  // no tmutil, no pmset
+    auto commands = std::make_shared<test::FakeCommandRunner>();  // no tmutil, no pmset -g log
+    std::ifstream recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/pmset-assertions.txt");
+    std::string assertions((std::istreambuf_iterator<char>(recorded)), {});
+    commands->answer("/usr/bin/pmset", {"-g", "assertions"}, {assertions, "", 0});
     int rssi = -61;
     auto coordinator = [&] {
         MonitoringCoordinatorParts parts;
@@ -451,6 +464,9 @@ TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     while ((read.count() < 1 || wifi.count() < 1 || awake.count() < 1) && t.elapsed() < 5000) read.wait(20);
     EXPECT_EQ(overview.backup, std::optional<BackupStatus>(BackupStates::Unknown{}));
     EXPECT_TRUE(overview.readAt);
+    ASSERT_TRUE(overview.holders);
+    ASSERT_EQ(overview.holders->size(), 5u);
+    EXPECT_EQ((*overview.holders)[0].process, "caffeinate");
     ASSERT_EQ(overview.wifi.size(), 1u);
     ASSERT_TRUE(overview.wifi[0]);
     EXPECT_EQ(overview.wifi[0]->band, WiFiSignalBand::usable);

@@ -3,6 +3,7 @@
 #include "monitoring/MonitoringTicks.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
 
 #include "system/PowerLog.h"
 
@@ -126,7 +127,7 @@ void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
     ++processScanTick_;
     DesktopSection section = parts_.desktopSection ? parts_.desktopSection() : DesktopSection::clean;
     if (!processScanDue(processScanTick_, ask(parts_.popoverVisible), ask(parts_.mainWindowVisible), section)) return;
-    if (processScanRunning_ || !parts_.history || !parts_.scanner) return;
+    if (processScanRunning_ || !parts_.process->history() || !parts_.scanner) return;
     processScanRunning_ = true;
     bool full = qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();
     std::uint64_t generation = ++scanGeneration_;
@@ -147,7 +148,7 @@ void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
 
 QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> self, QualityOfService qos, bool full,
                                              std::uint64_t generation) {
-    ScanCursor cursor = self->parts_.history->cursor;
+    ScanCursor cursor = self->parts_.process->history()->cursor;
     auto scanner = self->parts_.scanner;
     auto audio = self->parts_.audio;
     std::int32_t ownPid = self->parts_.ownPid;
@@ -190,8 +191,10 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
 void MonitoringCoordinator::publishCheap(const CheapResult& result) {
     ProcessState& state = *parts_.process;
     state.setAudioPids(std::set<std::int32_t>(result.audio.begin(), result.audio.end()));
-    parts_.history->cursor = result.cursor;
-    parts_.history->record(result.raw);
+    if (const auto& history = state.history()) {
+        history->cursor = result.cursor;
+        history->record(result.raw);
+    }
     if (result.rankings) {
         state.setSnapshot(result.raw);
         state.setRankings(*result.rankings);
@@ -226,36 +229,37 @@ void MonitoringCoordinator::publishCheap(const CheapResult& result) {
 void MonitoringCoordinator::vitalsTick() {
     ++vitalsTickCount_;
     if (!vitalsSampleDue(vitalsTickCount_, uiVisible())) return;
-    if (vitalsSampling_ || !parts_.vitals) return;
+    if (vitalsSampling_ || !parts_.vitalsSampler) return;
     vitalsSampling_ = true;
     runVitals(QPointer(this));
 }
 
 QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> self) {
-    auto vitals = self->parts_.vitals;
-    auto pending = offMain(QualityOfService::utility, [vitals] { return vitals->sample(); });
+    auto sampler = self->parts_.vitalsSampler;
+    auto pending = offMain(QualityOfService::utility, [sampler] { return sampler->sample(); });
     VitalsSnapshot sample = co_await pending;
     if (!self) co_return;
-    if (self->parts_.publishVitals) self->parts_.publishVitals(sample);
+    if (self->parts_.vitals) self->parts_.vitals->setNow(sample);
+    if (self->parts_.afterVitalsSample) self->parts_.afterVitalsSample(sample);
     self->vitalsSampling_ = false;
     emit self->vitalsPublished();
 }
 
 void MonitoringCoordinator::refreshDiskReading() {
-    if (parts_.vitals) runDisk(QPointer(this));
+    if (parts_.vitalsSampler) runDisk(QPointer(this));
 }
 
 QCoro::Task<> MonitoringCoordinator::runDisk(QPointer<MonitoringCoordinator> self) {
-    auto vitals = self->parts_.vitals;
-    auto pending = offMain(QualityOfService::utility, [vitals] { return vitals->refreshDisk(); });
+    auto sampler = self->parts_.vitalsSampler;
+    auto pending = offMain(QualityOfService::utility, [sampler] { return sampler->refreshDisk(); });
     DiskReading reading = co_await pending;
     if (!self) co_return;
-    if (reading.total > 0 && self->parts_.currentVitals && self->parts_.publishVitals) {
-        VitalsSnapshot now = self->parts_.currentVitals();
+    if (reading.total > 0 && self->parts_.vitals) {
+        VitalsSnapshot now = self->parts_.vitals->now();
         now.diskTotalGB = reading.total;
         now.diskFreeGB = std::max(reading.total - reading.used, 0.0);
         now.diskUsedPct = reading.used / reading.total * 100;
-        self->parts_.publishVitals(now);
+        self->parts_.vitals->setNow(std::move(now));
     }
     emit self->diskReadingApplied();
 }
@@ -278,9 +282,14 @@ void MonitoringCoordinator::overviewSlowTick() {
 
 QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoordinator> self) {
     auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
-    auto pending = offMain(QualityOfService::utility, [commands] { return readBackupStatus(*commands); });
-    BackupStatus backup = co_await pending;
+    auto pending = offMain(QualityOfService::utility, [commands] {
+        // Without the power tool (Linux) nobody is listed as holding the machine awake.
+        auto holders = SleepAssertions::read(*commands).value_or(std::vector<SleepAssertions::Holder>{});
+        return std::pair(std::move(holders), readBackupStatus(*commands));
+    });
+    auto [holders, backup] = co_await pending;
     if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setSleepHolders(std::move(holders));
     self->parts_.overview->setBackup(std::move(backup));
     self->parts_.overview->setReadAt(std::chrono::system_clock::now());
     emit self->overviewRead();

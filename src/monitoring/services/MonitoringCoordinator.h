@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AuditRecording.h"
+#include "app/AuditLog.h"
 #include "app/SettingsPersistence.h"
 #include "app/services/BackgroundLane.h"
 #include "model/AutopilotSweep.h"
@@ -16,6 +16,7 @@
 #include "processes/ProcessHistory.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessScanner.h"
+#include "processes/SleepAssertions.h"
 #include "system/AudioProcesses.h"
 #include "system/AwakeDay.h"
 #include "system/WiFi.h"
@@ -36,12 +37,14 @@ namespace vantry {
 
 class MemoryState;
 class ProcessState;
+class VitalsState;
 
 // The overview state's fields the overview ticks write.
 class OverviewReadingsSink {
 public:
     virtual ~OverviewReadingsSink() = default;
     virtual std::optional<Date> awakeReadAt() const = 0;
+    virtual void setSleepHolders(std::vector<SleepAssertions::Holder> holders) = 0;
     virtual void setBackup(BackupStatus backup) = 0;
     virtual void setReadAt(Date at) = 0;
     // A reading with a band, or nothing (no link, or 0 dBm and above).
@@ -67,15 +70,15 @@ public:
 // callback runs on the main thread unless it says otherwise.
 struct MonitoringCoordinatorParts {
     MemoryState* memory = nullptr;        // required
-    ProcessState* process = nullptr;      // required
-    ProcessHistory* history = nullptr;    // installed at launch; no scans before
+    ProcessState* process = nullptr;      // required; its history is installed at launch
+    VitalsState* vitals = nullptr;
     AutopilotAccess* autopilot = nullptr;
-    std::shared_ptr<AuditRecording> audit;
+    std::shared_ptr<AuditLog> audit;
     std::shared_ptr<SuspensionManager> suspension;
     std::shared_ptr<ProcessCursorScanning> scanner;        // called off the main thread
     std::shared_ptr<OrphanDetecting> orphans;
     std::shared_ptr<AudioProcessSampling> audio;           // called off the main thread
-    std::shared_ptr<VitalsSampling> vitals;                // called off the main thread
+    std::shared_ptr<VitalsSampling> vitalsSampler;         // called off the main thread
 
     std::function<void()> syncPausedOverlay;
     std::function<void()> stageRescueTargets;
@@ -92,10 +95,10 @@ struct MonitoringCoordinatorParts {
     std::function<double()> idleSeconds;
     SweepTools sweepTools;
 
-    // The vitals state: the latest sample and what follows a new one (history,
-    // health score, network history, restart receipt).
-    std::function<VitalsSnapshot()> currentVitals;
-    std::function<void(const VitalsSnapshot&)> publishVitals;
+    // What follows a new vitals sample once it is the state's `now`: the
+    // network history, the health score with the series and the day's best,
+    // the restart receipt.
+    std::function<void(const VitalsSnapshot&)> afterVitalsSample;
 
     // The overview readings: tools run through `commands` (tmutil, pmset;
     // missing on Linux, where their failure paths run), the Wi-Fi link and
