@@ -489,5 +489,37 @@ TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     EXPECT_EQ(overview.model, (ModelName{"ThinkPad X1", std::string("Gen 11")}));
 }
 
+TEST_F(CoordinatorFixture, TheRestartReceiptIsDecidedOnceAfterTheFirstMemoryReading) {
+    int loads = 0;
+    std::vector<ActReceipt> stored;
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.loadRestartReadings = [&] {
+            ++loads;
+            Date now = std::chrono::system_clock::now();
+            return std::optional<RestartReadings>(RestartReadings{1.0, 6.0, MemoryPressureLevel::critical, now - 2h, now - 1min});
+        };
+        parts.storeRestartReceipt = [&](ActReceipt r, Date) { stored.push_back(r); };
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+    Date boot = std::chrono::system_clock::now() - 5min;
+    coordinator->settleRestartReceipt(boot);  // no memory reading yet
+    EXPECT_FALSE(coordinator->restartReceiptSettled());
+    EXPECT_EQ(loads, 0);
+    Snapshot reading;
+    reading.totalGB = 16;
+    reading.freeGB = 9;
+    reading.pressureLevel = MemoryPressureLevel::normal;
+    memory.setSnapshot(reading);
+    coordinator->settleRestartReceipt(boot);
+    coordinator->settleRestartReceipt(boot);
+    EXPECT_TRUE(coordinator->restartReceiptSettled());
+    EXPECT_EQ(loads, 1);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].act, "Restarted");
+}
+
 }  // namespace
 }  // namespace vantry

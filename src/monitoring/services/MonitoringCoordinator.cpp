@@ -241,8 +241,20 @@ QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> s
     if (!self) co_return;
     if (self->parts_.vitals) self->parts_.vitals->setNow(sample);
     if (self->parts_.afterVitalsSample) self->parts_.afterVitalsSample(sample);
+    self->settleRestartReceipt(sample.bootTime);
     self->vitalsSampling_ = false;
     emit self->vitalsPublished();
+}
+
+void MonitoringCoordinator::settleRestartReceipt(std::optional<Date> bootTime) {
+    if (restartReceiptSettled_) return;
+    const Snapshot& memory = parts_.memory->snapshot();
+    if (!(memory.totalGB > 0)) return;  // no memory reading yet: try after the next sample
+    restartReceiptSettled_ = true;
+    auto saved = parts_.loadRestartReadings ? parts_.loadRestartReadings() : std::nullopt;
+    Date now = std::chrono::system_clock::now();
+    auto receipt = restartReceipt(saved, bootTime, now, memory, parts_.memory->kernelPressure());
+    if (receipt && parts_.storeRestartReceipt) parts_.storeRestartReceipt(std::move(*receipt), now);
 }
 
 void MonitoringCoordinator::refreshDiskReading() {

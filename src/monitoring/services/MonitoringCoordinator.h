@@ -10,6 +10,7 @@
 #include "monitoring/Autopilot.h"
 #include "monitoring/BackupStatus.h"
 #include "monitoring/OverviewReadings.h"
+#include "monitoring/RestartReceipt.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/SuspensionManager.h"
 #include "platform/Log.h"
@@ -99,6 +100,10 @@ struct MonitoringCoordinatorParts {
     // network history, the health score with the series and the day's best,
     // the restart receipt.
     std::function<void(const VitalsSnapshot&)> afterVitalsSample;
+    // The readings saved before a restart was advised, and where the
+    // "Restarted" receipt goes (the overview's restart card).
+    std::function<std::optional<RestartReadings>()> loadRestartReadings;
+    std::function<void(ActReceipt receipt, Date at)> storeRestartReceipt;
 
     // The overview readings: tools run through `commands` (tmutil, pmset;
     // missing on Linux, where their failure paths run), the Wi-Fi link and
@@ -133,6 +138,10 @@ public:
 
     // Internal steps, public for the tick tables of the tests.
     void evaluateAutopilot(bool buildActive, double idleSeconds);
+    // Decides the restart receipt once per run, at the first sample after a
+    // memory reading exists.
+    void settleRestartReceipt(std::optional<Date> bootTime);
+    bool restartReceiptSettled() const { return restartReceiptSettled_; }
 
     bool processScanRunning() const { return processScanRunning_; }
     bool vitalsSampling() const { return vitalsSampling_; }
@@ -191,6 +200,7 @@ private:
     bool autopilotRunning_ = false;
     double lastAutopilotAt_ = -1e18;
     bool awakeReading_ = false;
+    bool restartReceiptSettled_ = false;
     Log processLog_{"process"};
     Log systemLog_{"system"};
 };
