@@ -36,7 +36,7 @@ target_include_directories(vantry_platform PUBLIC ${VANTRY_SRC})
 target_compile_definitions(vantry_platform PRIVATE VANTRY_VERSION="${PROJECT_VERSION}")
 target_link_libraries(vantry_platform PUBLIC
   spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST OpenSSL::Crypto
-  ICU::uc ICU::i18n Threads::Threads)
+  ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB)
 
 # --- privileged rule types and wire protocol (Qt-free; app and daemon)
 vantry_glob(_privileged_sources ${VANTRY_SRC}/privileged/*.cpp ${VANTRY_SRC}/privileged/*.h)

@@ -107,10 +107,14 @@ public:
     // The current directory, or nothing when unreadable or empty.
     std::optional<std::string> readWorkingDirectory(pid_t pid) const;
     // argv and the names of API-key variables. `buffer` belongs to the caller
-    // and is reused from process to process within a scan; it is grown to
-    // maxArgumentBytes() when smaller than 64 KiB. Environment bytes are wiped
-    // from it before the call returns.
+    // and is reused from process to process within a scan; it starts at 64 KiB
+    // and grows when a process needs more (each of the arguments and the
+    // environment is read up to maxArgumentBytes()). Environment bytes are
+    // wiped from it before the call returns.
     ProcessArguments readProcessArguments(pid_t pid, std::vector<char>& buffer) const;
+    // The process's control group in the unified hierarchy ("/user.slice/
+    // .../app-org.example.Editor-1234.scope"), or "" when unreadable.
+    std::string readControlGroup(pid_t pid) const;
     // The real user id (first value of status Uid:).
     std::optional<uid_t> readRealUid(pid_t pid) const;
 

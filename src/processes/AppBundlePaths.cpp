@@ -1,5 +1,6 @@
 #include "processes/AppBundlePaths.h"
 
+#include "files/PathText.h"
 #include "processes/TrackedProcess.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "processes/DevServerNames.h"
 
-#include "processes/PathText.h"
+#include "files/PathText.h"
 #include "model/TextCase.h"
 
 #include <array>
@@ -54,7 +54,7 @@ std::optional<std::string> devToolName(const std::string& args) {
     auto pieces = piecesAtSpaces(args);
     if (pieces.size() < 2) return std::nullopt;
     for (std::size_t index = 1; index < pieces.size(); ++index) {
-        std::string name = pathLastComponent(pieces[index]);
+        std::string name = lastPathComponent(pieces[index]);
         for (auto suffix : kScriptSuffixes) {
             if (name.ends_with(suffix)) return name;
         }
@@ -83,12 +83,12 @@ std::optional<std::string> projectNameFromArgs(const std::string& args) {
     for (const auto& piece : pieces) {
         auto at = piece.find("/node_modules");
         if (at == std::string::npos) continue;
-        std::string name = pathLastComponent(piece.substr(0, at));
+        std::string name = lastPathComponent(piece.substr(0, at));
         if (!name.empty()) return name;
     }
     for (const auto& piece : pieces) {
         if (!piece.starts_with('/')) continue;
-        std::string name = pathLastComponent(pathDeletingLastComponent(piece));
+        std::string name = lastPathComponent(deletingLastPathComponent(piece));
         if (name.empty()) continue;
         bool generic = false;
         for (auto folder : kGenericFolderNames) generic = generic || name == folder;

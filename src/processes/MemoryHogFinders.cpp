@@ -2,7 +2,7 @@
 
 #include "processes/AppBundlePaths.h"
 #include "processes/DevServerNames.h"
-#include "processes/PathText.h"
+#include "files/PathText.h"
 #include "processes/ProcessProbes.h"
 #include "model/TextCase.h"
 
@@ -73,7 +73,7 @@ std::string shortCommand(const std::string& args) {
         if (space == std::string::npos) space = args.size();
         if (space > start) {
             std::string piece = args.substr(start, space - start);
-            if (!piece.starts_with('-') && piece.find('/') != std::string::npos) piece = pathLastComponent(piece);
+            if (!piece.starts_with('-') && piece.find('/') != std::string::npos) piece = lastPathComponent(piece);
             if (!result.empty()) result += ' ';
             result += piece;
         }
@@ -85,7 +85,7 @@ std::string shortCommand(const std::string& args) {
 std::string hogName(const TrackedProcess& process, const std::optional<std::string>& bundlePath) {
     std::optional<std::string> bundle = bundlePath ? bundlePath : owningAppBundlePath(process.executablePath, {});
     if (bundle) {
-        std::string name = pathLastComponent(*bundle);
+        std::string name = lastPathComponent(*bundle);
         if (name.ends_with(".app")) name.resize(name.size() - 4);
         return name;
     }

@@ -1,7 +1,7 @@
 #include "processes/ProcessCatalogs.h"
 
 #include "processes/ASCIINeedle.h"
-#include "processes/PathText.h"
+#include "files/PathText.h"
 #include "model/TextCase.h"
 
 #include <unistd.h>
@@ -163,7 +163,7 @@ Spawner classifySpawner(const std::string& comm, const std::string& executablePa
     Probe probe;
     probe.comm = comm;
     probe.lowerComm = lowercased(comm);
-    probe.base = pathLastComponent(executablePath);
+    probe.base = lastPathComponent(executablePath);
     probe.lowerBase = lowercased(probe.base);
     probe.lowerPath = lowercased(executablePath);
     probe.lowerArgs = lowercased(args);

@@ -1,6 +1,6 @@
 #include "processes/ProcessRanking.h"
 
-#include "processes/PathText.h"
+#include "files/PathText.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,7 +31,7 @@ double energyScore(const TrackedProcess& process) {
 std::string rankedAppName(const std::string& bundlePath) {
     std::string path = bundlePath;
     if (path.ends_with(".app.bundle")) path.resize(path.size() - 7);
-    std::string name = pathLastComponent(path);
+    std::string name = lastPathComponent(path);
     if (name.ends_with(".app")) name.resize(name.size() - 4);
     return name;
 }

@@ -18,6 +18,7 @@ namespace vantry {
 namespace {
 
 constexpr double kBytesPerGB = 1073741824.0;
+constexpr std::size_t kKeptArgumentBuffer = 65536;
 
 bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -40,6 +41,10 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerNeed
 unsigned defaultWorkers() {
     unsigned hardware = std::thread::hardware_concurrency();
     return std::clamp(hardware / 2, 1u, 8u);
+}
+
+double secondsSince1970(Date date) {
+    return std::chrono::duration<double>(date.time_since_epoch()).count();
 }
 
 int onlineCores() {
@@ -158,7 +163,8 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     const std::vector<pid_t> pids = table_.listAllPids();
     const auto boot = table_.bootTime();
 
-    const double dt = std::max(std::chrono::duration<double>(now - previous.sampledAt).count(), 0.001);
+    // In seconds before subtracting: the first cursor lies in the distant past.
+    const double dt = std::max(secondsSince1970(now) - secondsSince1970(previous.sampledAt), 0.001);
     const int cores = std::max(sources_.activeCores(), 1);
     const double pageSize = static_cast<double>(ProcessTable::pageSize());
 
@@ -234,6 +240,11 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
         process.agent = AgentEvidence::none();
     });
+
+    // A buffer grown for one large process is not kept for the next scan.
+    for (auto& buffer : argumentBuffers_) {
+        if (buffer.size() > kKeptArgumentBuffer) std::vector<char>().swap(buffer);
+    }
 
     std::unordered_map<std::int32_t, std::int32_t> parents;
     parents.reserve(pids.size());

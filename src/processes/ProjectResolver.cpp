@@ -1,6 +1,7 @@
 #include "processes/ProjectResolver.h"
 
 #include "platform/SystemRoot.h"
+#include "files/PathText.h"
 #include "processes/TrackedProcess.h"
 
 #include <dirent.h>

@@ -4,14 +4,19 @@
 
 namespace vantry {
 
-std::string lastPathComponent(const std::string& path) {
+namespace {
+
+// What follows the last "/": empty for a path that ends in one.
+std::string finalComponent(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 std::string TrackedProcess::displayName() const {
     if (!executablePath.empty()) {
-        std::string last = lastPathComponent(executablePath);
+        std::string last = finalComponent(executablePath);
         if (!last.empty()) return last;
     }
     return comm;

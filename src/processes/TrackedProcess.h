@@ -56,10 +56,6 @@ struct TrackedProcess {
     friend bool operator==(const TrackedProcess&, const TrackedProcess&) = default;
 };
 
-// The last path component of a path the way displayName takes it: empty for
-// an empty path or one that ends in "/".
-std::string lastPathComponent(const std::string& path);
-
 }  // namespace vantry
 
 template <>

@@ -1,5 +1,6 @@
 #include "processes/WorkingState.h"
 
+#include "platform/WindowServer.h"
 #include "processes/ProcessProbes.h"
 
 #include <unistd.h>
@@ -19,7 +20,8 @@ WorkingState WorkingState::decide(const WorkEvidence& evidence, Date now) {
     if (evidence.isFrontmost) return inFront();
     if (evidence.hasOpenWritableFile || evidence.hasOnScreenWindow) return working();
     if (!evidence.lastInFront) return unknown();
-    double away = std::chrono::duration<double>(now - *evidence.lastInFront).count();
+    double away = std::chrono::duration<double>(now.time_since_epoch()).count() -
+                  std::chrono::duration<double>(evidence.lastInFront->time_since_epoch()).count();
     if (away >= kIdleAfterSeconds) return idle(*evidence.lastInFront);
     return unknown();
 }
@@ -65,6 +67,20 @@ std::vector<Window> filter(const std::vector<Description>& descriptions) {
     }
     return windows;
 }
+
+std::vector<Window> list(const std::optional<std::string>& display) {
+    std::vector<Description> descriptions;
+    for (const auto& entry : onScreenWindowList(display)) {
+        Description description{entry.ownerPid, entry.layer, std::nullopt};
+        if (entry.bounds) {
+            description.bounds = Rect{entry.bounds->x, entry.bounds->y, entry.bounds->width, entry.bounds->height};
+        }
+        descriptions.push_back(description);
+    }
+    return filter(descriptions);
+}
+
+std::set<std::int32_t> ownerPids() { return ownerPids(list()); }
 
 std::set<std::int32_t> ownerPids(const std::vector<Window>& windows) {
     std::set<std::int32_t> pids;

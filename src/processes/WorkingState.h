@@ -86,7 +86,11 @@ struct Description {
 // with an owner and bounds, in the window server's order.
 std::vector<Window> filter(const std::vector<Description>& descriptions);
 
+// The window server's on-screen windows, filtered (empty without a display).
+std::vector<Window> list(const std::optional<std::string>& display = std::nullopt);
+
 std::set<std::int32_t> ownerPids(const std::vector<Window>& windows);
+std::set<std::int32_t> ownerPids();
 
 // A screen's frame in bottom-left coordinates.
 struct Screen {

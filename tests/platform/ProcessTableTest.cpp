@@ -70,6 +70,9 @@ TEST(ProcessTableTest, PathsAndDirectoriesFailSoft) {
     EXPECT_EQ(table.readRealUid(1400), 1000u);
     EXPECT_FALSE(table.readProcess(1402).has_value());
     EXPECT_EQ(table.bootTime(), 1700000000);
+    EXPECT_EQ(table.readControlGroup(1401), "/system.slice/postgresql.service") << "the unified hierarchy's line";
+    EXPECT_TRUE(table.readControlGroup(1400).ends_with("/app-gnome-org.gnome.TextEditor-4242.scope"));
+    EXPECT_EQ(table.readControlGroup(2), "");
 
     ProcessTable missing("/nonexistent-proc-root");
     EXPECT_TRUE(missing.readProcessTable().empty());

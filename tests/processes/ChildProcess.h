@@ -103,6 +103,16 @@ bool eventually(Condition condition, std::chrono::milliseconds within = std::chr
     return condition();
 }
 
+// Waits until `pid` runs `executable` with its arguments in place: the
+// kernel names the new executable a moment before it lays out argv.
+inline bool awaitExec(pid_t pid, const std::string& executable) {
+    return eventually([&] {
+        if (ProcessTable::system().readExecutablePath(pid) != executable) return false;
+        std::vector<char> buffer;
+        return !ProcessTable::system().readProcessArguments(pid, buffer).text.empty();
+    });
+}
+
 // The children of a process, from /proc.
 inline std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> children;

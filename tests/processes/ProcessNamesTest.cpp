@@ -1,5 +1,4 @@
 #include "processes/DevServerNames.h"
-#include "processes/PathText.h"
 #include "processes/SystemProcessNames.h"
 
 #include <gtest/gtest.h>
@@ -108,15 +107,6 @@ TEST(ProcessNamesTest, RestartHints) {
     }
     EXPECT_EQ(systemProcessAlias("WindowServer"), "macOS display engine");
     EXPECT_EQ(systemProcessAlias("windowserver"), std::nullopt);
-}
-
-TEST(ProcessNamesTest, PathComponents) {
-    EXPECT_EQ(pathLastComponent("/a/b/"), "b");
-    EXPECT_EQ(pathLastComponent("/"), "/");
-    EXPECT_EQ(pathLastComponent(""), "");
-    EXPECT_EQ(pathDeletingLastComponent("/a/b"), "/a");
-    EXPECT_EQ(pathDeletingLastComponent("/a"), "/");
-    EXPECT_EQ(pathDeletingLastComponent("a"), "");
 }
 
 }  // namespace

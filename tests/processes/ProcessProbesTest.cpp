@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 namespace vantry {
@@ -83,6 +84,26 @@ TEST(ProcessProbesTest, OpenUserFileForWriting) {
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     EXPECT_FALSE(holdsOpenUserFile(4242, ProcessTable(kTree)));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST(ProcessArgumentsTest, LargeArgumentsAndEnvironmentsAreReadWhole) {
+    std::string big(100000, 'a');
+    // The shell keeps its arguments and stays while sleep runs.
+    test::ChildProcess child({"/usr/bin/env", "FILLER=" + std::string(120000, 'f'), "OPENAI_API_KEY=sk-live-value",
+                              "/bin/sh", "-c", "/bin/sleep 30; :", "sh", big, big, big});
+    ASSERT_TRUE(test::awaitExec(child.pid(), std::filesystem::canonical("/bin/sh").string()));
+    std::vector<char> buffer;
+    auto arguments = ProcessTable::system().readProcessArguments(child.pid(), buffer);
+    EXPECT_EQ(arguments.text, "/bin/sh -c /bin/sleep 30; : sh " + big + " " + big + " " + big);
+    EXPECT_NE(std::find(arguments.apiKeyNames.begin(), arguments.apiKeyNames.end(), "OPENAI_API_KEY"),
+              arguments.apiKeyNames.end());
+    EXPECT_EQ(std::string_view(buffer.data(), buffer.size()).find("sk-live-value"), std::string_view::npos);
 }
 
 }  // namespace

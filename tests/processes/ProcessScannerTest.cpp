@@ -1,6 +1,7 @@
 #include "processes/ProcessScanner.h"
 
 #include "ChildProcess.h"
+#include "files/PathText.h"
 #include "platform/SystemRoot.h"
 #include "processes/AppBundlePaths.h"
 #include "processes/CommandRunner.h"
@@ -197,7 +198,7 @@ TEST(ProcessScannerTest, RealAppShapedProcessUnderTheHomeFolder) {
     test::ChildProcess shell({"/bin/sh", "-c", "\"$0\" 30 & wait", executable}, project / "src");
     ASSERT_TRUE(test::eventually([&] { return test::childrenOf(shell.pid()).size() == 1; }));
     pid_t foo = test::childrenOf(shell.pid()).front();
-    ASSERT_TRUE(test::eventually([&] { return ProcessTable::system().readExecutablePath(foo) == executable; }));
+    ASSERT_TRUE(test::awaitExec(foo, executable));
 
     int signerCalls = 0;
     ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(),

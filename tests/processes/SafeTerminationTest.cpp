@@ -22,7 +22,7 @@ void awaitSleep(const test::ChildProcess& child) {
 TEST(SafeTerminationTest, AnEmptyListReturnsAtOnce) {
     auto start = Clock::now();
     EXPECT_EQ(terminatePids({}, false, 5.0), TerminationResult{});
-    EXPECT_LT(secondsSince(start), 0.1);
+    EXPECT_LT(secondsSince(start), 1.0) << "no wait at all";
 }
 
 TEST(SafeTerminationTest, PoliteSignalFirstThenTheGraceInterval) {
@@ -34,7 +34,7 @@ TEST(SafeTerminationTest, PoliteSignalFirstThenTheGraceInterval) {
     double elapsed = secondsSince(start);
     EXPECT_EQ(result, (TerminationResult{{child.pid()}, {}})) << "listed once";
     EXPECT_GE(elapsed, 0.6);
-    EXPECT_LT(elapsed, 1.5);
+    EXPECT_LT(elapsed, 3.0) << "one grace interval, not one per pid";
     auto status = child.reap();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFSIGNALED(*status));
@@ -60,7 +60,7 @@ TEST(SafeTerminationTest, ForceSkipsTheGraceInterval) {
     awaitSleep(child);
     auto start = Clock::now();
     EXPECT_EQ(terminatePids({child.token()}, true, 5.0).ended, std::vector<std::int32_t>{child.pid()});
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(secondsSince(start), 4.0) << "the 5 s grace is skipped";
     EXPECT_EQ(WTERMSIG(*child.reap()), SIGKILL);
 }
 

@@ -60,20 +60,31 @@ bool readSmall(int dirFd, const char* relative, std::string& out, std::size_t li
     return true;
 }
 
-// Reads a whole file into buffer[offset, ...), growing nothing; returns the
-// byte count or -1.
-long readInto(int dirFd, const char* relative, std::vector<char>& buffer, std::size_t offset) {
+// Reads a whole file into buffer[offset, ...), at most `limit` bytes,
+// doubling the buffer when it fills; the old storage is wiped before it is
+// let go, since it may hold another process's environment. Returns the byte
+// count or -1.
+long readInto(int dirFd, const char* relative, std::vector<char>& buffer, std::size_t offset, std::size_t limit) {
     Fd fd(::openat(dirFd, relative, O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return -1;
     std::size_t used = offset;
-    while (used < buffer.size()) {
-        ssize_t count = ::read(fd.get(), buffer.data() + used, buffer.size() - used);
+    while (true) {
+        if (used == buffer.size()) {
+            if (used - offset >= limit) break;
+            std::vector<char> larger(std::max<std::size_t>(buffer.size() * 2, 4096));
+            std::copy(buffer.begin(), buffer.end(), larger.begin());
+            if (!buffer.empty()) ::explicit_bzero(buffer.data(), buffer.size());
+            buffer.swap(larger);
+        }
+        std::size_t room = std::min(buffer.size() - used, limit - (used - offset));
+        ssize_t count = ::read(fd.get(), buffer.data() + used, room);
         if (count < 0) {
             if (errno == EINTR) continue;
             return -1;
         }
         if (count == 0) break;
         used += static_cast<std::size_t>(count);
+        if (used - offset >= limit) break;
     }
     return static_cast<long>(used - offset);
 }
@@ -334,11 +345,12 @@ std::optional<std::string> ProcessFolder::workingDirectory() const {
 
 ProcessArguments ProcessFolder::arguments(std::vector<char>& buffer) const {
     if (fd_ < 0) return {};
-    if (buffer.size() < kMinimumArgumentBuffer) buffer.assign(ProcessTable::maxArgumentBytes(), 0);
-    long argumentBytes = readInto(fd_, "cmdline", buffer, 0);
+    if (buffer.size() < kMinimumArgumentBuffer) buffer.assign(kMinimumArgumentBuffer, 0);
+    const std::size_t limit = ProcessTable::maxArgumentBytes();
+    long argumentBytes = readInto(fd_, "cmdline", buffer, 0, limit);
     if (argumentBytes < 0) return {};
     auto used = static_cast<std::size_t>(argumentBytes);
-    long environmentBytes = readInto(fd_, "environ", buffer, used);
+    long environmentBytes = readInto(fd_, "environ", buffer, used, limit);
     std::size_t environmentSize = environmentBytes > 0 ? static_cast<std::size_t>(environmentBytes) : 0;
     auto parsed = ProcessTable::parseProcessArguments(std::string_view(buffer.data(), used),
                                                       std::string_view(buffer.data() + used, environmentSize));
@@ -382,6 +394,27 @@ std::string ProcessTable::readExecutablePath(pid_t pid) const { return ProcessFo
 
 std::optional<std::string> ProcessTable::readWorkingDirectory(pid_t pid) const {
     return ProcessFolder(*this, pid).workingDirectory();
+}
+
+std::string ProcessTable::readControlGroup(pid_t pid) const {
+    if (pid < 1) return {};
+    std::string text;
+    std::string path = root_ + "/" + std::to_string(pid) + "/cgroup";
+    if (!readSmall(AT_FDCWD, path.c_str(), text)) return {};
+    // "0::<path>" is the unified hierarchy; without it the last line's path.
+    std::string found;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        auto second = line.find(':', line.find(':') + 1);
+        if (second == std::string_view::npos) continue;
+        found = std::string(line.substr(second + 1));
+        if (line.starts_with("0::")) break;
+    }
+    return found;
 }
 
 std::optional<uid_t> ProcessTable::readRealUid(pid_t pid) const {

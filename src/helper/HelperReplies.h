@@ -1,0 +1,40 @@
+#pragma once
+
+#include "privileged/FanCapability.h"
+#include "privileged/MaintenanceResult.h"
+#include "privileged/PrivilegedRemovalResult.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// Reading the daemon's reply objects. Each gives nothing when the reply does
+// not have its shape; a list is taken whole or not at all, never in part.
+namespace vantry::HelperReplies {
+
+// (ok, message) of the fan writes, the hand-back and the launchd toggle.
+struct OkMessage {
+    bool ok = false;
+    std::optional<std::string> message;
+    friend bool operator==(const OkMessage&, const OkMessage&) = default;
+};
+
+std::optional<OkMessage> okMessage(const nlohmann::json& reply);
+std::optional<bool> flag(const nlohmann::json& reply);
+std::optional<std::string> text(const nlohmann::json& reply);
+
+template <class Record>
+std::optional<std::vector<Record>> records(const nlohmann::json& reply) {
+    if (!reply.is_object()) return std::nullopt;
+    auto found = reply.find("data");
+    if (found == reply.end() || !found->is_array()) return std::nullopt;
+    try {
+        return found->get<std::vector<Record>>();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace vantry::HelperReplies

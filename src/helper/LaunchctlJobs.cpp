@@ -1,0 +1,172 @@
+#include "helper/LaunchctlJobs.h"
+
+#include "platform/Log.h"
+#include "processes/CommandRunner.h"
+
+#include <unordered_set>
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kLaunchctl = "/bin/launchctl";
+constexpr double kSeconds = 120;
+
+const Log& leftoversLog() {
+    static const Log log("leftovers");
+    return log;
+}
+
+// Blanks, not line breaks.
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\v\f";
+    auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> result;
+    while (true) {
+        auto end = text.find('\n');
+        result.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string LoadedJobError::userMessage() const {
+    if (kind == Kind::launchdReportedNothing) return "launchd reported no loaded jobs.";
+    return "launchctl failed with exit status " + std::to_string(exit) + ".";
+}
+
+LaunchctlJobs::LaunchctlJobs(std::shared_ptr<CommandRunner> commands)
+    : commands_(commands ? std::move(commands) : systemCommandRunner()) {}
+
+std::vector<std::string> LaunchctlJobs::parseList(std::string_view output) {
+    std::vector<std::string> labels;
+    for (auto line : lines(output)) {
+        if (line.empty()) continue;
+        std::vector<std::string_view> fields;
+        std::size_t start = 0;
+        while (true) {
+            auto tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
+        }
+        if (fields.size() < 3) continue;
+        auto label = trimmed(fields[2]);
+        if (label.empty() || label == "Label") continue;
+        labels.emplace_back(label);
+    }
+    return labels;
+}
+
+std::vector<std::string> LaunchctlJobs::parseProgramPaths(std::string_view dump) {
+    std::vector<std::string> paths;
+    std::unordered_set<std::string> seen;
+    auto keep = [&](std::string_view candidate) {
+        if (!candidate.starts_with('/')) return;
+        if (seen.emplace(candidate).second) paths.emplace_back(candidate);
+    };
+    bool nextIsExecutable = false;
+    for (auto raw : lines(dump)) {
+        auto line = trimmed(raw);
+        if (nextIsExecutable) {
+            keep(line);
+            nextIsExecutable = false;
+        } else if (line.starts_with("program = ")) {
+            keep(line.substr(10));
+        } else if (line == "arguments = {") {
+            nextIsExecutable = true;
+        }
+    }
+    return paths;
+}
+
+std::vector<std::string> LaunchctlJobs::parseDomainLabels(std::string_view dump) {
+    std::vector<std::string> labels;
+    std::unordered_set<std::string> seen;
+    for (auto line : lines(dump)) {
+        if (line.empty()) continue;
+        char first = line.front();
+        if (first == ' ' || first == '\t' || first == '\v' || first == '\f' || first == '\r') continue;
+        if (!line.ends_with(" = {")) continue;
+        auto slash = line.rfind('/');
+        if (slash == std::string_view::npos) continue;
+        auto rest = line.substr(slash + 1);
+        if (!rest.ends_with(" = {")) continue;
+        rest.remove_suffix(4);
+        if (rest.empty() || rest.find('.') == std::string_view::npos) continue;
+        if (seen.emplace(rest).second) labels.emplace_back(rest);
+    }
+    return labels;
+}
+
+std::expected<std::vector<std::string>, LoadedJobError> LaunchctlJobs::loadedLabels() {
+    auto result = commands_->run(kLaunchctl, {"list"}, kSeconds);
+    if (result.exit != 0) {
+        leftoversLog().error("launchctl list failed with {}", pub(result.exit));
+        return std::unexpected(LoadedJobError{LoadedJobError::Kind::launchctlFailed, result.exit});
+    }
+    auto labels = parseList(result.out);
+    if (labels.empty()) {
+        leftoversLog().error("launchctl list answered with no labels");
+        return std::unexpected(LoadedJobError{LoadedJobError::Kind::launchdReportedNothing, 0});
+    }
+    return labels;
+}
+
+std::expected<std::string, LoadedJobError> LaunchctlJobs::dumpstate() {
+    std::lock_guard guard(lock_);
+    if (cache_) return *cache_;
+    auto result = commands_->run(kLaunchctl, {"dumpstate"}, kSeconds);
+    if (result.exit != 0) {
+        leftoversLog().error("launchctl dumpstate failed with {}", pub(result.exit));
+        return std::unexpected(LoadedJobError{LoadedJobError::Kind::launchctlFailed, result.exit});
+    }
+    cache_ = std::move(result.out);
+    return *cache_;
+}
+
+std::expected<std::vector<std::string>, LoadedJobError> LaunchctlJobs::programPaths() {
+    auto dump = dumpstate();
+    if (!dump) return std::unexpected(dump.error());
+    auto paths = parseProgramPaths(*dump);
+    if (paths.empty()) {
+        leftoversLog().error("launchctl dumpstate answered with no program paths");
+        return std::unexpected(LoadedJobError{LoadedJobError::Kind::launchdReportedNothing, 0});
+    }
+    return paths;
+}
+
+std::expected<std::vector<std::string>, LoadedJobError> LaunchctlJobs::domainLabels() {
+    auto dump = dumpstate();
+    if (!dump) return std::unexpected(dump.error());
+    return parseDomainLabels(*dump);
+}
+
+std::expected<LoadedJobInventory, LoadedJobError> loadedJobInventory(LoadedJobReading& reader) {
+    auto labels = reader.loadedLabels();
+    if (!labels) return std::unexpected(labels.error());
+    auto paths = reader.programPaths();
+    if (!paths) return std::unexpected(paths.error());
+    auto domain = reader.domainLabels();
+    std::vector<std::string> everyDomain = domain ? *domain : std::vector<std::string>{};
+    LoadedJobInventory inventory;
+    for (const auto& path : *paths) {
+        if (path.starts_with('/')) inventory.programPaths.insert(path);
+    }
+    leftoversLog().info("launchd: {} loaded jobs, {} across every domain, {} program paths", pub(labels->size()),
+                        pub(everyDomain.size()), pub(inventory.programPaths.size()));
+    inventory.labels.insert(labels->begin(), labels->end());
+    inventory.labels.insert(everyDomain.begin(), everyDomain.end());
+    return inventory;
+}
+
+}  // namespace vantry

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/RawEnum.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+// The tune-up tasks, stored and compared as their raw ids.
+enum class MaintenanceTaskID { quickLook, launchServices, dns, spotlight };
+
+template <>
+struct RawNames<MaintenanceTaskID> {
+    static constexpr std::array names{"ql", "launchservices", "dns", "spotlight"};
+};
+
+// The command of a task by raw id; "true" for an id not in the catalogue.
+std::string maintenanceCommand(std::string_view id);
+// The message of a task that ran; "Done." for an id not in the catalogue.
+std::string maintenanceDoneMessage(std::string_view id);
+// "Failed (exit N)", then ": " and the first 140 characters of the trimmed
+// output when there is any.
+std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output);
+
+// The helper's maintenance task table, of which the app keeps an identical
+// copy: task id -> command run as root.
+const std::map<std::string, std::string>& maintenanceAllowList();
+
+}  // namespace vantry

@@ -1,0 +1,114 @@
+#include "helper/SystemdHelperRegistration.h"
+
+#include "platform/Log.h"
+#include "platform/SystemRoot.h"
+#include "privileged/DaemonIdentity.h"
+#include "processes/CommandRunner.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kPkexec = "/usr/bin/pkexec";
+constexpr const char* kSystemctl = "/bin/systemctl";
+// How long the administrator prompt may stay open.
+constexpr double kPromptTimeoutSeconds = 120;
+
+bool exists(const std::string& systemPath) {
+    struct stat info {};
+    return ::lstat(SystemRoot::resolve(systemPath).c_str(), &info) == 0;
+}
+
+bool isMasked(const std::string& systemPath) {
+    std::string resolved = SystemRoot::resolve(systemPath);
+    char target[PATH_MAX];
+    ssize_t length = ::readlink(resolved.c_str(), target, sizeof target - 1);
+    if (length > 0) return std::string_view(target, static_cast<std::size_t>(length)) == "/dev/null";
+    // An empty regular unit file masks too.
+    struct stat info {};
+    return ::stat(resolved.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+bool installed(const std::string& unit) {
+    for (const auto& folder : SystemdHelperRegistration::unitFolders()) {
+        if (exists(folder + "/" + unit)) return true;
+    }
+    return false;
+}
+
+std::string trimmed(std::string text) {
+    auto last = text.find_last_not_of(" \t\r\n");
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    auto first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+SystemdHelperRegistration::SystemdHelperRegistration(std::shared_ptr<CommandRunner> commands)
+    : commands_(commands ? std::move(commands) : systemCommandRunner()) {}
+
+std::string SystemdHelperRegistration::socketUnit() { return std::string(DaemonIdentity::kServiceName) + ".socket"; }
+std::string SystemdHelperRegistration::serviceUnit() {
+    return std::string(DaemonIdentity::kServiceName) + ".service";
+}
+
+const std::vector<std::string>& SystemdHelperRegistration::unitFolders() {
+    static const std::vector<std::string> folders{"/etc/systemd/system", "/run/systemd/system",
+                                                  "/usr/local/lib/systemd/system", "/usr/lib/systemd/system",
+                                                  "/lib/systemd/system"};
+    return folders;
+}
+
+HelperRegistrationStatus SystemdHelperRegistration::status() const {
+    if (!installed(socketUnit()) || !installed(serviceUnit())) return HelperRegistrationStatus::notFound;
+    for (const char* folder : {"/etc/systemd/system", "/run/systemd/system"}) {
+        if (isMasked(std::string(folder) + "/" + socketUnit())) return HelperRegistrationStatus::notRegistered;
+    }
+    for (const auto& folder : unitFolders()) {
+        if (exists(folder + "/sockets.target.wants/" + socketUnit())) return HelperRegistrationStatus::enabled;
+    }
+    return HelperRegistrationStatus::requiresApproval;
+}
+
+std::expected<void, std::string> SystemdHelperRegistration::administer(std::vector<std::string> systemctlArguments) {
+    std::vector<std::string> arguments{kSystemctl};
+    arguments.insert(arguments.end(), systemctlArguments.begin(), systemctlArguments.end());
+    auto result = commands_->run(kPkexec, arguments, kPromptTimeoutSeconds);
+    if (result.exit == 0) return {};
+    static const Log log("helper");
+    log.error("administrator step systemctl {} failed (exit {})", pub(systemctlArguments.front()), pub(result.exit));
+    if (result.exit == -1) {
+        return std::unexpected(std::string("An administrator must turn on Vantry's helper: "
+                                           "the administrator prompt (pkexec) is not available here."));
+    }
+    // pkexec: 126 when the prompt was dismissed, 127 when not authorised.
+    if (result.exit == 126 || result.exit == 127) {
+        return std::unexpected(std::string("An administrator's approval is needed; the prompt was dismissed."));
+    }
+    std::string detail = trimmed(result.err);
+    return std::unexpected(detail.empty() ? "systemctl " + systemctlArguments.front() + " failed (exit " +
+                                                std::to_string(result.exit) + ")"
+                                          : detail);
+}
+
+std::expected<void, std::string> SystemdHelperRegistration::registerService() {
+    if (!installed(socketUnit()) || !installed(serviceUnit())) {
+        return std::unexpected(std::string("Vantry's helper is not installed on this computer; an administrator must "
+                                           "install it with the Vantry package."));
+    }
+    return administer({"enable", "--now", socketUnit()});
+}
+
+std::expected<void, std::string> SystemdHelperRegistration::unregisterService() {
+    return administer({"disable", "--now", socketUnit(), serviceUnit()});
+}
+
+std::expected<void, std::string> SystemdHelperRegistration::openApproval() { return registerService(); }
+
+}  // namespace vantry

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/DesktopApplications.h"
+#include "platform/ProcessTable.h"
+
+#include <sys/types.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry::OpenApplications {
+
+// The bundle paths of the user's running apps: the application bundle an
+// executable lies in, and for apps the desktop started in their own scope
+// ("app-[<launcher>-]<desktop id>-<n>.scope"), the desktop entry's file,
+// which stands for the bundle on Linux.
+// `user` is the app's real user id unless a test names another.
+std::set<std::string> regularBundlePaths(const ProcessTable& table, const DesktopApplications& applications,
+                                         std::optional<uid_t> user = std::nullopt);
+
+// The desktop ids a scope name may stand for, the likeliest first
+// ("app-gnome-org.gnome.Terminal-42.scope" -> "gnome-org.gnome.Terminal",
+// "org.gnome.Terminal"); empty when the control group is no app scope.
+std::vector<std::string> desktopIdCandidates(std::string_view controlGroup);
+
+}  // namespace vantry::OpenApplications

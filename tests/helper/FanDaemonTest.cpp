@@ -1,0 +1,316 @@
+#include "FakeHelperServer.h"
+#include "HelperTestSupport.h"
+
+#include "helper/BlockingHelperCall.h"
+#include "helper/HelperEndpoint.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace vantry::test {
+namespace {
+
+using nlohmann::json;
+using Action = FakeHelperServer::Action;
+using Clock = std::chrono::steady_clock;
+using HelperReplies::OkMessage;
+
+bool waitForSocket(const std::string& path) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& needle) {
+    std::size_t count = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+
+class FanDaemonTest : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApp(); }
+
+    std::unique_ptr<FanDaemon> clientFor(const std::string& socketPath) {
+        return std::make_unique<FanDaemon>(endpointAt(socketPath), registration);
+    }
+
+    // Two fans on a generic chip: the first controllable, the second a speed
+    // reading only.
+    std::string hwmonTree() {
+        folder.write("hwmon/hwmon0/name", "nct6775");
+        folder.write("hwmon/hwmon0/fan1_input", "900\n");
+        folder.write("hwmon/hwmon0/fan1_min", "1200\n");
+        folder.write("hwmon/hwmon0/fan1_max", "5000\n");
+        folder.write("hwmon/hwmon0/fan1_target", "0\n");
+        folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
+        return folder / "hwmon";
+    }
+
+    TempFolder folder;
+    std::shared_ptr<FakeRegistration> registration = std::make_shared<FakeRegistration>();
+};
+
+TEST_F(FanDaemonTest, TalksToTheRealDaemonOverOneSharedConnection) {
+    DaemonProcess daemon(folder, {.hwmonRoot = hwmonTree()});
+    ASSERT_TRUE(waitForSocket(daemon.socketPath()));
+    auto client = clientFor(daemon.socketPath());
+
+    // Two calls started before either reply share the one connection.
+    auto first = client->capabilities(8);
+    auto second = client->setFan(0, true, 3480, 12);
+    auto fans = await(std::move(first));
+    auto written = await(std::move(second));
+    ASSERT_EQ(fans.size(), 1u);
+    EXPECT_EQ(fans[0].minRPM, 1200);
+    EXPECT_EQ(fans[0].maxRPM, 5000);
+    EXPECT_TRUE(fans[0].controllable);
+    EXPECT_EQ(written, (OkMessage{true, std::nullopt}));
+    EXPECT_EQ(readFile(folder / "hwmon/hwmon0/fan1_target"), "3480\n");
+    EXPECT_TRUE(client->hasConnection());
+    EXPECT_EQ(occurrences(daemon.log(), "accepted XPC connection"), 1u);
+
+    // The ping answers the version, on a connection of its own.
+    EXPECT_EQ(await(client->pingAsync(8)), std::optional<std::string>("16"));
+    EXPECT_EQ(occurrences(daemon.log(), "accepted XPC connection"), 2u);
+
+    auto reset = await(client->resetAllToAuto(12));
+    EXPECT_TRUE(reset.ok);
+}
+
+TEST_F(FanDaemonTest, PingNeverQueuesBehindALongCall) {
+    // Every maintenance command takes two seconds in this daemon.
+    std::string slowShell = writeScript(folder, "tools/sh", "#!/bin/sh\nsleep 2\necho done\n");
+    DaemonProcess daemon(folder, {.tools = {{"sh", slowShell}}});
+    ASSERT_TRUE(waitForSocket(daemon.socketPath()));
+    auto client = clientFor(daemon.socketPath());
+
+    auto longCall = client->runMaintenanceAsync({"dns"}, 10);
+    auto start = Clock::now();
+    auto version = await(client->pingAsync(1));
+    EXPECT_EQ(version, std::optional<std::string>("16"));
+    EXPECT_LT(secondsSince(start), 1.0);
+
+    auto results = await(std::move(longCall));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].id, "dns");
+    EXPECT_TRUE(results[0].ok);
+}
+
+TEST_F(FanDaemonTest, BlockingHandBackUsesItsOwnConnectionAndARealDeadline) {
+    {
+        DaemonProcess daemon(folder, {.hwmonRoot = hwmonTree()});
+        ASSERT_TRUE(waitForSocket(daemon.socketPath()));
+        auto client = clientFor(daemon.socketPath());
+        ASSERT_TRUE(await(client->setFan(0, true, 5000, 12)).ok);
+        // No event loop runs while it waits: the quit path blocks the main thread.
+        EXPECT_TRUE(client->resetAllToAutoBlocking(2));
+        EXPECT_EQ(readFile(folder / "hwmon/hwmon0/pwm1_enable"), "2\n");
+    }
+    TempFolder other;
+    {
+        FakeHelperServer silent(other, [](const DaemonRequest&) { return Action{Action::silent}; });
+        FanDaemon client(endpointAt(silent.path()), registration);
+        auto start = Clock::now();
+        EXPECT_FALSE(client.resetAllToAutoBlocking(0.3));
+        EXPECT_GE(secondsSince(start), 0.29);
+        EXPECT_LT(secondsSince(start), 2.0);
+    }
+    TempFolder third;
+    FakeHelperServer refusing(third, [](const DaemonRequest&) {
+        return Action{Action::reply, json{{"ok", false}, {"error", "SMC unavailable"}}};
+    });
+    FanDaemon client(endpointAt(refusing.path()), registration);
+    auto start = Clock::now();
+    EXPECT_FALSE(client.resetAllToAutoBlocking(2));
+    EXPECT_LT(secondsSince(start), 1.0);
+}
+
+TEST_F(FanDaemonTest, SilentDaemonGivesEveryFallbackAtItsTimeOut) {
+    FakeHelperServer silent(folder, [](const DaemonRequest&) { return Action{Action::silent}; });
+    auto client = clientFor(silent.path());
+    auto start = Clock::now();
+    EXPECT_EQ(await(client->setFan(0, true, 3000, 0.2)), (OkMessage{false, "Fan control timed out"}));
+    EXPECT_GE(secondsSince(start), 0.19);
+    EXPECT_EQ(await(client->resetAllToAuto(0.1)), (OkMessage{false, "Handing the fans back timed out"}));
+    EXPECT_TRUE(await(client->capabilities(0.1)).empty());
+    EXPECT_EQ(await(client->pingAsync(0.1)), std::nullopt);
+    EXPECT_TRUE(await(client->runMaintenanceAsync({"dns"}, 0.1)).empty());
+    EXPECT_EQ(await(client->fetchBTMDump(true, 0.1)), std::nullopt);
+    EXPECT_EQ(await(client->fetchSystemConnections(0.1)), std::nullopt);
+    EXPECT_EQ(await(client->removeAsPrivileged({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache, true,
+                                               0.1)),
+              std::nullopt);
+    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", "/Library/LaunchAgents/com.x.plist", false, 0.1)),
+              std::nullopt);
+    EXPECT_FALSE(await(client->probeReachable(false, 0.1)));
+    EXPECT_TRUE(await(client->probeReachable(true, 0.1)));
+}
+
+TEST_F(FanDaemonTest, LateReplyIsDroppedAndTheConnectionStaysUsable) {
+    FakeHelperServer slow(folder, [](const DaemonRequest& request) {
+        if (request.operation == DaemonOperation::capabilities) {
+            return Action{Action::reply, json{{"data", json::array()}}, 300ms};
+        }
+        return Action{Action::reply, json{{"ok", true}, {"error", nullptr}}};
+    });
+    auto client = clientFor(slow.path());
+    EXPECT_EQ(await(client->removeAsPrivileged({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache, true,
+                                               0.1)),
+              std::nullopt);
+    // The removal's late answer (an empty list) reaches nobody; the next call
+    // gets its own reply.
+    EXPECT_EQ(await(client->setFan(0, false, 0, 2)), (OkMessage{true, std::nullopt}));
+}
+
+TEST_F(FanDaemonTest, RepliesThatDoNotDecodeGiveTheFallbackNeverAPartialList) {
+    FakeHelperServer odd(folder, [](const DaemonRequest& request) {
+        switch (request.operation) {
+            case DaemonOperation::capabilities:
+                return Action{Action::reply, json{{"data", json::array({json{{"index", 0},
+                                                                             {"minRPM", 1},
+                                                                             {"maxRPM", 2},
+                                                                             {"currentRPM", 1},
+                                                                             {"controllable", true}},
+                                                                        json{{"index", "one"}}})}}};
+            case DaemonOperation::runMaintenance: return Action{Action::reply, json{{"data", "[]"}}};
+            case DaemonOperation::removeSystemCachePaths:
+                return Action{Action::reply, json{{"data", json::array({json{{"path", 3}}})}}};
+            default: return Action{Action::reply, json{{"ok", "yes"}}};
+        }
+    });
+    auto client = clientFor(odd.path());
+    EXPECT_TRUE(await(client->capabilities(2)).empty());
+    EXPECT_TRUE(await(client->runMaintenanceAsync({"dns"}, 2)).empty());
+    EXPECT_EQ(await(client->removeAsPrivileged({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache, true,
+                                               2)),
+              std::nullopt);
+    EXPECT_EQ(await(client->setFan(0, true, 1, 2)), (OkMessage{false, "The helper's reply could not be read."}));
+}
+
+TEST_F(FanDaemonTest, InterruptionFailsPendingCallsAndTheNextCallReconnects) {
+    std::atomic<int> setFans{0};
+    FakeHelperServer flaky(folder, [&](const DaemonRequest& request) {
+        if (request.operation == DaemonOperation::setFan && setFans++ == 0) return Action{Action::close};
+        return Action{Action::reply, json{{"ok", true}, {"error", nullptr}}};
+    });
+    auto client = clientFor(flaky.path());
+    int interruptions = 0;
+    client->onInterruption = [&] { ++interruptions; };
+
+    EXPECT_EQ(await(client->setFan(0, true, 1, 5)),
+              (OkMessage{false, "The connection to the helper was interrupted."}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return interruptions == 1; }, 2000));
+    EXPECT_FALSE(client->hasConnection());
+
+    EXPECT_EQ(await(client->setFan(0, true, 1, 5)), (OkMessage{true, std::nullopt}));
+    EXPECT_EQ(flaky.connectionsAccepted(), 2);
+    EXPECT_EQ(interruptions, 1);
+
+    // A frame that is not JSON interrupts too.
+    TempFolder other;
+    FakeHelperServer garbled(other, [](const DaemonRequest&) { return Action{Action::garbage}; });
+    auto second = clientFor(garbled.path());
+    EXPECT_TRUE(await(second->capabilities(5)).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second->hasConnection(); }, 2000));
+}
+
+TEST_F(FanDaemonTest, ClosingTheConnectionEndsPendingCallsWithTheirErrorValue) {
+    FakeHelperServer silent(folder, [](const DaemonRequest&) { return Action{Action::silent}; });
+    auto client = clientFor(silent.path());
+    auto pending = client->setFan(0, true, 1, 10);
+    auto start = Clock::now();
+    client->closeConnection();
+    EXPECT_EQ(await(std::move(pending)), (OkMessage{false, "The connection to the helper was invalidated."}));
+    EXPECT_LT(secondsSince(start), 2.0);
+
+    bool dropped = false;
+    ASSERT_TRUE(client->proxy([](const std::string&) {}).has_value());
+    client->dropConnection([&] { dropped = true; });
+    EXPECT_TRUE(client->hasConnection());  // later, on the main thread
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, 2000));
+    EXPECT_FALSE(client->hasConnection());
+}
+
+TEST_F(FanDaemonTest, GuardsAnswerWithoutContactingTheDaemon) {
+    FakeHelperServer server(folder, [](const DaemonRequest&) {
+        return Action{Action::reply, json{{"text", "dump"}, {"data", json::array()}}};
+    });
+    auto client = clientFor(server.path());
+    // An empty path list, even with the helper enabled.
+    EXPECT_EQ(await(client->removeViaHelper({}, PrivilegedRemoval::Target::trashItem)), std::nullopt);
+    // Not known reachable: no dump, without even reading the status.
+    EXPECT_EQ(await(client->fetchBTMDump(false, 1)), std::nullopt);
+
+    registration->current = HelperRegistrationStatus::requiresApproval;
+    EXPECT_EQ(await(client->removeViaHelper({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache)),
+              std::nullopt);
+    EXPECT_EQ(await(client->fetchSystemConnections(1)), std::nullopt);
+    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", "/p", true, 1)), std::nullopt);
+    EXPECT_FALSE(await(client->probeReachable(false, 1)));
+    EXPECT_EQ(server.connectionsAccepted(), 0);
+
+    registration->current = HelperRegistrationStatus::enabled;
+    EXPECT_EQ(await(client->fetchBTMDump(true, 1)), std::optional<std::string>("dump"));
+    auto removed = await(client->removeViaHelper({"/Library/Caches/x"}, PrivilegedRemoval::Target::appBundle));
+    ASSERT_TRUE(removed);
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].operation, DaemonOperation::removeAppBundles);
+    EXPECT_TRUE(requests[1].arguments.permanent);
+}
+
+TEST_F(FanDaemonTest, NoDaemonGivesTheUnreachableValues) {
+    auto client = clientFor(folder / "nothing-here.sock");
+    EXPECT_EQ(await(client->setFan(0, true, 1, 5)), (OkMessage{false, "Fan daemon unreachable"}));
+    EXPECT_EQ(await(client->resetAllToAuto(5)), (OkMessage{false, "Fan daemon unreachable"}));
+    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", "/p", true, 5)),
+              (std::optional<OkMessage>(OkMessage{false, "The background helper is not enabled."})));
+    EXPECT_FALSE(client->resetAllToAutoBlocking(2));
+    EXPECT_FALSE(client->hasConnection());
+}
+
+TEST_F(FanDaemonTest, OnlyASocketOwnedByTheTrustedOwnerIsTakenForTheHelper) {
+    FakeHelperServer server(folder, [](const DaemonRequest&) { return Action{Action::reply, json{{"text", "16"}}}; });
+    auto trusted = connectToHelper(endpointAt(server.path()));
+    ASSERT_TRUE(trusted.has_value());
+    ::close(*trusted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionsAccepted() == 1; }, 2000));
+
+    HelperEndpoint otherOwner{server.path(), ::getuid() + 1};
+    EXPECT_EQ(connectToHelper(otherOwner).error(), HelperConnectError::untrustedOwner);
+    FanDaemon client(otherOwner, registration);
+    EXPECT_EQ(await(client.pingAsync(1)), std::nullopt);
+    EXPECT_EQ(await(client.setFan(0, true, 1, 1)), (OkMessage{false, "Fan daemon unreachable"}));
+    EXPECT_EQ(server.connectionsAccepted(), 1);
+
+    EXPECT_EQ(connectToHelper(endpointAt(folder / "missing.sock")).error(), HelperConnectError::missing);
+    EXPECT_EQ(connectToHelper(endpointAt(folder.write("plain-file", "x"))).error(), HelperConnectError::notASocket);
+
+    ::chmod(folder.path().c_str(), 0777);
+    EXPECT_EQ(connectToHelper(endpointAt(server.path())).error(), HelperConnectError::untrustedFolder);
+    ::chmod(folder.path().c_str(), 0700);
+}
+
+TEST_F(FanDaemonTest, BlockingCallReportsWhyNoReplyCame) {
+    auto missing = callHelperBlocking(endpointAt(folder / "none.sock"), DaemonOperation::ping, json::object(), 1s);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "Vantry's helper is not running.");
+
+    FakeHelperServer garbled(folder, [](const DaemonRequest&) { return Action{Action::garbage}; });
+    auto unreadable = callHelperBlocking(endpointAt(garbled.path()), DaemonOperation::ping, json::object(), 1s);
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.error(), "The helper's reply could not be read.");
+}
+
+}  // namespace
+}  // namespace vantry::test

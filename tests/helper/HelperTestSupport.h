@@ -1,0 +1,75 @@
+#pragma once
+
+#include "daemon/DaemonHarness.h"
+#include "helper/HelperRegistration.h"
+#include "helper/services/FanDaemon.h"
+
+#include <QCoro/QCoroTask>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <memory>
+
+namespace vantry::test {
+
+// A registration whose status the test sets; its actions are recorded. The
+// services call the actions from a pool thread, so `current` and `actions`
+// are guarded; the test sets the other fields only while nothing runs.
+class FakeRegistration final : public HelperRegistration {
+public:
+    std::atomic<HelperRegistrationStatus> current{HelperRegistrationStatus::enabled};
+    std::expected<void, std::string> registerResult{};
+    std::expected<void, std::string> unregisterResult{};
+    // The status after a register, whether it reported success or not (when set).
+    std::optional<HelperRegistrationStatus> afterRegister;
+
+    std::vector<std::string> actions() const {
+        std::lock_guard guard(mutex_);
+        return actions_;
+    }
+    void clearActions() {
+        std::lock_guard guard(mutex_);
+        actions_.clear();
+    }
+
+    HelperRegistrationStatus status() const override { return current; }
+    std::expected<void, std::string> registerService() override {
+        note("register");
+        if (afterRegister) current = *afterRegister;
+        return registerResult;
+    }
+    std::expected<void, std::string> unregisterService() override {
+        note("unregister");
+        return unregisterResult;
+    }
+    std::expected<void, std::string> openApproval() override {
+        note("approve");
+        return {};
+    }
+
+private:
+    void note(const char* action) {
+        std::lock_guard guard(mutex_);
+        actions_.push_back(action);
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::string> actions_;
+};
+
+// The endpoint of a daemon started by the test: it runs as this user.
+inline HelperEndpoint endpointAt(const std::string& socketPath) { return HelperEndpoint{socketPath, ::getuid()}; }
+
+// Runs a task to its end on a nested event loop.
+template <class T>
+T await(QCoro::Task<T>&& task) {
+    return QCoro::waitFor(std::move(task));
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace vantry::test
