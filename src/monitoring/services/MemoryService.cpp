@@ -26,6 +26,10 @@ MemoryService::MemoryService(MemoryServiceParts parts, QObject* parent)
       freeTools_(parts_.freeTools ? *parts_.freeTools : FreeUpTools::system()),
       planTools_(parts_.planTools ? *parts_.planTools : PlanTools::system()) {
     if (!parts_.defaults) parts_.defaults = PreferenceDomain::standard();
+    // Linux has no polite quit request for another app: the termination
+    // signal, to exactly the process the plan saw, is the nearest thing.
+    if (!parts_.askAppToQuit)
+        parts_.askAppToQuit = [](const ProcessToken& app) { (void)sendSignal(app, ProcessSignal::terminate); };
 }
 
 double MemoryService::now() const { return parts_.clock ? parts_.clock() : steadySeconds(); }

@@ -45,7 +45,8 @@ struct MemoryServiceParts {
     std::function<void()> notificationsTick;
     FreeFlowRunning* freeFlow = nullptr;
     std::shared_ptr<PreferenceDomain> defaults;  // where the trend is saved
-    // The polite quit request to an app (its main process as the plan saw it).
+    // The polite quit request to an app (its main process as the plan saw
+    // it); the termination signal through a pidfd when left empty.
     std::function<void(const ProcessToken&)> askAppToQuit;
     // Seconds on a clock that only moves forward.
     std::function<double()> clock;
