@@ -31,12 +31,13 @@ constexpr MemoryPressureLevel memoryPressureLevel(std::uint32_t events) {
     return MemoryPressureLevel::normal;
 }
 
-// The memory health of a snapshot.
-enum class Health { flowing, backingUp, clogged };
+// The memory health of a snapshot, mildest first. `unknown` is a reading
+// that failed: it is never taken for tight memory nor for calm.
+enum class Health { flowing, backingUp, clogged, unknown };
 
 template <>
 struct RawNames<Health> {
-    static constexpr std::array names{"flowing", "backingUp", "clogged"};
+    static constexpr std::array names{"flowing", "backingUp", "clogged", "unknown"};
 };
 
 // What the mascot and face show: the three health states and two of its own.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Dates.h"
+
+#include <optional>
+#include <variant>
+
+namespace vantry {
+
+// The Time Machine state the overview shows.
+namespace BackupStates {
+struct Running {
+    std::optional<double> progress;  // 0...1 when the status reports it
+    friend bool operator==(const Running&, const Running&) = default;
+};
+struct Idle {
+    Date latest{};
+    friend bool operator==(const Idle&, const Idle&) = default;
+};
+struct Unknown {
+    friend bool operator==(const Unknown&, const Unknown&) = default;
+};
+struct NotConfigured {
+    friend bool operator==(const NotConfigured&, const NotConfigured&) = default;
+};
+}  // namespace BackupStates
+
+using BackupStatus =
+    std::variant<BackupStates::Running, BackupStates::Idle, BackupStates::Unknown, BackupStates::NotConfigured>;
+
+}  // namespace vantry

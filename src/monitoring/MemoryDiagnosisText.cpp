@@ -1,0 +1,98 @@
+#include "monitoring/MemoryDiagnosisText.h"
+
+#include "ui/ValueFormatting.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <memory>
+
+namespace vantry {
+
+namespace {
+
+const char* verdict(Health health) {
+    switch (health) {
+        case Health::flowing: return "All clear \u2014 flowing freely";
+        case Health::backingUp: return "Your Mac is getting backed up.";
+        case Health::clogged: return "Your Mac is clogged.";
+        case Health::unknown: return "Memory could not be read.";
+    }
+    return "";
+}
+
+const char* healthWord(Health health) {
+    switch (health) {
+        case Health::flowing: return "flowing";
+        case Health::backingUp: return "backing up";
+        case Health::clogged: return "clogged";
+        case Health::unknown: return "unknown";
+    }
+    return "";
+}
+
+const char* pressureWord(MemoryPressureLevel level) {
+    switch (level) {
+        case MemoryPressureLevel::normal: return "Normal";
+        case MemoryPressureLevel::warn: return "Warning";
+        case MemoryPressureLevel::critical: return "Critical";
+        case MemoryPressureLevel::unknown: return "Unknown";
+    }
+    return "Unknown";
+}
+
+}  // namespace
+
+std::string diagnosisDateText(Date date, const std::string& locale) {
+    icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, loc));
+    if (!format) return {};
+    double ms = std::chrono::duration<double, std::milli>(date.time_since_epoch()).count();
+    icu::UnicodeString text;
+    format->format(ms, text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string memoryDiagnosisText(const Snapshot& s, Date now, const std::string& localeIn) {
+    const std::string locale = localeIn.empty() ? currentLocale() : localeIn;
+    auto gb1 = [&](double v) { return formatGB(v, 1, locale); };
+    std::string out;
+    auto line = [&](const std::string& text) {
+        out += text;
+        out += '\n';
+    };
+    line("Vantry \u2014 Mac memory diagnosis (" + diagnosisDateText(now, locale) + ")");
+    line(std::string("Status: ") + verdict(s.health) + " [" + healthWord(s.health) + "] \u00b7 pressure " +
+         pressureWord(s.pressureLevel));
+    line("Where your " + formatGB(s.totalGB, 0, locale) + " is going:");
+    line("  App memory:     " + gb1(s.appGB));
+    line("  Wired (system): " + gb1(s.wiredGB));
+    line("  Compressed:     " + gb1(s.compressedGB));
+    line("  Cached files:   " + gb1(s.cachedGB));
+    line("  Free:           " + gb1(s.freeGB));
+    if (s.swapUsedGB >= 1.0) line("Overflowed to disk (swap): " + formatGB(s.swapUsedGB, 0, locale));
+    if (!s.hogs.empty()) {
+        line("Top memory users:");
+        for (const auto& hog : s.hogs) {
+            std::string text = "  \u2022 " + hog.name;
+            if (hog.detail) text += " (" + *hog.detail + ")";
+            line(text + " \u2014 " + gb1(hog.gb));
+        }
+    }
+    return out;
+}
+
+double relativeLuminance(double red, double green, double blue) {
+    auto linear = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+}  // namespace vantry

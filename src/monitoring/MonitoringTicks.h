@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "model/DesktopSection.h"
+#include "model/OrphanedProcess.h"
+#include "processes/ProcessRankings.h"
+#include "processes/ProcessSnapshot.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// Whether the process scan of call number `tick` runs: always while the
+// popover shows or the main window shows a live section, else every third
+// call.
+bool processScanDue(long tick, bool popoverVisible, bool mainWindowVisible, DesktopSection section);
+
+// Whether the vitals sample of call number `tick` runs: every call while a
+// window or the popover shows, else every fifth.
+bool vitalsSampleDue(long tick, bool uiVisible);
+
+// The five leaderboards of one scan; `ownPid` never counts.
+ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownPid);
+
+// "Orphans appeared · 2 from Claude Code, 1 from Codex" (groups in name order).
+std::string orphanToastText(const std::vector<OrphanedProcess>& appeared);
+
+// The orphans a sweep may end: orphaned at least 60 s before `now`.
+std::vector<OrphanedProcess> sweepableOrphans(const std::vector<OrphanedProcess>& orphans, Date now);
+
+}  // namespace vantry

@@ -1,0 +1,145 @@
+#include "monitoring/OverviewReadings.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace vantry {
+
+namespace {
+
+const char* kTmutil = "/usr/bin/tmutil";
+constexpr double kToolLimit = 20;
+
+std::string trimmed(std::string_view text) {
+    auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos) return {};
+    auto end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// The value of "Key = value;" in the tool's property-list-like output.
+std::optional<std::string> field(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    while ((at = text.find(key, at)) != std::string_view::npos) {
+        bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
+        std::size_t after = at + key.size();
+        std::size_t eq = text.find_first_not_of(" \t", after);
+        if (wordStart && eq != std::string_view::npos && text[eq] == '=') {
+            std::size_t end = text.find(';', eq);
+            if (end == std::string_view::npos) return std::nullopt;
+            std::string value = trimmed(text.substr(eq + 1, end - eq - 1));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            return value;
+        }
+        at = after;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BackupStates::Running> parseBackupRunning(std::string_view output, bool& parsed) {
+    parsed = false;
+    auto running = field(output, "Running");
+    if (!running) return std::nullopt;
+    parsed = true;
+    if (*running != "1") return std::nullopt;
+    BackupStates::Running state;
+    if (auto percent = field(output, "Percent")) {
+        double value = 0;
+        auto [end, error] = std::from_chars(percent->data(), percent->data() + percent->size(), value);
+        if (error == std::errc() && value >= 0 && value <= 1) state.progress = value;
+    }
+    return state;
+}
+
+std::optional<Date> parseLatestBackupDate(std::string_view output) {
+    std::string text = trimmed(output);
+    auto slash = text.find_last_of('/');
+    std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
+    std::tm tm{};
+    int consumed = 0;
+    if (std::sscanf(last.c_str(), "%4d-%2d-%2d-%2d%2d%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec, &consumed) != 6 || consumed != 17)
+        return std::nullopt;
+    std::string rest = last.substr(17);
+    if (!rest.empty() && rest != ".backup" && rest != ".inprogress") return std::nullopt;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    if (t == -1) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(t);
+}
+
+BackupStatus readBackupStatus(CommandRunner& runner) {
+    static const Log log("system");
+    auto fail = [&](const std::string& why) -> BackupStatus {
+        log.error("Time Machine could not be read, and the Overview says nothing rather than guessing: {}", why);
+        return BackupStates::Unknown{};
+    };
+    auto run = [&](const char* argument, std::string& out) -> std::optional<std::string> {
+        ShellResult result = runner(kTmutil, {argument}, kToolLimit);
+        if (!result.succeeded())
+            return "tmutil " + std::string(argument) + " stopped with code " + std::to_string(result.exit) +
+                   (result.err.empty() ? "" : ": " + trimmed(result.err));
+        out = trimmed(result.out);
+        return std::nullopt;
+    };
+
+    std::string destinations;
+    if (auto error = run("destinationinfo", destinations)) return fail(*error);
+    if (lower(destinations).find("no destinations configured") != std::string::npos)
+        return BackupStates::NotConfigured{};
+    std::string status;
+    if (auto error = run("status", status)) return fail(*error);
+    bool parsed = false;
+    auto running = parseBackupRunning(status, parsed);
+    if (!parsed) return fail("the status did not say whether a backup runs");
+    if (running) return *running;
+    std::string latest;
+    if (auto error = run("latestbackup", latest)) return fail(*error);
+    auto date = parseLatestBackupDate(latest);
+    if (!date) return fail("the latest backup has no readable date");
+    return BackupStates::Idle{*date};
+}
+
+bool awakeReadingDue(const std::optional<Date>& awakeReadAt, Date now, bool inFlight) {
+    if (awakeReadAt && now - *awakeReadAt < std::chrono::seconds(300)) return false;
+    return !inFlight;
+}
+
+std::optional<std::string> machineProductName(std::string_view root) {
+    for (const char* path : {"/sys/class/dmi/id/product_name", "/proc/device-tree/model"}) {
+        std::ifstream in(std::string(root) + path, std::ios::binary);
+        if (!in) continue;
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+        text = trimmed(text);
+        if (!text.empty()) return text;
+    }
+    return std::nullopt;
+}
+
+ModelName modelName(const std::optional<std::string>& productName) {
+    std::string text = productName ? trimmed(*productName) : std::string();
+    if (text.empty()) return {"This Mac", std::nullopt};
+    auto open = text.find(" (");
+    if (open != std::string::npos && text.back() == ')')
+        return {trimmed(text.substr(0, open)), text.substr(open + 2, text.size() - open - 3)};
+    return {text, std::nullopt};
+}
+
+}  // namespace vantry

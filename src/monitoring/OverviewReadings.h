@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "monitoring/BackupStatus.h"
+#include "processes/CommandRunner.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+// The Time Machine state through "/usr/bin/tmutil": "destinationinfo", then
+// "status", then "latestbackup". A run that fails (the tool is missing on
+// Linux) or output that does not parse gives `Unknown` and one error line.
+BackupStatus readBackupStatus(CommandRunner& runner);
+
+// "Running = 1;" with an optional "Percent = ..." of `tmutil status`; nothing
+// when the output says neither running nor idle.
+std::optional<BackupStates::Running> parseBackupRunning(std::string_view statusOutput, bool& parsed);
+// The date of "…/YYYY-MM-DD-HHMMSS[.backup]" (local time) of `tmutil latestbackup`.
+std::optional<Date> parseLatestBackupDate(std::string_view output);
+
+// Whether the awake history is read on this overview tick: not while one
+// reading is in flight, and at most every 300 s.
+bool awakeReadingDue(const std::optional<Date>& awakeReadAt, Date now, bool inFlight);
+
+// The machine's product name: DMI product_name (x86) or the device-tree
+// model (ARM) under `root`; nothing when neither is readable or blank.
+std::optional<std::string> machineProductName(std::string_view root = {});
+
+// The model name and its parenthesised details: "Name (details)" gives both;
+// no name gives "This Mac".
+struct ModelName {
+    std::string name;
+    std::optional<std::string> details;
+    friend bool operator==(const ModelName&, const ModelName&) = default;
+};
+ModelName modelName(const std::optional<std::string>& productName);
+
+}  // namespace vantry

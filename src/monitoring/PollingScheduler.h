@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "platform/Log.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// The timers the scheduler runs on: repeating timers with a tolerance and
+// one-shot delays, all calling back on the main thread. The app hands the Qt
+// event-loop implementation; tests drive a fake clock.
+class SchedulerTimers {
+public:
+    using Handle = std::uint64_t;
+    virtual ~SchedulerTimers() = default;
+
+    virtual Handle startRepeating(double intervalSeconds, double toleranceSeconds, std::function<void()> action) = 0;
+    // Never calls back before it returns, even with a delay of 0 or less.
+    virtual Handle startOnce(double delaySeconds, std::function<void()> action) = 0;
+    // A cancelled timer never calls back again; unknown handles are ignored.
+    virtual void cancel(Handle handle) = 0;
+};
+
+// Runs the app's periodic jobs: one repeating timer per job, thinned to every
+// n-th fire while no window or popover shows, plus an optional launch fire.
+// Main thread only.
+class PollingScheduler {
+public:
+    struct Job {
+        std::string name;
+        double interval = 0;
+        double tolerance = 0;
+        // Without UI the tick runs only on fires whose count is a multiple of
+        // this; below 2 means every fire.
+        int hiddenStride = 1;
+        bool firesAtLaunch = false;
+        double launchDelay = 0;
+        std::function<void()> tick;
+    };
+
+    explicit PollingScheduler(std::shared_ptr<SchedulerTimers> timers,
+                              std::function<bool()> isUIVisible = [] { return true; });
+    ~PollingScheduler();
+    PollingScheduler(const PollingScheduler&) = delete;
+    PollingScheduler& operator=(const PollingScheduler&) = delete;
+
+    // The visibility test consulted by fire (replaceable before start).
+    std::function<bool()> isUIVisible;
+
+    // Replaces the job list and restarts everything: old timers stop, pending
+    // launch fires are dropped, counts start again at 0.
+    void start(std::vector<Job> jobs);
+
+    // The action of the timer of the job at `index`.
+    void fire(std::size_t index);
+
+    const std::vector<Job>& jobs() const { return jobs_; }
+    const std::vector<long>& fireCounts() const { return fireCounts_; }
+    std::size_t timerCount() const { return timers_.size(); }
+    std::size_t launchFireCount() const { return launchFires_.size(); }
+    const std::optional<Date>& startedAt() const { return startedAt_; }
+    bool isRunning() const { return isRunning_; }
+
+private:
+    void stopTimers();
+    void cancelLaunchFires();
+
+    std::shared_ptr<SchedulerTimers> facility_;
+    std::vector<Job> jobs_;
+    std::vector<SchedulerTimers::Handle> timers_;
+    std::vector<long> fireCounts_;
+    std::vector<SchedulerTimers::Handle> launchFires_;
+    std::optional<Date> startedAt_;
+    bool isRunning_ = false;
+    // Timer actions hold only this, so a fire after the scheduler is gone
+    // does nothing.
+    std::shared_ptr<PollingScheduler*> self_;
+    Log log_{"launch"};
+};
+
+}  // namespace vantry

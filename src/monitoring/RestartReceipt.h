@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "model/MemoryCondition.h"
+#include "model/Snapshot.h"
+#include "ui/ActReceipt.h"
+
+#include <optional>
+
+namespace vantry {
+
+// The memory readings saved before a restart was advised.
+struct RestartReadings {
+    double freeGB = 0;
+    double swapGB = 0;
+    MemoryPressureLevel pressure = MemoryPressureLevel::unknown;
+    Date bootTime{};
+    Date takenAt{};
+};
+
+// The "Restarted" receipt: only when the machine booted after the readings
+// were saved and they are less than 30 minutes old, from the free-memory,
+// swap and short-of-memory lines that changed enough. `kernelPressure`
+// stands for the pressure now unless it is unknown.
+std::optional<ActReceipt> restartReceipt(const std::optional<RestartReadings>& saved, std::optional<Date> bootTime,
+                                         Date now, const Snapshot& memory, MemoryPressureLevel kernelPressure);
+
+}  // namespace vantry

@@ -1,0 +1,174 @@
+#include "monitoring/services/MemoryService.h"
+
+#include "app/services/BackgroundLane.h"
+#include "monitoring/MemorySampler.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+
+#include <chrono>
+
+namespace vantry {
+
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool ask(const std::function<bool()>& f) { return f && f(); }
+
+}  // namespace
+
+MemoryService::MemoryService(MemoryServiceParts parts, QObject* parent)
+    : QObject(parent),
+      parts_(std::move(parts)),
+      sources_(parts_.sources ? *parts_.sources : MemorySources::system(parts_.kernelLevel)),
+      freeTools_(parts_.freeTools ? *parts_.freeTools : FreeUpTools::system()),
+      planTools_(parts_.planTools ? *parts_.planTools : PlanTools::system()) {
+    if (!parts_.defaults) parts_.defaults = PreferenceDomain::standard();
+    // Linux has no polite quit request for another app: the termination
+    // signal, to exactly the process the plan saw, is the nearest thing.
+    if (!parts_.askAppToQuit)
+        parts_.askAppToQuit = [](const ProcessToken& app) { (void)sendSignal(app, ProcessSignal::terminate); };
+}
+
+double MemoryService::now() const { return parts_.clock ? parts_.clock() : steadySeconds(); }
+
+std::vector<TrendPoint> MemoryService::loadTrend(const PreferenceDomain& defaults) { return vantry::loadTrend(defaults); }
+
+void MemoryService::saveTrend(const std::vector<TrendPoint>& trend, PreferenceDomain& defaults) {
+    vantry::saveTrend(trend, defaults);
+}
+
+void MemoryService::refresh(bool force) {
+    bool uiVisible = ask(parts_.uiVisible);
+    double t = now();
+    MemorySampleRequest request;
+    request.plan = planMemoryRefresh(force, uiVisible, ask(parts_.menuBarNudge), ask(parts_.sustainedPressureAlerts), t,
+                                     lastLeftoverScanAt_);
+    if (uiVisible && parts_.runningApps) request.runningApps = parts_.runningApps();
+    if (request.plan.full && parts_.process->snapshot()) request.processes = parts_.process->snapshot()->processes();
+    if (request.plan.deep) lastLeftoverScanAt_ = t;
+    const Snapshot& current = parts_.memory->snapshot();
+    request.carriedReclaimGB = current.safeReclaimGB;
+    request.carriedReclaimPids = current.safeReclaimPids;
+    request.carriedReclaimStarts = reclaimStarts_;
+    request.now = std::chrono::system_clock::now();
+    runRefresh(QPointer(this), std::move(request));
+}
+
+QCoro::Task<> MemoryService::runRefresh(QPointer<MemoryService> self, MemorySampleRequest request) {
+    MemorySources sources = self->sources_;
+    auto pending = runOffMain(QualityOfService::utility,
+                              [sources, request = std::move(request)] { return sampleMemory(request, sources); });
+    MemorySample sample = co_await pending;
+    if (!self) co_return;
+    self->publish(std::move(sample));
+}
+
+void MemoryService::publish(MemorySample sample) {
+    MemoryState& memory = *parts_.memory;
+    // Refreshes overlap; one that finishes after a newer one is stale.
+    if (sample.snapshot.timestamp < memory.snapshot().timestamp) {
+        emit refreshed();
+        return;
+    }
+    Snapshot snapshot = sample.snapshot;
+    reclaimStarts_ = std::move(sample.reclaimStarts);
+    memory.apply(std::move(sample.snapshot));
+    if (sample.apps) memory.setApps(std::move(*sample.apps));
+    if (sample.quitSuggestion) memory.setQuitSuggestion(std::move(*sample.quitSuggestion));
+    memory.setTrend(extendTrend(memory.trend(), TrendPoint{snapshot.timestamp, snapshot.freeGB}));
+    double t = now();
+    if (t - lastTrendSaveAt_ >= kTrendSaveInterval) {
+        lastTrendSaveAt_ = t;
+        saveTrend(memory.trend(), *parts_.defaults);
+    }
+    // A reading that failed forecasts nothing.
+    memory.setPrediction(snapshot.totalGB > 0 ? predictClog(memory.trend(), snapshot.freeGB, snapshot.totalGB)
+                                              : std::nullopt);
+    if (parts_.notificationsTick) parts_.notificationsTick();
+    pushRescueTargets();
+    emit refreshed();
+}
+
+void MemoryService::pushRescueTargets() {
+    if (!parts_.setRescueTargets) return;
+    auto targets = memoryRescueTargets(parts_.process->orphans(), parts_.process->snapshot(),
+                                       parts_.memory->snapshot().safeReclaimPids, reclaimStarts_);
+    parts_.setRescueTargets(std::move(targets), ask(parts_.autopilotEnabled));
+}
+
+void MemoryService::freeUpMemory() {
+    Snapshot snapshot = parts_.memory->snapshot();
+    double freeBefore = snapshot.freeGB;
+    std::vector<ProcessToken> tokens;
+    for (int pid : snapshot.safeReclaimPids)
+        if (auto start = reclaimStarts_.find(pid); start != reclaimStarts_.end() && start->second != 0)
+            tokens.push_back(ProcessToken{pid, start->second});
+    bool hadPids = !snapshot.safeReclaimPids.empty();
+    snapshot.safeReclaimGB = 0;
+    snapshot.safeReclaimPids.clear();
+    parts_.memory->setSnapshot(std::move(snapshot));
+    if (!parts_.freeFlow) return;
+    FreeUpTools tools = freeTools_;
+    parts_.freeFlow->run(FreeKind::cache, hadPids ? QStringLiteral("Releasing idle leftovers\u2026") : QStringLiteral("Checking memory\u2026"),
+                         [tokens, freeBefore, tools] { return releaseIdleLeftovers(tokens, freeBefore, tools); });
+}
+
+void MemoryService::preparePlan() {
+    std::vector<AppEntry> apps = parts_.memory->apps();
+    std::optional<ProcessSnapshot> snapshot = parts_.process->snapshot();
+    std::vector<TrackedProcess> processes = snapshot ? snapshot->processes() : std::vector<TrackedProcess>{};
+    runPlan(QPointer(this), std::move(processes), std::move(snapshot), std::move(apps));
+}
+
+QCoro::Task<> MemoryService::runPlan(QPointer<MemoryService> self, std::vector<TrackedProcess> processes,
+                                     std::optional<ProcessSnapshot> snapshot, std::vector<AppEntry> apps) {
+    PlanTools tools = self->planTools_;
+    auto pending = runOffMain(QualityOfService::userInitiated, [=] { return buildMemoryPlan(processes, snapshot, apps, tools); });
+    BuiltMemoryPlan built = co_await pending;
+    if (!self) co_return;
+    self->planStarts_ = std::move(built.startTimes);
+    self->parts_.memory->setConfirm(std::move(built.plan));
+    emit self->planReady();
+}
+
+void MemoryService::discardPlan() { parts_.memory->setConfirm(std::nullopt); }
+
+void MemoryService::closeSelected(std::vector<MemoryPlanItem> items, std::set<int> selected) {
+    parts_.memory->setConfirm(std::nullopt);
+    MemoryPlan chosenPlan;
+    chosenPlan.items = std::move(items);
+    chosenPlan.selected = std::move(selected);
+    auto chosen = chosenPlan.selectedItems();
+    if (chosen.empty()) return;
+    double freeBefore = parts_.memory->snapshot().freeGB;
+
+    std::vector<ProcessToken> processTokens, appTokens;
+    std::vector<std::string> appNames;
+    std::set<std::string> editors;
+    for (const auto& item : chosen) {
+        auto start = planStarts_.find(item.id);
+        // Without the start time the plan saw, the pid proves nothing: leave it.
+        bool proven = start != planStarts_.end() && start->second != 0;
+        if (item.isApp) {
+            appNames.push_back(item.title);
+            if (proven) appTokens.push_back(ProcessToken{item.id, start->second});
+        } else if (proven) {
+            processTokens.push_back(ProcessToken{item.id, start->second});
+        }
+        if (item.managedBy) editors.insert(*item.managedBy);
+    }
+    std::string names = joinedNames(appNames);
+    if (parts_.askAppToQuit)
+        for (const auto& token : appTokens) parts_.askAppToQuit(token);
+    if (!parts_.freeFlow) return;
+    FreeUpTools tools = freeTools_;
+    parts_.freeFlow->run(FreeKind::cache, QStringLiteral("Closing idle apps & servers\u2026"),
+                         [processTokens, editors, appTokens, freeBefore, names, tools] {
+                             return closeIdleProcesses(processTokens, editors, appTokens, freeBefore, names, tools);
+                         });
+}
+
+}  // namespace vantry

@@ -1,0 +1,351 @@
+#include "monitoring/services/MonitoringCoordinator.h"
+
+#include "monitoring/MonitoringTicks.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+
+#include "system/PowerLog.h"
+
+#include <QTimer>
+
+#include <unicode/calendar.h>
+
+#include <chrono>
+
+namespace vantry {
+
+namespace {
+
+bool ask(const std::function<bool()>& f) { return f && f(); }
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Off the main thread at the caller's quality: utility work queues on the
+// lane, anything the user waits for starts at once.
+template <class Work>
+auto offMain(QualityOfService qos, Work work) {
+    return runOffMain(qos, std::move(work));
+}
+
+}  // namespace
+
+MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {}
+
+double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadySeconds(); }
+
+bool MonitoringCoordinator::uiVisible() const {
+    return ask(parts_.popoverVisible) || ask(parts_.mainWindowVisible);
+}
+
+// MARK: - Sensors and autopilot
+
+void MonitoringCoordinator::sensorsTick() { runSensors(QPointer(this), parts_.process->snapshot()); }
+
+QCoro::Task<> MonitoringCoordinator::runSensors(QPointer<MonitoringCoordinator> self,
+                                                std::optional<ProcessSnapshot> snapshot) {
+    auto buildActive = self->parts_.buildActive;
+    auto idleSeconds = self->parts_.idleSeconds;
+    auto pending = offMain(QualityOfService::utility, [buildActive, idleSeconds, snapshot = std::move(snapshot)] {
+        bool build = buildActive && buildActive(snapshot);
+        double idle = idleSeconds ? idleSeconds() : 0;
+        return std::pair(build, idle);
+    });
+    auto [build, idle] = co_await pending;
+    if (!self) co_return;
+    AutopilotAccess* autopilot = self->parts_.autopilot;
+    if (autopilot && !ask(self->parts_.isDemoRunning) && autopilot->settings().pauseDuringBuilds) {
+        BuildPhase phase = build ? BuildPhase::running : BuildPhase::watching;
+        if (autopilot->buildPhase() != phase) autopilot->setBuildPhase(phase);
+    }
+    self->evaluateAutopilot(build, idle);
+    emit self->sensorsRead();
+}
+
+void MonitoringCoordinator::evaluateAutopilot(bool buildActive, double idleSeconds) {
+    if (!parts_.autopilot) return;
+    AutopilotInputs in;
+    in.settings = parts_.autopilot->settings();
+    in.buildActive = buildActive;
+    in.idleSeconds = idleSeconds;
+    in.onOverview = !parts_.onOverviewPhase || parts_.onOverviewPhase();
+    in.health = parts_.memory->snapshot().health;
+    in.hasPrediction = parts_.memory->prediction().has_value();
+    in.sweepRunning = autopilotRunning_;
+    in.now = now();
+    in.lastSweepAt = lastAutopilotAt_;
+    auto trigger = vantry::evaluateAutopilot(in);
+    if (!trigger) return;
+    lastAutopilotAt_ = in.now;
+    const auto& snapshot = parts_.process->snapshot();
+    std::vector<TrackedProcess> processes = snapshot ? snapshot->processes() : std::vector<TrackedProcess>{};
+    auto orphans = sweepableOrphans(parts_.process->orphans(), std::chrono::system_clock::now());
+    autopilotRunning_ = true;
+    runSweep(QPointer(this), std::move(processes), std::move(orphans), *trigger);
+}
+
+QCoro::Task<> MonitoringCoordinator::runSweep(QPointer<MonitoringCoordinator> self,
+                                              std::vector<TrackedProcess> processes,
+                                              std::vector<OrphanedProcess> orphans, SweepTrigger trigger) {
+    SweepTools tools = self->parts_.sweepTools;
+    auto pending = offMain(QualityOfService::utility, [tools, processes = std::move(processes),
+                                                       orphans = std::move(orphans)] {
+        return reapSweepTargets(processes, orphans, tools);
+    });
+    SweepOutcome outcome = co_await pending;
+    if (!self) co_return;
+    self->finishSweep(outcome, trigger);
+    emit self->sweepFinished();
+}
+
+void MonitoringCoordinator::finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger) {
+    if (outcome.servers.empty() && outcome.orphans.empty()) {
+        autopilotRunning_ = false;
+        return;
+    }
+    std::string label = sweepLabel(outcome, trigger);
+    Date at = std::chrono::system_clock::now();
+    if (AutopilotAccess* autopilot = parts_.autopilot) {
+        auto sweeps = appendTodaySweep(autopilot->todaySweeps(), AutopilotSweep{UUID::random(), at, label, outcome.freedGB}, at);
+        double total = sweepTotalGB(sweeps);
+        autopilot->setTodaySweeps(std::move(sweeps));
+        autopilot->setFreedTodayGB(total);
+    }
+    auto orphans = parts_.process->orphans();
+    std::erase_if(orphans, [&](const OrphanedProcess& o) { return outcome.ended.contains(o.pid); });
+    parts_.process->setOrphans(std::move(orphans));
+    if (parts_.audit) parts_.audit->record("autopilot-sweep", label, outcome.freedGB, false, "");
+    autopilotRunning_ = false;
+}
+
+// MARK: - Process scan
+
+void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
+    ++processScanTick_;
+    DesktopSection section = parts_.desktopSection ? parts_.desktopSection() : DesktopSection::clean;
+    if (!processScanDue(processScanTick_, ask(parts_.popoverVisible), ask(parts_.mainWindowVisible), section)) return;
+    if (processScanRunning_ || !parts_.process->history() || !parts_.scanner) return;
+    processScanRunning_ = true;
+    bool full = qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();
+    std::uint64_t generation = ++scanGeneration_;
+
+    // A scan stuck on a hung mount must not stop every later scan.
+    QPointer<MonitoringCoordinator> self(this);
+    QTimer::singleShot(std::chrono::milliseconds(static_cast<long long>(parts_.scanBoundSeconds * 1000)), this,
+                       [self, generation] {
+                           if (!self || !self->processScanRunning_ || self->scanGeneration_ != generation) return;
+                           self->processLog_.error("process scan abandoned after {}s; later scans go on",
+                                                   self->parts_.scanBoundSeconds);
+                           self->processScanRunning_ = false;
+                           ++self->scanGeneration_;
+                           emit self->scanAbandoned();
+                       });
+    runScan(self, qos, full, generation);
+}
+
+QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> self, QualityOfService qos, bool full,
+                                             std::uint64_t generation) {
+    ScanCursor cursor = self->parts_.process->history()->cursor;
+    auto scanner = self->parts_.scanner;
+    auto audio = self->parts_.audio;
+    std::int32_t ownPid = self->parts_.ownPid;
+
+    auto cheap = offMain(qos, [scanner, audio, cursor, full, ownPid] {
+        static const Log log("process");
+        auto began = std::chrono::steady_clock::now();
+        ProcessScanResult raw = scanner->scan(cursor, false);
+        CheapResult result{raw.snapshot, std::move(raw.cursor), std::nullopt, {}};
+        if (full) result.rankings = buildRankings(result.raw, ownPid);
+        if (audio) result.audio = audio->playingAudio();
+        log.debug("scan.cheap {} ms",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        return result;
+    });
+    CheapResult first = co_await cheap;
+    if (!self || self->scanGeneration_ != generation) co_return;
+    self->publishCheap(first);
+    if (first.rankings) emit self->scanPublished(false);
+
+    auto enrich = offMain(qos, [scanner, raw = first.raw, ownPid] {
+        static const Log log("process");
+        auto began = std::chrono::steady_clock::now();
+        ProcessSnapshot enriched = scanner->enrichSigners(raw);
+        enriched.signersResolved = true;
+        EnrichResult result{enriched, buildRankings(enriched, ownPid)};
+        log.debug("scan.enrich {} ms",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        return result;
+    });
+    EnrichResult second = co_await enrich;
+    if (!self || self->scanGeneration_ != generation) co_return;
+    ProcessState& state = *self->parts_.process;
+    state.setSnapshot(std::move(second.snapshot));
+    state.setRankings(std::move(second.rankings));
+    self->processScanRunning_ = false;
+    emit self->scanPublished(true);
+}
+
+void MonitoringCoordinator::publishCheap(const CheapResult& result) {
+    ProcessState& state = *parts_.process;
+    state.setAudioPids(std::set<std::int32_t>(result.audio.begin(), result.audio.end()));
+    if (const auto& history = state.history()) {
+        history->cursor = result.cursor;
+        history->record(result.raw);
+    }
+    if (result.rankings) {
+        state.setSnapshot(result.raw);
+        state.setRankings(*result.rankings);
+    }
+
+    // An empty table means the read failed, not that every paused process
+    // ended: the registry is left alone then.
+    if (!state.suspendedPids().empty() && !result.raw.processes().empty()) {
+        std::set<pid_t> live;
+        for (const auto& p : result.raw.processes()) live.insert(p.pid);
+        if (parts_.suspension) parts_.suspension->pruneExited(live);
+        std::set<std::int32_t> kept;
+        for (auto pid : state.suspendedPids())
+            if (live.contains(pid)) kept.insert(pid);
+        state.setSuspendedPids(std::move(kept));
+        if (parts_.syncPausedOverlay) parts_.syncPausedOverlay();
+    }
+
+    // Likewise the orphan pass: a failed read would forget every orphan.
+    if (parts_.orphans && !result.raw.processes().empty()) {
+        auto orphans = state.orphans();
+        auto appeared = parts_.orphans->detect(result.raw, orphans);
+        state.setOrphans(std::move(orphans));
+        if (!appeared.empty() && parts_.showToast)
+            parts_.showToast(orphanToastText(appeared), ToastStyle::info, "exclamationmark.bubble");
+    }
+    if (parts_.stageRescueTargets) parts_.stageRescueTargets();
+}
+
+// MARK: - Vitals and disk
+
+void MonitoringCoordinator::vitalsTick() {
+    ++vitalsTickCount_;
+    if (!vitalsSampleDue(vitalsTickCount_, uiVisible())) return;
+    if (vitalsSampling_ || !parts_.vitalsSampler) return;
+    vitalsSampling_ = true;
+    runVitals(QPointer(this));
+}
+
+QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> self) {
+    auto sampler = self->parts_.vitalsSampler;
+    auto pending = offMain(QualityOfService::utility, [sampler] { return sampler->sample(); });
+    VitalsSnapshot sample = co_await pending;
+    if (!self) co_return;
+    if (self->parts_.vitals) self->parts_.vitals->setNow(sample);
+    if (self->parts_.afterVitalsSample) self->parts_.afterVitalsSample(sample);
+    self->settleRestartReceipt(sample.bootTime);
+    self->vitalsSampling_ = false;
+    emit self->vitalsPublished();
+}
+
+void MonitoringCoordinator::settleRestartReceipt(std::optional<Date> bootTime) {
+    if (restartReceiptSettled_) return;
+    const Snapshot& memory = parts_.memory->snapshot();
+    if (!(memory.totalGB > 0)) return;  // no memory reading yet: try after the next sample
+    restartReceiptSettled_ = true;
+    auto saved = parts_.loadRestartReadings ? parts_.loadRestartReadings() : std::nullopt;
+    Date now = std::chrono::system_clock::now();
+    auto receipt = restartReceipt(saved, bootTime, now, memory, parts_.memory->kernelPressure());
+    if (receipt && parts_.storeRestartReceipt) parts_.storeRestartReceipt(std::move(*receipt), now);
+}
+
+void MonitoringCoordinator::refreshDiskReading() {
+    if (parts_.vitalsSampler) runDisk(QPointer(this));
+}
+
+QCoro::Task<> MonitoringCoordinator::runDisk(QPointer<MonitoringCoordinator> self) {
+    auto sampler = self->parts_.vitalsSampler;
+    auto pending = offMain(QualityOfService::utility, [sampler] { return sampler->refreshDisk(); });
+    DiskReading reading = co_await pending;
+    if (!self) co_return;
+    if (reading.total > 0 && self->parts_.vitals) {
+        VitalsSnapshot now = self->parts_.vitals->now();
+        now.diskTotalGB = reading.total;
+        now.diskFreeGB = std::max(reading.total - reading.used, 0.0);
+        now.diskUsedPct = reading.used / reading.total * 100;
+        self->parts_.vitals->setNow(std::move(now));
+    }
+    emit self->diskReadingApplied();
+}
+
+// MARK: - Overview readings
+
+void MonitoringCoordinator::overviewTick() {
+    if (!parts_.overview) return;
+    runOverviewReading(QPointer(this));
+    runWiFi(QPointer(this));
+    if (awakeReadingDue(parts_.overview->awakeReadAt(), std::chrono::system_clock::now(), awakeReading_)) {
+        awakeReading_ = true;
+        runAwake(QPointer(this), parts_.runningAppNames ? parts_.runningAppNames() : std::map<std::string, std::string>{});
+    }
+}
+
+void MonitoringCoordinator::overviewSlowTick() {
+    if (parts_.overview) runModelName(QPointer(this));
+}
+
+QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoordinator> self) {
+    auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
+    auto pending = offMain(QualityOfService::utility, [commands] {
+        // Without the power tool (Linux) nobody is listed as holding the machine awake.
+        auto holders = SleepAssertions::read(*commands).value_or(std::vector<SleepAssertions::Holder>{});
+        return std::pair(std::move(holders), readBackupStatus(*commands));
+    });
+    auto [holders, backup] = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setSleepHolders(std::move(holders));
+    self->parts_.overview->setBackup(std::move(backup));
+    self->parts_.overview->setReadAt(std::chrono::system_clock::now());
+    emit self->overviewRead();
+}
+
+QCoro::Task<> MonitoringCoordinator::runWiFi(QPointer<MonitoringCoordinator> self) {
+    auto wifi = self->parts_.wifi;
+    auto pending = offMain(QualityOfService::utility, [wifi]() -> std::optional<WiFiReading> {
+        auto details = wifi ? wifi() : readWiFiDetails();
+        if (!details) return std::nullopt;
+        auto band = signalBand(details->link.rssi);
+        if (!band) return std::nullopt;
+        return WiFiReading{*band, details->link.rssi, details->frequency, details->rateMbps};
+    });
+    std::optional<WiFiReading> reading = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->updateWiFi(std::move(reading));
+    emit self->wifiRead();
+}
+
+QCoro::Task<> MonitoringCoordinator::runAwake(QPointer<MonitoringCoordinator> self,
+                                              std::map<std::string, std::string> names) {
+    auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
+    auto pending = offMain(QualityOfService::utility, [commands, names = std::move(names)] {
+        PowerLogReading reading = readPowerLog(*commands);
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+        if (U_FAILURE(status) || !calendar) return std::optional<std::vector<AwakeHour>>{};
+        return AwakeDay::hours(reading, std::chrono::system_clock::now(), *calendar, names);
+    });
+    auto hours = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setAwake(std::move(hours), std::chrono::system_clock::now());
+    self->awakeReading_ = false;
+    emit self->awakeRead();
+}
+
+QCoro::Task<> MonitoringCoordinator::runModelName(QPointer<MonitoringCoordinator> self) {
+    auto product = self->parts_.productName;
+    auto pending = offMain(QualityOfService::utility, [product] { return product ? product() : machineProductName(); });
+    std::optional<std::string> name = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setMacModel(modelName(name));
+    emit self->modelRead();
+}
+
+}  // namespace vantry

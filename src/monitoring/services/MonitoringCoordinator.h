@@ -1,0 +1,208 @@
+#pragma once
+
+#include "app/AuditLog.h"
+#include "app/SettingsPersistence.h"
+#include "app/services/BackgroundLane.h"
+#include "model/AutopilotSweep.h"
+#include "model/BuildPhase.h"
+#include "model/DesktopSection.h"
+#include "model/ToastMessage.h"
+#include "monitoring/Autopilot.h"
+#include "monitoring/BackupStatus.h"
+#include "monitoring/OverviewReadings.h"
+#include "monitoring/RestartReceipt.h"
+#include "monitoring/OrphanDetector.h"
+#include "monitoring/SuspensionManager.h"
+#include "platform/Log.h"
+#include "processes/ProcessHistory.h"
+#include "processes/ProcessRankings.h"
+#include "processes/ProcessScanner.h"
+#include "processes/SleepAssertions.h"
+#include "system/AudioProcesses.h"
+#include "system/AwakeDay.h"
+#include "system/WiFi.h"
+#include "system/SystemVitals.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+class MemoryState;
+class ProcessState;
+class VitalsState;
+
+// The overview state's fields the overview ticks write.
+class OverviewReadingsSink {
+public:
+    virtual ~OverviewReadingsSink() = default;
+    virtual std::optional<Date> awakeReadAt() const = 0;
+    virtual void setSleepHolders(std::vector<SleepAssertions::Holder> holders) = 0;
+    virtual void setBackup(BackupStatus backup) = 0;
+    virtual void setReadAt(Date at) = 0;
+    // A reading with a band, or nothing (no link, or 0 dBm and above).
+    virtual void updateWiFi(std::optional<WiFiReading> reading) = 0;
+    virtual void setAwake(std::optional<std::vector<AwakeHour>> hours, Date readAt) = 0;
+    virtual void setMacModel(ModelName model) = 0;
+};
+
+// The fields of the autopilot settings state the coordinator reads and
+// writes.
+class AutopilotAccess {
+public:
+    virtual ~AutopilotAccess() = default;
+    virtual AutopilotValues settings() const = 0;
+    virtual BuildPhase buildPhase() const = 0;
+    virtual void setBuildPhase(BuildPhase phase) = 0;
+    virtual std::vector<AutopilotSweep> todaySweeps() const = 0;
+    virtual void setTodaySweeps(std::vector<AutopilotSweep> sweeps) = 0;
+    virtual void setFreedTodayGB(double gb) = 0;
+};
+
+// What the coordinator is built from; the app delegate fills it. Every
+// callback runs on the main thread unless it says otherwise.
+struct MonitoringCoordinatorParts {
+    MemoryState* memory = nullptr;        // required
+    ProcessState* process = nullptr;      // required; its history is installed at launch
+    VitalsState* vitals = nullptr;
+    AutopilotAccess* autopilot = nullptr;
+    std::shared_ptr<AuditLog> audit;
+    std::shared_ptr<SuspensionManager> suspension;
+    std::shared_ptr<ProcessCursorScanning> scanner;        // called off the main thread
+    std::shared_ptr<OrphanDetecting> orphans;
+    std::shared_ptr<AudioProcessSampling> audio;           // called off the main thread
+    std::shared_ptr<VitalsSampling> vitalsSampler;         // called off the main thread
+
+    std::function<void()> syncPausedOverlay;
+    std::function<void()> stageRescueTargets;
+    std::function<bool()> isDemoRunning;
+    std::function<bool()> popoverVisible;
+    std::function<bool()> mainWindowVisible;
+    std::function<DesktopSection()> desktopSection;
+    std::function<bool()> onOverviewPhase;  // no free-up running or shown
+    std::function<void(const std::string& text, ToastStyle style, const std::string& icon)> showToast;
+
+    // Off the main thread: whether a build runs (over the given snapshot, or
+    // listing processes itself without one) and seconds since the last input.
+    std::function<bool(const std::optional<ProcessSnapshot>&)> buildActive;
+    std::function<double()> idleSeconds;
+    SweepTools sweepTools;
+
+    // What follows a new vitals sample once it is the state's `now`: the
+    // network history, the health score with the series and the day's best,
+    // the restart receipt.
+    std::function<void(const VitalsSnapshot&)> afterVitalsSample;
+    // The readings saved before a restart was advised, and where the
+    // "Restarted" receipt goes (the overview's restart card).
+    std::function<std::optional<RestartReadings>()> loadRestartReadings;
+    std::function<void(ActReceipt receipt, Date at)> storeRestartReceipt;
+
+    // The overview readings: tools run through `commands` (tmutil, pmset;
+    // missing on Linux, where their failure paths run), the Wi-Fi link and
+    // the machine's product name off the main thread, the running apps' names
+    // to bundle paths on it.
+    OverviewReadingsSink* overview = nullptr;
+    std::shared_ptr<CommandRunner> commands;
+    std::function<std::optional<WiFiDetails>()> wifi;
+    std::function<std::optional<std::string>()> productName;
+    std::function<std::map<std::string, std::string>()> runningAppNames;
+
+    std::function<double()> clock;  // seconds on a clock that only moves forward
+    std::int32_t ownPid = 0;
+    // A scan that has not come back after this long is given up.
+    double scanBoundSeconds = 120;
+};
+
+// Keeps the monitoring states current: the sensors tick with the autopilot,
+// the two-phase process scan, the vitals tick and the disk reading. It has no
+// timers of its own; the scheduler's jobs call its ticks. Main thread.
+class MonitoringCoordinator : public QObject {
+    Q_OBJECT
+public:
+    explicit MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent = nullptr);
+
+    void sensorsTick();
+    void scanProcesses(QualityOfService qos);
+    void vitalsTick();
+    void refreshDiskReading();
+    void overviewTick();
+    void overviewSlowTick();
+
+    // Internal steps, public for the tick tables of the tests.
+    void evaluateAutopilot(bool buildActive, double idleSeconds);
+    // Decides the restart receipt once per run, at the first sample after a
+    // memory reading exists.
+    void settleRestartReceipt(std::optional<Date> bootTime);
+    bool restartReceiptSettled() const { return restartReceiptSettled_; }
+
+    bool processScanRunning() const { return processScanRunning_; }
+    bool vitalsSampling() const { return vitalsSampling_; }
+    bool autopilotRunning() const { return autopilotRunning_; }
+    bool awakeReading() const { return awakeReading_; }
+    long processScanTick() const { return processScanTick_; }
+    long vitalsTickCount() const { return vitalsTickCount_; }
+
+signals:
+    void sensorsRead();
+    void scanPublished(bool enriched);
+    void scanAbandoned();
+    void vitalsPublished();
+    void sweepFinished();
+    void diskReadingApplied();
+    void overviewRead();
+    void wifiRead();
+    void awakeRead();
+    void modelRead();
+
+private:
+    struct CheapResult {
+        ProcessSnapshot raw;
+        ScanCursor cursor;
+        std::optional<ProcessRankings> rankings;
+        std::set<pid_t> audio;
+    };
+    struct EnrichResult {
+        ProcessSnapshot snapshot;
+        ProcessRankings rankings;
+    };
+
+    static QCoro::Task<> runSensors(QPointer<MonitoringCoordinator> self, std::optional<ProcessSnapshot> snapshot);
+    static QCoro::Task<> runScan(QPointer<MonitoringCoordinator> self, QualityOfService qos, bool full,
+                                 std::uint64_t generation);
+    static QCoro::Task<> runSweep(QPointer<MonitoringCoordinator> self, std::vector<TrackedProcess> processes,
+                                  std::vector<OrphanedProcess> orphans, SweepTrigger trigger);
+    static QCoro::Task<> runVitals(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runDisk(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runOverviewReading(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runWiFi(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runAwake(QPointer<MonitoringCoordinator> self, std::map<std::string, std::string> names);
+    static QCoro::Task<> runModelName(QPointer<MonitoringCoordinator> self);
+
+    void publishCheap(const CheapResult& result);
+    void finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger);
+    bool uiVisible() const;
+    double now() const;
+
+    MonitoringCoordinatorParts parts_;
+    bool vitalsSampling_ = false;
+    long vitalsTickCount_ = 0;
+    bool processScanRunning_ = false;
+    long processScanTick_ = 0;
+    std::uint64_t scanGeneration_ = 0;
+    bool autopilotRunning_ = false;
+    double lastAutopilotAt_ = -1e18;
+    bool awakeReading_ = false;
+    bool restartReceiptSettled_ = false;
+    Log processLog_{"process"};
+    Log systemLog_{"system"};
+};
+
+}  // namespace vantry

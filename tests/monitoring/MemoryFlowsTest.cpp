@@ -1,0 +1,312 @@
+#include "ProcessFixtures.h"
+#include "monitoring/FreeUpMemory.h"
+#include "monitoring/MemorySampler.h"
+#include "monitoring/MemorySampling.h"
+#include "ui/ValueFormatting.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+using test::proc;
+using test::snap;
+
+const std::string kEn = "en_US";
+
+// Free-memory readings in the order a flow takes them.
+struct RecordedFree {
+    std::deque<double> readings;
+    double operator()() {
+        double v = readings.front();
+        if (readings.size() > 1) readings.pop_front();
+        return v;
+    }
+};
+
+struct Recorder {
+    std::vector<std::vector<ProcessToken>> terminated;
+    std::vector<double> graces;
+    std::vector<double> sleeps;
+    double clock = 0;
+    std::set<std::int32_t> appsThatStay;
+};
+
+FreeUpTools tools(std::shared_ptr<Recorder> r, std::vector<double> free) {
+    FreeUpTools t;
+    t.locale = kEn;
+    auto recorded = std::make_shared<RecordedFree>(RecordedFree{{free.begin(), free.end()}});
+    t.readFreeGB = [recorded] { return (*recorded)(); };
+    t.terminate = [r](const std::vector<ProcessToken>& tokens, bool force, double grace) {
+        EXPECT_FALSE(force);
+        r->terminated.push_back(tokens);
+        r->graces.push_back(grace);
+        TerminationResult res;
+        for (auto& tok : tokens) res.ended.push_back(tok.pid);
+        return res;
+    };
+    t.sleep = [r](double s) {
+        r->sleeps.push_back(s);
+        r->clock += s;
+    };
+    t.monotonicSeconds = [r] { return r->clock; };
+    t.isRunning = [r](const ProcessToken& tok) { return r->appsThatStay.contains(tok.pid); };
+    return t;
+}
+
+TEST(MemoryFlowsTest, RefreshPathTable) {
+    struct Case { bool force, visible, nudge, sustained; double since; MemoryRefreshPlan want; };
+    Case cases[] = {
+        {false, false, false, false, 100, {false, false, false}},
+        {false, true, false, false, 30, {true, true, true}},
+        {false, true, false, false, 29.9, {true, true, false}},
+        {false, false, true, false, 100, {false, true, true}},
+        {false, false, false, true, 1, {false, true, false}},
+        {true, false, false, false, 1, {false, true, true}},
+    };
+    for (const auto& c : cases) {
+        auto plan = planMemoryRefresh(c.force, c.visible, c.nudge, c.sustained, 1000, 1000 - c.since);
+        EXPECT_EQ(plan.uiVisible, c.want.uiVisible);
+        EXPECT_EQ(plan.full, c.want.full) << c.since;
+        EXPECT_EQ(plan.deep, c.want.deep) << c.since;
+    }
+}
+
+MemorySources sources(Snapshot counters, MemoryPressureLevel level, std::vector<Leftover> leftovers) {
+    MemorySources s;
+    s.counters = [counters] { return counters; };
+    s.kernelLevel = [level] { return level; };
+    s.idleLeftovers = [leftovers](const auto&) { return leftovers; };
+    return s;
+}
+
+TEST(MemoryFlowsTest, SamplingOnTheLightFullAndDeepPaths) {
+    auto counters = readMemorySnapshotCounters(std::string(VANTRY_TEST_DATA_DIR) + "/system/laptop");
+    ASSERT_GT(counters.totalGB, 0);
+    std::vector<TrackedProcess> processes = {proc(10, "Safari", SpawnerKind::user, "", {}, 2.0),
+                                             proc(11, "node", SpawnerKind::tool, "", {}, 0.8)};
+    std::vector<Leftover> leftovers = {{11, "Vite dev server", 900, 0.8, 1011}};
+    MemorySampleRequest request;
+    request.processes = processes;
+    request.now = std::chrono::system_clock::now();
+    request.carriedReclaimGB = 3;
+    request.carriedReclaimPids = {99};
+    request.carriedReclaimStarts = {{99, 5}};
+
+    // Light: counters only.
+    auto light = sampleMemory(request, sources(counters, MemoryPressureLevel::unknown, leftovers));
+    EXPECT_TRUE(light.snapshot.hogs.empty());
+    EXPECT_EQ(light.snapshot.safeReclaimGB, 0);
+    EXPECT_TRUE(light.snapshot.safeReclaimPids.empty());
+    EXPECT_FALSE(light.apps);
+    EXPECT_FALSE(light.quitSuggestion);
+    EXPECT_EQ(light.snapshot.timestamp, request.now);
+    EXPECT_DOUBLE_EQ(light.snapshot.totalGB, counters.totalGB);
+    EXPECT_EQ(light.snapshot.health, memoryHealth(counters, MemoryPressureLevel::unknown));
+
+    // Full, not deep: hogs, the carried offer.
+    request.plan = {false, true, false};
+    auto full = sampleMemory(request, sources(counters, MemoryPressureLevel::warn, leftovers));
+    EXPECT_FALSE(full.snapshot.hogs.empty());
+    EXPECT_EQ(full.snapshot.safeReclaimPids, std::vector<int>{99});
+    EXPECT_EQ(full.reclaimStarts.at(99), 5u);
+    EXPECT_EQ(full.snapshot.pressureLevel, MemoryPressureLevel::warn);
+    EXPECT_FALSE(full.apps);
+
+    // Deep and visible: a fresh leftover scan with its start times, apps computed.
+    request.plan = {true, true, true};
+    auto deep = sampleMemory(request, sources(counters, MemoryPressureLevel::normal, leftovers));
+    EXPECT_EQ(deep.snapshot.safeReclaimPids, std::vector<int>{11});
+    EXPECT_DOUBLE_EQ(deep.snapshot.safeReclaimGB, 0.8);
+    EXPECT_EQ(deep.reclaimStarts.at(11), 1011u);
+    ASSERT_TRUE(deep.apps);
+    EXPECT_TRUE(deep.apps->empty());  // no running apps listed
+    EXPECT_TRUE(deep.quitSuggestion.has_value());
+
+    // A failed reading: unknown health and level.
+    auto failed = sampleMemory(request, sources(Snapshot{}, MemoryPressureLevel::unknown, {}));
+    EXPECT_EQ(failed.snapshot.health, Health::unknown);
+    EXPECT_EQ(failed.snapshot.pressureLevel, MemoryPressureLevel::unknown);
+}
+
+TEST(MemoryFlowsTest, TrendKeeps240PointsAndRescueTargetsCarryStartTimes) {
+    std::vector<TrendPoint> trend(240, TrendPoint{{}, 1});
+    trend = extendTrend(trend, {{}, 2});
+    ASSERT_EQ(trend.size(), 240u);
+    EXPECT_EQ(trend.back().free, 2);
+
+    auto snapshot = snap({proc(20, "node", SpawnerKind::tool, "", {}, 0.6), proc(21, "vite", SpawnerKind::tool, "", {}, 0.9)});
+    std::vector<OrphanedProcess> orphans = {{20, "node", 0.6}, {77, "gone", 1.0}};
+    auto targets = memoryRescueTargets(orphans, snapshot, {21, 20, 30}, {{21, 1021}, {20, 1020}});
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0], (RescueCandidate{{20, 1020}, 0.6}));
+    EXPECT_EQ(targets[1], (RescueCandidate{{21, 1021}, 0.9}));
+}
+
+TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
+    auto r = std::make_shared<Recorder>();
+    auto nothing = releaseIdleLeftovers({}, 4.0, tools(r, {4.0}));
+    EXPECT_EQ(nothing.title, "Memory is held by active apps");
+    EXPECT_EQ(nothing.auditLabel, "held-by-active-apps");
+    EXPECT_TRUE(r->terminated.empty());
+
+    auto small = releaseIdleLeftovers({{11, 1011}}, 4.0, tools(r, {4.05}));
+    EXPECT_EQ(small.title, "Released idle leftovers");
+    EXPECT_NEAR(small.gb, 0.05, 1e-9);
+    ASSERT_EQ(r->terminated.size(), 1u);
+    EXPECT_EQ(r->terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
+    EXPECT_DOUBLE_EQ(r->graces[0], 0.4);
+
+    auto freed = releaseIdleLeftovers({{11, 1011}}, 4.0, tools(r, {4.1}));
+    EXPECT_EQ(freed.auditLabel, "freed");
+    EXPECT_EQ(freed.title, "Freed " + formatGB(freed.gb, 1, kEn));
+    EXPECT_EQ(freed.freeNow, formatGB(4.1, 1, kEn));
+
+    auto lost = releaseIdleLeftovers({}, 4.0, tools(r, {3.0}));
+    EXPECT_EQ(lost.gb, 0);
+}
+
+PlanTools planTools(std::vector<Leftover> idle, std::vector<Leftover> servers, std::set<std::int32_t> writers = {}) {
+    PlanTools t;
+    t.idleLeftovers = [idle](const auto&) { return idle; };
+    t.idleServers = [servers](const auto&, int limit, double smallest) {
+        EXPECT_EQ(limit, 6);
+        EXPECT_DOUBLE_EQ(smallest, 0.5);
+        return servers;
+    };
+    t.holdsUserFileForWriting = [writers](std::int32_t pid) { return writers.contains(pid); };
+    t.signer = [](const std::string& path) -> std::optional<SignerIdentity> {
+        if (path.find("/System/") == 0) {
+            SignerIdentity id;
+            id.trust = SignerIdentity::Trust::appleSystem;
+            return id;
+        }
+        return std::nullopt;
+    };
+    return t;
+}
+
+AppEntry app(int pid, std::string name, double gb, bool hidden) {
+    return AppEntry{"/Applications/" + name + ".app", name, pid, gb, 0, std::nullopt, hidden};
+}
+
+TEST(MemoryFlowsTest, PlanAddsAnAppBelowHalfAGigabyteAndTicksOnlyUnmanagedItems) {
+    // editor (Code, bundled) → tsserver (40); vite (41) has no editor above it.
+    auto editor = proc(30, "Electron", SpawnerKind::editor, "Visual Studio Code");
+    editor.executablePath = "/Applications/Visual Studio Code.app/Contents/MacOS/Electron";
+    auto tsserver = proc(40, "node", SpawnerKind::tool, "", {30});
+    auto vite = proc(41, "node", SpawnerKind::tool, "", {});
+    auto mail = proc(50, "Mail", SpawnerKind::user);
+    auto safari = proc(60, "Safari", SpawnerKind::user);
+    std::vector<TrackedProcess> processes = {editor, tsserver, vite, mail, safari};
+    auto snapshot = snap(processes);
+    std::vector<AppEntry> apps = {app(60, "Safari", 3.0, false), app(50, "Mail", 0.9, true)};
+
+    auto built = buildMemoryPlan(processes, snapshot, apps,
+                                 planTools({{40, "TypeScript server", 1200, 0.25, 1040}},
+                                           {{40, "TypeScript server", 1200, 0.25, 1040}, {41, "Vite dev server", 100, 0.15, 1041}}));
+    const auto& plan = built.plan;
+    ASSERT_EQ(plan.items.size(), 3u);
+    EXPECT_EQ(plan.items[0].title, "Mail");  // hidden app first pass
+    EXPECT_TRUE(plan.items[0].isApp);
+    EXPECT_EQ(plan.items[0].reason, "hidden \u2014 not on screen");
+    EXPECT_EQ(plan.items[0].restartHint, "reopen from the Dock");
+    EXPECT_EQ(plan.items[1].reason, "leftover \u00b7 idle");
+    EXPECT_EQ(plan.items[1].managedBy, std::optional<std::string>("Visual Studio Code"));
+    EXPECT_EQ(plan.items[1].idleSeconds, 1200);
+    EXPECT_EQ(plan.items[2].reason, "idle dev server");
+    EXPECT_FALSE(plan.items[2].managedBy);
+    EXPECT_EQ(plan.selected, (std::set<int>{41}));
+    EXPECT_NEAR(plan.totalGB, 1.3, 1e-9);
+    EXPECT_EQ(plan.note, "Mail is asked to quit. Any unsaved work may be lost.");
+    EXPECT_EQ(built.startTimes.at(40), 1040u);
+    EXPECT_EQ(built.startTimes.at(50), 1050u);
+
+    // Half a gigabyte of idle items: no app.
+    auto enough = buildMemoryPlan(processes, snapshot, apps, planTools({{41, "Vite", 100, 0.5, 1041}}, {}));
+    EXPECT_EQ(enough.plan.items.size(), 1u);
+    EXPECT_TRUE(enough.plan.note.empty());
+
+    // Nothing idle and every big app writing a user file.
+    auto none = buildMemoryPlan(processes, snapshot, apps, planTools({}, {}, {50, 60}));
+    EXPECT_TRUE(none.plan.items.empty());
+    EXPECT_EQ(none.plan.note, "Nothing safe to free right now \u2014 your apps have open files or unsaved work.");
+}
+
+TEST(MemoryFlowsTest, EditorOwnerSkipsAppleFrameworkHosts) {
+    auto code = proc(30, "Code", SpawnerKind::editor, "Code");
+    code.executablePath = "/opt/code/code";  // no ".app": the editor owns it
+    auto host = proc(31, "ExtensionHost", SpawnerKind::editor, "Xcode");
+    host.executablePath = "/System/Library/Frameworks/X.framework/Versions/A/ExtensionHost";
+    auto server = proc(40, "sourcekit", SpawnerKind::tool, "", {31, 30});
+    auto snapshot = snap({code, host, server});
+    auto tools = planTools({}, {});
+    EXPECT_EQ(editorOwner(40, snapshot, tools), std::optional<std::string>("Code"));
+    EXPECT_EQ(editorOwner(40, std::nullopt, tools), std::nullopt);
+    host.executablePath = "/Users/me/Tools/X.framework/Host";  // not Apple-signed
+    EXPECT_EQ(editorOwner(40, snap({code, host, server}), tools), std::optional<std::string>("Xcode"));
+}
+
+TEST(MemoryFlowsTest, BundlePidsAndSecondPassPick) {
+    auto helper = proc(61, "Safari Helper");
+    helper.executablePath = "/Applications/Safari.app/Contents/XPCServices/Helper.xpc/Contents/MacOS/Helper";
+    auto other = proc(62, "x");
+    other.executablePath = "/Applications/Safari.app.old/Contents/MacOS/x";
+    auto pids = bundlePids(app(60, "Safari", 3, false), {helper, other});
+    EXPECT_EQ(pids, (std::set<std::int32_t>{60, 61}));
+
+    // The hidden one writes a file: the visible one is picked in the second pass.
+    auto picked = pickAppToQuit({app(60, "Safari", 3, false), app(50, "Mail", 1, true)}, {helper},
+                                planTools({}, {}, {50}));
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->name, "Safari");
+    EXPECT_FALSE(pickAppToQuit({app(60, "Safari", 0.49, false)}, {}, planTools({}, {})));
+}
+
+TEST(MemoryFlowsTest, ClosingSelectedItemsOutcomeTable) {
+    auto r = std::make_shared<Recorder>();
+    // Only servers, no editor, no gain.
+    auto closed = closeIdleProcesses({{41, 1041}}, {}, {}, 4.0, "", tools(r, {4.0}));
+    EXPECT_EQ(closed.title, "Closed idle processes");
+    EXPECT_EQ(closed.auditLabel, "closed-idle-processes");
+    EXPECT_EQ(r->sleeps, std::vector<double>{0.3});
+    EXPECT_DOUBLE_EQ(r->graces.back(), 0.6);
+
+    // An editor involved: a longer settle and the editors named.
+    r->sleeps.clear();
+    auto back = closeIdleProcesses({{40, 1040}}, {"Zed", "Cursor"}, {}, 4.0, "", tools(r, {4.0}));
+    EXPECT_EQ(back.title, "Memory came back");
+    EXPECT_EQ(back.hold, "Cursor & Zed re-spawned the language servers right after closing \u2014 that's why free "
+                         "memory didn't move. Close the project in Cursor & Zed instead, or deselect editor-managed "
+                         "items next time.");
+    EXPECT_EQ(r->sleeps, std::vector<double>{1.0});
+
+    auto freed = closeIdleProcesses({{41, 1041}}, {}, {}, 4.0, "", tools(r, {4.1}));
+    EXPECT_EQ(freed.auditLabel, "freed");
+    EXPECT_EQ(freed.hold, "Closed idle apps & servers \u2014 they relaunch when you need them. Nothing of yours was deleted.");
+
+    std::string names = joinedNames({"Safari", "Mail"});
+    EXPECT_EQ(names, "Mail & Safari");
+    auto quit = closeIdleProcesses({}, {}, {{50, 1050}, {60, 1060}}, 4.0, names, tools(r, {5.0}));
+    EXPECT_EQ(quit.title, "Freed " + formatGB(1.0, 1, kEn));
+    EXPECT_EQ(quit.hold, "Closed Mail & Safari. Reopen it from the Dock when you need it.");
+    auto quitSmall = closeIdleProcesses({}, {}, {{50, 1050}}, 4.0, "Mail", tools(r, {4.0}));
+    EXPECT_EQ(quitSmall.title, "Closed Mail");
+    EXPECT_EQ(quitSmall.auditLabel, "closed-app");
+
+    // An app that will not quit: polled every 0.1 s for 1.5 s.
+    r->sleeps.clear();
+    r->appsThatStay = {60};
+    auto open = closeIdleProcesses({}, {}, {{50, 1050}, {60, 1060}}, 4.0, names, tools(r, {4.0}));
+    EXPECT_EQ(open.title, "Mail & Safari is still open");
+    EXPECT_EQ(open.auditLabel, "app-still-open");
+    EXPECT_EQ(open.hold, "It may be asking you to save something first. Check its window, then try again.");
+    EXPECT_GE(r->sleeps.size(), 15u);
+    EXPECT_LE(r->sleeps.size(), 17u);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,227 @@
+#include "ProcessFixtures.h"
+#include "monitoring/MemorySampler.h"
+#include "monitoring/services/MemoryService.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::proc;
+using test::snap;
+
+struct FakeFlow final : FreeFlowRunning {
+    struct Run {
+        FreeKind kind;
+        QString status;
+        FreeOutcome outcome;
+    };
+    std::vector<Run> runs;
+    void run(FreeKind kind, const QString& status, std::function<FreeOutcome()> action) override {
+        runs.push_back({kind, status, action()});
+    }
+};
+
+struct MemoryServiceFixture : ::testing::Test {
+    MemoryServiceFixture() {
+        test::ensureApp();
+        defaults->removeAll();
+    }
+
+    MemoryState memory;
+    ProcessState process;
+    FakeFlow flow;
+    bool visible = false;
+    bool autopilot = true;
+    double clock = 1000;
+    int notificationTicks = 0;
+    std::vector<std::pair<std::vector<RescueCandidate>, bool>> rescues;
+    std::vector<ProcessToken> quitRequests;
+    std::vector<std::vector<ProcessToken>> terminated;
+    Snapshot counters = [] {
+        Snapshot s;
+        s.totalGB = 16;
+        s.freeGB = 6;
+        return s;
+    }();
+    std::vector<Leftover> leftovers;
+    std::shared_ptr<PreferenceDomain> defaults = std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.tests.memsvc");
+    double freeAfter = 6.5;
+
+    std::unique_ptr<MemoryService> make() {
+        MemoryServiceParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.uiVisible = [this] { return visible; };
+        parts.autopilotEnabled = [this] { return autopilot; };
+        parts.kernelLevel = [] { return MemoryPressureLevel::normal; };
+        parts.setRescueTargets = [this](std::vector<RescueCandidate> t, bool allowed) { rescues.push_back({t, allowed}); };
+        parts.notificationsTick = [this] { ++notificationTicks; };
+        parts.freeFlow = &flow;
+        parts.defaults = defaults;
+        parts.askAppToQuit = [this](const ProcessToken& t) { quitRequests.push_back(t); };
+        parts.clock = [this] { return clock; };
+        MemorySources sources;
+        sources.counters = [this] { return counters; };
+        sources.kernelLevel = [] { return MemoryPressureLevel::normal; };
+        sources.idleLeftovers = [this](const auto&) { return leftovers; };
+        parts.sources = sources;
+        FreeUpTools tools;
+        tools.locale = "en_US";
+        tools.readFreeGB = [this] { return freeAfter; };
+        tools.terminate = [this](const std::vector<ProcessToken>& t, bool, double) {
+            terminated.push_back(t);
+            TerminationResult r;
+            for (auto& tok : t) r.ended.push_back(tok.pid);
+            return r;
+        };
+        tools.sleep = [](double) {};
+        tools.monotonicSeconds = [] { return 0.0; };
+        tools.isRunning = [](const ProcessToken&) { return false; };
+        parts.freeTools = tools;
+        PlanTools plan;
+        plan.idleLeftovers = [this](const auto&) { return leftovers; };
+        plan.idleServers = [](const auto&, int, double) { return std::vector<Leftover>{}; };
+        plan.holdsUserFileForWriting = [](std::int32_t) { return false; };
+        parts.planTools = plan;
+        return std::make_unique<MemoryService>(std::move(parts));
+    }
+
+    void refreshAndWait(MemoryService& service, bool force, int line = __builtin_LINE()) {
+        QSignalSpy spy(&service, &MemoryService::refreshed);
+        service.refresh(force);
+        ASSERT_TRUE(spy.count() > 0 || spy.wait(5000)) << "refresh at line " << line;
+    }
+};
+
+TEST_F(MemoryServiceFixture, ALightRefreshPublishesCountersOnlyAndSavesTheTrendOncePerMinute) {
+    memory.setApps({AppEntry{"/Applications/A.app", "A", 5, 1.0}});
+    process.setSnapshot(snap({proc(11, "node", SpawnerKind::tool, "", {}, 0.8)}));
+    leftovers = {{11, "Vite dev server", 900, 0.8, 1011}};
+    auto service = make();
+    refreshAndWait(*service, false);
+    const Snapshot& s = memory.snapshot();
+    EXPECT_DOUBLE_EQ(s.freeGB, 6);
+    EXPECT_TRUE(s.hogs.empty());
+    EXPECT_TRUE(s.safeReclaimPids.empty());
+    EXPECT_EQ(memory.apps().size(), 1u);  // left as it was
+    EXPECT_EQ(memory.trend().size(), 1u);
+    EXPECT_EQ(loadTrend(*defaults).size(), 1u);
+    EXPECT_EQ(notificationTicks, 1);
+    ASSERT_EQ(rescues.size(), 1u);
+    EXPECT_TRUE(rescues[0].second);
+
+    clock += 30;
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.trend().size(), 2u);
+    EXPECT_EQ(loadTrend(*defaults).size(), 1u);  // not yet a minute
+    clock += 30;
+    refreshAndWait(*service, false);
+    EXPECT_EQ(loadTrend(*defaults).size(), 3u);
+}
+
+TEST_F(MemoryServiceFixture, ForcedRefreshScansDeepAndFreeUpEndsOnlyProvenLeftovers) {
+    process.setSnapshot(snap({proc(11, "node", SpawnerKind::tool, "", {}, 0.8)}));
+    leftovers = {{11, "Vite dev server", 900, 0.8, 1011}};
+    auto service = make();
+    refreshAndWait(*service, true);
+    EXPECT_EQ(memory.snapshot().safeReclaimPids, std::vector<int>{11});
+    EXPECT_EQ(service->lastLeftoverScanAt(), clock);
+    ASSERT_FALSE(rescues.empty());
+    EXPECT_EQ(rescues.back().first, (std::vector<RescueCandidate>{{{11, 1011}, 0.8}}));
+
+    // One second later a forced refresh is deep again.
+    clock += 1;
+    leftovers.push_back({12, "next", 700, 0.1, 1012});
+    refreshAndWait(*service, true);
+    EXPECT_EQ(memory.snapshot().safeReclaimPids, (std::vector<int>{11, 12}));
+
+    service->freeUpMemory();
+    EXPECT_TRUE(memory.snapshot().safeReclaimPids.empty());
+    EXPECT_EQ(memory.snapshot().safeReclaimGB, 0);
+    ASSERT_EQ(flow.runs.size(), 1u);
+    EXPECT_EQ(flow.runs[0].status, QStringLiteral("Releasing idle leftovers\u2026"));
+    EXPECT_EQ(flow.runs[0].kind, FreeKind::cache);
+    ASSERT_EQ(terminated.size(), 1u);
+    EXPECT_EQ(terminated[0], (std::vector<ProcessToken>{{11, 1011}, {12, 1012}}));
+    EXPECT_EQ(flow.runs[0].outcome.auditLabel, "freed");
+
+    service->freeUpMemory();
+    EXPECT_EQ(flow.runs[1].status, QStringLiteral("Checking memory\u2026"));
+}
+
+TEST_F(MemoryServiceFixture, AFullRefreshCarriesTheOfferUntilTheNextScanIsDue) {
+    visible = true;
+    process.setSnapshot(snap({proc(11, "node", SpawnerKind::tool, "", {}, 0.8)}));
+    leftovers = {{11, "Vite dev server", 900, 0.8, 1011}};
+    auto service = make();
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.snapshot().safeReclaimPids, std::vector<int>{11});
+    leftovers.clear();
+    clock += 20;
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.snapshot().safeReclaimPids, std::vector<int>{11});  // carried
+    EXPECT_DOUBLE_EQ(memory.snapshot().safeReclaimGB, 0.8);
+    clock += 10;
+    refreshAndWait(*service, false);
+    EXPECT_TRUE(memory.snapshot().safeReclaimPids.empty());
+}
+
+TEST_F(MemoryServiceFixture, AStaleSampleNeverReplacesANewerSnapshot) {
+    auto service = make();
+    Snapshot newer = memory.snapshot();
+    newer.timestamp = std::chrono::system_clock::now() + std::chrono::hours(1);
+    newer.freeGB = 42;
+    memory.setSnapshot(newer);
+    refreshAndWait(*service, false);
+    EXPECT_DOUBLE_EQ(memory.snapshot().freeGB, 42);
+    EXPECT_TRUE(memory.trend().empty());
+}
+
+TEST_F(MemoryServiceFixture, AFailedReadingForecastsNothingAndIsUnknown) {
+    counters = Snapshot{};
+    auto service = make();
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.snapshot().health, Health::unknown);
+    EXPECT_FALSE(memory.prediction());
+}
+
+TEST_F(MemoryServiceFixture, PlanThenCloseSelectedUsesThePlansStartTimes) {
+    auto mail = proc(50, "Mail");
+    process.setSnapshot(snap({proc(11, "node", SpawnerKind::tool, "", {}, 0.2), mail}));
+    memory.setApps({AppEntry{"/Applications/Mail.app", "Mail", 50, 1.2, 0, std::nullopt, true}});
+    leftovers = {{11, "Vite dev server", 900, 0.2, 1011}};
+    auto service = make();
+    QSignalSpy spy(service.get(), &MemoryService::planReady);
+    service->preparePlan();
+    ASSERT_TRUE(spy.count() > 0 || spy.wait(5000));
+    ASSERT_TRUE(memory.confirm());
+    const MemoryPlan plan = *memory.confirm();
+    ASSERT_EQ(plan.items.size(), 2u);
+    EXPECT_EQ(plan.selected, (std::set<int>{11}));
+
+    service->closeSelected(plan.items, {11, 50});
+    EXPECT_FALSE(memory.confirm());
+    EXPECT_EQ(quitRequests, (std::vector<ProcessToken>{{50, 1050}}));
+    ASSERT_EQ(terminated.size(), 1u);
+    EXPECT_EQ(terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
+    ASSERT_EQ(flow.runs.size(), 1u);
+    EXPECT_EQ(flow.runs[0].status, QStringLiteral("Closing idle apps & servers\u2026"));
+    EXPECT_EQ(flow.runs[0].outcome.hold, "Closed Mail. Reopen it from the Dock when you need it.");
+
+    // Nothing selected: the plan is only cleared.
+    memory.setConfirm(plan);
+    service->closeSelected(plan.items, {});
+    EXPECT_FALSE(memory.confirm());
+    EXPECT_EQ(flow.runs.size(), 1u);
+    service->discardPlan();
+    EXPECT_FALSE(memory.confirm());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,84 @@
+#include "monitoring/OverviewReadings.h"
+#include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeCommandRunner;
+
+const std::string kTmutil = "/usr/bin/tmutil";
+
+TEST(OverviewReadingsTest, NoDestinationsMeansNotConfiguredWithoutFurtherRuns) {
+    FakeCommandRunner runner;
+    runner.answer(kTmutil, {"destinationinfo"}, {"tmutil: No destinations configured.\n", "", 0});
+    EXPECT_EQ(readBackupStatus(runner), BackupStatus(BackupStates::NotConfigured{}));
+    EXPECT_EQ(runner.calls().size(), 1u);
+    EXPECT_EQ(runner.calls()[0].timeoutSeconds, std::optional<double>(20));
+}
+
+TEST(OverviewReadingsTest, AMissingToolGivesUnknown) {
+    FakeCommandRunner runner;  // answers nothing: the tool does not start, as on Linux
+    EXPECT_EQ(readBackupStatus(runner), BackupStatus(BackupStates::Unknown{}));
+}
+
+TEST(OverviewReadingsTest, RunningAndIdleFromRecordedOutputs) {
+    FakeCommandRunner runner;
+    runner.answer(kTmutil, {"destinationinfo"}, {"Name : Backups\nKind : Local\nID : 1234\n", "", 0});
+    runner.answer(kTmutil, {"status"},
+                  {"Backup session status:\n{\n    BackupPhase = Copying;\n    ClientID = \"com.apple.backupd\";\n"
+                   "    Percent = \"0.25\";\n    Running = 1;\n}\n",
+                   "", 0});
+    EXPECT_EQ(readBackupStatus(runner), BackupStatus(BackupStates::Running{0.25}));
+
+    runner.answer(kTmutil, {"status"}, {"Backup session status:\n{\n    ClientID = \"com.apple.backupd\";\n    Running = 0;\n}\n", "", 0});
+    runner.answer(kTmutil, {"latestbackup"}, {"/Volumes/Backups/Backups.backupdb/Mac/2026-03-14-120507\n", "", 0});
+    auto status = readBackupStatus(runner);
+    ASSERT_TRUE(std::holds_alternative<BackupStates::Idle>(status));
+    std::time_t t = std::chrono::system_clock::to_time_t(std::get<BackupStates::Idle>(status).latest);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    EXPECT_EQ(tm.tm_year + 1900, 2026);
+    EXPECT_EQ(tm.tm_mday, 14);
+    EXPECT_EQ(tm.tm_hour, 12);
+    EXPECT_EQ(tm.tm_sec, 7);
+
+    runner.answer(kTmutil, {"latestbackup"}, {"no backups\n", "", 0});
+    EXPECT_EQ(readBackupStatus(runner), BackupStatus(BackupStates::Unknown{}));
+    runner.answer(kTmutil, {"status"}, {"garbage", "", 0});
+    EXPECT_EQ(readBackupStatus(runner), BackupStatus(BackupStates::Unknown{}));
+}
+
+TEST(OverviewReadingsTest, LatestBackupDateForms) {
+    EXPECT_TRUE(parseLatestBackupDate("/Volumes/.timemachine/x/2026-01-02-030405.backup"));
+    EXPECT_TRUE(parseLatestBackupDate("2026-01-02-030405"));
+    EXPECT_FALSE(parseLatestBackupDate("/Volumes/x/2026-01-02-0304"));
+    EXPECT_FALSE(parseLatestBackupDate("/Volumes/x/2026-01-02-030405-extra"));
+}
+
+TEST(OverviewReadingsTest, AwakeHistoryAtMostEveryFiveMinutes) {
+    Date now = std::chrono::system_clock::now();
+    EXPECT_TRUE(awakeReadingDue(std::nullopt, now, false));
+    EXPECT_FALSE(awakeReadingDue(now - 299s, now, false));
+    EXPECT_TRUE(awakeReadingDue(now - 300s, now, false));
+    EXPECT_FALSE(awakeReadingDue(now - 300s, now, true));
+}
+
+TEST(OverviewReadingsTest, ModelNameFromTheMachine) {
+    test::TempFolder root;
+    EXPECT_EQ(machineProductName(root.path()), std::nullopt);
+    EXPECT_EQ(modelName(std::nullopt), (ModelName{"This Mac", std::nullopt}));
+    root.write("proc/device-tree/model", std::string("Raspberry Pi 4 Model B Rev 1.4\0", 31));
+    EXPECT_EQ(machineProductName(root.path()), std::optional<std::string>("Raspberry Pi 4 Model B Rev 1.4"));
+    root.write("sys/class/dmi/id/product_name", "ThinkPad X1 Carbon (Gen 11)\n");
+    auto name = modelName(machineProductName(root.path()));
+    EXPECT_EQ(name, (ModelName{"ThinkPad X1 Carbon", std::string("Gen 11")}));
+    root.write("sys/class/dmi/id/product_name", "   \n");
+    EXPECT_EQ(machineProductName(root.path()), std::optional<std::string>("Raspberry Pi 4 Model B Rev 1.4"));
+}
+
+}  // namespace
+}  // namespace vantry
