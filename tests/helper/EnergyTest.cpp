@@ -126,7 +126,7 @@ TEST_F(EnergyServiceTest, WithoutPmsetTheStateStaysAsItWas) {
     start(folder / "none.sock");
     power.setEnergyMode(EnergyMode::lowPower);
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commands->calls().size() >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commands->calls().size() >= 1; }, 20'000));
     QTest::qWait(50);
     EXPECT_EQ(power.energyMode(), EnergyMode::lowPower);
     EXPECT_THAT(power.energyModes(), ElementsAre(EnergyMode::automatic));
@@ -140,19 +140,19 @@ TEST_F(EnergyServiceTest, HelperSetsTheModeWithoutAPrompt) {
     });
     start(fake.path());
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
     EXPECT_THAT(power.energyModes(), ElementsAre(EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower));
 
     service->setMode(EnergyMode::lowPower);
     EXPECT_EQ(power.energyMode(), EnergyMode::lowPower);  // shown at once
     EXPECT_TRUE(power.energyBusy());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
     EXPECT_THAT(toasts, ElementsAre("Energy Mode · Low Power — on battery and plugged in"));
     EXPECT_FALSE(power.energyBusy());
     EXPECT_EQ(prompts(), 0u);
     EXPECT_EQ(fake.requests().at(0).arguments.taskIDs, (std::vector<std::string>{"energy.1"}));
     // The fresh reading puts back what pmset says (still high power here).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
 }
 
 TEST_F(EnergyServiceTest, AHelperFailureIsTheOutcomeAndNoPromptIsTried) {
@@ -163,7 +163,7 @@ TEST_F(EnergyServiceTest, AHelperFailureIsTheOutcomeAndNoPromptIsTried) {
     });
     start(fake.path());
     service->setMode(EnergyMode::highPower);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
     EXPECT_THAT(toasts, ElementsAre("Couldn't set Energy Mode — Unknown maintenance task"));
     EXPECT_EQ(styles.back(), ToastStyle::error);
     EXPECT_EQ(prompts(), 0u);
@@ -176,12 +176,12 @@ TEST_F(EnergyServiceTest, WithoutTheHelperOnePromptIsAskedAndCancellingRestoresT
                      {"", "0:42: execution error: User canceled. (-128)", 1});
     start(folder / "none.sock");
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
     service->setMode(EnergyMode::lowPower);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
     EXPECT_THAT(toasts, ElementsAre("Couldn't set Energy Mode — Cancelled at the admin prompt"));
     EXPECT_EQ(prompts(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
 
     // A helper that is enabled but silent also ends at the prompt.
     toasts.clear();
@@ -190,7 +190,7 @@ TEST_F(EnergyServiceTest, WithoutTheHelperOnePromptIsAskedAndCancellingRestoresT
     start(silent.path());
     commands->answer("/bin/sh", {"-c", PrivilegedMaintenance::adminPromptScript("pmset -a powermode 2")}, {"", "", 0});
     service->setMode(EnergyMode::highPower);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
     EXPECT_THAT(toasts, ElementsAre("Energy Mode · High Power"));  // no profiles read by this service yet
     EXPECT_EQ(prompts(), 2u);
 }

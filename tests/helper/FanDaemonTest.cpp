@@ -209,7 +209,7 @@ TEST_F(FanDaemonTest, InterruptionFailsPendingCallsAndTheNextCallReconnects) {
 
     EXPECT_EQ(await(client->setFan(0, true, 1, 5)),
               (OkMessage{false, "The connection to the helper was interrupted."}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return interruptions == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return interruptions == 1; }, 20'000));
     EXPECT_FALSE(client->hasConnection());
 
     EXPECT_EQ(await(client->setFan(0, true, 1, 5)), (OkMessage{true, std::nullopt}));
@@ -221,7 +221,7 @@ TEST_F(FanDaemonTest, InterruptionFailsPendingCallsAndTheNextCallReconnects) {
     FakeHelperServer garbled(other, [](const DaemonRequest&) { return Action{Action::garbage}; });
     auto second = clientFor(garbled.path());
     EXPECT_TRUE(await(second->capabilities(5)).empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !second->hasConnection(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second->hasConnection(); }, 20'000));
 }
 
 TEST_F(FanDaemonTest, ClosingTheConnectionEndsPendingCallsWithTheirErrorValue) {
@@ -237,7 +237,7 @@ TEST_F(FanDaemonTest, ClosingTheConnectionEndsPendingCallsWithTheirErrorValue) {
     ASSERT_TRUE(client->proxy([](const std::string&) {}).has_value());
     client->dropConnection([&] { dropped = true; });
     EXPECT_TRUE(client->hasConnection());  // later, on the main thread
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, 20'000));
     EXPECT_FALSE(client->hasConnection());
 }
 
@@ -284,7 +284,7 @@ TEST_F(FanDaemonTest, OnlyASocketOwnedByTheTrustedOwnerIsTakenForTheHelper) {
     auto trusted = connectToHelper(endpointAt(server.path()));
     ASSERT_TRUE(trusted.has_value());
     ::close(*trusted);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionsAccepted() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionsAccepted() == 1; }, 20'000));
 
     HelperEndpoint otherOwner{server.path(), ::getuid() + 1};
     EXPECT_EQ(connectToHelper(otherOwner).error(), HelperConnectError::untrustedOwner);

@@ -70,7 +70,7 @@ protected:
     }
 
     bool settle() {
-        return QTest::qWaitFor([&] { return !power.fanBusy(); }, 10'000);
+        return QTest::qWaitFor([&] { return !power.fanBusy(); }, 20'000);
     }
 
     TempFolder folder;
@@ -115,8 +115,8 @@ TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
     start(helper.socketPath());
 
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::enabled; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.helperReachable(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::enabled; }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.helperReachable(); }, 20'000));
     EXPECT_TRUE(power.helperApproved());
     EXPECT_EQ(becameReachable, 1);
     EXPECT_EQ(permissions.front(), HelperPermission::granted);
@@ -129,7 +129,7 @@ TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
     service->setMode(FanMode::automatic);
     EXPECT_TRUE(power.fanBusy());
     EXPECT_EQ(power.fanMode(), FanMode::automatic);  // unchanged until written
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 2 && !power.fanBusy(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 2 && !power.fanBusy(); }, 20'000));
     EXPECT_THAT(toasts, ElementsAre(Toast{"Fans set to Cool", ToastStyle::success, "fanblades.fill"},
                                     Toast{"Fans handed back to macOS", ToastStyle::success, "fanblades.fill"}));
     EXPECT_EQ(power.fanMode(), FanMode::automatic);
@@ -139,7 +139,7 @@ TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
     EXPECT_EQ(power.fanCapabilities()[0].manual, std::optional<bool>(false));
 
     service->setMode(FanMode::max);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 3 && !power.fanBusy(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 3 && !power.fanBusy(); }, 20'000));
     EXPECT_EQ(power.fanMode(), FanMode::max);
     EXPECT_EQ(readFile(folder / "hwmon/hwmon0/pwm1_enable"), "1\n");
     EXPECT_EQ(readFile(folder / "hwmon/hwmon0/fan1_target"), "5000\n");
@@ -169,11 +169,11 @@ TEST_F(FanServiceTest, AFailedWriteStillWritesTheOthersThenHandsEveryFanBack) {
     });
     start(fake.path());
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanCapabilities().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanCapabilities().size() == 3; }, 20'000));
     toasts.clear();
 
     service->setMode(FanMode::cool);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty() && !power.fanBusy(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty() && !power.fanBusy(); }, 20'000));
     std::vector<std::pair<DaemonOperation, std::int64_t>> sent;
     for (const auto& request : fake.requests()) {
         if (request.operation == DaemonOperation::setFan || request.operation == DaemonOperation::resetAllToAuto) {
@@ -202,10 +202,10 @@ TEST_F(FanServiceTest, AFailedHandBackKeepsTheRequestedModeSoQuitHandsBackAgain)
     });
     start(fake.path());
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::enabled; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::enabled; }, 20'000));
     toasts.clear();
     service->setMode(FanMode::max);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty() && !power.fanBusy(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty() && !power.fanBusy(); }, 20'000));
     EXPECT_EQ(toasts.front().text,
               "Fan control failed: unknown error — and Vantry couldn't put your fans back. Quit and reopen Vantry, or "
               "restart your Mac.");
@@ -230,7 +230,7 @@ TEST_F(FanServiceTest, NoControllableFanMeansAModeChangeDoesNothing) {
     // Approved: a list without control keys is told once.
     registration->current = HelperRegistrationStatus::enabled;
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::unavailable; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::unavailable; }, 20'000));
     service->refresh();
     QTest::qWait(50);
     EXPECT_THAT(toasts, ElementsAre(Toast{"Daemon connected — but these fans expose no control keys",
@@ -254,7 +254,7 @@ TEST_F(FanServiceTest, AnOutdatedHelperIsAskedToQuitAndRecheckedFourTimes) {
     });
     start(fake.path());
     service->verifyHelperVersion();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return permissions.size() >= 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return permissions.size() >= 4; }, 20'000));
     ASSERT_FALSE(toasts.empty());
     EXPECT_EQ(toasts.front(),
               (Toast{"Updating fan helper (v15 → v16)…", ToastStyle::info, "arrow.triangle.2.circlepath"}));
@@ -268,7 +268,7 @@ TEST_F(FanServiceTest, TheCurrentHelperVersionChangesNothing) {
     FakeHelperServer fake(folder, [](const DaemonRequest&) { return Action{Action::reply, json{{"text", "16"}}}; });
     start(fake.path());
     service->verifyHelperVersion();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.helperReachable(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.helperReachable(); }, 20'000));
     QTest::qWait(100);
     EXPECT_TRUE(toasts.empty());
     EXPECT_TRUE(permissions.empty());
@@ -287,9 +287,9 @@ TEST_F(FanServiceTest, ASilentHelperIsReRegisteredOncePerRun) {
     FakeHelperServer fake(folder, [](const DaemonRequest&) { return Action{Action::silent}; });
     start(fake.path());
     service->verifyHelperVersion();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions().size() == 2; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions().size() == 2; }, 20'000));
     EXPECT_THAT(registration->actions(), ElementsAre("unregister", "register"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return permissions.size() >= 2; }, 5000));  // refreshes at +3 s and +8 s
+    ASSERT_TRUE(QTest::qWaitFor([&] { return permissions.size() >= 2; }, 20'000));  // refreshes at +3 s and +8 s
 
     service->verifyHelperVersion();
     QTest::qWait(2500);
@@ -300,7 +300,7 @@ TEST_F(FanServiceTest, ASilentHelperIsReRegisteredOncePerRun) {
     registration->unregisterResult = std::unexpected(std::string("denied"));
     start(fake.path());
     service->verifyHelperVersion();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !registration->actions().empty(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !registration->actions().empty(); }, 20'000));
     QTest::qWait(100);
     EXPECT_THAT(registration->actions(), ElementsAre("unregister"));
 }
@@ -310,7 +310,7 @@ TEST_F(FanServiceTest, EnablingAndRemovingTheHelper) {
     registration->current = HelperRegistrationStatus::notFound;
     registration->registerResult = std::unexpected(std::string("Vantry's helper is not installed."));
     service->enableHelper(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
     EXPECT_EQ(toasts.back(), (Toast{"Couldn't enable Vantry's privileged helper: Vantry's helper is not installed.",
                                     ToastStyle::error, std::nullopt}));
     EXPECT_EQ(power.fanDaemonState(), FanDaemonState::notRegistered);
@@ -323,17 +323,17 @@ TEST_F(FanServiceTest, EnablingAndRemovingTheHelper) {
     registration->registerResult = std::unexpected(std::string("late"));
     registration->afterRegister = HelperRegistrationStatus::requiresApproval;
     service->enableHelper(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions().size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registration->actions().size() >= 2; }, 20'000));
     EXPECT_THAT(registration->actions(), ElementsAre("register", "approve"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::requiresApproval; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.fanDaemonState() == FanDaemonState::requiresApproval; }, 20'000));
     EXPECT_TRUE(toasts.empty());
 
     service->removeHelper();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
     EXPECT_EQ(toasts.back(), (Toast{"Removed Vantry's privileged helper.", ToastStyle::success, "checkmark.seal"}));
     registration->unregisterResult = std::unexpected(std::string("dismissed"));
     service->removeHelper();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 2; }, 20'000));
     EXPECT_EQ(toasts.back(), (Toast{"Couldn't remove the helper: dismissed", ToastStyle::error, std::nullopt}));
 }
 

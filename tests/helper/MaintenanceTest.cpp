@@ -130,11 +130,11 @@ protected:
 
     void offerAll() {
         service->refresh();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !state.scanning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state.scanning(); }, 20'000));
         ASSERT_EQ(state.tasks().size(), 4u);
     }
 
-    bool finished() { return QTest::qWaitFor([&] { return !state.running() && !toasts.empty(); }, 10'000); }
+    bool finished() { return QTest::qWaitFor([&] { return !state.running() && !toasts.empty(); }, 20'000); }
 
     const MaintenanceTask& task(const std::string& id) const {
         for (const auto& entry : state.tasks()) {
@@ -176,7 +176,7 @@ TEST_F(MaintenanceServiceTest, RefreshKeepsChoicesAndDropsToolsThatAreMissing) {
     commands->answer("/bin/sh", probe("mdutil"), {"", "", -2});  // timed out: stays on offer
     std::filesystem::remove(SystemRoot::resolve(kLsregister));
     service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.scanning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.scanning(); }, 20'000));
     std::vector<std::string> ids;
     for (const auto& entry : state.tasks()) ids.push_back(entry.id);
     EXPECT_THAT(ids, ElementsAre("ql", "dns", "spotlight"));

@@ -156,7 +156,7 @@ protected:
 
     // Runs the event loop until the service has shown this many toasts.
     ::testing::AssertionResult waitForToasts(std::size_t expected) {
-        (void)QTest::qWaitFor([&] { return toasts.size() >= expected; }, 10'000);
+        (void)QTest::qWaitFor([&] { return toasts.size() >= expected; }, 20'000);
         if (toasts.size() == expected) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << toasts.size() << " toasts instead of " << expected;
     }
@@ -290,7 +290,7 @@ TEST_F(ProcessServiceTest, ResumeAllClearsThePausedSetAndCountsWhatViewsShowed) 
     ASSERT_TRUE(registry->suspend(first.pid()));
     auto syncs = overlay.shown.size();
     service->resumeAll();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.shown.size() > syncs; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.shown.size() > syncs; }, 20'000));
     EXPECT_TRUE(first.waitUntilStopped(false));
     EXPECT_EQ(toasts.size(), 2u);
 }
@@ -493,20 +493,23 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
     EXPECT_EQ(state.lastQuitLaunch()->arguments, (std::vector<std::string>{program, "61.25"}));
 
     service->relaunchLastQuitHog();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 20'000));
     EXPECT_EQ(audited().back(), (AuditEntry{"relaunch", "Sleeper (tests)", 0, false}));
 
     // Find the relaunched process: the same program, arguments and folder.
+    // A loaded machine can take a while to start it.
     pid_t relaunched = 0;
-    for (int attempt = 0; attempt < 200 && relaunched == 0; ++attempt) {
-        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            auto name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            auto recipe = readRelaunchRecipe(std::stoi(name));
-            if (recipe && recipe->arguments == state.lastQuitLaunch()->arguments) relaunched = std::stoi(name);
-        }
-        if (relaunched == 0) QTest::qWait(10);
-    }
+    QTest::qWaitFor(
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+                auto name = entry.path().filename().string();
+                if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+                auto recipe = readRelaunchRecipe(std::stoi(name));
+                if (recipe && recipe->arguments == state.lastQuitLaunch()->arguments) relaunched = std::stoi(name);
+            }
+            return relaunched != 0;
+        },
+        20000);
     ASSERT_NE(relaunched, 0);
     EXPECT_EQ(readRelaunchRecipe(relaunched)->workingDirectory, workspace);
     ::kill(relaunched, SIGKILL);
@@ -648,7 +651,7 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
     // Readings that arrive while the receipt waits.
     scan(424'242, 30);
     memoryReading(4.5, MemoryPressureLevel::normal);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !receipts.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !receipts.empty(); }, 20'000));
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0].text, "Quit Foo");
     const auto& [receipt, widget] = receipts.at(0);

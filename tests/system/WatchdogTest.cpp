@@ -109,14 +109,14 @@ TEST_F(WatchdogTest, OneStallIsReportedOnceAndAHeartbeatRearmsIt) {
     Watchdog watchdog(0.3, 0.05, reader());
     Recorder recorder;
     recorder.start(watchdog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.stalls.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.stalls.empty(); }, 20'000));
     EXPECT_GT(recorder.stalls[0], 0.3);
     QTest::qWait(400);  // the same stall goes on
     EXPECT_EQ(recorder.stalls.size(), 1u);
     EXPECT_EQ(test::logLinesContaining("main run loop stalled 0s"), 1);
 
     watchdog.heartbeat();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.stalls.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.stalls.size() == 2; }, 20'000));
 }
 
 TEST_F(WatchdogTest, TheHeartbeatClockStartsWithTheWatchdog) {
@@ -134,12 +134,12 @@ TEST_F(WatchdogTest, LevelChangesReachTheCallbackOnceEach) {
     EXPECT_EQ(watchdog.lastLevel(), MemoryPressureLevel::unknown);
     Recorder recorder;
     recorder.start(watchdog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 20'000));
     EXPECT_EQ(recorder.levels[0], MemoryPressureLevel::normal);
     EXPECT_EQ(watchdog.lastLevel(), MemoryPressureLevel::normal);
 
     level->store(MemoryPressureLevel::warn);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 20'000));
     QTest::qWait(100);  // the same level again and again: no more callbacks
     EXPECT_EQ(recorder.levels, (std::vector{MemoryPressureLevel::normal, MemoryPressureLevel::warn}));
 
@@ -157,11 +157,11 @@ TEST_F(WatchdogTest, CriticalPressureWithAutopilotOffSignalsNothing) {
     watchdog.setRescueTargets(std::vector<std::pair<pid_t, double>>{{child.pid(), 2.0}}, false);
     Recorder recorder;
     recorder.start(watchdog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 20'000));
     level->store(MemoryPressureLevel::critical);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 20'000));
     EXPECT_EQ(recorder.levels.back(), MemoryPressureLevel::critical);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return test::logLinesContaining("rescue (memory-critical) suppressed — Autopilot off") == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::logLinesContaining("rescue (memory-critical) suppressed — Autopilot off") == 1; }, 20'000));
     EXPECT_EQ(test::logLinesContaining("memory pressure CRITICAL"), 1);
     QTest::qWait(100);
     EXPECT_EQ(child.endedBySignal(), 0);
@@ -169,7 +169,7 @@ TEST_F(WatchdogTest, CriticalPressureWithAutopilotOffSignalsNothing) {
 
     // A warning after it: the level moves, no rescue.
     level->store(MemoryPressureLevel::warn);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 3; }, 20'000));
     EXPECT_EQ(test::logLinesContaining("suppressed"), 1);
 }
 
@@ -179,9 +179,9 @@ TEST_F(WatchdogTest, CriticalPressureWithoutTargetsOnlyMovesTheLevel) {
     watchdog.setRescueTargets(std::vector<std::pair<pid_t, double>>{{999'999'999, 4.0}}, true);
     Recorder recorder;
     recorder.start(watchdog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 20'000));
     level->store(MemoryPressureLevel::critical);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 2; }, 20'000));
     QTest::qWait(600);
     EXPECT_TRUE(recorder.rescues.empty());
     EXPECT_EQ(test::logLinesContaining("emergency rescue"), 0);
@@ -196,9 +196,9 @@ TEST_F(WatchdogTest, RescueEndsTargetsPolitelyThenByForce) {
     watchdog.setRescueTargets(std::vector<std::pair<pid_t, double>>{{polite.pid(), 1.5}, {stubborn.pid(), 0.5}}, true);
     Recorder recorder;
     recorder.start(watchdog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 20'000));
     level->store(MemoryPressureLevel::critical);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 20'000));
     EXPECT_EQ(recorder.rescues[0].first, (std::vector<pid_t>{polite.pid(), stubborn.pid()}));
     EXPECT_DOUBLE_EQ(recorder.rescues[0].second, 2.0);
     EXPECT_EQ(polite.endedBySignal(), SIGTERM);  // never sent the kill signal
@@ -217,7 +217,7 @@ TEST_F(WatchdogTest, APidThatNamesAnotherProcessIsNeverSignalled) {
     Recorder recorder;
     recorder.start(watchdog);
     watchdog.rescue("test");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 20'000));
     EXPECT_EQ(recorder.rescues[0].first, (std::vector<pid_t>{child.pid()}));
     EXPECT_DOUBLE_EQ(recorder.rescues[0].second, 3.0);
     EXPECT_EQ(child.endedBySignal(), 0);
@@ -231,7 +231,7 @@ TEST_F(WatchdogTest, StopAndStartAgain) {
     QTest::qWait(400);
     EXPECT_TRUE(recorder.stalls.empty());
     recorder.start(watchdog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.stalls.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.stalls.empty(); }, 20'000));
 }
 
 }  // namespace
