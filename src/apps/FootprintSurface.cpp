@@ -80,19 +80,6 @@ bool admits(SurfaceEntries entries, const std::string& name) {
     return false;
 }
 
-// Entry names in listing order; nothing when the folder cannot be listed.
-std::vector<std::string> listNames(const std::string& folder) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
-    if (!directory) return names;
-    while (dirent* entry = ::readdir(directory.get())) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        names.push_back(std::move(name));
-    }
-    return names;
-}
-
 }  // namespace
 
 std::optional<std::string> FootprintSurface::configurationString(int name, const ConfigurationReader& reader) {
@@ -154,7 +141,7 @@ std::vector<std::string> FootprintSurface::places(const std::vector<FootprintSur
             result.push_back(surface.path);
             continue;
         }
-        for (const auto& name : listNames(surface.path)) {
+        for (const auto& name : listFolderNames(surface.path)) {
             if (!admits(surface.entries, name)) continue;
             std::string place = surface.path.ends_with('/') ? surface.path + name : surface.path + "/" + name;
             if (surfacePaths.contains(standardizePath(place))) continue;

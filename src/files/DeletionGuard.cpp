@@ -73,17 +73,6 @@ std::optional<std::string> systemView(const std::string& path, const std::string
     return std::nullopt;
 }
 
-std::vector<std::string> listNames(const std::string& folder) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
-    if (!directory) return names;
-    while (dirent* entry = ::readdir(directory.get())) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    return names;
-}
-
 // The XDG user folders that stand for the personal folders, in the order
 // Desktop, Documents, Downloads, Movies (Videos), Music, Pictures, Public.
 std::vector<std::string> xdgPersonalFolders(const std::string& home, const std::vector<std::string>& files) {
@@ -199,7 +188,7 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Sources& sources) {
     for (const char* suffix : {"/Applications", "/Library", "/.config"}) addHome(expected, suffix);
     for (const auto& path : FootprintSurface::paths(home)) expected.push_back(resolved(path));
     const std::string volumes = SystemRoot::resolve("/Volumes");
-    for (const auto& name : listNames(volumes)) expected.push_back(resolved(volumes + "/" + name));
+    for (const auto& name : listFolderNames(volumes)) expected.push_back(resolved(volumes + "/" + name));
 
     auto& always = lists.alwaysProtected;
     for (const char* path : {"/System", "/bin", "/sbin", "/usr", "/etc", "/private/etc", "/dev", "/cores", "/Network"}) {

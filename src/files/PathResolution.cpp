@@ -1,5 +1,9 @@
 #include "files/PathResolution.h"
 
+#include <memory>
+
+#include <dirent.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +164,17 @@ std::string resolveParentKeepingName(std::string_view path) {
     if (name == "." || name == "..") return resolveSymbolicLinks(trimmed);
     std::string_view parent = slash == 0 ? std::string_view("/") : trimmed.substr(0, slash);
     return joined(resolveSymbolicLinks(parent), name);
+}
+
+std::vector<std::string> listFolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
+    if (!directory) return names;
+    while (dirent* entry = ::readdir(directory.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    return names;
 }
 
 }  // namespace vantry

@@ -28,4 +28,8 @@ std::string resolveSymbolicLinks(std::string_view path);
 // the resolved parent.
 std::string resolveParentKeepingName(std::string_view path);
 
+// Entry names of a folder in listing order, without "." and ".."; nothing
+// when the folder cannot be listed.
+std::vector<std::string> listFolderNames(const std::string& folder);
+
 }  // namespace vantry
