@@ -3,11 +3,17 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
 
+#include <signal.h>
+// glibc 2.36's header lacks C linkage for C++.
+extern "C" {
+#include <sys/pidfd.h>
+}
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +21,20 @@
 namespace vantry::daemon {
 
 namespace {
+
+#ifndef SO_PEERPIDFD
+#define SO_PEERPIDFD 77
+#endif
+
+// The process that connected, where the kernel can name it (Linux 6.5 and
+// later): nothing on older kernels; an error when it is gone already.
+std::expected<std::optional<int>, std::string> connectingProcess(int connection) {
+    int pidfd = -1;
+    socklen_t size = sizeof pidfd;
+    if (::getsockopt(connection, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &size) == 0) return pidfd;
+    if (errno == ENOPROTOOPT) return std::optional<int>();
+    return std::unexpected("process gone");
+}
 
 std::optional<long> tracerPid(pid_t pid) {
     auto status = readWholeFile("/proc/" + std::to_string(pid) + "/status");
@@ -43,6 +63,18 @@ std::expected<Caller, std::string> screenCaller(int connection, const std::vecto
     }
     if (credentials.pid <= 0) return std::unexpected("no peer process");
     Caller caller{credentials.pid, credentials.uid};
+
+    // The start-time check below only sees a pid change hands while it looks;
+    // a caller that exited before, leaving the socket to another process,
+    // could have passed its pid on to the app already.
+    auto connected = connectingProcess(connection);
+    if (!connected) return std::unexpected(connected.error());
+    struct PidFdCloser {
+        std::optional<int> fd;
+        ~PidFdCloser() {
+            if (fd) ::close(*fd);
+        }
+    } connectedProcess{*connected};
 
     auto before = readProcessStartTime(caller.pid);
     if (!before) return std::unexpected("process gone");
@@ -73,6 +105,10 @@ std::expected<Caller, std::string> screenCaller(int connection, const std::vecto
 
     auto after = readProcessStartTime(caller.pid);
     if (!after || *after != *before) return std::unexpected("process changed while screened");
+    // Still alive, the process that connected still holds the pid read above.
+    if (connectedProcess.fd && ::pidfd_send_signal(*connectedProcess.fd, 0, nullptr, 0) != 0 && errno == ESRCH) {
+        return std::unexpected("process gone");
+    }
     return caller;
 }
 
