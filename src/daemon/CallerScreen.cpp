@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
 
+#include <dirent.h>
 #include <signal.h>
 // glibc 2.36's header lacks C linkage for C++.
 extern "C" {
@@ -36,12 +37,31 @@ std::expected<std::optional<int>, std::string> connectingProcess(int connection)
     return std::unexpected("process gone");
 }
 
-std::optional<long> tracerPid(pid_t pid) {
-    auto status = readWholeFile("/proc/" + std::to_string(pid) + "/status");
+std::optional<long> tracerPid(const std::string& statusPath) {
+    auto status = readWholeFile(statusPath);
     if (!status) return std::nullopt;
     auto at = status->find("\nTracerPid:");
     if (at == std::string::npos) return std::nullopt;
     return std::strtol(status->c_str() + at + 11, nullptr, 10);
+}
+
+// A tracer of any thread controls the whole process; the process's own status
+// names only the main thread's. Nothing when the threads cannot be read.
+std::optional<bool> anyThreadTraced(pid_t pid) {
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    struct Closer {
+        void operator()(DIR* stream) const { ::closedir(stream); }
+    };
+    std::unique_ptr<DIR, Closer> folder(::opendir(tasks.c_str()));
+    if (!folder) return std::nullopt;
+    bool any = false;
+    while (dirent* entry = ::readdir(folder.get())) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        auto tracer = tracerPid(tasks + "/" + entry->d_name + "/status");
+        // A thread that ended meanwhile has nothing to say.
+        if (tracer && *tracer != 0) any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -99,9 +119,9 @@ std::expected<Caller, std::string> screenCaller(int connection, const std::vecto
     if (running.st_uid != 0 && running.st_uid != ::geteuid()) return std::unexpected("executable not owned by root");
     if (running.st_mode & (S_IWGRP | S_IWOTH)) return std::unexpected("executable writable by others");
 
-    auto tracer = tracerPid(caller.pid);
-    if (!tracer) return std::unexpected("process gone");
-    if (*tracer != 0) return std::unexpected("process is traced");
+    auto traced = anyThreadTraced(caller.pid);
+    if (!traced) return std::unexpected("process gone");
+    if (*traced) return std::unexpected("process is traced");
 
     auto after = readProcessStartTime(caller.pid);
     if (!after || *after != *before) return std::unexpected("process changed while screened");

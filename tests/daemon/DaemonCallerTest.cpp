@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -88,6 +89,39 @@ TEST(DaemonCallerTest, ATracedCallerIsRefused) {
     int status = 0;
     while (::waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
         ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(WSTOPSIG(status))));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 5) GTEST_SKIP() << "ptrace is not permitted here";
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_TRUE(daemon.waitForLog("process is traced"));
+}
+
+TEST(DaemonCallerTest, ACallerWithATracedThreadIsRefused) {
+    TempFolder folder;
+    DaemonProcess daemon(folder);
+    std::string socket = daemon.socketPath();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only a second thread is traced; the main thread asks the daemon.
+        std::atomic<int> traced = -1;
+        std::thread([&traced] {
+            traced = ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 1 : 0;
+            while (true) ::pause();
+        }).detach();
+        while (traced < 0) std::this_thread::sleep_for(1ms);
+        if (traced == 0) ::_exit(5);
+        ::_exit(probeMain(socket.c_str()));
+    }
+    int status = 0;
+    while (true) {
+        pid_t done = ::waitpid(-1, &status, __WALL);
+        ASSERT_GT(done, 0);
+        if (WIFSTOPPED(status)) {
+            ::ptrace(PTRACE_CONT, done, nullptr, reinterpret_cast<void*>(static_cast<long>(WSTOPSIG(status))));
+            continue;
+        }
+        if (done == child) break;
     }
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 5) GTEST_SKIP() << "ptrace is not permitted here";
