@@ -119,6 +119,18 @@ std::expected<Caller, std::string> screenCaller(int connection, const std::vecto
     if (running.st_uid != 0 && running.st_uid != ::geteuid()) return std::unexpected("executable not owned by root");
     if (running.st_mode & (S_IWGRP | S_IWOTH)) return std::unexpected("executable writable by others");
 
+    // In a user namespace of its own a process may name any executable as its
+    // own (PR_SET_MM_MAP) or mount its own libraries over the app's.
+    struct stat ownNamespace {};
+    struct stat callerNamespace {};
+    if (::stat("/proc/self/ns/user", &ownNamespace) != 0 ||
+        ::stat(("/proc/" + std::to_string(caller.pid) + "/ns/user").c_str(), &callerNamespace) != 0) {
+        return std::unexpected("process gone");
+    }
+    if (ownNamespace.st_dev != callerNamespace.st_dev || ownNamespace.st_ino != callerNamespace.st_ino) {
+        return std::unexpected("process in another user namespace");
+    }
+
     auto traced = anyThreadTraced(caller.pid);
     if (!traced) return std::unexpected("process gone");
     if (*traced) return std::unexpected("process is traced");

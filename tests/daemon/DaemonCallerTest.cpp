@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/sched.h>
+#include <sched.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ptrace.h>
@@ -94,6 +95,26 @@ TEST(DaemonCallerTest, ATracedCallerIsRefused) {
     if (WEXITSTATUS(status) == 5) GTEST_SKIP() << "ptrace is not permitted here";
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_TRUE(daemon.waitForLog("process is traced"));
+}
+
+TEST(DaemonCallerTest, ACallerInAUserNamespaceOfItsOwnIsRefused) {
+    // There a process may name any executable as its own (PR_SET_MM_MAP) or
+    // mount its own libraries under the real one.
+    TempFolder folder;
+    DaemonProcess daemon(folder);
+    std::string socket = daemon.socketPath();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWUSER) != 0) ::_exit(5);
+        ::_exit(probeMain(socket.c_str()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 5) GTEST_SKIP() << "user namespaces are not permitted here";
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_TRUE(daemon.waitForLog("another user namespace"));
 }
 
 TEST(DaemonCallerTest, ACallerWithATracedThreadIsRefused) {
