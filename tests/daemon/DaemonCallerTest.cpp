@@ -153,6 +153,18 @@ TEST(DaemonCallerTest, ACallerWithATracedThreadIsRefused) {
 TEST(DaemonCallerTest, APidTheCallerLeftBehindAdmitsNobody) {
     // Choosing the pid of a new process needs root.
     if (!runningAsRoot()) GTEST_SKIP() << "needs root";
+    {
+        // Before Linux 6.5 nothing names the process that connected.
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        int pidfd = -1;
+        socklen_t size = sizeof pidfd;
+        bool named = ::getsockopt(pair[0], SOL_SOCKET, 77 /* SO_PEERPIDFD */, &pidfd, &size) == 0;
+        if (named) ::close(pidfd);
+        ::close(pair[0]);
+        ::close(pair[1]);
+        if (!named) GTEST_SKIP() << "this kernel cannot name the connecting process";
+    }
     TempFolder folder;
     std::string allowed = folder / "Vantry";
     std::filesystem::copy_file("/bin/sleep", allowed);
