@@ -3,11 +3,18 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
 
+#include <dirent.h>
+#include <signal.h>
+// glibc 2.36's header lacks C linkage for C++.
+extern "C" {
+#include <sys/pidfd.h>
+}
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -16,12 +23,45 @@ namespace vantry::daemon {
 
 namespace {
 
-std::optional<long> tracerPid(pid_t pid) {
-    auto status = readWholeFile("/proc/" + std::to_string(pid) + "/status");
+#ifndef SO_PEERPIDFD
+#define SO_PEERPIDFD 77
+#endif
+
+// The process that connected, where the kernel can name it (Linux 6.5 and
+// later): nothing on older kernels; an error when it is gone already.
+std::expected<std::optional<int>, std::string> connectingProcess(int connection) {
+    int pidfd = -1;
+    socklen_t size = sizeof pidfd;
+    if (::getsockopt(connection, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &size) == 0) return pidfd;
+    if (errno == ENOPROTOOPT) return std::optional<int>();
+    return std::unexpected("process gone");
+}
+
+std::optional<long> tracerPid(const std::string& statusPath) {
+    auto status = readWholeFile(statusPath);
     if (!status) return std::nullopt;
     auto at = status->find("\nTracerPid:");
     if (at == std::string::npos) return std::nullopt;
     return std::strtol(status->c_str() + at + 11, nullptr, 10);
+}
+
+// A tracer of any thread controls the whole process; the process's own status
+// names only the main thread's. Nothing when the threads cannot be read.
+std::optional<bool> anyThreadTraced(pid_t pid) {
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    struct Closer {
+        void operator()(DIR* stream) const { ::closedir(stream); }
+    };
+    std::unique_ptr<DIR, Closer> folder(::opendir(tasks.c_str()));
+    if (!folder) return std::nullopt;
+    bool any = false;
+    while (dirent* entry = ::readdir(folder.get())) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        auto tracer = tracerPid(tasks + "/" + entry->d_name + "/status");
+        // A thread that ended meanwhile has nothing to say.
+        if (tracer && *tracer != 0) any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -43,6 +83,18 @@ std::expected<Caller, std::string> screenCaller(int connection, const std::vecto
     }
     if (credentials.pid <= 0) return std::unexpected("no peer process");
     Caller caller{credentials.pid, credentials.uid};
+
+    // The start-time check below only sees a pid change hands while it looks;
+    // a caller that exited before, leaving the socket to another process,
+    // could have passed its pid on to the app already.
+    auto connected = connectingProcess(connection);
+    if (!connected) return std::unexpected(connected.error());
+    struct PidFdCloser {
+        std::optional<int> fd;
+        ~PidFdCloser() {
+            if (fd) ::close(*fd);
+        }
+    } connectedProcess{*connected};
 
     auto before = readProcessStartTime(caller.pid);
     if (!before) return std::unexpected("process gone");
@@ -67,12 +119,28 @@ std::expected<Caller, std::string> screenCaller(int connection, const std::vecto
     if (running.st_uid != 0 && running.st_uid != ::geteuid()) return std::unexpected("executable not owned by root");
     if (running.st_mode & (S_IWGRP | S_IWOTH)) return std::unexpected("executable writable by others");
 
-    auto tracer = tracerPid(caller.pid);
-    if (!tracer) return std::unexpected("process gone");
-    if (*tracer != 0) return std::unexpected("process is traced");
+    // In a user namespace of its own a process may name any executable as its
+    // own (PR_SET_MM_MAP) or mount its own libraries over the app's.
+    struct stat ownNamespace {};
+    struct stat callerNamespace {};
+    if (::stat("/proc/self/ns/user", &ownNamespace) != 0 ||
+        ::stat(("/proc/" + std::to_string(caller.pid) + "/ns/user").c_str(), &callerNamespace) != 0) {
+        return std::unexpected("process gone");
+    }
+    if (ownNamespace.st_dev != callerNamespace.st_dev || ownNamespace.st_ino != callerNamespace.st_ino) {
+        return std::unexpected("process in another user namespace");
+    }
+
+    auto traced = anyThreadTraced(caller.pid);
+    if (!traced) return std::unexpected("process gone");
+    if (*traced) return std::unexpected("process is traced");
 
     auto after = readProcessStartTime(caller.pid);
     if (!after || *after != *before) return std::unexpected("process changed while screened");
+    // Still alive, the process that connected still holds the pid read above.
+    if (connectedProcess.fd && ::pidfd_send_signal(*connectedProcess.fd, 0, nullptr, 0) != 0 && errno == ESRCH) {
+        return std::unexpected("process gone");
+    }
     return caller;
 }
 

@@ -176,9 +176,9 @@ FanCapability SMCFanCore::capability(std::int64_t index, const Fan& fan) const {
 void SMCFanCore::rememberAutomatic(const Fan& fan) {
     if (modeKind(fan) != ModeKind::pwm) return;
     std::string key = fan.chip + "/" + std::to_string(fan.number);
-    if (automaticEnable_.contains(key)) return;
     auto value = readNumber(fan, "pwm" + std::to_string(fan.number) + "_enable");
-    // A fan found in manual mode has no known automatic value of its own.
+    // A fan found in manual mode (forced by us already, or by an earlier run)
+    // keeps what was known; any other mode is the latest automatic one.
     if (value && *value != 1) automaticEnable_[key] = std::to_string(*value);
 }
 

@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/sched.h>
+#include <sched.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace vantry::test {
 namespace {
@@ -86,6 +95,139 @@ TEST(DaemonCallerTest, ATracedCallerIsRefused) {
     if (WEXITSTATUS(status) == 5) GTEST_SKIP() << "ptrace is not permitted here";
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_TRUE(daemon.waitForLog("process is traced"));
+}
+
+TEST(DaemonCallerTest, ACallerInAUserNamespaceOfItsOwnIsRefused) {
+    // There a process may name any executable as its own (PR_SET_MM_MAP) or
+    // mount its own libraries under the real one.
+    TempFolder folder;
+    DaemonProcess daemon(folder);
+    std::string socket = daemon.socketPath();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWUSER) != 0) ::_exit(5);
+        ::_exit(probeMain(socket.c_str()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 5) GTEST_SKIP() << "user namespaces are not permitted here";
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_TRUE(daemon.waitForLog("another user namespace"));
+}
+
+TEST(DaemonCallerTest, ACallerWithATracedThreadIsRefused) {
+    TempFolder folder;
+    DaemonProcess daemon(folder);
+    std::string socket = daemon.socketPath();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only a second thread is traced; the main thread asks the daemon.
+        std::atomic<int> traced = -1;
+        std::thread([&traced] {
+            traced = ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 1 : 0;
+            while (true) ::pause();
+        }).detach();
+        while (traced < 0) std::this_thread::sleep_for(1ms);
+        if (traced == 0) ::_exit(5);
+        ::_exit(probeMain(socket.c_str()));
+    }
+    int status = 0;
+    while (true) {
+        pid_t done = ::waitpid(-1, &status, __WALL);
+        ASSERT_GT(done, 0);
+        if (WIFSTOPPED(status)) {
+            ::ptrace(PTRACE_CONT, done, nullptr, reinterpret_cast<void*>(static_cast<long>(WSTOPSIG(status))));
+            continue;
+        }
+        if (done == child) break;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 5) GTEST_SKIP() << "ptrace is not permitted here";
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_TRUE(daemon.waitForLog("process is traced"));
+}
+
+TEST(DaemonCallerTest, APidTheCallerLeftBehindAdmitsNobody) {
+    // Choosing the pid of a new process needs root.
+    if (!runningAsRoot()) GTEST_SKIP() << "needs root";
+    {
+        // Before Linux 6.5 nothing names the process that connected.
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        int pidfd = -1;
+        socklen_t size = sizeof pidfd;
+        bool named = ::getsockopt(pair[0], SOL_SOCKET, 77 /* SO_PEERPIDFD */, &pidfd, &size) == 0;
+        if (named) ::close(pidfd);
+        ::close(pair[0]);
+        ::close(pair[1]);
+        if (!named) GTEST_SKIP() << "this kernel cannot name the connecting process";
+    }
+    TempFolder folder;
+    std::string allowed = folder / "Vantry";
+    std::filesystem::copy_file("/bin/sleep", allowed);
+    ::chmod(allowed.c_str(), 0755);
+    DaemonProcess daemon(folder, {.allowedClients = {allowed}});
+    ASSERT_TRUE(ProbeClient::connect(daemon.socketPath()));  // listening
+
+    // A child connects on a socket this process keeps, then exits; while the
+    // daemon has not looked yet, the allowed program takes over its pid.
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, daemon.socketPath().c_str(), sizeof address.sun_path - 1);
+    daemon.signal(SIGSTOP);
+    pid_t caller = ::fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+        ::_exit(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(caller, &status, 0), caller);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    pid_t wanted = caller;
+    clone_args args{};
+    args.exit_signal = SIGCHLD;
+    args.set_tid = reinterpret_cast<std::uint64_t>(&wanted);
+    args.set_tid_size = 1;
+    long impostor = ::syscall(SYS_clone3, &args, sizeof args);
+    if (impostor == 0) {
+        char* argv[] = {const_cast<char*>("Vantry"), const_cast<char*>("30"), nullptr};
+        ::execv(allowed.c_str(), argv);
+        ::_exit(127);
+    }
+    if (impostor < 0) {
+        daemon.signal(SIGCONT);
+        ::close(fd);
+        GTEST_SKIP() << "cannot choose a pid here: " << std::strerror(errno);
+    }
+    ASSERT_EQ(impostor, caller);
+    // Let the allowed program be running before the daemon screens.
+    std::string exe;
+    for (int tries = 0; tries < 400; ++tries) {
+        std::error_code error;
+        exe = std::filesystem::read_symlink("/proc/" + std::to_string(impostor) + "/exe", error).string();
+        if (exe == allowed) break;
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(exe, allowed);
+    std::string ping = encodeFrame(requestPayload(1, DaemonOperation::ping, json::object()));
+    EXPECT_EQ(::send(fd, ping.data(), ping.size(), MSG_NOSIGNAL), static_cast<ssize_t>(ping.size()));
+    daemon.signal(SIGCONT);
+
+    pollfd wait{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 5000), 1);
+    char byte = 0;
+    // Closed (or reset, the request unread): no reply either way.
+    EXPECT_LE(::recv(fd, &byte, 1, 0), 0) << "the daemon answered a caller that was gone";
+    ::close(fd);
+    ::kill(static_cast<pid_t>(impostor), SIGKILL);
+    ::waitpid(static_cast<pid_t>(impostor), &status, 0);
+    EXPECT_TRUE(daemon.waitForLog("refused connection from pid " + std::to_string(caller)));
 }
 
 TEST(DaemonCallerTest, MalformedInputClosesTheConnectionWithoutAReply) {

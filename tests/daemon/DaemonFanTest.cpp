@@ -171,6 +171,19 @@ TEST_F(DaemonFanTest, HandingBackRestoresEachFansOwnAutomaticMode) {
     EXPECT_EQ(value("hwmon10/fan1_output"), "0");
 }
 
+TEST_F(DaemonFanTest, HandingBackRestoresTheModeTheFanHadWhenItWasForced) {
+    DaemonProcess daemon(folder_, options());
+    auto client = ProbeClient::connect(daemon.socketPath());
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(client->call(DaemonOperation::ping));
+    // Switched to another automatic mode after the daemon started.
+    put("hwmon2/pwm1_enable", "3\n");
+    EXPECT_EQ(setFan(*client, 0, true, 1500)["ok"], true);
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "1");
+    EXPECT_EQ(setFan(*client, 0, false, 0)["ok"], true);
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "3");
+}
+
 TEST_F(DaemonFanTest, FansGoBackWhenTheLastConnectionEnds) {
     DaemonProcess daemon(folder_, options());
     auto first = ProbeClient::connect(daemon.socketPath());
