@@ -41,7 +41,10 @@ std::string bundleVersionText(const PropertyValue::Dictionary& info) {
 
 std::string relativeAgeText(const std::optional<Date>& date, Date now) {
     if (!date) return "unknown";
-    double seconds = std::chrono::duration<double>(now - *date).count();
+    // Each side in seconds first: the distant past and now are further apart
+    // than a nanosecond difference can hold.
+    using Seconds = std::chrono::duration<double>;
+    double seconds = Seconds(now.time_since_epoch()).count() - Seconds(date->time_since_epoch()).count();
     auto days = static_cast<long long>(std::trunc(seconds / 86400.0));
     if (days < 1) return "today";
     if (days == 1) return "yesterday";

@@ -102,8 +102,8 @@ TEST_F(BackgroundLaneTest, UtilityWorkRunsFourAtATimeInArrivalOrder) {
     std::vector<QCoro::Task<void>> tasks;
     for (int job = 0; job < 6; ++job) {
         tasks.push_back([](BackgroundLane& lane, Gates& gates, std::vector<int>& results, int job) -> QCoro::Task<void> {
-            auto pending = runOffMain(QualityOfService::utility, [&gates, job] { return gates.run(job); }, lane);
-            results.push_back(co_await pending);
+            auto work = runOffMain(QualityOfService::utility, [&gates, job] { return gates.run(job); }, lane);
+            results.push_back(co_await work);
         }(lane, gates, results, job));
     }
     ASSERT_TRUE(pumpUntil([&] { return gates.running() == 4; }));
@@ -136,8 +136,8 @@ TEST_F(BackgroundLaneTest, OtherClassesAreNeverQueuedBehindTheLane) {
     int done = 0;
     for (int job = 0; job < 4; ++job) {
         tasks.push_back([](BackgroundLane& lane, Gates& gates, int job, int& done) -> QCoro::Task<void> {
-            auto pending = runOffMain(QualityOfService::utility, [&gates, job] { return gates.run(job); }, lane);
-            co_await pending;
+            auto work = runOffMain(QualityOfService::utility, [&gates, job] { return gates.run(job); }, lane);
+            co_await work;
             ++done;
         }(lane, gates, job, done));
     }
@@ -146,9 +146,9 @@ TEST_F(BackgroundLaneTest, OtherClassesAreNeverQueuedBehindTheLane) {
     bool userInitiatedDone = false;
     Qt::HANDLE ranOn = nullptr;
     auto urgent = [](BackgroundLane& lane, bool& finished, Qt::HANDLE& ranOn) -> QCoro::Task<void> {
-        auto pending = runOffMain(
+        auto work = runOffMain(
             QualityOfService::userInitiated, [&ranOn] { ranOn = QThread::currentThreadId(); return 7; }, lane);
-        auto answer = co_await pending;
+        auto answer = co_await work;
         finished = answer == 7;
     }(lane, userInitiatedDone, ranOn);
     ASSERT_TRUE(pumpUntil([&] { return userInitiatedDone; }));
@@ -162,9 +162,13 @@ TEST_F(BackgroundLaneTest, OtherClassesAreNeverQueuedBehindTheLane) {
 TEST_F(BackgroundLaneTest, AReleasedSlotPassesToTheOldestWaiterOnly) {
     BackgroundLane lane(2);
     std::vector<int> order;
-    auto holder = [](BackgroundLane& lane) -> QCoro::Task<void> { co_await lane.acquire(); };
+    auto holder = [](BackgroundLane& lane) -> QCoro::Task<void> {
+        auto slot = lane.acquire();
+        co_await slot;
+    };
     auto waiter = [](BackgroundLane& lane, std::vector<int>& order, int id) -> QCoro::Task<void> {
-        co_await lane.acquire();
+        auto slot = lane.acquire();
+        co_await slot;
         order.push_back(id);
     };
     auto first = holder(lane);

@@ -266,7 +266,12 @@ TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdo
     std::vector<std::uint64_t> consumed;
     bool ended = false;
     auto consumer = [&]() -> QCoro::Task<void> {
-        while (auto report = co_await reports->next()) consumed.push_back(report->stallNanos);
+        for (;;) {
+            auto next = reports->next();
+            auto report = co_await next;
+            if (!report) break;
+            consumed.push_back(report->stallNanos);
+        }
         ended = true;
     };
     auto task = consumer();

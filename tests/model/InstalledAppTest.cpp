@@ -48,6 +48,13 @@ TEST(InstalledAppTest, RelativeAgeWording) {
     }
 }
 
+TEST(InstalledAppTest, RelativeAgeOfTheDistantPastIsCountedInYears) {
+    // More than 292 years apart: too far for one nanosecond difference.
+    const Date now = std::chrono::sys_days{std::chrono::year{2026} / std::chrono::January / 1};
+    EXPECT_EQ(relativeAgeText(distantPast(), now), "348y ago");
+    EXPECT_EQ(relativeAgeText(distantFuture(), distantPast()), "today");
+}
+
 TEST(InstalledAppTest, OwnBundleIsNotSelf) {
     BundleInfoGuard guard;
     ASSERT_EQ(MainBundle::bundleIdentifier(), "com.dunmarrow.vantry");

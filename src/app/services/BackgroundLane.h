@@ -51,7 +51,7 @@ public:
         BackgroundLane& lane_;
     };
 
-    // `co_await lane.acquire()`: returns once the caller holds a slot.
+    // `auto slot = lane.acquire(); co_await slot;`: returns once the caller holds a slot.
     AcquireAwaiter acquire() { return AcquireAwaiter(*this); }
     // Gives a held slot back; the oldest waiter, if any, takes it over.
     void release();
@@ -92,7 +92,8 @@ auto runOffMain(QualityOfService qos, Work work, BackgroundLane& lane = Backgrou
             co_return co_await future;
         }
     }
-    co_await lane.acquire();
+    auto slot = lane.acquire();
+    co_await slot;
     // Gives the slot back however the wait ends.
     struct Release {
         BackgroundLane& lane;

@@ -40,7 +40,8 @@ public:
         std::shared_ptr<HangReportStream> stream_;
     };
 
-    // `co_await stream->next()`: the next report, or nothing once the stream
+    // `auto next = stream->next(); co_await next;` (held in a variable: g++ 12
+    // destroys a temporary inside co_await twice): the next report, or nothing once the stream
     // has ended and every report has been read.
     NextAwaiter next() { return NextAwaiter(shared_from_this()); }
 
