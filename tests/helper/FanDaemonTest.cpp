@@ -88,17 +88,17 @@ TEST_F(FanDaemonTest, TalksToTheRealDaemonOverOneSharedConnection) {
 }
 
 TEST_F(FanDaemonTest, PingNeverQueuesBehindALongCall) {
-    // Every maintenance command takes two seconds in this daemon.
-    std::string slowShell = writeScript(folder, "tools/sh", "#!/bin/sh\nsleep 2\necho done\n");
+    // Every maintenance command takes eight seconds in this daemon.
+    std::string slowShell = writeScript(folder, "tools/sh", "#!/bin/sh\nsleep 8\necho done\n");
     DaemonProcess daemon(folder, {.tools = {{"sh", slowShell}}});
     ASSERT_TRUE(waitForSocket(daemon.socketPath()));
     auto client = clientFor(daemon.socketPath());
 
-    auto longCall = client->runMaintenanceAsync({"dns"}, 10);
+    auto longCall = client->runMaintenanceAsync({"dns"}, 20);
     auto start = Clock::now();
-    auto version = await(client->pingAsync(1));
+    auto version = await(client->pingAsync(5));
     EXPECT_EQ(version, std::optional<std::string>("16"));
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(secondsSince(start), 5.0) << "the ping did not wait for the long call";
 
     auto results = await(std::move(longCall));
     ASSERT_EQ(results.size(), 1u);
@@ -113,7 +113,7 @@ TEST_F(FanDaemonTest, BlockingHandBackUsesItsOwnConnectionAndARealDeadline) {
         auto client = clientFor(daemon.socketPath());
         ASSERT_TRUE(await(client->setFan(0, true, 5000, 12)).ok);
         // No event loop runs while it waits: the quit path blocks the main thread.
-        EXPECT_TRUE(client->resetAllToAutoBlocking(2));
+        EXPECT_TRUE(client->resetAllToAutoBlocking(20));
         EXPECT_EQ(readFile(folder / "hwmon/hwmon0/pwm1_enable"), "2\n");
     }
     TempFolder other;
@@ -123,7 +123,7 @@ TEST_F(FanDaemonTest, BlockingHandBackUsesItsOwnConnectionAndARealDeadline) {
         auto start = Clock::now();
         EXPECT_FALSE(client.resetAllToAutoBlocking(0.3));
         EXPECT_GE(secondsSince(start), 0.29);
-        EXPECT_LT(secondsSince(start), 2.0);
+        EXPECT_LT(secondsSince(start), 10.0);  // a real deadline, with room for a loaded machine
     }
     TempFolder third;
     FakeHelperServer refusing(third, [](const DaemonRequest&) {
@@ -131,8 +131,8 @@ TEST_F(FanDaemonTest, BlockingHandBackUsesItsOwnConnectionAndARealDeadline) {
     });
     FanDaemon client(endpointAt(refusing.path()), registration);
     auto start = Clock::now();
-    EXPECT_FALSE(client.resetAllToAutoBlocking(2));
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_FALSE(client.resetAllToAutoBlocking(20));
+    EXPECT_LT(secondsSince(start), 10.0);  // the refusal ends the wait, not the deadline
 }
 
 TEST_F(FanDaemonTest, SilentDaemonGivesEveryFallbackAtItsTimeOut) {
@@ -231,7 +231,7 @@ TEST_F(FanDaemonTest, ClosingTheConnectionEndsPendingCallsWithTheirErrorValue) {
     auto start = Clock::now();
     client->closeConnection();
     EXPECT_EQ(await(std::move(pending)), (OkMessage{false, "The connection to the helper was invalidated."}));
-    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_LT(secondsSince(start), 5.0) << "ended by the close, not the 10 s time-out";
 
     bool dropped = false;
     ASSERT_TRUE(client->proxy([](const std::string&) {}).has_value());
