@@ -73,6 +73,7 @@ private:
     std::string domain_;
     mutable std::recursive_mutex mutex_;
     mutable bool loaded_ = false;
+    mutable bool keepOffFile_ = false;  // an unreadable file that could not be moved aside
     mutable std::map<std::string, PropertyValue> values_;
     bool dirty_ = false;
     int batchDepth_ = 0;

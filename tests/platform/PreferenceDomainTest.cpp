@@ -50,6 +50,23 @@ TEST_F(PreferenceDomainTest, ADamagedFileIsKeptAsideAndTheDomainStartsEmpty) {
     EXPECT_TRUE(keptAside);
 }
 
+TEST_F(PreferenceDomainTest, AFileThatCannotBeReadIsMovedAsideBeforeAnyWrite) {
+    // Something that is there but cannot be read as a file.
+    std::string path = temp / "config/vantry/com.example.unreadable.plist";
+    std::filesystem::create_directories(path + "/inside");
+    auto domain = PreferenceDomain::named("com.example.unreadable");
+    EXPECT_TRUE(domain->set("k", PropertyValue(1)));
+
+    std::vector<std::string> aside;
+    for (auto& entry : std::filesystem::directory_iterator(temp / "config/vantry")) {
+        auto name = entry.path().filename().string();
+        if (name.starts_with("com.example.unreadable.plist.unreadable-")) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(aside[0] + "/inside"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
 TEST_F(PreferenceDomainTest, UnsafeDomainNamesNeverBecomePaths) {
     for (const char* name : {"../escape", "a/b", ".hidden", ""}) {
         auto domain = PreferenceDomain::named(name);

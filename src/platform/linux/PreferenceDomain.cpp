@@ -1,5 +1,7 @@
 #include "platform/PreferenceDomain.h"
 
+#include <ctime>
+
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
@@ -71,7 +73,20 @@ void PreferenceDomain::loadIfNeeded() const {
     std::string path = filePath();
     if (path.empty()) return;
     auto bytes = readWholeFile(path);
-    if (!bytes) return;  // no file yet: empty domain
+    if (!bytes) {
+        if (bytes.error() == std::errc::no_such_file_or_directory) return;  // no file yet: empty domain
+        // A file that is there but cannot be read must not be replaced by the
+        // next write: move it aside, or keep off the file for this run.
+        std::string aside = path + ".unreadable-" + std::to_string(::time(nullptr));
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            log().error("The preferences of {} could not be read; they were moved aside to {} and start empty.",
+                        domain_, priv(aside));
+        } else {
+            keepOffFile_ = true;
+            log().error("The preferences of {} could not be read or moved aside; changes stay in memory.", domain_);
+        }
+        return;
+    }
     auto parsed = parsePropertyList(*bytes);
     if (parsed && parsed->isDictionary()) {
         values_ = *parsed->asDictionary();
@@ -99,7 +114,7 @@ std::map<std::string, PropertyValue> PreferenceDomain::dictionaryRepresentation(
 bool PreferenceDomain::flushLocked() {
     if (!dirty_) return true;
     std::string path = filePath();
-    if (path.empty()) return false;
+    if (path.empty() || keepOffFile_) return false;
     if (!writePropertyListFile(path, PropertyValue(values_))) {
         log().error("The preferences of {} could not be written.", domain_);
         return false;
