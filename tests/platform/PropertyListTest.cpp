@@ -85,3 +85,66 @@ TEST(PropertyListTest, FileWriteIsAtomicAndReadable) {
 
 }  // namespace
 }  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// A binary property list of `levels` arrays, each holding the next, the
+// innermost holding `false`.
+std::string nestedBinaryList(std::uint32_t levels) {
+    std::string out = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    auto put32 = [&out](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    };
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(out.size()));
+        out.push_back(static_cast<char>(0xA1));
+        put32(i + 1);
+    }
+    offsets.push_back(static_cast<std::uint32_t>(out.size()));
+    out.push_back(static_cast<char>(0x08));
+    const std::uint32_t tableAt = static_cast<std::uint32_t>(out.size());
+    for (std::uint32_t offset : offsets) put32(offset);
+    out.append(6, '\0');
+    out.push_back(4);  // offset width
+    out.push_back(4);  // reference width
+    auto put64 = [&](std::uint64_t value) {
+        put32(static_cast<std::uint32_t>(value >> 32));
+        put32(static_cast<std::uint32_t>(value));
+    };
+    put64(offsets.size());
+    put64(0);
+    put64(tableAt);
+    return out;
+}
+
+std::string nestedXmlList(int levels) {
+    std::string out = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < levels; ++i) out += "<array>";
+    out += "<true/>";
+    for (int i = 0; i < levels; ++i) out += "</array>";
+    return out + "</plist>";
+}
+
+TEST(PropertyListNesting, OrdinaryNestingParsesAndCraftedDepthIsRefusedWithoutACrash) {
+    auto shallowXml = parsePropertyList(nestedXmlList(100));
+    ASSERT_TRUE(shallowXml.has_value());
+    EXPECT_TRUE(shallowXml->isArray());
+    auto shallowBinary = parsePropertyList(nestedBinaryList(100));
+    ASSERT_TRUE(shallowBinary.has_value());
+    EXPECT_TRUE(shallowBinary->isArray());
+
+    // Deep enough to overflow the parser's recursion on an ordinary stack.
+    EXPECT_EQ(parsePropertyList(nestedXmlList(300'000)).error(), PropertyListError::malformed);
+    EXPECT_EQ(parsePropertyList(nestedBinaryList(300'000)).error(), PropertyListError::malformed);
+
+    // A reference cycle never reaches the parser either.
+    std::string cycle = nestedBinaryList(3);
+    // Point the innermost array (object 2) back at the top object.
+    cycle[8 + 2 * 5 + 1] = cycle[8 + 2 * 5 + 2] = cycle[8 + 2 * 5 + 3] = cycle[8 + 2 * 5 + 4] = '\0';
+    EXPECT_FALSE(parsePropertyList(cycle).has_value());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace vantry {
 
@@ -139,6 +141,115 @@ std::string lowered(std::string text) {
     return text;
 }
 
+
+// libplist parses and frees nested containers recursively, so a crafted file
+// nested a hundred thousand levels deep overflows the stack. The nesting is
+// measured first, without recursion, and such files are refused.
+constexpr std::size_t kDeepestNesting = 512;
+
+bool xmlNestsTooDeep(std::string_view text) {
+    std::size_t depth = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        std::size_t nameStart = at + 1;
+        const bool closing = nameStart < text.size() && text[nameStart] == '/';
+        if (closing) ++nameStart;
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < text.size() && std::isalpha(static_cast<unsigned char>(text[nameEnd]))) ++nameEnd;
+        const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+        if (name != "array" && name != "dict") continue;
+        const std::size_t tagEnd = text.find('>', nameEnd);
+        if (tagEnd == std::string_view::npos) break;
+        if (closing) {
+            if (depth > 0) --depth;
+        } else if (text[tagEnd - 1] != '/' && ++depth > kDeepestNesting) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The binary form: containers refer to other objects by index, and the
+// parser follows every reference. The longest chain of references from the
+// top object is measured with an explicit stack; a cycle counts as too deep.
+bool binaryNestsTooDeep(std::string_view data) {
+    if (data.size() < 8 + 32) return false;  // too short for libplist to accept
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const unsigned char* trailer = bytes + data.size() - 32;
+    auto bigEndian = [](const unsigned char* at, std::size_t width) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) value = (value << 8) | at[i];
+        return value;
+    };
+    const std::size_t offsetWidth = trailer[6];
+    const std::size_t refWidth = trailer[7];
+    const std::uint64_t count = bigEndian(trailer + 8, 8);
+    const std::uint64_t top = bigEndian(trailer + 16, 8);
+    const std::uint64_t tableAt = bigEndian(trailer + 24, 8);
+    const std::uint64_t limit = data.size() - 32;
+    if (offsetWidth == 0 || offsetWidth > 8 || refWidth == 0 || refWidth > 8 || count == 0 || top >= count ||
+        tableAt >= limit || count > (limit - tableAt) / offsetWidth) {
+        return false;  // libplist refuses these itself
+    }
+    // The references of a container; none for a scalar or a malformed entry.
+    auto children = [&](std::uint64_t index) {
+        std::vector<std::uint64_t> out;
+        std::uint64_t at = bigEndian(bytes + tableAt + index * offsetWidth, offsetWidth);
+        if (at >= limit) return out;
+        const unsigned kind = bytes[at] >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return out;
+        std::uint64_t length = bytes[at] & 0x0F;
+        ++at;
+        if (length == 0x0F) {
+            if (at >= limit || (bytes[at] >> 4) != 0x1) return out;
+            const std::size_t width = std::size_t{1} << (bytes[at] & 0x0F);
+            if (width > 8 || at + 1 + width > limit) return out;
+            length = bigEndian(bytes + at + 1, width);
+            at += 1 + width;
+        }
+        if (length > (limit - at) / refWidth / (kind == 0xD ? 2 : 1)) return out;
+        const std::uint64_t refs = kind == 0xD ? length * 2 : length;
+        for (std::uint64_t i = 0; i < refs; ++i) {
+            const std::uint64_t child = bigEndian(bytes + at + i * refWidth, refWidth);
+            if (child < count) out.push_back(child);
+        }
+        return out;
+    };
+    enum : std::uint8_t { unseen, onPath, finished };
+    std::vector<std::uint8_t> state(count, unseen);
+    std::vector<std::uint16_t> height(count, 0);
+    struct Frame {
+        std::uint64_t object;
+        std::vector<std::uint64_t> next;
+        std::size_t at = 0;
+    };
+    std::vector<Frame> path;
+    path.push_back({top, children(top)});
+    state[top] = onPath;
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.at == frame.next.size()) {
+            std::uint16_t tallest = 0;
+            for (std::uint64_t child : frame.next) tallest = std::max(tallest, height[child]);
+            height[frame.object] = static_cast<std::uint16_t>(tallest + 1);
+            if (height[frame.object] > kDeepestNesting) return true;
+            state[frame.object] = finished;
+            path.pop_back();
+            continue;
+        }
+        const std::uint64_t child = frame.next[frame.at++];
+        if (state[child] == onPath) return true;
+        if (state[child] == finished) continue;
+        state[child] = onPath;
+        path.push_back({child, children(child)});
+    }
+    return false;
+}
+
+bool nestsTooDeep(std::string_view bytes) {
+    if (bytes.starts_with("bplist")) return binaryNestsTooDeep(bytes);
+    return xmlNestsTooDeep(bytes);
+}
+
 }  // namespace
 
 const PropertyValue* PropertyValue::find(std::string_view key) const {
@@ -206,6 +317,7 @@ std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_vi
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
         return std::unexpected(PropertyListError::malformed);
     }
+    if (nestsTooDeep(bytes)) return std::unexpected(PropertyListError::malformed);
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
     PlistPtr root(raw);
