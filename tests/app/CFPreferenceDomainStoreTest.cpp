@@ -4,6 +4,8 @@
 #include "platform/PreferenceDomain.h"
 #include "platform/PropertyList.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,8 +44,11 @@ TEST(CFPreferenceDomainStoreTest, KeysOfOtherTypesReadAsNone) {
 
 TEST(CFPreferenceDomainStoreTest, ARefusedSynchronizeIsReported) {
     const std::string domain = "com.example.blocked-test";
-    // A folder where the domain's file belongs cannot be replaced by a file.
-    std::filesystem::create_directories(preferencesFolder() + "/" + domain + ".plist/inside");
+    // A file where the preferences folder belongs: the domain can be neither
+    // read nor written, and nothing may be written over it.
+    test::TempFolder config;
+    config.write("vantry", "not a folder");
+    test::ScopedEnv home("XDG_CONFIG_HOME", config.path());
     CFPreferenceDomainStore store;
     store.setValue("key", PreferenceValue::integer(1), domain);
     auto result = store.synchronize(domain);
