@@ -35,8 +35,9 @@ bool holdsOpenUserFile(std::int32_t pid, const ProcessTable& table) {
     bool found = false;
     table.forEachOpenDescriptor(pid, [&](const OpenDescriptor& descriptor) {
         const std::string& path = descriptor.path;
-        // Pipes, sockets and other non-file objects have no path of their own.
-        if (!path.starts_with('/')) return true;
+        // Pipes, sockets and other non-file objects have no path of their own;
+        // a memfd's link reads "/memfd:<name>" but is shared memory, not a file.
+        if (!path.starts_with('/') || path.starts_with("/memfd:")) return true;
         if (path.find("node_modules") != std::string::npos || path.ends_with(".dylib") || path.ends_with(".node") ||
             path.find("/usr/") != std::string::npos || path.find("/System/") != std::string::npos) {
             return true;

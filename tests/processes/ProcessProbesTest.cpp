@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
@@ -84,6 +86,18 @@ TEST(ProcessProbesTest, OpenUserFileForWriting) {
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     EXPECT_FALSE(holdsOpenUserFile(4242, ProcessTable(kTree)));
+}
+
+TEST(ProcessProbesTest, SharedMemoryIsNotAUserFile) {
+    // Electron and audio clients hold memfds read-write; the kernel links
+    // them as "/memfd:<name> (deleted)" and reports a regular file.
+    int memory = ::memfd_create("renderer-shared", 0);
+    ASSERT_GE(memory, 0);
+    test::ChildProcess child({"/bin/sleep", "30"}, std::nullopt, memory);
+    ::close(memory);
+    ASSERT_TRUE(test::eventually(
+        [&] { return ProcessTable::system().readExecutablePath(child.pid()) == "/usr/bin/sleep"; }));
+    EXPECT_FALSE(holdsOpenUserFile(child.pid()));
 }
 
 }  // namespace
