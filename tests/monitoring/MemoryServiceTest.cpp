@@ -191,6 +191,23 @@ TEST_F(MemoryServiceFixture, AFailedReadingForecastsNothingAndIsUnknown) {
     EXPECT_FALSE(memory.prediction());
 }
 
+TEST_F(MemoryServiceFixture, AFailedReadingLeavesNoPointInTheTrendThatForecastsACrunch) {
+    // Seven steady readings between the floors of a 16 GB machine, 6 s apart.
+    auto start = std::chrono::system_clock::now() - std::chrono::seconds(60);
+    std::vector<TrendPoint> steady;
+    for (int i = 0; i < 7; ++i) steady.push_back({start + std::chrono::seconds(6 * i), 2.5});
+    memory.setTrend(steady);
+    auto service = make();
+    counters = Snapshot{};
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.trend().size(), 7u);
+    counters.totalGB = 16;
+    counters.freeGB = 2.5;
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.trend().size(), 8u);
+    EXPECT_FALSE(memory.prediction());
+}
+
 TEST_F(MemoryServiceFixture, PlanThenCloseSelectedUsesThePlansStartTimes) {
     auto mail = proc(50, "Mail");
     process.setSnapshot(snap({proc(11, "node", SpawnerKind::tool, "", {}, 0.2), mail}));

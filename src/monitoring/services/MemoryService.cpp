@@ -78,7 +78,10 @@ void MemoryService::publish(MemorySample sample) {
     memory.apply(std::move(sample.snapshot));
     if (sample.apps) memory.setApps(std::move(*sample.apps));
     if (sample.quitSuggestion) memory.setQuitSuggestion(std::move(*sample.quitSuggestion));
-    memory.setTrend(extendTrend(memory.trend(), TrendPoint{snapshot.timestamp, snapshot.freeGB}));
+    // A failed reading's zero would look like a plunge in the trend and
+    // forecast a crunch from nothing.
+    if (snapshot.totalGB > 0)
+        memory.setTrend(extendTrend(memory.trend(), TrendPoint{snapshot.timestamp, snapshot.freeGB}));
     double t = now();
     if (t - lastTrendSaveAt_ >= kTrendSaveInterval) {
         lastTrendSaveAt_ = t;
