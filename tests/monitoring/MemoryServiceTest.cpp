@@ -208,7 +208,25 @@ TEST_F(MemoryServiceFixture, AFailedReadingLeavesNoPointInTheTrendThatForecastsA
     EXPECT_FALSE(memory.prediction());
 }
 
+TEST_F(MemoryServiceFixture, AFailedReadingIsNotTheBaselineOfWhatAFlowFreed) {
+    counters = Snapshot{};
+    auto service = make();
+    refreshAndWait(*service, false);
+    ASSERT_EQ(memory.snapshot().health, Health::unknown);
+    service->freeUpMemory();
+    service->closeSelected({MemoryPlanItem{5, "node", 0.8, "idle dev server", false, 900, "", std::nullopt}}, {5});
+    ASSERT_EQ(flow.runs.size(), 2u);
+    for (const auto& run : flow.runs) {
+        EXPECT_DOUBLE_EQ(run.outcome.gb, 0) << run.outcome.title;
+        EXPECT_NE(run.outcome.auditLabel, "freed");
+    }
+}
+
 TEST_F(MemoryServiceFixture, PlanThenCloseSelectedUsesThePlansStartTimes) {
+    Snapshot reading = memory.snapshot();
+    reading.totalGB = 16;
+    reading.freeGB = 6;
+    memory.setSnapshot(reading);
     auto mail = proc(50, "Mail");
     process.setSnapshot(snap({proc(11, "node", SpawnerKind::tool, "", {}, 0.2), mail}));
     memory.setApps({AppEntry{"/Applications/Mail.app", "Mail", 50, 1.2, 0, std::nullopt, true}});
