@@ -191,7 +191,42 @@ TEST_F(MemoryServiceFixture, AFailedReadingForecastsNothingAndIsUnknown) {
     EXPECT_FALSE(memory.prediction());
 }
 
+TEST_F(MemoryServiceFixture, AFailedReadingLeavesNoPointInTheTrendThatForecastsACrunch) {
+    // Seven steady readings between the floors of a 16 GB machine, 6 s apart.
+    auto start = std::chrono::system_clock::now() - std::chrono::seconds(60);
+    std::vector<TrendPoint> steady;
+    for (int i = 0; i < 7; ++i) steady.push_back({start + std::chrono::seconds(6 * i), 2.5});
+    memory.setTrend(steady);
+    auto service = make();
+    counters = Snapshot{};
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.trend().size(), 7u);
+    counters.totalGB = 16;
+    counters.freeGB = 2.5;
+    refreshAndWait(*service, false);
+    EXPECT_EQ(memory.trend().size(), 8u);
+    EXPECT_FALSE(memory.prediction());
+}
+
+TEST_F(MemoryServiceFixture, AFailedReadingIsNotTheBaselineOfWhatAFlowFreed) {
+    counters = Snapshot{};
+    auto service = make();
+    refreshAndWait(*service, false);
+    ASSERT_EQ(memory.snapshot().health, Health::unknown);
+    service->freeUpMemory();
+    service->closeSelected({MemoryPlanItem{5, "node", 0.8, "idle dev server", false, 900, "", std::nullopt}}, {5});
+    ASSERT_EQ(flow.runs.size(), 2u);
+    for (const auto& run : flow.runs) {
+        EXPECT_DOUBLE_EQ(run.outcome.gb, 0) << run.outcome.title;
+        EXPECT_NE(run.outcome.auditLabel, "freed");
+    }
+}
+
 TEST_F(MemoryServiceFixture, PlanThenCloseSelectedUsesThePlansStartTimes) {
+    Snapshot reading = memory.snapshot();
+    reading.totalGB = 16;
+    reading.freeGB = 6;
+    memory.setSnapshot(reading);
     auto mail = proc(50, "Mail");
     process.setSnapshot(snap({proc(11, "node", SpawnerKind::tool, "", {}, 0.2), mail}));
     memory.setApps({AppEntry{"/Applications/Mail.app", "Mail", 50, 1.2, 0, std::nullopt, true}});

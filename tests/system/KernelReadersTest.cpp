@@ -39,6 +39,13 @@ TEST(KernelReadersTest, MemoryCountersFollowTheLinuxMapping) {
     auto broken = readMemoryCounters(systemTree("broken"));
     EXPECT_DOUBLE_EQ(broken.total, 0.0);
     EXPECT_DOUBLE_EQ(broken.app, 0.0);
+
+    // A total without the available figure is no reading at all, not 0 free.
+    test::TempFolder partial;
+    partial.write("proc/meminfo", "MemTotal: 16777216 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
+    auto noAvailable = readMemoryCounters(partial.path());
+    EXPECT_DOUBLE_EQ(noAvailable.total, 0.0);
+    EXPECT_DOUBLE_EQ(noAvailable.app, 0.0);
 }
 
 TEST(KernelReadersTest, PressureLevelFromStallsAndAvailableMemory) {

@@ -17,6 +17,19 @@ double steadySeconds() {
 
 bool ask(const std::function<bool()>& f) { return f && f(); }
 
+// The free memory before a flow acts: the published figure when that reading
+// succeeded, else one taken in the flow before it acts. A failed reading's 0
+// would report the whole free memory as freed.
+std::optional<double> knownFreeGB(const Snapshot& snapshot) {
+    if (snapshot.totalGB > 0) return snapshot.freeGB;
+    return std::nullopt;
+}
+
+double measuredBefore(std::optional<double> published, const FreeUpTools& tools) {
+    if (published) return *published;
+    return tools.readFreeGB ? tools.readFreeGB() : 0;
+}
+
 }  // namespace
 
 MemoryService::MemoryService(MemoryServiceParts parts, QObject* parent)
@@ -78,7 +91,10 @@ void MemoryService::publish(MemorySample sample) {
     memory.apply(std::move(sample.snapshot));
     if (sample.apps) memory.setApps(std::move(*sample.apps));
     if (sample.quitSuggestion) memory.setQuitSuggestion(std::move(*sample.quitSuggestion));
-    memory.setTrend(extendTrend(memory.trend(), TrendPoint{snapshot.timestamp, snapshot.freeGB}));
+    // A failed reading's zero would look like a plunge in the trend and
+    // forecast a crunch from nothing.
+    if (snapshot.totalGB > 0)
+        memory.setTrend(extendTrend(memory.trend(), TrendPoint{snapshot.timestamp, snapshot.freeGB}));
     double t = now();
     if (t - lastTrendSaveAt_ >= kTrendSaveInterval) {
         lastTrendSaveAt_ = t;
@@ -101,7 +117,7 @@ void MemoryService::pushRescueTargets() {
 
 void MemoryService::freeUpMemory() {
     Snapshot snapshot = parts_.memory->snapshot();
-    double freeBefore = snapshot.freeGB;
+    std::optional<double> freeBefore = knownFreeGB(snapshot);
     std::vector<ProcessToken> tokens;
     for (int pid : snapshot.safeReclaimPids)
         if (auto start = reclaimStarts_.find(pid); start != reclaimStarts_.end() && start->second != 0)
@@ -113,7 +129,9 @@ void MemoryService::freeUpMemory() {
     if (!parts_.freeFlow) return;
     FreeUpTools tools = freeTools_;
     parts_.freeFlow->run(FreeKind::cache, hadPids ? QStringLiteral("Releasing idle leftovers\u2026") : QStringLiteral("Checking memory\u2026"),
-                         [tokens, freeBefore, tools] { return releaseIdleLeftovers(tokens, freeBefore, tools); });
+                         [tokens, freeBefore, tools] {
+                             return releaseIdleLeftovers(tokens, measuredBefore(freeBefore, tools), tools);
+                         });
 }
 
 void MemoryService::preparePlan() {
@@ -143,7 +161,7 @@ void MemoryService::closeSelected(std::vector<MemoryPlanItem> items, std::set<in
     chosenPlan.selected = std::move(selected);
     auto chosen = chosenPlan.selectedItems();
     if (chosen.empty()) return;
-    double freeBefore = parts_.memory->snapshot().freeGB;
+    std::optional<double> freeBefore = knownFreeGB(parts_.memory->snapshot());
 
     std::vector<ProcessToken> processTokens, appTokens;
     std::vector<std::string> appNames;
@@ -167,7 +185,8 @@ void MemoryService::closeSelected(std::vector<MemoryPlanItem> items, std::set<in
     FreeUpTools tools = freeTools_;
     parts_.freeFlow->run(FreeKind::cache, QStringLiteral("Closing idle apps & servers\u2026"),
                          [processTokens, editors, appTokens, freeBefore, names, tools] {
-                             return closeIdleProcesses(processTokens, editors, appTokens, freeBefore, names, tools);
+                             return closeIdleProcesses(processTokens, editors, appTokens,
+                                                       measuredBefore(freeBefore, tools), names, tools);
                          });
 }
 

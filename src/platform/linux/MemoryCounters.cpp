@@ -81,6 +81,9 @@ MemoryCounters readMemoryCounters(std::string_view root) {
     auto text = readKernelFile(underRoot(root, "/proc/meminfo"));
     if (!text) return counters;
     auto fields = parseMeminfo(*text);
+    // Without both figures the free memory is not known: a 0 standing in for
+    // it would read as an emergency.
+    if (!fields.memTotal || !fields.memAvailable || *fields.memTotal <= 0) return counters;
     auto kib = [](const std::optional<double>& value) { return value.value_or(0) / kKibPerGib; };
     counters.total = kib(fields.memTotal);
     counters.free = kib(fields.memAvailable);
