@@ -1,4 +1,5 @@
 #include "daemon/MaintenanceTasks.h"
+#include "platform/Text.h"
 
 #include "daemon/ToolRunner.h"
 #include "platform/Log.h"
@@ -10,14 +11,6 @@ namespace {
 const Log& log() {
     static const Log instance("daemon");
     return instance;
-}
-
-std::string trimmed(const std::string& text) {
-    constexpr std::string_view blanks = " \t\n\r\v\f";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
 }
 
 std::string lsofSection(const DaemonTools& tools, const char* state) {

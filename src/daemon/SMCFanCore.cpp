@@ -1,4 +1,5 @@
 #include "daemon/SMCFanCore.h"
+#include "platform/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -56,12 +57,6 @@ std::vector<std::pair<int, std::string>> numberedEntries(int directory, std::str
     ::closedir(stream);
     std::sort(entries.begin(), entries.end());
     return entries;
-}
-
-std::string trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    std::size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 }  // namespace

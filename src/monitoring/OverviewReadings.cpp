@@ -1,4 +1,5 @@
 #include "monitoring/OverviewReadings.h"
+#include "platform/Text.h"
 
 #include "platform/Log.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 const char* kTmutil = "/usr/bin/tmutil";
 constexpr double kToolLimit = 20;
-
-std::string trimmed(std::string_view text) {
-    auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos) return {};
-    auto end = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(begin, end - begin + 1));
-}
 
 std::string lower(std::string_view text) {
     std::string out(text);

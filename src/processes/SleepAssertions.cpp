@@ -1,4 +1,5 @@
 #include "processes/SleepAssertions.h"
+#include "platform/Text.h"
 
 #include "platform/Log.h"
 
@@ -11,13 +12,6 @@ namespace vantry::SleepAssertions {
 namespace {
 
 constexpr double kToolTimeLimit = 20;
-
-std::string trimmed(std::string_view text, std::string_view characters) {
-    auto first = text.find_first_not_of(characters);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(characters);
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::optional<double> readNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;

@@ -1,4 +1,5 @@
 #include "platform/DesktopApplications.h"
+#include "platform/Text.h"
 
 #include "platform/OwnFolders.h"
 #include "platform/SystemRoot.h"
@@ -49,13 +50,6 @@ std::string unescapeValue(const std::string& value) {
         }
     }
     return result;
-}
-
-std::string trimmed(const std::string& text) {
-    auto start = text.find_first_not_of(" \t\r");
-    if (start == std::string::npos) return {};
-    auto end = text.find_last_not_of(" \t\r");
-    return text.substr(start, end - start + 1);
 }
 
 // group -> key -> value of a desktop-entry style file.
