@@ -269,6 +269,21 @@ TEST_F(FanDaemonTest, GuardsAnswerWithoutContactingTheDaemon) {
     EXPECT_TRUE(requests[1].arguments.permanent);
 }
 
+TEST_F(FanDaemonTest, NamesThatAreNotUTF8AreNeverSentAltered) {
+    FakeHelperServer server(folder, [](const DaemonRequest&) {
+        return Action{Action::reply, json{{"data", json::array()}, {"ok", true}, {"error", nullptr}}};
+    });
+    auto client = clientFor(server.path());
+    const std::string odd = "/var/cache/app/caf\xe9";  // Latin-1, as an old archive may leave it
+    auto removed = await(client->removeViaHelper({"/var/cache/app/plain", odd}, PrivilegedRemoval::Target::systemCache));
+    EXPECT_TRUE(removed.has_value());
+    EXPECT_EQ(await(client->removeViaHelper({odd}, PrivilegedRemoval::Target::systemCache)), std::nullopt);
+    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", odd + ".plist", false, 2)), std::nullopt);
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].arguments.paths, std::vector<std::string>{"/var/cache/app/plain"});
+}
+
 TEST_F(FanDaemonTest, NoDaemonGivesTheUnreachableValues) {
     auto client = clientFor(folder / "nothing-here.sock");
     EXPECT_EQ(await(client->setFan(0, true, 1, 5)), (OkMessage{false, "Fan daemon unreachable"}));

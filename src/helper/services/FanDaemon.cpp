@@ -40,6 +40,17 @@ std::vector<Record> recordsOrEmpty(const json& reply) {
     return HelperReplies::records<Record>(reply).value_or(std::vector<Record>{});
 }
 
+// JSON carries UTF-8 only; a file name that is not would reach the helper
+// with its odd bytes replaced, naming some other file.
+bool travelsIntact(const std::string& text) {
+    try {
+        (void)json(text).dump();
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void HelperProxy::send(DaemonOperation operation, const json& arguments,
@@ -224,6 +235,9 @@ DaemonOperation FanDaemon::removalOperation(PrivilegedRemoval::Target target) {
 QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> FanDaemon::removeAsPrivileged(
     std::vector<std::string> paths, PrivilegedRemoval::Target target, bool permanent, double timeoutSeconds) {
     using Results = std::optional<std::vector<PrivilegedRemovalResult>>;
+    if (std::erase_if(paths, [](const std::string& path) { return !travelsIntact(path); }) > 0) {
+        helperLog().error("paths that are not UTF-8 are not sent to the helper");
+    }
     if (paths.empty() || !isEnabled(status())) co_return Results{};
     json arguments{{"paths", paths}};
     // The permanent flag travels only with the two operations that take it.
@@ -242,7 +256,7 @@ QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> FanDaemon::remo
 QCoro::Task<std::optional<DaemonAnswer>> FanDaemon::setLaunchdItemAsync(std::string label, std::string plistPath,
                                                                         bool enable, double timeoutSeconds) {
     using Answer = std::optional<DaemonAnswer>;
-    if (!isEnabled(status())) co_return Answer{};
+    if (!travelsIntact(label) || !travelsIntact(plistPath) || !isEnabled(status())) co_return Answer{};
     auto pending = call<Answer>(
         DaemonOperation::setLaunchdItem, json{{"label", label}, {"plistPath", plistPath}, {"enable", enable}},
         timeoutSeconds,
