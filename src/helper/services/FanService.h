@@ -1,5 +1,6 @@
 #pragma once
 
+#include "privileged/DaemonIdentity.h"
 #include "helper/HelperRegistration.h"
 #ifndef Q_MOC_RUN
 #include "model/FanDaemonState.h"
@@ -68,7 +69,7 @@ public:
     static std::int64_t targetRPM(FanMode mode, const FanCapability& fan);
     static std::string failureText(const std::string& error, bool handedBack);
 
-    static constexpr const char* kExpectedVersion = "16";
+    static constexpr std::string_view kExpectedVersion = DaemonIdentity::kHelperVersion;
 
 private:
     void applyCapabilities(const std::vector<FanCapability>& capabilities, FanDaemonState previous);
