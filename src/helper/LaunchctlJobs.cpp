@@ -1,4 +1,5 @@
 #include "helper/LaunchctlJobs.h"
+#include "platform/Text.h"
 
 #include "platform/Log.h"
 #include "processes/CommandRunner.h"
@@ -15,15 +16,6 @@ constexpr double kSeconds = 120;
 const Log& leftoversLog() {
     static const Log log("leftovers");
     return log;
-}
-
-// Blanks, not line breaks.
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\v\f";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
 }
 
 std::vector<std::string_view> lines(std::string_view text) {
@@ -60,7 +52,7 @@ std::vector<std::string> LaunchctlJobs::parseList(std::string_view output) {
             start = tab + 1;
         }
         if (fields.size() < 3) continue;
-        auto label = trimmed(fields[2]);
+        auto label = trimmedView(fields[2], " \t\v\f");
         if (label.empty() || label == "Label") continue;
         labels.emplace_back(label);
     }
@@ -76,7 +68,7 @@ std::vector<std::string> LaunchctlJobs::parseProgramPaths(std::string_view dump)
     };
     bool nextIsExecutable = false;
     for (auto raw : lines(dump)) {
-        auto line = trimmed(raw);
+        auto line = trimmedView(raw, " \t\v\f");
         if (nextIsExecutable) {
             keep(line);
             nextIsExecutable = false;

@@ -1,4 +1,5 @@
 #include "helper/LocalSnapshots.h"
+#include "platform/Text.h"
 
 #include "platform/Log.h"
 #include "processes/CommandRunner.h"
@@ -11,14 +12,6 @@ namespace vantry::LocalSnapshots {
 namespace {
 
 constexpr std::string_view kPrefix = "com.apple.TimeMachine.";
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\v\f";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 std::optional<int> digits(std::string_view text) {
     int value = 0;
@@ -66,7 +59,7 @@ std::vector<Snapshot> parse(std::string_view output) {
     std::vector<Snapshot> snapshots;
     while (!output.empty()) {
         auto end = output.find('\n');
-        auto line = trimmed(output.substr(0, end));
+        auto line = trimmedView(output.substr(0, end), " \t\v\f");
         if (line.starts_with("com.apple.")) snapshots.push_back({std::string(line), takenDate(line)});
         if (end == std::string_view::npos) break;
         output.remove_prefix(end + 1);

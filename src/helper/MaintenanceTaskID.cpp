@@ -1,4 +1,5 @@
 #include "helper/MaintenanceTaskID.h"
+#include "platform/Text.h"
 
 namespace vantry {
 
@@ -7,14 +8,6 @@ namespace {
 constexpr const char* kLsregister =
     "/System/Library/Frameworks/CoreServices.framework/Versions/A/Frameworks/LaunchServices.framework/Versions/A/"
     "Support/lsregister";
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 // The first `count` characters of UTF-8 text (a character never cut in half).
 std::string_view firstCharacters(std::string_view text, std::size_t count) {
@@ -54,7 +47,7 @@ std::string maintenanceDoneMessage(std::string_view id) {
 
 std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output) {
     std::string message = "Failed (exit " + std::to_string(exit) + ")";
-    auto text = trimmed(output);
+    auto text = trimmedView(output);
     if (!text.empty()) message += ": " + std::string(firstCharacters(text, 140));
     return message;
 }

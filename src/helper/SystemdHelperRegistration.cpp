@@ -1,4 +1,5 @@
 #include "helper/SystemdHelperRegistration.h"
+#include "platform/Text.h"
 
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
@@ -39,13 +40,6 @@ bool installed(const std::string& unit) {
         if (exists(folder + "/" + unit)) return true;
     }
     return false;
-}
-
-std::string trimmed(std::string text) {
-    auto last = text.find_last_not_of(" \t\r\n");
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    auto first = text.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 }  // namespace
