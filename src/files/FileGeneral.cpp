@@ -38,8 +38,11 @@ FileGeneral FileGeneral::read(const std::string& path, const FileTypes& types) {
         diskLog().debug("no resource values for {}", priv(path));
         return general;
     }
-    general.allocatedBytes = status->allocatedBytes;
-    general.logicalBytes = status->size;
+    // A folder's own blocks say nothing about what it holds: it has no size here.
+    if (!status->isDirectory()) {
+        general.allocatedBytes = status->allocatedBytes;
+        general.logicalBytes = status->size;
+    }
     general.modified = status->modified;
     general.created = status->created;
     if (auto type = types.typeOfFile(path)) {

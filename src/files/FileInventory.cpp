@@ -166,7 +166,8 @@ private:
         return false;
     }
 
-    void list(FolderNode& node, bool isRoot);
+    // False when the folder could not be opened (nothing was finished).
+    bool list(FolderNode& node, bool isRoot);
     void finish(FolderNode& node, std::vector<FolderNode*> children);
     void work();
     bool waitFor(FolderNode& node);
@@ -186,12 +187,12 @@ private:
     std::vector<std::jthread> workers_;
 };
 
-void FilesWalk::list(FolderNode& node, bool isRoot) {
+bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // The root may be a link to the folder meant; nothing below it is followed.
     FolderReader reader(node.path, isRoot);
     if (!reader.isOpen()) {
         if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
-        return;
+        return false;
     }
     std::vector<FolderNode*> children;
     std::uint64_t lastDevice = ~0ULL;
@@ -240,6 +241,7 @@ void FilesWalk::list(FolderNode& node, bool isRoot) {
     }
     if (reader.failed()) unreadable_++;
     finish(node, std::move(children));
+    return true;
 }
 
 void FilesWalk::finish(FolderNode& node, std::vector<FolderNode*> children) {
@@ -265,10 +267,11 @@ void FilesWalk::work() {
         node->state = FolderNode::State::running;
         busyWorkers_++;
         lock.unlock();
-        list(*node, false);
+        // Once finished, the committer may free the node at any moment.
+        const bool finished = list(*node, false);
         lock.lock();
         busyWorkers_--;
-        if (node->state != FolderNode::State::done) {
+        if (!finished) {
             // The listing failed before any entry: nothing below it.
             node->state = FolderNode::State::done;
             outstanding_--;
@@ -284,6 +287,11 @@ bool FilesWalk::waitFor(FolderNode& node) {
     std::unique_lock lock(mutex_);
     if (node.state == FolderNode::State::pending && !stopped_) {
         node.state = FolderNode::State::running;
+        // Off the stack too: the node is freed once committed, and a worker
+        // must never pop it afterwards.
+        if (auto it = std::find(pending_.rbegin(), pending_.rend(), &node); it != pending_.rend()) {
+            pending_.erase(std::next(it).base());
+        }
         lock.unlock();
         list(node, false);
         lock.lock();

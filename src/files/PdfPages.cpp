@@ -6,9 +6,10 @@
 #include <poppler-document.h>
 #include <poppler-global.h>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -26,25 +27,21 @@ void quietPoppler() {
     });
 }
 
-// A read-only mapping of a whole file, so the reader sees its bytes without
-// the file being opened again.
-class Mapping {
-public:
-    Mapping(int fd, std::size_t length) : length_(length) {
-        void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (address != MAP_FAILED) address_ = address;
+// The whole file read into memory through the quiet descriptor. A mapping
+// would fault (SIGBUS) if the file were cut short while the reader walks it.
+std::optional<poppler::byte_array> contentsOf(int fd, std::size_t length) {
+    poppler::byte_array data(length);
+    std::size_t got = 0;
+    while (got < length) {
+        ssize_t read = ::pread(fd, data.data() + got, length - got, static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
     }
-    ~Mapping() {
-        if (address_) ::munmap(address_, length_);
-    }
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    const char* data() const { return static_cast<const char*>(address_); }
-
-private:
-    void* address_ = nullptr;
-    std::size_t length_ = 0;
-};
+    if (got == 0) return std::nullopt;
+    data.resize(got);
+    return data;
+}
 
 }  // namespace
 
@@ -55,11 +52,10 @@ std::optional<int> pdfPageCount(const std::string& path) {
     if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 1 || info.st_size > INT_MAX) {
         return std::nullopt;
     }
-    Mapping mapping(file.fd(), static_cast<std::size_t>(info.st_size));
-    if (!mapping.data()) return std::nullopt;
+    auto data = contentsOf(file.fd(), static_cast<std::size_t>(info.st_size));
+    if (!data) return std::nullopt;
     quietPoppler();
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(mapping.data(), static_cast<int>(info.st_size)));
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&*data));
     if (!document) return std::nullopt;
     return document->pages();
 }

@@ -1,6 +1,7 @@
 #include "disk/DiskFormat.h"
 #include "files/DocumentSurvey.h"
 #include "files/FileDetails.h"
+#include "files/FileDigest.h"
 #include "files/FileGeneral.h"
 #include "files/FilesTestSupport.h"
 #include "files/PdfFixture.h"
@@ -16,6 +17,7 @@
 #include <sys/xattr.h>
 #include <unicode/locid.h>
 
+#include <future>
 #include <map>
 #include <unordered_set>
 
@@ -258,6 +260,16 @@ TEST_F(FileDetailsTest, SizeAddedLastOpenedAndExtensionRules) {
     EXPECT_EQ(std::hash<FileGeneral>{}(unreadable), std::hash<FileGeneral>{}(FileGeneral{.path = temp / "gone"}));
 }
 
+TEST_F(FileDetailsTest, AFolderHasNoSizeRow) {
+    std::string folder = temp.mkdir("holds-much");
+    test::writeBytes(folder + "/big.bin", 200'000, 3);
+    auto general = FileGeneral::read(folder, FileTypes::absent());
+    EXPECT_EQ(general.allocatedBytes, std::nullopt);
+    EXPECT_EQ(general.logicalBytes, std::nullopt);
+    EXPECT_TRUE(general.modified.has_value());
+    EXPECT_EQ(FileGeneral::sizeRow(general), std::nullopt);
+}
+
 TEST_F(FileDetailsTest, TagsComeFromTheTagAttribute) {
     std::string file = temp.write("tagged.txt", "x");
     if (!setAttribute(file, "user.xdg.tags", "Work, Urgent,,  ")) GTEST_SKIP() << "no user attributes here";
@@ -289,6 +301,46 @@ TEST_F(FileDetailsTest, PageCountsByExtension) {
     EXPECT_EQ(std::hash<DocumentSurveyProgress>{}(a), std::hash<DocumentSurveyProgress>{}(b));
     b.stage = DocumentSurveyProgress::Stage::listing;
     EXPECT_NE(a, b);
+}
+
+TEST_F(FileDetailsTest, NamedPipesAreNeverWaitedOn) {
+    // Named like a PDF and an image; opening one for reading would wait for a writer.
+    std::string pdf = temp / "pipe.pdf";
+    std::string png = temp / "pipe.png";
+    ASSERT_EQ(::mkfifo(pdf.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(png.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        return std::make_tuple(DocumentSurvey::pageCount(pdf),
+                               FileDetails::read(png, "image/png", QtFileTypes::shared()).pixelWidth,
+                               FileDigest::digest(pdf, FileDigest::prefixLength, false, {}));
+    });
+    bool waited = reading.wait_for(seconds(10)) != std::future_status::ready;
+    // Let a stuck reader go, so the test ends either way.
+    while (reading.wait_for(milliseconds(10)) != std::future_status::ready) {
+        for (const auto& pipe : {pdf, png}) {
+            int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+    }
+    EXPECT_FALSE(waited);
+    auto [pages, width, digest] = reading.get();
+    EXPECT_EQ(pages, std::nullopt);
+    EXPECT_EQ(width, std::nullopt);
+    EXPECT_EQ(digest, std::nullopt);
+}
+
+TEST_F(FileDetailsTest, PdfCutShortWhileReadIsNotACrash) {
+    // No header in the first bytes, so the reader warns at once and then goes
+    // on to the end of the file; the warning is the moment to cut it short.
+    std::string pdf = temp.write("shrinking.pdf", std::string(4 << 20, ' ') + "%PDF-1.4\n%%EOF\n");
+    bool cut = false;
+    int token = Log::subscribe([&](const LogRecord& record) {
+        if (!cut && record.message.starts_with("pdf: ")) cut = ::truncate(pdf.c_str(), 0) == 0;
+    });
+    auto pages = DocumentSurvey::pageCount(pdf);
+    Log::unsubscribe(token);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(pages, std::nullopt);
 }
 
 TEST_F(FileDetailsTest, QtRegistryReadsTypesAndImageHeaders) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -316,6 +317,24 @@ TEST_F(FileInventoryTest, MountedFileSystemsInsideTheTreeAreNotEntered) {
     });
     if (!outcome) GTEST_SKIP() << "private mounts are not allowed here";
     EXPECT_TRUE(*outcome);
+}
+
+TEST_F(FileInventoryTest, FilesWalkOverManySmallFoldersFindsEveryFileEveryTime) {
+    // Folders listed quickly make the caller list some itself while the
+    // workers are woken; those must never be touched again once committed.
+    std::function<void(const std::string&, int)> grow = [&](const std::string& folder, int depth) {
+        for (int index = 0; depth > 0 && index < 6; ++index) {
+            std::string child = folder + "/f" + std::to_string(index);
+            temp.write(child.substr(temp.path().size() + 1) + "/x", "x");
+            grow(child, depth - 1);
+        }
+    };
+    std::string root = temp.mkdir("wide");
+    grow(root, 4);
+    for (int round = 0; round < 20; ++round) {
+        auto result = FileInventory::files(root, DiskCategoryID::other, 256, never);
+        ASSERT_EQ(result.items.size(), 6u + 36u + 216u + 1296u) << "round " << round;
+    }
 }
 
 TEST_F(FileInventoryTest, HardLinkedNamesAreSeparateItems) {

@@ -17,7 +17,9 @@ QuietFile::QuietFile(int folder, const char* name, bool followLinks, bool direct
 }
 
 void QuietFile::open(int folder, const char* name, bool followLinks, bool directory) {
-    int flags = O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW) | (directory ? O_DIRECTORY : 0);
+    // O_NONBLOCK: a named pipe (or a file swapped for one) must not hang the
+    // reader waiting for a writer; regular files read the same either way.
+    int flags = O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW) | (directory ? O_DIRECTORY : O_NONBLOCK);
     fd_ = ::openat(folder, name, flags | O_NOATIME);
     // Only the owner (or a privileged caller) may ask for O_NOATIME.
     if (fd_ < 0 && errno == EPERM) fd_ = ::openat(folder, name, flags);
