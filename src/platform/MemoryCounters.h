@@ -11,8 +11,9 @@ namespace vantry {
 // total = MemTotal; free = MemAvailable; wired = Unevictable + SUnreclaim +
 // KernelStack + PageTables; compressed = Zswap (0 without zswap); cached =
 // Buffers + Cached - Shmem; app = total - free - wired - compressed (never
-// below 0); swap used = SwapTotal - SwapFree. An unreadable file gives all
-// zeros (total 0 tells the reader that nothing was known).
+// below 0); swap used = SwapTotal - SwapFree. An unreadable file, or one
+// without MemTotal or MemAvailable, gives all zeros (total 0 tells the reader
+// that nothing was known).
 struct MemoryCounters {
     double total = 0;
     double free = 0;

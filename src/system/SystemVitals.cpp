@@ -104,23 +104,26 @@ std::optional<int> parseSpeedLimit(std::string_view answer) {
 }
 
 std::pair<double, double> SystemVitals::Throughput::sample(const std::vector<InterfaceCounters>& counters, Date now) {
+    // An interface missing from either reading (a failed or partial read, one
+    // that came or went) adds nothing, so its whole counter never shows up as
+    // a burst.
     std::uint64_t up = 0;
     std::uint64_t down = 0;
+    std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> current;
     for (const auto& entry : counters) {
         if (!countsTowardThroughput(entry.name)) continue;
-        up += entry.outBytes;
-        down += entry.inBytes;
+        current[entry.name] = {entry.outBytes, entry.inBytes};
+        auto before = previous.find(entry.name);
+        if (before == previous.end()) continue;
+        if (entry.outBytes >= before->second.first) up += entry.outBytes - before->second.first;
+        if (entry.inBytes >= before->second.second) down += entry.inBytes - before->second.second;
     }
     std::pair<double, double> rates{0, 0};
     if (prevTime) {
         double seconds = std::chrono::duration<double>(now - *prevTime).count();
-        if (seconds > 0) {
-            if (up >= prevUp) rates.first = static_cast<double>(up - prevUp) / seconds;
-            if (down >= prevDown) rates.second = static_cast<double>(down - prevDown) / seconds;
-        }
+        if (seconds > 0) rates = {static_cast<double>(up) / seconds, static_cast<double>(down) / seconds};
     }
-    prevUp = up;
-    prevDown = down;
+    previous = std::move(current);
     prevTime = now;
     return rates;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -139,10 +140,10 @@ private:
         std::optional<double> gpuPct;
     };
     // Upload and download rates from the counters of the wired and Wi-Fi
-    // interfaces (loopback, bridges and tunnels left out).
+    // interfaces (loopback, bridges and tunnels left out), each interface
+    // against its own previous counters.
     struct Throughput {
-        std::uint64_t prevUp = 0;
-        std::uint64_t prevDown = 0;
+        std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> previous;  // name -> (up, down)
         std::optional<Date> prevTime;
         std::pair<double, double> sample(const std::vector<InterfaceCounters>& counters, Date now);
     };

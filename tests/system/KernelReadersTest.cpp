@@ -82,6 +82,23 @@ TEST(KernelReadersTest, PressureLevelFromStallsAndAvailableMemory) {
     EXPECT_EQ(readMemoryPressureLevel(root.path()), MemoryPressureLevel::critical);
 }
 
+TEST(KernelReadersTest, APartOfMeminfoIsNothingKnownNotAnEmergency) {
+    test::TempFolder root;
+    // Without MemAvailable, or with its line cut short, the free figure is
+    // unknown: never 0 GB free and never critical pressure.
+    for (const char* meminfo : {"MemTotal:       16777216 kB\nCached:  1000 kB\n",
+                                "MemTotal:       16777216 kB\nMemAvailable:    12",
+                                "MemTotal:       16777216 kB\nMemAvailable:    12 k"}) {
+        root.write("proc/meminfo", meminfo);
+        auto memory = readMemoryCounters(root.path());
+        EXPECT_DOUBLE_EQ(memory.total, 0.0) << meminfo;
+        EXPECT_DOUBLE_EQ(memory.app, 0.0) << meminfo;
+        EXPECT_EQ(readMemoryPressureLevel(root.path()), MemoryPressureLevel::unknown) << meminfo;
+    }
+    root.write("proc/meminfo", "MemTotal:       16777216 kB\nMemAvailable:    8388608 kB\r\n");
+    EXPECT_DOUBLE_EQ(readMemoryCounters(root.path()).free, 8.0);
+}
+
 TEST(KernelReadersTest, LiveMachineMemoryIsReadable) {
     auto memory = readMemoryCounters();
     EXPECT_GT(memory.total, 0.0);

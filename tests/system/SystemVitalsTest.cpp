@@ -166,6 +166,33 @@ TEST(SystemVitalsTest, RatesComeFromWiredAndWiFiInterfacesOnly) {
     EXPECT_DOUBLE_EQ(after.netUpBps, 475'000.0);
 }
 
+TEST(SystemVitalsTest, AnUnreadableCountersFileIsNoBurstAfterwards) {
+    Machine machine("laptop");
+    machine.write("proc/net/dev", netDev(5'000'000, 1'000'000, 100));
+    SystemVitals vitals(machine.sources());
+    vitals.sample();
+    // One read fails, or leaves the Wi-Fi line out; the next whole read must
+    // not count every byte since boot as sent in two seconds.
+    for (const char* damaged : {"", "Inter-|\n face |\nwlp0s20f3: 5000000 x\n"}) {
+        machine.now += std::chrono::seconds(2);
+        machine.write("proc/net/dev", damaged);
+        auto failed = vitals.sample();
+        EXPECT_DOUBLE_EQ(failed.netDownBps, 0.0);
+        EXPECT_DOUBLE_EQ(failed.netUpBps, 0.0);
+        machine.now += std::chrono::seconds(2);
+        machine.write("proc/net/dev", netDev(5'200'000, 1'050'000, 900'000));
+        auto after = vitals.sample();
+        EXPECT_DOUBLE_EQ(after.netDownBps, 0.0);
+        EXPECT_DOUBLE_EQ(after.netUpBps, 0.0);
+        machine.now += std::chrono::seconds(2);
+        machine.write("proc/net/dev", netDev(5'400'000, 1'100'000, 900'000));
+        auto next = vitals.sample();
+        EXPECT_DOUBLE_EQ(next.netDownBps, 100'000.0);
+        EXPECT_DOUBLE_EQ(next.netUpBps, 25'000.0);
+        machine.write("proc/net/dev", netDev(5'000'000, 1'000'000, 100));
+    }
+}
+
 TEST(SystemVitalsTest, ProcessorTemperatureRetriesEveryKeyAfterAMiss) {
     Machine machine("laptop");
     SystemVitals vitals(machine.sources());

@@ -18,11 +18,16 @@ struct MeminfoFields {
         buffers, cached, shmem, swapTotal, swapFree;
 };
 
+// Only a whole line counts: one cut short ("MemAvailable:   12") would read
+// as almost no memory and set off a rescue.
 std::optional<double> parseKilobytes(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     std::uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end == text.data()) return std::nullopt;
+    std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '\r')) unit.remove_suffix(1);
+    if (unit != " kB") return std::nullopt;
     return static_cast<double>(value);
 }
 
