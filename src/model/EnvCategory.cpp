@@ -1,4 +1,5 @@
 #include "model/EnvCategory.h"
+#include "platform/Text.h"
 
 #include "platform/AtomicFile.h"
 
@@ -83,13 +84,6 @@ std::string upperCased(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
-}
-
-std::string_view trimmedSpacesAndTabs(std::string_view text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 bool isValidUTF8(const std::string& text) {
@@ -182,11 +176,11 @@ std::map<std::string, EnvOrigin> exportOrigins(const std::string& home) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
             ++lineNumber;
-            std::string_view line = trimmedSpacesAndTabs(std::string_view(text).substr(start, end - start));
+            std::string_view line = trimmedView(std::string_view(text).substr(start, end - start), " \t");
             start = end + 1;
 
             if (line.starts_with("#")) continue;
-            if (line.starts_with("export ")) line = trimmedSpacesAndTabs(line.substr(7));
+            if (line.starts_with("export ")) line = trimmedView(line.substr(7), " \t");
             std::size_t equals = line.find('=');
             if (equals == std::string_view::npos || equals == 0) continue;
             std::string_view name = line.substr(0, equals);

@@ -1,4 +1,5 @@
 #include "system/PowerLog.h"
+#include "platform/Text.h"
 
 #include "platform/Log.h"
 
@@ -62,12 +63,6 @@ std::vector<std::string_view> spaceWords(std::string_view text) {
     return words;
 }
 
-std::string_view trimmedSpaces(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // "H:MM:SS" with any number of hour digits, minutes and seconds below 60.
 std::optional<std::int64_t> duration(std::string_view word) {
     auto first = word.find(':');
@@ -91,7 +86,7 @@ std::optional<AssertionHold> holdOf(std::string_view line, Date at) {
     if (open == std::string_view::npos) return std::nullopt;
     auto close = line.find(')', open + 1);
     if (close == std::string_view::npos) return std::nullopt;
-    auto process = trimmedSpaces(line.substr(open + 1, close - open - 1));
+    auto process = trimmedView(line.substr(open + 1, close - open - 1), " \t");
     if (process.empty()) return std::nullopt;
     auto words = spaceWords(line.substr(close + 1));
     if (words.size() < 2) return std::nullopt;

@@ -1,4 +1,5 @@
 #include "system/SystemVitals.h"
+#include "platform/Text.h"
 
 #include "platform/HostKernel.h"
 #include "platform/Log.h"
@@ -23,14 +24,6 @@ void append(std::deque<double>& series, double value) {
 // Wired and Wi-Fi interfaces: the classic and the predictable Linux names.
 bool countsTowardThroughput(std::string_view name) {
     return name.starts_with("en") || name.starts_with("eth") || name.starts_with("wl");
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view word) {
@@ -89,12 +82,12 @@ std::optional<int> parseSpeedLimit(std::string_view answer) {
     std::optional<int> limit;
     while (!answer.empty()) {
         auto end = answer.find('\n');
-        auto line = trimmed(answer.substr(0, end));
+        auto line = trimmedView(answer.substr(0, end));
         answer = end == std::string_view::npos ? std::string_view() : answer.substr(end + 1);
         if (!containsIgnoringCase(line, "CPU_Speed_Limit")) continue;
         auto equals = line.rfind('=');
         if (equals == std::string_view::npos) continue;
-        auto value = trimmed(line.substr(equals + 1));
+        auto value = trimmedView(line.substr(equals + 1));
         if (!value.empty() && value.front() == '+') value.remove_prefix(1);
         int number = 0;
         auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -206,7 +199,7 @@ std::optional<int> SystemVitals::readSpeedLimit() {
         checkup.error("{} exited {} rather than answering", pub(tool), result.exit);
         return std::nullopt;
     }
-    auto answer = trimmed(result.out);
+    auto answer = trimmedView(result.out);
     if (answer.empty()) {
         checkup.error("{} exited cleanly and printed nothing", pub(tool));
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "system/WiFi.h"
+#include "platform/Text.h"
 
 #include "platform/Log.h"
 #include "platform/WirelessStatus.h"
@@ -15,14 +16,8 @@ const Log& networkLog() {
     return log;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
-}
-
 std::optional<double> leadingNumber(std::string_view text) {
-    text = trimmed(text);
+    text = trimmedView(text, " \t\r");
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end == text.data()) return std::nullopt;
@@ -74,7 +69,7 @@ IwLink parseIwLink(std::string_view output) {
     IwLink link;
     while (!output.empty()) {
         auto end = output.find('\n');
-        auto line = trimmed(output.substr(0, end));
+        auto line = trimmedView(output.substr(0, end), " \t\r");
         output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
         if (line.starts_with("freq:")) link.frequencyMHz = leadingNumber(line.substr(5));
         else if (line.starts_with("tx bitrate:")) link.txRateMbps = leadingNumber(line.substr(11));

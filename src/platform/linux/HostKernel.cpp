@@ -1,4 +1,5 @@
 #include "platform/HostKernel.h"
+#include "platform/Text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,19 +12,9 @@ namespace vantry {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
-                             text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 template <class T>
 bool parseNumber(std::string_view text, T& value) {
-    text = trim(text);
+    text = trimmedView(text);
     if (text.empty()) return false;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
@@ -62,13 +53,13 @@ std::optional<std::string> cpuinfoValue(std::string_view text, std::string_view 
     if (!line) return std::nullopt;
     auto colon = line->find(':');
     if (colon == std::string_view::npos) return std::nullopt;
-    auto value = trim(line->substr(colon + 1));
+    auto value = trimmedView(line->substr(colon + 1));
     if (value.empty()) return std::nullopt;
     return std::string(value);
 }
 
 std::string unquote(std::string_view value) {
-    value = trim(value);
+    value = trimmedView(value);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
@@ -191,7 +182,7 @@ std::optional<std::int64_t> readPhysicalMemoryBytes(std::string_view root) {
 }
 
 std::optional<std::int64_t> countCpuList(std::string_view list) {
-    list = trim(list);
+    list = trimmedView(list);
     if (list.empty()) return std::nullopt;
     std::int64_t count = 0;
     while (!list.empty()) {
@@ -228,7 +219,7 @@ std::optional<std::string> readOperatingSystemName(std::string_view root) {
         std::string_view rest = *text;
         while (!rest.empty()) {
             auto end = rest.find('\n');
-            auto line = trim(rest.substr(0, end));
+            auto line = trimmedView(rest.substr(0, end));
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
             if (line.starts_with("PRETTY_NAME=")) pretty = unquote(line.substr(12));
             else if (line.starts_with("NAME=")) name = unquote(line.substr(5));

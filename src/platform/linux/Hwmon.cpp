@@ -1,4 +1,5 @@
 #include "platform/Hwmon.h"
+#include "platform/Text.h"
 
 #include "platform/HostKernel.h"
 
@@ -11,14 +12,6 @@
 namespace vantry {
 
 namespace {
-
-std::string trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.pop_back();
-    std::size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-    return text.substr(start);
-}
 
 // "tempN_input" -> N for the given prefix; 0 when the name does not match.
 int sensorIndex(std::string_view name, std::string_view prefix) {
