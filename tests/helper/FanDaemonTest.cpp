@@ -44,17 +44,7 @@ protected:
         return std::make_unique<FanDaemon>(endpointAt(socketPath), registration);
     }
 
-    // Two fans on a generic chip: the first controllable, the second a speed
-    // reading only.
-    std::string hwmonTree() {
-        folder.write("hwmon/hwmon0/name", "nct6775");
-        folder.write("hwmon/hwmon0/fan1_input", "900\n");
-        folder.write("hwmon/hwmon0/fan1_min", "1200\n");
-        folder.write("hwmon/hwmon0/fan1_max", "5000\n");
-        folder.write("hwmon/hwmon0/fan1_target", "0\n");
-        folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
-        return folder / "hwmon";
-    }
+    std::string hwmonTree() { return writeFanHwmonTree(folder); }
 
     TempFolder folder;
     std::shared_ptr<FakeRegistration> registration = std::make_shared<FakeRegistration>();

@@ -4,6 +4,8 @@
 #include "helper/services/FanService.h"
 #include "shell/services/PowerState.h"
 
+#include "support/RecordedToast.h"
+
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -20,16 +22,7 @@ using nlohmann::json;
 using Action = FakeHelperServer::Action;
 using ::testing::ElementsAre;
 
-struct Toast {
-    std::string text;
-    ToastStyle style;
-    std::optional<std::string> icon;
-    friend bool operator==(const Toast&, const Toast&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Toast& toast) {
-    return out << '"' << toast.text << "\" " << static_cast<int>(toast.style) << ' ' << toast.icon.value_or("-");
-}
+using Toast = test::RecordedToast;
 
 json fan(int index, bool controllable, std::optional<bool> manual) {
     json record{{"index", index}, {"minRPM", 1200}, {"maxRPM", 5000}, {"currentRPM", 1500},
@@ -104,13 +97,7 @@ TEST(FanServiceRules, TargetsForcedFansAndFailureText) {
 }
 
 TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
-    folder.write("hwmon/hwmon0/name", "nct6775");
-    folder.write("hwmon/hwmon0/fan1_input", "900\n");
-    folder.write("hwmon/hwmon0/fan1_min", "1200\n");
-    folder.write("hwmon/hwmon0/fan1_max", "5000\n");
-    folder.write("hwmon/hwmon0/fan1_target", "0\n");
-    folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
-    DaemonProcess helper(folder, {.hwmonRoot = folder / "hwmon"});
+    DaemonProcess helper(folder, {.hwmonRoot = writeFanHwmonTree(folder)});
     ASSERT_TRUE(waitForSocket(helper.socketPath()));
     start(helper.socketPath());
 

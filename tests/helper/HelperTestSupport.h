@@ -72,4 +72,16 @@ inline double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One controllable fan on a generic chip, as hwmon shows it; returns the
+// hwmon root.
+inline std::string writeFanHwmonTree(TempFolder& folder) {
+    folder.write("hwmon/hwmon0/name", "nct6775");
+    folder.write("hwmon/hwmon0/fan1_input", "900\n");
+    folder.write("hwmon/hwmon0/fan1_min", "1200\n");
+    folder.write("hwmon/hwmon0/fan1_max", "5000\n");
+    folder.write("hwmon/hwmon0/fan1_target", "0\n");
+    folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
+    return folder / "hwmon";
+}
+
 }  // namespace vantry::test

@@ -13,6 +13,8 @@
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
+#include "support/RecordedToast.h"
+
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -29,17 +31,7 @@ using test::SleepingChild;
 using ::testing::ElementsAre;
 using namespace std::chrono_literals;
 
-struct Toast {
-    std::string text;
-    ToastStyle style;
-    std::optional<std::string> icon;
-    friend bool operator==(const Toast&, const Toast&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Toast& toast) {
-    return out << '"' << toast.text << "\" style " << static_cast<int>(toast.style) << " icon "
-               << toast.icon.value_or("-");
-}
+using Toast = test::RecordedToast;
 
 struct AuditEntry {
     std::string action;
