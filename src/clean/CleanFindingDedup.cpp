@@ -1,5 +1,7 @@
 #include "clean/CleanFindingDedup.h"
 
+#include "files/PathResolution.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,17 +11,11 @@ namespace vantry {
 
 namespace {
 
-// The path's components without empty names, so repeated and trailing
-// separators do not matter here.
+// The path's names between separators, so repeated and trailing separators
+// do not matter, and neither does a leading one.
 std::vector<std::string_view> components(std::string_view path) {
-    std::vector<std::string_view> names;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        auto slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) names.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
+    auto names = pathComponents(path);
+    if (!names.empty() && names.front() == "/") names.erase(names.begin());
     return names;
 }
 
