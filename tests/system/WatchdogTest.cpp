@@ -206,7 +206,44 @@ TEST_F(WatchdogTest, RescueEndsTargetsPolitelyThenByForce) {
     EXPECT_EQ(test::logLinesContaining("emergency rescue (memory-critical) reaped 2 pid(s), ~2.000000 GB"), 1);
 }
 
-TEST_F(WatchdogTest, APidThatNamesAnotherProcessIsNeverSignalled) {
+TEST_F(WatchdogTest, OnlyTargetsTheSignalReachedAndThatEndedCountAsFreed) {
+    // One that ended before the rescue, one whose pid now names another
+    // process, and one that the rescue itself ends.
+    pid_t endedPid = 0;
+    std::uint64_t endedStart = 0;
+    {
+        Child ended({"/bin/sleep", "30"});
+        waitUntilRunning(ended, "sleep");
+        endedPid = ended.pid();
+        endedStart = readProcessStartTime(endedPid).value_or(0);
+    }
+    ASSERT_NE(endedStart, 0u);
+    Child other({"/bin/sleep", "30"});
+    waitUntilRunning(other, "sleep");
+    auto otherStart = readProcessStartTime(other.pid());
+    ASSERT_TRUE(otherStart);
+    Child polite({"/bin/sleep", "30"});
+    waitUntilRunning(polite, "sleep");
+    auto politeStart = readProcessStartTime(polite.pid());
+    ASSERT_TRUE(politeStart);
+
+    Watchdog watchdog(30, 0.02, reader());
+    watchdog.setRescueTargetsWithStartTimes(std::vector<Watchdog::RescueTarget>{{endedPid, endedStart, 3.0},
+                                                                                {other.pid(), *otherStart - 1, 4.0},
+                                                                                {polite.pid(), *politeStart, 1.5}},
+                                            true);
+    Recorder recorder;
+    recorder.start(watchdog);
+    watchdog.rescue("test");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 20'000));
+    EXPECT_EQ(recorder.rescues[0].first, (std::vector<pid_t>{polite.pid()}));
+    EXPECT_DOUBLE_EQ(recorder.rescues[0].second, 1.5);
+    EXPECT_EQ(polite.endedBySignal(), SIGTERM);
+    EXPECT_EQ(other.endedBySignal(), 0);  // never signalled
+    EXPECT_EQ(test::logLinesContaining("emergency rescue (test) reaped 1 pid(s), ~1.500000 GB"), 1);
+}
+
+TEST_F(WatchdogTest, ARescueThatReachedNobodyReportsNothingFreed) {
     Child child({"/bin/sleep", "30"});
     waitUntilRunning(child, "sleep");
     auto start = readProcessStartTime(child.pid());
@@ -217,9 +254,10 @@ TEST_F(WatchdogTest, APidThatNamesAnotherProcessIsNeverSignalled) {
     Recorder recorder;
     recorder.start(watchdog);
     watchdog.rescue("test");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 20'000));
-    EXPECT_EQ(recorder.rescues[0].first, (std::vector<pid_t>{child.pid()}));
-    EXPECT_DOUBLE_EQ(recorder.rescues[0].second, 3.0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return test::logLinesContaining("emergency rescue (test) reaped 0 pid(s), ~0.000000 GB") == 1; }, 20'000));
+    QTest::qWait(50);
+    EXPECT_TRUE(recorder.rescues.empty());
     EXPECT_EQ(child.endedBySignal(), 0);
 }
 
