@@ -140,12 +140,22 @@ std::uint64_t SystemVitals::tick() const {
     return tick_;
 }
 
+DiskReading DiskReading::of(const VolumeCapacity& capacity) {
+    if (capacity.totalBytes == 0) return {};
+    return {static_cast<double>(capacity.usedBytes()) / 1e9, static_cast<double>(capacity.totalBytes) / 1e9,
+            static_cast<double>(capacity.availableBytes) / 1e9};
+}
+
+void DiskReading::fill(VitalsSnapshot& snapshot) const {
+    snapshot.diskTotalGB = total;
+    snapshot.diskFreeGB = std::max(available, 0.0);
+    double counted = used + available;
+    snapshot.diskUsedPct = counted > 0 ? used / counted * 100.0 : 0;
+}
+
 DiskReading SystemVitals::readDisk() {
     auto capacity = readVolumeCapacity(underRoot(sources_.root, "/"));
-    if (!capacity || capacity->totalBytes == 0) return {};
-    double total = static_cast<double>(capacity->totalBytes) / 1e9;
-    double used = std::max(total - static_cast<double>(capacity->availableBytes) / 1e9, 0.0);
-    return {used, total};
+    return capacity ? DiskReading::of(*capacity) : DiskReading{};
 }
 
 DiskReading SystemVitals::refreshDisk() {
@@ -254,9 +264,7 @@ VitalsSnapshot SystemVitals::sample() {
     }
 
     if (isDue(VitalsDomain::disk)) lastDisk_ = readDisk();
-    snapshot.diskTotalGB = lastDisk_.total;
-    snapshot.diskFreeGB = std::max(lastDisk_.total - lastDisk_.used, 0.0);
-    snapshot.diskUsedPct = lastDisk_.total > 0 ? lastDisk_.used / lastDisk_.total * 100.0 : 0;
+    lastDisk_.fill(snapshot);
 
     auto [up, down] = net_.sample(readInterfaceCounters(root), snapshot.sampledAt);
     snapshot.netUpBps = up;

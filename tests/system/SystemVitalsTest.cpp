@@ -92,7 +92,9 @@ TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
     EXPECT_EQ(snapshot.memPressurePct, 1);  // 0.25 of 16 GiB compressed, truncated
 
     EXPECT_GT(snapshot.diskTotalGB, 0.0);
-    EXPECT_NEAR(snapshot.diskFreeGB + snapshot.diskTotalGB * snapshot.diskUsedPct / 100.0, snapshot.diskTotalGB, 1e-6);
+    EXPECT_LE(snapshot.diskFreeGB, snapshot.diskTotalGB);
+    EXPECT_GE(snapshot.diskUsedPct, 0.0);
+    EXPECT_LE(snapshot.diskUsedPct, 100.0);
     EXPECT_DOUBLE_EQ(snapshot.netUpBps, 0.0);
     EXPECT_DOUBLE_EQ(snapshot.netDownBps, 0.0);
     EXPECT_EQ(snapshot.netLink, "Wi-Fi");
@@ -268,6 +270,36 @@ TEST(SystemVitalsTest, NothingReadableGivesEmptyValuesNotErrors) {
     EXPECT_EQ(snapshot.fanCount, 0);
     EXPECT_EQ(snapshot.battery, std::nullopt);
     EXPECT_EQ(vitals.refreshDisk(), (DiskReading{0, 0}));
+}
+
+TEST(SystemVitalsTest, DiskFiguresAreCountedAsDfCountsThem) {
+    // Recorded statvfs counts: blocks, free, available to users, block size.
+    struct Case {
+        const char* what;
+        std::uint64_t blocks, freeBlocks, available, blockSize;
+        double usedGB, freeGB, usedPct;
+    } cases[] = {
+        // A volume whose reserve for root is large: df says 38 %, not 76 %.
+        {"large reserve", 66'053'021, 56'549'958, 15'581'234, 4096, 9'503'063.0 * 4096 / 1e9, 15'581'234.0 * 4096 / 1e9,
+         9'503'063.0 / (9'503'063.0 + 15'581'234.0) * 100},
+        {"ext4's 5 %", 1'000'000, 550'000, 500'000, 4096, 450'000.0 * 4096 / 1e9, 500'000.0 * 4096 / 1e9,
+         450.0 / 950.0 * 100},
+        {"full but for root's share", 1'000, 50, 0, 4096, 950 * 4096 / 1e9, 0, 100},
+        {"nothing reserved", 2'000, 500, 500, 512, 1500 * 512 / 1e9, 500 * 512 / 1e9, 75},
+    };
+    for (const auto& c : cases) {
+        auto reading = DiskReading::of(volumeCapacityFromBlocks(c.blocks, c.freeBlocks, c.available, c.blockSize));
+        auto snapshot = VitalsSnapshot::empty();
+        reading.fill(snapshot);
+        EXPECT_NEAR(reading.used, c.usedGB, 1e-9) << c.what;
+        EXPECT_NEAR(snapshot.diskTotalGB, c.blocks * c.blockSize / 1e9, 1e-9) << c.what;
+        EXPECT_NEAR(snapshot.diskFreeGB, c.freeGB, 1e-9) << c.what;
+        EXPECT_NEAR(snapshot.diskUsedPct, c.usedPct, 1e-9) << c.what;
+    }
+    auto empty = VitalsSnapshot::empty();
+    DiskReading::of(volumeCapacityFromBlocks(0, 0, 0, 4096)).fill(empty);
+    EXPECT_EQ(empty.diskTotalGB, 0.0);
+    EXPECT_EQ(empty.diskUsedPct, 0.0);
 }
 
 TEST(SystemVitalsTest, RefreshDiskReadsTheVolumeAtOnce) {

@@ -268,9 +268,7 @@ QCoro::Task<> MonitoringCoordinator::runDisk(QPointer<MonitoringCoordinator> sel
     if (!self) co_return;
     if (reading.total > 0 && self->parts_.vitals) {
         VitalsSnapshot now = self->parts_.vitals->now();
-        now.diskTotalGB = reading.total;
-        now.diskFreeGB = std::max(reading.total - reading.used, 0.0);
-        now.diskUsedPct = reading.used / reading.total * 100;
+        reading.fill(now);
         self->parts_.vitals->setNow(std::move(now));
     }
     emit self->diskReadingApplied();
