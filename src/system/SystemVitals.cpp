@@ -201,19 +201,16 @@ std::optional<int> SystemVitals::readSpeedLimit() {
     const std::string tool = "/usr/bin/pmset";
     auto result = sources_.runner->run(tool, {"-g", "therm"}, 20);
     if (result.exit == -1) return std::nullopt;  // not there to run
-    if (result.exit == -2) {
-        checkup.error("{} did not answer within {}s", pub(tool), 20);
+    // Asked every minute: a tool that keeps failing the same way is logged once.
+    auto fail = [&](const std::string& why) -> std::optional<int> {
+        if (speedLimitFailures_.shouldLog(why)) checkup.error("{} {}", pub(tool), pub(why));
         return std::nullopt;
-    }
-    if (result.exit != 0) {
-        checkup.error("{} exited {} rather than answering", pub(tool), result.exit);
-        return std::nullopt;
-    }
+    };
+    if (result.exit == -2) return fail("did not answer within 20s");
+    if (result.exit != 0) return fail("exited " + std::to_string(result.exit) + " rather than answering");
     auto answer = trimmedView(result.out);
-    if (answer.empty()) {
-        checkup.error("{} exited cleanly and printed nothing", pub(tool));
-        return std::nullopt;
-    }
+    if (answer.empty()) return fail("exited cleanly and printed nothing");
+    speedLimitFailures_.recovered();
     return parseSpeedLimit(answer);
 }
 

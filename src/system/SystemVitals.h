@@ -2,6 +2,7 @@
 
 #include "model/Dates.h"
 #include "platform/NetworkInterfaces.h"
+#include "platform/RepeatingFailure.h"
 #include "platform/SMCClient.h"
 #include "platform/VolumeCapacity.h"
 #include "processes/CommandRunner.h"
@@ -177,6 +178,7 @@ private:
     Thermal lastThermal_;
     std::optional<BatteryInfo> lastBattery_;
     DiskReading lastDisk_;
+    RepeatingFailure speedLimitFailures_;
     std::string lastLink_;
 };
 

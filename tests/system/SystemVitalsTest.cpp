@@ -5,6 +5,8 @@
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
+#include "LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -220,6 +222,18 @@ TEST(SystemVitalsTest, AFailedSpeedLimitReadClearsTheLastOne) {
     while (vitals.tick() < 30) EXPECT_EQ(vitals.sample().cpuSpeedLimit, 80);
     EXPECT_EQ(vitals.sample().cpuSpeedLimit, std::nullopt);
     ASSERT_EQ(machine.runner->calls().back().timeoutSeconds, 20.0);
+}
+
+TEST(SystemVitalsTest, ASpeedLimitToolThatKeepsFailingIsLoggedOncePerCause) {
+    Machine machine("laptop");
+    SystemVitals vitals(machine.sources());
+    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 1});
+    Log::clearRecent();
+    while (vitals.tick() < 91) vitals.sample();  // the tool runs on ticks 0, 30, 60 and 90
+    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 1 rather than answering"), 1);
+    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 2});
+    while (vitals.tick() < 121) vitals.sample();
+    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 2 rather than answering"), 1);
 }
 
 TEST(SystemVitalsTest, ADesktopWithoutBatteryOrFans) {
