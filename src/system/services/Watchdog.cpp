@@ -95,16 +95,9 @@ void Watchdog::heartbeat() {
     stallReported_ = false;
 }
 
-void Watchdog::setRescueTargets(const std::vector<std::pair<pid_t, double>>& targets, bool allowed) {
-    std::vector<RescueTarget> readable;
-    readable.reserve(targets.size());
-    for (const auto& [pid, footprint] : targets) {
-        if (auto start = readProcessStartTime(pid)) readable.push_back({pid, *start, footprint});
-    }
-    setRescueTargetsWithStartTimes(std::move(readable), allowed);
-}
-
-void Watchdog::setRescueTargetsWithStartTimes(std::vector<RescueTarget> targets, bool allowed) {
+void Watchdog::setRescueTargets(std::vector<RescueTarget> targets, bool allowed) {
+    // A target without its start time cannot be proven to be anyone.
+    std::erase_if(targets, [](const RescueTarget& target) { return target.startToken == 0; });
     std::lock_guard guard(lock_);
     rescueTargets_.clear();
     rescueTargets_.insert(rescueTargets_.end(), targets.begin(), targets.end());

@@ -51,10 +51,10 @@ public:
     void stop();
     void heartbeat();
 
-    // Pids whose start time cannot be read are left out.
-    void setRescueTargets(const std::vector<std::pair<pid_t, double>>& targets, bool allowed);
-    // Targets whose start times the caller already holds.
-    void setRescueTargetsWithStartTimes(std::vector<RescueTarget> targets, bool allowed);
+    // Each target with the start time the caller saw it with; one without a
+    // start time is left out (it is never looked up here, where the pid may
+    // already name another process).
+    void setRescueTargets(std::vector<RescueTarget> targets, bool allowed);
 
     MemoryPressureLevel lastLevel() const;
 
