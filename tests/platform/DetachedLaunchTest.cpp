@@ -24,7 +24,8 @@ pid_t parentOf(pid_t pid) {
 TEST(DetachedLaunchTest, TheProgramLivesOnByItselfNotAsOurChild) {
     test::TempFolder folder;
     // A descriptor of ours without close-on-exec must not reach the program.
-    int ours = ::open("/dev/null", O_RDONLY);
+    const std::string marker = folder / "ours";
+    int ours = ::open(marker.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(ours, 0);
     auto launched = launchDetached("/bin/sleep", {"sleep", "30"}, folder.path());
     ::close(ours);
@@ -35,13 +36,15 @@ TEST(DetachedLaunchTest, TheProgramLivesOnByItselfNotAsOurChild) {
     EXPECT_NE(parentOf(launched->pid), ::getpid());
     const std::string proc = "/proc/" + std::to_string(launched->pid);
     EXPECT_EQ(std::filesystem::read_symlink(proc + "/cwd"), folder.path());
-    std::vector<int> open;
-    for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd")) {
-        open.push_back(std::stoi(entry.path().filename().string()));
-        EXPECT_EQ(std::filesystem::read_symlink(entry.path()), "/dev/null") << entry.path();
+    // The loader may hold a library open for a moment while the program starts,
+    // so only the standard three and our own descriptor are judged.
+    for (int fd : {0, 1, 2}) {
+        EXPECT_EQ(std::filesystem::read_symlink(proc + "/fd/" + std::to_string(fd)), "/dev/null") << fd;
     }
-    std::sort(open.begin(), open.end());
-    EXPECT_EQ(open, (std::vector<int>{0, 1, 2}));
+    std::error_code gone;
+    for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd", gone)) {
+        EXPECT_NE(std::filesystem::read_symlink(entry.path(), gone), marker) << entry.path();
+    }
     // A session of its own (the middle process leads it): our group's
     // signals and a terminal's hang-up do not reach it.
     EXPECT_NE(::getsid(launched->pid), ::getsid(0));
