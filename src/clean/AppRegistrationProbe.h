@@ -1,19 +1,20 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantry {
 
 // Whether the system still knows an application by its bundle identifier:
 // the orphaned-app-data detector asks it before it offers an app's leftovers.
-// Known means a desktop entry "<id>.desktop" in any of the data folders that
-// is not Hidden (NoDisplay entries are installed apps and count), or an .app bundle
-// whose Info.plist carries the identifier in one of the folders where
-// applications are registered. When the lookup cannot run (a folder that is
-// there but cannot be listed, a bundle whose Info.plist cannot be read) the
-// answer is true, so live data never looks orphaned. Nothing is cached: every
-// call looks again.
+// Known means an application entry "<id>.desktop" in any data folder's
+// applications/ that is not Hidden (NoDisplay entries are installed apps and
+// count), or an .app bundle whose Info.plist carries the identifier in one of
+// the folders where applications are registered. When the lookup cannot run
+// (a folder that is there but cannot be listed, a bundle whose Info.plist
+// cannot be read) the answer is true, so live data never looks orphaned.
+// Nothing is cached: every call looks again.
 class AppRegistrationProbe {
 public:
     struct Sources {
