@@ -120,6 +120,13 @@ VantryAppDelegate* VantryAppDelegate::current() { return currentDelegate().data(
 
 // MARK: - Lazy services
 
+std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> VantryAppDelegate::toastPresenter() {
+    QPointer self(this);
+    return [self](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+        if (self) self->model_->showToast(text, style, std::move(icon));
+    };
+}
+
 MainThreadWatchdog& VantryAppDelegate::hangs() {
     if (!hangs_) {
         std::string version = appShortVersion();
@@ -230,9 +237,7 @@ ProcessService& VantryAppDelegate::processes() {
         parts.vitals = &model_->vitals();
         parts.suspension = suspension_;
         parts.audit = audit_;
-        parts.showToast = [self](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
-            if (self) self->model_->showToast(text, style, std::move(icon));
-        };
+        parts.showToast = toastPresenter();
         parts.refreshAfterQuit = [self] {
             if (self) self->calls().refreshMemory(false);
         };
@@ -257,9 +262,7 @@ FanService& VantryAppDelegate::fans() {
         FanServiceParts parts;
         parts.power = &model_->power();
         parts.daemon = fanDaemon_.get();
-        parts.showToast = [self](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
-            if (self) self->model_->showToast(text, style, std::move(icon));
-        };
+        parts.showToast = toastPresenter();
         parts.recordHelperPermission = [self](HelperPermission permission) {
             if (self) self->model_->permissions().setStatus(PermissionID::privilegedHelper, statusOf(permission));
         };
@@ -270,13 +273,10 @@ FanService& VantryAppDelegate::fans() {
 
 EnergyService& VantryAppDelegate::energy() {
     if (!energy_) {
-        QPointer self(this);
         EnergyServiceParts parts;
         parts.power = &model_->power();
         parts.daemon = fanDaemon_.get();
-        parts.showToast = [self](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
-            if (self) self->model_->showToast(text, style, std::move(icon));
-        };
+        parts.showToast = toastPresenter();
         energy_ = std::make_unique<EnergyService>(std::move(parts));
     }
     return *energy_;
@@ -288,9 +288,7 @@ MaintenanceService& VantryAppDelegate::maintenance() {
         MaintenanceServiceParts parts;
         parts.state = &model_->maintenance();
         parts.daemon = fanDaemon_.get();
-        parts.showToast = [self](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
-            if (self) self->model_->showToast(text, style, std::move(icon));
-        };
+        parts.showToast = toastPresenter();
         parts.reconcileDaemon = [self] {
             if (self) self->calls().reconcileDaemon();
         };

@@ -7,6 +7,7 @@
 #include "app/services/DestructiveBatch.h"
 #include "feedback/Breadcrumb.h"
 #include "model/MemoryCondition.h"
+#include "model/ToastMessage.h"
 #include "platform/Log.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -168,6 +170,8 @@ public:
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
 
 private:
+    // VantryModel.showToast, for the services; does nothing once the delegate is gone.
+    std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> toastPresenter();
     void endDestructiveBatch();
     void terminateNow();
     void heldQuitTimedOut();
