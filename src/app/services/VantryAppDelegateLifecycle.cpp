@@ -68,6 +68,7 @@ void VantryAppDelegate::didFinishLaunching() {
     // Defaults changes, ours and those written from outside into the files.
     QPointer self(this);
     defaultsObserver_ = observeAllPreferenceDomains([self](const std::string&, const std::string&) {
+        if (!self) return;
         QMetaObject::invokeMethod(
             self.data(),
             [self] {
