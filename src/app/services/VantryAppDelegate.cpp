@@ -164,7 +164,7 @@ MemoryService& VantryAppDelegate::memory() {
             for (const auto& candidate : candidates) {
                 targets.push_back({candidate.token.pid, candidate.token.startTime, candidate.footprintGB});
             }
-            live->setRescueTargetsWithStartTimes(std::move(targets), allowed);
+            live->setRescueTargets(std::move(targets), allowed);
         };
         parts.defaults = PreferenceDomain::standard();
         memory_ = std::make_unique<MemoryService>(std::move(parts));

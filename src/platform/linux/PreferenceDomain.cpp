@@ -169,9 +169,11 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
     {
         std::lock_guard lock(mutex_);
         // Nothing read yet: the next read takes the file as it is now.
-        if (!loaded_ || dirty_ || keepOffFile_) return changed;
-        std::string path = filePath();
-        if (path.empty()) return changed;
+        if (!loaded_ || dirty_) return changed;
+        // A file the store keeps off holds bytes it could not read: not ours to take.
+        StoreFile* file = storeFile();
+        if (!file || file->keepsOff()) return changed;
+        const std::string& path = file->path();
         std::map<std::string, PropertyValue> fresh;
         auto bytes = readWholeFile(path);
         if (bytes) {
