@@ -59,6 +59,9 @@ bool logged(const std::string& message) {
 class FileDetailsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Qt used from a worker thread without an application crashes at exit
+        // once the image-format plugins are installed.
+        test::ensureApp();
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale("en_US"), status);
         Log::clearRecent();

@@ -23,7 +23,6 @@ ColorScheme schemeOfQtPalette() {
 }  // namespace
 
 KitEnvironment::KitEnvironment() : QObject(QCoreApplication::instance()) {
-    followDesktop(&DesktopAppearance::shared());
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -35,7 +34,11 @@ bool KitEnvironment::eventFilter(QObject* watched, QEvent* event) {
 
 KitEnvironment& KitEnvironment::shared() {
     static QPointer<KitEnvironment> environment;
-    if (!environment) environment = new KitEnvironment;
+    if (!environment) {
+        environment = new KitEnvironment;
+        // Only now: following tells every widget, and they ask for this one.
+        environment->followDesktop(&DesktopAppearance::shared());
+    }
     return *environment;
 }
 
