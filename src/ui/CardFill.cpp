@@ -37,9 +37,10 @@ double linearLuminance(double red, double green, double blue) {
 }  // namespace
 
 CardFill::Key CardFill::key(const Rgba& ground, const Rgba& preferred) {
-    return {{static_cast<float>(srgbToLinear(ground.red)), static_cast<float>(srgbToLinear(ground.green)),
-             static_cast<float>(srgbToLinear(ground.blue))},
-            {static_cast<float>(preferred.red), static_cast<float>(preferred.green), static_cast<float>(preferred.blue)}};
+    return {
+        {static_cast<float>(srgbToLinear(ground.red)), static_cast<float>(srgbToLinear(ground.green)),
+         static_cast<float>(srgbToLinear(ground.blue))},
+        {static_cast<float>(preferred.red), static_cast<float>(preferred.green), static_cast<float>(preferred.blue)}};
 }
 
 Rgba CardFill::compute(const Rgba& ground, const Rgba& preferred) {

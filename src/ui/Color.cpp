@@ -15,9 +15,10 @@ Color Color::softened(double amount) const {
 }
 
 Rgba Color::resolved(ColorScheme scheme) const {
-    Rgba rgba = std::holds_alternative<Rgba>(base_)
-                    ? std::get<Rgba>(base_)
-                    : paletteColor(std::get<ColorToken>(base_).name, scheme).opacity(std::get<ColorToken>(base_).opacity);
+    Rgba rgba =
+        std::holds_alternative<Rgba>(base_)
+            ? std::get<Rgba>(base_)
+            : paletteColor(std::get<ColorToken>(base_).name, scheme).opacity(std::get<ColorToken>(base_).opacity);
     if (softening_ != 0) rgba = vantry::softened(rgba, softening_);
     return rgba.opacity(alpha_);
 }

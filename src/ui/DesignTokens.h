@@ -52,7 +52,8 @@ struct GradientToken {
     static constexpr GradientToken even(ColorToken first, ColorToken second, UnitPoint from, UnitPoint to) {
         return {{GradientStop{first, 0}, GradientStop{second, 1}, GradientStop{second, 1}}, 2, from, to};
     }
-    static constexpr GradientToken stops3(GradientStop a, GradientStop b, GradientStop c, UnitPoint from, UnitPoint to) {
+    static constexpr GradientToken stops3(GradientStop a, GradientStop b, GradientStop c, UnitPoint from,
+                                          UnitPoint to) {
         return {{a, b, c}, 3, from, to};
     }
 };
@@ -131,11 +132,11 @@ inline constexpr ColorToken sheenWhite = white;
 inline constexpr ColorToken tileBackWhite = white;
 
 // Gradients.
-inline constexpr GradientToken overviewGround = GradientToken::stops3(
-    {overviewGround1, 0}, {"overview-ground-2", 0.42}, {"overview-ground-3", 1.0}, UnitPoint::topLeading(),
-    UnitPoint::bottomTrailing());
-inline constexpr GradientToken glassSheen = GradientToken::stops3(
-    {sheenWhite.at(0.22), 0}, {sheenWhite.at(0.05), 0.45}, {clear, 1.0}, UnitPoint::top(), UnitPoint::bottom());
+inline constexpr GradientToken overviewGround =
+    GradientToken::stops3({overviewGround1, 0}, {"overview-ground-2", 0.42}, {"overview-ground-3", 1.0},
+                          UnitPoint::topLeading(), UnitPoint::bottomTrailing());
+inline constexpr GradientToken glassSheen = GradientToken::stops3({sheenWhite.at(0.22), 0}, {sheenWhite.at(0.05), 0.45},
+                                                                  {clear, 1.0}, UnitPoint::top(), UnitPoint::bottom());
 inline constexpr GradientToken commitBarFill =
     GradientToken::even(commitBarLit, commitBarShade, UnitPoint::topLeading(), UnitPoint::bottomTrailing());
 inline constexpr GradientToken successFill =
@@ -146,8 +147,8 @@ inline constexpr GradientToken brandBlend =
     GradientToken::even(brand2.at(0.92), brand1.at(0.96), UnitPoint::top(), UnitPoint::bottom());
 inline constexpr GradientToken brandFade =
     GradientToken::even(brand2, brand2.at(0.86), UnitPoint::top(), UnitPoint::bottom());
-inline constexpr GradientToken windowGlow = GradientToken::stops3(
-    {brand2.at(0.1), 0}, {brand2.at(0.035), 0.18}, {clear, 0.45}, UnitPoint::top(), UnitPoint::bottom());
+inline constexpr GradientToken windowGlow = GradientToken::stops3({brand2.at(0.1), 0}, {brand2.at(0.035), 0.18},
+                                                                  {clear, 0.45}, UnitPoint::top(), UnitPoint::bottom());
 
 // Shadows.
 inline constexpr ShadowToken cardShadow{black.at(0.14), 12, 4};

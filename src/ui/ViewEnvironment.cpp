@@ -11,7 +11,8 @@ void take(std::optional<T>& into, const std::optional<T>& from) {
 
 }  // namespace
 
-EnvironmentOverrides EnvironmentOverrides::merged(const EnvironmentOverrides& outer, const EnvironmentOverrides& inner) {
+EnvironmentOverrides EnvironmentOverrides::merged(const EnvironmentOverrides& outer,
+                                                  const EnvironmentOverrides& inner) {
     EnvironmentOverrides out = outer;
     take(out.colorScheme, inner.colorScheme);
     take(out.reduceMotion, inner.reduceMotion);

@@ -34,9 +34,7 @@ struct ViewEnvironment {
     PressCaptureCounter* pressCaptureCounter = nullptr;
 
     // A palette colour in this scheme, at the token's opacity.
-    Rgba color(ColorToken token) const {
-        return paletteColor(token.name, colorScheme).opacity(token.opacity);
-    }
+    Rgba color(ColorToken token) const { return paletteColor(token.name, colorScheme).opacity(token.opacity); }
 
     Rgba resolve(const Color& color) const { return color.resolved(colorScheme); }
 

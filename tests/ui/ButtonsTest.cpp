@@ -36,10 +36,10 @@ TEST(VantryButtonStyle, WashAndScaleRules) {
         bool pressed, hovering, enabled, contrast;
         double wash;
     } cases[] = {
-        {style, false, false, true, false, 0},      {style, false, true, true, false, 0.06},
-        {style, false, true, true, true, 0.10},     {style, true, false, true, false, 0.10},
-        {style, true, true, true, true, 0.10},      {style, false, true, false, false, 0},  // disabled: no hover wash
-        {quiet, false, true, true, false, 0},       {quiet, true, false, true, false, 0.10},
+        {style, false, false, true, false, 0},  {style, false, true, true, false, 0.06},
+        {style, false, true, true, true, 0.10}, {style, true, false, true, false, 0.10},
+        {style, true, true, true, true, 0.10},  {style, false, true, false, false, 0},  // disabled: no hover wash
+        {quiet, false, true, true, false, 0},   {quiet, true, false, true, false, 0.10},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.style.washOpacity(c.pressed, c.hovering, c.enabled, c.contrast), c.wash)

@@ -56,7 +56,7 @@ TEST(CardFill, TheMemoAnswersRepeatsAndForgetsTheLeastRecentlyUsed) {
         const double step = static_cast<double>(i) / 1000;
         CardFill::fill(Rgba{0.1 + step, 0.2, 0.3}, steady);
     }
-    EXPECT_FALSE(CardFill::memoised(ground, card));  // the oldest went
+    EXPECT_FALSE(CardFill::memoised(ground, card));                        // the oldest went
     EXPECT_TRUE(CardFill::memoised(Rgba{0.1 + 0.299, 0.2, 0.3}, steady));  // the newest stays
 }
 

@@ -21,13 +21,13 @@ TEST(ColorMath, HsbToRGB) {
         {0, 1, 1, {1, 0, 0}},
         {1.0 / 3, 1, 1, {0, 1, 0}},
         {2.0 / 3, 1, 1, {0, 0, 1}},
-        {0.5, 0, 0.4, {0.4, 0.4, 0.4}},     // no saturation: a grey of the brightness
-        {0.3, 0.8, 0, {0, 0, 0}},           // no brightness: black
-        {0, 3, 7, {1, 0, 0}},               // above 1 reads as 1
-        {1.25, 1, 1, {0.5, 1, 0}},          // wraps like 0.25
-        {-0.25, 1, 1, {0.5, 0, 1}},         // like 0.75
+        {0.5, 0, 0.4, {0.4, 0.4, 0.4}},  // no saturation: a grey of the brightness
+        {0.3, 0.8, 0, {0, 0, 0}},        // no brightness: black
+        {0, 3, 7, {1, 0, 0}},            // above 1 reads as 1
+        {1.25, 1, 1, {0.5, 1, 0}},       // wraps like 0.25
+        {-0.25, 1, 1, {0.5, 0, 1}},      // like 0.75
         {1.0, 1, 1, {1, 0, 0}},
-        {kNaN, 1, 1, {1, 0, 0}},            // a hue that is not finite reads as 0
+        {kNaN, 1, 1, {1, 0, 0}},  // a hue that is not finite reads as 0
         {kInfinity, 1, 1, {1, 0, 0}},
         {-kInfinity, 1, 1, {1, 0, 0}},
         {0.5, kNaN, 0.6, {0.6, 0.6, 0.6}},  // saturation not a number reads as 0
@@ -131,11 +131,11 @@ TEST(AppAccent, HueKeepsItsSignAndWraps) {
 TEST(AppAccent, GreyishOrBrokenInputGivesNothing) {
     const struct {
         double hue, saturation, dominance;
-    } cases[] = {{0.3, 0.11, 1},   {0.3, 0, 1},         {0.3, -1, 1},           {kNaN, 0.9, 1},
-                 {0.3, kNaN, 1},   {0.3, 0.9, kNaN},    {kInfinity, 0.9, 1},    {0.3, kInfinity, 1},
-                 {0.3, 0.9, -kInfinity}};
+    } cases[] = {{0.3, 0.11, 1},   {0.3, 0, 1},         {0.3, -1, 1},        {kNaN, 0.9, 1},        {0.3, kNaN, 1},
+                 {0.3, 0.9, kNaN}, {kInfinity, 0.9, 1}, {0.3, kInfinity, 1}, {0.3, 0.9, -kInfinity}};
     for (const auto& c : cases) {
-        EXPECT_FALSE(AppAccent::fitted(c.hue, c.saturation, c.dominance)) << c.hue << " " << c.saturation << " " << c.dominance;
+        EXPECT_FALSE(AppAccent::fitted(c.hue, c.saturation, c.dominance))
+            << c.hue << " " << c.saturation << " " << c.dominance;
     }
     EXPECT_TRUE(AppAccent::fitted(0.3, 0.12, 1));
     // Saturation above 1 darkens as full saturation would, and keeps its value.

@@ -24,7 +24,9 @@ public:
     void requestAll(const QStringList& namespaces) override { asked = namespaces; }
 
     void answer(const Values& values) { emit valuesRead(values); }
-    void change(const QString& space, const QString& key, const QVariant& value) { emit valueChanged(space, key, value); }
+    void change(const QString& space, const QString& key, const QVariant& value) {
+        emit valueChanged(space, key, value);
+    }
 
     QStringList asked;
 };
@@ -196,7 +198,8 @@ TEST(KitEnvironment, QtPaletteFollowsTheScheme) {
     const QPalette palette = qtPalette(dark);
     EXPECT_EQ(palette.color(QPalette::Window), toQColor(paletteColor("surface-floor", ColorScheme::dark)));
     EXPECT_EQ(palette.color(QPalette::Text), toQColor(paletteColor("ink-body", ColorScheme::dark)));
-    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), toQColor(paletteColor("ink-muted", ColorScheme::dark)));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text),
+              toQColor(paletteColor("ink-muted", ColorScheme::dark)));
     EXPECT_NEAR(toRgba(toQColor(Rgba{0.25, 0.5, 0.75, 0.5})).alpha, 0.5, 1e-4);
 }
 

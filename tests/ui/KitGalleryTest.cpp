@@ -34,8 +34,8 @@ TEST(KitGallery, OpensInBothSchemesWithEverySectionInside) {
             EXPECT_GE(box.left(), 0) << child->metaObject()->className();
             EXPECT_LE(box.right(), page->width()) << child->metaObject()->className();
         }
-        const QImage image =
-            test::snapshot(page.get(), QStringLiteral("kit-gallery-") + (scheme == ColorScheme::dark ? "dark" : "light"));
+        const QImage image = test::snapshot(
+            page.get(), QStringLiteral("kit-gallery-") + (scheme == ColorScheme::dark ? "dark" : "light"));
         EXPECT_EQ(image.size(), page->size() * page->devicePixelRatio());
         const QColor background = page->palette().color(QPalette::Window);
         EXPECT_EQ(QColor(image.pixel(2, 2)), background);

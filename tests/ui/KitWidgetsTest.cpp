@@ -67,12 +67,14 @@ TEST(TextStyle, FixedSizesFollowTheStyleOfTheirBand) {
     const struct {
         double size;
         TextStyle style;
-    } cases[] = {{10, TextStyle::footnote},       {10.4, TextStyle::footnote},  {10.5, TextStyle::subheadline},
-                 {11.7, TextStyle::subheadline},  {11.75, TextStyle::callout},  {12, TextStyle::callout},
-                 {12.75, TextStyle::body},        {13, TextStyle::body},        {14, TextStyle::title3},
-                 {15.9, TextStyle::title3},       {16, TextStyle::title2},      {19, TextStyle::title},
-                 {23.9, TextStyle::title},        {24, TextStyle::largeTitle},  {80, TextStyle::largeTitle},
-                 {std::numeric_limits<double>::quiet_NaN(), TextStyle::largeTitle}};
+    } cases[] = {{10, TextStyle::footnote},      {10.4, TextStyle::footnote},
+                 {10.5, TextStyle::subheadline}, {11.7, TextStyle::subheadline},
+                 {11.75, TextStyle::callout},    {12, TextStyle::callout},
+                 {12.75, TextStyle::body},       {13, TextStyle::body},
+                 {14, TextStyle::title3},        {15.9, TextStyle::title3},
+                 {16, TextStyle::title2},        {19, TextStyle::title},
+                 {23.9, TextStyle::title},       {24, TextStyle::largeTitle},
+                 {80, TextStyle::largeTitle},    {std::numeric_limits<double>::quiet_NaN(), TextStyle::largeTitle}};
     for (const auto& c : cases) EXPECT_EQ(scaledTextStyle(c.size), c.style) << c.size;
     EXPECT_EQ(scaledPixelSize(12, 1), 12);
     EXPECT_EQ(scaledPixelSize(12, 1.5), 18);
@@ -163,7 +165,8 @@ TEST_F(KitWidgets, InsetPanelAndGroupCardLayOutTheirContent) {
         }
     }
     const ViewEnvironment environment = KitEnvironment::of(group);
-    EXPECT_EQ(pixel(group, {group->width() / 2, group->height() / 2}), toQColor(environment.color(tokens::surfacePanel)));
+    EXPECT_EQ(pixel(group, {group->width() / 2, group->height() / 2}),
+              toQColor(environment.color(tokens::surfacePanel)));
 
     const struct {
         CardStyle style;
@@ -265,9 +268,9 @@ TEST(PrimaryPill, SizesAndSurface) {
         bool enabled, pressed, contrast, reduceTransparency;
         double lightRim, contrastRim, glow;
     } looks[] = {
-        {true, false, false, false, 1, 0, 0.35},  {true, true, false, false, 1, 0, 0.18},
-        {false, false, false, false, 0, 0, 0},    {true, false, true, false, 0, 0.5, 0},
-        {false, false, true, false, 0, 0.5, 0},   {true, false, false, true, 1, 0, 0},
+        {true, false, false, false, 1, 0, 0.35}, {true, true, false, false, 1, 0, 0.18},
+        {false, false, false, false, 0, 0, 0},   {true, false, true, false, 0, 0.5, 0},
+        {false, false, true, false, 0, 0.5, 0},  {true, false, false, true, 1, 0, 0},
     };
     for (const auto& l : looks) {
         ViewEnvironment e;

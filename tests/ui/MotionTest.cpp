@@ -50,11 +50,9 @@ TEST(AnimationSpec, SpringsSettle) {
         bool overshoots;
         double minSeconds, maxSeconds;
     } cases[] = {
-        {tokens::snapSpring, false, 0.3, 0.45},    // critically damped, 0.25 s response
-        {tokens::settleSpring, false, 0.35, 0.55},
-        {tokens::quickSpring, true, 0.25, 0.6},
-        {tokens::flickSpring, true, 0.3, 1.2},
-        {AnimationSpec::spring(0.3, 1.4), false, 0.3, 2.0},  // overdamped
+        {tokens::snapSpring, false, 0.3, 0.45},  // critically damped, 0.25 s response
+        {tokens::settleSpring, false, 0.35, 0.55}, {tokens::quickSpring, true, 0.25, 0.6},
+        {tokens::flickSpring, true, 0.3, 1.2},     {AnimationSpec::spring(0.3, 1.4), false, 0.3, 2.0},  // overdamped
     };
     for (const auto& c : cases) {
         const double length = c.spec.passDuration();

@@ -26,8 +26,9 @@ TEST(ContinuousShape, FillsItsRectangleWithEasedCorners) {
     EXPECT_NEAR(path.boundingRect().top(), rect.top(), 1e-6);
     EXPECT_NEAR(path.boundingRect().bottom(), rect.bottom(), 1e-6);
     EXPECT_TRUE(path.contains(rect.center()));
-    EXPECT_FALSE(path.contains(rect.topLeft() + QPointF(2, 2)));      // the corner is cut
-    EXPECT_TRUE(path.contains(QPointF(rect.left() + 35, rect.top() + 0.5)));  // past the corner's reach, the edge is straight
+    EXPECT_FALSE(path.contains(rect.topLeft() + QPointF(2, 2)));  // the corner is cut
+    EXPECT_TRUE(
+        path.contains(QPointF(rect.left() + 35, rect.top() + 0.5)));  // past the corner's reach, the edge is straight
 
     // All four corners are the same curve, mirrored.
     for (qreal dx = 0.25; dx < 40; dx += 1.5) {
@@ -74,9 +75,9 @@ TEST(ShadowPainter, BlursBeneathTheShapeWithinItsReach) {
         ShadowPainter::paint(painter, shape, 14, shadow);
     }
     const int reach = static_cast<int>(ShadowPainter::reach(shadow));
-    EXPECT_GT(alphaAt(image, 100, 98), 100);                      // under the middle: nearly the full colour
-    EXPECT_GT(alphaAt(image, 100, 60 + 60 + 8 + 3), 0);            // soft past the edge
-    EXPECT_EQ(alphaAt(image, 100, 60 + 60 + 8 + reach + 2), 0);    // nothing beyond the reach
+    EXPECT_GT(alphaAt(image, 100, 98), 100);                     // under the middle: nearly the full colour
+    EXPECT_GT(alphaAt(image, 100, 60 + 60 + 8 + 3), 0);          // soft past the edge
+    EXPECT_EQ(alphaAt(image, 100, 60 + 60 + 8 + reach + 2), 0);  // nothing beyond the reach
     EXPECT_GT(alphaAt(image, 100, 60 + 60 + 6), alphaAt(image, 100, 60 - 2));  // pushed down by y
     EXPECT_EQ(alphaAt(image, 5, 5), 0);
 
@@ -134,8 +135,8 @@ Ink inkOf(const QPixmap& pixmap, const QColor& tint) {
             const QRgb pixel = image.pixel(x, y);
             if (qAlpha(pixel) < 64) continue;
             ++ink.opaque;
-            ink.allTint = ink.allTint && std::abs(qRed(pixel) - tint.red()) <= 2 && std::abs(qGreen(pixel) - tint.green()) <= 2 &&
-                          std::abs(qBlue(pixel) - tint.blue()) <= 2;
+            ink.allTint = ink.allTint && std::abs(qRed(pixel) - tint.red()) <= 2 &&
+                          std::abs(qGreen(pixel) - tint.green()) <= 2 && std::abs(qBlue(pixel) - tint.blue()) <= 2;
         }
     }
     return ink;

@@ -26,8 +26,12 @@ TEST(Palette, EveryDeclaredPairReadsInBothSchemes) {
 }
 
 TEST(Palette, ComposingLaysTheWashAndTheInkOverTheGround) {
-    const ContrastPair pair{.ink = "black", .inkOpacity = 0.5, .ground = "white", .wash = ColorName("black"),
-                            .washOpacity = 0.2, .drawnBy = "test"};
+    const ContrastPair pair{.ink = "black",
+                            .inkOpacity = 0.5,
+                            .ground = "white",
+                            .wash = ColorName("black"),
+                            .washOpacity = 0.2,
+                            .drawnBy = "test"};
     const ComposedPair composed = compose(pair, ColorScheme::light);
     EXPECT_NEAR(composed.ground.red, 0.8, 1e-9);  // white under black at 0.2
     EXPECT_NEAR(composed.ink.red, 0.4, 1e-9);     // black at 0.5 over that

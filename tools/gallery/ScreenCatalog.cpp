@@ -38,8 +38,9 @@ QStringList ScreenCatalog::renderAll(const QString& folder) {
             std::unique_ptr<QWidget> page(build(screen, scheme));
             page->show();
             QApplication::processEvents();
-            const QString file = QDir(folder).filePath(
-                screen.name + (scheme == ColorScheme::light ? QStringLiteral("-light.png") : QStringLiteral("-dark.png")));
+            const QString file =
+                QDir(folder).filePath(screen.name + (scheme == ColorScheme::light ? QStringLiteral("-light.png")
+                                                                                  : QStringLiteral("-dark.png")));
             if (page->grab().save(file)) written << file;
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/qt/PortalSettingsSource.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <cmath>
 
@@ -71,7 +72,8 @@ bool DesktopAppearanceReading::apply(const QString& settingNamespace, const QStr
         return contrast && store(highContrast, std::optional<bool>(*contrast == 1));
     }
     if (settingNamespace == kGnomeA11y && key == u"high-contrast") return store(gnomeHighContrast, boolOf(value));
-    if (settingNamespace == kGnomeInterface && key == u"enable-animations") return store(enableAnimations, boolOf(value));
+    if (settingNamespace == kGnomeInterface && key == u"enable-animations")
+        return store(enableAnimations, boolOf(value));
     if (settingNamespace == kKdeGlobals && key == u"AnimationDurationFactor") {
         return store(animationDurationFactor, doubleOf(value));
     }
@@ -88,7 +90,9 @@ DesktopAppearance::DesktopAppearance(std::unique_ptr<DesktopSettingsSource> sour
 DesktopAppearance::~DesktopAppearance() = default;
 
 DesktopAppearance& DesktopAppearance::shared() {
-    static auto* reader = new DesktopAppearance(std::make_unique<PortalSettingsSource>(), QCoreApplication::instance());
+    // Owned by the application; made again should the application be.
+    static QPointer<DesktopAppearance> reader;
+    if (!reader) reader = new DesktopAppearance(std::make_unique<PortalSettingsSource>(), QCoreApplication::instance());
     return *reader;
 }
 

@@ -11,7 +11,8 @@
 
 namespace vantry {
 
-GroupCard::GroupCard(bool lazyRows, QWidget* parent) : QWidget(parent), lazyRows_(lazyRows), layout_(new QVBoxLayout(this)) {
+GroupCard::GroupCard(bool lazyRows, QWidget* parent)
+    : QWidget(parent), lazyRows_(lazyRows), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(16, 0, 16, 0);
     layout_->setSpacing(0);
 }
@@ -29,7 +30,8 @@ void GroupCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
-    painter.fillPath(ContinuousShape::roundedRect(frame, kCornerRadius), toQColor(environment.color(tokens::surfacePanel)));
+    painter.fillPath(ContinuousShape::roundedRect(frame, kCornerRadius),
+                     toQColor(environment.color(tokens::surfacePanel)));
     const QPainterPath rim = ContinuousShape::insetRoundedRect(frame, kCornerRadius, 1);
     painter.strokePath(rim, QPen(toQColor(environment.color(tokens::hairline)), 1));
     QLinearGradient light(frame.topLeft(), QPointF(frame.left(), frame.center().y()));

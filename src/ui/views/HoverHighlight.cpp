@@ -30,8 +30,8 @@ void HoverHighlight::setHovering(bool hovering) {
     if (hovering == hovering_) return;
     hovering_ = hovering;
     const double target = targetOpacity(hovering_, KitEnvironment::of(this).increaseContrast);
-    wash_->changeWith(target, KitEnvironment::systemReduceMotion() ? std::nullopt
-                                                                   : std::optional<AnimationSpec>(tokens::hoverEase));
+    wash_->changeWith(
+        target, KitEnvironment::systemReduceMotion() ? std::nullopt : std::optional<AnimationSpec>(tokens::hoverEase));
 }
 
 bool HoverHighlight::event(QEvent* event) {

@@ -25,7 +25,8 @@ void InsetPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Inset by half the stroke so the centred outline stays inside the widget.
-    const QPainterPath plate = ContinuousShape::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius);
+    const QPainterPath plate =
+        ContinuousShape::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius);
     painter.fillPath(plate, qcolor(bg_, environment));
     painter.strokePath(plate, QPen(qcolor(border_, environment), 1));
 }

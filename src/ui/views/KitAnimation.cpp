@@ -18,6 +18,17 @@ void KitAnimation::run(const AnimationSpec& spec) {
     start();
 }
 
+bool KitAnimation::setRunning(bool run) {
+    const bool running = state() == QAbstractAnimation::Running;
+    if (run == running) return false;
+    if (run) {
+        start();
+    } else {
+        stop();
+    }
+    return true;
+}
+
 int KitAnimation::duration() const {
     if (spec_.repeats < 0) return -1;
     const double total = spec_.delay * 1000 + passMilliseconds_ * (spec_.repeats + 1);

@@ -22,6 +22,10 @@ public:
     // Sets the spec and starts from its beginning.
     void run(const AnimationSpec& spec);
 
+    // Starts a stopped animation or stops a running one to match `run`;
+    // true when that changed anything. For loops that run only while seen.
+    bool setRunning(bool run);
+
     double value() const { return value_; }
 
     int duration() const override;

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kOverridesProperty = "vantry.environment";
 
 ColorScheme schemeOfQtPalette() {
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark
+                                                                                : ColorScheme::light;
 }
 
 }  // namespace

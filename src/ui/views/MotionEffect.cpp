@@ -12,7 +12,8 @@ namespace vantry {
 namespace {
 
 MotionEffect::Look mix(const MotionEffect::Look& a, const MotionEffect::Look& b, double t) {
-    return {a.opacity + (b.opacity - a.opacity) * t, a.offset + (b.offset - a.offset) * t, a.scale + (b.scale - a.scale) * t};
+    return {a.opacity + (b.opacity - a.opacity) * t, a.offset + (b.offset - a.offset) * t,
+            a.scale + (b.scale - a.scale) * t};
 }
 
 }  // namespace

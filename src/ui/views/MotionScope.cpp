@@ -5,11 +5,14 @@
 namespace vantry {
 
 MotionScope::MotionScope(std::optional<AnimationSpec> animation, double initial, QObject* parent)
-    : QObject(parent), animation_(animation), runner_(new KitAnimation(this)), value_(initial), from_(initial),
+    : QObject(parent),
+      animation_(animation),
+      runner_(new KitAnimation(this)),
+      value_(initial),
+      from_(initial),
       target_(initial) {
-    connect(runner_, &KitAnimation::valueChanged, this, [this](double progress) {
-        set(from_ + (target_ - from_) * progress);
-    });
+    connect(runner_, &KitAnimation::valueChanged, this,
+            [this](double progress) { set(from_ + (target_ - from_) * progress); });
 }
 
 bool MotionScope::isAnimating() const {

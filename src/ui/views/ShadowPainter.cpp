@@ -132,7 +132,8 @@ void ShadowPainter::paint(QPainter& painter, const QRectF& shape, qreal cornerRa
     painter.drawImage(QPointF(shape.left() - pad + shadow.offset.x(), shape.top() - pad + shadow.offset.y()), tinted);
 }
 
-void ShadowPainter::paint(QPainter& painter, const QRectF& shape, qreal cornerRadius, std::initializer_list<Shadow> layers) {
+void ShadowPainter::paint(QPainter& painter, const QRectF& shape, qreal cornerRadius,
+                          std::initializer_list<Shadow> layers) {
     for (const Shadow& layer : layers) paint(painter, shape, cornerRadius, layer);
 }
 

@@ -18,7 +18,10 @@ constexpr double kSweepSeconds = 2.0;
 }  // namespace
 
 Shimmer::Shimmer(QWidget* host, QColor highlight)
-    : QGraphicsEffect(host), host_(host), highlight_(highlight), sweep_(new KitAnimation(this)),
+    : QGraphicsEffect(host),
+      host_(host),
+      highlight_(highlight),
+      sweep_(new KitAnimation(this)),
       watcher_(new WindowVisibilityWatcher(host)) {
     host->setGraphicsEffect(this);
     host->installEventFilter(this);
@@ -53,13 +56,7 @@ bool Shimmer::eventFilter(QObject*, QEvent* event) {
 }
 
 void Shimmer::refresh() {
-    const bool sweep = active_ && watcher_->isVisible() && !KitEnvironment::of(host_).reduceMotion;
-    if (sweep && !isSweeping()) {
-        sweep_->start();
-    } else if (!sweep && isSweeping()) {
-        sweep_->stop();
-        update();
-    }
+    if (sweep_->setRunning(active_ && watcher_->isVisible() && !KitEnvironment::of(host_).reduceMotion)) update();
 }
 
 void Shimmer::draw(QPainter* painter) {

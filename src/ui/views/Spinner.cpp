@@ -18,14 +18,19 @@ constexpr double kTurnSeconds = 0.9;
 }  // namespace
 
 Spinner::Spinner(Size size, QWidget* parent)
-    : QWidget(parent), size_(size), tint_(tokens::inkMuted), track_(tokens::hairline), turn_(new KitAnimation(this)),
+    : QWidget(parent),
+      size_(size),
+      tint_(tokens::inkMuted),
+      track_(tokens::hairline),
+      turn_(new KitAnimation(this)),
       watcher_(new WindowVisibilityWatcher(this)) {
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(tr("In progress"));
     turn_->setSpec(AnimationSpec::linear(kTurnSeconds).repeatingForever(false));
     connect(turn_, &KitAnimation::valueChanged, this, [this] { update(); });
-    connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, [this](bool visible) { refreshTurning(visible); });
+    connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this,
+            [this](bool visible) { refreshTurning(visible); });
 }
 
 int Spinner::side(Size size) {
@@ -60,13 +65,7 @@ double Spinner::angle() const {
 }
 
 void Spinner::refreshTurning(bool visible) {
-    const bool turn = visible && !KitEnvironment::of(this).reduceMotion;
-    if (turn && !isTurning()) {
-        turn_->start();
-    } else if (!turn && isTurning()) {
-        turn_->stop();
-        update();
-    }
+    if (turn_->setRunning(visible && !KitEnvironment::of(this).reduceMotion)) update();
 }
 
 bool Spinner::event(QEvent* event) {

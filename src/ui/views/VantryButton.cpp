@@ -50,7 +50,9 @@ constexpr int kTextPaddingY = 4;
 }  // namespace
 
 VantryButton::VantryButton(const VantryButtonStyle& style, QWidget* parent)
-    : QAbstractButton(parent), style_(style), wash_(new MotionScope(tokens::tapEase, 0, this)),
+    : QAbstractButton(parent),
+      style_(style),
+      wash_(new MotionScope(tokens::tapEase, 0, this)),
       scale_(new MotionScope(tokens::tapEase, 1, this)) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -107,8 +109,8 @@ void VantryButton::setHovering(bool hovering) {
     hovering_ = hovering;
     const ViewEnvironment environment = KitEnvironment::of(this);
     const double target = style_.washOpacity(pressed_, hovering_, isEnabled(), environment.increaseContrast);
-    wash_->changeWith(target, KitEnvironment::systemReduceMotion() ? std::nullopt
-                                                                   : std::optional<AnimationSpec>(tokens::hoverEase));
+    wash_->changeWith(
+        target, KitEnvironment::systemReduceMotion() ? std::nullopt : std::optional<AnimationSpec>(tokens::hoverEase));
 }
 
 void VantryButton::refreshPressed() {
@@ -135,9 +137,9 @@ bool VantryButton::event(QEvent* event) {
         case QEvent::HoverEnter: setHovering(true); break;
         case QEvent::HoverLeave: setHovering(false); break;
         case QEvent::EnabledChange:
-            wash_->changeWith(style_.washOpacity(pressed_, hovering_, isEnabled(),
-                                                 KitEnvironment::of(this).increaseContrast),
-                              std::nullopt);
+            wash_->changeWith(
+                style_.washOpacity(pressed_, hovering_, isEnabled(), KitEnvironment::of(this).increaseContrast),
+                std::nullopt);
             break;
         case QEvent::Resize:
             if (overlay_) overlay_->setGeometry(rect());

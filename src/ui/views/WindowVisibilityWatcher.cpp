@@ -27,11 +27,8 @@ bool WindowVisibilityWatcher::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::WindowStateChange:
-            evaluate();
-            break;
-        default:
-            break;
+        case QEvent::WindowStateChange: evaluate(); break;
+        default: break;
     }
     return false;
 }
