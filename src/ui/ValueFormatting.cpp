@@ -98,6 +98,17 @@ std::string formatNumber(double value, int fractionDigits, const std::string& lo
     return toUtf8(text);
 }
 
+std::string formatNumberUpTo(double value, int maxFractionDigits, const std::string& locale) {
+    using namespace icu::number;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
+                         .precision(Precision::minMaxFraction(0, maxFractionDigits))
+                         .formatDouble(value, status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return formatNumber(value, maxFractionDigits, locale);
+    return toUtf8(text);
+}
+
 std::string formatCompactBytes(double bytes, const std::string& locale) {
     if (bytes >= 1048576.0) return formatNumber(bytes / 1048576.0, 1, locale) + "M";
     if (bytes >= 1024.0) return formatNumber(std::round(bytes / 1024.0), 0, locale) + "K";
