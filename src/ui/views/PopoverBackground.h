@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/Material.h"
+#include "ui/ViewEnvironment.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace vantry {
+
+// The ground behind a popover's or sheet's content (the tool sheet, the
+// profile sheet, the transcripts browser), to the window's edges: the
+// platform's translucent material under "surface-floor" at 0.85, or
+// "surface-floor" alone under Reduce Transparency. No material can be drawn
+// here (it stands in with "surface-floor"), so the ground is "surface-floor"
+// either way. Content goes into `contentLayout()` (no margins).
+class PopoverBackground : public QWidget {
+    Q_OBJECT
+public:
+    explicit PopoverBackground(Material material = Material::popover, QWidget* parent = nullptr);
+
+    Material material() const { return material_; }
+    // Whether the material layer would be drawn (Reduce Transparency off).
+    bool usesMaterial() const;
+    QVBoxLayout* contentLayout() const { return layout_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Material material_;
+    QVBoxLayout* layout_;
+};
+
+}  // namespace vantry
