@@ -63,8 +63,8 @@ constexpr int kWidth = 560;
 // sample is made.
 class FrozenTimers final : public KitTimers {
 public:
-    FrozenTimers() { install(this); }
-    ~FrozenTimers() override { install(nullptr); }
+    FrozenTimers() : previous_(&shared()) { install(this); }
+    ~FrozenTimers() override { install(previous_); }
 
     Handle after(std::chrono::milliseconds delay, QObject*, std::function<void()> action) override {
         if (delay < std::chrono::seconds(1)) action();
@@ -74,6 +74,7 @@ public:
     void cancel(Handle) override {}
 
 private:
+    KitTimers* previous_;
     Handle last_ = Handle(1) << 60;
 };
 

@@ -59,6 +59,10 @@ QString StatStripCell::value() const {
     return value_->text();
 }
 
+bool StatStripCell::isRolling() const {
+    return value_->isRolling();
+}
+
 bool StatStripCell::isButton() const {
     return TapAction::of(this) != nullptr;
 }

@@ -31,6 +31,7 @@ public:
     void setCaption(std::optional<QString> caption);
     const QString& label() const { return label_; }
     QString value() const;
+    bool isRolling() const;
     const std::optional<QString>& caption() const { return caption_; }
     bool isButton() const;
 

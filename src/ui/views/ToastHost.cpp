@@ -35,9 +35,11 @@ void ToastHost::setToast(const std::optional<ToastMessage>& toast) {
     if (current_ && toast && current_->message().id == toast->id) return;
     if (!current_ && !toast) return;
     if (current_) {
-        ToastView* leaving = current_;
+        const QPointer<ToastView> leaving = current_;
         current_ = nullptr;
-        MotionTransition::remove(leaving, toastTransition(), toastAnimation(this), [leaving] { leaving->deleteLater(); });
+        MotionTransition::remove(leaving, toastTransition(), toastAnimation(this), [leaving] {
+            if (leaving) leaving->deleteLater();
+        });
     }
     if (!toast) return;
     auto* pill = new ToastView(*toast, this);
