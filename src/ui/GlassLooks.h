@@ -21,8 +21,7 @@ struct GlassLooks {
 
     // Cards and glass groups: glass only for the liquid style; else solid.
     static constexpr Look card(CardStyle style, bool reduceTransparency, int osMajor = kHostSystemMajor) {
-        return style == CardStyle::liquid && !reduceTransparency && systemHasGlass(osMajor) ? Look::glass
-                                                                                             : Look::solid;
+        return style == CardStyle::liquid && !reduceTransparency && systemHasGlass(osMajor) ? Look::glass : Look::solid;
     }
 
     // Floating surfaces and the toast: glass, else the material, else (Reduce

@@ -42,7 +42,8 @@ TEST(DashboardKit, GoingToSleepInterruptsHolds) {
     QSignalSpy interrupted(&HoldInterruptions::shared(), &HoldInterruptions::interrupted);
     harness.delegate->systemWillSleep();
     ASSERT_EQ(interrupted.size(), 1);
-    EXPECT_EQ(interrupted.front().front().value<HoldInterruptions::Reason>(), HoldInterruptions::Reason::systemSleeping);
+    EXPECT_EQ(interrupted.front().front().value<HoldInterruptions::Reason>(),
+              HoldInterruptions::Reason::systemSleeping);
 }
 
 }  // namespace

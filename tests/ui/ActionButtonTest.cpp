@@ -1,4 +1,4 @@
-#include "FakeKitTimers.h"
+#include "KitClock.h"
 #include "KitTesting.h"
 
 #include "ui/views/ActionButton.h"
@@ -57,7 +57,7 @@ protected:
         return button;
     }
 
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     std::unique_ptr<QWidget> window;
 };
 

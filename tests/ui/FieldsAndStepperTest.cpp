@@ -154,7 +154,7 @@ TEST(ValueStepper, TheCallerBoundsTheValueAndEachClickStepsOnce) {
     for (int i = 0; i < 4; ++i) QTest::mouseClick(stepper->decreaseButton(), Qt::LeftButton);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(stepper->valueText(), "0 min");
-    EXPECT_EQ(animatedSteps, 6);  // each click inside the quick spring
+    EXPECT_EQ(animatedSteps, 6);                          // each click inside the quick spring
     EXPECT_TRUE(stepper->decreaseButton()->isEnabled());  // never disabled at a limit
 
     // Holding a button down does not repeat.
@@ -175,15 +175,15 @@ TEST(ValueStepper, UnderReduceMotionAStepRunsPlainly) {
 TEST(ValueStepper, OneAdjustableElementForAssistiveTechnology) {
     test::ensureApp();
     int up = 0, down = 0;
-    ValueStepper stepper(-5, "°C", std::nullopt, [&down] { ++down; }, [&up] { ++up; });
+    ValueStepper stepper(
+        -5, "°C", std::nullopt, [&down] { ++down; }, [&up] { ++up; });
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&stepper);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Value");
     EXPECT_EQ(accessible->text(QAccessible::Value), "-5 °C");
     EXPECT_EQ(accessible->childCount(), 0);
     bool inTransaction = true;
-    ValueStepper plain(3, "s", QString("Wait"), [] {}, [&inTransaction] {
-        inTransaction = MotionTransaction::current().has_value();
-    });
+    ValueStepper plain(
+        3, "s", QString("Wait"), [] {}, [&inTransaction] { inTransaction = MotionTransaction::current().has_value(); });
     QAccessible::queryAccessibleInterface(&plain)->actionInterface()->doAction(
         QAccessibleActionInterface::increaseAction());
     EXPECT_FALSE(inTransaction);  // directly, without the spring

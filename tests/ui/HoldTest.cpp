@@ -1,4 +1,4 @@
-#include "FakeKitTimers.h"
+#include "KitClock.h"
 #include "KitTesting.h"
 
 #include "ui/MotionTransaction.h"
@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 TEST(HoldToCommit, AHoldRunsItsActionOnceAtTheEndOfTheCountdown) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     HoldToCommit hold;
     int runs = 0;
     EXPECT_TRUE(hold.press(true, true, [&] { ++runs; }));
@@ -56,7 +56,7 @@ TEST(HoldToCommit, AHoldRunsItsActionOnceAtTheEndOfTheCountdown) {
 
 TEST(HoldToCommit, AnEarlyReleaseCancelsAndReportsIt) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     HoldToCommit hold;
     int runs = 0;
     hold.press(true, true, [&] { ++runs; });
@@ -74,7 +74,7 @@ TEST(HoldToCommit, AnEarlyReleaseCancelsAndReportsIt) {
 
 TEST(HoldToCommit, WithoutHoldTheActionRunsInsideThePress) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     HoldToCommit hold;
     int runs = 0;
     EXPECT_FALSE(hold.press(false, true, [&] { ++runs; }));
@@ -88,7 +88,7 @@ TEST(HoldToCommit, WithoutHoldTheActionRunsInsideThePress) {
 
 TEST(HoldToCommit, TheFillMovesInsideItsTransactionUnlessMotionIsReduced) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     for (bool reduce : {false, true}) {
         HoldToCommit hold([reduce] { return reduce; });
         std::vector<std::optional<AnimationSpec>> seen;
@@ -113,7 +113,7 @@ TEST(HoldToCommit, TheFillMovesInsideItsTransactionUnlessMotionIsReduced) {
 
 TEST(HoldToCommit, LockOrSleepEndsTheHoldWithoutItsAction) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     for (auto reason : {HoldInterruptions::Reason::sessionLocked, HoldInterruptions::Reason::systemSleeping}) {
         HoldToCommit hold;
         int runs = 0;
@@ -131,7 +131,7 @@ TEST(HoldToCommit, LockOrSleepEndsTheHoldWithoutItsAction) {
 
 TEST(HoldToCommit, AModelGoneDuringAHoldNeverActs) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     int runs = 0;
     auto hold = std::make_unique<HoldToCommit>();
     hold->press(true, true, [&] { ++runs; });
@@ -142,7 +142,7 @@ TEST(HoldToCommit, AModelGoneDuringAHoldNeverActs) {
 
 TEST(HoldToCommit, AnActionMayEndItsModel) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     auto* hold = new HoldToCommit;
     bool ran = false;
     hold->press(true, true, [&] {
@@ -174,7 +174,7 @@ protected:
         QTest::mouseRelease(button, Qt::LeftButton, {}, at == QPoint(-1, -1) ? centre() : at);
     }
 
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     std::unique_ptr<QWidget> window;
     HoldToConfirmButton* button = nullptr;
     int runs = 0;
@@ -257,17 +257,39 @@ TEST_F(HoldButton, EveryLostReleaseCancelsTheHold) {
         std::function<void(HoldToConfirmButton*)> lose;
         bool buttonComesBack;
     } cases[] = {
-        {"grab lost", [](HoldToConfirmButton* b) { QEvent e(QEvent::UngrabMouse); QCoreApplication::sendEvent(b, &e); }, true},
-        {"window deactivated", [](HoldToConfirmButton* b) { QEvent e(QEvent::WindowDeactivate); QCoreApplication::sendEvent(b, &e); }, true},
-        {"blocked by a modal", [](HoldToConfirmButton* b) { QEvent e(QEvent::WindowBlocked); QCoreApplication::sendEvent(b, &e); }, true},
+        {"grab lost",
+         [](HoldToConfirmButton* b) {
+             QEvent e(QEvent::UngrabMouse);
+             QCoreApplication::sendEvent(b, &e);
+         },
+         true},
+        {"window deactivated",
+         [](HoldToConfirmButton* b) {
+             QEvent e(QEvent::WindowDeactivate);
+             QCoreApplication::sendEvent(b, &e);
+         },
+         true},
+        {"blocked by a modal",
+         [](HoldToConfirmButton* b) {
+             QEvent e(QEvent::WindowBlocked);
+             QCoreApplication::sendEvent(b, &e);
+         },
+         true},
         {"hidden", [](HoldToConfirmButton* b) { b->hide(); }, true},
         {"disabled", [](HoldToConfirmButton* b) { b->setEnabled(false); }, true},
-        {"session locked", [](HoldToConfirmButton*) { HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::sessionLocked); }, true},
-        {"going to sleep", [](HoldToConfirmButton*) { HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping); }, true},
-        {"moved with the button up", [](HoldToConfirmButton* b) {
-             QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        {"session locked",
+         [](HoldToConfirmButton*) { HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::sessionLocked); },
+         true},
+        {"going to sleep",
+         [](HoldToConfirmButton*) { HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping); },
+         true},
+        {"moved with the button up",
+         [](HoldToConfirmButton* b) {
+             QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
              QCoreApplication::sendEvent(b, &move);
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         press();

@@ -1,4 +1,4 @@
-#include "FakeKitTimers.h"
+#include "KitClock.h"
 #include "KitTesting.h"
 
 #include "gallery/KitControlsGallery.h"
@@ -20,9 +20,10 @@ namespace {
 
 TEST(KitControlsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates) {
     test::ensureApp();
-    test::FakeKitTimers clock;
+    test::KitClock clock;
     const auto& screens = ScreenCatalog::screens();
-    const auto found = std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return s.name == "kit-controls"; });
+    const auto found =
+        std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return s.name == "kit-controls"; });
     ASSERT_NE(found, screens.end());
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         std::unique_ptr<QWidget> page(ScreenCatalog::build(*found, scheme));
@@ -47,7 +48,7 @@ TEST(KitControlsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates)
         test::snapshot(page.get(), QStringLiteral("kit-controls-") + (scheme == ColorScheme::dark ? "dark" : "light"));
     }
     // Making the samples leaves the kit on the timers it had.
-    EXPECT_EQ(&KitTimers::shared(), static_cast<KitTimers*>(&clock));
+    EXPECT_EQ(&KitTimers::timers(), static_cast<SchedulerTimers*>(&clock.timers));
 }
 
 }  // namespace

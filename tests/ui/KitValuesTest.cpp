@@ -74,7 +74,7 @@ TEST(BarSparklineGeometry, ScaleRule) {
         std::optional<double> maxValue;
         double expected;
     } cases[] = {
-        {{}, std::nullopt, 1},            // nothing to measure
+        {{}, std::nullopt, 1},              // nothing to measure
         {{0, 0, 0}, std::nullopt, 0.0001},  // raised to the floor
         {{-5, -2}, std::nullopt, 0.0001},
         {{3, 9, 4}, std::nullopt, 9},
@@ -160,8 +160,9 @@ protected:
 };
 
 TEST_F(AboutLinesTest, VersionAndRightsFromTheInformationDictionary) {
-    MainBundle::setInfoDictionaryForTesting(PropertyValue::Dictionary{
-        {"CFBundleShortVersionString", "1.4"}, {"CFBundleVersion", "212"}, {"NSHumanReadableCopyright", "© Dunmarrow"}});
+    MainBundle::setInfoDictionaryForTesting(PropertyValue::Dictionary{{"CFBundleShortVersionString", "1.4"},
+                                                                      {"CFBundleVersion", "212"},
+                                                                      {"NSHumanReadableCopyright", "© Dunmarrow"}});
     EXPECT_EQ(AboutLines::versionLine(), "Version 1.4 (212)");
     EXPECT_EQ(AboutLines::rightsLine(), "© Dunmarrow");
 

@@ -132,8 +132,8 @@ TEST_F(Strip, AKeptItemChangesInPlaceAndRollsOnlyInATransaction) {
 
 TEST_F(Strip, OnlyACellWithAnActionIsAButtonAndItsWholeRectangleClicks) {
     int taps = 0;
-    auto* strip = new StatStrip({{.label = "Size", .value = "1 GB"},
-                                 {.label = "Last used", .value = "Today", .action = [&taps] { ++taps; }}});
+    auto* strip = new StatStrip(
+        {{.label = "Size", .value = "1 GB"}, {.label = "Last used", .value = "Today", .action = [&taps] { ++taps; }}});
     row->addWidget(strip);
     show(400);
     StatStripCell* plain = strip->cells()[0];
@@ -152,13 +152,15 @@ TEST_F(Strip, OnlyACellWithAnActionIsAButtonAndItsWholeRectangleClicks) {
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_EQ(taps, 1);
-    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
     EXPECT_EQ(taps, 2);
 }
 
 TEST_F(Strip, TheSpokenLabelHasACaptionPartOnlyWithACaption) {
     EXPECT_EQ(StatStripCell::spokenLabel("Size", "1 GB", std::nullopt), "Size: 1 GB");
-    EXPECT_EQ(StatStripCell::spokenLabel("Installed", "Mar 3", QString("via Homebrew")), "Installed: Mar 3, via Homebrew");
+    EXPECT_EQ(StatStripCell::spokenLabel("Installed", "Mar 3", QString("via Homebrew")),
+              "Installed: Mar 3, via Homebrew");
     auto* strip = new StatStrip({{.label = "Installed", .value = "Mar 3", .caption = QString("via Homebrew")}});
     row->addWidget(strip);
     show(300);
@@ -168,12 +170,14 @@ TEST_F(Strip, TheSpokenLabelHasACaptionPartOnlyWithACaption) {
 }
 
 TEST_F(Strip, LongTextsShrinkToTheirFloorsBeforeTheyAreCut) {
-    auto* strip = new StatStrip({{.label = "A rather long label for a figure", .value = "123,456,789,012 bytes",
+    auto* strip = new StatStrip({{.label = "A rather long label for a figure",
+                                  .value = "123,456,789,012 bytes",
                                   .caption = QString("a caption that runs on and on")}});
     row->addWidget(strip);
     show(110);
     StatStripCell* cell = strip->cells()[0];
-    const double value = KitText::fontFor(styleFont(TextStyle::title3, FontWeight::semibold), KitEnvironment::of(cell)).pixelSize();
+    const double value =
+        KitText::fontFor(styleFont(TextStyle::title3, FontWeight::semibold), KitEnvironment::of(cell)).pixelSize();
     const double label = KitText::fontFor({10, FontWeight::semibold}, KitEnvironment::of(cell)).pixelSize();
     EXPECT_NEAR(cell->drawnValueFont().pixelSize(), std::floor(value * 0.6), 1);
     EXPECT_NEAR(cell->drawnLabelFont().pixelSize(), std::floor(label * 0.8), 1);
@@ -230,7 +234,8 @@ TEST(Chips, TheInkBadgeIsStaticText) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "PDF");
     badge.resize(badge.sizeHint());
     const QImage image = test::snapshot(&badge, "ink-badge");
-    EXPECT_EQ(QColor(image.pixel(image.width() / 2, 1)), toQColor(KitEnvironment::of(&badge).color(tokens::surfaceFill)));
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, 1)),
+              toQColor(KitEnvironment::of(&badge).color(tokens::surfaceFill)));
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST(Capsules, PillAndBarLooks) {
     }
     EXPECT_EQ(QColor(image.pixel(50, 15)), toQColor(environment.color(tokens::surfacePanel2)));
     EXPECT_EQ(QColor(image.pixel(50, 0)), toQColor(environment.color(tokens::hairline)));  // the rim, inside the edge
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);  // a capsule
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);                                               // a capsule
 }
 
 TEST(Capsules, AGlassGroupOfFlatCardsAddsNothing) {
@@ -257,7 +257,7 @@ TEST(Grounds, WindowGroundAndPopoverGrounds) {
     const QColor top(image.pixel(50, 1));
     const QColor bottom(image.pixel(50, 199));
     EXPECT_EQ(bottom, toQColor(environment.color(tokens::surfaceWell)));  // the glow is gone by 45 %
-    EXPECT_NE(top, bottom);                                                // a brand wash at the top
+    EXPECT_NE(top, bottom);                                               // a brand wash at the top
     EXPECT_GT(top.blue() - top.red(), bottom.blue() - bottom.red());
 
     PopoverBackground popover;
@@ -312,7 +312,8 @@ TEST(BackPanel, FillsTheCardWithContentAtTheTopLeftAndClosesOnEscape) {
     QWidget card;
     card.resize(300, 200);
     int dismissed = 0;
-    auto* panel = new BackPanel(18, [&dismissed] { ++dismissed; }, &card);
+    auto* panel = new BackPanel(
+        18, [&dismissed] { ++dismissed; }, &card);
     auto* content = new QLabel("Short");
     panel->setContent(content);
     panel->setPanelGeometry(card.rect());

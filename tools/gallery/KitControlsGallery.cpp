@@ -1,5 +1,7 @@
 #include "gallery/KitControlsGallery.h"
 
+#include "gallery/GallerySample.h"
+#include "gallery/KitGallery.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/KitTimers.h"
 #include "ui/views/AboutView.h"
@@ -40,7 +42,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -61,38 +62,22 @@ constexpr int kWidth = 560;
 // once (an action button's shortest working time), longer ones never (the
 // return from an outcome or a teaching caption). Installed only while a
 // sample is made.
-class FrozenTimers final : public KitTimers {
+class FrozenTimers final : public SchedulerTimers {
 public:
-    FrozenTimers() : previous_(&shared()) { install(this); }
-    ~FrozenTimers() override { install(previous_); }
+    FrozenTimers() : previous_(&KitTimers::timers()) { KitTimers::install(this); }
+    ~FrozenTimers() override { KitTimers::install(previous_); }
 
-    Handle after(std::chrono::milliseconds delay, QObject*, std::function<void()> action) override {
-        if (delay < std::chrono::seconds(1)) action();
-        // Far from the handles Qt's timers give, so a later cancel hits nothing.
+    Handle startRepeating(double, double, std::function<void()>) override { return ++last_; }
+    Handle startOnce(double delaySeconds, std::function<void()> action) override {
+        if (delaySeconds < 1) action();
+        // Far from the handles of the event-loop timers, so a later cancel hits nothing.
         return ++last_;
     }
     void cancel(Handle) override {}
 
 private:
-    KitTimers* previous_;
+    SchedulerTimers* previous_;
     Handle last_ = Handle(1) << 60;
-};
-
-// Paints itself with a function of the environment.
-class Painted : public QWidget {
-public:
-    using Paint = std::function<void(QPainter&, const QRectF&, const ViewEnvironment&)>;
-    Painted(QSize size, Paint paint) : paint_(std::move(paint)) { setFixedSize(size); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_(painter, QRectF(rect()), KitEnvironment::of(this));
-    }
-
-private:
-    Paint paint_;
 };
 
 QWidget* line(std::initializer_list<QWidget*> widgets, int spacing = 12) {
@@ -135,9 +120,10 @@ ActionButton::Action finishing(ActionOutcome outcome) {
 }  // namespace
 
 QStringList KitControlsGallery::sectionTitles() {
-    return {"Labels",  "Stat strip",  "Chips",      "Card surfaces", "Floating surfaces", "Capsules",
-            "Hold to confirm", "Action buttons", "Toasts", "Grounds", "About", "Key caps",
-            "Search field", "Sparklines", "Stepper", "Outlines"};
+    return {"Labels",   "Stat strip",      "Chips",          "Card surfaces", "Floating surfaces",
+            "Capsules", "Hold to confirm", "Action buttons", "Toasts",        "Grounds",
+            "About",    "Key caps",        "Search field",   "Sparklines",    "Stepper",
+            "Outlines"};
 }
 
 KitControlsGallery::KitControlsGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -164,27 +150,20 @@ KitControlsGallery::KitControlsGallery(QWidget* parent) : QWidget(parent), colum
 }
 
 QVBoxLayout* KitControlsGallery::section(const QString& title) {
-    auto* heading = new QLabel(title);
-    heading->setObjectName(title);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setFont(kitFont(tokens::sectionTitle));
-    heading->setContentsMargins(0, 14, 0, 2);
-    column_->addWidget(heading);
-    auto* body = new QVBoxLayout;
-    body->setSpacing(10);
-    column_->addLayout(body);
-    return body;
+    return KitGallery::addSection(column_, title);
 }
 
 void KitControlsGallery::addLabels() {
     QVBoxLayout* body = section("Labels");
     body->addWidget(new SectionLabel("Startup items"));
-    body->addWidget(line({new VitalEyebrow("power", nullptr, "Energy", tokens::amber),
-                          new VitalEyebrow(std::nullopt, new IconTile("network", tokens::teal, tokens::teal.at(0.12), 14),
-                                           "Network", tokens::teal),
-                          new VitalEyebrow(std::nullopt, nullptr, "Uptime", tokens::inkMuted)},
-                         24));
-    for (KitText* text : SecondaryNoteText::make("No login items", QString("Apps you add to start at login appear here.")))
+    body->addWidget(
+        line({new VitalEyebrow("power", nullptr, "Energy", tokens::amber),
+              new VitalEyebrow(std::nullopt, new IconTile("network", tokens::teal, tokens::teal.at(0.12), 14),
+                               "Network", tokens::teal),
+              new VitalEyebrow(std::nullopt, nullptr, "Uptime", tokens::inkMuted)},
+             24));
+    for (KitText* text :
+         SecondaryNoteText::make("No login items", QString("Apps you add to start at login appear here.")))
         body->addWidget(text);
     for (KitText* text : SecondaryNoteText::make("Nothing to update")) body->addWidget(text);
 }
@@ -194,23 +173,28 @@ void KitControlsGallery::addStatStrip() {
     std::vector<StatStrip::Item> items;
     items.push_back({.label = "Size", .value = "1.24 GB", .tint = tokens::inkLabel});
     items.push_back({.label = "Version", .value = "4.2.1 (4210)", .tint = tokens::inkLabel, .mono = true});
-    items.push_back({.label = "Installed", .value = "Mar 3", .caption = QString("via Homebrew"), .tint = tokens::inkLabel});
-    items.push_back({.label = "Last used", .value = "Yesterday", .caption = QString("show history"),
-                     .tint = tokens::accentText, .action = [] {}});
+    items.push_back(
+        {.label = "Installed", .value = "Mar 3", .caption = QString("via Homebrew"), .tint = tokens::inkLabel});
+    items.push_back({.label = "Last used",
+                     .value = "Yesterday",
+                     .caption = QString("show history"),
+                     .tint = tokens::accentText,
+                     .action = [] {}});
     body->addWidget(new StatStrip(std::move(items)));
 }
 
 void KitControlsGallery::addChips() {
     QVBoxLayout* body = section("Chips");
-    body->addWidget(line({new StatusChip("Verified", ChipTier::confirmed), new StatusChip("41 °C", ChipTier::inRange),
-                          new StatusChip("212 cycles", ChipTier::neutral),
-                          new StatusChip("Worth a look", ChipTier::improvable),
-                          new StatusChip("Needs attention", ChipTier::wrong)},
-                         8));
-    body->addWidget(line({new DeltaPill(4.2, true, true), new DeltaPill(-12.34, true, true), new DeltaPill(0, false, true),
-                          new DeltaPill(5.0, true, false), new InkBadge("PDF", tokens::surfaceFill),
-                          new InkBadge("2 TAGS", tokens::amber.at(0.2)), new InkBadge("LOCKED", tokens::violet.at(0.12))},
-                         8));
+    body->addWidget(
+        line({new StatusChip("Verified", ChipTier::confirmed), new StatusChip("41 °C", ChipTier::inRange),
+              new StatusChip("212 cycles", ChipTier::neutral), new StatusChip("Worth a look", ChipTier::improvable),
+              new StatusChip("Needs attention", ChipTier::wrong)},
+             8));
+    body->addWidget(
+        line({new DeltaPill(4.2, true, true), new DeltaPill(-12.34, true, true), new DeltaPill(0, false, true),
+              new DeltaPill(5.0, true, false), new InkBadge("PDF", tokens::surfaceFill),
+              new InkBadge("2 TAGS", tokens::amber.at(0.2)), new InkBadge("LOCKED", tokens::violet.at(0.12))},
+             8));
 }
 
 void KitControlsGallery::addCards() {
@@ -248,7 +232,8 @@ void KitControlsGallery::addFloatingSurfaces() {
     panel->contentLayout()->setContentsMargins(16, 14, 16, 14);
     panel->contentLayout()->addWidget(caption("Floating panel, two shadows"));
     panel->setPanelGeometry(QRect(40, 20, 240, 70));
-    auto* back = new BackPanel(18, [] {}, stage);
+    auto* back = new BackPanel(
+        18, [] {}, stage);
     auto* backContent = caption("Back panel: content at the top left");
     backContent->setContentsMargins(14, 12, 14, 12);
     back->setContent(backContent);
@@ -259,7 +244,8 @@ void KitControlsGallery::addFloatingSurfaces() {
     for (FloatingBarEmphasis emphasis : {FloatingBarEmphasis::neutral, FloatingBarEmphasis::commit}) {
         auto* bar = new FloatingActionBar(emphasis);
         const bool commit = emphasis == FloatingBarEmphasis::commit;
-        auto* title = new KitText(commit ? "2.4 GB selected" : "3 items selected", styleFont(TextStyle::callout, FontWeight::semibold),
+        auto* title = new KitText(commit ? "2.4 GB selected" : "3 items selected",
+                                  styleFont(TextStyle::callout, FontWeight::semibold),
                                   commit ? Color(tokens::white) : Color(tokens::inkBody));
         bar->contentLayout()->addWidget(title);
         bar->contentLayout()->addStretch();
@@ -271,23 +257,25 @@ void KitControlsGallery::addFloatingSurfaces() {
 }
 
 void KitControlsGallery::addCapsules() {
-    section("Capsules")->addWidget(new Painted({kWidth, 40}, [](QPainter& painter, const QRectF& rect, const ViewEnvironment& env) {
-        const QRectF bar(rect.left(), rect.top() + 4, 250, 32);
-        GlassBarSurface::paint(painter, bar, env);
-        const char* titles[] = {"Grid", "List", "Columns"};
-        for (int i = 0; i < 3; ++i) {
-            const QRectF pill(bar.left() + 4 + i * 81, bar.top() + 3, 78, 26);
-            GlassPillSurface::paint(painter, pill, i == 1, tokens::brand2, env);
-            painter.setFont(kitFont(styleFont(TextStyle::callout, FontWeight::semibold)));
-            painter.setPen(toQColor(env.color(i == 1 ? tokens::white : tokens::inkBody)));
-            painter.drawText(pill, Qt::AlignCenter, titles[i]);
-        }
-        ViewEnvironment contrast = env;
-        contrast.increaseContrast = true;
-        GlassBarSurface::paint(painter, QRectF(rect.left() + 280, rect.top() + 4, 250, 32), contrast);
-        painter.setPen(toQColor(env.color(tokens::inkMuted)));
-        painter.drawText(QRectF(rect.left() + 280, rect.top() + 4, 250, 32), Qt::AlignCenter, "Increase Contrast rim");
-    }));
+    section("Capsules")
+        ->addWidget(new Sample({kWidth, 40}, [](QPainter& painter, const QRectF& rect, const ViewEnvironment& env) {
+            const QRectF bar(rect.left(), rect.top() + 4, 250, 32);
+            GlassBarSurface::paint(painter, bar, env);
+            const char* titles[] = {"Grid", "List", "Columns"};
+            for (int i = 0; i < 3; ++i) {
+                const QRectF pill(bar.left() + 4 + i * 81, bar.top() + 3, 78, 26);
+                GlassPillSurface::paint(painter, pill, i == 1, tokens::brand2, env);
+                painter.setFont(kitFont(styleFont(TextStyle::callout, FontWeight::semibold)));
+                painter.setPen(toQColor(env.color(i == 1 ? tokens::white : tokens::inkBody)));
+                painter.drawText(pill, Qt::AlignCenter, titles[i]);
+            }
+            ViewEnvironment contrast = env;
+            contrast.increaseContrast = true;
+            GlassBarSurface::paint(painter, QRectF(rect.left() + 280, rect.top() + 4, 250, 32), contrast);
+            painter.setPen(toQColor(env.color(tokens::inkMuted)));
+            painter.drawText(QRectF(rect.left() + 280, rect.top() + 4, 250, 32), Qt::AlignCenter,
+                             "Increase Contrast rim");
+        }));
 }
 
 void KitControlsGallery::addHoldToConfirm() {
@@ -323,11 +311,13 @@ void KitControlsGallery::addActionButtons() {
         co_return ActionOutcome::succeeded;
     };
     const ActionButton::Captions unlock{"Unlock", QString("Checking access…"), "Unlocked", "Still off"};
-    auto* idle = new ActionButton(unlock, PillButton::Weight::filled, tokens::brand2, true, finishing(ActionOutcome::succeeded));
+    auto* idle =
+        new ActionButton(unlock, PillButton::Weight::filled, tokens::brand2, true, finishing(ActionOutcome::succeeded));
     auto* outlined = new ActionButton(unlock, PillButton::Weight::outlined, tokens::accentText, false, working);
     auto* busy = new ActionButton(unlock, PillButton::Weight::filled, tokens::brand2, false, working);
     busy->press();
-    auto pressed = [](PillButton::Weight weight, const Color& accent, ActionOutcome outcome, const ActionButton::Captions& captions) {
+    auto pressed = [](PillButton::Weight weight, const Color& accent, ActionOutcome outcome,
+                      const ActionButton::Captions& captions) {
         return withoutMotion([&] {
             auto* button = new ActionButton(captions, weight, accent, false, finishing(outcome));
             button->press();
@@ -383,14 +373,16 @@ void KitControlsGallery::addKeyCaps() {
     auto* tinted = new CardSurface(10, tokens::brand2);
     tinted->contentLayout()->setContentsMargins(8, 6, 8, 6);
     tinted->contentLayout()->addWidget(new KeyCapLabel("Ctrl+O", true));
-    body->addWidget(line({new KeyCapLabel("Ctrl+R", false), new KeyCapLabel("Esc", false), new KeyCapLabel("␣", false), tinted}, 8));
+    body->addWidget(line(
+        {new KeyCapLabel("Ctrl+R", false), new KeyCapLabel("Esc", false), new KeyCapLabel("␣", false), tinted}, 8));
     auto* disabled = new KeyCapButton("Open", QString("Ctrl+O"), std::nullopt, true);
     disabled->setEnabled(false);
     body->addWidget(line({new KeyCapButton("Show in Files", QString("Ctrl+R"), std::nullopt, false),
                           new KeyCapButton("Open", QString("Ctrl+O"), QString("Return"), true), disabled,
                           new KeyCapButton("Done", std::nullopt, std::nullopt, false)},
                          8));
-    body->addWidget(new KeyCapLegend({{{"←", "→"}, "Previous, next"}, {{"Space"}, "Close preview"}, {{"Esc"}, "Back"}}));
+    body->addWidget(
+        new KeyCapLegend({{{"←", "→"}, "Previous, next"}, {{"Space"}, "Close preview"}, {{"Esc"}, "Back"}}));
 }
 
 void KitControlsGallery::addSearchField() {
@@ -427,8 +419,10 @@ void KitControlsGallery::addSparklines() {
 
 void KitControlsGallery::addStepper() {
     QVBoxLayout* body = section("Stepper");
-    body->addWidget(new ValueStepper(30, "min", QString("Pause idle apps after"), [] {}, [] {}));
-    auto* bare = new ValueStepper(-5, "°C", std::nullopt, [] {}, [] {});
+    body->addWidget(new ValueStepper(
+        30, "min", QString("Pause idle apps after"), [] {}, [] {}));
+    auto* bare = new ValueStepper(
+        -5, "°C", std::nullopt, [] {}, [] {});
     bare->setFixedWidth(260);
     body->addWidget(bare);
 }

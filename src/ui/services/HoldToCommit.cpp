@@ -14,7 +14,7 @@ HoldToCommit::HoldToCommit(std::function<bool()> systemReduceMotion, QObject* pa
 }
 
 HoldToCommit::~HoldToCommit() {
-    if (countdown_) KitTimers::shared().cancel(countdown_);
+    if (countdown_) KitTimers::cancel(countdown_);
 }
 
 bool HoldToCommit::press(bool requiresHold, bool animatesFill, std::function<void()> action) {
@@ -26,8 +26,7 @@ bool HoldToCommit::press(bool requiresHold, bool animatesFill, std::function<voi
     }
     setHolding(true);
     if (animatesFill) setProgress(1, !(systemReduceMotion_ && systemReduceMotion_()), true);
-    countdown_ = KitTimers::shared().after(kHoldDuration, this,
-                                           [this, action = std::move(action)] { countdownEnded(action); });
+    countdown_ = KitTimers::after(kHoldDuration, this, [this, action = std::move(action)] { countdownEnded(action); });
     return true;
 }
 
@@ -41,7 +40,7 @@ void HoldToCommit::countdownEnded(const std::function<void()>& action) {
 bool HoldToCommit::release() {
     setPressed(false);
     if (countdown_) {
-        KitTimers::shared().cancel(countdown_);
+        KitTimers::cancel(countdown_);
         countdown_ = 0;
     }
     const bool wasHolding = holding_;

@@ -29,9 +29,9 @@ void SessionLockNotifications::watch(QDBusConnection bus) {
     if (!bus.isConnected()) return;
     // Signals come from the session's own object path, not from the "auto"
     // alias, so the path is asked for first.
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/login1"),
-                                                       QStringLiteral("org.freedesktop.login1.Manager"),
-                                                       QStringLiteral("GetSession"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/login1"),
+                                       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSession"));
     call << QStringLiteral("auto");
     const QDBusReply<QDBusObjectPath> session = bus.call(call, QDBus::Block, 2000);
     if (!session.isValid()) return;

@@ -17,8 +17,7 @@ class SessionLockNotifications : public QObject {
 public:
     explicit SessionLockNotifications(HoldInterruptions& interruptions, QObject* parent = nullptr);
     // Watches on another bus (tests use a private one).
-    SessionLockNotifications(const QDBusConnection& bus, HoldInterruptions& interruptions,
-                             QObject* parent = nullptr);
+    SessionLockNotifications(const QDBusConnection& bus, HoldInterruptions& interruptions, QObject* parent = nullptr);
 
     bool watching() const { return watching_; }
 

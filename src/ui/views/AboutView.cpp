@@ -43,9 +43,11 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(toQColor(environment.color(tokens::surfaceFill.at(0.7))));
         painter.drawEllipse(QRectF(rect()));
-        const qreal side = KitText::fontFor(styleFont(TextStyle::subheadline, FontWeight::bold), environment).pixelSize();
-        SymbolImage::paint(painter, QRectF(rect().center().x() - side / 2 + 0.5, rect().center().y() - side / 2 + 0.5, side, side),
-                           "xmark", toQColor(environment.color(tokens::inkMuted)));
+        const qreal side =
+            KitText::fontFor(styleFont(TextStyle::subheadline, FontWeight::bold), environment).pixelSize();
+        SymbolImage::paint(
+            painter, QRectF(rect().center().x() - side / 2 + 0.5, rect().center().y() - side / 2 + 0.5, side, side),
+            "xmark", toQColor(environment.color(tokens::inkMuted)));
     }
 };
 
@@ -74,11 +76,13 @@ AboutView::AboutView(std::function<void()> dismiss, QWidget* parent)
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name, 0, Qt::AlignHCenter);
 
-    version_ = new KitText(QString::fromStdString(AboutLines::versionLine()), styleFont(TextStyle::body), tokens::inkMuted);
+    version_ =
+        new KitText(QString::fromStdString(AboutLines::versionLine()), styleFont(TextStyle::body), tokens::inkMuted);
     version_->setAlignment(Qt::AlignHCenter);
     column->addWidget(version_, 0, Qt::AlignHCenter);
 
-    rights_ = new KitText(QString::fromStdString(AboutLines::rightsLine()), styleFont(TextStyle::body), tokens::inkMuted);
+    rights_ =
+        new KitText(QString::fromStdString(AboutLines::rightsLine()), styleFont(TextStyle::body), tokens::inkMuted);
     rights_->setWraps(true);
     rights_->setFixedWidth(kWidth - 2 * kPaddingX);
     rights_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -61,9 +61,9 @@ public:
     QSize sizeHint() const override {
         const QFontMetricsF metrics(captionFont(this));
         const ActionButton::Captions& captions = button_->captions();
-        qreal widest = std::max({metrics.horizontalAdvance(captions.label),
-                                 metrics.horizontalAdvance(captions.succeededLabel),
-                                 metrics.horizontalAdvance(captions.failedLabel)});
+        qreal widest =
+            std::max({metrics.horizontalAdvance(captions.label), metrics.horizontalAdvance(captions.succeededLabel),
+                      metrics.horizontalAdvance(captions.failedLabel)});
         if (captions.workingLabel) widest = std::max(widest, metrics.horizontalAdvance(*captions.workingLabel));
         return {static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(metrics.height()))};
     }
@@ -202,7 +202,7 @@ void ActionButton::press() {
     outcome_.reset();
     shortestPassed_ = false;
     // The shortest working time and the action run side by side.
-    KitTimers::shared().after(kShortestWorking, this, [this] {
+    KitTimers::after(kShortestWorking, this, [this] {
         shortestPassed_ = true;
         settle();
     });
@@ -218,7 +218,7 @@ void ActionButton::actionFinished(ActionOutcome outcome) {
 void ActionButton::settle() {
     if (phase_ != ActionPhase::working || !shortestPassed_ || !outcome_) return;
     setPhase(*outcome_ == ActionOutcome::succeeded ? ActionPhase::succeeded : ActionPhase::failed);
-    KitTimers::shared().after(kOutcomeShown, this, [this] { setPhase(ActionPhase::idle); });
+    KitTimers::after(kOutcomeShown, this, [this] { setPhase(ActionPhase::idle); });
 }
 
 void ActionButton::setPhase(ActionPhase phase) {
@@ -233,8 +233,8 @@ void ActionButton::setPhase(ActionPhase phase) {
     succeededOpacity_->changeWith(phase == ActionPhase::succeeded ? 1 : 0, animation);
     failedOpacity_->changeWith(phase == ActionPhase::failed ? 1 : 0, animation);
 
-    const QColor highlight = toQColor(
-        environment.color(weight_ == PillButton::Weight::filled ? tokens::brand1 : tokens::inkLabel));
+    const QColor highlight =
+        toQColor(environment.color(weight_ == PillButton::Weight::filled ? tokens::brand1 : tokens::inkLabel));
     shimmer_->setHighlight(highlight);
     shimmer_->setActive(phase == ActionPhase::working);
     const bool spinner = phase == ActionPhase::working && environment.reduceMotion;

@@ -9,27 +9,18 @@
 
 namespace vantry {
 
-CardGround::CardGround(const Color& color, QWidget* parent)
-    : QWidget(parent), color_(color), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-    publishGround();
+CardGround::CardGround(const Color& color, QWidget* parent) : SurfaceContainer(parent), color_(color) {
+    republishGround();
 }
 
 void CardGround::setColor(const Color& color) {
     color_ = color;
-    publishGround();
+    republishGround();
     update();
 }
 
-void CardGround::publishGround() {
-    const ViewEnvironment around = PublishedGround::surroundings(this);
-    PublishedGround::publish(this, around.resolve(color_).over(around.ground()));
-}
-
-bool CardGround::event(QEvent* event) {
-    if (PublishedGround::republishes(event)) publishGround();
-    return QWidget::event(event);
+std::optional<Rgba> CardGround::groundForContent(const ViewEnvironment& around) const {
+    return around.resolve(color_).over(around.ground());
 }
 
 void CardGround::paintEvent(QPaintEvent*) {

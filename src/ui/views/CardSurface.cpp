@@ -12,15 +12,13 @@
 namespace vantry {
 
 CardSurface::CardSurface(double cornerRadius, std::optional<Color> tint, QWidget* parent)
-    : QWidget(parent), cornerRadius_(cornerRadius), tint_(std::move(tint)), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-    publishGround();
+    : SurfaceContainer(parent), cornerRadius_(cornerRadius), tint_(std::move(tint)) {
+    republishGround();
 }
 
 void CardSurface::setTint(std::optional<Color> tint) {
     tint_ = std::move(tint);
-    publishGround();
+    republishGround();
     update();
 }
 
@@ -39,13 +37,8 @@ bool CardSurface::drawsContrastBorder() const {
     return look() != GlassLooks::Look::glass && PublishedGround::surroundings(this).increaseContrast;
 }
 
-void CardSurface::publishGround() {
-    PublishedGround::publish(this, fill().over(PublishedGround::surroundings(this).ground()));
-}
-
-bool CardSurface::event(QEvent* event) {
-    if (PublishedGround::republishes(event)) publishGround();
-    return QWidget::event(event);
+std::optional<Rgba> CardSurface::groundForContent(const ViewEnvironment& around) const {
+    return fill().over(around.ground());
 }
 
 void CardSurface::paintEvent(QPaintEvent*) {

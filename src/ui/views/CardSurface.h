@@ -2,12 +2,9 @@
 
 #include "ui/Color.h"
 #include "ui/GlassLooks.h"
-
-#include <QWidget>
+#include "ui/views/SurfaceContainer.h"
 
 #include <optional>
-
-class QVBoxLayout;
 
 namespace vantry {
 
@@ -22,7 +19,7 @@ namespace vantry {
 // glass needs a system this app does not run on, so the flat card is drawn
 // in every case. No padding, clipping or shadow: content goes into
 // `contentLayout()` (no margins), or callers lay out their own children.
-class CardSurface : public QWidget {
+class CardSurface : public SurfaceContainer {
     Q_OBJECT
 public:
     CardSurface(double cornerRadius, std::optional<Color> tint = std::nullopt, QWidget* parent = nullptr);
@@ -35,18 +32,13 @@ public:
     GlassLooks::Look look() const;
     bool drawsContrastBorder() const;
 
-    QVBoxLayout* contentLayout() const { return layout_; }
-
 protected:
-    bool event(QEvent* event) override;
+    std::optional<Rgba> groundForContent(const ViewEnvironment& around) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void publishGround();
-
     double cornerRadius_;
     std::optional<Color> tint_;
-    QVBoxLayout* layout_;
 };
 
 }  // namespace vantry

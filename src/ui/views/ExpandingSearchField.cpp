@@ -79,7 +79,8 @@ ExpandingSearchField::ExpandingSearchField(const QString& placeholder, int width
     field_->setFrame(false);
     field_->setPlaceholderText(placeholder);
     field_->installEventFilter(this);
-    auto* clear = new SymbolButton("xmark.circle.fill", TextStyle::subheadline, FontWeight::regular, {999, false, false, 0});
+    auto* clear =
+        new SymbolButton("xmark.circle.fill", TextStyle::subheadline, FontWeight::regular, {999, false, false, 0});
     clear->setText(tr("Clear search"));
     clear->setAccessibleName(tr("Clear search"));
     clear_ = clear;

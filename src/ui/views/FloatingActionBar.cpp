@@ -55,7 +55,8 @@ void FloatingActionBar::publishGround() {
     const ViewEnvironment around = PublishedGround::surroundings(this);
     if (emphasis_ == FloatingBarEmphasis::commit) {
         PublishedGround::publish(plate_, around.color(tokens::commitBarShade));
-    } else if (const auto ground = GlassFloatSurface::groundFor(GlassLooks::floating(around.reduceTransparency), around)) {
+    } else if (const auto ground =
+                   GlassFloatSurface::groundFor(GlassLooks::floating(around.reduceTransparency), around)) {
         PublishedGround::publish(plate_, *ground);
     }
 }
@@ -78,9 +79,9 @@ void FloatingActionBar::paintEvent(QPaintEvent*) {
                            QPen(toQColor(environment.color(tokens::hairline)), 0.5));
         return;
     }
-    ShadowPainter::paint(painter, shape, kCornerRadius,
-                         {Shadow::of(tokens::commitBarShadow, environment),
-                          Shadow{QColor::fromRgbF(0, 0, 0, 0.1f), 2, {0, 1}}});
+    ShadowPainter::paint(
+        painter, shape, kCornerRadius,
+        {Shadow::of(tokens::commitBarShadow, environment), Shadow{QColor::fromRgbF(0, 0, 0, 0.1f), 2, {0, 1}}});
     const QPainterPath plate = ContinuousShape::roundedRect(shape, kCornerRadius);
     painter.fillPath(plate, qgradient(tokens::commitBarFill, shape, environment));
     if (drawsSheen()) {

@@ -12,7 +12,9 @@
 namespace vantry {
 
 FloatingPanelSurface::FloatingPanelSurface(double cornerRadius, QWidget* parent)
-    : QWidget(parent), cornerRadius_(cornerRadius), body_(new GlassFloatSurface(cornerRadius, Material::regular, this)) {
+    : QWidget(parent),
+      cornerRadius_(cornerRadius),
+      body_(new GlassFloatSurface(cornerRadius, Material::regular, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -10,18 +10,16 @@
 namespace vantry {
 
 GlassFloatSurface::GlassFloatSurface(double cornerRadius, Material fallback, QWidget* parent)
-    : QWidget(parent), cornerRadius_(cornerRadius), fallback_(fallback), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-    publishGround();
+    : SurfaceContainer(parent), cornerRadius_(cornerRadius), fallback_(fallback) {
+    republishGround();
 }
 
 GlassLooks::Look GlassFloatSurface::look() const {
     return GlassLooks::floating(PublishedGround::surroundings(this).reduceTransparency);
 }
 
-void GlassFloatSurface::paintBackdrop(QPainter& painter, const QRectF& rect, double cornerRadius,
-                                      GlassLooks::Look look, const ViewEnvironment& environment) {
+void GlassFloatSurface::paintBackdrop(QPainter& painter, const QRectF& rect, double cornerRadius, GlassLooks::Look look,
+                                      const ViewEnvironment& environment) {
     // Glass is never chosen here; a material stands in with its solid colour.
     if (look == GlassLooks::Look::glass) return;
     painter.fillPath(ContinuousShape::roundedRect(rect, cornerRadius),
@@ -33,14 +31,8 @@ std::optional<Rgba> GlassFloatSurface::groundFor(GlassLooks::Look look, const Vi
     return environment.color(tokens::surfacePanel);
 }
 
-void GlassFloatSurface::publishGround() {
-    const ViewEnvironment around = PublishedGround::surroundings(this);
-    if (const auto ground = groundFor(look(), around)) PublishedGround::publish(this, *ground);
-}
-
-bool GlassFloatSurface::event(QEvent* event) {
-    if (PublishedGround::republishes(event)) publishGround();
-    return QWidget::event(event);
+std::optional<Rgba> GlassFloatSurface::groundForContent(const ViewEnvironment& around) const {
+    return groundFor(GlassLooks::floating(around.reduceTransparency), around);
 }
 
 void GlassFloatSurface::paintEvent(QPaintEvent*) {

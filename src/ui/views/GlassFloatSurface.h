@@ -3,11 +3,9 @@
 #include "ui/GlassLooks.h"
 #include "ui/Material.h"
 #include "ui/ViewEnvironment.h"
-
-#include <QWidget>
+#include "ui/views/SurfaceContainer.h"
 
 class QPainter;
-class QVBoxLayout;
 
 namespace vantry {
 
@@ -19,14 +17,13 @@ namespace vantry {
 // content reads "surface-panel" as its ground (glass would leave the ground
 // alone). Unlike cards it ignores the card style. Content goes into
 // `contentLayout()` (no margins).
-class GlassFloatSurface : public QWidget {
+class GlassFloatSurface : public SurfaceContainer {
     Q_OBJECT
 public:
     GlassFloatSurface(double cornerRadius, Material fallback, QWidget* parent = nullptr);
 
     Material fallback() const { return fallback_; }
     GlassLooks::Look look() const;
-    QVBoxLayout* contentLayout() const { return layout_; }
 
     // The backdrop in `rect` for a look; the ground it gives its content
     // (nothing for glass, which leaves the ground as it was).
@@ -35,15 +32,12 @@ public:
     static std::optional<Rgba> groundFor(GlassLooks::Look look, const ViewEnvironment& environment);
 
 protected:
-    bool event(QEvent* event) override;
+    std::optional<Rgba> groundForContent(const ViewEnvironment& around) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void publishGround();
-
     double cornerRadius_;
     Material fallback_;
-    QVBoxLayout* layout_;
 };
 
 }  // namespace vantry

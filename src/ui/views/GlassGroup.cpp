@@ -2,15 +2,9 @@
 
 #include "ui/views/KitEnvironment.h"
 
-#include <QVBoxLayout>
-
 namespace vantry {
 
-GlassGroup::GlassGroup(double spacing, QWidget* parent)
-    : QWidget(parent), spacing_(spacing), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-}
+GlassGroup::GlassGroup(double spacing, QWidget* parent) : SurfaceContainer(parent), spacing_(spacing) {}
 
 GlassLooks::Look GlassGroup::look() const {
     const ViewEnvironment environment = KitEnvironment::of(this);

@@ -2,9 +2,7 @@
 
 #include "ui/GlassLooks.h"
 
-#include <QWidget>
-
-class QVBoxLayout;
+#include "ui/views/SurfaceContainer.h"
 
 namespace vantry {
 
@@ -13,18 +11,16 @@ namespace vantry {
 // glass). Otherwise, which is always the case here, it adds nothing: the
 // content is laid out exactly as if the group were absent, and `spacing`
 // has no effect. Content goes into `contentLayout()` (no margins).
-class GlassGroup : public QWidget {
+class GlassGroup : public SurfaceContainer {
     Q_OBJECT
 public:
     explicit GlassGroup(double spacing, QWidget* parent = nullptr);
 
     double spacing() const { return spacing_; }
     GlassLooks::Look look() const;
-    QVBoxLayout* contentLayout() const { return layout_; }
 
 private:
     double spacing_;
-    QVBoxLayout* layout_;
 };
 
 }  // namespace vantry

@@ -150,7 +150,7 @@ void HoldToConfirmButton::keyPressEvent(QKeyEvent* event) {
 void HoldToConfirmButton::releaseEarly() {
     if (!hold_->release()) return;
     setTaught(true, false);
-    hintReset_ = KitTimers::shared().after(kTeachingDuration, this, [this] {
+    hintReset_ = KitTimers::after(kTeachingDuration, this, [this] {
         hintReset_ = 0;
         if (hold_->holding()) return;
         setTaught(false, !KitEnvironment::systemReduceMotion());
@@ -196,7 +196,7 @@ void HoldToConfirmButton::setTaught(bool taught, bool animated) {
 
 void HoldToConfirmButton::cancelHintReset() {
     if (!hintReset_) return;
-    KitTimers::shared().cancel(hintReset_);
+    KitTimers::cancel(hintReset_);
     hintReset_ = 0;
 }
 

@@ -35,9 +35,8 @@ class MotionScope;
 class HoldToConfirmButton : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
-    HoldToConfirmButton(const QString& label, std::optional<std::string> icon, const Color& tint,
-                        const Color& textTint, PrimaryPillStyle::Size size, std::function<void()> action,
-                        QWidget* parent = nullptr);
+    HoldToConfirmButton(const QString& label, std::optional<std::string> icon, const Color& tint, const Color& textTint,
+                        PrimaryPillStyle::Size size, std::function<void()> action, QWidget* parent = nullptr);
     ~HoldToConfirmButton() override;
 
     void setNamesGesture(bool namesGesture);

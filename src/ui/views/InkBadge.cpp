@@ -12,7 +12,8 @@
 
 namespace vantry {
 
-InkBadge::InkBadge(const QString& text, const Color& tint, QWidget* parent) : QWidget(parent), text_(text), tint_(tint) {
+InkBadge::InkBadge(const QString& text, const Color& tint, QWidget* parent)
+    : QWidget(parent), text_(text), tint_(tint) {
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

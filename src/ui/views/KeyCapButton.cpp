@@ -16,7 +16,9 @@ namespace vantry {
 
 KeyCapButton::KeyCapButton(const QString& title, std::optional<QString> key, std::optional<QString> altKey,
                            bool prominent, QWidget* parent)
-    : VantryButton({999, true, true, 0}, parent), key_(std::move(key)), altKey_(std::move(altKey)),
+    : VantryButton({999, true, true, 0}, parent),
+      key_(std::move(key)),
+      altKey_(std::move(altKey)),
       prominent_(prominent) {
     setText(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -67,10 +67,12 @@ void KeyCapLegend::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (i > 0) x += kEntrySpacing;
         qreal rowHeight = metrics.height();
-        for (const QString& key : entries_[i].keys) rowHeight = std::max(rowHeight, KeyCapLabel::capSize(key, environment).height());
+        for (const QString& key : entries_[i].keys)
+            rowHeight = std::max(rowHeight, KeyCapLabel::capSize(key, environment).height());
         for (const QString& key : entries_[i].keys) {
             const QSizeF cap = KeyCapLabel::capSize(key, environment);
-            KeyCapLabel::paint(painter, QRectF(QPointF(x, (rowHeight - cap.height()) / 2), cap), key, false, environment);
+            KeyCapLabel::paint(painter, QRectF(QPointF(x, (rowHeight - cap.height()) / 2), cap), key, false,
+                               environment);
             x += cap.width() + kSpacing;
         }
         const qreal meaning = metrics.horizontalAdvance(entries_[i].meaning);

@@ -22,8 +22,8 @@ void KeyCommandMonitor::setHandler(Handler handler) {
 
 std::optional<KeyCommand> KeyCommandMonitor::command(int key, Qt::KeyboardModifiers modifiers) {
     // Caps Lock is no modifier to Qt, so it cannot hold a command back here.
-    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
-                     Qt::GroupSwitchModifier)) {
+    if (modifiers &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) {
         return std::nullopt;
     }
     switch (key) {

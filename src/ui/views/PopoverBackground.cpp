@@ -4,15 +4,11 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace vantry {
 
 PopoverBackground::PopoverBackground(Material material, QWidget* parent)
-    : QWidget(parent), material_(material), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-}
+    : SurfaceContainer(parent), material_(material) {}
 
 bool PopoverBackground::usesMaterial() const {
     return !KitEnvironment::of(this).reduceTransparency;

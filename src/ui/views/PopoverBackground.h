@@ -3,9 +3,7 @@
 #include "ui/Material.h"
 #include "ui/ViewEnvironment.h"
 
-#include <QWidget>
-
-class QVBoxLayout;
+#include "ui/views/SurfaceContainer.h"
 
 namespace vantry {
 
@@ -15,7 +13,7 @@ namespace vantry {
 // "surface-floor" alone under Reduce Transparency. No material can be drawn
 // here (it stands in with "surface-floor"), so the ground is "surface-floor"
 // either way. Content goes into `contentLayout()` (no margins).
-class PopoverBackground : public QWidget {
+class PopoverBackground : public SurfaceContainer {
     Q_OBJECT
 public:
     explicit PopoverBackground(Material material = Material::popover, QWidget* parent = nullptr);
@@ -23,14 +21,12 @@ public:
     Material material() const { return material_; }
     // Whether the material layer would be drawn (Reduce Transparency off).
     bool usesMaterial() const;
-    QVBoxLayout* contentLayout() const { return layout_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Material material_;
-    QVBoxLayout* layout_;
 };
 
 }  // namespace vantry

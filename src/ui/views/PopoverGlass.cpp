@@ -4,14 +4,10 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace vantry {
 
-PopoverGlass::PopoverGlass(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-}
+PopoverGlass::PopoverGlass(QWidget* parent) : SurfaceContainer(parent) {}
 
 bool PopoverGlass::isClear() const {
     return !KitEnvironment::of(this).reduceTransparency;

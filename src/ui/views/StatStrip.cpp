@@ -39,8 +39,8 @@ void StatStrip::setItems(std::vector<Item> items) {
             cell->setValue(item.value);
             cell->setCaption(item.caption);
         } else {
-            cell = new StatStripCell(item.label, item.value, item.caption, item.tint, item.mono,
-                                     std::move(item.action), this);
+            cell = new StatStripCell(item.label, item.value, item.caption, item.tint, item.mono, std::move(item.action),
+                                     this);
         }
         cells.push_back(cell);
         ids.push_back(item.id);
@@ -65,7 +65,8 @@ void StatStrip::paintEvent(QPaintEvent*) {
     const QColor rule = toQColor(environment.color(tokens::hairline));
     painter.fillRect(QRect(0, 0, width(), 1), rule);
     painter.fillRect(QRect(0, height() - 1, width(), 1), rule);
-    for (int x : separatorPositions()) painter.fillRect(QRect(x, kPaddingY, kSeparatorWidth, height() - 2 * kPaddingY), rule);
+    for (int x : separatorPositions())
+        painter.fillRect(QRect(x, kPaddingY, kSeparatorWidth, height() - 2 * kPaddingY), rule);
 }
 
 }  // namespace vantry

@@ -130,7 +130,8 @@ QStringList StatStripCell::accessibleActionNames() const {
 }
 
 void StatStripCell::doAccessibleAction(const QString& action) {
-    if (TapAction* tap = TapAction::of(this); tap && action == QAccessibleActionInterface::pressAction()) tap->trigger();
+    if (TapAction* tap = TapAction::of(this); tap && action == QAccessibleActionInterface::pressAction())
+        tap->trigger();
 }
 
 void StatStripCell::paintEvent(QPaintEvent*) {
@@ -144,8 +145,7 @@ void StatStripCell::paintEvent(QPaintEvent*) {
         const QRectF line(inner.left(), y, inner.width(), lineHeight(font));
         painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(line, Qt::AlignCenter,
-                         QFontMetricsF(font).elidedText(text, Qt::ElideRight, inner.width()));
+        painter.drawText(line, Qt::AlignCenter, QFontMetricsF(font).elidedText(text, Qt::ElideRight, inner.width()));
         return line.bottom();
     };
 

@@ -53,8 +53,8 @@ void ToastHost::place(ToastView* pill) {
     const QSize size = pill->sizeFor(width());
     // The capsule's bottom, not its shadow's, sits 16 above the edge.
     const int shadowBelow = ToastView::shadowRoom().bottom();
-    pill->setGeometry((width() - size.width()) / 2, height() - kBottomInset - size.height() + shadowBelow,
-                      size.width(), size.height());
+    pill->setGeometry((width() - size.width()) / 2, height() - kBottomInset - size.height() + shadowBelow, size.width(),
+                      size.height());
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {

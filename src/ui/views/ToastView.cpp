@@ -117,8 +117,8 @@ void ToastView::paintEvent(QPaintEvent*) {
     x += side + kSpacing;
     painter.setFont(textFont());
     painter.setPen(ink);
-    painter.drawText(QRectF(x, pill.top(), pill.right() - kPaddingX - x, pill.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     shownText());
+    painter.drawText(QRectF(x, pill.top(), pill.right() - kPaddingX - x, pill.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 }  // namespace vantry

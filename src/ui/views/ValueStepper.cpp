@@ -29,7 +29,8 @@ constexpr double kButtonRadius = 12;
 // A minus or plus on a raised square tile.
 class StepButton : public VantryButton {
 public:
-    StepButton(const char* symbol, QWidget* parent) : VantryButton({kButtonRadius, true, true, 0}, parent), symbol_(symbol) {
+    StepButton(const char* symbol, QWidget* parent)
+        : VantryButton({kButtonRadius, true, true, 0}, parent), symbol_(symbol) {
         setFixedSize(kButtonSide, kButtonSide);
         setText(std::string_view(symbol) == "plus" ? ValueStepper::tr("Increase") : ValueStepper::tr("Decrease"));
     }
@@ -80,9 +81,8 @@ ValueStepper::ValueStepper(qint64 value, const QString& unit, std::optional<QStr
 void ValueStepper::step(const std::function<void()>& action) {
     if (!action) return;
     const std::function<void()> run = action;  // the action may replace this stepper
-    const MotionTransaction::Scope scope(KitEnvironment::systemReduceMotion()
-                                             ? std::nullopt
-                                             : std::optional<AnimationSpec>(tokens::quickSpring));
+    const MotionTransaction::Scope scope(
+        KitEnvironment::systemReduceMotion() ? std::nullopt : std::optional<AnimationSpec>(tokens::quickSpring));
     run();
 }
 
@@ -153,7 +153,8 @@ void ValueStepper::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF panel(rect());
-    painter.fillPath(ContinuousShape::roundedRect(panel, kCornerRadius), qgradient(tokens::tealGreenWash, panel, environment));
+    painter.fillPath(ContinuousShape::roundedRect(panel, kCornerRadius),
+                     qgradient(tokens::tealGreenWash, panel, environment));
 
     const QRectF column = columnRect();
     const QFont value = valueFont();
@@ -165,7 +166,8 @@ void ValueStepper::paintEvent(QPaintEvent*) {
     if (helper_) {
         painter.setFont(helperFont());
         painter.setPen(toQColor(environment.color(tokens::inkMuted)));
-        painter.drawText(QRectF(column.left(), top + valueHeight + 1, column.width(), helperHeight - 1), Qt::AlignCenter,
+        painter.drawText(QRectF(column.left(), top + valueHeight + 1, column.width(), helperHeight - 1),
+                         Qt::AlignCenter,
                          QFontMetricsF(helperFont()).elidedText(*helper_, Qt::ElideRight, column.width()));
     }
 }

@@ -67,7 +67,8 @@ void VitalEyebrow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (drawsSymbol()) {
         const qreal side = iconWidth();
-        SymbolImage::paint(painter, QRectF(0, (height() - side) / 2.0, side, side), *icon_, qcolor(color_, environment));
+        SymbolImage::paint(painter, QRectF(0, (height() - side) / 2.0, side, side), *icon_,
+                           qcolor(color_, environment));
     }
     painter.setFont(labelFont());
     painter.setPen(toQColor(environment.color(tokens::inkMuted)));

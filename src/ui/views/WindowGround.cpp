@@ -5,15 +5,10 @@
 #include "ui/views/KitGradient.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace vantry {
 
-WindowGround::WindowGround(const Color& base, QWidget* parent)
-    : QWidget(parent), base_(base), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-}
+WindowGround::WindowGround(const Color& base, QWidget* parent) : SurfaceContainer(parent), base_(base) {}
 
 void WindowGround::paint(QPainter& painter, const QRectF& rect, const Color& base, const ViewEnvironment& environment) {
     painter.fillRect(rect, qcolor(base, environment));

@@ -3,10 +3,9 @@
 #include "ui/Color.h"
 #include "ui/ViewEnvironment.h"
 
-#include <QWidget>
+#include "ui/views/SurfaceContainer.h"
 
 class QPainter;
-class QVBoxLayout;
 
 namespace vantry {
 
@@ -14,13 +13,12 @@ namespace vantry {
 // faint brand wash from the top that is gone by 45 % of the height) laid
 // over it, reaching every edge. The dashboard puts its content on it with
 // "surface-well". Content goes into `contentLayout()` (no margins).
-class WindowGround : public QWidget {
+class WindowGround : public SurfaceContainer {
     Q_OBJECT
 public:
     explicit WindowGround(const Color& base, QWidget* parent = nullptr);
 
     const Color& base() const { return base_; }
-    QVBoxLayout* contentLayout() const { return layout_; }
 
     // Paints the ground into `rect`.
     static void paint(QPainter& painter, const QRectF& rect, const Color& base, const ViewEnvironment& environment);
@@ -30,7 +28,6 @@ protected:
 
 private:
     Color base_;
-    QVBoxLayout* layout_;
 };
 
 }  // namespace vantry
