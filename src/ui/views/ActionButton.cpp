@@ -31,19 +31,19 @@ QColor blended(const ActionButton& button, bool surface, const ViewEnvironment& 
     const struct {
         ActionPhase phase;
         double weight;
-    } parts[] = {{ActionPhase::idle, button.labelOpacity()},
-                 {ActionPhase::succeeded, button.succeededOpacity()},
-                 {ActionPhase::failed, button.failedOpacity()}};
+    } shares[] = {{ActionPhase::idle, button.labelOpacity()},
+                  {ActionPhase::succeeded, button.succeededOpacity()},
+                  {ActionPhase::failed, button.failedOpacity()}};
     double red = 0, green = 0, blue = 0, alpha = 0, total = 0;
-    for (const auto& part : parts) {
-        if (part.weight <= 0) continue;
-        const ActionButton::Look look = button.look(part.phase);
+    for (const auto& share : shares) {
+        if (share.weight <= 0) continue;
+        const ActionButton::Look look = button.look(share.phase);
         const Rgba color = environment.resolve(surface ? look.surface : look.caption);
-        red += color.red * part.weight;
-        green += color.green * part.weight;
-        blue += color.blue * part.weight;
-        alpha += color.alpha * part.weight;
-        total += part.weight;
+        red += color.red * share.weight;
+        green += color.green * share.weight;
+        blue += color.blue * share.weight;
+        alpha += color.alpha * share.weight;
+        total += share.weight;
     }
     if (total <= 0) return Qt::transparent;
     return toQColor({red / total, green / total, blue / total, alpha / total});

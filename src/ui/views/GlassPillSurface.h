@@ -14,7 +14,7 @@ namespace vantry {
 // bar): interactive glass, tinted when selected, where the system has glass
 // and Reduce Transparency is off; otherwise a continuous capsule filled with
 // the tint when selected and "surface-fill" when not, with no border. The
-// card style plays no part. Glass cannot be drawn here.
+// card style does not matter. Glass cannot be drawn here.
 struct GlassPillSurface {
     static GlassLooks::Look look(const ViewEnvironment& environment) {
         return GlassLooks::capsule(environment.reduceTransparency);

@@ -15,8 +15,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
 };
 
 }  // namespace vantry
