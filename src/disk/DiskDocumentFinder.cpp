@@ -4,6 +4,7 @@
 #include "files/FileDigest.h"
 #include "files/FileInventory.h"
 #include "files/FileKindLookup.h"
+#include "files/PathText.h"
 #include "platform/Log.h"
 
 namespace vantry {
@@ -55,6 +56,11 @@ DocumentSurvey DiskDocumentFinder::runSurvey(const std::string& root, const File
     survey.unreadableLocations = listing.unreadableLocations;
     Log("disk").info("documents survey: {} files, {} duplicate sets", survey.files.size(), survey.duplicates.size());
     return survey;
+}
+
+std::string DiskDocumentFinder::surveyRoot(const DiskVolume& volume, const std::string& userDocuments) {
+    if (volume.role == VolumeRole::startup) return userDocuments;
+    return joinPath(volume.mountPath, "Documents");
 }
 
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "disk/DiskVolume.h"
 #include "files/DocumentSurvey.h"
 #include "platform/FileTypes.h"
 
@@ -26,6 +27,10 @@ public:
     // before it began) returns the empty survey. Never fails: unreadable
     // places are counted, unreadable documents get no digest.
     DocumentSurvey runSurvey(const std::string& root, const FileTypes& types, const Progress& onProgress);
+
+    // The folder a survey of the volume walks: the user's documents folder on
+    // the startup volume, "<mount path>/Documents" on any other.
+    static std::string surveyRoot(const DiskVolume& volume, const std::string& userDocuments);
 
 private:
     mutable std::mutex mutex_;

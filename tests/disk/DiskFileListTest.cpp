@@ -1,5 +1,11 @@
 #include "disk/DiskFileListPreparation.h"
 #include "disk/SearchFolding.h"
+#include "disk/services/FileListPreparationTask.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QTest>
 
 #include "DiskTestSupport.h"
 
@@ -225,6 +231,24 @@ TEST(PrepareFileSectionsTest, AStoppedPreparationReturnsNothing) {
     source.request_stop();
     auto prepared = prepareFileSections(fixtureSections(), {}, "", structureTest, source.get_token());
     EXPECT_EQ(prepared, PreparedFileList{});
+}
+
+TEST(PrepareFileSectionsTest, RunsOffTheMainThreadAndHonoursAStop) {
+    test::ensureApp();
+    std::optional<PreparedFileList> prepared;
+    std::optional<PreparedFileList> stopped;
+    std::stop_source source;
+    source.request_stop();
+    auto run = [&]() -> QCoro::Task<> {
+        auto first = prepareFileSectionsOffMain(fixtureSections(), {}, "report", structureTest, {});
+        prepared = co_await first;
+        auto second = prepareFileSectionsOffMain(fixtureSections(), {}, "", structureTest, source.get_token());
+        stopped = co_await second;
+    };
+    auto task = run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.has_value(); }, 60'000));
+    EXPECT_EQ(prepared->visiblePaths.size(), 2u);
+    EXPECT_EQ(*stopped, PreparedFileList{});
 }
 
 TEST(QuickLookWalkTest, WholeListForOneSelectionTheSelectionOtherwise) {
