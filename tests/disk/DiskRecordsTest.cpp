@@ -1,7 +1,9 @@
 #include "disk/CleanHistory.h"
+#include "disk/DiskBrowseView.h"
 #include "disk/DiskVolume.h"
 #include "disk/SystemDataItem.h"
 
+#include "model/AppDefaults.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +190,21 @@ TEST(DiskWordingTest, EveryCategoryAndSystemDataPartHasItsTexts) {
     }
     EXPECT_NE(explanation(SystemDataItem::mailBodies).find(title(DiskCategoryID::mailAttachments)), std::string::npos);
     EXPECT_EQ(explanation(SystemDataItem::swap), "Memory written to disk. macOS resizes this as needed.");
+}
+
+TEST(DiskBrowseViewTest, KeptByRawValueAndReadBackAsListWhenUnknown) {
+    auto& store = AppDefaults::store();
+    store.remove(kDiskBrowseViewKey);
+    EXPECT_EQ(storedDiskBrowseView(store), DiskBrowseView::list);
+    storeDiskBrowseView(store, DiskBrowseView::gallery);
+    store.reloadForTesting();
+    EXPECT_EQ(store.object(kDiskBrowseViewKey), PropertyValue("gallery"));
+    EXPECT_EQ(storedDiskBrowseView(store), DiskBrowseView::gallery);
+    for (auto stored : {PropertyValue("Gallery"), PropertyValue("tiles"), PropertyValue(3)}) {
+        store.set(kDiskBrowseViewKey, stored);
+        EXPECT_EQ(storedDiskBrowseView(store), DiskBrowseView::list);
+    }
+    store.remove(kDiskBrowseViewKey);
 }
 
 }  // namespace
