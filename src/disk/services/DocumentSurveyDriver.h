@@ -1,8 +1,7 @@
 #pragma once
 
 #include "disk/DiskDocumentFinder.h"
-#include "disk/DiskVolume.h"
-#include "files/DocumentSurvey.h"
+#include "disk/services/DocumentSurveyTarget.h"
 #include "platform/FileTypes.h"
 
 #include <QCoro/QCoroTask>
@@ -11,25 +10,10 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace vantry {
-
-// What a documents survey reads and writes of the disk scan state, on the
-// main thread: the chosen volume, the last finished survey and the progress
-// shown while one runs.
-class DocumentSurveyTarget {
-public:
-    virtual ~DocumentSurveyTarget() = default;
-
-    virtual std::optional<DiskVolume> selectedVolume() const = 0;
-    virtual const std::optional<DocumentSurvey>& documents() const = 0;
-    virtual void setDocuments(std::optional<DocumentSurvey> survey) = 0;
-    virtual const std::optional<DocumentSurveyProgress>& documentSurveyProgress() const = 0;
-    virtual void setDocumentSurveyProgress(std::optional<DocumentSurveyProgress> progress) = 0;
-};
 
 // Starts, stops and publishes the survey of the user's documents on the
 // chosen volume (the disk service's part of it). Main thread only. The work
@@ -41,7 +25,8 @@ class DocumentSurveyDriver : public QObject {
 public:
     struct Parts {
         DocumentSurveyTarget* target = nullptr;  // outlives the driver
-        // The user's documents folder, the root on the startup volume.
+        // The user's documents folder, the root on the startup volume; none
+        // asks the system.
         std::function<std::string()> userDocuments;
         const FileTypes* types = &FileTypes::absent();
     };
