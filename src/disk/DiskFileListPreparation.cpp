@@ -2,10 +2,10 @@
 
 #include "disk/DiskFormat.h"
 #include "disk/SearchFolding.h"
+#include "model/TextRuns.h"
 #include "ui/ValueFormatting.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 
@@ -68,25 +68,7 @@ std::strong_ordering naturalCompare(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> searchTokens(std::string_view query) {
-    std::string folded = searchFolded(query);
-    std::vector<std::string> tokens;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(folded.data());
-    const auto length = static_cast<int32_t>(folded.size());
-    int32_t index = 0;
-    int32_t tokenStart = -1;
-    while (index < length) {
-        int32_t start = index;
-        UChar32 c;
-        U8_NEXT(bytes, index, length, c);
-        bool space = c >= 0 && u_isUWhiteSpace(c);
-        if (!space && tokenStart < 0) tokenStart = start;
-        if (space && tokenStart >= 0) {
-            tokens.push_back(folded.substr(tokenStart, start - tokenStart));
-            tokenStart = -1;
-        }
-    }
-    if (tokenStart >= 0) tokens.push_back(folded.substr(tokenStart));
-    return tokens;
+    return codePointRuns(searchFolded(query), [](char32_t c) { return !u_isUWhiteSpace(static_cast<UChar32>(c)); });
 }
 
 std::vector<DiskFileRow> rowsMatching(const std::vector<DiskFileRow>& rows, const std::vector<std::string>& tokens) {

@@ -2,6 +2,7 @@
 
 #include "files/PathText.h"
 #include "model/TextCase.h"
+#include "model/TextRuns.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -50,24 +51,7 @@ bool isWordCharacter(UChar32 c) { return u_isalpha(c) || u_getNumericValue(c) !=
 bool isSpace(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
 
 std::vector<std::string> wordsOfBase(std::string_view text) {
-    std::vector<std::string> result;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t index = 0;
-    int32_t wordStart = -1;
-    while (index < length) {
-        int32_t start = index;
-        UChar32 c;
-        U8_NEXT(bytes, index, length, c);
-        bool inWord = c >= 0 && isWordCharacter(c);
-        if (inWord && wordStart < 0) wordStart = start;
-        if (!inWord && wordStart >= 0) {
-            result.emplace_back(text.substr(wordStart, start - wordStart));
-            wordStart = -1;
-        }
-    }
-    if (wordStart >= 0) result.emplace_back(text.substr(wordStart));
-    return result;
+    return codePointRuns(text, [](char32_t c) { return isWordCharacter(static_cast<UChar32>(c)); });
 }
 
 // Without white space (spaces, tabs, other space separators) at both ends.
