@@ -20,7 +20,7 @@ nlohmann::json CleanHistory::toJSON() const {
     return array;
 }
 
-std::expected<CleanHistory, CleanRecordError> CleanHistory::fromJSON(const nlohmann::json& json) {
+std::expected<CleanHistory::Loaded, CleanRecordError> CleanHistory::fromJSON(const nlohmann::json& json) {
     if (!json.is_array()) return std::unexpected(CleanRecordError::malformed);
     CleanHistory history;
     history.records.reserve(json.size());
@@ -38,7 +38,7 @@ std::expected<CleanHistory, CleanRecordError> CleanHistory::fromJSON(const nlohm
     if (skipped > 0) {
         Log("disk").error("clean history: {} record(s) name a value this version does not know; left out", skipped);
     }
-    return history;
+    return Loaded{std::move(history), skipped};
 }
 
 }  // namespace vantry

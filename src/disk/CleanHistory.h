@@ -22,11 +22,21 @@ struct CleanHistory {
     // The stored form: a bare JSON array of records, in list order.
     nlohmann::json toJSON() const;
 
+    // A history read back, with how many records were left out of it.
+    struct Loaded;
+
     // The stored array, in stored order. A record naming a category, target
     // or evidence this version does not know is left out (and logged) so one
-    // such record never costs the rest; any other damage fails the whole
-    // history.
-    static std::expected<CleanHistory, CleanRecordError> fromJSON(const nlohmann::json& json);
+    // such record never costs the rest; the store keeps its bytes aside when
+    // `leftOut` says so. Any other damage fails the whole history.
+    static std::expected<Loaded, CleanRecordError> fromJSON(const nlohmann::json& json);
+};
+
+struct CleanHistory::Loaded {
+    CleanHistory history;
+    int leftOut = 0;  // records of a newer version
+
+    friend bool operator==(const Loaded&, const Loaded&) = default;
 };
 
 }  // namespace vantry

@@ -149,10 +149,12 @@ TEST(CleanHistoryTest, ARecordOfANewerVersionIsLeftOutAndLogged) {
     stored[1]["cleanTargets"] = json::array({"holoCaches"});
     stored[2]["id"] = "1E5B1D2C-3A4F-4B6C-8D7E-9F0A1B2C3D4E";
     Log::clearRecent();
-    auto history = CleanHistory::fromJSON(stored);
-    ASSERT_TRUE(history.has_value());
-    ASSERT_EQ(history->records.size(), 2u);
-    EXPECT_EQ(history->records[1].id.text(), "1E5B1D2C-3A4F-4B6C-8D7E-9F0A1B2C3D4E");
+    auto loaded = CleanHistory::fromJSON(stored);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->leftOut, 1);
+    const CleanHistory& history = loaded->history;
+    ASSERT_EQ(history.records.size(), 2u);
+    EXPECT_EQ(history.records[1].id.text(), "1E5B1D2C-3A4F-4B6C-8D7E-9F0A1B2C3D4E");
     auto lines = Log::recent();
     bool logged = std::any_of(lines.begin(), lines.end(), [](const LogRecord& line) {
         return line.category == "disk" && line.level == LogLevel::error &&
@@ -167,7 +169,7 @@ TEST(CleanHistoryTest, ARecordOfANewerVersionIsLeftOutAndLogged) {
     EXPECT_EQ(damaged.error(), CleanRecordError::malformed);
     EXPECT_FALSE(CleanHistory::fromJSON(json::object()).has_value());
 
-    EXPECT_EQ(CleanHistory::fromJSON(history->toJSON()), history);
+    EXPECT_EQ(CleanHistory::fromJSON(history.toJSON()), (CleanHistory::Loaded{history, 0}));
 }
 
 TEST(CleanHistoryTest, FirstCleanedIsTheEarliestWhereverItStands) {
