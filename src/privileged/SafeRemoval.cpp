@@ -189,36 +189,42 @@ std::optional<Failure> removeEntry(const std::string& name, int directory) {
     return Denied{error};
 }
 
-std::expected<void, Failure> remove(std::string_view path, std::string_view root) {
-    auto parts = relativeComponents(root, path);
-    if (!parts) return std::unexpected(OutsideRoot{});
-
-    std::vector<int> open;
-    auto closeAll = [&open] {
-        for (int fd : open) ::close(fd);
-        open.clear();
-    };
-    int current = ::open(SystemRoot::resolve(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::expected<int, Failure> openParentBelow(int root, const std::vector<std::string>& components) {
+    if (components.empty()) return std::unexpected(OutsideRoot{});
+    int current = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
     if (current < 0) return std::unexpected(Denied{errno});
-    open.push_back(current);
-
-    for (std::size_t index = 0; index + 1 < parts->size(); ++index) {
-        const auto& name = (*parts)[index];
+    for (std::size_t index = 0; index + 1 < components.size(); ++index) {
+        const auto& name = components[index];
         int next = ::openat(current, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int error = errno;
+        ::close(current);
         if (next < 0) {
-            int error = errno;
-            closeAll();
             if (error == ELOOP || error == ENOTDIR) return std::unexpected(EscapedRoot{name});
             if (error == ENOENT) return std::unexpected(NotFound{});
             return std::unexpected(Denied{error});
         }
-        open.push_back(next);
         current = next;
     }
-    auto failure = removeEntry(parts->back(), current);
-    closeAll();
+    return current;
+}
+
+std::expected<void, Failure> removeBelow(int root, const std::vector<std::string>& components) {
+    auto parent = openParentBelow(root, components);
+    if (!parent) return std::unexpected(parent.error());
+    auto failure = removeEntry(components.back(), *parent);
+    ::close(*parent);
     if (failure) return std::unexpected(*failure);
     return {};
+}
+
+std::expected<void, Failure> remove(std::string_view path, std::string_view root) {
+    auto parts = relativeComponents(root, path);
+    if (!parts) return std::unexpected(OutsideRoot{});
+    int opened = ::open(SystemRoot::resolve(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return std::unexpected(Denied{errno});
+    auto result = removeBelow(opened, *parts);
+    ::close(opened);
+    return result;
 }
 
 }  // namespace vantry::SafeRemoval

@@ -42,6 +42,15 @@ std::optional<std::vector<std::string>> relativeComponents(std::string_view root
 // system root and may pass the system's own links).
 std::expected<void, Failure> remove(std::string_view path, std::string_view root);
 
+// The descent every caller shares, from a root folder the caller opened:
+// each of the components but the last is opened relative to the one before
+// it as a directory, never following a link. Answers the descriptor of the
+// folder that holds the last component (the caller closes it).
+std::expected<int, Failure> openParentBelow(int root, const std::vector<std::string>& components);
+
+// Removes the item the components name below a root folder the caller opened.
+std::expected<void, Failure> removeBelow(int root, const std::vector<std::string>& components);
+
 // One entry of an open directory: unlinked, or deleted as a tree when the
 // system says it is a directory.
 std::optional<Failure> removeEntry(const std::string& name, int directory);
