@@ -4,6 +4,7 @@
 #include "apps/MeasurePathSizes.h"
 #include "disk/StructurePaths.h"
 #include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <sys/stat.h>
 
@@ -24,15 +25,6 @@ bool existsFollowingLinks(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (const auto& part : parts) {
-        if (!text.empty()) text += separator;
-        text += part;
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string DiskRemover::reclaimDetail(const std::vector<std::string>& failed, std::size_t existing,
@@ -40,14 +32,14 @@ std::string DiskRemover::reclaimDetail(const std::vector<std::string>& failed, s
     std::vector<std::string> parts;
     if (!failed.empty()) {
         parts.push_back(std::to_string(failed.size()) + " of " + std::to_string(existing) +
-                        " path(s) couldn't be removed: " + joined(failed, ", "));
+                        " path(s) couldn't be removed: " + joinedWith(failed, ", "));
     }
     if (!refused.empty()) {
         std::vector<std::string> named;
         for (const auto& refusal : refused) named.push_back(refusal.path + " (" + refusal.kind.id() + ")");
-        parts.push_back(std::to_string(refused.size()) + " path(s) refused by the safety guard: " + joined(named, ", "));
+        parts.push_back(std::to_string(refused.size()) + " path(s) refused by the safety guard: " + joinedWith(named, ", "));
     }
-    return joined(parts, " \u00B7 ");
+    return joinedWith(parts, " \u00B7 ");
 }
 
 ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,

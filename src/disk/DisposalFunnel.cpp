@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 namespace vantry {
 
@@ -92,43 +93,51 @@ Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Desce
     return refused(Funnel::Refusal::noConstantRoot);
 }
 
-std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const Funnel::Context& context) {
+// Plans the descent, opens its root and hands both to `act`; a plan that
+// ends the request, or a root that cannot be opened, answers instead.
+std::optional<Funnel::Disposal> descend(
+    const std::string& path, const Funnel::Context& context,
+    const std::function<std::optional<Funnel::Disposal>(const Descent&, int root)>& act) {
     auto plan = planDescent(path, context);
     if (auto* ended = std::get_if<Funnel::Disposal>(&plan)) return *ended;
     const auto& descent = std::get<Descent>(plan);
     int root = ::open(descent.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root < 0) return descentFailure(SafeRemoval::Denied{errno}, descent);
-    auto removed = SafeRemoval::removeBelow(root, descent.components);
+    auto result = act(descent, root);
     ::close(root);
-    if (!removed) return descentFailure(removed.error(), descent);
-    return std::nullopt;
+    return result;
+}
+
+std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const Funnel::Context& context) {
+    return descend(path, context, [](const Descent& descent, int root) -> std::optional<Funnel::Disposal> {
+        auto removed = SafeRemoval::removeBelow(root, descent.components);
+        if (!removed) return descentFailure(removed.error(), descent);
+        return std::nullopt;
+    });
 }
 
 std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funnel::Context& context) {
-    auto plan = planDescent(path, context);
-    if (auto* ended = std::get_if<Funnel::Disposal>(&plan)) return *ended;
-    const auto& descent = std::get<Descent>(plan);
-    int root = ::open(descent.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return descentFailure(SafeRemoval::Denied{errno}, descent);
-    auto parent = SafeRemoval::openParentBelow(root, descent.components);
-    ::close(root);
-    if (!parent) return descentFailure(parent.error(), descent);
-    const std::string& name = descent.components.back();
-    auto moved = Trash::moveEntry(*parent, name, descent.path, *context.places);
-    std::optional<Funnel::Disposal> result;
-    struct stat left {};
-    if (!moved) {
-        if (moved.error().kind == FileError::Kind::noSuchFile) {
-            result = alreadyGone();
-        } else {
-            cleaning().error("could not move {} to the Trash: {}", priv(descent.path), pub(moved.error().userMessage()));
-            result = failed(moved.error());
+    return descend(path, context, [&](const Descent& descent, int root) -> std::optional<Funnel::Disposal> {
+        auto parent = SafeRemoval::openParentBelow(root, descent.components);
+        if (!parent) return descentFailure(parent.error(), descent);
+        const std::string& name = descent.components.back();
+        auto moved = Trash::moveEntry(*parent, name, descent.path, *context.places);
+        std::optional<Funnel::Disposal> result;
+        struct stat left {};
+        if (!moved) {
+            if (moved.error().kind == FileError::Kind::noSuchFile) {
+                result = alreadyGone();
+            } else {
+                cleaning().error("could not move {} to the Trash: {}", priv(descent.path),
+                                 pub(moved.error().userMessage()));
+                result = failed(moved.error());
+            }
+        } else if (::fstatat(*parent, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0) {
+            result = failed(FileError::described(descent.path, "The item is still in place after moving to Trash."));
         }
-    } else if (::fstatat(*parent, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0) {
-        result = failed(FileError::described(descent.path, "The item is still in place after moving to Trash."));
-    }
-    ::close(*parent);
-    return result;
+        ::close(*parent);
+        return result;
+    });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "disk/StructurePaths.h"
 
+#include "files/PathResolution.h"
 #include "platform/PathStandardization.h"
 #include "platform/Places.h"
 
@@ -27,13 +28,8 @@ std::optional<std::vector<std::string>> componentsBelowNormalised(const std::str
         drop = path.size();
     }
     std::vector<std::string> components;
-    std::string_view rest = std::string_view(path).substr(std::min(drop, path.size()));
-    std::size_t position = 0;
-    while (position < rest.size()) {
-        std::size_t slash = rest.find('/', position);
-        if (slash == std::string_view::npos) slash = rest.size();
-        if (slash > position) components.emplace_back(rest.substr(position, slash - position));
-        position = slash + 1;
+    for (auto name : pathComponents(std::string_view(path).substr(std::min(drop, path.size())))) {
+        if (name != "/") components.emplace_back(name);
     }
     return components;
 }
