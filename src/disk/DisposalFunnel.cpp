@@ -28,19 +28,18 @@ const Log& cleaning() {
 }
 
 Funnel::Disposal refused(Funnel::Refusal refusal) { return {Funnel::Refused{refusal}, 0, Funnel::ByteBasis::unknown}; }
-Funnel::Disposal failed(FileError error) { return {Funnel::Failed{std::move(error)}, 0, Funnel::ByteBasis::unknown}; }
+Funnel::Disposal failed(FileWriteError error) { return {Funnel::Failed{std::move(error)}, 0, Funnel::ByteBasis::unknown}; }
 Funnel::Disposal alreadyGone() { return {Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown}; }
 
 void appendOnce(std::vector<std::string>& list, std::string path) {
     if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
 
-// Where a descent starts and what it descends through, or the Disposal that
-// ends the request before anything is opened.
+// Where a descent starts, or the Disposal that ends the request before
+// anything is opened.
 struct Descent {
-    std::string path;
-    std::string root;
-    std::vector<std::string> components;
+    std::string path;  // the canonical spelling
+    std::string root;  // the deepest constant root strictly above it
 };
 
 std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, const Funnel::Context& context) {
@@ -64,12 +63,7 @@ std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, con
     }
     std::string root = *std::max_element(candidates.begin(), candidates.end(),
                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    auto components = SafeRemoval::relativeComponents(root, *canonical);
-    if (!components) {
-        cleaning().error("refused {}: it is not inside {}", priv(path), pub(root));
-        return refused(Funnel::Refusal::noConstantRoot);
-    }
-    return Descent{*canonical, std::move(root), std::move(*components)};
+    return Descent{*canonical, std::move(root)};
 }
 
 // The result of a descent that failed on its way down or at the item.
@@ -83,7 +77,7 @@ Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Desce
         return refused(Funnel::Refusal::escapedItsRoot);
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure)) {
-        FileError error = FileError::fromErrno(denied->error, descent.path);
+        FileWriteError error = FileWriteError::fromErrno(denied->error, descent.path);
         cleaning().error("could not remove {}: errno {} — {}", priv(descent.path), pub(denied->error),
                          pub(error.systemDescription()));
         return failed(std::move(error));
@@ -93,50 +87,45 @@ Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Desce
     return refused(Funnel::Refusal::noConstantRoot);
 }
 
-// Plans the descent, opens its root and hands both to `act`; a plan that
-// ends the request, or a root that cannot be opened, answers instead.
+// Plans the descent and reaches the item's parent folder the way the
+// privileged helper does: from the root down without following a link and
+// without leaving the root's file system. A plan that ends the request, or a
+// descent that fails, answers instead of `act`.
 std::optional<Funnel::Disposal> descend(
     const std::string& path, const Funnel::Context& context,
-    const std::function<std::optional<Funnel::Disposal>(const Descent&, int root)>& act) {
+    const std::function<std::optional<Funnel::Disposal>(const Descent&, const SafeRemoval::Descent&)>& act) {
     auto plan = planDescent(path, context);
     if (auto* ended = std::get_if<Funnel::Disposal>(&plan)) return *ended;
     const auto& descent = std::get<Descent>(plan);
-    int root = ::open(descent.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return descentFailure(SafeRemoval::Denied{errno}, descent);
-    auto result = act(descent, root);
-    ::close(root);
-    return result;
+    auto opened = SafeRemoval::descend(descent.path, SafeRemoval::Start{descent.root, {},
+                                                                        SafeRemoval::MountRule::stayOnTopFileSystem});
+    if (!opened) return descentFailure(opened.error(), descent);
+    return act(descent, *opened);
 }
 
 std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const Funnel::Context& context) {
-    return descend(path, context, [](const Descent& descent, int root) -> std::optional<Funnel::Disposal> {
-        auto removed = SafeRemoval::removeBelow(root, descent.components);
+    return descend(path, context, [](const Descent& descent, const SafeRemoval::Descent& opened)
+                                      -> std::optional<Funnel::Disposal> {
+        auto removed = opened.removeItem();
         if (!removed) return descentFailure(removed.error(), descent);
         return std::nullopt;
     });
 }
 
 std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funnel::Context& context) {
-    return descend(path, context, [&](const Descent& descent, int root) -> std::optional<Funnel::Disposal> {
-        auto parent = SafeRemoval::openParentBelow(root, descent.components);
-        if (!parent) return descentFailure(parent.error(), descent);
-        const std::string& name = descent.components.back();
-        auto moved = Trash::moveEntry(*parent, name, descent.path, *context.places);
-        std::optional<Funnel::Disposal> result;
-        struct stat left {};
+    return descend(path, context, [&](const Descent& descent, const SafeRemoval::Descent& opened)
+                                      -> std::optional<Funnel::Disposal> {
+        auto moved = Trash::moveEntry(opened.directory(), opened.name(), descent.path, *context.places);
         if (!moved) {
-            if (moved.error().kind == FileError::Kind::noSuchFile) {
-                result = alreadyGone();
-            } else {
-                cleaning().error("could not move {} to the Trash: {}", priv(descent.path),
-                                 pub(moved.error().userMessage()));
-                result = failed(moved.error());
-            }
-        } else if (::fstatat(*parent, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0) {
-            result = failed(FileError::described(descent.path, "The item is still in place after moving to Trash."));
+            if (moved.error().kind == FileWriteError::Kind::noSuchFile) return alreadyGone();
+            cleaning().error("could not move {} to the Trash: {}", priv(descent.path), pub(moved.error().userMessage()));
+            return failed(moved.error());
         }
-        ::close(*parent);
-        return result;
+        struct stat left {};
+        if (::fstatat(opened.directory(), opened.name().c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0) {
+            return failed(FileWriteError::described(descent.path, "The item is still in place after moving to Trash."));
+        }
+        return std::nullopt;
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "clean/CleanTarget.h"
 #include "files/FileIdentity.h"
-#include "platform/FileError.h"
+#include "platform/FileWriteError.h"
 #include "platform/Places.h"
 
 #include <cstdint>
@@ -54,7 +54,7 @@ public:
         friend bool operator==(const Refused&, const Refused&) = default;
     };
     struct Failed {
-        FileError error;
+        FileWriteError error;
         friend bool operator==(const Failed&, const Failed&) = default;
     };
     struct AlreadyGone {

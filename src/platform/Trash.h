@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileError.h"
+#include "platform/FileWriteError.h"
 
 #include <expected>
 #include <string>
@@ -35,7 +35,7 @@ public:
     // Moves the entry `name` of the open folder `parent`, which the caller
     // reached safely; `path` is the item's absolute path as the user knows it.
     // A missing item fails as noSuchFile.
-    static std::expected<Placement, FileError> moveEntry(int parent, const std::string& name, const std::string& path,
+    static std::expected<Placement, FileWriteError> moveEntry(int parent, const std::string& name, const std::string& path,
                                                          const Places& places);
 
     // Path= of an info file: every byte but unreserved ones and "/" as %XX.

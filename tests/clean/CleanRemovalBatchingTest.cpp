@@ -32,7 +32,7 @@ CleanDisposalOrder order(CleanTarget target, std::string path) {
     return made;
 }
 
-Funnel::Disposal failedWith(int error) { return {Funnel::Failed{FileError::fromErrno(error, "/x")}, 0, {}}; }
+Funnel::Disposal failedWith(int error) { return {Funnel::Failed{FileWriteError::fromErrno(error, "/x")}, 0, {}}; }
 
 TEST(CleanRemovalBatchingTest, FindingsSplitByWhoRemovesThemInReviewOrder) {
     std::vector<CleanFinding> findings{finding(CleanTarget::systemLogs, "a"), finding(CleanTarget::appCaches, "b"),

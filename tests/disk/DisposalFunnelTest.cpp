@@ -1,11 +1,12 @@
 #include "disk/DisposalFunnel.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
-#include "support/PrivateMounts.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,11 +302,11 @@ TEST_F(DisposalFunnelTest, AMountNeverLeadsToRemovingAnythingElse) {
     std::string victim = folder.write("victim/sub/report.pdf", "theirs");
     cache("bind/sub/report.pdf", "judged");
     auto judged = FileIdentity::read(home + "/Library/Caches/bind/sub/report.pdf");
-    auto answer = test::inPrivateMountNamespace([&]() -> std::string {
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
         Places places(sources(""));
         auto context = Funnel::Context::forPlaces(places);
         // A disk mounted inside a folder being removed is left alone.
-        if (!test::mountScratch(home + "/Library/Caches/vol/data/mnt")) return "could not mount";
+        if (!test::mountTmpfs(home + "/Library/Caches/vol/data/mnt")) return "could not mount";
         std::ofstream(home + "/Library/Caches/vol/data/mnt/theirs.txt") << "theirs";
         auto folderResult = Funnel::dispose(request(home + "/Library/Caches/vol/data"), context);
         if (!folderResult.failure() || folderResult.failure()->error.code != EXDEV) return "the folder was not refused";
@@ -319,27 +320,31 @@ TEST_F(DisposalFunnelTest, AMountNeverLeadsToRemovingAnythingElse) {
         auto result = Funnel::dispose(made, context);
         if (result.outcome != refusedWith(Funnel::Refusal::identityChanged)) return "the bound file was not refused";
         if (!exists(victim)) return "the victim is gone";
+
+        // Mounted after the table was read, without an identity to prove: the
+        // descent does not cross into it.
+        Places stale(sources(folder / "table"));
+        auto unproven = Funnel::dispose(request(home + "/Library/Caches/bind/sub/report.pdf"),
+                                        Funnel::Context::forPlaces(stale));
+        if (!unproven.failure() || unproven.failure()->error.code != EXDEV) return "the descent crossed the mount";
+        if (!exists(victim)) return "the victim is gone";
         return "";
     });
-    if (!answer) GTEST_SKIP() << "this machine allows no private mounts (neither root nor unshare -Urm)";
-    EXPECT_EQ(*answer, "");
 }
 
 TEST_F(DisposalFunnelTest, AReadOnlyDiskIsAFailureOfItsOwn) {
     const std::string disk = folder.mkdir("homes/ada/usb");
-    auto answer = test::inPrivateMountNamespace([&]() -> std::string {
-        if (!test::mountScratch(disk)) return "could not mount";
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        if (!test::mountTmpfs(disk)) return "could not mount";
         fs::create_directories(disk + "/photos");
         std::ofstream(disk + "/photos/a.jpg") << "jpg";
         if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return "could not remount";
         Places places(sources(""));
         auto result = Funnel::dispose(request(disk + "/photos/a.jpg"), Funnel::Context::forPlaces(places));
         if (!result.failure()) return "not a failure";
-        if (result.failure()->error.kind != FileError::Kind::readOnlyVolume) return result.failure()->error.userMessage();
+        if (result.failure()->error.kind != FileWriteError::Kind::readOnlyVolume) return result.failure()->error.userMessage();
         return "";
     });
-    if (!answer) GTEST_SKIP() << "this machine allows no private mounts (neither root nor unshare -Urm)";
-    EXPECT_EQ(*answer, "");
 }
 
 }  // namespace

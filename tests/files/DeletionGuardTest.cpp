@@ -2,7 +2,7 @@
 #include "files/DeletionGuard.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
-#include "support/PrivateMounts.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -420,7 +420,7 @@ TEST_F(DeletionGuardTest, ADecomposedSpellingIsJudgedLikeTheComposedOne) {
 TEST_F(DeletionGuardTest, AProtectedFolderReachedThroughAMountIsStillProtected) {
     places.write("homes/ada/.ssh/id_ed25519", "key");
     std::string view = places.mkdir("homes/ada/Library/Caches/sshview");
-    auto answer = test::inPrivateMountNamespace([&]() -> std::string {
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
         if (!test::bindMount(home + "/.ssh", view)) return "could not bind-mount";
         auto built = lists();
         auto scope = DeletionGuard::defaultScope(home);
@@ -431,8 +431,6 @@ TEST_F(DeletionGuardTest, AProtectedFolderReachedThroughAMountIsStillProtected) 
         }
         return "";
     });
-    if (!answer) GTEST_SKIP() << "this machine allows no private mounts (neither root nor unshare -Urm)";
-    EXPECT_EQ(*answer, "");
 }
 
 TEST(DeletionGuardProcessTest, TheProcessListsBelongToThisHome) {

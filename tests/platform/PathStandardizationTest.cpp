@@ -1,4 +1,4 @@
-#include "platform/FileError.h"
+#include "platform/FileWriteError.h"
 #include "platform/MountTable.h"
 #include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
@@ -47,8 +47,8 @@ TEST(PathStandardizationTest, StandardAbsolutePaths) {
     EXPECT_FALSE(isStandardAbsolutePath(std::string("/a\0b", 4)));
 }
 
-TEST(FileErrorTest, OneErrnoMappingWithASentence) {
-    using Kind = FileError::Kind;
+TEST(FileWriteErrorTest, OneErrnoMappingWithASentence) {
+    using Kind = FileWriteError::Kind;
     struct Case {
         int error;
         Kind kind;
@@ -57,18 +57,18 @@ TEST(FileErrorTest, OneErrnoMappingWithASentence) {
         {EROFS, Kind::readOnlyVolume}, {EBUSY, Kind::unknown},           {EXDEV, Kind::unknown},
         {0, Kind::unknown},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileError::fromErrno(c.error, "/x").kind, c.kind) << c.error;
+    for (const auto& c : cases) EXPECT_EQ(FileWriteError::fromErrno(c.error, "/x").kind, c.kind) << c.error;
 
-    auto denied = FileError::fromErrno(EACCES, "/home/ada/.cache/app/");
+    auto denied = FileWriteError::fromErrno(EACCES, "/home/ada/.cache/app/");
     EXPECT_TRUE(denied.isNoWritePermission());
     EXPECT_EQ(denied.code, EACCES);
     EXPECT_EQ(denied.systemDescription(), "Permission denied");
     EXPECT_EQ(denied.userMessage(), "You don\u2019t have permission to remove \u201Capp\u201D.");
-    EXPECT_EQ(FileError::fromErrno(EROFS, "/media/x/a.txt").userMessage(),
+    EXPECT_EQ(FileWriteError::fromErrno(EROFS, "/media/x/a.txt").userMessage(),
               "\u201Ca.txt\u201D is on a disk that can only be read.");
-    EXPECT_EQ(FileError::fromErrno(EBUSY, "/x/y").userMessage(),
+    EXPECT_EQ(FileWriteError::fromErrno(EBUSY, "/x/y").userMessage(),
               "\u201Cy\u201D couldn\u2019t be removed: Device or resource busy.");
-    auto described = FileError::described("/x/y", "The item is still in place after moving to Trash.");
+    auto described = FileWriteError::described("/x/y", "The item is still in place after moving to Trash.");
     EXPECT_EQ(described.kind, Kind::unknown);
     EXPECT_EQ(described.userMessage(), "The item is still in place after moving to Trash.");
     EXPECT_EQ(described.systemDescription(), "The item is still in place after moving to Trash.");

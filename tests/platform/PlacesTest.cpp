@@ -1,9 +1,10 @@
 #include "platform/Places.h"
-#include "support/PrivateMounts.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,11 +167,11 @@ TEST(PlacesProcessTest, TheProcessTableIsTheSandboxHome) {
 TEST(PlacesMountTest, ADiskMountedLaterIsSeenOnTheNextRead) {
     TempFolder folder;
     const std::string point = folder.mkdir("later");
-    auto answer = test::inPrivateMountNamespace([&]() -> std::string {
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
         Places places(Places::Sources::current());
         auto before = places.mountPoints();
         if (std::find(before.begin(), before.end(), point) != before.end()) return "mounted before the mount";
-        if (!test::mountScratch(point)) return "could not mount";
+        if (!test::mountTmpfs(point)) return "could not mount";
         auto after = places.mountPoints();
         if (std::find(after.begin(), after.end(), point) == after.end()) return "the new mount was not seen";
         if (::umount2(point.c_str(), MNT_DETACH) != 0) return "could not unmount";
@@ -178,8 +179,6 @@ TEST(PlacesMountTest, ADiskMountedLaterIsSeenOnTheNextRead) {
         if (std::find(gone.begin(), gone.end(), point) != gone.end()) return "the unmount was not seen";
         return "";
     });
-    if (!answer) GTEST_SKIP() << "this machine allows no private mounts (neither root nor unshare -Urm)";
-    EXPECT_EQ(*answer, "");
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "platform/Places.h"
 #include "platform/Trash.h"
-#include "support/PrivateMounts.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,10 +29,10 @@ std::string contents(const std::string& path) {
 }
 
 // Moves <folder>/<name> with the Trash, the folder opened the way a caller would.
-std::expected<Trash::Placement, FileError> move(const std::string& folder, const std::string& name,
+std::expected<Trash::Placement, FileWriteError> move(const std::string& folder, const std::string& name,
                                                 const Places& places) {
     int parent = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) return std::unexpected(FileError::fromErrno(errno, folder));
+    if (parent < 0) return std::unexpected(FileWriteError::fromErrno(errno, folder));
     auto result = Trash::moveEntry(parent, name, folder + "/" + name, places);
     ::close(parent);
     return result;
@@ -108,7 +109,7 @@ TEST(TrashTest, AMissingItemIsNoSuchFile) {
     folder.mkdir("work");
     auto result = move(folder / "work", "gone.txt", places);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().kind, FileError::Kind::noSuchFile);
+    EXPECT_EQ(result.error().kind, FileWriteError::Kind::noSuchFile);
     EXPECT_EQ(Trash::percentEncoded("/a b/\u00e9%?#-_.~"), "/a%20b/%C3%A9%25%3F%23-_.~");
 }
 
@@ -119,8 +120,8 @@ TEST(TrashTest, OtherDisksUseTheirOwnTrash) {
     const std::string home = folder.mkdir("home");
     const std::string data = folder / "home/.local/share";
     const std::string uid = std::to_string(::getuid());
-    auto answer = test::inPrivateMountNamespace([&]() -> std::string {
-        if (!test::mountScratch(disk)) return "could not mount";
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        if (!test::mountTmpfs(disk)) return "could not mount";
         Places places = placesWithData(home, data);
         auto make = [&](const std::string& relative) {
             fs::create_directories(fs::path(disk + "/" + relative).parent_path());
@@ -159,16 +160,14 @@ TEST(TrashTest, OtherDisksUseTheirOwnTrash) {
         if (fs::exists(disk + "/sticky/" + uid + "/files/d.txt")) return "followed the link";
         return "";
     });
-    if (!answer) GTEST_SKIP() << "this machine allows no private mounts (neither root nor unshare -Urm)";
-    EXPECT_EQ(*answer, "");
 }
 
 TEST(TrashTest, ADiskWithoutAUsableTrashKeepsTheItem) {
     TempFolder folder;
     const std::string disk = folder.mkdir("disk");
     const std::string home = folder.mkdir("home");
-    auto answer = test::inPrivateMountNamespace([&]() -> std::string {
-        if (!test::mountScratch(disk)) return "could not mount";
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        if (!test::mountTmpfs(disk)) return "could not mount";
         std::ofstream(disk + "/keep.txt") << "x";
         if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return "could not remount";
         auto placed = move(disk, "keep.txt", placesWithData(home, folder / "data"));
@@ -179,8 +178,6 @@ TEST(TrashTest, ADiskWithoutAUsableTrashKeepsTheItem) {
         if (!fs::exists(disk + "/keep.txt")) return "the item is gone";
         return "";
     });
-    if (!answer) GTEST_SKIP() << "this machine allows no private mounts (neither root nor unshare -Urm)";
-    EXPECT_EQ(*answer, "");
     EXPECT_EQ(Trash::noTrashSentence("/media/x/keep.txt"),
               "The disk that holds \u201Ckeep.txt\u201D has no Trash Vantry can use, so it was left where it is.");
 }

@@ -175,13 +175,13 @@ std::string Trash::noTrashSentence(const std::string& path) {
     return "The disk that holds \u201C" + name + "\u201D has no Trash Vantry can use, so it was left where it is.";
 }
 
-std::expected<Trash::Placement, FileError> Trash::moveEntry(int parent, const std::string& name,
+std::expected<Trash::Placement, FileWriteError> Trash::moveEntry(int parent, const std::string& name,
                                                              const std::string& path, const Places& places) {
     struct stat item {};
     if (::fstatat(parent, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0) {
-        return std::unexpected(FileError::fromErrno(errno, path));
+        return std::unexpected(FileWriteError::fromErrno(errno, path));
     }
-    const auto noTrash = [&] { return std::unexpected(FileError::described(path, noTrashSentence(path))); };
+    const auto noTrash = [&] { return std::unexpected(FileWriteError::described(path, noTrashSentence(path))); };
     auto itemMount = mountIdOf(parent);
     if (!itemMount) return noTrash();
 
@@ -220,14 +220,14 @@ std::expected<Trash::Placement, FileError> Trash::moveEntry(int parent, const st
                             0600);
         if (info < 0) {
             if (errno == EEXIST) continue;
-            return std::unexpected(FileError::fromErrno(errno, path));
+            return std::unexpected(FileWriteError::fromErrno(errno, path));
         }
         bool written = writeAll(info, record);
         int closeError = ::close(info) == 0 ? 0 : errno;
         if (!written || closeError) {
             int error = closeError ? closeError : (errno ? errno : EIO);
             ::unlinkat(trash->info.get(), infoName.c_str(), 0);
-            return std::unexpected(FileError::fromErrno(error, path));
+            return std::unexpected(FileWriteError::fromErrno(error, path));
         }
         if (::renameat2(parent, name.c_str(), trash->files.get(), candidate.c_str(), RENAME_NOREPLACE) == 0) {
             return Placement{trash->folder, candidate};
@@ -235,9 +235,9 @@ std::expected<Trash::Placement, FileError> Trash::moveEntry(int parent, const st
         int error = errno;
         ::unlinkat(trash->info.get(), infoName.c_str(), 0);
         if (error == EEXIST) continue;
-        return std::unexpected(FileError::fromErrno(error, path));
+        return std::unexpected(FileWriteError::fromErrno(error, path));
     }
-    return std::unexpected(FileError::fromErrno(EEXIST, path));
+    return std::unexpected(FileWriteError::fromErrno(EEXIST, path));
 }
 
 }  // namespace vantry

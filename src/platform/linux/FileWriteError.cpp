@@ -1,4 +1,4 @@
-#include "platform/FileError.h"
+#include "platform/FileWriteError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +17,7 @@ std::string itemName(const std::string& path) {
 
 }  // namespace
 
-FileError::Kind FileError::kindOf(int error) {
+FileWriteError::Kind FileWriteError::kindOf(int error) {
     switch (error) {
         case ENOENT: return Kind::noSuchFile;
         case EACCES:
@@ -27,15 +27,15 @@ FileError::Kind FileError::kindOf(int error) {
     }
 }
 
-FileError FileError::fromErrno(int error, std::string path) {
-    return FileError{kindOf(error), error, std::move(path), {}};
+FileWriteError FileWriteError::fromErrno(int error, std::string path) {
+    return FileWriteError{kindOf(error), error, std::move(path), {}};
 }
 
-FileError FileError::described(std::string path, std::string description, int error) {
-    return FileError{error ? kindOf(error) : Kind::unknown, error, std::move(path), std::move(description)};
+FileWriteError FileWriteError::described(std::string path, std::string description, int error) {
+    return FileWriteError{error ? kindOf(error) : Kind::unknown, error, std::move(path), std::move(description)};
 }
 
-std::string FileError::systemDescription() const {
+std::string FileWriteError::systemDescription() const {
     if (!description.empty()) return description;
     if (code == 0) return "Unknown error";
     char buffer[256];
@@ -43,7 +43,7 @@ std::string FileError::systemDescription() const {
     return ::strerror_r(code, buffer, sizeof buffer);
 }
 
-std::string FileError::userMessage() const {
+std::string FileWriteError::userMessage() const {
     if (!description.empty()) return description;
     const std::string name = "\u201C" + itemName(path) + "\u201D";
     switch (kind) {

@@ -11,7 +11,7 @@ namespace vantry {
 //   EACCES, EPERM  -> noWritePermission (what only an administrator can do)
 //   EROFS          -> readOnlyVolume
 //   anything else  -> unknown
-struct FileError {
+struct FileWriteError {
     enum class Kind { noSuchFile, noWritePermission, readOnlyVolume, unknown };
 
     Kind kind = Kind::unknown;
@@ -19,9 +19,9 @@ struct FileError {
     std::string path;         // the item concerned
     std::string description;  // replaces the system's description when set
 
-    static FileError fromErrno(int error, std::string path);
+    static FileWriteError fromErrno(int error, std::string path);
     // A failure the system did not report as an errno.
-    static FileError described(std::string path, std::string description, int error = 0);
+    static FileWriteError described(std::string path, std::string description, int error = 0);
 
     static Kind kindOf(int error);
 
@@ -32,7 +32,7 @@ struct FileError {
     // A plain sentence naming the item by its last component.
     std::string userMessage() const;
 
-    friend bool operator==(const FileError&, const FileError&) = default;
+    friend bool operator==(const FileWriteError&, const FileWriteError&) = default;
 };
 
 }  // namespace vantry
