@@ -138,6 +138,7 @@ private:
     std::string xdgConfigHome_;
     std::string xdgCacheHome_;
     std::string xdgStateHome_;
+    std::vector<std::string> temporaryFolders_;
     std::map<Place, std::string> literals_;
     std::map<Place, std::vector<std::string>> fixedCounterparts_;
     std::shared_ptr<MountCache> mounts_;

@@ -224,6 +224,7 @@ Places::Places(const Sources& sources)
     xdgCacheHome_ = xdgFolder(sources.xdgCacheHome, home_, "/.cache");
     xdgStateHome_ = xdgFolder(sources.xdgStateHome, home_, "/.local/state");
 
+    for (const char* folder : {"/tmp", "/var/tmp"}) appendOnce(temporaryFolders_, resolved(systemRoot_ + folder));
     for (const auto& entry : kHomeLiterals) literals_[entry.place] = resolved(home_ + entry.suffix);
     for (const auto& entry : kSystemLiterals) literals_[entry.place] = resolved(systemRoot_ + entry.path);
 
@@ -307,11 +308,7 @@ std::vector<std::string> Places::paths(Place place) const {
     return result;
 }
 
-std::vector<std::string> Places::temporaryFolders() const {
-    std::vector<std::string> folders;
-    for (const char* folder : {"/tmp", "/var/tmp"}) appendOnce(folders, resolved(systemRoot_ + folder));
-    return folders;
-}
+std::vector<std::string> Places::temporaryFolders() const { return temporaryFolders_; }
 
 std::vector<std::string> Places::mountPoints() const {
     if (!mountTableRoot_.empty()) return MountTable::mountPointsBelowRoot(mountTableRoot_);
