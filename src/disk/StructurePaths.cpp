@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> componentsBelowNormalised(const std::str
     return components;
 }
 
-// The Part of the rules that counts components below the chosen root.
+// The shape rules, by the number of components below the chosen root.
 bool judgeBelow(const std::optional<std::vector<std::string>>& below) {
     if (!below) return false;
     const auto& parts = *below;

@@ -30,14 +30,14 @@ std::string standardizePath(std::string_view path, std::string_view home) {
     while (position < path.size()) {
         std::size_t slash = path.find('/', position);
         if (slash == std::string_view::npos) slash = path.size();
-        std::string_view piece = path.substr(position, slash - position);
+        std::string_view name = path.substr(position, slash - position);
         position = slash + 1;
-        if (piece.empty() || piece == ".") continue;
-        if (piece == ".." && absolute) {
+        if (name.empty() || name == ".") continue;
+        if (name == ".." && absolute) {
             if (!kept.empty()) kept.pop_back();
             continue;
         }
-        kept.push_back(piece);
+        kept.push_back(name);
     }
     std::string result = absolute ? "/" : "";
     for (std::size_t index = 0; index < kept.size(); ++index) {
