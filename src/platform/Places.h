@@ -52,9 +52,16 @@ const std::vector<Place>& allPlaces();
 // is answered where it really is. Nothing here checks that a place exists.
 //
 // Walkers iterate `paths(place)`; rules that protect or expect a place apply
-// to every path it answers. Walkers of /var/log leave out what the system
-// keeps whatever its age (journal, audit, btmp, wtmp, lastlog, faillog: see
-// PrivilegedRemoval::isKeptSystemLog).
+// to every path it answers. For example the caches a cleanup looks into are
+//     for (const auto& folder : Places::current().paths(Place::userCaches)) ...
+// which is "~/Library/Caches" (for macOS-shaped fixtures) and then
+// $XDG_CACHE_HOME. An owner on Linux is named by the folder under these
+// roots: a desktop id ("org.gnome.Calculator") or a lower-case program name.
+// Walkers of /var/log leave out what the system keeps whatever its age
+// (journal, audit, btmp, wtmp, lastlog, faillog: PrivilegedRemoval::isKeptSystemLog).
+//
+// Tests build a table of their own from Sources (a fixture home, a system
+// root, a recorded mount table); `current()` is the process's, built once.
 class Places {
 public:
     // Where the table is built from; `current()` reads the process's own.
