@@ -1,8 +1,8 @@
 #include "apps/AssociatedPlaces.h"
 
-#include "apps/CharacterCount.h"
 #include "disk/ScanScope.h"
 #include "files/PathResolution.h"
+#include "model/CodePoints.h"
 #include "model/TextCase.h"
 
 #include <sys/stat.h>
@@ -82,9 +82,9 @@ std::vector<std::string> associatedPaths(const AppNames& app, const std::optiona
         }
     }
     for (const auto& form : forms) {
-        for (const std::string& tail : {"/Application Support/" + form, "/Caches/" + form, "/Logs/" + form,
-                                        "/Preferences/" + form + ".plist",
-                                        "/Saved Application State/" + form + ".savedState"}) {
+        for (const std::string& tail :
+             {"/Application Support/" + form, "/Caches/" + form, "/Logs/" + form, "/Preferences/" + form + ".plist",
+              "/Saved Application State/" + form + ".savedState"}) {
             candidates.push_back(library + tail);
         }
     }
@@ -94,8 +94,8 @@ std::vector<std::string> associatedPaths(const AppNames& app, const std::optiona
     std::vector<std::string> keys;
     if (hasIdentifier) keys.push_back(*app.bundleId);
     keys.insert(keys.end(), forms.begin(), forms.end());
-    for (const auto* group : {&roots.applicationSupport, &roots.caches, &roots.preferences, &roots.containers,
-                              &roots.logs}) {
+    for (const auto* group :
+         {&roots.applicationSupport, &roots.caches, &roots.preferences, &roots.containers, &roots.logs}) {
         for (const auto& root : *group) {
             for (const auto& key : keys) candidates.push_back(root + "/" + key);
         }

@@ -1,6 +1,7 @@
 #include "apps/BTMDumpParser.h"
 
 #include "apps/LocalizedNameOrder.h"
+#include "model/CodePoints.h"
 #include "model/TextCase.h"
 
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ namespace vantry::BTMDumpParser {
 namespace {
 
 constexpr std::array<std::string_view, 11> kLabels{
-    "UUID",       "Name", "Developer Name", "Team Identifier",   "Type",           "Disposition",
+    "UUID",       "Name", "Developer Name",    "Team Identifier",   "Type",           "Disposition",
     "Identifier", "URL",  "Bundle Identifier", "Parent Identifier", "Executable Path"};
 
 using Record = std::map<std::string, std::string, std::less<>>;
@@ -50,16 +51,11 @@ std::string_view trimmedHorizontal(std::string_view text) {
 // "#", numerals only (any script, possibly none), ":".
 bool isHeader(std::string_view line) {
     if (line.size() < 2 || line.front() != '#' || line.back() != ':') return false;
-    std::string_view digits = line.substr(1, line.size() - 2);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(digits.data());
-    const int32_t length = static_cast<int32_t>(digits.size());
-    int32_t index = 0;
-    while (index < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, index, length, c);
-        if (c < 0 || u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) == U_NT_NONE) return false;
-    }
-    return true;
+    bool numerals = true;
+    forEachCodePoint(line.substr(1, line.size() - 2), [&](UChar32 c, std::size_t, std::size_t) {
+        numerals = numerals && c >= 0 && u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    });
+    return numerals;
 }
 
 std::vector<Record> records(std::string_view dump) {
@@ -229,9 +225,8 @@ std::vector<BTMItem> parse(std::string_view dump, const std::set<std::string>& k
         item.childCount = count == children.end() ? 0 : count->second;
         items.push_back(std::move(item));
     }
-    std::stable_sort(items.begin(), items.end(), [](const BTMItem& a, const BTMItem& b) {
-        return localizedCaseInsensitiveLess(a.name, b.name);
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const BTMItem& a, const BTMItem& b) { return localizedCaseInsensitiveLess(a.name, b.name); });
     return items;
 }
 

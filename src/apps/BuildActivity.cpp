@@ -10,8 +10,8 @@ namespace vantry {
 namespace {
 
 constexpr std::array<std::string_view, 18> kBuildTools{
-    "xcodebuild", "swift-build", "swift-frontend", "swiftc", "ld",   "clang", "clang++", "webpack", "rollup",
-    "esbuild",    "tsc",         "jest",           "vitest", "gradle", "buildkitd", "make", "gmake", "ninja"};
+    "xcodebuild", "swift-build", "swift-frontend", "swiftc", "ld",     "clang",     "clang++", "webpack", "rollup",
+    "esbuild",    "tsc",         "jest",           "vitest", "gradle", "buildkitd", "make",    "gmake",   "ninja"};
 constexpr std::array<std::string_view, 5> kBuildWhenAsked{"vite", "next", "go", "cargo", "docker"};
 constexpr std::array<std::string_view, 3> kScriptSuffixes{".js", ".mjs", ".cjs"};
 constexpr std::string_view kKeyword = "build";

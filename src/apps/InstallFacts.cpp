@@ -1,9 +1,9 @@
 #include "apps/InstallFacts.h"
 
 #include "apps/ApplicationLookup.h"
-#include "apps/CharacterCount.h"
 #include "disk/InstallerNameKey.h"
 #include "files/PathResolution.h"
+#include "model/CodePoints.h"
 #include "model/TextCase.h"
 #include "platform/Text.h"
 

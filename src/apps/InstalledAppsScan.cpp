@@ -111,7 +111,8 @@ Raw readBundle(const std::string& path) {
     raw.ver = info ? bundleVersionText(*info->asDictionary()) : "—";
     if (info) {
         if (const std::string* bid = stringValue(*info, "CFBundleIdentifier")) raw.bid = *bid;
-        if (const std::string* executable = stringValue(*info, "CFBundleExecutable"); executable && !executable->empty()) {
+        if (const std::string* executable = stringValue(*info, "CFBundleExecutable");
+            executable && !executable->empty()) {
             raw.executable = path + "/Contents/MacOS/" + *executable;
         }
     }
@@ -197,9 +198,8 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
                                 dateIn(started, raw.executable)});
         auto assoc = places.find(raw.path);
         apps.emplace_back(raw.path, raw.name, raw.path, raw.bid, raw.ver, 0, 0,
-                          assoc == places.end() ? std::vector<std::string>{} : assoc->second, lastUsed,
-                          raw.installed, raw.isApple, running.contains(raw.path), std::string(), raw.broken,
-                          std::nullopt);
+                          assoc == places.end() ? std::vector<std::string>{} : assoc->second, lastUsed, raw.installed,
+                          raw.isApple, running.contains(raw.path), std::string(), raw.broken, std::nullopt);
     }
     for (auto& desktop : desktopApps) {
         const std::string& path = desktop.entry.path;

@@ -23,16 +23,16 @@ namespace vantry::AppsScanner {
 
 // Folder-name suffixes of packages the walk never descends into.
 inline constexpr std::array<std::string_view, 20> packageSuffixes{
-    ".framework", ".bundle",    ".plugin",      ".appex",  ".xpc",       ".kext",  ".pkg",
-    ".mpkg",      ".dSYM",      ".photoslibrary", ".fcpbundle", ".sparsebundle", ".docset", ".qlgenerator",
-    ".prefPane",  ".component", ".mdimporter",  ".saver",  ".wdgt",      ".download"};
+    ".framework", ".bundle",    ".plugin",        ".appex",     ".xpc",          ".kext",    ".pkg",
+    ".mpkg",      ".dSYM",      ".photoslibrary", ".fcpbundle", ".sparsebundle", ".docset",  ".qlgenerator",
+    ".prefPane",  ".component", ".mdimporter",    ".saver",     ".wdgt",         ".download"};
 
 // One bundle as read from disk.
 struct Raw {
     std::string path;  // as the walk reached it, links not resolved
     std::string name;  // the file name without ".app"
     std::optional<std::string> bid;
-    std::string ver;   // short version, else bundle version, else "—"
+    std::string ver;  // short version, else bundle version, else "—"
     bool isApple = false;
     std::optional<Date> installed;  // the bundle's birth time
     bool broken = false;
@@ -43,10 +43,10 @@ struct Raw {
 
 // What the scan reads besides the application folders.
 struct InstalledAppsSources {
-    CommandRunner* runner = nullptr;                    // mdls, dpkg-query
-    const DesktopApplications* desktop = nullptr;       // the desktop applications, listed too
-    const ProcessTable* processes = nullptr;            // the running apps
-    std::optional<uid_t> user;                          // whose running apps count (ours when unset)
+    CommandRunner* runner = nullptr;               // mdls, dpkg-query
+    const DesktopApplications* desktop = nullptr;  // the desktop applications, listed too
+    const ProcessTable* processes = nullptr;       // the running apps
+    std::optional<uid_t> user;                     // whose running apps count (ours when unset)
     DesktopAppSources desktopSources;
     AppPlaceRoots places;
     // The app-usage database's dates by bundle identifier.

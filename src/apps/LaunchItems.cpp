@@ -95,9 +95,8 @@ std::vector<StartupItem> listLaunchItems(CommandRunner& runner, const AppPlaceRo
     }
 
     std::string systemctl;
-    for (const auto& [unitFolders, kind, user] :
-         {std::tuple{&roots.userUnits, StartupItem::Kind::userAgent, true},
-          std::tuple{&roots.systemUnits, StartupItem::Kind::daemon, false}}) {
+    for (const auto& [unitFolders, kind, user] : {std::tuple{&roots.userUnits, StartupItem::Kind::userAgent, true},
+                                                  std::tuple{&roots.systemUnits, StartupItem::Kind::daemon, false}}) {
         for (const auto& folder : *unitFolders) {
             auto units = SystemdUnitFiles::list(folder, kind);
             readUnitStates(units, user, runner, systemctl);

@@ -36,9 +36,8 @@ int compareLocalizedCaseInsensitive(std::string_view a, std::string_view b) {
     icu::Collator* order = collator();
     if (!order) return a.compare(b);
     UErrorCode status = U_ZERO_ERROR;
-    UCollationResult result =
-        order->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                           icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    UCollationResult result = order->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                 icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_FAILURE(status)) return a.compare(b);
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }

@@ -73,9 +73,8 @@ LoginItemScan listLoginItems(CommandRunner& runner, const DesktopApplications::F
         if (!seen.insert(lowercased(item.name)).second) continue;
         scan.items.push_back(std::move(item));
     }
-    std::stable_sort(scan.items.begin(), scan.items.end(), [](const LoginItem& a, const LoginItem& b) {
-        return lowercased(a.name) < lowercased(b.name);
-    });
+    std::stable_sort(scan.items.begin(), scan.items.end(),
+                     [](const LoginItem& a, const LoginItem& b) { return lowercased(a.name) < lowercased(b.name); });
     return scan;
 }
 

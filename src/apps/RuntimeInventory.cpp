@@ -34,12 +34,12 @@ std::pair<std::string, std::optional<std::string>> runtimeSource(std::string_vie
         std::string_view manager;
     };
     static constexpr Rule rules[] = {
-        {"/.nvm/", false, "nvm", "nvm"},           {"/.pyenv/", false, "pyenv", "pyenv"},
-        {"/.rbenv/", false, "rbenv", "rbenv"},     {"/.rustup/", false, "rustup", "rustup"},
-        {"/.cargo/", false, "rustup", "rustup"},   {"/.asdf/", false, "asdf", ""},
-        {"/opt/homebrew/", true, "Homebrew", ""},  {"/Cellar/", false, "Homebrew", ""},
-        {"/usr/local/", true, "Homebrew", ""},     {"/usr/bin", true, "system", ""},
-        {"/System/", true, "system", ""},          {"/Library/", true, "system", ""},
+        {"/.nvm/", false, "nvm", "nvm"},          {"/.pyenv/", false, "pyenv", "pyenv"},
+        {"/.rbenv/", false, "rbenv", "rbenv"},    {"/.rustup/", false, "rustup", "rustup"},
+        {"/.cargo/", false, "rustup", "rustup"},  {"/.asdf/", false, "asdf", ""},
+        {"/opt/homebrew/", true, "Homebrew", ""}, {"/Cellar/", false, "Homebrew", ""},
+        {"/usr/local/", true, "Homebrew", ""},    {"/usr/bin", true, "system", ""},
+        {"/System/", true, "system", ""},         {"/Library/", true, "system", ""},
     };
     for (const auto& rule : rules) {
         bool holds = rule.prefix ? path.starts_with(rule.text) : path.find(rule.text) != std::string_view::npos;

@@ -1,11 +1,10 @@
 #include "developer/AppDeveloperName.h"
 
-#include "apps/CharacterCount.h"
+#include "model/CodePoints.h"
 #include "model/TextCase.h"
 #include "platform/Text.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <array>
 #include <string_view>
@@ -16,21 +15,6 @@ namespace vantry {
 namespace {
 
 constexpr std::string_view kSpacesAndTabs = " \t";
-
-// Calls `visit(codePoint, start, end)` for every code point; stray bytes
-// come through as negative code points.
-template <class Visit>
-void forEachCodePoint(std::string_view text, Visit&& visit) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t index = 0;
-    while (index < length) {
-        const int32_t start = index;
-        UChar32 codePoint = 0;
-        U8_NEXT(bytes, index, length, codePoint);
-        visit(codePoint, static_cast<std::size_t>(start), static_cast<std::size_t>(index));
-    }
-}
 
 // Trims Unicode white space and line breaks from both ends.
 std::string_view trimmedUnicode(std::string_view text) {
@@ -106,8 +90,7 @@ bool hasLetter(std::string_view text) {
 }  // namespace
 
 const std::set<std::string>& rightsReservedPhrases() {
-    static const std::set<std::string> phrases{"all rights reserved", "all rights reserved.",
-                                               "tous droits réservés"};
+    static const std::set<std::string> phrases{"all rights reserved", "all rights reserved.", "tous droits réservés"};
     return phrases;
 }
 
@@ -167,8 +150,8 @@ std::optional<std::string> developerFromBundleID(const std::optional<std::string
 
 std::string appDeveloperName(const std::optional<std::string>& publisher, const std::optional<std::string>& copyright,
                              const std::optional<std::string>& bundleID) {
-    for (auto name : {developerFromSigner(publisher), developerFromCopyright(copyright),
-                      developerFromBundleID(bundleID)}) {
+    for (auto name :
+         {developerFromSigner(publisher), developerFromCopyright(copyright), developerFromBundleID(bundleID)}) {
         if (name && !name->empty()) return *name;
     }
     return {};

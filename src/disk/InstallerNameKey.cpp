@@ -1,9 +1,9 @@
 #include "disk/InstallerNameKey.h"
 
+#include "model/CodePoints.h"
 #include "model/TextCase.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace vantry {
 
@@ -20,8 +20,8 @@ const std::set<std::string, std::less<>>& archiveExtensions() {
 
 const std::set<std::string, std::less<>>& installerNoiseWords() {
     static const std::set<std::string, std::less<>> words{
-        "installer", "install",   "setup", "arm",   "arm64", "x86",    "x64",   "amd64", "aarch64",
-        "universal", "intel",     "mac",   "macos", "osx",   "darwin", "app",   "final", "latest"};
+        "installer", "install", "setup", "arm",   "arm64", "x86",    "x64", "amd64", "aarch64",
+        "universal", "intel",   "mac",   "macos", "osx",   "darwin", "app", "final", "latest"};
     return words;
 }
 
@@ -41,19 +41,13 @@ std::string installerNameKey(std::string_view fileName) {
         if (!word.empty() && !installerNoiseWords().contains(word)) key += word;
         word.clear();
     };
-    const auto* bytes = reinterpret_cast<const uint8_t*>(lower.data());
-    const int32_t length = static_cast<int32_t>(lower.size());
-    int32_t index = 0;
-    while (index < length) {
-        const int32_t start = index;
-        UChar32 codePoint = 0;
-        U8_NEXT(bytes, index, length, codePoint);
+    forEachCodePoint(lower, [&](UChar32 codePoint, std::size_t start, std::size_t end) {
         if (codePoint >= 0 && u_isalpha(codePoint)) {
-            word.append(lower, static_cast<std::size_t>(start), static_cast<std::size_t>(index - start));
+            word.append(lower, start, end - start);
         } else {
             finishWord();
         }
-    }
+    });
     finishWord();
     return key;
 }

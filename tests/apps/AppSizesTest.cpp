@@ -66,7 +66,8 @@ TEST(AppSizesTest, SharedPlacesCountForEveryAppThatListsThem) {
 
 TEST(AppSizesTest, DevelopersFromSignatureNoticeIdentifierOrOwner) {
     TempFolder temp;
-    const std::string signedApp = test::makeBundle(temp, "Apps/Signed.app", {{"CFBundleIdentifier", "com.acme.signed"}});
+    const std::string signedApp =
+        test::makeBundle(temp, "Apps/Signed.app", {{"CFBundleIdentifier", "com.acme.signed"}});
     const std::string noticed = test::makeBundle(
         temp, "Apps/Noticed.app",
         {{"CFBundleIdentifier", "com.acme.noticed"}, {"NSHumanReadableCopyright", "© 2012–2024 Orbit Labs GmbH."}});
@@ -78,17 +79,18 @@ TEST(AppSizesTest, DevelopersFromSignatureNoticeIdentifierOrOwner) {
     apps[4].owner = AppOwner::flatpakSystem;
     apps[4].developer = "The GNOME Project";
 
-    auto developers = AppsScanner::developersByPath(apps, [&](const std::string& path) -> std::optional<SignerIdentity> {
-        if (path != signedApp) return std::nullopt;
-        SignerIdentity identity;
-        identity.publisher = "Software Signing";
-        return identity;
-    });
-    EXPECT_EQ(developers, (std::map<std::string, std::string>{{signedApp, "Apple"},
-                                                              {noticed, "Orbit Labs GmbH"},
-                                                              {bare, "Widgetco"},
-                                                              {"/usr/share/applications/maps.desktop",
-                                                               "The GNOME Project"}}));
+    auto developers =
+        AppsScanner::developersByPath(apps, [&](const std::string& path) -> std::optional<SignerIdentity> {
+            if (path != signedApp) return std::nullopt;
+            SignerIdentity identity;
+            identity.publisher = "Software Signing";
+            return identity;
+        });
+    EXPECT_EQ(developers,
+              (std::map<std::string, std::string>{{signedApp, "Apple"},
+                                                  {noticed, "Orbit Labs GmbH"},
+                                                  {bare, "Widgetco"},
+                                                  {"/usr/share/applications/maps.desktop", "The GNOME Project"}}));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vantry::test {
 
@@ -19,9 +21,9 @@ inline std::string makeBundle(TempFolder& folder, const std::string& relative, P
     const std::string bundle = folder.mkdir(relative);
     folder.mkdir(relative + "/Contents/MacOS");
     (void)writePropertyListFile(bundle + "/Contents/Info.plist", PropertyValue(info));
-    if (auto executable = info.find("CFBundleExecutable");
-        withExecutable && executable != info.end() && executable->second.isString() &&
-        !executable->second.asString()->empty()) {
+    if (auto executable = info.find("CFBundleExecutable"); withExecutable && executable != info.end() &&
+                                                           executable->second.isString() &&
+                                                           !executable->second.asString()->empty()) {
         const std::string program = folder.write(relative + "/Contents/MacOS/" + *executable->second.asString(), "#!");
         ::chmod(program.c_str(), 0755);
     }
@@ -44,5 +46,14 @@ inline void answerLocate(FakeCommandRunner& runner, const std::string& name, con
 }
 
 inline ShellResult output(std::string out, int exit = 0) { return ShellResult{std::move(out), "", exit}; }
+
+// The element whose field equals the value; a test failure when there is none.
+template <class T, class Field, class Value>
+const T& findBy(const std::vector<T>& items, Field T::*field, const Value& value) {
+    for (const auto& item : items) {
+        if (item.*field == value) return item;
+    }
+    throw std::runtime_error("no such element");
+}
 
 }  // namespace vantry::test

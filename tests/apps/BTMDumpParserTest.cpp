@@ -94,14 +94,21 @@ TEST(BTMDumpParserTest, ParentsIdentifiersExtensionsAndPaths) {
         "#2:\nUUID: c1\nName: child agent\nType: agent\nParent Identifier: Team.X\n"
         "#3:\nUUID: c2\nName: Child.appex\nParent Identifier: Team.X\n"
         "#4:\nUUID: lonely\nName: Lonely\nParent Identifier: no.such.parent\nType: daemon\n"
-        "#5:\nUUID: dup1\nName: First\nIdentifier: same.id\nURL: " "file://" + app + "/\nType: app\n"
+        "#5:\nUUID: dup1\nName: First\nIdentifier: same.id\nURL: "
+        "file://" +
+        app +
+        "/\nType: app\n"
         "#6:\nUUID: dup2\nName: Second\nIdentifier: same.id\n"
         "#7:\nUUID: ext\nName: Quick Look\nIdentifier: ext.id\nExecutable Path: /Applications/X.app/Contents/"
         "PlugIns/Q.MDIMPORTER/q\n"
         "#8:\nUUID: ext2\nName: Again\nIdentifier: ext.id\n"
-        "#9:\nUUID: agent\nName: Present agent\nType: agent\nURL: file://" + plist + "\n"
+        "#9:\nUUID: agent\nName: Present agent\nType: agent\nURL: file://" +
+        plist +
+        "\n"
         "Executable Path: /usr/libexec/com.apple.x\n"
-        "#10:\nUUID: agent2\nName: unknown plist\nType: agent\nURL: file://" + unknownPlist + "\n"
+        "#10:\nUUID: agent2\nName: unknown plist\nType: agent\nURL: file://" +
+        unknownPlist +
+        "\n"
         "Executable Path: /Applications/Tool.app/Contents/MacOS/tool\n"
         "#11:\nUUID: null\nName: (null)\n"
         "#12:\nName: no uuid\n"
@@ -137,7 +144,8 @@ TEST(BTMDumpParserTest, AppPartsAndNameOrder) {
     EXPECT_EQ(BTMDumpParser::appPart("/usr/libexec/com.apple.x"), "");
     EXPECT_EQ(BTMDumpParser::appPart("/x/Foo.APP/y"), "");
 
-    auto items = BTMDumpParser::parse("#1:\nUUID: 1\nName: beta\n#2:\nUUID: 2\nName: Alpha\n#3:\nUUID: 3\nName: alpha\n", {});
+    auto items =
+        BTMDumpParser::parse("#1:\nUUID: 1\nName: beta\n#2:\nUUID: 2\nName: Alpha\n#3:\nUUID: 3\nName: alpha\n", {});
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].name, "Alpha");
     EXPECT_EQ(items[1].name, "alpha");

@@ -53,8 +53,7 @@ TEST_F(BundleIndexTest, TableLowerCasesIdentifiersAndDropsTheDataVolume) {
         std::nullopt,
     });
     ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table.at("org.example.a"),
-              (std::vector<std::string>{"/Applications/A.app", "/Applications/A copy.app"}));
+    EXPECT_EQ(table.at("org.example.a"), (std::vector<std::string>{"/Applications/A.app", "/Applications/A copy.app"}));
     EXPECT_EQ(table.at("org.example.volume"), (std::vector<std::string>{"/System/Volumes/Data"}));
 }
 

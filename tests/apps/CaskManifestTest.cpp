@@ -30,9 +30,9 @@ TEST(CaskManifestTest, CasksWithTargetsAndZapPaths) {
     ASSERT_EQ(manifests.size(), 2u);
     EXPECT_EQ(manifests[0].token, "orbit");
     EXPECT_EQ(manifests[0].version, "2.1");
-    EXPECT_EQ(manifests[0].appTargets, (std::vector<std::string>{"/Applications/Orbit.app",
-                                                                 "/Applications/Orbit Helper.app",
-                                                                 "~/Applications/Orbit Beta.app"}));
+    EXPECT_EQ(manifests[0].appTargets,
+              (std::vector<std::string>{"/Applications/Orbit.app", "/Applications/Orbit Helper.app",
+                                        "~/Applications/Orbit Beta.app"}));
     EXPECT_EQ(manifests[0].zapPaths, (std::vector<std::string>{"~/Library/Caches/orbit", "~/Library/Orbit*"}));
     EXPECT_EQ(manifests[1].token, "fonts-only");
     EXPECT_EQ(manifests[1].version, "");
@@ -50,7 +50,10 @@ TEST(CaskManifestTest, AppPathsMapToTheLastCaskThatClaimsThem) {
     temp.mkdir("home/Applications/Beta.app");
     temp.symlink("Applications/Link.app", temp / "Applications/Orbit.app");
     std::vector<CaskManifest> manifests{
-        {"orbit", "1", {temp / "Applications/Orbit.app", "~/Applications/Beta.app", temp / "Applications/Gone.app"}, {}},
+        {"orbit",
+         "1",
+         {temp / "Applications/Orbit.app", "~/Applications/Beta.app", temp / "Applications/Gone.app"},
+         {}},
         {"orbit-link", "1", {temp / "Applications/Link.app"}, {}},
     };
     auto tokens = CaskManifest::tokensByAppPath(manifests, home);
@@ -72,7 +75,8 @@ TEST(CaskManifestTest, LoadingAsksHomebrewOnlyWhenItIsThere) {
     EXPECT_EQ(CaskManifest::loadInstalled(runner).size(), 2u);
     bool logged = false;
     for (const auto& record : Log::recent()) {
-        logged = logged || (record.category == "cask" && record.message == "brew reports 2 cask(s), 1 of them applications");
+        logged =
+            logged || (record.category == "cask" && record.message == "brew reports 2 cask(s), 1 of them applications");
     }
     EXPECT_TRUE(logged);
 }

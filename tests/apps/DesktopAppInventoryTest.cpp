@@ -31,13 +31,6 @@ protected:
         return temp.write(folder + "/applications/" + id, "[Desktop Entry]\nType=Application\n" + keys);
     }
 
-    const DesktopApp& find(const std::vector<DesktopApp>& apps, const std::string& bundleId) {
-        for (const auto& app : apps) {
-            if (app.bundleId == bundleId) return app;
-        }
-        throw std::runtime_error("no app " + bundleId);
-    }
-
     TempFolder temp;
     std::string home;
     DesktopApplications::Folders folders;
@@ -56,13 +49,14 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
     const std::string deploy = temp.mkdir("home/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc123");
     temp.symlink("home/.local/share/flatpak/app/org.gnome.Maps/current", "x86_64/stable");
     temp.symlink("home/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/active", "abc123");
-    temp.write("home/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc123/files/share/metainfo/"
-               "org.gnome.Maps.metainfo.xml",
-               "<?xml version=\"1.0\"?>\n<component type=\"desktop-application\"><id>org.gnome.Maps</id>"
-               "<developer_name xml:lang=\"de\">Das GNOME-Projekt</developer_name>"
-               "<developer_name>The GNOME Project</developer_name>"
-               "<releases><release version=\"45.2\" date=\"2024-01-01\"/><release version=\"45.1\"/></releases>"
-               "</component>");
+    temp.write(
+        "home/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc123/files/share/metainfo/"
+        "org.gnome.Maps.metainfo.xml",
+        "<?xml version=\"1.0\"?>\n<component type=\"desktop-application\"><id>org.gnome.Maps</id>"
+        "<developer_name xml:lang=\"de\">Das GNOME-Projekt</developer_name>"
+        "<developer_name>The GNOME Project</developer_name>"
+        "<releases><release version=\"45.2\" date=\"2024-01-01\"/><release version=\"45.1\"/></releases>"
+        "</component>");
     entry("home/.local/share/flatpak/exports/share", "org.gnome.Maps.desktop",
           "Name=Maps\nExec=flatpak run org.gnome.Maps\nX-Flatpak=org.gnome.Maps\n");
     // A system flatpak whose deploy folder is gone.
@@ -82,7 +76,7 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
     auto apps = DesktopAppInventory::read(applications, runner, sources);
     ASSERT_EQ(apps.size(), 4u);
 
-    const DesktopApp& maps = find(apps, "org.gnome.Maps");
+    const DesktopApp& maps = test::findBy(apps, &DesktopApp::bundleId, "org.gnome.Maps");
     EXPECT_EQ(maps.owner, AppOwner::flatpakUser);
     EXPECT_EQ(maps.package, "org.gnome.Maps");
     EXPECT_EQ(maps.version, "45.2");
@@ -91,19 +85,19 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
     EXPECT_EQ(maps.executable, temp / "usr/bin/flatpak");
     EXPECT_EQ(maps.executableName, "flatpak");
 
-    const DesktopApp& chat = find(apps, "org.example.Chat");
+    const DesktopApp& chat = test::findBy(apps, &DesktopApp::bundleId, "org.example.Chat");
     EXPECT_EQ(chat.owner, AppOwner::flatpakSystem);
     EXPECT_EQ(chat.version, "—");
     EXPECT_EQ(chat.contentPath, std::nullopt);
 
-    const DesktopApp& firefox = find(apps, "firefox_firefox");
+    const DesktopApp& firefox = test::findBy(apps, &DesktopApp::bundleId, "firefox_firefox");
     EXPECT_EQ(firefox.owner, AppOwner::snap);
     EXPECT_EQ(firefox.package, "firefox");
     EXPECT_EQ(firefox.version, "121.0-1");
     EXPECT_EQ(firefox.contentPath, snapFile);
     EXPECT_EQ(firefox.executableName, "env");
 
-    const DesktopApp& tool = find(apps, "appimagekit-tool");
+    const DesktopApp& tool = test::findBy(apps, &DesktopApp::bundleId, "appimagekit-tool");
     EXPECT_EQ(tool.owner, AppOwner::appImage);
     EXPECT_EQ(tool.version, "1.2.0");
     EXPECT_EQ(tool.contentPath, image);
@@ -128,16 +122,16 @@ TEST_F(DesktopAppInventoryTest, DebianPackagesAreAskedOnceForAllEntries) {
 
     DesktopApplications applications(folders);
     auto apps = DesktopAppInventory::read(applications, runner, sources);
-    const DesktopApp& calculator = find(apps, "org.example.Calc");
+    const DesktopApp& calculator = test::findBy(apps, &DesktopApp::bundleId, "org.example.Calc");
     EXPECT_EQ(calculator.owner, AppOwner::dpkg);
     EXPECT_EQ(calculator.package, "calc-gtk");
     EXPECT_EQ(calculator.version, "1:2.0");
     EXPECT_EQ(calculator.statedBytes, std::nullopt);  // not a number
     EXPECT_EQ(calculator.developer, "Jane Doe");
     EXPECT_EQ(calculator.executable, temp / "usr/local/bin/calc");  // the second search folder that is absolute
-    EXPECT_EQ(find(apps, "local").owner, AppOwner::none);
-    EXPECT_TRUE(find(apps, "local").broken);
-    EXPECT_EQ(find(apps, "odd[1]").owner, AppOwner::none);
+    EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "local").owner, AppOwner::none);
+    EXPECT_TRUE(test::findBy(apps, &DesktopApp::bundleId, "local").broken);
+    EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "odd[1]").owner, AppOwner::none);
     EXPECT_EQ(runner.calls().size(), 3u);
 }
 
@@ -147,7 +141,8 @@ TEST_F(DesktopAppInventoryTest, ToolOutputStaysData) {
     // A hostile answer: the located program and the package names are only
     // ever arguments of the program, never a shell's text.
     test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
-    runner.answer("/usr/bin/dpkg-query", {"--search", entryPath}, test::output("$(touch pwned);x: " + entryPath + "\n"));
+    runner.answer("/usr/bin/dpkg-query", {"--search", entryPath},
+                  test::output("$(touch pwned);x: " + entryPath + "\n"));
     DesktopApplications applications(folders);
     auto apps = DesktopAppInventory::read(applications, runner, sources);
     EXPECT_EQ(apps.at(0).package, "$(touch pwned);x");
@@ -186,9 +181,10 @@ TEST(MetainfoTest, UnreadableOrForeignFilesGiveNothing) {
     EXPECT_EQ(none.version, std::nullopt);
     const std::string broken = temp.write("broken.xml", "<component><releases><release version=");
     EXPECT_EQ(DesktopAppInventory::readMetainfo(broken).version, std::nullopt);
-    const std::string nested = temp.write(
-        "nested.xml", "<component><developer id=\"org.kde\"><name xml:lang=\"fr\">KDE fr</name><name>KDE</name>"
-                      "</developer><release version=\"9\"/></component>");
+    const std::string nested =
+        temp.write("nested.xml",
+                   "<component><developer id=\"org.kde\"><name xml:lang=\"fr\">KDE fr</name><name>KDE</name>"
+                   "</developer><release version=\"9\"/></component>");
     auto facts = DesktopAppInventory::readMetainfo(nested);
     EXPECT_EQ(facts.developer, "KDE");
     EXPECT_EQ(facts.version, std::nullopt);  // a release outside <releases>

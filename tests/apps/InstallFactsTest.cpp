@@ -81,8 +81,7 @@ TEST(InstallFactsTest, PackageIdentifiersAndNameKeys) {
                                "noDots\ncom.example.ab\n"));
     auto identifiers = installedPackageIDs(runner);
     EXPECT_EQ(identifiers, (std::set<std::string>{"com.apple.pkg.core", "com.example.ab",
-                                                  "com.orbit.installer.orbithelper", "nodots",
-                                                  "org.nodejs.node.npm"}));
+                                                  "com.orbit.installer.orbithelper", "nodots", "org.nodejs.node.npm"}));
 
     const std::string folder = temp.mkdir("Applications");
     temp.mkdir("Applications/Paper Tiger.app");

@@ -149,13 +149,6 @@ protected:
     }
     void TearDown() override { FileUse::setAccessTimeProbeForTesting({}); }
 
-    const InstalledApp& find(const std::vector<InstalledApp>& apps, const std::string& name) {
-        for (const auto& app : apps) {
-            if (app.name == name) return app;
-        }
-        throw std::runtime_error("no app " + name);
-    }
-
     TempFolder temp;
     std::string home;
     DesktopApplications::Folders folders;
@@ -174,7 +167,7 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
                {{"CFBundleIdentifier", "com.apple.Terminal"}, {"CFBundleShortVersionString", "2.14"}});
     temp.mkdir("home/Library/Application Support/org.example.foo");
     temp.mkdir("home/Library/Caches/com.apple.Terminal");  // Apple apps get no places
-    temp.mkdir("home/.local/share/foo");                    // the lower-cased name, in a counterpart
+    temp.mkdir("home/.local/share/foo");                   // the lower-cased name, in a counterpart
     temp.mkdir("home/.cache/org.example.Viewer");
 
     // Foo was started after it was written; the usage record is older.
@@ -196,19 +189,20 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
     test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
     runner.answer("/usr/bin/dpkg-query", {"--search", viewer, temp / "usr/share/applications/tool.desktop"},
                   test::output("viewer-pkg:amd64: " + viewer + "\n", 1));
-    runner.answer("/usr/bin/dpkg-query",
-                  {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "viewer-pkg:amd64"},
-                  test::output("viewer-pkg\t3.1-2\t2048\tViewer Team <team@example.org>\n"));
+    runner.answer(
+        "/usr/bin/dpkg-query",
+        {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "viewer-pkg:amd64"},
+        test::output("viewer-pkg\t3.1-2\t2048\tViewer Team <team@example.org>\n"));
     DesktopApplications desktop(folders);
     sources.desktop = &desktop;
 
-    auto apps = AppsScanner::scanInstalledApps({applications, applications + "/Utilities", home + "/Applications"},
-                                               sources);
+    auto apps =
+        AppsScanner::scanInstalledApps({applications, applications + "/Utilities", home + "/Applications"}, sources);
     std::vector<std::string> names;
     for (const auto& app : apps) names.push_back(app.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Éclair Tool", "Foo", "Terminal", "viewer"}));
 
-    const InstalledApp& fooApp = find(apps, "Foo");
+    const InstalledApp& fooApp = test::findBy(apps, &InstalledApp::name, "Foo");
     EXPECT_EQ(fooApp.id, foo);
     EXPECT_EQ(fooApp.bundlePath, foo);
     EXPECT_EQ(fooApp.bundleId, "org.example.foo");
@@ -221,13 +215,13 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
     EXPECT_FALSE(fooApp.isSystem);
     EXPECT_EQ(fooApp.owner, AppOwner::none);
 
-    const InstalledApp& terminal = find(apps, "Terminal");
+    const InstalledApp& terminal = test::findBy(apps, &InstalledApp::name, "Terminal");
     EXPECT_EQ(terminal.bundlePath, applications + "/Utilities/Terminal.app");
     EXPECT_TRUE(terminal.isSystem);
     EXPECT_TRUE(terminal.assocPaths.empty());
     EXPECT_EQ(terminal.lastUsed, test::unixSeconds(1'650'000'000));
 
-    const InstalledApp& viewerApp = find(apps, "viewer");
+    const InstalledApp& viewerApp = test::findBy(apps, &InstalledApp::name, "viewer");
     EXPECT_EQ(viewerApp.bundlePath, viewer);
     EXPECT_EQ(viewerApp.bundleId, "org.example.Viewer");
     EXPECT_EQ(viewerApp.owner, AppOwner::dpkg);
@@ -238,7 +232,7 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
     EXPECT_EQ(viewerApp.assocPaths, (std::vector<std::string>{home + "/.cache/org.example.Viewer"}));
     EXPECT_FALSE(viewerApp.isBroken);
 
-    const InstalledApp& tool = find(apps, "Éclair Tool");
+    const InstalledApp& tool = test::findBy(apps, &InstalledApp::name, "Éclair Tool");
     EXPECT_EQ(tool.owner, AppOwner::none);
     EXPECT_EQ(tool.version, "—");
     EXPECT_TRUE(tool.isBroken);  // its program is not there
@@ -257,8 +251,8 @@ TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
     sources.processes = &ProcessTable::system();
 
     auto apps = AppsScanner::scanInstalledApps({applications}, sources);
-    EXPECT_TRUE(find(apps, "Sleeper").isRunning);
-    EXPECT_FALSE(find(apps, "Idle").isRunning);
+    EXPECT_TRUE(test::findBy(apps, &InstalledApp::name, "Sleeper").isRunning);
+    EXPECT_FALSE(test::findBy(apps, &InstalledApp::name, "Idle").isRunning);
 }
 
 }  // namespace

@@ -41,13 +41,6 @@ protected:
         (void)writePropertyListFile(temp / relative, PropertyValue(std::move(keys)));
     }
 
-    const StartupItem& find(const std::vector<StartupItem>& items, const std::string& label) {
-        for (const auto& item : items) {
-            if (item.label == label) return item;
-        }
-        throw std::runtime_error("no item " + label);
-    }
-
     TempFolder temp;
     std::string home;
     AppPlaceRoots roots;
@@ -74,18 +67,21 @@ TEST_F(LaunchItemsTest, PlistsOfTheThreeFoldersWithLabelsProgramsAndDisabledStat
     EXPECT_EQ(labels, (std::vector<std::string>{"", "A.daemon", "args", "b.global", "Com.Example.Shared",
                                                 "com.example.user-off", "garbage"}));
 
-    EXPECT_FALSE(find(items, "com.example.user-off").enabled);
-    EXPECT_EQ(find(items, "com.example.user-off").program, "/usr/local/bin/agent");
-    EXPECT_EQ(find(items, "com.example.user-off").kind, StartupItem::Kind::userAgent);
-    EXPECT_FALSE(find(items, "Com.Example.Shared").enabled);  // disabled in the system domain
-    EXPECT_EQ(find(items, "Com.Example.Shared").program, "");
-    EXPECT_EQ(find(items, "args").program, "/opt/tool");
-    EXPECT_EQ(find(items, "b.global").program, "");  // not all arguments are text
-    EXPECT_EQ(find(items, "b.global").kind, StartupItem::Kind::globalAgent);
-    EXPECT_EQ(find(items, "A.daemon").kind, StartupItem::Kind::daemon);
-    EXPECT_EQ(find(items, "A.daemon").path, temp / "root/Library/LaunchDaemons/daemon.plist");
-    EXPECT_EQ(find(items, "A.daemon").id, find(items, "A.daemon").path);
-    EXPECT_TRUE(find(items, "garbage").enabled);
+    EXPECT_FALSE(test::findBy(items, &StartupItem::label, "com.example.user-off").enabled);
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "com.example.user-off").program, "/usr/local/bin/agent");
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "com.example.user-off").kind, StartupItem::Kind::userAgent);
+    EXPECT_FALSE(
+        test::findBy(items, &StartupItem::label, "Com.Example.Shared").enabled);  // disabled in the system domain
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "Com.Example.Shared").program, "");
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "args").program, "/opt/tool");
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "b.global").program, "");  // not all arguments are text
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "b.global").kind, StartupItem::Kind::globalAgent);
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "A.daemon").kind, StartupItem::Kind::daemon);
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "A.daemon").path,
+              temp / "root/Library/LaunchDaemons/daemon.plist");
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "A.daemon").id,
+              test::findBy(items, &StartupItem::label, "A.daemon").path);
+    EXPECT_TRUE(test::findBy(items, &StartupItem::label, "garbage").enabled);
 }
 
 TEST_F(LaunchItemsTest, SystemdUnitsWithTheirEnabledState) {
@@ -97,7 +93,8 @@ TEST_F(LaunchItemsTest, SystemdUnitsWithTheirEnabledState) {
     temp.write("etc/systemd/system/backup.service", "[Service]\nExecStart=/usr/local/sbin/backup\n");
     test::answerLocate(runner, "systemctl", "/usr/bin/systemctl");
     runner.answer("/usr/bin/systemctl", {"--user", "is-enabled", "--", "sync.service"}, test::output("enabled\n"));
-    runner.answer("/usr/bin/systemctl", {"--user", "is-enabled", "--", "--help.service"}, test::output("disabled\n", 1));
+    runner.answer("/usr/bin/systemctl", {"--user", "is-enabled", "--", "--help.service"},
+                  test::output("disabled\n", 1));
     runner.answer("/usr/bin/systemctl", {"is-enabled", "--", "backup.service"}, test::output("masked\n", 1));
     // quiet.timer: no answer (no user manager): stays enabled.
 
@@ -105,12 +102,12 @@ TEST_F(LaunchItemsTest, SystemdUnitsWithTheirEnabledState) {
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].label, "--help.service");
     EXPECT_FALSE(items[0].enabled);
-    EXPECT_EQ(find(items, "sync.service").program, "/home/u/bin/sync");
-    EXPECT_TRUE(find(items, "sync.service").enabled);
-    EXPECT_EQ(find(items, "sync.service").kind, StartupItem::Kind::userAgent);
-    EXPECT_TRUE(find(items, "quiet.timer").enabled);
-    EXPECT_FALSE(find(items, "backup.service").enabled);
-    EXPECT_EQ(find(items, "backup.service").kind, StartupItem::Kind::daemon);
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "sync.service").program, "/home/u/bin/sync");
+    EXPECT_TRUE(test::findBy(items, &StartupItem::label, "sync.service").enabled);
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "sync.service").kind, StartupItem::Kind::userAgent);
+    EXPECT_TRUE(test::findBy(items, &StartupItem::label, "quiet.timer").enabled);
+    EXPECT_FALSE(test::findBy(items, &StartupItem::label, "backup.service").enabled);
+    EXPECT_EQ(test::findBy(items, &StartupItem::label, "backup.service").kind, StartupItem::Kind::daemon);
 }
 
 TEST_F(LaunchItemsTest, WithoutSystemctlEveryUnitStaysEnabled) {

@@ -26,14 +26,14 @@ protected:
 };
 
 TEST_F(LoginItemsTest, SystemEventsLinesBecomeItemsOncePerName) {
-    answerScript(test::output(
-        "  zeta  |||/Applications/Zeta.app\n"
-        "Alpha|||/Applications/Alpha.app\n"
-        "ALPHA|||/Applications/Other.app\n"
-        "No Path|||\n"
-        "Bob's|||Tool|||/Applications/Bob.app\n"
-        "|||/nameless\n"
-        "\n"));
+    answerScript(
+        test::output("  zeta  |||/Applications/Zeta.app\n"
+                     "Alpha|||/Applications/Alpha.app\n"
+                     "ALPHA|||/Applications/Other.app\n"
+                     "No Path|||\n"
+                     "Bob's|||Tool|||/Applications/Bob.app\n"
+                     "|||/nameless\n"
+                     "\n"));
     auto scan = AppsScanner::listLoginItems(runner, folders);
     EXPECT_EQ(scan.outcome.kind, AppleEventsOutcome::Kind::ok);
     ASSERT_EQ(scan.items.size(), 4u);
@@ -57,8 +57,9 @@ TEST_F(LoginItemsTest, SystemEventsLinesBecomeItemsOncePerName) {
 TEST_F(LoginItemsTest, RefusedAppleEventsGiveTheOutcomeAndTheAutostartEntries) {
     answerScript(ShellResult{"", "execution error: Not authorized to send Apple events to System Events. (-1743)", 1});
     temp.write("etc-xdg/autostart/tracker.desktop", "[Desktop Entry]\nType=Application\nName=tracker\nExec=t\n");
-    temp.write("config/autostart/Backup.desktop", "[Desktop Entry]\nType=Application\nName=Backup\nExec=b\n"
-                                                  "X-GNOME-Autostart-enabled=false\n");
+    temp.write("config/autostart/Backup.desktop",
+               "[Desktop Entry]\nType=Application\nName=Backup\nExec=b\n"
+               "X-GNOME-Autostart-enabled=false\n");
     auto scan = AppsScanner::listLoginItems(runner, folders);
     EXPECT_EQ(scan.outcome.kind, AppleEventsOutcome::Kind::denied);
     EXPECT_EQ(scan.outcome.target, "System Events");

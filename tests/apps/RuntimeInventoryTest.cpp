@@ -21,7 +21,8 @@ TEST(RuntimeInventoryTest, FoundRuntimesWithVersionPathAndSource) {
     runner.answer("/home/u/.pyenv/shims/python3", {"--version"}, test::output("Python 3.12.1\n"));
     // java prints its version on the error stream only.
     test::answerLocate(runner, "java", "/usr/bin/vantry-test-java");
-    runner.answer("/usr/bin/vantry-test-java", {"-version"}, ShellResult{"", "openjdk version \"17.0.9\" 2023-10-17\nmore", 0});
+    runner.answer("/usr/bin/vantry-test-java", {"-version"},
+                  ShellResult{"", "openjdk version \"17.0.9\" 2023-10-17\nmore", 0});
     test::answerLocate(runner, "rustc", "/home/u/.cargo/bin/rustc");
     runner.answer("/home/u/.cargo/bin/rustc", {"--version"}, test::output("rustc 1.74.0 (79e9716c9 2023-11-13)\n"));
     test::answerLocate(runner, "zig", "/srv/tools/zig");

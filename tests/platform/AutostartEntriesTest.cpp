@@ -34,9 +34,9 @@ protected:
 
 TEST_F(AutostartEntriesTest, TheUsersCopyDecidesAndOffMeansHiddenOrDisabled) {
     entry("etc-xdg", "tracker.desktop", "Name=Tracker\nName[de]=Verfolger\n");
-    entry("config", "tracker.desktop", "Name=Tracker\nHidden=true\n");          // turned off by the user
+    entry("config", "tracker.desktop", "Name=Tracker\nHidden=true\n");  // turned off by the user
     entry("etc-xdg", "chat.desktop", "Name=Chat\nX-GNOME-Autostart-enabled=false\n");
-    entry("vendor-xdg", "chat.desktop", "Name=Vendor Chat\n");                   // masked by etc-xdg
+    entry("vendor-xdg", "chat.desktop", "Name=Vendor Chat\n");  // masked by etc-xdg
     entry("config", "notes.desktop", "Name=Notes\n");
     entry("config", "nameless.desktop", "Comment=no name\n");
     temp.write("config/autostart/readme.txt", "not an entry");

@@ -21,9 +21,10 @@ TEST(DesktopEntryFieldsTest, EntriesCarryTheirKeysOnePerIdTheUsersFirst) {
     temp.write("usr-share/applications/org.example.Editor.desktop",
                "[Desktop Entry]\nType=Application\nName=Editor\nName[fr]=Éditeur\nIcon=editor\n"
                "Exec=\"/opt/Example Editor/editor\" %F\nNoDisplay=false\nX-Custom=1\n");
-    temp.write("flatpak/applications/org.example.Editor.desktop",
-               "[Desktop Entry]\nType=Application\nName=Editor (flatpak)\nExec=/usr/bin/flatpak run org.example.Editor\n"
-               "X-Flatpak=org.example.Editor\n");
+    temp.write(
+        "flatpak/applications/org.example.Editor.desktop",
+        "[Desktop Entry]\nType=Application\nName=Editor (flatpak)\nExec=/usr/bin/flatpak run org.example.Editor\n"
+        "X-Flatpak=org.example.Editor\n");
     temp.write("usr-share/applications/handler.desktop",
                "[Desktop Entry]\nType=Application\nName=Handler\nExec=handler %u\nNoDisplay=true\n");
     temp.write("usr-share/applications/link.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n");
@@ -78,8 +79,7 @@ TEST(DesktopEntryFieldsTest, TheEnvironmentsFoldersGainTheExportsItLacks) {
     auto folders = DesktopApplications::Folders::current();
     const std::string userExports = folders.dataHome + "/flatpak/exports/share";
     EXPECT_EQ(folders.dataDirs, (std::vector<std::string>{userExports, "/usr/local/share", "/usr/share",
-                                                          "/var/lib/flatpak/exports/share",
-                                                          "/var/lib/snapd/desktop"}));
+                                                          "/var/lib/flatpak/exports/share", "/var/lib/snapd/desktop"}));
 }
 
 }  // namespace

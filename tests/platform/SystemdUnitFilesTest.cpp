@@ -29,8 +29,8 @@ TEST(SystemdUnitFilesTest, ListsTheAdministratorsUnitsOnly) {
                "[Unit]\nDescription=Backup\n\n[Service]\nType=oneshot\nExecStart=-/usr/local/bin/backup --all\n");
     root.write("etc/systemd/system/backup.timer", "[Timer]\nOnCalendar=daily\n");
     root.write("etc/systemd/system/quoted.service", "[Service]\nExecStart=@\"/opt/My Tool/run\" arg0 --x\n");
-    root.write("etc/systemd/system/emptied.service", "");                       // masked by being empty
-    root.symlink("etc/systemd/system/masked.service", "/dev/null");             // masked
+    root.write("etc/systemd/system/emptied.service", "");            // masked by being empty
+    root.symlink("etc/systemd/system/masked.service", "/dev/null");  // masked
     root.symlink("etc/systemd/system/dbus-org.example.service", root / "lib/systemd/system/shipped.service");
     root.symlink("etc/systemd/system/relative.service", "../../../usr/lib/systemd/system/also-shipped.service");
     root.symlink("etc/systemd/system/backup-alias.service", "backup.service");  // an alias
@@ -42,8 +42,8 @@ TEST(SystemdUnitFilesTest, ListsTheAdministratorsUnitsOnly) {
     root.write("etc/systemd/system/notes.txt", "not a unit");
 
     auto items = SystemdUnitFiles::list(folder, StartupItem::Kind::daemon);
-    EXPECT_EQ(labels(items), (std::vector<std::string>{"backup.service", "backup.timer", "quoted.service",
-                                                       "vendor.service"}));
+    EXPECT_EQ(labels(items),
+              (std::vector<std::string>{"backup.service", "backup.timer", "quoted.service", "vendor.service"}));
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].program, "/usr/local/bin/backup");
     EXPECT_EQ(items[0].path, folder + "/backup.service");

@@ -14,13 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array kUnitSuffixes{".service", ".socket", ".timer",  ".path",  ".target",
-                                   ".mount",   ".automount", ".swap", ".slice"};
+constexpr std::array kUnitSuffixes{".service", ".socket",    ".timer", ".path", ".target",
+                                   ".mount",   ".automount", ".swap",  ".slice"};
 
 bool isUnitName(const std::string& name) {
-    return std::any_of(kUnitSuffixes.begin(), kUnitSuffixes.end(), [&](std::string_view suffix) {
-        return name.size() > suffix.size() && name.ends_with(suffix);
-    });
+    return std::any_of(kUnitSuffixes.begin(), kUnitSuffixes.end(),
+                       [&](std::string_view suffix) { return name.size() > suffix.size() && name.ends_with(suffix); });
 }
 
 bool isBelow(const std::string& path, const std::string& folder) {
@@ -97,7 +96,8 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
                 return isBelow(absolute.lexically_normal().string(), root) || isBelow(resolved, root);
             });
             if (shipped) continue;
-            if (fs::path(resolved).parent_path().string() == folderResolved && isUnitName(fs::path(resolved).filename().string())) {
+            if (fs::path(resolved).parent_path().string() == folderResolved &&
+                isUnitName(fs::path(resolved).filename().string())) {
                 continue;
             }
             contentPath = resolved;
@@ -120,8 +120,8 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
 }
 
 bool startsInState(std::string_view state) {
-    constexpr std::array kStarting{"enabled", "enabled-runtime", "static",   "alias",
-                                   "indirect", "generated",      "transient"};
+    constexpr std::array kStarting{"enabled",  "enabled-runtime", "static",   "alias",
+                                   "indirect", "generated",       "transient"};
     return std::find(kStarting.begin(), kStarting.end(), state) != kStarting.end();
 }
 
