@@ -53,6 +53,8 @@ void fillFlatpak(DesktopApp& app, const std::string& installation, const Desktop
                     : AppOwner::flatpakSystem;
     std::string id = app.entry.value("X-Flatpak");
     if (id.empty()) id = app.bundleId;
+    // The id names folders below the installation; it never leaves them.
+    if (id.empty() || id.find('/') != std::string::npos || id.starts_with('.')) return;
     app.package = id;
     const std::string deploy = realPath(installation + "/app/" + id + "/current/active");
     if (deploy.empty()) return;
@@ -114,8 +116,12 @@ namespace DesktopAppInventory {
 
 std::string findProgram(const std::string& program, const std::string& searchPath) {
     if (program.empty()) return {};
+    auto isProgram = [](const std::string& path) {
+        auto status = FileStatus::read(path, true);
+        return status && status->isRegular() && ::access(path.c_str(), X_OK) == 0;
+    };
     if (program.find('/') != std::string::npos) {
-        if (!program.starts_with('/') || ::access(program.c_str(), X_OK) != 0) return {};
+        if (!program.starts_with('/') || !isProgram(program)) return {};
         return realPath(program);
     }
     std::size_t start = 0;
@@ -126,8 +132,7 @@ std::string findProgram(const std::string& program, const std::string& searchPat
         start = end + 1;
         if (!folder.starts_with('/')) continue;
         std::string candidate = folder + "/" + program;
-        auto status = FileStatus::read(candidate, true);
-        if (status && status->isRegular() && ::access(candidate.c_str(), X_OK) == 0) return realPath(candidate);
+        if (isProgram(candidate)) return realPath(candidate);
     }
     return {};
 }

@@ -215,6 +215,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         app.owner = desktop.owner;
         app.package = desktop.package;
         app.contentPath = desktop.contentPath;
+        app.iconName = desktop.entry.icon;
         apps.push_back(std::move(app));
     }
     sortByName(apps);

@@ -47,6 +47,8 @@ public:
     AppOwner owner = AppOwner::none;
     std::optional<std::string> package;
     std::optional<std::string> contentPath;
+    // A desktop application's Icon= (a theme icon name or a file); "" for a bundle.
+    std::string iconName;
 
     // False only for the running app's own bundle (two missing identifiers
     // count as the same).

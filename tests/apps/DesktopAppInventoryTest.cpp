@@ -59,8 +59,11 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
         "</component>");
     entry("home/.local/share/flatpak/exports/share", "org.gnome.Maps.desktop",
           "Name=Maps\nExec=flatpak run org.gnome.Maps\nX-Flatpak=org.gnome.Maps\n");
-    // A system flatpak whose deploy folder is gone.
+    // A system flatpak whose deploy folder is gone; one whose id would leave the installation.
     entry("root/var/lib/flatpak/exports/share", "org.example.Chat.desktop", "Name=Chat\nExec=flatpak run x\n");
+    temp.mkdir("home/.local/share/flatpak/app/../../../../Elsewhere/current/active");
+    entry("root/var/lib/flatpak/exports/share", "org.example.Escape.desktop",
+          "Name=Escape\nExec=flatpak run x\nX-Flatpak=../../../../../Elsewhere\n");
     // A snap.
     temp.write("root/snap/firefox/2356/meta/snap.yaml", "name: firefox\nversion: '121.0-1'\nsummary: x\n");
     temp.symlink("root/snap/firefox/current", "2356");
@@ -74,7 +77,7 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
 
     DesktopApplications applications(folders);
     auto apps = DesktopAppInventory::read(applications, runner, sources);
-    ASSERT_EQ(apps.size(), 4u);
+    ASSERT_EQ(apps.size(), 5u);
 
     const DesktopApp& maps = test::findBy(apps, &DesktopApp::bundleId, "org.gnome.Maps");
     EXPECT_EQ(maps.owner, AppOwner::flatpakUser);
@@ -89,6 +92,10 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
     EXPECT_EQ(chat.owner, AppOwner::flatpakSystem);
     EXPECT_EQ(chat.version, "—");
     EXPECT_EQ(chat.contentPath, std::nullopt);
+    const DesktopApp& escape = test::findBy(apps, &DesktopApp::bundleId, "org.example.Escape");
+    EXPECT_EQ(escape.owner, AppOwner::flatpakSystem);
+    EXPECT_EQ(escape.package, std::nullopt);
+    EXPECT_EQ(escape.contentPath, std::nullopt);
 
     const DesktopApp& firefox = test::findBy(apps, &DesktopApp::bundleId, "firefox_firefox");
     EXPECT_EQ(firefox.owner, AppOwner::snap);

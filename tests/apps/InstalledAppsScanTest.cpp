@@ -178,8 +178,9 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
     };
 
     // A desktop application a Debian package owns, one nobody owns.
-    const std::string viewer = temp.write("usr/share/applications/org.example.Viewer.desktop",
-                                          "[Desktop Entry]\nType=Application\nName=viewer\nExec=viewer %f\n");
+    const std::string viewer =
+        temp.write("usr/share/applications/org.example.Viewer.desktop",
+                   "[Desktop Entry]\nType=Application\nName=viewer\nExec=viewer %f\nIcon=viewer-icon\n");
     temp.write("usr/share/applications/tool.desktop",
                "[Desktop Entry]\nType=Application\nName=Éclair Tool\nExec=/opt/missing/tool\n");
     temp.write("usr/share/applications/hidden-handler.desktop",
@@ -231,6 +232,8 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
     EXPECT_EQ(viewerApp.developer, "Viewer Team");
     EXPECT_EQ(viewerApp.assocPaths, (std::vector<std::string>{home + "/.cache/org.example.Viewer"}));
     EXPECT_FALSE(viewerApp.isBroken);
+    EXPECT_EQ(viewerApp.iconName, "viewer-icon");
+    EXPECT_EQ(fooApp.iconName, "");
 
     const InstalledApp& tool = test::findBy(apps, &InstalledApp::name, "Éclair Tool");
     EXPECT_EQ(tool.owner, AppOwner::none);
