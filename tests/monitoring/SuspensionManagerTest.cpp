@@ -277,7 +277,7 @@ TEST_F(SuspensionManagerTest, APauseBeforeTheReconcileKeepsWhatAKilledRunLeft) {
     // The reconcile continues the last run's process and keeps this run's.
     EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{1, 0}));
     EXPECT_TRUE(leftStopped.waitUntilStopped(false));
-    EXPECT_TRUE(pausedNow.stopped());
+    EXPECT_TRUE(pausedNow.waitUntilStopped(true));
     EXPECT_EQ(SuspensionManager::decode(fileText()), registry.paused());
     EXPECT_EQ(registry.paused().size(), 1u);
     registry.resumeAll();
