@@ -65,7 +65,7 @@ void BM_InstalledAppsScan(benchmark::State& state) {
         return;
     }
     auto runner = systemCommandRunner();
-    DesktopApplications desktop(DesktopApplications::Folders::current());
+    DesktopApplications desktop(DesktopApplications::Folders::current().withPackageExports());
     AppsScanner::InstalledAppsSources sources;
     sources.runner = runner.get();
     sources.desktop = &desktop;

@@ -1,27 +1,10 @@
 #include "apps/AppPlaceRoots.h"
 
-#include "platform/SystemRoot.h"
+#include "platform/Places.h"
 
 #include <algorithm>
 
-// The place table is the one source of the Linux counterparts. Until it is
-// part of this tree the inventory answers the literal places only.
-#if __has_include("platform/Places.h")
-#include "platform/Places.h"
-#define VANTRY_HAS_PLACE_TABLE 1
-#else
-#define VANTRY_HAS_PLACE_TABLE 0
-#endif
-
 namespace vantry {
-
-AppPlaceRoots AppPlaceRoots::literalOnly(std::string home) {
-    AppPlaceRoots roots;
-    roots.home = std::move(home);
-    return roots;
-}
-
-#if VANTRY_HAS_PLACE_TABLE
 
 namespace {
 
@@ -30,6 +13,12 @@ bool endsWithFolder(const std::string& path, std::string_view tail) {
 }
 
 }  // namespace
+
+AppPlaceRoots AppPlaceRoots::literalOnly(std::string home) {
+    AppPlaceRoots roots;
+    roots.home = std::move(home);
+    return roots;
+}
 
 AppPlaceRoots AppPlaceRoots::from(const Places& places) {
     AppPlaceRoots roots;
@@ -57,12 +46,6 @@ AppPlaceRoots AppPlaceRoots::from(const Places& places) {
 }
 
 AppPlaceRoots AppPlaceRoots::current() { return from(Places::current()); }
-
-#else
-
-AppPlaceRoots AppPlaceRoots::current() { return literalOnly(homeFolder()); }
-
-#endif
 
 bool AppPlaceRoots::isStructural(const std::string& path) const {
     return std::any_of(structural.begin(), structural.end(), [&](const std::string& folder) {

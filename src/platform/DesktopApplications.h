@@ -39,9 +39,11 @@ public:
         std::vector<std::string> dataDirs;
         std::vector<std::string> desktopNames;  // from XDG_CURRENT_DESKTOP, lower-cased
         std::string language;                   // "de_CH" from LC_ALL / LC_MESSAGES / LANG
-        // The environment's folders; the flatpak (user, then system) and snap
-        // export folders are added to dataDirs when a session left them out.
         static Folders current();
+        // The same with the flatpak (user, then system) and snap export
+        // folders in dataDirs, for a session started without the scripts
+        // that add them.
+        Folders withPackageExports() const;
     };
 
     explicit DesktopApplications(Folders folders);

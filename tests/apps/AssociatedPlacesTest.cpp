@@ -1,11 +1,9 @@
 #include "apps/AssociatedPlaces.h"
+#include "platform/Places.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#if __has_include("platform/Places.h")
-#include "platform/Places.h"
-#endif
 
 namespace vantry {
 namespace {
@@ -92,7 +90,6 @@ TEST_F(AssociatedPlacesTest, DanglingLinksAndPlaceFoldersAreNoPlaces) {
     EXPECT_TRUE(paths({std::nullopt, "Trash", "systemd"}).empty());
 }
 
-#if __has_include("platform/Places.h")
 TEST_F(AssociatedPlacesTest, RootsComeFromThePlaceTable) {
     Places::Sources sources;
     sources.home = home;
@@ -107,7 +104,6 @@ TEST_F(AssociatedPlacesTest, RootsComeFromThePlaceTable) {
     EXPECT_TRUE(fromTable.isStructural(home + "/.config/systemd"));
     EXPECT_FALSE(fromTable.isStructural(home + "/.config/gedit"));
 }
-#endif
 
 }  // namespace
 }  // namespace vantry

@@ -76,7 +76,7 @@ TEST(DesktopEntryFieldsTest, ExecProgramIsTheFirstWordUnquoted) {
 
 TEST(DesktopEntryFieldsTest, TheEnvironmentsFoldersGainTheExportsItLacks) {
     ScopedEnv dirs("XDG_DATA_DIRS", "/usr/local/share:/usr/share:/var/lib/flatpak/exports/share");
-    auto folders = DesktopApplications::Folders::current();
+    auto folders = DesktopApplications::Folders::current().withPackageExports();
     const std::string userExports = folders.dataHome + "/flatpak/exports/share";
     EXPECT_EQ(folders.dataDirs, (std::vector<std::string>{userExports, "/usr/local/share", "/usr/share",
                                                           "/var/lib/flatpak/exports/share", "/var/lib/snapd/desktop"}));

@@ -106,18 +106,6 @@ DesktopApplications::Folders DesktopApplications::Folders::current() {
     folders.configDirs = pathList("XDG_CONFIG_DIRS", {"/etc/xdg"});
     folders.dataHome = xdgDataHome();
     folders.dataDirs = pathList("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
-    // Sessions started without flatpak's or snapd's profile scripts lack
-    // their exports; those scripts put flatpak first and snap last.
-    auto has = [&](const std::string& folder) {
-        return std::find(folders.dataDirs.begin(), folders.dataDirs.end(), folder) != folders.dataDirs.end();
-    };
-    std::vector<std::string> flatpak;
-    for (const std::string& folder : {folders.dataHome + "/flatpak/exports/share",
-                                      std::string("/var/lib/flatpak/exports/share")}) {
-        if (!has(folder)) flatpak.push_back(folder);
-    }
-    folders.dataDirs.insert(folders.dataDirs.begin(), flatpak.begin(), flatpak.end());
-    if (!has("/var/lib/snapd/desktop")) folders.dataDirs.push_back("/var/lib/snapd/desktop");
     if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP")) {
         for (auto name : splitList(desktops, ':')) {
             std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -130,6 +118,23 @@ DesktopApplications::Folders DesktopApplications::Folders::current() {
             break;
         }
     }
+    return folders;
+}
+
+DesktopApplications::Folders DesktopApplications::Folders::withPackageExports() const {
+    Folders folders = *this;
+    auto has = [&](const std::string& folder) {
+        return std::find(folders.dataDirs.begin(), folders.dataDirs.end(), folder) != folders.dataDirs.end();
+    };
+    // Where flatpak's and snapd's profile scripts put them: flatpak first,
+    // snap last.
+    std::vector<std::string> flatpak;
+    for (const std::string& folder :
+         {folders.dataHome + "/flatpak/exports/share", std::string("/var/lib/flatpak/exports/share")}) {
+        if (!has(folder)) flatpak.push_back(folder);
+    }
+    folders.dataDirs.insert(folders.dataDirs.begin(), flatpak.begin(), flatpak.end());
+    if (!has("/var/lib/snapd/desktop")) folders.dataDirs.push_back("/var/lib/snapd/desktop");
     return folders;
 }
 
