@@ -135,9 +135,9 @@ std::map<std::string, Date> lastUsedDates(const std::vector<std::string>& paths,
         while (index < count && start <= out.size()) {
             std::size_t end = out.find('\0', start);
             if (end == std::string::npos) end = out.size();
-            std::string_view piece = trimmedView(std::string_view(out).substr(start, end - start));
-            if (piece != "(null)") {
-                if (auto date = parseMetadataDate(piece)) dates[paths[first + index]] = *date;
+            std::string_view value = trimmedView(std::string_view(out).substr(start, end - start));
+            if (value != "(null)") {
+                if (auto date = parseMetadataDate(value)) dates[paths[first + index]] = *date;
             }
             ++index;
             start = end + 1;

@@ -28,7 +28,7 @@ std::optional<std::string> developerFromSigner(const std::optional<std::string>&
 // "Acme Software GmbH".
 std::optional<std::string> developerFromCopyright(const std::optional<std::string>& notice);
 
-// The second dot-separated piece with its first letter upper-cased:
+// The second dot-separated part with its first letter upper-cased:
 // "com.example.widget" gives "Example".
 std::optional<std::string> developerFromBundleID(const std::optional<std::string>& bundleID);
 

@@ -115,7 +115,7 @@ TEST(SpotlightDatesTest, PiecesBelongToPathsInOrder) {
     ASSERT_EQ(dates.size(), 2u);
     EXPECT_EQ(dates.at("/A.app"), test::unixSeconds(1709287872));
     EXPECT_EQ(dates.at("/C.app"), test::unixSeconds(1709337600 - 5400));
-    EXPECT_FALSE(dates.contains("/D.app"));  // an empty piece
+    EXPECT_FALSE(dates.contains("/D.app"));  // an empty value
 }
 
 TEST(SortByNameTest, LetterCaseIgnoredAccentsOrderedEqualNamesKeepTheirPlace) {
