@@ -37,7 +37,7 @@ std::map<std::string, std::string> parseBrewOutdated(const std::string& json) {
 
 std::optional<BrewItem> parseBrewLine(const std::string& line, bool isCask,
                                       const std::map<std::string, std::string>& outdated) {
-    // Split at spaces at most once, dropping empty pieces.
+    // Split at spaces at most once, dropping empty parts.
     std::string_view text = line;
     auto start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) return std::nullopt;

@@ -54,15 +54,15 @@ std::string replacedIgnoringCase(std::string_view text, std::string_view needle)
 }
 
 std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (std::size_t index = 0; index <= text.size(); ++index) {
         if (index == text.size() || separators.find(text[index]) != std::string_view::npos) {
-            if (index > start) pieces.push_back(text.substr(start, index - start));
+            if (index > start) parts.push_back(text.substr(start, index - start));
             start = index + 1;
         }
     }
-    return pieces;
+    return parts;
 }
 
 bool isNumeric(UChar32 c) { return c >= 0 && u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
@@ -138,9 +138,9 @@ std::optional<std::string> developerFromCopyright(const std::optional<std::strin
 
 std::optional<std::string> developerFromBundleID(const std::optional<std::string>& bundleID) {
     if (!bundleID) return std::nullopt;
-    std::vector<std::string_view> pieces = split(*bundleID, ".");
-    if (pieces.size() < 2) return std::nullopt;
-    std::string_view second = pieces[1];
+    std::vector<std::string_view> parts = split(*bundleID, ".");
+    if (parts.size() < 2) return std::nullopt;
+    std::string_view second = parts[1];
     std::size_t firstEnd = 0;
     forEachCodePoint(second, [&](UChar32, std::size_t, std::size_t end) {
         if (firstEnd == 0) firstEnd = end;

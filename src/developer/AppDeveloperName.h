@@ -10,7 +10,7 @@ namespace vantry {
 // "all rights reserved." and "tous droits réservés".
 const std::set<std::string>& rightsReservedPhrases();
 
-// The developer of an installed app from three pieces of evidence, the most
+// The developer of an installed app from three kinds of evidence, the most
 // trustworthy first: the code signature's publisher, the Info.plist's
 // copyright notice and the bundle identifier. The first that gives a name
 // decides; "" when none does.
