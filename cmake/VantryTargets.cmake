@@ -116,6 +116,13 @@ if(VANTRY_BUILD_TESTS)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     endif()
   endforeach()
+  # A second process for the single-instance and quit-signal tests of test_app.
+  add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)
+  target_link_libraries(vantry_shell_probe PRIVATE vantry_services)
+  if(TARGET test_app)
+    add_dependencies(test_app vantry_shell_probe)
+    target_compile_definitions(test_app PRIVATE VANTRY_SHELL_PROBE="$<TARGET_FILE:vantry_shell_probe>")
+  endif()
 endif()
 
 if(VANTRY_BUILD_BENCH)
@@ -136,4 +143,19 @@ if(VANTRY_BUILD_FUZZ)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(fuzz_${name} PRIVATE vantry_core vantry_daemon)
   endforeach()
+endif()
+
+# --- the kit gallery: a developer tool (built, never installed) that shows
+# every kit piece in light and dark, and renders the registered screens to
+# PNG for scripts/screens. test_ui opens it offscreen.
+vantry_glob(_gallery_sources ${PROJECT_SOURCE_DIR}/tools/gallery/*.cpp ${PROJECT_SOURCE_DIR}/tools/gallery/*.h)
+list(FILTER _gallery_sources EXCLUDE REGEX "/gallery/main\\.cpp$")
+add_library(vantry_gallery_screens STATIC ${_gallery_sources})
+set_target_properties(vantry_gallery_screens PROPERTIES AUTOMOC ON)
+target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/tools)
+target_link_libraries(vantry_gallery_screens PUBLIC vantry_views)
+add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
+target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
+if(TARGET test_ui)
+  target_link_libraries(test_ui PRIVATE vantry_gallery_screens)
 endif()

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -42,6 +43,12 @@ public:
 
     // Writes what is pending; false when the file cannot be written.
     bool synchronize();
+
+    // Reads the file again after another program changed it and tells the
+    // observers of every key that now differs; returns those keys. Keeps
+    // what it holds while changes of its own wait to be written, and when
+    // the file cannot be read or parsed (a removed file is an empty domain).
+    std::vector<std::string> reloadFromFile();
 
     // While a batch is open writes stay in memory; closing the last one flushes.
     class Batch {

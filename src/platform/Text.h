@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -18,6 +19,16 @@ constexpr std::string_view trimmedView(std::string_view text, std::string_view c
 // The same as a string of its own.
 inline std::string trimmed(std::string_view text, std::string_view characters = kAsciiWhitespace) {
     return std::string(trimmedView(text, characters));
+}
+
+// The parts one after another with the separator between each two of them.
+inline std::string joinedWith(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        if (index > 0) text += separator;
+        text += parts[index];
+    }
+    return text;
 }
 
 }  // namespace vantry

@@ -164,6 +164,42 @@ bool PreferenceDomain::synchronize() {
     return flushLocked();
 }
 
+std::vector<std::string> PreferenceDomain::reloadFromFile() {
+    std::vector<std::string> changed;
+    {
+        std::lock_guard lock(mutex_);
+        // Nothing read yet: the next read takes the file as it is now.
+        if (!loaded_ || dirty_) return changed;
+        // A file the store keeps off holds bytes it could not read: not ours to take.
+        StoreFile* file = storeFile();
+        if (!file || file->keepsOff()) return changed;
+        const std::string& path = file->path();
+        std::map<std::string, PropertyValue> fresh;
+        auto bytes = readWholeFile(path);
+        if (bytes) {
+            auto parsed = parsePropertyList(*bytes);
+            if (!parsed || !parsed->isDictionary()) {
+                log().notice("The preferences of {} changed on disk but could not be read; the values in use stay.",
+                             domain_);
+                return changed;
+            }
+            fresh = std::move(*parsed->asDictionary());
+        } else if (bytes.error() != std::errc::no_such_file_or_directory) {
+            return changed;
+        }
+        for (const auto& [key, value] : fresh) {
+            auto held = values_.find(key);
+            if (held == values_.end() || !(held->second == value)) changed.push_back(key);
+        }
+        for (const auto& [key, value] : values_) {
+            if (!fresh.contains(key)) changed.push_back(key);
+        }
+        values_ = std::move(fresh);
+    }
+    for (const auto& key : changed) notify(key);
+    return changed;
+}
+
 PreferenceDomain::Batch::Batch(PreferenceDomain& domain) : domain_(domain) {
     std::lock_guard lock(domain_.mutex_);
     ++domain_.batchDepth_;
