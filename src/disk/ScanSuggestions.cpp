@@ -4,6 +4,7 @@
 #include "disk/DiskFormat.h"
 #include "disk/Scan.h"
 #include "disk/ScanEngine.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -70,15 +71,9 @@ UUID Scan::stableID(const std::vector<Criterion>& criteria, const std::vector<Di
     std::vector<std::string> names;
     for (auto place : places) names.emplace_back(rawValue(place));
     std::ranges::sort(names);
-
-    std::string key;
-    auto append = [&key](std::string_view item) {
-        if (!key.empty()) key += '|';
-        key += item;
-    };
-    for (const auto& token : tokens) append(token);
-    for (const auto& name : names) append(name);
-    append(match == ScanMatch::all ? "all" : "any");
+    tokens.insert(tokens.end(), names.begin(), names.end());
+    tokens.emplace_back(match == ScanMatch::all ? "all" : "any");
+    const std::string key = joinedWith(tokens, "|");
 
     const std::uint64_t first = fnv1a(key);
     const std::uint64_t second = fnv1a(key + "#2");
