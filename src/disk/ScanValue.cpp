@@ -35,42 +35,14 @@ double magnitude(const ScanValue& value) {
 
 }  // namespace
 
-ScanValue ScanValue::bytes(std::int64_t bytes) {
-    ScanValue value(Case::bytes);
-    value.integer_ = bytes;
-    return value;
-}
-
-ScanValue ScanValue::age(double seconds) {
-    ScanValue value(Case::age);
-    value.seconds_ = seconds;
-    return value;
-}
-
-ScanValue ScanValue::count(std::int64_t times) {
-    ScanValue value(Case::count);
-    value.integer_ = times;
-    return value;
-}
-
+ScanValue ScanValue::bytes(std::int64_t bytes) { return ScanValue(Case::bytes, bytes); }
+ScanValue ScanValue::age(double seconds) { return ScanValue(Case::age, 0, seconds); }
+ScanValue ScanValue::count(std::int64_t times) { return ScanValue(Case::count, times); }
 ScanValue ScanValue::kind(std::string identifier) {
-    ScanValue value(Case::kind);
-    value.string_ = std::move(identifier);
-    return value;
+    return ScanValue(Case::kind, 0, 0, DiskCategoryID::other, std::move(identifier));
 }
-
-ScanValue ScanValue::place(DiskCategoryID category) {
-    ScanValue value(Case::place);
-    value.place_ = category;
-    return value;
-}
-
-ScanValue ScanValue::text(std::string text) {
-    ScanValue value(Case::text);
-    value.string_ = std::move(text);
-    return value;
-}
-
+ScanValue ScanValue::place(DiskCategoryID category) { return ScanValue(Case::place, 0, 0, category); }
+ScanValue ScanValue::text(std::string text) { return ScanValue(Case::text, 0, 0, DiskCategoryID::other, std::move(text)); }
 ScanValue ScanValue::nothing() { return ScanValue(Case::nothing); }
 
 std::optional<std::int64_t> ScanValue::asBytes() const {

@@ -59,7 +59,9 @@ public:
     friend bool operator==(const ScanValue& a, const ScanValue& b);
 
 private:
-    ScanValue(Case valueCase) : case_(valueCase) {}
+    explicit ScanValue(Case valueCase, std::int64_t integer = 0, double seconds = 0,
+                       DiskCategoryID place = DiskCategoryID::other, std::string string = {})
+        : case_(valueCase), integer_(integer), seconds_(seconds), place_(place), string_(std::move(string)) {}
 
     Case case_ = Case::nothing;
     std::int64_t integer_ = 0;  // bytes, count

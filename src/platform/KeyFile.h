@@ -10,8 +10,8 @@ namespace vantry {
 // files). Values are kept as written; the first of two equal keys stays.
 using KeyFile = std::map<std::string, std::map<std::string, std::string>>;
 
-// Nothing when the file cannot be opened. Comment lines ("#") and lines
-// outside a group are skipped.
+// Nothing when the file cannot be read as a regular file (links are
+// followed). Comment lines ("#") and lines outside a group are skipped.
 std::optional<KeyFile> readKeyFile(const std::string& path);
 
 // A value with its escapes resolved: \s \n \t \r, and \x for any other x.

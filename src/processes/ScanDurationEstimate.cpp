@@ -127,17 +127,17 @@ std::optional<double> ScanDurationEstimate::total(const std::vector<CleanTarget>
 }
 
 std::optional<double> ScanDurationEstimate::remaining(const std::vector<RunningTarget>& running,
-                                                      const std::vector<CleanTarget>& pending) const {
-    if (running.empty()) return pending.empty() ? std::optional<double>(0.0) : std::nullopt;
+                                                      const std::vector<CleanTarget>& waiting) const {
+    if (running.empty()) return waiting.empty() ? std::optional<double>(0.0) : std::nullopt;
     std::size_t known = 0;
     for (const auto& run : running) {
         if (!recorded_.contains(run.target)) return std::nullopt;
         ++known;
     }
-    for (CleanTarget target : pending) {
+    for (CleanTarget target : waiting) {
         if (recorded_.contains(target)) ++known;
     }
-    if (known * 2 < running.size() + pending.size()) return std::nullopt;
+    if (known * 2 < running.size() + waiting.size()) return std::nullopt;
 
     std::vector<double> lanes;
     for (const auto& run : running) {
@@ -145,7 +145,7 @@ std::optional<double> ScanDurationEstimate::remaining(const std::vector<RunningT
         lanes.push_back(left > 0 ? left : 0.0);  // a NaN counts as 0 too
     }
     std::vector<double> durations;
-    for (CleanTarget target : pending) {
+    for (CleanTarget target : waiting) {
         if (auto found = recorded_.find(target); found != recorded_.end()) durations.push_back(found->second);
     }
     return pack(std::move(lanes), std::move(durations));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace vantry {
@@ -158,6 +160,11 @@ TEST(ScreenshotSettingsReaderTest, NeitherToolLeavesEverythingUnset) {
     config.write("spectaclerc", "[General]\nlaunchAction=1\n");
     EXPECT_EQ(ScreenshotSettingsReader(noSchema, {config.path(), true}).configuration(), ScreenshotConfiguration{});
     EXPECT_EQ(ScreenshotSettingsReader(nullptr, {config.path(), false}).configuration(), ScreenshotConfiguration{});
+
+    test::TempFolder odd;
+    ASSERT_EQ(::mkfifo((odd / "spectaclerc").c_str(), 0600), 0);
+    EXPECT_EQ(ScreenshotSettingsReader(nullptr, {odd.path(), true}).configuration(), ScreenshotConfiguration{})
+        << "a pipe in place of the settings is not waited on";
 }
 
 }  // namespace

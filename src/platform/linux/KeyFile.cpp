@@ -1,8 +1,9 @@
 #include "platform/KeyFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Text.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace vantry {
 
@@ -26,8 +27,11 @@ std::string unescapeValue(const std::string& value) {
 }
 
 std::optional<KeyFile> readKeyFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
+    // A settings file in the user's folders may be anything; a pipe there
+    // must not hold the reader up.
+    auto text = readWholeFile(path);
+    if (!text) return std::nullopt;
+    std::istringstream in(*text);
     KeyFile file;
     std::string group;
     std::string line;
