@@ -53,11 +53,11 @@ std::string_view kindOf(const FileCandidate& candidate, const FileKinds& kinds) 
     return found == kinds.end() ? kItemKind : std::string_view(found->second.id);
 }
 
-// Case- and diacritic-insensitive containment in the user's locale.
-bool containsFolded(const std::string& text, const std::string& part) {
-    const std::string needle = searchFolded(part);
-    if (needle.empty()) return false;
-    return searchFolded(text).find(needle) != std::string::npos;
+// Case- and diacritic-insensitive containment in the user's locale; the
+// part comes folded already.
+bool containsFolded(const std::string& text, const std::string& foldedPart) {
+    if (foldedPart.empty()) return false;
+    return searchFolded(text).find(foldedPart) != std::string::npos;
 }
 
 // The pool files a scan catches, in pool order, each handed to `take`.
@@ -101,7 +101,11 @@ std::vector<Prepared> prepare(const std::vector<Criterion>& criteria, Date now) 
     for (const auto& criterion : criteria) {
         std::optional<Date> cutoff;
         if (auto age = criterion.value.asAge()) cutoff = cutoffBefore(now, *age);
-        prepared.push_back(Prepared{criterion, cutoff});
+        std::optional<std::string> folded;
+        if (const std::string* text = criterion.value.asText(); text && criterion.attribute == ScanAttribute::name) {
+            folded = searchFolded(*text);
+        }
+        prepared.push_back(Prepared{criterion, cutoff, std::move(folded)});
     }
     return prepared;
 }
@@ -140,7 +144,9 @@ bool matches(const CategoryFile& file, const Prepared& prepared, const FileKinds
         case ScanAttribute::name: {
             const std::string* part = rule.value.asText();
             if (part == nullptr || isBlankRuleText(*part)) return false;
-            return judged(containsFolded(candidate.name, *part), rule.comparator);
+            const std::string folded = prepared.foldedText ? std::string() : searchFolded(*part);
+            return judged(containsFolded(candidate.name, prepared.foldedText ? *prepared.foldedText : folded),
+                          rule.comparator);
         }
         case ScanAttribute::whereItLives: {
             auto place = rule.value.asPlace();

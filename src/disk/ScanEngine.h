@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantry {
@@ -40,6 +41,8 @@ namespace ScanEngine {
 struct Prepared {
     Criterion criterion;
     std::optional<Date> cutoff;
+    // A name rule's text folded for search, made once with the cutoff.
+    std::optional<std::string> foldedText;
 };
 
 std::vector<Prepared> prepare(const std::vector<Criterion>& criteria, Date now);
