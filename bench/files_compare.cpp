@@ -44,7 +44,7 @@ std::vector<FileCandidate> walkCandidates(const std::string& root) {
                                        [](const std::string&, std::int64_t, int) {});
     std::vector<FileCandidate> candidates;
     candidates.reserve(result.items.size());
-    for (auto& item : result.items) candidates.push_back(std::move(item.candidate));
+    for (const auto& item : result.items) candidates.push_back(item.candidate);
     return candidates;
 }
 

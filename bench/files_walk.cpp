@@ -47,7 +47,7 @@ void BM_FilesDuplicateLadder(benchmark::State& state) {
     auto walk = FileInventory::files(root, DiskCategoryID::documents, 256, keepGoing);
     std::vector<FileCandidate> candidates;
     candidates.reserve(walk.items.size());
-    for (auto& item : walk.items) candidates.push_back(std::move(item.candidate));
+    for (const auto& item : walk.items) candidates.push_back(item.candidate);
     std::size_t confirmed = 0;
     for (auto _ : state) {
         auto result = FileDigest::confirmIdentical(candidates, {}, [] { return false; });

@@ -1,5 +1,8 @@
 #include "files/FileDigest.h"
 
+#include "files/ConcurrentReads.h"
+#include "files/FolderDescent.h"
+#include "files/InventoryItems.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
@@ -8,11 +11,10 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <unordered_set>
+#include <tuple>
 
 namespace vantry {
 
@@ -73,9 +75,10 @@ EVP_MD_CTX* threadContext() {
 
 std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bool wholeContent,
                                 const FileDigest::CancelCheck& isCancelled) {
-    QuietFile file(path, false);
-    if (!file.isOpen()) return std::nullopt;
-    off_t end = ::lseek(file.fd(), 0, SEEK_END);
+    // A deep file is reached through its folders, like the walk reached it.
+    auto file = openQuietly(path, false);
+    if (!file) return std::nullopt;
+    off_t end = ::lseek(file->fd(), 0, SEEK_END);
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
 
@@ -86,7 +89,7 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
     while (hashed < wanted) {
         if (isCancelled && isCancelled()) return std::nullopt;
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, FileDigest::chunkLength));
-        ssize_t got = ::pread(file.fd(), buffer.data(), size, hashed);
+        ssize_t got = ::pread(file->fd(), buffer.data(), size, hashed);
         if (got <= 0) break;
         EVP_DigestUpdate(context, buffer.data(), static_cast<std::size_t>(got));
         hashed += got;
@@ -98,59 +101,149 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
     return value;
 }
 
-// Digests of the given paths by position (nothing where a digest failed),
-// with the ladder's progress rule; empty when cancelled.
-std::vector<std::optional<Sha256>> digestPaths(const std::vector<const std::string*>& paths, std::int64_t prefix,
+// Digests of the files by position (nothing where a digest failed), with the
+// ladder's progress rule; empty when cancelled. `pathOf(i, scratch)` gives
+// the path of file i.
+template <class PathOf>
+std::vector<std::optional<Sha256>> digestFiles(std::size_t count, const PathOf& pathOf, std::int64_t prefix,
                                                bool wholeContent, const FileDigest::Progress& progress,
                                                const FileDigest::CancelCheck& isCancelled) {
-    std::vector<std::optional<Sha256>> digests(paths.size());
-    if (paths.empty()) return digests;
+    std::vector<std::optional<Sha256>> digests(count);
+    if (count == 0) return digests;
     std::mutex progressMutex;
     int finished = 0;
-    const int total = static_cast<int>(paths.size());
-    concurrentPerform(paths.size(), [&](std::size_t index) {
+    const int total = static_cast<int>(count);
+    concurrentReads(count, [&](std::size_t index) {
         if (isCancelled && isCancelled()) return;
-        digests[index] = rawDigest(*paths[index], prefix, wholeContent, isCancelled);
+        thread_local std::string scratch;
+        digests[index] = rawDigest(pathOf(index, scratch), prefix, wholeContent, isCancelled);
         if (progress) {
-            int count;
+            int done;
             {
                 std::lock_guard lock(progressMutex);
-                count = ++finished;
+                done = ++finished;
             }
-            if (count % 64 == 0 || count == total) progress(count, total);
+            if (done % 64 == 0 || done == total) progress(done, total);
         }
     });
     if (isCancelled && isCancelled()) return {};
     return digests;
 }
 
-struct DevIno {
-    std::uint64_t device;
-    std::uint64_t inode;
-    bool operator==(const DevIno&) const = default;
-};
-struct DevInoHash {
-    std::size_t operator()(const DevIno& key) const { return std::hash<std::uint64_t>{}(key.inode * 31 + key.device); }
-};
-
 // One file in the ladder: its candidate's position and its measured length.
 struct Rung {
-    std::size_t candidate;
+    std::uint32_t candidate;
     std::int64_t length;
-    Sha256 digest{};
 };
 
-// The members of every run of two or more equal elements of a sorted list.
-template <class Same>
-std::vector<Rung> runsOfTwoOrMore(const std::vector<Rung>& sorted, Same same) {
-    std::vector<Rung> kept;
-    for (std::size_t first = 0; first < sorted.size();) {
+// The ladder over any list of candidates; `pathOf(i, scratch)` gives the
+// path of candidate i.
+template <class PathOf>
+std::unordered_map<std::string, std::string> climb(std::size_t count, const PathOf& pathOf,
+                                                   const FileDigest::Progress& progress,
+                                                   const FileDigest::CancelCheck& isCancelled) {
+    std::unordered_map<std::string, std::string> confirmed;
+    std::size_t collisions = 0;
+    auto finish = [&] {
+        diskLog().info("duplicate ladder: {} files, {} length collisions, {} confirmed identical", count, collisions,
+                       confirmed.size());
+        return confirmed;
+    };
+
+    // Measure: regular files of one byte or more, read as themselves (a link
+    // is never hashed as its target).
+    struct Seen {
+        std::int64_t length = 0;  // 0: not taking part
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint32_t candidate = 0;
+    };
+    std::vector<Seen> seen(count);
+    const std::size_t slice = 512;
+    concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {
+        std::string scratch;
+        const std::size_t end = std::min(count, (block + 1) * slice);
+        for (std::size_t index = block * slice; index < end; ++index) {
+            auto status = statusAt(pathOf(index, scratch));
+            seen[index].candidate = static_cast<std::uint32_t>(index);
+            if (status && status->isRegular() && status->size >= 1) {
+                seen[index].length = status->size;
+                seen[index].device = status->device;
+                seen[index].inode = status->inode;
+            }
+        }
+    });
+    std::erase_if(seen, [](const Seen& file) { return file.length == 0; });
+
+    // Length rung. Two names of one file-system object (hard links) are one
+    // file, kept under the name given first.
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return std::tie(a.length, a.device, a.inode, a.candidate) < std::tie(b.length, b.device, b.inode, b.candidate);
+    });
+    std::vector<Rung> collided;
+    for (std::size_t first = 0; first < seen.size();) {
         std::size_t last = first + 1;
-        while (last < sorted.size() && same(sorted[first], sorted[last])) ++last;
-        if (last - first >= 2) kept.insert(kept.end(), sorted.begin() + first, sorted.begin() + last);
+        while (last < seen.size() && seen[last].length == seen[first].length) ++last;
+        std::size_t start = collided.size();
+        for (std::size_t index = first; index < last; ++index) {
+            bool sameObject = index > first && seen[index].device == seen[index - 1].device &&
+                              seen[index].inode == seen[index - 1].inode;
+            if (!sameObject) collided.push_back(Rung{seen[index].candidate, seen[index].length});
+        }
+        if (collided.size() - start < 2) collided.resize(start);
         first = last;
     }
-    return kept;
+    seen = {};
+    collisions = collided.size();
+    if (collided.empty()) return finish();
+    if (isCancelled && isCancelled()) return finish();
+
+    // One rung: digests of the files, then the runs of two or more files with
+    // equal length and digest, in that order.
+    struct Hashed {
+        Rung file;
+        Sha256 digest;
+    };
+    auto rung = [&](const std::vector<Rung>& files, bool wholeContent, const FileDigest::Progress& report) {
+        auto fileOf = [&](std::size_t index, std::string& scratch) -> const std::string& {
+            return pathOf(files[index].candidate, scratch);
+        };
+        auto digests = digestFiles(files.size(), fileOf, FileDigest::prefixLength, wholeContent, report, isCancelled);
+        std::vector<Hashed> hashed;
+        hashed.reserve(files.size());
+        for (std::size_t index = 0; index < digests.size(); ++index) {
+            if (digests[index]) hashed.push_back(Hashed{files[index], *digests[index]});
+        }
+        std::sort(hashed.begin(), hashed.end(), [](const Hashed& a, const Hashed& b) {
+            return std::tie(a.file.length, a.digest, a.file.candidate) <
+                   std::tie(b.file.length, b.digest, b.file.candidate);
+        });
+        std::vector<Hashed> kept;
+        for (std::size_t first = 0; first < hashed.size();) {
+            std::size_t last = first + 1;
+            while (last < hashed.size() && hashed[last].file.length == hashed[first].file.length &&
+                   hashed[last].digest == hashed[first].digest) {
+                ++last;
+            }
+            if (last - first >= 2) kept.insert(kept.end(), hashed.begin() + first, hashed.begin() + last);
+            first = last;
+        }
+        return kept;
+    };
+
+    // Prefix rung, then the whole rung over its survivors.
+    if (progress) progress(0, static_cast<int>(collided.size()));
+    std::vector<Hashed> prefixed = rung(collided, false, progress);
+    collided = {};
+    std::vector<Rung> survivors;
+    survivors.reserve(prefixed.size());
+    for (const auto& file : prefixed) survivors.push_back(file.file);
+    prefixed = {};
+    std::string scratch;
+    for (const auto& file : rung(survivors, true, {})) {
+        confirmed[pathOf(file.file.candidate, scratch)] = groupKey(file.file.length, digestText(file.digest));
+    }
+    return finish();
 }
 
 }  // namespace
@@ -166,10 +259,8 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
                                                                        std::int64_t prefix, bool wholeContent,
                                                                        const Progress& progress,
                                                                        const CancelCheck& isCancelled) {
-    std::vector<const std::string*> paths;
-    paths.reserve(files.size());
-    for (const auto& file : files) paths.push_back(&file.file.path);
-    auto digests = digestPaths(paths, prefix, wholeContent, progress, isCancelled);
+    auto pathOf = [&](std::size_t index, std::string&) -> const std::string& { return files[index].file.path; };
+    auto digests = digestFiles(files.size(), pathOf, prefix, wholeContent, progress, isCancelled);
     std::vector<std::pair<std::size_t, std::string>> results;
     for (std::size_t index = 0; index < digests.size(); ++index) {
         if (digests[index]) results.emplace_back(index, digestText(*digests[index]));
@@ -179,84 +270,18 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(
     const std::vector<FileCandidate>& candidates, const Progress& progress, const CancelCheck& isCancelled) {
-    std::unordered_map<std::string, std::string> confirmed;
-    std::size_t collisions = 0;
-    auto finish = [&] {
-        diskLog().info("duplicate ladder: {} files, {} length collisions, {} confirmed identical", candidates.size(),
-                       collisions, confirmed.size());
-        return confirmed;
+    auto pathOf = [&](std::size_t index, std::string&) -> const std::string& { return candidates[index].path; };
+    return climb(candidates.size(), pathOf, progress, isCancelled);
+}
+
+std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(const InventoryItems& items,
+                                                                        const Progress& progress,
+                                                                        const CancelCheck& isCancelled) {
+    auto pathOf = [&](std::size_t index, std::string& scratch) -> const std::string& {
+        scratch = items.path(index);
+        return scratch;
     };
-
-    // Measure: regular files of one byte or more, read as themselves (a link
-    // is never hashed as its target), one entry per file-system object.
-    struct Seen {
-        bool regular = false;
-        DevIno object{};
-        std::int64_t length = 0;
-    };
-    std::vector<Seen> seen(candidates.size());
-    const std::size_t slice = 512;
-    concurrentPerform((candidates.size() + slice - 1) / slice, [&](std::size_t block) {
-        const std::size_t end = std::min(candidates.size(), (block + 1) * slice);
-        for (std::size_t index = block * slice; index < end; ++index) {
-            auto status = FileStatus::read(candidates[index].path);
-            if (status && status->isRegular() && status->size >= 1) {
-                seen[index] = Seen{true, DevIno{status->device, status->inode}, status->size};
-            }
-        }
-    });
-    std::vector<Rung> measured;
-    measured.reserve(candidates.size());
-    {
-        std::unordered_set<DevIno, DevInoHash> objects;
-        objects.reserve(candidates.size());
-        for (std::size_t index = 0; index < candidates.size(); ++index) {
-            if (seen[index].regular && objects.insert(seen[index].object).second) {
-                measured.push_back(Rung{index, seen[index].length});
-            }
-        }
-    }
-    seen = {};
-
-    // Length rung.
-    std::stable_sort(measured.begin(), measured.end(),
-                     [](const Rung& a, const Rung& b) { return a.length < b.length; });
-    std::vector<Rung> collided =
-        runsOfTwoOrMore(measured, [](const Rung& a, const Rung& b) { return a.length == b.length; });
-    measured = {};
-    collisions = collided.size();
-    if (collided.empty()) return finish();
-    if (isCancelled && isCancelled()) return finish();
-
-    auto rung = [&](std::vector<Rung>& files, bool wholeContent, const Progress& report) {
-        std::vector<const std::string*> paths;
-        paths.reserve(files.size());
-        for (const auto& file : files) paths.push_back(&candidates[file.candidate].path);
-        auto digests = digestPaths(paths, prefixLength, wholeContent, report, isCancelled);
-        std::vector<Rung> hashed;
-        hashed.reserve(files.size());
-        for (std::size_t index = 0; index < digests.size(); ++index) {
-            if (!digests[index]) continue;
-            files[index].digest = *digests[index];
-            hashed.push_back(files[index]);
-        }
-        std::sort(hashed.begin(), hashed.end(), [](const Rung& a, const Rung& b) {
-            return a.length != b.length ? a.length < b.length : a.digest < b.digest;
-        });
-        return runsOfTwoOrMore(hashed, [](const Rung& a, const Rung& b) {
-            return a.length == b.length && a.digest == b.digest;
-        });
-    };
-
-    // Prefix rung, then the whole rung over its survivors.
-    if (progress) progress(0, static_cast<int>(collided.size()));
-    std::vector<Rung> survivors = rung(collided, false, progress);
-    collided = {};
-    std::vector<Rung> identical = rung(survivors, true, {});
-    for (const auto& file : identical) {
-        confirmed[candidates[file.candidate].path] = groupKey(file.length, digestText(file.digest));
-    }
-    return finish();
+    return climb(items.size(), pathOf, progress, isCancelled);
 }
 
 }  // namespace vantry
