@@ -9,6 +9,7 @@
 #include "platform/QuietFile.h"
 
 #include <openssl/evp.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,9 +47,30 @@ struct ContextFree {
 };
 
 // One reading buffer per worker thread, so hashing never allocates per file.
-std::vector<unsigned char>& chunkBuffer() {
-    thread_local std::vector<unsigned char> buffer(static_cast<std::size_t>(FileDigest::chunkLength));
-    return buffer;
+// Mapped on its own: only the pages a read fills become resident, and all of
+// them go back to the system when the worker ends, not to an idle arena.
+class ChunkBuffer {
+public:
+    ChunkBuffer() {
+        void* mapped = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) data_ = static_cast<unsigned char*>(mapped);
+    }
+    ~ChunkBuffer() {
+        if (data_) ::munmap(data_, kSize);
+    }
+    ChunkBuffer(const ChunkBuffer&) = delete;
+    ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+
+    unsigned char* data() const { return data_; }
+
+private:
+    static constexpr std::size_t kSize = static_cast<std::size_t>(FileDigest::chunkLength);
+    unsigned char* data_ = nullptr;
+};
+
+unsigned char* chunkBuffer() {
+    thread_local ChunkBuffer buffer;
+    return buffer.data();
 }
 
 std::string groupKey(std::int64_t length, const std::string& digest) { return std::to_string(length) + "-" + digest; }
@@ -84,14 +106,15 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
 
     EVP_MD_CTX* context = threadContext();
     if (!context || EVP_DigestInit_ex(context, sha256(), nullptr) != 1) return std::nullopt;
-    auto& buffer = chunkBuffer();
+    unsigned char* buffer = chunkBuffer();
+    if (!buffer) return std::nullopt;
     std::int64_t hashed = 0;
     while (hashed < wanted) {
         if (isCancelled && isCancelled()) return std::nullopt;
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, FileDigest::chunkLength));
-        ssize_t got = ::pread(file->fd(), buffer.data(), size, hashed);
+        ssize_t got = ::pread(file->fd(), buffer, size, hashed);
         if (got <= 0) break;
-        EVP_DigestUpdate(context, buffer.data(), static_cast<std::size_t>(got));
+        EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(got));
         hashed += got;
     }
     if (hashed != wanted) return std::nullopt;
@@ -101,33 +124,28 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
     return value;
 }
 
-// Digests of the files by position (nothing where a digest failed), with the
-// ladder's progress rule; empty when cancelled. `pathOf(i, scratch)` gives
-// the path of file i.
-template <class PathOf>
-std::vector<std::optional<Sha256>> digestFiles(std::size_t count, const PathOf& pathOf, std::int64_t prefix,
-                                               bool wholeContent, const FileDigest::Progress& progress,
-                                               const FileDigest::CancelCheck& isCancelled) {
-    std::vector<std::optional<Sha256>> digests(count);
-    if (count == 0) return digests;
+// Digests every file, handing each one made to `done(index, digest)` on the
+// worker that made it, with the ladder's progress rule. False when cancelled.
+template <class PathOf, class Done>
+bool digestFiles(std::size_t count, const PathOf& pathOf, std::int64_t prefix, bool wholeContent,
+                 const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled, const Done& done) {
     std::mutex progressMutex;
     int finished = 0;
     const int total = static_cast<int>(count);
     concurrentReads(count, [&](std::size_t index) {
         if (isCancelled && isCancelled()) return;
         thread_local std::string scratch;
-        digests[index] = rawDigest(pathOf(index, scratch), prefix, wholeContent, isCancelled);
+        if (auto digest = rawDigest(pathOf(index, scratch), prefix, wholeContent, isCancelled)) done(index, *digest);
         if (progress) {
-            int done;
+            int count;
             {
                 std::lock_guard lock(progressMutex);
-                done = ++finished;
+                count = ++finished;
             }
-            if (done % 64 == 0 || done == total) progress(done, total);
+            if (count % 64 == 0 || count == total) progress(count, total);
         }
     });
-    if (isCancelled && isCancelled()) return {};
-    return digests;
+    return !(isCancelled && isCancelled());
 }
 
 // One file in the ladder: its candidate's position and its measured length.
@@ -147,7 +165,7 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Path
     auto finish = [&] {
         diskLog().info("duplicate ladder: {} files, {} length collisions, {} confirmed identical", count, collisions,
                        confirmed.size());
-        return confirmed;
+        return std::move(confirmed);
     };
 
     // Measure: regular files of one byte or more, read as themselves (a link
@@ -193,7 +211,7 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Path
         if (collided.size() - start < 2) collided.resize(start);
         first = last;
     }
-    seen = {};
+    std::vector<Seen>().swap(seen);  // "= {}" would keep the storage
     collisions = collided.size();
     if (collided.empty()) return finish();
     if (isCancelled && isCancelled()) return finish();
@@ -201,47 +219,57 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Path
     // One rung: digests of the files, then the runs of two or more files with
     // equal length and digest, in that order.
     struct Hashed {
-        Rung file;
         Sha256 digest;
+        std::uint32_t file = 0;  // index into the rung's files
+        bool made = false;
     };
     auto rung = [&](const std::vector<Rung>& files, bool wholeContent, const FileDigest::Progress& report) {
         auto fileOf = [&](std::size_t index, std::string& scratch) -> const std::string& {
             return pathOf(files[index].candidate, scratch);
         };
-        auto digests = digestFiles(files.size(), fileOf, FileDigest::prefixLength, wholeContent, report, isCancelled);
-        std::vector<Hashed> hashed;
-        hashed.reserve(files.size());
-        for (std::size_t index = 0; index < digests.size(); ++index) {
-            if (digests[index]) hashed.push_back(Hashed{files[index], *digests[index]});
-        }
-        std::sort(hashed.begin(), hashed.end(), [](const Hashed& a, const Hashed& b) {
-            return std::tie(a.file.length, a.digest, a.file.candidate) <
-                   std::tie(b.file.length, b.digest, b.file.candidate);
-        });
-        std::vector<Hashed> kept;
+        // One slot per file, written by the worker that hashed it.
+        std::vector<Hashed> hashed(files.size());
+        bool finished = digestFiles(files.size(), fileOf, FileDigest::prefixLength, wholeContent, report, isCancelled,
+                                    [&](std::size_t index, const Sha256& digest) {
+                                        hashed[index] = Hashed{digest, static_cast<std::uint32_t>(index), true};
+                                    });
+        if (!finished) return std::vector<Hashed>{};
+        std::erase_if(hashed, [](const Hashed& file) { return !file.made; });
+        auto key = [&](const Hashed& file) {
+            return std::tie(files[file.file].length, file.digest, files[file.file].candidate);
+        };
+        std::sort(hashed.begin(), hashed.end(), [&](const Hashed& a, const Hashed& b) { return key(a) < key(b); });
+        // Keep the runs of two or more with equal length and digest.
+        auto same = [&](const Hashed& a, const Hashed& b) {
+            return files[a.file].length == files[b.file].length && a.digest == b.digest;
+        };
+        std::size_t kept = 0;
         for (std::size_t first = 0; first < hashed.size();) {
             std::size_t last = first + 1;
-            while (last < hashed.size() && hashed[last].file.length == hashed[first].file.length &&
-                   hashed[last].digest == hashed[first].digest) {
-                ++last;
+            while (last < hashed.size() && same(hashed[first], hashed[last])) ++last;
+            if (last - first >= 2) {
+                for (std::size_t index = first; index < last; ++index) hashed[kept++] = hashed[index];
             }
-            if (last - first >= 2) kept.insert(kept.end(), hashed.begin() + first, hashed.begin() + last);
             first = last;
         }
-        return kept;
+        hashed.resize(kept);
+        hashed.shrink_to_fit();
+        return hashed;
     };
 
     // Prefix rung, then the whole rung over its survivors.
     if (progress) progress(0, static_cast<int>(collided.size()));
-    std::vector<Hashed> prefixed = rung(collided, false, progress);
-    collided = {};
     std::vector<Rung> survivors;
-    survivors.reserve(prefixed.size());
-    for (const auto& file : prefixed) survivors.push_back(file.file);
-    prefixed = {};
+    {
+        auto prefixed = rung(collided, false, progress);
+        survivors.reserve(prefixed.size());
+        for (const auto& file : prefixed) survivors.push_back(collided[file.file]);
+    }
+    std::vector<Rung>().swap(collided);
     std::string scratch;
     for (const auto& file : rung(survivors, true, {})) {
-        confirmed[pathOf(file.file.candidate, scratch)] = groupKey(file.file.length, digestText(file.digest));
+        const Rung& survivor = survivors[file.file];
+        confirmed[pathOf(survivor.candidate, scratch)] = groupKey(survivor.length, digestText(file.digest));
     }
     return finish();
 }
@@ -260,11 +288,15 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
                                                                        const Progress& progress,
                                                                        const CancelCheck& isCancelled) {
     auto pathOf = [&](std::size_t index, std::string&) -> const std::string& { return files[index].file.path; };
-    auto digests = digestFiles(files.size(), pathOf, prefix, wholeContent, progress, isCancelled);
+    std::mutex resultsMutex;
     std::vector<std::pair<std::size_t, std::string>> results;
-    for (std::size_t index = 0; index < digests.size(); ++index) {
-        if (digests[index]) results.emplace_back(index, digestText(*digests[index]));
-    }
+    bool finished = digestFiles(files.size(), pathOf, prefix, wholeContent, progress, isCancelled,
+                                [&](std::size_t index, const Sha256& digest) {
+                                    std::string text = digestText(digest);
+                                    std::lock_guard lock(resultsMutex);
+                                    results.emplace_back(index, std::move(text));
+                                });
+    if (!finished) return {};
     return results;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -60,14 +62,37 @@ InventoryItem makeItem(std::string path, std::string name, std::int64_t bytes, s
 
 struct FolderNode;
 
-// An item or a sub-folder of a listed folder, in listing order.
+constexpr std::size_t kLookahead = 131'072;
+std::atomic<std::size_t> lookaheadOverride{0};
+
+std::size_t lookahead() {
+    std::size_t entries = lookaheadOverride.load();
+    return entries > 0 ? entries : kLookahead;
+}
+
+// An item or a sub-folder of a listed folder, in listing order; small,
+// since a walk may hold many of these before it commits them.
 struct Pending {
     std::unique_ptr<FolderNode> child;  // a folder to descend into; else an item
     std::int64_t bytes = 0;
-    std::optional<Date> created;
-    LastOpened lastOpened = LastOpened::unmeasured();
+    Date::rep created = 0;
+    Date::rep opened = 0;
     std::uint32_t nameOffset = 0;
     std::uint16_t nameLength = 0;
+    bool hasCreated = false;
+    LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
+
+    std::optional<Date> createdDate() const {
+        return hasCreated ? std::optional<Date>(Date(Date::duration(created))) : std::nullopt;
+    }
+    LastOpened lastOpened() const {
+        switch (openedKind) {
+            case LastOpened::Kind::at: return LastOpened::at(Date(Date::duration(opened)));
+            case LastOpened::Kind::never: return LastOpened::never();
+            case LastOpened::Kind::unmeasured: break;
+        }
+        return LastOpened::unmeasured();
+    }
 };
 
 struct FolderNode {
@@ -136,6 +161,13 @@ private:
     std::condition_variable changed_;
     std::vector<FolderNode*> pending_;  // a stack: the newest folder is listed first
     std::size_t outstanding_ = 0;       // folders made but not yet listed
+    // Entries listed but not yet committed. Workers pause at the first mark
+    // and go on once the committer has taken them down to the second, so a
+    // walk holds little besides its result however large the tree.
+    const std::size_t aheadAtMost_ = lookahead();
+    const std::size_t aheadAgain_ = aheadAtMost_ / 2;
+    std::size_t uncommitted_ = 0;
+    std::atomic<bool> paused_{false};
     std::size_t busyWorkers_ = 0;
     std::atomic<bool> stopped_{false};
     std::atomic<int> unreadable_{0};
@@ -154,8 +186,14 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                            const std::optional<FileUse>& use) {
         Pending item;
         item.bytes = bytes;
-        item.created = created;
-        item.lastOpened = use ? use->lastOpened : LastOpened::unmeasured();
+        if (created) {
+            item.hasCreated = true;
+            item.created = created->time_since_epoch().count();
+        }
+        if (use) {
+            item.openedKind = use->lastOpened.kind();
+            if (auto date = use->lastOpened.date()) item.opened = date->time_since_epoch().count();
+        }
         item.nameOffset = static_cast<std::uint32_t>(node.names.size());
         item.nameLength = static_cast<std::uint16_t>(name.size());
         node.names.append(name);
@@ -213,6 +251,8 @@ void FilesWalk::finish(FolderNode& node, std::vector<FolderNode*> children) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending_.push_back(*it);
         outstanding_ += children.size();
         outstanding_--;
+        uncommitted_ += node.entries.size();
+        if (uncommitted_ >= aheadAtMost_) paused_ = true;
         node.state = FolderNode::State::done;
     }
     changed_.notify_all();
@@ -221,7 +261,7 @@ void FilesWalk::finish(FolderNode& node, std::vector<FolderNode*> children) {
 void FilesWalk::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopped_ || outstanding_ == 0 || !pending_.empty(); });
+        changed_.wait(lock, [&] { return stopped_ || outstanding_ == 0 || (!pending_.empty() && !paused_); });
         if (stopped_ || outstanding_ == 0) break;
         FolderNode* node = pending_.back();
         pending_.pop_back();
@@ -305,6 +345,17 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     };
     std::vector<Frame> frames{{rootNode.get(), 0, kNoFolder}};
     InventoryItems& items = result.items;
+    // Entries committed since the workers were last told.
+    std::size_t committed = 0;
+    auto release = [&] {
+        std::lock_guard lock(mutex_);
+        uncommitted_ -= std::min(uncommitted_, committed);
+        committed = 0;
+        if (paused_ && uncommitted_ <= aheadAgain_) {
+            paused_ = false;
+            changed_.notify_all();
+        }
+    };
     bool ended = false;
     while (!frames.empty() && !ended) {
         Frame& frame = frames.back();
@@ -322,7 +373,9 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
             continue;
         }
         Pending& entry = node.entries[frame.next++];
+        if (++committed == 1024) release();
         if (entry.child) {
+            if (paused_.load(std::memory_order_relaxed)) release();
             if (!waitFor(*entry.child)) {
                 ended = true;
                 break;
@@ -335,8 +388,8 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
             break;
         }
         if (frame.folder == kNoFolder) frame.folder = items.addFolder(node.path, std::move(node.names));
-        items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.created, entry.lastOpened,
-                  category);
+        items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
+                  entry.lastOpened(), category);
         result.bytesSeen += entry.bytes;
         if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
             progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));
@@ -348,6 +401,9 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     }
     changed_.notify_all();
     workers_.clear();
+    // The listing records were made on the workers and freed here; give
+    // their pages back rather than leave them idle in the workers' arenas.
+    ::malloc_trim(0);
     result.unreadableLocations = unreadable_.load();
     if (progress) progress(root_, result.bytesSeen, static_cast<int>(items.size()));
     // A stopped walk attaches no last use.
@@ -493,6 +549,8 @@ WalkTally::Sum WalkTally::set(std::size_t index, std::int64_t bytes, int files) 
     }
     return sum;
 }
+
+void FileInventory::setLookaheadForTesting(std::size_t entries) { lookaheadOverride = entries; }
 
 bool FileInventory::isPackageName(std::string_view name) {
     std::string extension = lowercased(pathExtension(name));

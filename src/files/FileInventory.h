@@ -100,6 +100,10 @@ public:
 
     // Folders with these extensions are packages: one item, never entered.
     static bool isPackageName(std::string_view name);
+
+    // How many listed entries the `files` walk may hold ahead of what it has
+    // committed (0 restores the usual 131,072); for tests.
+    static void setLookaheadForTesting(std::size_t entries);
 };
 
 }  // namespace vantry

@@ -141,7 +141,7 @@ FileFacts InventoryItems::facts(std::size_t index) const {
     facts.isCache = bit(5);
     facts.isOrphanedCache = bit(6);
     facts.requiredByMacOS = bit(7);
-    if (value.flags & kHasOwnerDate) facts.owningAppLastUsed = decode(value.owningAppLastUsed);
+    if (value.flags & kHasOwnerDate) facts.owningAppLastUsed = decode(ownerDates_.at(index));
     if (value.concern != 0) facts.concern = static_cast<NeedsYouReason>(value.concern - 1);
     return facts;
 }
@@ -150,10 +150,10 @@ void InventoryItems::setFacts(std::size_t index, const FileFacts& facts) {
     Row& value = row(index);
     value.facts = packFacts(facts);
     value.flags &= static_cast<std::uint8_t>(~kHasOwnerDate);
-    value.owningAppLastUsed = 0;
+    ownerDates_.erase(index);
     if (facts.owningAppLastUsed) {
         value.flags |= kHasOwnerDate;
-        value.owningAppLastUsed = encode(*facts.owningAppLastUsed);
+        ownerDates_[index] = encode(*facts.owningAppLastUsed);
     }
     value.concern = facts.concern ? static_cast<std::uint8_t>(static_cast<int>(*facts.concern) + 1) : 0;
 }

@@ -27,7 +27,7 @@ struct InventoryItem {
 
 // The items of an inventory in walk order, held compactly: the path of a
 // folder once for all its items, and per item its name and a small row
-// (about 60 bytes an item instead of a record with a full path each). Items
+// (about 50 bytes an item instead of a record with a full path each). Items
 // are handed out as InventoryItem values, put together on every read.
 class InventoryItems {
 public:
@@ -96,9 +96,8 @@ public:
 private:
     struct Row {
         std::int64_t bytes = 0;
-        std::int64_t created = 0;            // nanoseconds since 1970
-        std::int64_t lastOpened = 0;         // nanoseconds since 1970
-        std::int64_t owningAppLastUsed = 0;  // nanoseconds since 1970
+        std::int64_t created = 0;     // nanoseconds since 1970
+        std::int64_t lastOpened = 0;  // nanoseconds since 1970
         std::uint32_t folder = 0;
         std::uint32_t nameOffset = 0;
         std::uint16_t nameLength = 0;
@@ -127,9 +126,10 @@ private:
     std::vector<std::vector<Row>> blocks_;
     std::size_t count_ = 0;
     // The rare values that do not fit a row: a name other than the last path
-    // component, and use counts.
+    // component, use counts, and when a cache's owner was last used.
     std::unordered_map<std::size_t, std::string> names_;
     std::unordered_map<std::size_t, int> useCounts_;
+    std::unordered_map<std::size_t, std::int64_t> ownerDates_;
 };
 
 }  // namespace vantry
