@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/QuietFile.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -95,12 +96,10 @@ EVP_MD_CTX* threadContext() {
     return context.get();
 }
 
-std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bool wholeContent,
-                                const FileDigest::CancelCheck& isCancelled) {
-    // A deep file is reached through its folders, like the walk reached it.
-    auto file = openQuietly(path, false);
-    if (!file) return std::nullopt;
-    off_t end = ::lseek(file->fd(), 0, SEEK_END);
+// Hashes an open file's first `prefix` bytes, or all of it.
+std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
+                               const FileDigest::CancelCheck& isCancelled) {
+    off_t end = ::lseek(fd, 0, SEEK_END);
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
 
@@ -112,7 +111,7 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
     while (hashed < wanted) {
         if (isCancelled && isCancelled()) return std::nullopt;
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, FileDigest::chunkLength));
-        ssize_t got = ::pread(file->fd(), buffer, size, hashed);
+        ssize_t got = ::pread(fd, buffer, size, hashed);
         if (got <= 0) break;
         EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(got));
         hashed += got;
@@ -124,28 +123,126 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
     return value;
 }
 
-// Digests every file, handing each one made to `done(index, digest)` on the
-// worker that made it, with the ladder's progress rule. False when cancelled.
-template <class PathOf, class Done>
-bool digestFiles(std::size_t count, const PathOf& pathOf, std::int64_t prefix, bool wholeContent,
-                 const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled, const Done& done) {
+// Where a candidate lies: the folder part of its path as written ("" for a
+// bare name) and its last component.
+struct Place {
+    std::string_view folder;
+    std::string_view name;
+};
+
+Place placeOfPath(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {{}, path};
+    return {slash == 0 ? path.substr(0, 1) : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Reaches files one folder at a time: the folder of the last file stays
+// open, so the files of one folder cost a one-name lookup each rather than
+// a whole path, and a deep folder is opened through FolderDescent once.
+class FolderCursor {
+public:
+    FolderCursor() = default;
+    ~FolderCursor() { close(); }
+    FolderCursor(const FolderCursor&) = delete;
+    FolderCursor& operator=(const FolderCursor&) = delete;
+
+    std::expected<FileStatus, int> status(const Place& place) {
+        if (!enter(place.folder)) return std::unexpected(error_);
+        return FileStatus::readAt(fd_, nameOf(place));
+    }
+
+    // Read-only, never through a final link, without moving the access time.
+    std::optional<QuietFile> open(const Place& place) {
+        if (!enter(place.folder)) return std::nullopt;
+        QuietFile file(fd_, nameOf(place), false, false);
+        if (!file.isOpen()) return std::nullopt;
+        return file;
+    }
+
+private:
+    bool enter(std::string_view folder) {
+        if (entered_ && folder == folder_) return fd_ != -1;
+        close();
+        folder_.assign(folder);
+        entered_ = true;
+        if (folder_.empty()) {
+            fd_ = AT_FDCWD;
+            return true;
+        }
+        auto opened = FolderDescent::descend(AT_FDCWD, folder_, true);
+        if (!opened) {
+            error_ = opened.error();
+            return false;
+        }
+        fd_ = *opened;
+        return true;
+    }
+    const char* nameOf(const Place& place) {
+        name_.assign(place.name);
+        return name_.c_str();
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        entered_ = false;
+    }
+
+    std::string folder_;
+    std::string name_;
+    int fd_ = -1;
+    int error_ = ENOENT;
+    bool entered_ = false;
+};
+
+std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bool wholeContent,
+                                const FileDigest::CancelCheck& isCancelled) {
+    // A deep file is reached through its folders, like the walk reached it.
+    auto file = openQuietly(path, false);
+    if (!file) return std::nullopt;
+    return hashFile(file->fd(), prefix, wholeContent, isCancelled);
+}
+
+// Files a worker takes at once, in the order given: neighbours in a walk
+// share a folder, which then stays open for all of them.
+constexpr std::size_t kFilesPerTake = 32;
+
+// Digests the files in the order `order` gives (positions into the files),
+// handing each digest made to `done(index, digest)` on the worker that made
+// it, with the ladder's progress rule. False when cancelled.
+template <class PlaceOf, class Done>
+bool digestFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf, std::int64_t prefix,
+                 bool wholeContent, const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled,
+                 const Done& done) {
     std::mutex progressMutex;
     int finished = 0;
-    const int total = static_cast<int>(count);
-    concurrentReads(count, [&](std::size_t index) {
-        if (isCancelled && isCancelled()) return;
-        thread_local std::string scratch;
-        if (auto digest = rawDigest(pathOf(index, scratch), prefix, wholeContent, isCancelled)) done(index, *digest);
-        if (progress) {
-            int count;
-            {
-                std::lock_guard lock(progressMutex);
-                count = ++finished;
+    const int total = static_cast<int>(order.size());
+    const std::size_t takes = (order.size() + kFilesPerTake - 1) / kFilesPerTake;
+    concurrentReads(takes, [&](std::size_t take) {
+        FolderCursor cursor;
+        const std::size_t end = std::min(order.size(), (take + 1) * kFilesPerTake);
+        for (std::size_t position = take * kFilesPerTake; position < end; ++position) {
+            if (isCancelled && isCancelled()) return;
+            const std::uint32_t index = order[position];
+            if (auto file = cursor.open(placeOf(index))) {
+                if (auto digest = hashFile(file->fd(), prefix, wholeContent, isCancelled)) done(index, *digest);
             }
-            if (count % 64 == 0 || count == total) progress(count, total);
+            if (progress) {
+                int count;
+                {
+                    std::lock_guard lock(progressMutex);
+                    count = ++finished;
+                }
+                if (count % 64 == 0 || count == total) progress(count, total);
+            }
         }
     });
     return !(isCancelled && isCancelled());
+}
+
+std::vector<std::uint32_t> inOrder(std::size_t count) {
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t index = 0; index < count; ++index) order[index] = static_cast<std::uint32_t>(index);
+    return order;
 }
 
 // One file in the ladder: its candidate's position and its measured length.
@@ -154,10 +251,10 @@ struct Rung {
     std::int64_t length;
 };
 
-// The ladder over any list of candidates; `pathOf(i, scratch)` gives the
-// path of candidate i.
-template <class PathOf>
-std::unordered_map<std::string, std::string> climb(std::size_t count, const PathOf& pathOf,
+// The ladder over any list of candidates: `placeOf(i)` tells where
+// candidate i lies and `pathOf(i)` gives its path.
+template <class PlaceOf, class PathOf>
+std::unordered_map<std::string, std::string> climb(std::size_t count, const PlaceOf& placeOf, const PathOf& pathOf,
                                                    const FileDigest::Progress& progress,
                                                    const FileDigest::CancelCheck& isCancelled) {
     std::unordered_map<std::string, std::string> confirmed;
@@ -179,10 +276,10 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Path
     std::vector<Seen> seen(count);
     const std::size_t slice = 512;
     concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {
-        std::string scratch;
+        FolderCursor cursor;
         const std::size_t end = std::min(count, (block + 1) * slice);
         for (std::size_t index = block * slice; index < end; ++index) {
-            auto status = statusAt(pathOf(index, scratch));
+            auto status = cursor.status(placeOf(index));
             seen[index].candidate = static_cast<std::uint32_t>(index);
             if (status && status->isRegular() && status->size >= 1) {
                 seen[index].length = status->size;
@@ -224,15 +321,18 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Path
         bool made = false;
     };
     auto rung = [&](const std::vector<Rung>& files, bool wholeContent, const FileDigest::Progress& report) {
-        auto fileOf = [&](std::size_t index, std::string& scratch) -> const std::string& {
-            return pathOf(files[index].candidate, scratch);
-        };
+        // Read in the candidates' order, which keeps a folder's files together.
+        std::vector<std::uint32_t> order = inOrder(files.size());
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return files[a].candidate < files[b].candidate; });
         // One slot per file, written by the worker that hashed it.
         std::vector<Hashed> hashed(files.size());
-        bool finished = digestFiles(files.size(), fileOf, FileDigest::prefixLength, wholeContent, report, isCancelled,
+        bool finished = digestFiles(order, [&](std::uint32_t index) { return placeOf(files[index].candidate); },
+                                    FileDigest::prefixLength, wholeContent, report, isCancelled,
                                     [&](std::size_t index, const Sha256& digest) {
                                         hashed[index] = Hashed{digest, static_cast<std::uint32_t>(index), true};
                                     });
+        std::vector<std::uint32_t>().swap(order);
         if (!finished) return std::vector<Hashed>{};
         std::erase_if(hashed, [](const Hashed& file) { return !file.made; });
         auto key = [&](const Hashed& file) {
@@ -266,10 +366,9 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Path
         for (const auto& file : prefixed) survivors.push_back(collided[file.file]);
     }
     std::vector<Rung>().swap(collided);
-    std::string scratch;
     for (const auto& file : rung(survivors, true, {})) {
         const Rung& survivor = survivors[file.file];
-        confirmed[pathOf(survivor.candidate, scratch)] = groupKey(survivor.length, digestText(file.digest));
+        confirmed[pathOf(survivor.candidate)] = groupKey(survivor.length, digestText(file.digest));
     }
     return finish();
 }
@@ -287,10 +386,10 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
                                                                        std::int64_t prefix, bool wholeContent,
                                                                        const Progress& progress,
                                                                        const CancelCheck& isCancelled) {
-    auto pathOf = [&](std::size_t index, std::string&) -> const std::string& { return files[index].file.path; };
+    auto placeOf = [&](std::uint32_t index) { return placeOfPath(files[index].file.path); };
     std::mutex resultsMutex;
     std::vector<std::pair<std::size_t, std::string>> results;
-    bool finished = digestFiles(files.size(), pathOf, prefix, wholeContent, progress, isCancelled,
+    bool finished = digestFiles(inOrder(files.size()), placeOf, prefix, wholeContent, progress, isCancelled,
                                 [&](std::size_t index, const Sha256& digest) {
                                     std::string text = digestText(digest);
                                     std::lock_guard lock(resultsMutex);
@@ -302,18 +401,20 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(
     const std::vector<FileCandidate>& candidates, const Progress& progress, const CancelCheck& isCancelled) {
-    auto pathOf = [&](std::size_t index, std::string&) -> const std::string& { return candidates[index].path; };
-    return climb(candidates.size(), pathOf, progress, isCancelled);
+    auto placeOf = [&](std::size_t index) { return placeOfPath(candidates[index].path); };
+    auto pathOf = [&](std::size_t index) { return candidates[index].path; };
+    return climb(candidates.size(), placeOf, pathOf, progress, isCancelled);
 }
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(const InventoryItems& items,
                                                                         const Progress& progress,
                                                                         const CancelCheck& isCancelled) {
-    auto pathOf = [&](std::size_t index, std::string& scratch) -> const std::string& {
-        scratch = items.path(index);
-        return scratch;
+    auto placeOf = [&](std::size_t index) {
+        auto [folder, name] = items.pathParts(index);
+        return Place{folder, name};
     };
-    return climb(items.size(), pathOf, progress, isCancelled);
+    auto pathOf = [&](std::size_t index) { return items.path(index); };
+    return climb(items.size(), placeOf, pathOf, progress, isCancelled);
 }
 
 }  // namespace vantry

@@ -121,6 +121,12 @@ std::string InventoryItems::path(std::size_t index) const {
     return out;
 }
 
+std::pair<std::string_view, std::string_view> InventoryItems::pathParts(std::size_t index) const {
+    const Row& value = row(index);
+    const Folder& folder = folders_[value.folder];
+    return {folder.prefix, std::string_view(folder.names).substr(value.nameOffset, value.nameLength)};
+}
+
 std::string_view InventoryItems::name(std::size_t index) const {
     const Row& value = row(index);
     if (value.flags & kOwnName) return names_.at(index);

@@ -73,6 +73,8 @@ public:
     InventoryItem operator[](std::size_t index) const;
     // Its parts, without putting the rest together.
     std::string path(std::size_t index) const;
+    // The path in two views: its folder with the final slash, and the rest.
+    std::pair<std::string_view, std::string_view> pathParts(std::size_t index) const;
     std::string_view name(std::size_t index) const;
     std::int64_t bytes(std::size_t index) const;
     FileFacts facts(std::size_t index) const;
