@@ -116,6 +116,13 @@ if(VANTRY_BUILD_TESTS)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     endif()
   endforeach()
+  # A second process for the single-instance and quit-signal tests of test_app.
+  add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)
+  target_link_libraries(vantry_shell_probe PRIVATE vantry_services)
+  if(TARGET test_app)
+    add_dependencies(test_app vantry_shell_probe)
+    target_compile_definitions(test_app PRIVATE VANTRY_SHELL_PROBE="$<TARGET_FILE:vantry_shell_probe>")
+  endif()
 endif()
 
 if(VANTRY_BUILD_BENCH)

@@ -31,9 +31,10 @@ int openNoFollow(const std::string& path, int flags, mode_t mode = 0600) {
 
 }  // namespace
 
-AuditLog::AuditLog(std::optional<std::string> path) {
-    path_ = path ? *path : applicationSupportFolder() + "/audit.jsonl";
-    previousPath_ = folderOf(path_) + "/audit.1.jsonl";
+AuditLog::AuditLog(std::optional<std::string> path)
+    : path_(path ? *path : applicationSupportFolder() + "/audit.jsonl"),
+      previousPath_(folderOf(path_) + "/audit.1.jsonl"),
+      file_(path_, log_, LogLevel::fault) {
     makeFolders(folderOf(path_));  // a failure shows at the first record
 }
 
@@ -74,33 +75,43 @@ void AuditLog::record(std::string_view action, std::string_view label, double si
         defaults.set(kCleanupsKey, PropertyValue(static_cast<long long>(cleanups + 1)));
     }
 
-    struct stat info {};
-    if (::lstat(path_.c_str(), &info) != 0 && errno == ENOENT) {
-        const int created = openNoFollow(path_, O_WRONLY | O_CREAT | O_EXCL);
-        if (created >= 0) ::close(created);
+    // A damaged file that could not be kept aside is left as it is.
+    if (file_.keepsOff()) {
+        log_.fault("audit.jsonl is left untouched in this run — action '{}' NOT recorded", action);
+        return;
     }
 
-    const bool lastLineOpen = rotateIfNeeded();
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0 && errno == ENOENT) createEmpty();
+
+    if (!rotateIfNeeded()) {
+        log_.fault("audit.jsonl is left untouched in this run — action '{}' NOT recorded", action);
+        return;
+    }
 
     const int descriptor = openNoFollow(path_, O_WRONLY | O_APPEND);
     if (descriptor < 0) {
         log_.fault("couldn't open audit.jsonl for append — action '{}' NOT recorded", action);
         return;
     }
-    // A damaged file that could not be moved aside ends in a torn line; start
-    // this record on a line of its own rather than join the two.
-    if (lastLineOpen) line.insert(line.begin(), '\n');
 
     // One write of the whole line on an O_APPEND descriptor: the line lands
-    // after everything already in the file, never in the middle of it.
+    // after everything already in the file, never in the middle of it. A
+    // write cut short (a full disk) is taken back, so the file never ends in
+    // a torn line of this run's making.
+    struct stat before {};
+    const bool sized = ::fstat(descriptor, &before) == 0;
     const char* cursor = line.data();
     std::size_t remaining = line.size();
     while (remaining > 0) {
         const ssize_t wrote = ::write(descriptor, cursor, remaining);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
-            log_.fault("append to audit.jsonl failed for action '{}': {}", action,
-                       std::strerror(wrote < 0 ? errno : EIO));
+            const int error = wrote < 0 ? errno : EIO;
+            if (sized && remaining < line.size() && ::ftruncate(descriptor, before.st_size) != 0) {
+                // Left torn: the next record keeps the file aside whole.
+            }
+            log_.fault("append to audit.jsonl failed for action '{}': {}", action, std::strerror(error));
             break;
         }
         cursor += wrote;
@@ -111,46 +122,42 @@ void AuditLog::record(std::string_view action, std::string_view label, double si
 
 bool AuditLog::rotateIfNeeded() {
     struct stat info {};
-    if (::lstat(path_.c_str(), &info) != 0) return false;
+    if (::lstat(path_.c_str(), &info) != 0) return true;
 
     // Something other than a plain file (a link, a folder) is not ours to
-    // write through: moved aside, never followed or emptied.
-    if (!S_ISREG(info.st_mode)) {
-        moveAside("not a regular file");
-        return false;
-    }
+    // write through; a file whose last line is torn (an interrupted write) or
+    // that cannot be read is not ours to append to. Either is kept aside
+    // whole under a name of its own; the generations stay as they are.
+    if (!S_ISREG(info.st_mode)) return keepAsideAndStartAfresh(AsideReason::unreadable, "is not a regular file");
 
-    // A file whose last line is torn (an interrupted write) or that cannot be
-    // read is moved aside whole, so no line of it is lost or mangled.
-    bool readable = true;
-    bool torn = false;
     if (info.st_size > 0) {
         const int descriptor = openNoFollow(path_, O_RDONLY);
         char last = 0;
-        readable = descriptor >= 0 && ::pread(descriptor, &last, 1, info.st_size - 1) == 1;
+        const bool readable = descriptor >= 0 && ::pread(descriptor, &last, 1, info.st_size - 1) == 1;
         if (descriptor >= 0) ::close(descriptor);
-        torn = readable && last != '\n';
+        if (!readable) return keepAsideAndStartAfresh(AsideReason::unreadable, "could not be read");
+        if (last != '\n') return keepAsideAndStartAfresh(AsideReason::damaged, "ends in a torn line");
     }
 
-    if (!readable) {
-        moveAside("unreadable");
-        return false;
-    }
-    if (torn) return !moveAside("damaged");
-    if (static_cast<std::uint64_t>(info.st_size) >= kRotationBytes) moveAside({});
-    return false;
-}
-
-bool AuditLog::moveAside(std::string_view why) {
+    if (static_cast<std::uint64_t>(info.st_size) < kRotationBytes) return true;
     ::unlink(previousPath_.c_str());
     if (::rename(path_.c_str(), previousPath_.c_str()) != 0) {
         log_.fault("audit.jsonl rotation failed: {}", std::strerror(errno));
-        return false;
+        return true;  // the append goes to the oversized file
     }
-    if (!why.empty()) log_.fault("audit.jsonl was {}; moved aside to audit.1.jsonl", why);
+    createEmpty();
+    return true;
+}
+
+bool AuditLog::keepAsideAndStartAfresh(AsideReason reason, std::string_view cause) {
+    if (!file_.setAside(reason, cause)) return false;
+    createEmpty();
+    return true;
+}
+
+void AuditLog::createEmpty() {
     const int created = openNoFollow(path_, O_WRONLY | O_CREAT | O_EXCL);
     if (created >= 0) ::close(created);
-    return true;
 }
 
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Log.h"
+#include "platform/StoreFile.h"
 
 #include <cstdint>
 #include <mutex>
@@ -15,7 +16,9 @@ namespace vantry {
 // "audit.1.jsonl") in the app's data folder, plus two lifetime totals in the
 // shared defaults. Shared by every service that removes, quits, pauses or
 // frees something; callable from any thread. Nothing here ever reports a
-// failure to the caller: failures are logged at fault level.
+// failure to the caller: failures are logged at fault level. A current file
+// that is damaged is kept aside under a name of its own (StoreFile), never
+// rotated over the previous generation.
 class AuditLog {
 public:
     static constexpr std::uint64_t kRotationBytes = 4'194'304;
@@ -36,14 +39,17 @@ public:
     static bool qualifies(std::string_view action, double sizeGB);
 
 private:
-    // Under the lock, before each append. Returns true when the current file
-    // ends in a torn line and could not be moved aside.
+    // Under the lock, before each append: keeps a damaged file aside, rotates
+    // at the size bound. False when the file is damaged and could not be kept
+    // aside: nothing may be appended to it.
     bool rotateIfNeeded();
-    bool moveAside(std::string_view why);
+    bool keepAsideAndStartAfresh(AsideReason reason, std::string_view cause);
+    void createEmpty();
 
     const Log log_{"audit"};
     std::string path_;
     std::string previousPath_;
+    StoreFile file_;
     std::mutex mutex_;
 };
 

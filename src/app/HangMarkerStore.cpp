@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
+#include "platform/StoreFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,17 +66,45 @@ double getF32(const std::uint8_t* at) {
 }  // namespace
 
 std::string HangMarkerError::userMessage() const {
-    return std::string("The hang marker could not be opened: ") + std::strerror(errorNumber) + ".";
+    const std::string cause = std::strerror(errorNumber);
+    switch (code) {
+        case Code::couldNotOpen: return "The hang marker could not be opened: " + cause + ".";
+        case Code::keptOff: return "The hang marker held bytes that could not be kept aside: " + cause + ".";
+    }
+    return "The hang marker could not be opened: " + cause + ".";
 }
+
+namespace {
+
+// Opens the marker for the store's life, keeping aside whatever stands in its
+// place that is not a plain file (a folder, a pipe, a link).
+std::expected<int, HangMarkerError> openMarker(const std::string& path, StoreFile& file) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (descriptor >= 0) {
+            struct stat info {};
+            if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) return descriptor;
+            ::close(descriptor);
+        } else if (errno != ELOOP && errno != EISDIR && errno != ENXIO) {
+            return std::unexpected(HangMarkerError{HangMarkerError::Code::couldNotOpen, errno});
+        }
+        if (auto aside = file.setAside(AsideReason::unreadable, "is not a regular file"); !aside) {
+            return std::unexpected(HangMarkerError{HangMarkerError::Code::keptOff, aside.error().value()});
+        }
+    }
+    return std::unexpected(HangMarkerError{HangMarkerError::Code::couldNotOpen, EEXIST});
+}
+
+}  // namespace
 
 std::expected<std::unique_ptr<HangMarkerStore>, HangMarkerError> HangMarkerStore::open(const std::string& folder,
                                                                                         const std::string& appVersion) {
     makeFolders(folder);
     std::string path = folder + "/" + kFileName;
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) return std::unexpected(HangMarkerError{HangMarkerError::Code::couldNotOpen, errno});
-
-    std::unique_ptr<HangMarkerStore> store(new HangMarkerStore(descriptor, std::move(path)));
+    StoreFile file(path, diagnosticsLog());
+    auto opened = openMarker(path, file);
+    if (!opened) return std::unexpected(opened.error());
+    int descriptor = *opened;
 
     std::array<std::uint8_t, kRecordSize> previous{};
     std::size_t filled = 0;
@@ -87,6 +116,19 @@ std::expected<std::unique_ptr<HangMarkerStore>, HangMarkerError> HangMarkerStore
     }
     std::optional<HangReport> pending;
     if (filled == kRecordSize) pending = decodeRecord(previous);
+
+    if (filled > 0 && !pending) {
+        // Not a record this store wrote: kept aside whole rather than emptied.
+        ::close(descriptor);
+        if (auto aside = file.setAside(AsideReason::damaged, "holds no record that can be read"); !aside) {
+            return std::unexpected(HangMarkerError{HangMarkerError::Code::keptOff, aside.error().value()});
+        }
+        opened = openMarker(path, file);
+        if (!opened) return std::unexpected(opened.error());
+        descriptor = *opened;
+    }
+
+    std::unique_ptr<HangMarkerStore> store(new HangMarkerStore(descriptor, std::move(path)));
 
     if (::ftruncate(descriptor, 0) != 0) {
         // Not checked further: a marker that cannot be emptied is overwritten

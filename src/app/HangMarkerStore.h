@@ -17,9 +17,12 @@
 namespace vantry {
 
 struct HangMarkerError {
-    enum class Code { couldNotOpen };
+    enum class Code {
+        couldNotOpen,  // the marker cannot be opened
+        keptOff,       // bytes that are not a marker could not be kept aside
+    };
     Code code = Code::couldNotOpen;
-    int errorNumber = 0;  // errno of the failed open
+    int errorNumber = 0;  // errno of the failed step
 
     std::string userMessage() const;
 };
@@ -36,7 +39,9 @@ public:
     static constexpr const char* kFileName = "hang-marker.bin";
 
     // Opens (creating, mode 0600) the marker in the folder, reads the record a
-    // previous run left, and empties the file.
+    // previous run left, and empties the file. What is not a marker (another
+    // kind of file, bytes that are no record) is kept aside first (StoreFile);
+    // when that fails the marker is left alone and the store is not made.
     static std::expected<std::unique_ptr<HangMarkerStore>, HangMarkerError> open(const std::string& folder,
                                                                                  const std::string& appVersion);
 

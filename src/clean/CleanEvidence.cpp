@@ -1,29 +1,16 @@
 #include "clean/CleanEvidence.h"
 
+#include "model/Hashing.h"
+
 #include <nlohmann/json.hpp>
 
-#include <array>
+#include <climits>
 #include <optional>
 #include <utility>
 
 namespace vantry {
 
-namespace {
-
-constexpr std::array<const char*, 8> kCaseNames{
-    "ownerUninstalled", "staleFor",      "regenerableBySystem", "incompleteLeftover",
-    "supersededByNewerVersion", "userDiscarded", "userChoice", "reclaimedByMacOS"};
-
-std::optional<CleanEvidence::Case> caseNamed(const std::string& name) {
-    for (std::size_t index = 0; index < kCaseNames.size(); ++index) {
-        if (name == kCaseNames[index]) return static_cast<CleanEvidence::Case>(index);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::string CleanEvidence::caseName() const { return kCaseNames[std::to_underlying(value)]; }
+std::string CleanEvidence::caseName() const { return std::string(rawValue(value)); }
 
 bool operator==(const CleanEvidence& left, const CleanEvidence& right) {
     if (left.value != right.value) return false;
@@ -41,25 +28,50 @@ void to_json(nlohmann::json& json, const CleanEvidence& evidence) {
 }
 
 void from_json(const nlohmann::json& json, CleanEvidence& evidence) {
-    if (!json.is_object()) throw nlohmann::json::type_error::create(302, "expected an object", &json);
+    using Json = nlohmann::json;
+    if (!json.is_object()) throw Json::type_error::create(302, "expected an object", &json);
     std::optional<CleanEvidence::Case> found;
-    const nlohmann::json* inner = nullptr;
+    const Json* inner = nullptr;
     int known = 0;
     for (const auto& [key, value] : json.items()) {
-        if (auto kind = caseNamed(key)) {
+        if (auto kind = enumFromRaw<CleanEvidence::Case>(key)) {
             ++known;
             found = kind;
             inner = &value;
         }
     }
-    if (known != 1) {
-        throw nlohmann::json::type_error::create(302, "Invalid number of keys found, expected one.", &json);
-    }
-    if (!inner->is_object()) throw nlohmann::json::type_error::create(302, "expected an object", inner);
+    if (known != 1) throw Json::type_error::create(302, "Invalid number of keys found, expected one.", &json);
+    if (!inner->is_object()) throw Json::type_error::create(302, "expected an object", inner);
+
     CleanEvidence decoded = CleanEvidence::of(*found);
-    if (*found == CleanEvidence::Case::ownerUninstalled) decoded.appName = inner->at("appName").get<std::string>();
-    if (*found == CleanEvidence::Case::staleFor) decoded.days = inner->at("days").get<std::int64_t>();
+    if (*found == CleanEvidence::Case::ownerUninstalled) {
+        const Json& name = inner->at("appName");
+        if (!name.is_string()) throw Json::type_error::create(302, "appName is not a string", &name);
+        decoded.appName = name.get<std::string>();
+    }
+    if (*found == CleanEvidence::Case::staleFor) {
+        // A whole signed 64-bit number: no fraction, nothing past the range.
+        const Json& days = inner->at("days");
+        if (days.is_number_integer() &&
+            !(days.is_number_unsigned() && days.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
+            decoded.days = days.get<std::int64_t>();
+        } else {
+            throw Json::type_error::create(302, "days is not a 64-bit integer", &days);
+        }
+    }
     evidence = std::move(decoded);
 }
 
 }  // namespace vantry
+
+std::size_t std::hash<vantry::CleanEvidence>::operator()(const vantry::CleanEvidence& evidence) const noexcept {
+    using Case = vantry::CleanEvidence::Case;
+    switch (evidence.value) {
+        case Case::ownerUninstalled:
+            return vantry::hashAll(evidence.value, evidence.appName);
+        case Case::staleFor:
+            return vantry::hashAll(evidence.value, evidence.days);
+        default:
+            return vantry::hashAll(evidence.value);
+    }
+}

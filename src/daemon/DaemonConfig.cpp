@@ -22,6 +22,9 @@ std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<
             clients.push_back(value);
         } else if (name == "--hwmon-root") {
             config.hwmonRoot = value;
+        } else if (name == "--fan-record") {
+            if (value.front() != '/') return std::unexpected("--fan-record takes an absolute path");
+            config.fanRecordPath = value;
         } else if (name == "--system-root") {
             config.systemRoot = value;
         } else if (name == "--tool") {

@@ -30,6 +30,9 @@ struct DaemonConfig {
     std::optional<std::string> socketPath;
     std::vector<std::string> allowedClients;
     std::string hwmonRoot = "/sys/class/hwmon";
+    // The fans the daemon forced, kept where only root writes and a restart
+    // of the machine clears.
+    std::string fanRecordPath = "/run/com.vantry.bellows.fans";
     std::string systemRoot = "/";
     DaemonTools tools;
     // Hand every fan back to automatic control and exit (the service's stop step).
@@ -37,7 +40,7 @@ struct DaemonConfig {
 };
 
 // --socket PATH, --allow-client PATH (repeatable), --hwmon-root DIR,
-// --system-root DIR, --tool sh|launchctl|sfltool|lsof=PATH, --hand-back-fans.
+// --fan-record FILE, --system-root DIR, --tool sh|launchctl|sfltool|lsof=PATH, --hand-back-fans.
 std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments);
 
 }  // namespace vantry::daemon

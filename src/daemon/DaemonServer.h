@@ -13,8 +13,8 @@ namespace vantry::daemon {
 
 // Accepts connections, screens each caller and serves every admitted
 // connection on a thread of its own (its requests one at a time, connections
-// in parallel). When the last open connection ends, every fan is handed back
-// to automatic control.
+// in parallel). When the last open connection ends, every fan the daemon
+// forced is handed back.
 class DaemonServer {
 public:
     DaemonServer(FanEngine& engine, ServiceContext context, std::vector<std::string> allowedClients)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "daemon/SMCFanCore.h"
+#include "platform/Log.h"
 
 #include <mutex>
 #include <optional>
@@ -14,11 +15,15 @@ struct FanEngine {
     std::optional<SMCFanCore> core;
     std::mutex lock;
 
-    // Hands every fan back to automatic control under the lock; nothing
-    // without a core.
+    // Hands every fan the daemon forced back under the lock; nothing without
+    // a core.
     void handBackAll() {
         std::lock_guard guard(lock);
-        if (core) core->resetAllToAuto();
+        if (!core) return;
+        auto done = core->handBackForced();
+        if (done.restored + done.leftAlone == 0) return;
+        Log("daemon").notice("handed {} fans back; left {} alone that another program changed since",
+                             pub(done.restored), pub(done.leftAlone));
     }
 };
 

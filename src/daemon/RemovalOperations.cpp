@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
-#include "privileged/PrivilegedPath.h"
+#include "privileged/FileSystemPlacement.h"
 #include "privileged/PrivilegedRemovalResult.h"
 #include "privileged/SafeRemoval.h"
 
@@ -33,13 +33,35 @@ PrivilegedRemovalResult removedRecord(const std::string& path) {
     return PrivilegedRemovalResult{path, true, std::nullopt, std::nullopt};
 }
 
+// The walk's places as this process reaches them.
+SafeRemoval::Start resolved(const SafeRemoval::Start& start) {
+    return SafeRemoval::Start{SystemRoot::resolve(start.root), start.top.empty() ? "" : SystemRoot::resolve(start.top),
+                              start.rule};
+}
+
+// A Linux Trash item takes its description with it, once the item is gone.
+// The description is a file: anything else in its place is left alone.
+void removeTrashInfo(const std::string& path, uid_t uid) {
+    auto info = PR::trashInfoPath(path, uid);
+    auto start = info ? PR::removalStart(path, PR::Target::trashItem, uid) : std::nullopt;
+    if (!start) return;
+    auto descent = SafeRemoval::descend(SystemRoot::resolve(*info), resolved(*start));
+    if (!descent) return;
+    struct stat facts {};
+    if (::fstatat(descent->directory(), descent->name().c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISREG(facts.st_mode)) return;
+    if (::unlinkat(descent->directory(), descent->name().c_str(), 0) != 0) {
+        log().error("trash description kept [trashItem]: errno {}", pub(errno));
+    }
+}
+
 bool existsFollowingLinks(const std::string& path) {
     struct stat info {};
     if (::stat(SystemRoot::resolve(path).c_str(), &info) == 0) return true;
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-PrivilegedRemovalResult removeAllowed(const std::string& path, PR::Target target, bool permanent, uid_t uid) {
+PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bool permanent, uid_t uid) {
     auto targetName = rawValue(target);
     switch (PR::resolutionCheck(path, target, uid)) {
         case PR::Resolution::refused:
@@ -55,12 +77,12 @@ PrivilegedRemovalResult removeAllowed(const std::string& path, PR::Target target
         log().error("removal failed [{}]: {}", pub(targetName), pub(EOPNOTSUPP));
         return failed(path, kNoTrashMove);
     }
-    auto root = PR::allowedRoot(path, target, uid);
-    if (!root) {
+    auto start = PR::removalStart(path, target, uid);
+    if (!start) {
         log().error("no accepted root [{}]", pub(targetName));
         return failed(path, kNoAcceptedRoot);
     }
-    auto outcome = SafeRemoval::remove(path, *root);
+    auto outcome = SafeRemoval::remove(SystemRoot::resolve(path), resolved(*start));
     if (outcome) {
         log().notice("removed {} (deleted)", pub(targetName));
         return removedRecord(path);
@@ -82,25 +104,30 @@ PrivilegedRemovalResult removeAllowed(const std::string& path, PR::Target target
     return failed(path, kCouldNotRemove);
 }
 
+PrivilegedRemovalResult removeAllowed(const std::string& path, PR::Target target, bool permanent, uid_t uid) {
+    auto record = removeOne(path, target, permanent, uid);
+    if (record.removed && target == PR::Target::trashItem) removeTrashInfo(path, uid);
+    return record;
+}
+
 struct Tally {
     std::int64_t bytes = 0;
     std::int64_t files = 0;
 };
 
-// Everything below the path (not the path itself), links not followed,
-// unreadable entries passed over. An explicit stack keeps deep trees off the
-// call stack; a level that cannot be opened is skipped.
-Tally tally(const std::string& path) {
+// Everything below the folder (not the folder itself), links not followed,
+// other file systems not entered, unreadable entries passed over. An explicit
+// stack keeps deep trees off the call stack; a level that cannot be opened is
+// skipped.
+Tally tally(int folder) {
     Tally result;
-    auto opened = PrivilegedPath::openWithoutFollowing(path, O_RDONLY | O_DIRECTORY);
-    if (!opened) return result;
-    std::vector<DIR*> stack;
-    if (DIR* stream = ::fdopendir(*opened)) {
-        stack.push_back(stream);
-    } else {
-        ::close(*opened);
+    auto reference = FileSystemPlacement::of(folder);
+    DIR* first = reference ? ::fdopendir(folder) : nullptr;
+    if (!first) {
+        ::close(folder);
         return result;
     }
+    std::vector<DIR*> stack{first};
     while (!stack.empty()) {
         DIR* top = stack.back();
         dirent* entry = ::readdir(top);
@@ -119,7 +146,9 @@ Tally tally(const std::string& path) {
         } else if (S_ISDIR(info.st_mode)) {
             int child = ::openat(::dirfd(top), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) continue;
-            if (DIR* stream = ::fdopendir(child)) {
+            auto placement = FileSystemPlacement::of(child);
+            DIR* stream = placement && placement->sameAs(*reference) ? ::fdopendir(child) : nullptr;
+            if (stream) {
                 stack.push_back(stream);
             } else {
                 ::close(child);
@@ -148,12 +177,26 @@ nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid) {
     std::set<std::string_view> seen;
     for (const auto& path : paths) {
         if (!seen.insert(path).second) continue;
-        if (!PR::isMeasurementAllowed(path, uid)) {
+        auto start = PR::measurementStart(path, uid);
+        if (!start) {
             log().error("measurement refused by screening: {}", priv(path));
             records.push_back(PR::Measurement{path, 0, 0, true});
             continue;
         }
-        auto totals = tally(path);
+        auto folder = SafeRemoval::openDirectory(SystemRoot::resolve(path), resolved(*start));
+        if (!folder) {
+            // Another file system on the way is not the helper's to total;
+            // a folder that cannot be opened totals nothing.
+            if (folder.error() == SafeRemoval::Failure(SafeRemoval::Denied{EXDEV})) {
+                log().error("measurement refused on the way: {} {}", priv(path),
+                            pub(SafeRemoval::describe(folder.error())));
+                records.push_back(PR::Measurement{path, 0, 0, true});
+            } else {
+                records.push_back(PR::Measurement{path, 0, 0, false});
+            }
+            continue;
+        }
+        auto totals = tally(*folder);
         records.push_back(PR::Measurement{path, totals.bytes, totals.files, false});
     }
     return records;

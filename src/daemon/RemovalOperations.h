@@ -23,14 +23,18 @@ inline constexpr const char* kNoTrashMove =
     "Vantry's helper doesn't move items to the Trash on Linux, so nothing was removed.";
 
 // Screens every path for the target and the caller's uid, then deletes each
-// allowed one for good through the safe removal walk. One record per distinct
-// path: refused paths first, then the allowed ones in their order. Moves to
-// the Trash (permanent false) are refused: the helper has no Trash of its own.
+// allowed one for good through the safe removal walk, which never leaves the
+// file system of the place the item is allowed in (another one on the way or
+// inside is denied). A Linux Trash item's ".trashinfo" goes with it. One
+// record per distinct path: refused paths first, then the allowed ones in
+// their order. Moves to the Trash (permanent false) are refused: the helper
+// has no Trash of its own.
 nlohmann::json removePaths(const std::vector<std::string>& paths, PrivilegedRemoval::Target target, bool permanent,
                            uid_t uid);
 
 // Totals the allocated bytes and the number of regular files below each
-// distinct path the measurement rules allow for the caller.
+// distinct path the measurement rules allow for the caller, without entering
+// another file system; a path reached only across one is refused.
 nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid);
 
 }  // namespace vantry::daemon

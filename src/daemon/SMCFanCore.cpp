@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace vantry::daemon {
 
@@ -61,12 +63,10 @@ std::vector<std::pair<int, std::string>> numberedEntries(int directory, std::str
 
 }  // namespace
 
-std::optional<SMCFanCore> SMCFanCore::open(std::string hwmonRoot) {
+std::optional<SMCFanCore> SMCFanCore::open(std::string hwmonRoot, std::string recordPath) {
     Descriptor root(::open(hwmonRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.valid()) return std::nullopt;
-    SMCFanCore core(std::move(hwmonRoot));
-    for (const auto& fan : core.fans()) core.rememberAutomatic(fan);
-    return core;
+    return SMCFanCore(std::move(hwmonRoot), std::move(recordPath));
 }
 
 std::vector<SMCFanCore::Fan> SMCFanCore::fans() const {
@@ -168,27 +168,51 @@ FanCapability SMCFanCore::capability(std::int64_t index, const Fan& fan) const {
     return result;
 }
 
-void SMCFanCore::rememberAutomatic(const Fan& fan) {
-    if (modeKind(fan) != ModeKind::pwm) return;
-    std::string key = fan.chip + "/" + std::to_string(fan.number);
-    auto value = readNumber(fan, "pwm" + std::to_string(fan.number) + "_enable");
-    // A fan found in manual mode (forced by us already, or by an earlier run)
-    // keeps what was known; any other mode is the latest automatic one.
-    if (value && *value != 1) automaticEnable_[key] = std::to_string(*value);
+std::string SMCFanCore::deviceOf(const Fan& fan) const {
+    // The device stays the same when the chips are numbered anew.
+    std::string chip = root_ + "/" + fan.chip;
+    for (const std::string& candidate : {chip + "/device", chip}) {
+        std::unique_ptr<char, decltype(&std::free)> real(::realpath(candidate.c_str(), nullptr), &std::free);
+        if (real) return real.get();
+    }
+    return chip;
 }
 
-FanAnswer SMCFanCore::setAutomatic(const Fan& fan, ModeKind kind) {
-    std::string n = std::to_string(fan.number);
-    if (kind == ModeKind::appleSMC) {
-        write(fan, "fan" + n + "_manual", "0");
-        write(fan, "fan" + n + "_output", "0");
-    } else if (kind == ModeKind::pwm && isManual(fan, kind)) {
-        // A fan in any other mode is already under the chip's control. No
-        // target write: on some chips a pwm write switches back to manual.
-        auto remembered = automaticEnable_.find(fan.chip + "/" + n);
-        write(fan, "pwm" + n + "_enable", remembered != automaticEnable_.end() ? remembered->second : "2");
+SMCFanCore::Restore SMCFanCore::restore(const Fan& fan, const ForcedFan& entry) {
+    auto current = read(fan, entry.modeFile);
+    if (!current || trimmed(*current) != entry.written) return Restore::leftAlone;
+    if (!write(fan, entry.modeFile, entry.before)) return Restore::failed;
+    // The Apple SMC driver's target goes back to 0 with automatic control, as
+    // on the Mac; a pwm target is left alone (on some chips a write switches
+    // the fan back to manual).
+    if (entry.modeFile == "fan" + std::to_string(fan.number) + "_manual" && entry.before == "0") {
+        write(fan, "fan" + std::to_string(fan.number) + "_output", "0");
     }
-    return {true, std::nullopt};
+    return Restore::restored;
+}
+
+SMCFanCore::HandBack SMCFanCore::handBackForced() {
+    HandBack result;
+    if (record_.fans().empty()) return result;
+    std::vector<ForcedFan> kept;
+    auto present = fans();
+    for (const auto& entry : record_.fans()) {
+        auto fan = std::find_if(present.begin(), present.end(), [&](const Fan& candidate) {
+            return candidate.number == entry.channel && deviceOf(candidate) == entry.device;
+        });
+        // A chip that is gone for now keeps its entry: it may come back.
+        if (fan == present.end()) {
+            kept.push_back(entry);
+            continue;
+        }
+        switch (restore(*fan, entry)) {
+            case Restore::restored: ++result.restored; break;
+            case Restore::leftAlone: ++result.leftAlone; break;
+            case Restore::failed: kept.push_back(entry); break;
+        }
+    }
+    record_.replace(std::move(kept));
+    return result;
 }
 
 std::vector<FanCapability> SMCFanCore::capabilities() {
@@ -209,7 +233,14 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
     const Fan& fan = list[static_cast<std::size_t>(index)];
     ModeKind kind = modeKind(fan);
     if (kind == ModeKind::none) return {false, "Fan " + i + " isn't controllable on this Mac"};
-    if (!manual) return setAutomatic(fan, kind);
+    std::string device = deviceOf(fan);
+    if (!manual) {
+        // Only a fan the daemon forced is the daemon's to hand back.
+        if (const ForcedFan* entry = record_.find(device, fan.number)) {
+            if (restore(fan, *entry) != Restore::failed) record_.drop(device, fan.number);
+        }
+        return {true, std::nullopt};
+    }
 
     std::string n = std::to_string(fan.number);
     auto minimum = readNumber(fan, "fan" + n + "_min");
@@ -218,8 +249,22 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
         return {false, "Fan " + i + " min/max RPM unreadable"};
     }
 
-    rememberAutomatic(fan);
-    if (!write(fan, modeAttribute(fan, kind), "1")) {
+    // Recorded before the write, so a daemon that dies right after it still
+    // knows what to put back; a fan forced already keeps its first "before".
+    std::string modeFile = modeAttribute(fan, kind);
+    bool added = false;
+    if (!record_.find(device, fan.number)) {
+        auto before = read(fan, modeFile);
+        std::string mode = before ? trimmed(*before) : std::string();
+        // A fan whose mode could not be put back is not forced at all.
+        if (mode.empty() || !std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return {false, "Fan " + i + " isn't controllable on this Mac"};
+        }
+        record_.put(ForcedFan{device, fan.number, modeFile, mode, "1"});
+        added = true;
+    }
+    if (!write(fan, modeFile, "1")) {
+        if (added) record_.drop(device, fan.number);
         return {false, "Fan " + i + " mode write rejected and this Mac has no Ftst unlock"};
     }
 
@@ -236,10 +281,7 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
 }
 
 FanAnswer SMCFanCore::resetAllToAuto() {
-    for (const auto& fan : fans()) {
-        ModeKind kind = modeKind(fan);
-        if (kind != ModeKind::none) setAutomatic(fan, kind);
-    }
+    handBackForced();
     return {true, std::nullopt};
 }
 

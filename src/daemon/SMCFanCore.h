@@ -1,9 +1,9 @@
 #pragma once
 
+#include "daemon/FanHandBackRecord.h"
 #include "privileged/FanCapability.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,25 +22,39 @@ using FanAnswer = std::pair<bool, std::optional<std::string>>;
 // A fan is forced through its mode file and driven through its target file:
 // - the Apple SMC driver (applesmc): fanN_manual (1 forced, 0 automatic) and
 //   fanN_output (target speed);
-// - other chips: pwmN_enable (1 manual; the value it had before is what
-//   automatic means for that fan, 2 when unknown) and fanN_target (speed)
-//   where the chip has it, else pwmN (duty 0..255, the fan's maximum speed
-//   standing for full duty).
+// - other chips: pwmN_enable (1 manual) and fanN_target (speed) where the
+//   chip has it, else pwmN (duty 0..255, the fan's maximum speed standing for
+//   full duty).
 // Minimum, maximum and present speeds are fanN_min, fanN_max, fanN_input.
 // There is no unlock key on Linux, so a refused mode write is final.
+//
+// Other programs drive fans on Linux too (fancontrol and the like), so the
+// daemon hands back only what it forced: before forcing a fan it records the
+// fan (its chip's device and channel), the mode it had and the mode written,
+// in the hand-back record; handing back puts a recorded fan's mode back only
+// while the fan still has the mode the daemon wrote (a later change is
+// someone else's), and never touches a fan it did not record.
 //
 // Not thread-safe: every call runs under the engine's lock.
 class SMCFanCore {
 public:
+    // What a hand-back did.
+    struct HandBack {
+        int restored = 0;    // fans put back to the mode they had
+        int leftAlone = 0;   // recorded fans whose mode someone else changed since
+    };
+
     // Absent when the root cannot be opened (no fan access at all).
-    static std::optional<SMCFanCore> open(std::string hwmonRoot);
+    static std::optional<SMCFanCore> open(std::string hwmonRoot, std::string recordPath);
 
     std::vector<FanCapability> capabilities();
     FanAnswer setFan(std::int64_t index, bool manual, std::int64_t targetRPM);
+    // Hands back every fan the daemon forced; always success.
     FanAnswer resetAllToAuto();
+    HandBack handBackForced();
 
 private:
-    explicit SMCFanCore(std::string root) : root_(std::move(root)) {}
+    SMCFanCore(std::string root, std::string recordPath) : root_(std::move(root)), record_(std::move(recordPath)) {}
 
     enum class ModeKind { none, appleSMC, pwm };
     struct Fan {
@@ -58,12 +72,15 @@ private:
     std::optional<std::string> targetAttribute(const Fan& fan, ModeKind kind) const;
     bool isManual(const Fan& fan, ModeKind kind) const;
     FanCapability capability(std::int64_t index, const Fan& fan) const;
-    void rememberAutomatic(const Fan& fan);
-    FanAnswer setAutomatic(const Fan& fan, ModeKind kind);
+    // The chip's device as the record names it.
+    std::string deviceOf(const Fan& fan) const;
+    // Puts one recorded fan back; `failed` when the write was refused (the
+    // entry is kept for a later hand-back).
+    enum class Restore { restored, leftAlone, failed };
+    Restore restore(const Fan& fan, const ForcedFan& entry);
 
     std::string root_;
-    // pwmN_enable values from before the daemon forced a fan, per "chip/N".
-    std::map<std::string, std::string> automaticEnable_;
+    FanHandBackRecord record_;
 };
 
 }  // namespace vantry::daemon

@@ -40,7 +40,7 @@ void watchForStop(FanEngine& engine, sigset_t signals) {
         int received = 0;
         while (::sigwait(&signals, &received) != 0) {
         }
-        Log("daemon").notice("stopping on signal {}: handing every fan back", pub(received));
+        Log("daemon").notice("stopping on signal {}: handing forced fans back", pub(received));
         engine.handBackAll();
         exitNow(0);
     }).detach();
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     }
 
     FanEngine engine;
-    engine.core = SMCFanCore::open(config->hwmonRoot);
-    // No connection can own a fan yet: whatever a previous run left forced goes back.
+    engine.core = SMCFanCore::open(config->hwmonRoot, config->fanRecordPath);
+    // No connection can own a fan yet: whatever a previous run forced goes back.
     engine.handBackAll();
     if (config->handBackFansOnly) return 0;
 

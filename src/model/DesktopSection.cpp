@@ -37,4 +37,18 @@ std::string_view title(DesktopSection section) { return kFaces[static_cast<std::
 
 std::string_view symbol(DesktopSection section) { return kFaces[static_cast<std::size_t>(section)].symbol; }
 
+std::optional<FeatureFlag> gatingFlag(DesktopSection section) {
+    switch (section) {
+        case DesktopSection::fleet: return FeatureFlag::aiTab;
+        case DesktopSection::network: return FeatureFlag::network;
+        case DesktopSection::developer: return FeatureFlag::developer;
+        default: return std::nullopt;
+    }
+}
+
+bool isAllowed(DesktopSection section, const std::set<FeatureFlag>& enabled) {
+    auto flag = gatingFlag(section);
+    return !flag || enabled.contains(*flag);
+}
+
 }  // namespace vantry

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/FeatureFlag.h"
+
 #include <array>
+#include <optional>
+#include <set>
 #include <string_view>
 
 namespace vantry {
@@ -42,5 +46,10 @@ std::string_view title(DesktopSection section);
 
 // The name of the symbol image drawn beside the title.
 std::string_view symbol(DesktopSection section);
+
+// The flag a page needs to be shown (fleet: aiTab, network, developer);
+// every other page is always allowed.
+std::optional<FeatureFlag> gatingFlag(DesktopSection section);
+bool isAllowed(DesktopSection section, const std::set<FeatureFlag>& enabled);
 
 }  // namespace vantry

@@ -31,6 +31,7 @@ MemorySample sampleMemory(const MemorySampleRequest& request, const MemorySource
     auto began = std::chrono::steady_clock::now();
 
     MemorySample sample;
+    sample.sequence = request.sequence;
     Snapshot& s = sample.snapshot;
     if (sources.counters) s = sources.counters();
     s.pressureLevel = MemoryPressureLevel::unknown;

@@ -40,6 +40,9 @@ struct MemorySampleRequest {
     std::map<int, std::uint64_t> carriedReclaimStarts;
     std::vector<RunningAppInfo> runningApps;
     Date now{};
+    // Which refresh this is: later refreshes carry larger numbers. Samples
+    // are ordered by it, never by `now`, which moves with the wall clock.
+    std::uint64_t sequence = 0;
 };
 
 // What one sampling produces. `apps` and `quitSuggestion` are absent when
@@ -51,6 +54,7 @@ struct MemorySample {
     // The start time each reclaimable pid had in the scan that found it: an
     // ending action signals only that very process.
     std::map<int, std::uint64_t> reclaimStarts;
+    std::uint64_t sequence = 0;  // the request's
 };
 
 struct MemorySources {

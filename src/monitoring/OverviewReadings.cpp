@@ -78,11 +78,16 @@ std::optional<Date> parseLatestBackupDate(std::string_view output) {
     return std::chrono::system_clock::from_time_t(t);
 }
 
-BackupStatus readBackupStatus(CommandRunner& runner) {
+BackupStatus readBackupStatus(CommandRunner& runner, RepeatingFailure& failures) {
     static const Log log("system");
     auto fail = [&](const std::string& why) -> BackupStatus {
-        log.error("Time Machine could not be read, and the Overview says nothing rather than guessing: {}", why);
+        if (failures.shouldLog(why))
+            log.error("Time Machine could not be read, and the Overview says nothing rather than guessing: {}", why);
         return BackupStates::Unknown{};
+    };
+    auto read = [&](BackupStatus status) {
+        failures.recovered();
+        return status;
     };
     auto run = [&](const char* argument, std::string& out) -> std::optional<std::string> {
         ShellResult result = runner(kTmutil, {argument}, kToolLimit);
@@ -96,18 +101,18 @@ BackupStatus readBackupStatus(CommandRunner& runner) {
     std::string destinations;
     if (auto error = run("destinationinfo", destinations)) return fail(*error);
     if (lower(destinations).find("no destinations configured") != std::string::npos)
-        return BackupStates::NotConfigured{};
+        return read(BackupStates::NotConfigured{});
     std::string status;
     if (auto error = run("status", status)) return fail(*error);
     bool parsed = false;
     auto running = parseBackupRunning(status, parsed);
     if (!parsed) return fail("the status did not say whether a backup runs");
-    if (running) return *running;
+    if (running) return read(*running);
     std::string latest;
     if (auto error = run("latestbackup", latest)) return fail(*error);
     auto date = parseLatestBackupDate(latest);
     if (!date) return fail("the latest backup has no readable date");
-    return BackupStates::Idle{*date};
+    return read(BackupStates::Idle{*date});
 }
 
 bool awakeReadingDue(const std::optional<Date>& awakeReadAt, Date now, bool inFlight) {

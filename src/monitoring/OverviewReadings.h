@@ -2,6 +2,7 @@
 
 #include "model/Dates.h"
 #include "monitoring/BackupStatus.h"
+#include "platform/RepeatingFailure.h"
 #include "processes/CommandRunner.h"
 
 #include <optional>
@@ -12,8 +13,9 @@ namespace vantry {
 
 // The Time Machine state through "/usr/bin/tmutil": "destinationinfo", then
 // "status", then "latestbackup". A run that fails (the tool is missing on
-// Linux) or output that does not parse gives `Unknown` and one error line.
-BackupStatus readBackupStatus(CommandRunner& runner);
+// Linux) or output that does not parse gives `Unknown` and an error line,
+// written only when `failures` has not logged that cause already.
+BackupStatus readBackupStatus(CommandRunner& runner, RepeatingFailure& failures);
 
 // "Running = 1;" with an optional "Percent = ..." of `tmutil status`; nothing
 // when the output says neither running nor idle.

@@ -1,6 +1,5 @@
 #include "monitoring/SuspensionManager.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/OwnFolders.h"
 #include "processes/CommandRunner.h"
 
@@ -10,8 +9,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <ctime>
 #include <system_error>
 
 namespace vantry {
@@ -49,7 +46,10 @@ bool recordedProcessEnded(pid_t pid, std::uint64_t startTime) {
 
 SuspensionManager::SuspensionManager() : SuspensionManager(defaultStorePath()) {}
 
-SuspensionManager::SuspensionManager(std::string storePath) : storePath_(std::move(storePath)) {}
+SuspensionManager::SuspensionManager(std::string storePath)
+    : storePath_(std::move(storePath)), file_(storePath_, log_) {
+    stored_ = loadStored();
+}
 
 std::string SuspensionManager::defaultStorePath() {
     return xdgDataHome() + "/Vantry/suspended-processes.json";
@@ -73,37 +73,27 @@ std::optional<SuspensionManager::Registry> SuspensionManager::decode(std::string
 }
 
 void SuspensionManager::persistLocked() {
+    if (file_.keepsOff()) return;  // said once, when the file could not be kept aside
     auto parent = storePath_.substr(0, storePath_.rfind('/'));
     if (!parent.empty() && !makeFolders(parent)) {
         log_.error("failed to persist suspension registry: {}", std::error_code(errno, std::generic_category()).message());
         return;
     }
-    if (auto written = writeFileAtomically(storePath_, encode(paused_)); !written) {
-        log_.error("failed to persist suspension registry: {}", written.error().message());
+    // What the last run left stays in the file until the reconcile has dealt
+    // with it; an entry of this run replaces one for the same pid.
+    Registry written = stored_;
+    for (const auto& [pid, start] : paused_) written.insert_or_assign(pid, start);
+    if (auto result = file_.write(encode(written)); !result) {
+        log_.error("failed to persist suspension registry: {}", result.error().message());
     }
 }
 
-SuspensionManager::Registry SuspensionManager::loadStored() const {
-    auto text = readWholeFile(storePath_);
-    if (!text) {
-        if (text.error() != std::errc::no_such_file_or_directory) {
-            // It may still list stopped processes: move it aside so the next
-            // write cannot destroy them.
-            auto aside = storePath_ + ".unreadable-" + std::to_string(std::time(nullptr));
-            if (std::rename(storePath_.c_str(), aside.c_str()) == 0) {
-                log_.error("suspension registry could not be read ({}); moved aside as {}", text.error().message(),
-                           priv(aside));
-            } else {
-                log_.error("suspension registry could not be read ({})", text.error().message());
-            }
-        }
-        return {};
-    }
+SuspensionManager::Registry SuspensionManager::loadStored() {
+    auto text = file_.load();
+    if (!text) return {};
     auto registry = decode(*text);
     if (!registry) {
-        // Keep the bytes for a look later; the registry starts empty.
-        auto aside = keepAside(storePath_, *text);
-        log_.notice("suspension registry could not be decoded; kept aside as {}", priv(aside));
+        file_.setAside(AsideReason::damaged, "could not be decoded");
         return {};
     }
     return *registry;
@@ -126,6 +116,7 @@ std::expected<void, SignalRefusal> SuspensionManager::suspend(pid_t pid,
     if (auto sent = sendSignal(token, ProcessSignal::stop); !sent) return sent;
     std::lock_guard guard(lock_);
     paused_[pid] = token.startTime;
+    stored_.erase(pid);  // this run's record supersedes the last run's
     persistLocked();
     return {};
 }
@@ -134,11 +125,15 @@ bool SuspensionManager::resume(pid_t pid, std::optional<std::uint64_t> expectedS
     std::optional<std::uint64_t> recorded;
     {
         std::lock_guard guard(lock_);
-        if (auto entry = paused_.find(pid); entry != paused_.end()) {
-            recorded = entry->second;
-            paused_.erase(entry);
-            persistLocked();
+        bool changed = false;
+        for (Registry* registry : {&paused_, &stored_}) {
+            if (auto entry = registry->find(pid); entry != registry->end()) {
+                if (!recorded) recorded = entry->second;
+                registry->erase(entry);
+                changed = true;
+            }
         }
+        if (changed) persistLocked();
     }
     if (refusedOutright(pid)) return false;
     ProcessToken token{pid, 0};
@@ -159,19 +154,31 @@ bool SuspensionManager::resume(pid_t pid, std::optional<std::uint64_t> expectedS
 
 void SuspensionManager::resumeAll() {
     Registry taken;
+    Registry leftByLastRun;
     {
         std::lock_guard guard(lock_);
         taken.swap(paused_);
-        if (!taken.empty()) persistLocked();
+        leftByLastRun.swap(stored_);
+        if (!taken.empty() || !leftByLastRun.empty()) persistLocked();
     }
     for (const auto& [pid, start] : taken) {
         if (refusedOutright(pid)) continue;
         (void)sendSignal(ProcessToken{pid, start}, ProcessSignal::resume);
     }
+    // Not yet reconciled: continued by the reconcile's rule (still stopped).
+    for (const auto& [pid, start] : leftByLastRun) {
+        ProcessToken token{pid, start};
+        if (refusedOutright(pid) || !isProcessStopped(token)) continue;
+        (void)sendSignal(token, ProcessSignal::resume);
+    }
 }
 
 SuspensionManager::ReconcileSummary SuspensionManager::reconcileAtLaunch() {
-    Registry stored = loadStored();
+    Registry stored;
+    {
+        std::lock_guard guard(lock_);
+        stored = stored_;
+    }
     if (stored.empty()) return {};
     ReconcileSummary summary;
     for (const auto& [pid, start] : stored) {
@@ -187,8 +194,11 @@ SuspensionManager::ReconcileSummary SuspensionManager::reconcileAtLaunch() {
         }
     }
     {
+        // Only the last run's entries go; what this run paused meanwhile stays.
         std::lock_guard guard(lock_);
-        paused_.clear();
+        for (const auto& [pid, start] : stored) {
+            if (auto entry = stored_.find(pid); entry != stored_.end() && entry->second == start) stored_.erase(entry);
+        }
         persistLocked();
     }
     log_.notice("launch reconcile: resumed {}, dropped {} stale/recycled", summary.resumed, summary.stale);

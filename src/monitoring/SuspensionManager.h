@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/ProcessControl.h"
+#include "platform/StoreFile.h"
 
 #include <sys/types.h>
 
@@ -32,6 +33,9 @@ public:
     };
 
     // The registry file is "suspended-processes.json" in the app's data folder.
+    // What a previous run left there is read at once and kept in every write
+    // until the launch reconcile has dealt with it, so a pause made before the
+    // reconcile never drops the entries of a run that crashed.
     SuspensionManager();
     explicit SuspensionManager(std::string storePath);
 
@@ -49,12 +53,13 @@ public:
     bool resume(pid_t pid, std::optional<std::uint64_t> expectedStartTime = {});
 
     // Empties the registry and continues every recorded process that is still
-    // the same process. Runs on quit, on sleep and for "resume everything".
+    // the same process (an entry of the last run only while it is still
+    // stopped). Runs on quit, on sleep and for "resume everything".
     void resumeAll();
 
     // At launch: continues what the previous run left stopped (only a process
-    // with the recorded start time that is still stopped), then empties the
-    // file. Run it before the first pause.
+    // with the recorded start time that is still stopped), then rewrites the
+    // file with what this run has paused so far.
     ReconcileSummary reconcileAtLaunch();
 
     // Drops the entries of processes that have ended. A pid missing from the
@@ -62,6 +67,7 @@ public:
     // an empty scan after a failed table read forgets nothing.
     void pruneExited(const std::set<pid_t>& livePids);
 
+    // What this run has paused (the last run's entries are not included).
     Registry paused() const;
     const std::string& storePath() const { return storePath_; }
 
@@ -74,12 +80,14 @@ public:
 
 private:
     void persistLocked();
-    Registry loadStored() const;
+    Registry loadStored();
 
     mutable std::mutex lock_;
     Registry paused_;
+    Registry stored_;  // left by the last run, not yet reconciled
     std::string storePath_;
     Log log_{"suspension"};
+    StoreFile file_;
 };
 
 }  // namespace vantry

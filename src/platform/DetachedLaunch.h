@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
+#include "platform/ProcessControl.h"
 
 #include <expected>
 #include <optional>
@@ -10,12 +10,16 @@
 
 namespace vantry {
 
-// Starts a program that lives on by itself: in its own session, its standard
-// streams on /dev/null, our environment, reaped in the background so it never
-// stays behind as a zombie of ours. `arguments` is the whole argument vector,
-// the program's own name first, handed over unchanged (never through a shell).
-std::expected<pid_t, std::error_code> launchDetached(const std::string& executable,
-                                                     const std::vector<std::string>& arguments,
-                                                     const std::optional<std::string>& workingDirectory);
+// Starts a program that lives on by itself, as if the user had started it:
+// through a middle process that exits at once (a double fork), so the
+// program's parent is the service manager and not this app; in a session of
+// its own, its standard streams on /dev/null, our environment, every signal at
+// its default. `arguments` is the whole argument vector, the program's own
+// name first, handed over unchanged (never through a shell). Answers the
+// started program as a token (its pid and start time, read while the pid was
+// still held for us), or why it could not be started.
+std::expected<ProcessToken, std::error_code> launchDetached(const std::string& executable,
+                                                            const std::vector<std::string>& arguments,
+                                                            const std::optional<std::string>& workingDirectory);
 
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PropertyList.h"
+#include "platform/StoreFile.h"
 
 #include <functional>
 #include <map>
@@ -8,12 +9,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
 // The stand-in for user defaults: one property-list file per domain
 // ("<config>/vantry/<domain>.plist"), read once and written through
-// atomically on every change. One instance per domain name per process;
+// atomically on every change. A file it cannot read is kept aside (StoreFile). One instance per domain name per process;
 // thread-safe.
 class PreferenceDomain {
 public:
@@ -42,6 +44,12 @@ public:
     // Writes what is pending; false when the file cannot be written.
     bool synchronize();
 
+    // Reads the file again after another program changed it and tells the
+    // observers of every key that now differs; returns those keys. Keeps
+    // what it holds while changes of its own wait to be written, and when
+    // the file cannot be read or parsed (a removed file is an empty domain).
+    std::vector<std::string> reloadFromFile();
+
     // While a batch is open writes stay in memory; closing the last one flushes.
     class Batch {
     public:
@@ -59,6 +67,10 @@ public:
     int observe(std::function<void(const std::string& domain, const std::string& key)> observer);
     void stopObserving(int token);
 
+    // Forgets what this domain holds in memory, so the next read comes from
+    // its file again (tests that check what was saved).
+    void reloadForTesting();
+
     // Forgets every loaded domain so the next use reads the files again
     // (tests that move the config folder).
     static void resetAllForTesting();
@@ -67,13 +79,14 @@ public:
 
 private:
     void loadIfNeeded() const;
+    StoreFile* storeFile() const;
     bool flushLocked();
     void notify(const std::string& key);
 
     std::string domain_;
     mutable std::recursive_mutex mutex_;
     mutable bool loaded_ = false;
-    mutable bool keepOffFile_ = false;  // an unreadable file that could not be moved aside
+    mutable std::optional<StoreFile> file_;  // made at first use; none for an unsafe name
     mutable std::map<std::string, PropertyValue> values_;
     bool dirty_ = false;
     int batchDepth_ = 0;

@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <expected>
 #include <optional>
 #include <string>
@@ -19,11 +21,21 @@ std::string_view signalName(ProcessSignal signal);  // "SIGTERM", "SIGSTOP"...
 // A process as a caller saw it in a snapshot: its pid and the start time read
 // at the same moment (clock ticks since boot, /proc/<pid>/stat field 22).
 // The pair names one process for its whole life; a reused pid gets a new
-// start time.
+// start time. A start time of 0 means it was not known: such a token names
+// no process, and nothing acting on it completes it by reading the pid again.
 struct ProcessToken {
     pid_t pid = 0;
     std::uint64_t startTime = 0;
+
+    bool identified() const { return startTime != 0; }
     friend bool operator==(const ProcessToken&, const ProcessToken&) = default;
+    friend auto operator<=>(const ProcessToken&, const ProcessToken&) = default;
+};
+
+struct ProcessTokenHash {
+    std::size_t operator()(const ProcessToken& token) const noexcept {
+        return std::hash<std::uint64_t>{}(token.startTime * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(token.pid));
+    }
 };
 
 // The start time of a live process, or nothing when it cannot be read.
@@ -37,6 +49,7 @@ std::optional<ProcessToken> currentProcessToken(pid_t pid, std::string_view proc
 
 enum class SignalRefusal {
     invalidPid,        // pid <= 1
+    unidentified,      // no start time to prove which process it is
     ownProcess,        // this app itself
     otherUser,         // belongs to another user
     gone,              // no such process any more
@@ -49,7 +62,8 @@ std::string_view userMessage(SignalRefusal refusal);
 
 // Sends a signal to exactly the process the token names: the pid is pinned
 // with a pidfd, its start time is compared with the token's, and the signal
-// goes through the pidfd, so a reused pid is never signalled.
+// goes through the pidfd, so a reused pid is never signalled. A token
+// without a start time is refused.
 std::expected<void, SignalRefusal> sendSignal(const ProcessToken& token, ProcessSignal signal);
 
 // Signals the process group the token's process leads, only while that
@@ -57,6 +71,7 @@ std::expected<void, SignalRefusal> sendSignal(const ProcessToken& token, Process
 std::expected<void, SignalRefusal> sendSignalToGroup(const ProcessToken& leader, ProcessSignal signal);
 
 // True while the process the token names is alive (a zombie counts as ended).
+// A token without a start time names no process: false.
 bool isProcessAlive(const ProcessToken& token);
 
 // True while the process the token names is stopped by a signal (state T);

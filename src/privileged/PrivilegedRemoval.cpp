@@ -1,6 +1,11 @@
 #include "privileged/PrivilegedRemoval.h"
 
+#include "platform/MountTable.h"
+#include "platform/SystemRoot.h"
 #include "privileged/PrivilegedPath.h"
+#include "privileged/UserHome.h"
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +18,95 @@ namespace vantry::PrivilegedRemoval {
 namespace P = PrivilegedPath;
 
 namespace {
+
+// Who a judgement is for: the uid that ownership binds to (none for the app's
+// pre-screen), that user's home, and the mounted disks, read once per call.
+class Context {
+public:
+    explicit Context(std::optional<uid_t> uid) : uid_(uid), home_(userHome(uid.value_or(::getuid()))) {}
+
+    const std::optional<uid_t>& uid() const { return uid_; }
+    const std::optional<std::string>& home() const { return home_; }
+
+    // Mount points other than "/" as system paths, longest first.
+    const std::vector<std::string>& disks() const {
+        if (!disks_) {
+            std::vector<std::string> result;
+            std::string root = SystemRoot::root();
+            for (auto& mountPoint : MountTable::mountPointsBelowRoot()) {
+                if (root.empty()) {
+                    result.push_back(std::move(mountPoint));
+                } else if (P::isStrictlyBelow(mountPoint, root)) {
+                    result.push_back(SystemRoot::systemPath(mountPoint));
+                }
+            }
+            std::stable_sort(result.begin(), result.end(),
+                             [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+            disks_ = std::move(result);
+        }
+        return *disks_;
+    }
+
+private:
+    std::optional<uid_t> uid_;
+    std::optional<std::string> home_;
+    mutable std::optional<std::vector<std::string>> disks_;
+};
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The components of a path below a folder, or nothing when it is not
+// strictly below it.
+std::optional<std::vector<std::string>> below(std::string_view path, std::string_view folder) {
+    if (!P::isStrictlyBelow(path, folder)) return std::nullopt;
+    auto parts = P::components(path.substr(folder.size()));
+    std::erase(parts, std::string("/"));
+    if (parts.empty()) return std::nullopt;
+    return parts;
+}
+
+// The caller's home when the path lies strictly below it.
+std::optional<std::vector<std::string>> belowHome(std::string_view path, const Context& context) {
+    if (!context.home()) return std::nullopt;
+    return below(path, *context.home());
+}
+
+// A disk's Linux Trash folder holding the path, with the disk's mount point.
+struct DiskTrash {
+    std::string mountPoint;
+    std::string trash;
+};
+
+std::optional<DiskTrash> diskTrashOf(std::string_view path, const Context& context) {
+    if (path.find("/.Trash") == std::string_view::npos) return std::nullopt;  // spares reading the mounts
+    for (const auto& disk : context.disks()) {
+        auto parts = below(path, disk);
+        if (!parts) continue;
+        const auto& first = (*parts)[0];
+        if (first.starts_with(".Trash-") && allDigits(std::string_view(first).substr(7))) {
+            return DiskTrash{disk, disk + "/" + first};
+        }
+        if (first == ".Trash" && parts->size() >= 2 && allDigits((*parts)[1])) {
+            return DiskTrash{disk, disk + "/.Trash/" + (*parts)[1]};
+        }
+        return std::nullopt;  // the deepest disk holding the path decides
+    }
+    return std::nullopt;
+}
+
+// The Trash folder (the one holding "files" and "info") of a Linux Trash item.
+std::optional<std::string> linuxTrashOf(std::string_view path, const Context& context) {
+    if (context.home()) {
+        std::string trash = *context.home() + "/.local/share/Trash";
+        if (P::isStrictlyBelow(path, trash + "/files")) return trash;
+    }
+    if (auto disk = diskTrashOf(path, context); disk && P::isStrictlyBelow(path, disk->trash + "/files")) {
+        return disk->trash;
+    }
+    return std::nullopt;
+}
 
 bool isSymlink(std::string_view path) {
     auto info = P::lstatSystemPath(path);
@@ -42,17 +136,29 @@ std::optional<std::string> longestRoot(std::string_view path, const List& list) 
     return std::string(*best);
 }
 
-bool isHomeApplicationsFolder(std::string_view folder) {
+// "/Users/<name>/Applications", or "Applications" in the caller's home.
+bool isHomeApplicationsFolder(std::string_view folder, const Context& context) {
     auto parts = P::components(folder);
-    return parts.size() == 4 && parts[0] == "/" && parts[1] == "Users" && parts[3] == "Applications";
+    if (parts.size() == 4 && parts[0] == "/" && parts[1] == "Users" && parts[3] == "Applications") return true;
+    auto inHome = belowHome(folder, context);
+    return inHome && inHome->size() == 1 && (*inHome)[0] == "Applications";
 }
 
-bool isHomeLibraryItem(const std::vector<std::string>& parts) {
-    return parts.size() >= 6 && parts[1] == "Users" && parts[3] == "Library";
+// "/Users/<name>/Library/<folder>/<item>" or deeper, and the same below the
+// caller's home.
+bool isHomeLibraryItem(std::string_view path, const Context& context) {
+    auto parts = P::components(path);
+    if (parts.size() >= 6 && parts[1] == "Users" && parts[3] == "Library") return true;
+    auto inHome = belowHome(path, context);
+    return inHome && inHome->size() >= 3 && (*inHome)[0] == "Library";
 }
 
-bool isUserTrashItem(const std::vector<std::string>& parts) {
-    return parts.size() >= 5 && parts[1] == "Users" && parts[3] == ".Trash";
+// "/Users/<name>/.Trash/<item>" or deeper, and the same below the caller's home.
+bool isUserTrashItem(std::string_view path, const Context& context) {
+    auto parts = P::components(path);
+    if (parts.size() >= 5 && parts[1] == "Users" && parts[3] == ".Trash") return true;
+    auto inHome = belowHome(path, context);
+    return inHome && inHome->size() >= 2 && (*inHome)[0] == ".Trash";
 }
 
 bool isVolumeTrashItem(std::string_view path) {
@@ -60,17 +166,17 @@ bool isVolumeTrashItem(std::string_view path) {
     return root && P::isStrictlyBelow(path, *root);
 }
 
-bool passesTargetRule(std::string_view path, Target target) {
+bool passesTargetRule(std::string_view path, Target target, const Context& context) {
     switch (target) {
         case Target::appBundle: {
             if (!path.ends_with(".app") || !isDirectory(path)) return false;
             std::string parent = P::deletingLastComponent(path);
             return std::find(kApplicationFolders.begin(), kApplicationFolders.end(), parent) !=
                        kApplicationFolders.end() ||
-                   isHomeApplicationsFolder(parent);
+                   isHomeApplicationsFolder(parent, context);
         }
         case Target::supportFile:
-            return strictlyBelowAny(path, kSupportRoots) || isHomeLibraryItem(P::components(path));
+            return strictlyBelowAny(path, kSupportRoots) || isHomeLibraryItem(path, context);
         case Target::systemCache:
             return strictlyBelowAny(path, kSystemCacheRoots);
         case Target::systemLogs:
@@ -80,13 +186,34 @@ bool passesTargetRule(std::string_view path, Target target) {
         case Target::rosettaCaches:
             return strictlyBelowAny(path, kRosettaCacheRoots);
         case Target::trashItem:
-            return isUserTrashItem(P::components(path)) || isVolumeTrashItem(path);
+            return isUserTrashItem(path, context) || isVolumeTrashItem(path) || linuxTrashOf(path, context);
     }
     return false;
 }
 
-bool passesOwnership(std::string_view path, uid_t uid) {
-    auto outcome = ownershipAnchor(path);
+AnchorOutcome anchorOf(std::string_view path, const Context& context) {
+    std::string p = P::droppingPrivatePrefix(path);
+    if (auto trash = volumeTrashRoot(p)) return Anchored{*trash, p != *trash};
+    if (auto disk = diskTrashOf(p, context)) return Anchored{disk->trash, p != disk->trash};
+    if (context.home() && P::isAtOrBelow(p, *context.home())) return Anchored{*context.home(), p != *context.home()};
+    const OwnershipScope* scope = nullptr;
+    for (const auto& candidate : ownershipScopes()) {
+        if (P::isAtOrBelow(p, candidate.root)) {
+            scope = &candidate;
+            break;
+        }
+    }
+    if (!scope) return Unscoped{};
+    auto parts = P::components(p);
+    auto count = static_cast<int>(parts.size());
+    if (count < scope->containerComponents) return TooShallow{};
+    std::string anchor;
+    for (int index = 1; index < scope->containerComponents; ++index) anchor += "/" + parts[index];
+    return Anchored{anchor, count != scope->containerComponents};
+}
+
+bool passesOwnership(std::string_view path, uid_t uid, const Context& context) {
+    auto outcome = anchorOf(path, context);
     if (std::holds_alternative<Unscoped>(outcome)) return true;
     if (std::holds_alternative<TooShallow>(outcome)) return false;
     auto owner = directoryOwner(std::get<Anchored>(outcome).anchor);
@@ -127,30 +254,95 @@ bool hasSymlinkedAncestor(std::string_view path) {
     return false;
 }
 
-bool isAllowedPath(std::string_view path, Target target) {
+namespace {
+
+bool allowedPath(std::string_view path, Target target, const Context& context) {
     if (!hasValidShape(path)) return false;
     if (isSymlink(path)) return false;
     if (hasSymlinkedAncestor(path)) return false;
-    return passesTargetRule(path, target);
+    return passesTargetRule(path, target, context);
 }
 
-AnchorOutcome ownershipAnchor(std::string_view path) {
-    std::string p = P::droppingPrivatePrefix(path);
-    if (auto trash = volumeTrashRoot(p)) return Anchored{*trash, p != *trash};
-    const OwnershipScope* scope = nullptr;
-    for (const auto& candidate : ownershipScopes()) {
-        if (P::isAtOrBelow(p, candidate.root)) {
-            scope = &candidate;
-            break;
+bool allowed(std::string_view path, Target target, const Context& context) {
+    if (!allowedPath(path, target, context)) return false;
+    return !context.uid() || passesOwnership(path, *context.uid(), context);
+}
+
+std::optional<std::string> constantRootOf(std::string_view path, Target target, const Context& context) {
+    switch (target) {
+        case Target::appBundle: {
+            std::string parent = P::deletingLastComponent(path);
+            bool inFolder =
+                std::find(kApplicationFolders.begin(), kApplicationFolders.end(), parent) != kApplicationFolders.end();
+            if (inFolder) return parent;
+            if (!isHomeApplicationsFolder(parent, context)) return std::nullopt;
+            return belowHome(path, context) ? *context.home() : std::string("/Users");
+        }
+        case Target::supportFile:
+            if (auto root = longestRoot(path, kSupportRoots)) return root;
+            if (!isHomeLibraryItem(path, context)) return std::nullopt;
+            return belowHome(path, context) ? *context.home() : std::string("/Users");
+        case Target::systemCache: return longestRoot(path, kSystemCacheRoots);
+        case Target::systemLogs: return longestRoot(path, kSystemLogRoots);
+        case Target::gpuShaderCaches: return longestRoot(path, kGPUShaderCacheRoots);
+        case Target::rosettaCaches: return longestRoot(path, kRosettaCacheRoots);
+        case Target::trashItem: {
+            if (isVolumeTrashItem(path)) return std::string("/Volumes");
+            bool userTrash = isUserTrashItem(path, context);
+            if (!userTrash && !linuxTrashOf(path, context)) return std::nullopt;
+            if (belowHome(path, context)) return *context.home();
+            // A disk's Trash is reached from "/" down to the disk's mount point.
+            return std::string(userTrash ? "/Users" : "/");
         }
     }
-    if (!scope) return Unscoped{};
-    auto parts = P::components(p);
-    auto count = static_cast<int>(parts.size());
-    if (count < scope->containerComponents) return TooShallow{};
-    std::string anchor;
-    for (int index = 1; index < scope->containerComponents; ++index) anchor += "/" + parts[index];
-    return Anchored{anchor, count != scope->containerComponents};
+    return std::nullopt;
+}
+
+// The walk's top for a path below `root`: the per-user folder (or the disk)
+// that holds it when that lies below the root, else the root.
+SafeRemoval::Start startBelow(std::string root, std::string_view path, const Context& context) {
+    SafeRemoval::Start start{root, {}, SafeRemoval::MountRule::stayOnTopFileSystem};
+    auto belowRoot = [&root](std::string_view folder) {
+        return root == "/" ? folder.size() > 1 && folder.front() == '/' : P::isStrictlyBelow(folder, root);
+    };
+    std::string p = P::droppingPrivatePrefix(path);
+    if (auto trash = volumeTrashRoot(p)) {
+        // The disk itself: "/Volumes/<name>".
+        auto parts = P::components(*trash);
+        std::string disk = "/" + parts[1] + "/" + parts[2];
+        if (belowRoot(disk)) start.top = disk;
+        return start;
+    }
+    if (auto disk = diskTrashOf(p, context)) {
+        if (belowRoot(disk->mountPoint)) {
+            start.top = disk->mountPoint;
+            start.rule = SafeRemoval::MountRule::topIsMountPoint;
+        }
+        return start;
+    }
+    auto anchor = anchorOf(path, context);
+    if (const auto* anchored = std::get_if<Anchored>(&anchor);
+        anchored && belowRoot(anchored->anchor) && P::isStrictlyBelow(path, anchored->anchor)) {
+        start.top = anchored->anchor;
+    }
+    return start;
+}
+
+bool measurable(std::string_view path, const Context& context) {
+    if (!hasValidShape(path) || isSymlink(path) || hasSymlinkedAncestor(path)) return false;
+    if (context.home() && P::isAtOrBelow(path, *context.home())) return true;
+    return std::any_of(kMeasurementRoots.begin(), kMeasurementRoots.end(),
+                       [&](auto root) { return P::isAtOrBelow(path, root); });
+}
+
+}  // namespace
+
+bool isAllowedPath(std::string_view path, Target target, std::optional<uid_t> uid) {
+    return allowedPath(path, target, Context(uid));
+}
+
+AnchorOutcome ownershipAnchor(std::string_view path, std::optional<uid_t> uid) {
+    return anchorOf(path, Context(uid));
 }
 
 std::optional<uid_t> directoryOwner(std::string_view path) {
@@ -160,27 +352,28 @@ std::optional<uid_t> directoryOwner(std::string_view path) {
 }
 
 bool isAllowed(std::string_view path, Target target, std::optional<uid_t> uid) {
-    if (!isAllowedPath(path, target)) return false;
-    return !uid || passesOwnership(path, *uid);
+    return allowed(path, target, Context(uid));
 }
 
 Verdict screen(const std::vector<std::string>& paths, Target target, std::optional<uid_t> uid) {
+    Context context(uid);
     Verdict verdict;
     std::set<std::string_view> seen;
     for (const auto& path : paths) {
         if (!seen.insert(path).second) continue;
-        (isAllowed(path, target, uid) ? verdict.allowed : verdict.refused).push_back(path);
+        (allowed(path, target, context) ? verdict.allowed : verdict.refused).push_back(path);
     }
     return verdict;
 }
 
 Resolution resolutionCheck(std::string_view path, Target target, std::optional<uid_t> uid) {
-    if (!isAllowed(path, target, uid)) return Resolution::refused;
+    Context context(uid);
+    if (!allowed(path, target, context)) return Resolution::refused;
     auto resolved = P::resolveSystemPath(path);
     if (!resolved) return resolved.error() == ENOENT ? Resolution::gone : Resolution::refused;
     std::string withoutPrivate = resolved->starts_with("/private") ? resolved->substr(8) : *resolved;
     for (const auto& candidate : {*resolved, withoutPrivate}) {
-        if (isAllowed(candidate, target, uid)) return Resolution::allowed;
+        if (allowed(candidate, target, context)) return Resolution::allowed;
     }
     return Resolution::refused;
 }
@@ -189,47 +382,67 @@ bool isAllowedAfterResolution(std::string_view path, Target target, std::optiona
     return resolutionCheck(path, target, uid) == Resolution::allowed;
 }
 
-std::optional<std::string> constantRoot(std::string_view path, Target target) {
-    switch (target) {
-        case Target::appBundle: {
-            std::string parent = P::deletingLastComponent(path);
-            bool inFolder =
-                std::find(kApplicationFolders.begin(), kApplicationFolders.end(), parent) != kApplicationFolders.end();
-            if (inFolder) return parent;
-            if (isHomeApplicationsFolder(parent)) return std::string("/Users");
-            return std::nullopt;
-        }
-        case Target::supportFile:
-            if (auto root = longestRoot(path, kSupportRoots)) return root;
-            if (isHomeLibraryItem(P::components(path))) return std::string("/Users");
-            return std::nullopt;
-        case Target::systemCache: return longestRoot(path, kSystemCacheRoots);
-        case Target::systemLogs: return longestRoot(path, kSystemLogRoots);
-        case Target::gpuShaderCaches: return longestRoot(path, kGPUShaderCacheRoots);
-        case Target::rosettaCaches: return longestRoot(path, kRosettaCacheRoots);
-        case Target::trashItem:
-            if (isVolumeTrashItem(path)) return std::string("/Volumes");
-            if (isUserTrashItem(P::components(path))) return std::string("/Users");
-            return std::nullopt;
-    }
-    return std::nullopt;
+std::optional<std::string> constantRoot(std::string_view path, Target target, std::optional<uid_t> uid) {
+    return constantRootOf(path, target, Context(uid));
 }
 
 std::optional<std::string> allowedRoot(std::string_view path, Target target, std::optional<uid_t> uid) {
-    if (!isAllowed(path, target, uid)) return std::nullopt;
-    return constantRoot(path, target);
+    Context context(uid);
+    if (!allowed(path, target, context)) return std::nullopt;
+    return constantRootOf(path, target, context);
 }
 
-bool isMeasurable(std::string_view path) {
-    if (!hasValidShape(path) || isSymlink(path) || hasSymlinkedAncestor(path)) return false;
-    return std::any_of(kMeasurementRoots.begin(), kMeasurementRoots.end(),
-                       [&](auto root) { return P::isAtOrBelow(path, root); });
+std::optional<SafeRemoval::Start> removalStart(std::string_view path, Target target, std::optional<uid_t> uid) {
+    Context context(uid);
+    if (!allowed(path, target, context)) return std::nullopt;
+    auto root = constantRootOf(path, target, context);
+    if (!root) return std::nullopt;
+    return startBelow(*root, path, context);
 }
+
+bool isMeasurable(std::string_view path, std::optional<uid_t> uid) { return measurable(path, Context(uid)); }
 
 bool isMeasurementAllowed(std::string_view path, uid_t uid) {
-    if (!isMeasurable(path)) return false;
+    Context context(uid);
+    if (!measurable(path, context)) return false;
     // A scope root or an intermediate level would total other users' data.
-    return passesOwnership(path, uid);
+    return passesOwnership(path, uid, context);
+}
+
+std::optional<SafeRemoval::Start> measurementStart(std::string_view path, uid_t uid) {
+    Context context(uid);
+    if (!measurable(path, context) || !passesOwnership(path, uid, context)) return std::nullopt;
+    if (context.home() && P::isAtOrBelow(path, *context.home())) {
+        return SafeRemoval::Start{*context.home(), {}, SafeRemoval::MountRule::stayOnTopFileSystem};
+    }
+    std::optional<std::string_view> root;
+    for (auto candidate : kMeasurementRoots) {
+        if (P::isAtOrBelow(path, candidate) && (!root || candidate.size() > root->size())) root = candidate;
+    }
+    if (!root) return std::nullopt;
+    SafeRemoval::Start start{std::string(*root), {}, SafeRemoval::MountRule::stayOnTopFileSystem};
+    // The per-user folder may be the item itself here: it is the top then.
+    auto anchor = anchorOf(path, context);
+    if (const auto* anchored = std::get_if<Anchored>(&anchor);
+        anchored && P::isStrictlyBelow(anchored->anchor, start.root) && P::isAtOrBelow(path, anchored->anchor)) {
+        start.top = anchored->anchor;
+    }
+    return start;
+}
+
+std::optional<std::string> diskTrashRoot(std::string_view path) {
+    auto disk = diskTrashOf(path, Context(std::nullopt));
+    if (!disk) return std::nullopt;
+    return disk->trash;
+}
+
+std::optional<std::string> trashInfoPath(std::string_view path, std::optional<uid_t> uid) {
+    Context context(uid);
+    auto trash = linuxTrashOf(path, context);
+    if (!trash) return std::nullopt;
+    auto parts = below(path, *trash + "/files");
+    if (!parts || parts->size() != 1) return std::nullopt;
+    return *trash + "/info/" + parts->front() + ".trashinfo";
 }
 
 std::optional<std::string> volumeTrashRoot(std::string_view path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RawEnum.h"
+#include "privileged/SafeRemoval.h"
 
 #include <sys/types.h>
 
@@ -18,6 +19,16 @@
 // built into the app (pre-screening) and the daemon (screening again). Every
 // path here is a system path ("/Library/Caches/x"); file-system facts are read
 // through the system root.
+//
+// Per-user places are known in two forms: "/Users/<name>" as written, and the
+// caller's home from the password database (Linux), which stands in for
+// "/Users/<name>" in every per-user rule. A uid binds the rules to that user;
+// without one (the app's pre-screen) the home is this process's user's and
+// ownership is not judged. Another user's home is never a per-user place.
+// On Linux a Trash is also "<home>/.local/share/Trash" and, on a mounted disk,
+// "<mount>/.Trash-<uid>" or "<mount>/.Trash/<uid>": items below their "files"
+// folder are Trash items, and each folder ("<mount>/.Trash-<uid>") is an
+// ownership anchor like a volume's ".Trashes/<uid>".
 namespace vantry::PrivilegedRemoval {
 
 enum class Target { appBundle, supportFile, systemCache, systemLogs, gpuShaderCaches, rosettaCaches, trashItem };
@@ -82,8 +93,8 @@ std::vector<std::string_view> roots(Target target);
 
 bool hasValidShape(std::string_view path);
 bool hasSymlinkedAncestor(std::string_view path);
-bool isAllowedPath(std::string_view path, Target target);
-AnchorOutcome ownershipAnchor(std::string_view path);
+bool isAllowedPath(std::string_view path, Target target, std::optional<uid_t> uid = std::nullopt);
+AnchorOutcome ownershipAnchor(std::string_view path, std::optional<uid_t> uid = std::nullopt);
 std::optional<uid_t> directoryOwner(std::string_view path);
 
 // With a uid the ownership rule applies; without one it does not (the app's
@@ -97,13 +108,31 @@ enum class Resolution { allowed, refused, gone };
 Resolution resolutionCheck(std::string_view path, Target target, std::optional<uid_t> uid);
 bool isAllowedAfterResolution(std::string_view path, Target target, std::optional<uid_t> uid);
 
-std::optional<std::string> constantRoot(std::string_view path, Target target);
+// The fixed folder a removal descends from: the rules' own roots, the home for
+// the Linux home forms, "/" for a disk's Linux Trash.
+std::optional<std::string> constantRoot(std::string_view path, Target target, std::optional<uid_t> uid = std::nullopt);
 std::optional<std::string> allowedRoot(std::string_view path, Target target, std::optional<uid_t> uid);
 
-bool isMeasurable(std::string_view path);
+// Where the safe removal of a path starts (system paths), when the path is
+// allowed: the constant root, and as the top the deepest allowed place that
+// holds the item: the per-user folder for per-user places (a home may be a
+// mount of its own), the disk's mount point for a disk's Trash, otherwise
+// the root itself.
+std::optional<SafeRemoval::Start> removalStart(std::string_view path, Target target, std::optional<uid_t> uid);
+
+bool isMeasurable(std::string_view path, std::optional<uid_t> uid = std::nullopt);
 bool isMeasurementAllowed(std::string_view path, uid_t uid);
+// Where the measurement of an allowed path starts, as for removals (the path
+// may be the top itself).
+std::optional<SafeRemoval::Start> measurementStart(std::string_view path, uid_t uid);
 
 std::optional<std::string> volumeTrashRoot(std::string_view path);
+// "<mount>/.Trash-<digits>" or "<mount>/.Trash/<digits>" of a path at or below
+// one, on a mounted disk other than "/".
+std::optional<std::string> diskTrashRoot(std::string_view path);
+// The ".trashinfo" of an item directly in a Linux Trash's "files" folder
+// ("<trash>/info/<name>.trashinfo"); nothing for every other path.
+std::optional<std::string> trashInfoPath(std::string_view path, std::optional<uid_t> uid);
 bool isLivePowerLog(std::string_view path);
 bool isRemovableShaderCache(std::string_view path);
 // Linux: journal, audit and login records stay.

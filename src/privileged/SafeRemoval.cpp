@@ -1,12 +1,11 @@
 #include "privileged/SafeRemoval.h"
 
-#include "platform/SystemRoot.h"
+#include "privileged/FileSystemPlacement.h"
 #include "privileged/PrivilegedPath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,30 +15,6 @@
 namespace vantry::SafeRemoval {
 
 namespace {
-
-// Which file system a descriptor lies on: the device and, where the kernel
-// tells it, the mount (a bind mount of the same device is still a boundary).
-struct Placement {
-    dev_t device = 0;
-    std::optional<std::uint64_t> mount;
-    bool sameAs(const Placement& other) const {
-        if (device != other.device) return false;
-        return !mount || !other.mount || *mount == *other.mount;
-    }
-};
-
-std::optional<Placement> placementOf(int fd) {
-    struct statx info {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) == 0) {
-        Placement placement;
-        placement.device = makedev(info.stx_dev_major, info.stx_dev_minor);
-        if (info.stx_mask & STATX_MNT_ID) placement.mount = info.stx_mnt_id;
-        return placement;
-    }
-    struct stat plain {};
-    if (::fstat(fd, &plain) != 0) return std::nullopt;
-    return Placement{plain.st_dev, std::nullopt};
-}
 
 // Opens a directory below `parent` for deletion. `unlinkError` is what the
 // unlink of that entry said: a file that refused with EPERM is a file the
@@ -54,8 +29,8 @@ std::expected<int, Failure> openChildDirectory(int parent, const std::string& na
         if (error == ELOOP || error == ENOTDIR) return std::unexpected(EscapedRoot{name});
         return std::unexpected(Denied{error});
     }
-    auto parentPlace = placementOf(parent);
-    auto childPlace = placementOf(fd);
+    auto parentPlace = FileSystemPlacement::of(parent);
+    auto childPlace = FileSystemPlacement::of(fd);
     if (!parentPlace || !childPlace) {
         ::close(fd);
         return std::unexpected(Denied{EIO});
@@ -151,6 +126,57 @@ std::optional<Failure> unlinkOrDescend(const std::string& name, int directory, s
     return std::nullopt;
 }
 
+// The last component of a path, for naming a place that changed.
+std::string lastName(std::string_view path) {
+    auto parts = PrivilegedPath::components(path);
+    return parts.empty() ? std::string(path) : parts.back();
+}
+
+Failure openFailure(int error, const std::string& name) {
+    if (error == ELOOP || error == ENOTDIR) return EscapedRoot{name};
+    if (error == ENOENT) return NotFound{};
+    return Denied{error};
+}
+
+// Opens the start's root, its top and then `belowTop` one by one; the
+// descriptors in order (the last is the deepest), or the failure with every
+// descriptor closed.
+std::expected<std::vector<int>, Failure> walk(const Start& start, const std::vector<std::string>& belowTop) {
+    const std::string& top = start.topOrRoot();
+    std::vector<std::string> toTop;
+    if (top != start.root) {
+        auto parts = relativeComponents(start.root, top);
+        if (!parts) return std::unexpected(OutsideRoot{});
+        toTop = std::move(*parts);
+    }
+    std::vector<int> open;
+    auto fail = [&open](Failure failure) -> std::expected<std::vector<int>, Failure> {
+        for (int fd : open) ::close(fd);
+        return std::unexpected(std::move(failure));
+    };
+    int root = ::open(start.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) return fail(Denied{errno});
+    open.push_back(root);
+    // Above the top, mounts are expected: the top may be a disk or a home of its own.
+    for (const auto& name : toTop) {
+        int next = ::openat(open.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return fail(openFailure(errno, name));
+        open.push_back(next);
+    }
+    auto reference = FileSystemPlacement::of(open.back());
+    if (!reference) return fail(Denied{EIO});
+    if (start.rule == MountRule::topIsMountPoint && !isMountTop(open.back())) return fail(EscapedRoot{lastName(top)});
+    for (const auto& name : belowTop) {
+        int next = ::openat(open.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return fail(openFailure(errno, name));
+        open.push_back(next);
+        auto placement = FileSystemPlacement::of(next);
+        if (!placement) return fail(Denied{EIO});
+        if (!placement->sameAs(*reference)) return fail(Denied{EXDEV});
+    }
+    return open;
+}
+
 }  // namespace
 
 std::string describe(const Failure& failure) {
@@ -189,36 +215,58 @@ std::optional<Failure> removeEntry(const std::string& name, int directory) {
     return Denied{error};
 }
 
-std::expected<void, Failure> remove(std::string_view path, std::string_view root) {
-    auto parts = relativeComponents(root, path);
-    if (!parts) return std::unexpected(OutsideRoot{});
+Descent::Descent(Descent&& other) noexcept : open_(std::move(other.open_)), name_(std::move(other.name_)) {
+    other.open_.clear();
+}
 
-    std::vector<int> open;
-    auto closeAll = [&open] {
-        for (int fd : open) ::close(fd);
-        open.clear();
-    };
-    int current = ::open(SystemRoot::resolve(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (current < 0) return std::unexpected(Denied{errno});
-    open.push_back(current);
-
-    for (std::size_t index = 0; index + 1 < parts->size(); ++index) {
-        const auto& name = (*parts)[index];
-        int next = ::openat(current, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) {
-            int error = errno;
-            closeAll();
-            if (error == ELOOP || error == ENOTDIR) return std::unexpected(EscapedRoot{name});
-            if (error == ENOENT) return std::unexpected(NotFound{});
-            return std::unexpected(Denied{error});
-        }
-        open.push_back(next);
-        current = next;
+Descent& Descent::operator=(Descent&& other) noexcept {
+    if (this != &other) {
+        for (int fd : open_) ::close(fd);
+        open_ = std::move(other.open_);
+        other.open_.clear();
+        name_ = std::move(other.name_);
     }
-    auto failure = removeEntry(parts->back(), current);
-    closeAll();
-    if (failure) return std::unexpected(*failure);
+    return *this;
+}
+
+Descent::~Descent() {
+    for (int fd : open_) ::close(fd);
+}
+
+std::expected<void, Failure> Descent::removeItem() const {
+    if (auto failure = removeEntry(name_, directory())) return std::unexpected(*failure);
     return {};
+}
+
+std::expected<Descent, Failure> descend(std::string_view path, const Start& start) {
+    auto parts = relativeComponents(start.topOrRoot(), path);
+    if (!parts) return std::unexpected(OutsideRoot{});
+    std::string leaf = parts->back();
+    parts->pop_back();
+    auto walked = walk(start, *parts);
+    if (!walked) return std::unexpected(walked.error());
+    return Descent(std::move(*walked), std::move(leaf));
+}
+
+std::expected<void, Failure> remove(std::string_view path, const Start& start) {
+    auto descent = descend(path, start);
+    if (!descent) return std::unexpected(descent.error());
+    return descent->removeItem();
+}
+
+std::expected<int, Failure> openDirectory(std::string_view path, const Start& start) {
+    std::vector<std::string> parts;
+    if (path != start.topOrRoot()) {
+        auto below = relativeComponents(start.topOrRoot(), path);
+        if (!below) return std::unexpected(OutsideRoot{});
+        parts = std::move(*below);
+    }
+    auto walked = walk(start, parts);
+    if (!walked) return std::unexpected(walked.error());
+    int fd = walked->back();
+    walked->pop_back();
+    for (int other : *walked) ::close(other);
+    return fd;
 }
 
 }  // namespace vantry::SafeRemoval

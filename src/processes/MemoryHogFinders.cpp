@@ -4,6 +4,7 @@
 #include "processes/DevServerNames.h"
 #include "files/PathText.h"
 #include "processes/ProcessProbes.h"
+#include "processes/RelaunchedProcesses.h"
 #include "model/TextCase.h"
 
 #include <unistd.h>
@@ -168,6 +169,8 @@ std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const 
 }
 
 bool isAdoptedOrphan(const TrackedProcess& process, const std::vector<TrackedProcess>& processes, uid_t user) {
+    // What the app itself started again is detached on purpose, not left behind.
+    if (wasRelaunched(process.token())) return false;
     if (process.ppid == 1) return true;
     for (const auto& candidate : processes) {
         if (candidate.pid != process.ppid) continue;

@@ -61,6 +61,7 @@ std::string shortCommand(const std::string& args);
 
 // Whether a process was adopted after its parent ended: its parent is init
 // (pid 1) or the user's own service manager (systemd --user of the same user).
+// A program this app relaunched has such a parent by design and is not one.
 bool isAdoptedOrphan(const TrackedProcess& process, const std::vector<TrackedProcess>& processes, uid_t user);
 
 }  // namespace vantry

@@ -184,6 +184,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         // The app, the tools it runs and their direct children are never tracked.
         if (pid < 2 || own.contains(pid) || own.contains(record->ppid)) return;
         slot.kept = true;
+        const ProcessToken key{pid, record->startTime};
 
         TrackedProcess& process = slot.process;
         process.pid = pid;
@@ -201,24 +202,24 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             if (record->usage->footprintBytes != 0) footprintBytes = record->usage->footprintBytes;
             slot.wakeups = record->usage->wakeups;
             if (slot.wakeups) {
-                if (auto before = previous.wakeups.find(pid); before != previous.wakeups.end() && *slot.wakeups >= before->second) {
+                if (auto before = previous.wakeups.find(key); before != previous.wakeups.end() && *slot.wakeups >= before->second) {
                     process.wakeupsPerSec = static_cast<double>(*slot.wakeups - before->second) / dt;
                 }
             }
             slot.pageins = record->usage->pageins;
-            if (auto before = previous.pageins.find(pid); before != previous.pageins.end() && *slot.pageins >= before->second) {
+            if (auto before = previous.pageins.find(key); before != previous.pageins.end() && *slot.pageins >= before->second) {
                 process.pageinBytesPerSec = pageSize * static_cast<double>(*slot.pageins - before->second) / dt;
             }
         }
         process.footprintGB = static_cast<double>(footprintBytes) / kBytesPerGB;
         process.residentGB = static_cast<double>(residentBytes) / kBytesPerGB;
 
-        if (auto before = previous.cpuTotalsNS.find(pid); before != previous.cpuTotalsNS.end()) {
+        if (auto before = previous.cpuTotalsNS.find(key); before != previous.cpuTotalsNS.end()) {
             const std::uint64_t previousTotal = before->second;
             process.cpuSampled = slot.cpuNs >= previousTotal;
             process.cpuPct = cpuPercent(previousTotal, slot.cpuNs, dt, cores);
             if (slot.cpuNs <= previousTotal) {
-                auto idle = previous.idleSeconds.find(pid);
+                auto idle = previous.idleSeconds.find(key);
                 process.idleSeconds = (idle != previous.idleSeconds.end() ? idle->second : 0) +
                                       static_cast<std::int64_t>(std::trunc(dt));
             }
@@ -236,7 +237,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             process.signer = sources_.signers(process.executablePath);
         }
         process.spawner = classifySpawner(process.comm, process.executablePath, process.args);
-        auto seen = previous.firstSeen.find(pid);
+        auto seen = previous.firstSeen.find(key);
         process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
         process.agent = AgentEvidence::none();
     });
@@ -273,11 +274,12 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             if (isNew) entry->second = projects_->projectName(process.cwd);
             process.project = entry->second;
         }
-        cursor.cpuTotalsNS[pid] = slot.cpuNs;
-        if (slot.wakeups) cursor.wakeups[pid] = *slot.wakeups;
-        if (slot.pageins) cursor.pageins[pid] = *slot.pageins;
-        cursor.firstSeen[pid] = process.firstSeen;
-        cursor.idleSeconds[pid] = process.idleSeconds;
+        const ProcessToken key = process.token();
+        cursor.cpuTotalsNS[key] = slot.cpuNs;
+        if (slot.wakeups) cursor.wakeups[key] = *slot.wakeups;
+        if (slot.pageins) cursor.pageins[key] = *slot.pageins;
+        cursor.firstSeen[key] = process.firstSeen;
+        cursor.idleSeconds[key] = process.idleSeconds;
         processes.push_back(std::move(process));
     }
     return ProcessScanResult{ProcessSnapshot(now, std::move(processes)), std::move(cursor)};

@@ -2,6 +2,7 @@
 
 #include "model/Dates.h"
 #include "model/SignerIdentity.h"
+#include "platform/ProcessControl.h"
 #include "platform/ProcessTable.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/ProjectResolver.h"
@@ -19,15 +20,20 @@
 
 namespace vantry {
 
-// What one scan hands to the next: per-pid counters and when they were read.
-// The maps hold exactly the pids the scan kept.
+// What one scan hands to the next: per-process counters and when they were
+// read. Keyed by (pid, start time), so a process that takes over a pid starts
+// afresh instead of inheriting the old one's idle time and first sighting.
+// The maps hold exactly the processes the scan kept.
 struct ScanCursor {
-    std::unordered_map<std::int32_t, std::uint64_t> cpuTotalsNS;
-    std::unordered_map<std::int32_t, std::uint64_t> wakeups;
-    std::unordered_map<std::int32_t, std::uint64_t> pageins;
+    template <class Value>
+    using PerProcess = std::unordered_map<ProcessToken, Value, ProcessTokenHash>;
+
+    PerProcess<std::uint64_t> cpuTotalsNS;
+    PerProcess<std::uint64_t> wakeups;
+    PerProcess<std::uint64_t> pageins;
     Date sampledAt = distantPast();
-    std::unordered_map<std::int32_t, Date> firstSeen;
-    std::unordered_map<std::int32_t, std::int64_t> idleSeconds;
+    PerProcess<Date> firstSeen;
+    PerProcess<std::int64_t> idleSeconds;
 
     // The cursor of the first scan: empty maps, sampled in the distant past.
     static const ScanCursor& empty();

@@ -50,12 +50,14 @@ TerminationResult terminatePids(const std::vector<ProcessToken>& processes, bool
     std::this_thread::sleep_for(kSettle);
 
     for (const auto& token : distinct) {
-        (isProcessAlive(token) ? result.stillRunning : result.ended).push_back(token.pid);
+        bool ended = token.identified() && !isProcessAlive(token);
+        (ended ? result.ended : result.stillRunning).push_back(token.pid);
     }
     return result;
 }
 
 TerminationResult terminateProcessGroup(const ProcessToken& leader, double graceSeconds) {
+    if (!leader.identified()) return TerminationResult{{}, {leader.pid}};
     auto group = readProcessGroup(leader.pid);
     if (leader.pid < 2 || !group || *group != leader.pid) return terminatePids({leader}, false, graceSeconds);
     if (!isProcessAlive(leader)) return TerminationResult{{leader.pid}, {}};

@@ -23,7 +23,9 @@ struct TerminationResult {
 // whole batch, SIGKILL to those that are still the same processes, 0.2 s to
 // settle, then the final check. pid <= 1, the app's own processes and other
 // users' processes are never signalled (they end up in stillRunning while
-// they run). Duplicate pids count once. Blocks for about grace + 0.2 s.
+// they run). A token without a start time cannot be proven to be anyone: it
+// is never signalled and is reported in stillRunning, never as ended.
+// Duplicate pids count once. Blocks for about grace + 0.2 s.
 TerminationResult terminatePids(const std::vector<ProcessToken>& processes, bool force, double graceSeconds);
 
 // Ends a process together with the group it leads, signalling the group only

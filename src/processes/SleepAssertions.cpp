@@ -71,26 +71,31 @@ const std::set<std::string>& preventingKinds() {
     return kinds;
 }
 
-std::optional<std::vector<Holder>> read(CommandRunner& runner) {
+std::optional<std::vector<Holder>> read(CommandRunner& runner, RepeatingFailure& failures) {
     static const Log log("system");
     const std::string tool = "/usr/bin/pmset";
     ShellResult result = runner(tool, {"-g", "assertions"}, kToolTimeLimit);
     std::string reason;
+    std::optional<std::string> detail;
     if (result.exit == -1) {
         reason = tool + " is not present on this Mac";
     } else if (result.exit == -2) {
         reason = tool + " did not answer in time";
     } else if (result.exit != 0) {
-        log.error("{} exited {} rather than answering", pub(tool), pub(result.exit));
+        detail = fmt::format("{} exited {} rather than answering", tool, result.exit);
         reason = tool + " exited " + std::to_string(result.exit);
     } else if (trimmed(result.out, " \t\r\n").empty()) {
-        log.error("{} exited cleanly and printed nothing", pub(tool));
+        detail = fmt::format("{} exited cleanly and printed nothing", tool);
         reason = "(no output)";
     }
     if (!reason.empty()) {
-        log.error("pmset -g assertions could not be read: {}", pub(reason));
+        if (failures.shouldLog(reason)) {
+            if (detail) log.error("{}", pub(*detail));
+            log.error("pmset -g assertions could not be read: {}", pub(reason));
+        }
         return std::nullopt;
     }
+    failures.recovered();
     return parse(trimmed(result.out, " \t\r\n"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/SignerIdentity.h"
 #include "platform/ProcessTable.h"
+#include "platform/RepeatingFailure.h"
 #include "processes/CommandRunner.h"
 
 #include <cstdint>
@@ -30,9 +31,9 @@ const std::set<std::string>& preventingKinds();
 
 // Runs "/usr/bin/pmset -g assertions" (20 s limit) and parses it, longest
 // held first. Nothing when the tool cannot be run, times out, exits non-zero
-// or prints nothing (logged once at error level); an empty list when nobody
-// holds an assertion.
-std::optional<std::vector<Holder>> read(CommandRunner& runner);
+// or prints nothing (logged at error level when `failures` has not logged
+// that cause already); an empty list when nobody holds an assertion.
+std::optional<std::vector<Holder>> read(CommandRunner& runner, RepeatingFailure& failures);
 
 // The per-assertion lines ("pid N(name): [id] HH:MM:SS Kind ..."), longest
 // held first; malformed lines are skipped.

@@ -36,15 +36,17 @@ std::optional<SmartBatteryReading> BatteryHealthMirror::smartBattery() {
 std::optional<SmartBatteryReading> BatteryHealthMirror::smartBattery(const std::optional<PowerDictionary>& registry,
                                                                      bool appleSilicon) {
     if (!registry) return std::nullopt;
+    // The cycle count is not needed for health: many batteries publish their
+    // design and full capacities but no count.
     auto design = powerInteger(*registry, "DesignCapacity");
+    if (!design) return std::nullopt;
     auto cycles = powerInteger(*registry, "CycleCount");
-    if (!design || !cycles) return std::nullopt;
     auto nominal = powerInteger(*registry, "NominalChargeCapacity");
     auto maximum = powerInteger(*registry, "MaxCapacity");
 
     SmartBatteryReading reading;
     reading.designCapacity = static_cast<int>(*design);
-    reading.cycleCount = static_cast<int>(*cycles);
+    if (cycles) reading.cycleCount = static_cast<int>(*cycles);
     if (nominal && *nominal >= 1) {
         reading.fullChargeCapacity = static_cast<int>(*nominal);
         reading.capacityKey = SmartBatteryCapacityKey::nominalChargeCapacity;

@@ -22,7 +22,7 @@ struct SmartBatteryReading {
     int designCapacity = 0;
     int fullChargeCapacity = 0;
     SmartBatteryCapacityKey capacityKey = SmartBatteryCapacityKey::nominalChargeCapacity;
-    int cycleCount = 0;
+    std::optional<int> cycleCount;  // many batteries publish none
     std::optional<int> designCycleCount;
     std::optional<bool> permanentFailure;
     bool isCharging = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Dates.h"
+#include "platform/RepeatingFailure.h"
 #include "processes/CommandRunner.h"
 
 #include <map>
@@ -43,8 +44,9 @@ struct PowerLogReading {
 // Runs "pmset -g log" through the command runner (20 s at most) and parses it.
 // A time-out or an empty answer gives the empty reading. Linux has no such
 // log, so on Linux the answer is empty and the awake chart says it does not
-// know.
-PowerLogReading readPowerLog(CommandRunner& runner);
+// know. Each failure is logged only when `failures` has not logged its cause
+// already.
+PowerLogReading readPowerLog(CommandRunner& runner, RepeatingFailure& failures);
 
 // The parser of the log's lines ("YYYY-MM-DD HH:MM:SS +HHMM Type\t...").
 PowerLogReading parsePowerLog(std::string_view text);
@@ -63,6 +65,7 @@ public:
 
 private:
     std::shared_ptr<CommandRunner> runner_;
+    RepeatingFailure failures_;
 };
 
 }  // namespace vantry

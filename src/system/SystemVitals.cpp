@@ -140,12 +140,22 @@ std::uint64_t SystemVitals::tick() const {
     return tick_;
 }
 
+DiskReading DiskReading::of(const VolumeCapacity& capacity) {
+    if (capacity.totalBytes == 0) return {};
+    return {static_cast<double>(capacity.usedBytes()) / 1e9, static_cast<double>(capacity.totalBytes) / 1e9,
+            static_cast<double>(capacity.availableBytes) / 1e9};
+}
+
+void DiskReading::fill(VitalsSnapshot& snapshot) const {
+    snapshot.diskTotalGB = total;
+    snapshot.diskFreeGB = std::max(available, 0.0);
+    double counted = used + available;
+    snapshot.diskUsedPct = counted > 0 ? used / counted * 100.0 : 0;
+}
+
 DiskReading SystemVitals::readDisk() {
     auto capacity = readVolumeCapacity(underRoot(sources_.root, "/"));
-    if (!capacity || capacity->totalBytes == 0) return {};
-    double total = static_cast<double>(capacity->totalBytes) / 1e9;
-    double used = std::max(total - static_cast<double>(capacity->availableBytes) / 1e9, 0.0);
-    return {used, total};
+    return capacity ? DiskReading::of(*capacity) : DiskReading{};
 }
 
 DiskReading SystemVitals::refreshDisk() {
@@ -191,19 +201,16 @@ std::optional<int> SystemVitals::readSpeedLimit() {
     const std::string tool = "/usr/bin/pmset";
     auto result = sources_.runner->run(tool, {"-g", "therm"}, 20);
     if (result.exit == -1) return std::nullopt;  // not there to run
-    if (result.exit == -2) {
-        checkup.error("{} did not answer within {}s", pub(tool), 20);
+    // Asked every minute: a tool that keeps failing the same way is logged once.
+    auto fail = [&](const std::string& why) -> std::optional<int> {
+        if (speedLimitFailures_.shouldLog(why)) checkup.error("{} {}", pub(tool), pub(why));
         return std::nullopt;
-    }
-    if (result.exit != 0) {
-        checkup.error("{} exited {} rather than answering", pub(tool), result.exit);
-        return std::nullopt;
-    }
+    };
+    if (result.exit == -2) return fail("did not answer within 20s");
+    if (result.exit != 0) return fail("exited " + std::to_string(result.exit) + " rather than answering");
     auto answer = trimmedView(result.out);
-    if (answer.empty()) {
-        checkup.error("{} exited cleanly and printed nothing", pub(tool));
-        return std::nullopt;
-    }
+    if (answer.empty()) return fail("exited cleanly and printed nothing");
+    speedLimitFailures_.recovered();
     return parseSpeedLimit(answer);
 }
 
@@ -254,9 +261,7 @@ VitalsSnapshot SystemVitals::sample() {
     }
 
     if (isDue(VitalsDomain::disk)) lastDisk_ = readDisk();
-    snapshot.diskTotalGB = lastDisk_.total;
-    snapshot.diskFreeGB = std::max(lastDisk_.total - lastDisk_.used, 0.0);
-    snapshot.diskUsedPct = lastDisk_.total > 0 ? lastDisk_.used / lastDisk_.total * 100.0 : 0;
+    lastDisk_.fill(snapshot);
 
     auto [up, down] = net_.sample(readInterfaceCounters(root), snapshot.sampledAt);
     snapshot.netUpBps = up;

@@ -2,7 +2,9 @@
 
 #include "model/Dates.h"
 #include "platform/NetworkInterfaces.h"
+#include "platform/RepeatingFailure.h"
 #include "platform/SMCClient.h"
+#include "platform/VolumeCapacity.h"
 #include "processes/CommandRunner.h"
 #include "system/BatteryInfo.h"
 #include "system/CPUSensor.h"
@@ -83,10 +85,19 @@ int vitalsStride(VitalsDomain domain);
 // The domains due on a tick, in case order.
 std::vector<VitalsDomain> domainsDue(std::uint64_t tick);
 
-// The start-up volume in decimal GB.
+// The start-up volume in decimal GB, counted as `df` counts it: used is what
+// files take (total − free), available what an ordinary user may still write;
+// the blocks kept for root are neither.
 struct DiskReading {
     double used = 0;
     double total = 0;
+    double available = 0;
+
+    static DiskReading of(const VolumeCapacity& capacity);
+    // The snapshot's disk figures: the total, the available space as free,
+    // and used ÷ (used + available) as the percentage (0 when both are 0).
+    void fill(VitalsSnapshot& snapshot) const;
+
     friend bool operator==(const DiskReading&, const DiskReading&) = default;
 };
 
@@ -167,6 +178,7 @@ private:
     Thermal lastThermal_;
     std::optional<BatteryInfo> lastBattery_;
     DiskReading lastDisk_;
+    RepeatingFailure speedLimitFailures_;
     std::string lastLink_;
 };
 

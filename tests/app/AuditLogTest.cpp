@@ -3,13 +3,17 @@
 #include "model/AppDefaults.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
+#include "platform/StoreFile.h"
+#include "support/FolderEntries.h"
 #include "support/TestEnvironment.h"
+#include "support/TinyFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +62,10 @@ protected:
             }
         }
         return false;
+    }
+
+    std::vector<std::string> asideFiles(std::string_view prefix) const {
+        return test::entriesStartingWith(folder / "Vantry", prefix);
     }
 
     test::TempFolder folder;
@@ -181,43 +189,97 @@ TEST_F(AuditLogTest, ADeletedFileIsRecreated) {
     EXPECT_EQ(nlohmann::json::parse(all[0])["label"], "two");
 }
 
-TEST_F(AuditLogTest, ATornFileIsMovedAsideWhole) {
+TEST_F(AuditLogTest, ATornFileIsKeptAsideWholeAndTheGenerationsStay) {
     AuditLog log(path);
+    std::filesystem::create_directories(folder / "Vantry");
+    const std::string older = "{\"label\":\"older generation\"}\n";
+    std::ofstream(log.previousGenerationPath(), std::ios::binary) << older;
     log.record("kill", "first", 0, false, "");
     {
         std::ofstream out(path, std::ios::binary | std::ios::app);
-        out << R"({"when":1,"action":"ki)";  // an interrupted write
+        out << R"({"when":1,"action":"ki)";  // a write cut short by kill -9
     }
     const std::string damaged = readFile(path);
     log.record("kill", "second", 0, false, "");
-    EXPECT_EQ(readFile(log.previousGenerationPath()), damaged);
+
+    EXPECT_EQ(readFile(log.previousGenerationPath()), older);
+    auto kept = asideFiles("audit.jsonl.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), damaged);
     auto all = lines(path);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(all[0])["label"], "second");
-    EXPECT_TRUE(loggedFault("audit.jsonl was damaged; moved aside to audit.1.jsonl"));
+    EXPECT_TRUE(loggedFault("audit.jsonl ends in a torn line; kept aside as audit.jsonl.corrupt-"));
+
+    // A second torn file in the same second gets a name of its own.
+    std::ofstream(path, std::ios::binary | std::ios::app) << "{\"torn";
+    const std::string damagedAgain = readFile(path);
+    log.record("kill", "third", 0, false, "");
+    kept = asideFiles("audit.jsonl.corrupt-");
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> bytes{readFile(kept[0]), readFile(kept[1])};
+    EXPECT_TRUE(std::ranges::count(bytes, damaged) == 1 && std::ranges::count(bytes, damagedAgain) == 1);
+    EXPECT_EQ(readFile(log.previousGenerationPath()), older);
 }
 
-TEST_F(AuditLogTest, ALinkInPlaceOfTheFileIsMovedAsideNotFollowed) {
+TEST_F(AuditLogTest, ATornFileThatCannotBeKeptAsideIsLeftAlone) {
+    AuditLog log(path);
+    log.record("kill", "first", 0, false, "");
+    std::ofstream(path, std::ios::binary | std::ios::app) << R"({"when":1,"act)";
+    const std::string damaged = readFile(path);
+    failKeepAsideForTesting(std::make_error_code(std::errc::read_only_file_system));
+    log.record("kill", "second", 0, false, "");
+    failKeepAsideForTesting({});
+    log.record("kill", "third", 0, false, "");  // the rest of the run keeps off it too
+
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_TRUE(asideFiles("audit.jsonl.").empty());
+    EXPECT_TRUE(loggedFault("audit.jsonl ends in a torn line and could not be kept aside"));
+    EXPECT_TRUE(loggedFault("audit.jsonl is left untouched in this run — action 'kill' NOT recorded"));
+}
+
+TEST_F(AuditLogTest, ALinkInPlaceOfTheFileIsKeptAsideNotFollowed) {
     AuditLog log(path);
     std::string target = folder.write("elsewhere.txt", "keep me\n");
     std::filesystem::create_directories(folder / "Vantry");
     std::filesystem::create_symlink(target, path);
     log.record("delete", "x", 0, false, "");
     EXPECT_EQ(readFile(target), "keep me\n");
-    EXPECT_TRUE(std::filesystem::is_symlink(log.previousGenerationPath()));
+    auto kept = asideFiles("audit.jsonl.unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(kept[0]));
+    EXPECT_FALSE(std::filesystem::exists(log.previousGenerationPath()));
     EXPECT_FALSE(std::filesystem::is_symlink(path));
     EXPECT_EQ(lines(path).size(), 1u);
 }
 
-TEST_F(AuditLogTest, AnUnreadableFileIsMovedAsideNotTruncated) {
+TEST_F(AuditLogTest, AnUnreadableFileIsKeptAsideNotTruncated) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     AuditLog log(path);
     log.record("delete", "first", 0, false, "");
     ::chmod(path.c_str(), 0200);
     log.record("delete", "second", 0, false, "");
-    ::chmod(log.previousGenerationPath().c_str(), 0600);
-    EXPECT_EQ(lines(log.previousGenerationPath()).size(), 1u);
+    auto kept = asideFiles("audit.jsonl.unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    ::chmod(kept[0].c_str(), 0600);
+    EXPECT_EQ(lines(kept[0]).size(), 1u);
     EXPECT_EQ(lines(path).size(), 1u);
+}
+
+TEST_F(AuditLogTest, OnAFullDiskTheFileHoldsOnlyWholeLines) {
+    test::TinyFileSystem disk(folder / "Vantry");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    AuditLog log(path);
+    log.record("delete", "before the disk filled", 0, false, "");
+    disk.fill();
+    // Lines until one no longer fits in the file's last block, and beyond.
+    for (int i = 0; i < 80; ++i) log.record("delete", "record " + std::to_string(i) + std::string(40, 'x'), 0, false, "");
+    EXPECT_TRUE(loggedFault("append to audit.jsonl failed for action 'delete'"));
+    const std::string contents = readFile(path);
+    ASSERT_FALSE(contents.empty());
+    EXPECT_EQ(contents.back(), '\n');
+    for (const auto& line : lines(path)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    EXPECT_TRUE(asideFiles("audit.jsonl.").empty());
 }
 
 TEST_F(AuditLogTest, AFileThatCannotBeOpenedIsLoggedAndTheCallerCarriesOn) {

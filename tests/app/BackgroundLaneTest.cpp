@@ -90,6 +90,8 @@ TEST_F(BackgroundLaneTest, TheLimitFollowsTheProcessorCount) {
     EXPECT_EQ(backgroundLaneLimit(12), 6);
     EXPECT_EQ(backgroundLaneLimit(16), 8);
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(backgroundLaneLimit(n), 4) << n;
+    EXPECT_EQ(userInitiatedSlots(1), 4);
+    EXPECT_EQ(userInitiatedSlots(16), 16);
     EXPECT_EQ(BackgroundLane::shared().limit(),
               backgroundLaneLimit(static_cast<int>(std::thread::hardware_concurrency())));
     EXPECT_EQ(&BackgroundLane::shared(), &BackgroundLane::shared());
@@ -157,6 +159,38 @@ TEST_F(BackgroundLaneTest, OtherClassesAreNeverQueuedBehindTheLane) {
 
     gates.openAll();
     ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
+}
+
+TEST_F(BackgroundLaneTest, UserInitiatedWorkNeverWaitsBehindBlockedBackgroundWork) {
+    BackgroundLane lane(2, userInitiatedSlots(1));
+    // Every thread that background and default work may use is blocked, and
+    // so is every utility slot.
+    const int shared = QThreadPool::globalInstance()->maxThreadCount();
+    Gates gates(shared + 2);
+    std::vector<QCoro::Task<void>> tasks;
+    int done = 0;
+    for (int job = 0; job < shared + 2; ++job) {
+        auto qos = job < 2 ? QualityOfService::utility
+                           : (job % 2 ? QualityOfService::background : QualityOfService::defaultClass);
+        tasks.push_back([](BackgroundLane& lane, Gates& gates, int job, QualityOfService qos, int& done) -> QCoro::Task<void> {
+            auto work = runOffMain(qos, [&gates, job] { return gates.run(job); }, lane);
+            co_await work;
+            ++done;
+        }(lane, gates, job, qos, done));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return gates.running() == shared + 2; }));
+
+    for (auto qos : {QualityOfService::userInitiated, QualityOfService::userInteractive}) {
+        bool finished = false;
+        auto urgent = [](BackgroundLane& lane, QualityOfService qos, bool& finished) -> QCoro::Task<void> {
+            auto work = runOffMain(qos, [] { return 7; }, lane);
+            finished = co_await work == 7;
+        }(lane, qos, finished);
+        EXPECT_TRUE(pumpUntil([&] { return finished; }));
+    }
+
+    gates.openAll();
+    ASSERT_TRUE(pumpUntil([&] { return done == shared + 2; }));
 }
 
 TEST_F(BackgroundLaneTest, AReleasedSlotPassesToTheOldestWaiterOnly) {

@@ -1,5 +1,7 @@
 #include "app/HangMarkerStore.h"
 #include "platform/Log.h"
+#include "platform/StoreFile.h"
+#include "support/FolderEntries.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,8 @@ std::string readFile(const std::string& path) {
     return buffer.str();
 }
 
+using test::entriesStartingWith;
+
 bool logged(std::string_view text) {
     for (const auto& record : Log::recent()) {
         if (record.category == "diagnostics" && record.message.find(text) != std::string::npos) return true;
@@ -99,11 +103,16 @@ TEST(HangMarkerStoreTest, ShortOrEmptyMarkersYieldNothingAndOnlyTheFirstRecordIs
     RecordBuilder record;
     record.u64(8, 3'000'000'000ULL);
 
-    folder.write("short/hang-marker.bin", record.text().substr(0, 383));
+    // A torn record is no report; its bytes are kept aside, not emptied.
+    const std::string torn = record.text().substr(0, 383);
+    folder.write("short/hang-marker.bin", torn);
     auto shortStore = HangMarkerStore::open(folder / "short", "1");
     ASSERT_TRUE(shortStore.has_value());
     EXPECT_FALSE((*shortStore)->takePendingFatal().has_value());
     EXPECT_EQ(std::filesystem::file_size(folder / "short/hang-marker.bin"), 0u);
+    auto kept = entriesStartingWith(folder / "short", "hang-marker.bin.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), torn);
 
     auto emptyStore = HangMarkerStore::open(folder / "missing", "1");
     ASSERT_TRUE(emptyStore.has_value());
@@ -211,14 +220,42 @@ TEST(HangMarkerStoreTest, ClearingEmptiesTheFile) {
     EXPECT_EQ(std::filesystem::file_size(folder / "hang-marker.bin"), 0u);
 }
 
-TEST(HangMarkerStoreTest, AMarkerThatCannotBeOpenedIsAnError) {
+TEST(HangMarkerStoreTest, WhatStandsInTheMarkersPlaceIsKeptAside) {
     test::TempFolder folder;
-    folder.mkdir("Vantry/hang-marker.bin");  // a folder where the file should be
-    auto store = HangMarkerStore::open(folder / "Vantry", "1.0");
+    folder.mkdir("dir/hang-marker.bin/inside");
+    folder.mkdir("pipe");
+    ASSERT_EQ(::mkfifo((folder / "pipe/hang-marker.bin").c_str(), 0600), 0);
+    folder.write("link/target", "not mine");
+    folder.symlink("link/hang-marker.bin", folder / "link/target");
+    for (const char* place : {"dir", "pipe", "link"}) {
+        auto store = HangMarkerStore::open(folder / place, "1.0");
+        ASSERT_TRUE(store.has_value()) << place;
+        (*store)->writeStall(5, SystemPressure{}, nullptr, 0);
+        EXPECT_EQ(std::filesystem::file_size(folder / (std::string(place) + "/hang-marker.bin")), 384u) << place;
+        EXPECT_EQ(entriesStartingWith(folder / place, "hang-marker.bin.unreadable-").size(), 1u) << place;
+    }
+    EXPECT_EQ(readFile(folder / "link/target"), "not mine");
+}
+
+TEST(HangMarkerStoreTest, AMarkerThatCannotBeOpenedOrKeptAsideIsAnError) {
+    test::TempFolder folder;
+    folder.write("not-a-folder", "x");
+    auto store = HangMarkerStore::open(folder / "not-a-folder", "1.0");
     ASSERT_FALSE(store.has_value());
     EXPECT_EQ(store.error().code, HangMarkerError::Code::couldNotOpen);
-    EXPECT_EQ(store.error().errorNumber, EISDIR);
+    EXPECT_EQ(store.error().errorNumber, ENOTDIR);
     EXPECT_FALSE(store.error().userMessage().empty());
+
+    const std::string damaged = "GNHV half a record";
+    folder.write("stuck/hang-marker.bin", damaged);
+    failKeepAsideForTesting(std::make_error_code(std::errc::read_only_file_system));
+    auto stuck = HangMarkerStore::open(folder / "stuck", "1.0");
+    failKeepAsideForTesting({});
+    ASSERT_FALSE(stuck.has_value());
+    EXPECT_EQ(stuck.error().code, HangMarkerError::Code::keptOff);
+    EXPECT_EQ(stuck.error().errorNumber, EROFS);
+    EXPECT_EQ(readFile(folder / "stuck/hang-marker.bin"), damaged);
+    EXPECT_TRUE(logged("hang-marker.bin holds no record that can be read and could not be kept aside"));
 }
 
 TEST(HangMarkerStoreTest, PressureExplainsOnlyStallsTheMachineCouldCause) {

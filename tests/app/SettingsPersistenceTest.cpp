@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vantry {
 namespace {
 
@@ -180,6 +182,9 @@ TEST_F(SettingsPersistenceTest, EveryWriterRoundTripsThroughALoad) {
     Settings::setToolOrder(loaded.quickTools, {QuickToolID::eject, QuickToolID::mic});
     Settings::savePresentationConfig(PresentationConfig{false, true, false, true});
 
+    // What was saved is read back from the file, not from memory.
+    ASSERT_TRUE(std::filesystem::is_regular_file(shared().filePath()));
+    shared().reloadForTesting();
     auto reloaded = Settings::load();
     EXPECT_EQ(reloaded.autopilot, loaded.autopilot);
     EXPECT_FALSE(reloaded.autopilot.enabled);

@@ -14,6 +14,7 @@ TEST(DaemonConfigTest, WithoutArgumentsItIsTheProductionDaemon) {
     EXPECT_FALSE(config->socketPath);
     EXPECT_EQ(config->allowedClients, std::vector<std::string>{"/usr/bin/vantry"});
     EXPECT_EQ(config->hwmonRoot, "/sys/class/hwmon");
+    EXPECT_EQ(config->fanRecordPath, "/run/com.vantry.bellows.fans");
     EXPECT_EQ(config->systemRoot, "/");
     EXPECT_EQ(config->tools.lsof.path, "/usr/sbin/lsof");
     EXPECT_TRUE(config->tools.lsof.lookUpInSystemFolders);
@@ -22,7 +23,8 @@ TEST(DaemonConfigTest, WithoutArgumentsItIsTheProductionDaemon) {
 
 TEST(DaemonConfigTest, TestModeArguments) {
     auto config = parseDaemonArguments({"--socket", "/tmp/x/s", "--allow-client", "/a", "--allow-client", "/b",
-                                        "--tool", "lsof=/t/lsof", "--system-root", "/r", "--hand-back-fans"});
+                                        "--tool", "lsof=/t/lsof", "--system-root", "/r", "--hand-back-fans",
+                                        "--fan-record", "/tmp/x/fans"});
     ASSERT_TRUE(config);
     EXPECT_EQ(config->socketPath, "/tmp/x/s");
     EXPECT_EQ(config->allowedClients, (std::vector<std::string>{"/a", "/b"}));
@@ -30,9 +32,10 @@ TEST(DaemonConfigTest, TestModeArguments) {
     EXPECT_FALSE(config->tools.lsof.lookUpInSystemFolders);
     EXPECT_EQ(config->systemRoot, "/r");
     EXPECT_TRUE(config->handBackFansOnly);
+    EXPECT_EQ(config->fanRecordPath, "/tmp/x/fans");
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--socket"}, {"--socket", ""}, {"--tool", "lsof"}, {"--tool", "lsof=rel"},
-          {"--tool", "rm=/bin/rm"}, {"--verbose"}}) {
+          {"--tool", "rm=/bin/rm"}, {"--fan-record", "fans"}, {"--verbose"}}) {
         EXPECT_FALSE(parseDaemonArguments(bad)) << testing::PrintToString(bad);
     }
 }

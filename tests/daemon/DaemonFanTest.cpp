@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace vantry::test {
@@ -201,30 +203,135 @@ TEST_F(DaemonFanTest, FansGoBackWhenTheLastConnectionEnds) {
     EXPECT_TRUE(becomes("hwmon2/pwm1_enable", "5"));
 }
 
-TEST_F(DaemonFanTest, StartAndStopHandEveryFanBack) {
-    // Left forced by an earlier run that died.
+// Fans another program put in manual mode are not the daemon's: start, a
+// ping, an explicit hand-back and the last connection's end leave them alone.
+TEST_F(DaemonFanTest, FansTheDaemonNeverForcedAreLeftAlone) {
     put("hwmon2/pwm2_enable", "1\n");
     put("hwmon10/fan1_manual", "1\n");
+    put("hwmon10/fan1_output", "2500\n");
+    DaemonProcess daemon(folder_, options());
+    auto client = ProbeClient::connect(daemon.socketPath());
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(client->call(DaemonOperation::ping));
+    EXPECT_EQ(value("hwmon2/pwm2_enable"), "1");
+    EXPECT_EQ(value("hwmon10/fan1_manual"), "1");
+    // Automatic asked for a fan the daemon never forced: nothing to hand back.
+    EXPECT_EQ(setFan(*client, 1, false, 0)["ok"], true);
+    EXPECT_EQ(value("hwmon2/pwm2_enable"), "1");
+    EXPECT_EQ((*client->call(DaemonOperation::resetAllToAuto))["ok"], true);
+    EXPECT_EQ(value("hwmon10/fan1_manual"), "1");
+    EXPECT_EQ(value("hwmon10/fan1_output"), "2500");
+
+    // A fan the daemon does force goes back at the last close; the others stay.
+    EXPECT_EQ(setFan(*client, 0, true, 1500)["ok"], true);
+    client->close();
+    EXPECT_TRUE(becomes("hwmon2/pwm1_enable", "5"));
+    EXPECT_TRUE(daemon.waitForLog("handed 1 fans back"));
+    EXPECT_EQ(value("hwmon2/pwm2_enable"), "1");
+    EXPECT_EQ(value("hwmon10/fan1_manual"), "1");
+    EXPECT_EQ(value("hwmon10/fan1_output"), "2500");
+}
+
+TEST_F(DaemonFanTest, AStopSignalHandsForcedFansBack) {
+    put("hwmon2/pwm2_enable", "1\n");
+    DaemonProcess daemon(folder_, options());
+    auto client = ProbeClient::connect(daemon.socketPath());
+    ASSERT_TRUE(client);
+    EXPECT_EQ(setFan(*client, 0, true, 1500)["ok"], true);
+    EXPECT_EQ(setFan(*client, 2, true, 1500)["ok"], true);
+    daemon.signal(SIGTERM);
+    EXPECT_EQ(daemon.waitForExit(), 0);
+    EXPECT_TRUE(daemon.waitForLog("stopping on signal"));
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "5");
+    EXPECT_EQ(value("hwmon10/fan1_manual"), "0");
+    EXPECT_EQ(value("hwmon10/fan1_output"), "0");
+    EXPECT_EQ(value("hwmon2/pwm2_enable"), "1");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "fan-record"));
+}
+
+// The record outlives a daemon that is killed: the service's stop step puts
+// the fan back to the mode it had, found by its device even when the chips
+// are numbered anew.
+TEST_F(DaemonFanTest, AForcedFanSurvivesAKillAndGoesBackToItsOwnMode) {
+    folder_.mkdir("devices/platform/nct6775.656");
+    folder_.symlink("hwmon/hwmon2/device", folder_ / "devices/platform/nct6775.656");
     {
         DaemonProcess daemon(folder_, options());
         auto client = ProbeClient::connect(daemon.socketPath());
         ASSERT_TRUE(client);
-        EXPECT_EQ(value("hwmon2/pwm2_enable"), "2");
-        EXPECT_EQ(value("hwmon10/fan1_manual"), "0");
-        EXPECT_EQ(value("hwmon2/pwm1_enable"), "5");
-
         EXPECT_EQ(setFan(*client, 0, true, 1500)["ok"], true);
-        daemon.signal(SIGTERM);
-        EXPECT_EQ(daemon.waitForExit(), 0);
-        EXPECT_EQ(value("hwmon2/pwm1_enable"), "5");
-        EXPECT_TRUE(daemon.waitForLog("stopping on signal"));
+        ASSERT_EQ(value("hwmon2/pwm1_enable"), "1");
+        daemon.signal(SIGKILL);
+        ASSERT_TRUE(daemon.waitForExit());
     }
-    // The service's stop step, after a daemon that could not hand back.
-    put("hwmon2/pwm1_enable", "1\n");
-    put("hwmon10/fan1_manual", "1\n");
-    EXPECT_EQ(runDaemonToEnd({"--hand-back-fans", "--hwmon-root", folder_ / "hwmon"}), 0);
-    EXPECT_EQ(value("hwmon2/pwm1_enable"), "2");
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "1");
+    struct stat facts {};
+    ASSERT_EQ(::stat((folder_ / "fan-record").c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 07777, 0600u);
+    auto record = json::parse(readFile(folder_ / "fan-record"));
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0]["channel"], 1);
+    EXPECT_EQ(record[0]["before"], "5");
+    EXPECT_EQ(record[0]["written"], "1");
+    EXPECT_EQ(record[0]["modeFile"], "pwm1_enable");
+
+    std::filesystem::rename(folder_ / "hwmon/hwmon2", folder_ / "hwmon/hwmon7");
+    EXPECT_EQ(runDaemonToEnd({"--hand-back-fans", "--hwmon-root", folder_ / "hwmon", "--fan-record",
+                              folder_ / "fan-record"}),
+              0);
+    EXPECT_EQ(value("hwmon7/pwm1_enable"), "5");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "fan-record"));
+}
+
+TEST_F(DaemonFanTest, AFanChangedBySomeoneElseAfterwardsIsLeftAlone) {
+    {
+        DaemonProcess daemon(folder_, options());
+        auto client = ProbeClient::connect(daemon.socketPath());
+        ASSERT_TRUE(client);
+        EXPECT_EQ(setFan(*client, 0, true, 1500)["ok"], true);
+        EXPECT_EQ(setFan(*client, 2, true, 1500)["ok"], true);
+        daemon.signal(SIGKILL);
+        daemon.waitForExit();
+    }
+    // Another controller takes fan 0 over; fan 2 is still as the daemon left it.
+    put("hwmon2/pwm1_enable", "3\n");
+    // The next start hands back what it can (its own socket, the same fans and record).
+    TempFolder next;
+    auto sameFans = options();
+    sameFans.fanRecord = folder_ / "fan-record";
+    DaemonProcess daemon(next, sameFans);
+    auto client = ProbeClient::connect(daemon.socketPath());
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(client->call(DaemonOperation::ping));
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "3");
     EXPECT_EQ(value("hwmon10/fan1_manual"), "0");
+    EXPECT_TRUE(daemon.waitForLog("handed 1 fans back; left 1 alone"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "fan-record"));
+}
+
+TEST_F(DaemonFanTest, ARecordAnyoneElseCouldWriteIsIgnored) {
+    put("hwmon2/pwm1_enable", "1\n");
+    std::string record = folder_.write(
+        "fan-record", json::array({{{"device", std::filesystem::canonical(folder_ / "hwmon/hwmon2").string()},
+                                    {"channel", 1},
+                                    {"modeFile", "pwm1_enable"},
+                                    {"before", "0"},
+                                    {"written", "1"}}})
+                          .dump());
+    ASSERT_EQ(::chmod(record.c_str(), 0666), 0);
+    EXPECT_EQ(runDaemonToEnd({"--hand-back-fans", "--hwmon-root", folder_ / "hwmon", "--fan-record", record}), 0);
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "1");
+
+    // The same record kept private is followed, but only for the fan's own mode file.
+    ASSERT_EQ(::chmod(record.c_str(), 0600), 0);
+    auto forged = json::parse(readFile(record));
+    forged.push_back(forged[0]);
+    forged[1]["modeFile"] = "pwm1";
+    forged[1]["channel"] = 2;
+    folder_.write("fan-record", forged.dump());
+    EXPECT_EQ(runDaemonToEnd({"--hand-back-fans", "--hwmon-root", folder_ / "hwmon", "--fan-record", record}), 0);
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "0");
+    EXPECT_EQ(value("hwmon2/pwm1"), "90");
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ DaemonProcess::DaemonProcess(const TempFolder& folder, DaemonOptions options)
     std::filesystem::create_directories(root_);
     if (options.allowedClients.empty()) options.allowedClients.push_back(ownExecutable());
     std::vector<std::string> argv{VANTRY_DAEMON_EXECUTABLE, "--socket", socket_, "--system-root", root_,
-                                  "--hwmon-root", options.hwmonRoot.value_or(folder / "no-hwmon")};
+                                  "--hwmon-root", options.hwmonRoot.value_or(folder / "no-hwmon"),
+                                  "--fan-record", options.fanRecord.value_or(folder / "fan-record")};
     for (const auto& client : options.allowedClients) {
         argv.push_back("--allow-client");
         argv.push_back(client);

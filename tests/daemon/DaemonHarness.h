@@ -24,10 +24,11 @@ using namespace std::chrono_literals;
 std::string ownExecutable();
 
 // Where the daemon of a test lives: <folder>/s (socket), root/ (system
-// root), hwmon/ (fans), tools/, log (its standard error).
+// root), hwmon/ (fans), fan-record, tools/, log (its standard error).
 struct DaemonOptions {
     std::vector<std::string> allowedClients;      // default: this test binary
     std::optional<std::string> hwmonRoot;         // default: a folder that does not exist
+    std::optional<std::string> fanRecord;         // default: <folder>/fan-record (never the real one)
     std::map<std::string, std::string> tools;     // name -> path; default: missing files
     std::vector<std::string> extraArguments;
 };

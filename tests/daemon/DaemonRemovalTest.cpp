@@ -1,11 +1,11 @@
 #include "DaemonHarness.h"
 
 #include "privileged/PrivilegedRemovalResult.h"
+#include "support/MountSandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,12 +32,18 @@ PrivilegedRemovalResult refused(const std::string& path, const std::string& prob
     return {path, false, problem, std::nullopt};
 }
 
-// One daemon per test with a system root in a temporary folder; paths in
-// requests are system paths ("/Library/Caches/x").
-class DaemonRemovalTest : public ::testing::Test {
-protected:
-    DaemonRemovalTest() : daemon_(folder_), client_(ProbeClient::connect(daemon_.socketPath())) {}
+// The password database of a test's system root: the caller (this process's
+// user) lives in /home/caller, someone else in /home/other.
+void writePasswd(TempFolder& folder) {
+    folder.write("root/etc/passwd", "caller:x:" + std::to_string(::geteuid()) + ":0::/home/caller:/bin/sh\n" +
+                                        "other:x:" + std::to_string(::geteuid() + 4242) +
+                                        ":0::/home/other:/bin/sh\n");
+}
 
+// A daemon's system root in a temporary folder; paths in requests are system
+// paths ("/Library/Caches/x").
+class SystemRootFixture : public ::testing::Test {
+protected:
     std::string make(const std::string& systemPath) { return folder_.mkdir("root" + systemPath); }
     std::string file(const std::string& systemPath, const std::string& contents = "x") {
         return folder_.write("root" + systemPath, contents);
@@ -46,18 +52,37 @@ protected:
         std::error_code ignored;
         return fs::symlink_status(folder_ / ("root" + systemPath), ignored).type() != fs::file_type::not_found;
     }
-    json call(DaemonOperation operation, const std::vector<std::string>& paths, std::optional<bool> permanent = {}) {
+    static json call(ProbeClient& client, DaemonOperation operation, const std::vector<std::string>& paths,
+                     std::optional<bool> permanent = {}) {
         json args{{"paths", paths}};
         if (permanent) args["permanent"] = *permanent;
-        auto reply = client_->call(operation, args);
+        auto reply = client.call(operation, args);
         return reply ? (*reply)["data"] : json();
     }
-    std::vector<PrivilegedRemovalResult> remove(DaemonOperation operation, const std::vector<std::string>& paths,
-                                                std::optional<bool> permanent = {}) {
-        return call(operation, paths, permanent).get<std::vector<PrivilegedRemovalResult>>();
+    static std::vector<PrivilegedRemovalResult> remove(ProbeClient& client, DaemonOperation operation,
+                                                       const std::vector<std::string>& paths,
+                                                       std::optional<bool> permanent = {}) {
+        auto data = call(client, operation, paths, permanent);
+        return data.is_array() ? data.get<std::vector<PrivilegedRemovalResult>>()
+                               : std::vector<PrivilegedRemovalResult>{};
     }
 
     TempFolder folder_;
+};
+
+// One daemon per test.
+class DaemonRemovalTest : public SystemRootFixture {
+protected:
+    DaemonRemovalTest() : daemon_(folder_), client_(ProbeClient::connect(daemon_.socketPath())) {}
+
+    json call(DaemonOperation operation, const std::vector<std::string>& paths, std::optional<bool> permanent = {}) {
+        return SystemRootFixture::call(*client_, operation, paths, permanent);
+    }
+    std::vector<PrivilegedRemovalResult> remove(DaemonOperation operation, const std::vector<std::string>& paths,
+                                                std::optional<bool> permanent = {}) {
+        return SystemRootFixture::remove(*client_, operation, paths, permanent);
+    }
+
     DaemonProcess daemon_;
     std::optional<ProbeClient> client_;
 };
@@ -222,21 +247,6 @@ TEST_F(DaemonRemovalTest, TheSystemsRefusalIsReportedAsSuch) {
     EXPECT_TRUE(daemon_.waitForLog("removal denied by the system [systemCache]: errno 1"));
 }
 
-TEST_F(DaemonRemovalTest, AMountedDiskInsideAnItemIsLeftAlone) {
-    ASSERT_TRUE(client_);
-    file("/Library/Caches/app/local");
-    std::string mountPoint = make("/Library/Caches/app/disk");
-    if (::mount("vantry-test", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount here";
-    file("/Library/Caches/app/disk/theirs");
-    auto results = remove(DaemonOperation::removeSystemCachePaths, {"/Library/Caches/app"});
-    bool kept = exists("/Library/Caches/app/disk/theirs");
-    ::umount2(mountPoint.c_str(), MNT_DETACH);
-    EXPECT_EQ(results, std::vector<PrivilegedRemovalResult>{refused("/Library/Caches/app", kCouldNotRemove)});
-    EXPECT_TRUE(kept);
-    EXPECT_FALSE(exists("/Library/Caches/app/local"));
-    EXPECT_TRUE(daemon_.waitForLog("removal failed [systemCache]: denied(" + std::to_string(EXDEV) + ")"));
-}
-
 // A folder on the way is swapped back and forth with a link to a folder
 // outside the root while removals run: whatever the timing, nothing outside
 // is ever removed and every answer is one of the known ones.
@@ -328,6 +338,157 @@ TEST_F(DaemonRemovalTest, MeasurementTotalsRegularFilesBelowAllowedPlaces) {
         ASSERT_EQ(::chown((folder_ / "root/Users/ann").c_str(), 4242, 4242), 0);
         EXPECT_EQ(call(DaemonOperation::measurePrivilegedPaths, {"/Users/ann"})[0]["refused"], true);
     }
+}
+
+TEST_F(DaemonRemovalTest, TheCallersHomeComesFromThePasswordDatabase) {
+    ASSERT_TRUE(client_);
+    writePasswd(folder_);
+    file("/home/caller/Library/Caches/org.x/file");
+    file("/home/other/Library/Caches/org.x/file");
+    file("/home/caller/.local/share/Trash/files/old/inside");
+    file("/home/caller/.local/share/Trash/info/old.trashinfo", "[Trash Info]\n");
+    file("/home/caller/.local/share/Trash/files/folder/inner");
+    file("/home/caller/.local/share/Trash/info/folder.trashinfo", "[Trash Info]\n");
+    file("/home/caller/.local/share/Trash/info/gone.trashinfo", "[Trash Info]\n");
+    file("/home/other/.local/share/Trash/files/theirs");
+
+    EXPECT_EQ(remove(DaemonOperation::removeSupportPaths,
+                     {"/home/other/Library/Caches/org.x", "/home/caller/Library/Caches/org.x"}, true),
+              (std::vector<PrivilegedRemovalResult>{refused("/home/other/Library/Caches/org.x", kOutside),
+                                                    removed("/home/caller/Library/Caches/org.x")}));
+    EXPECT_FALSE(exists("/home/caller/Library/Caches/org.x"));
+    EXPECT_TRUE(exists("/home/other/Library/Caches/org.x/file"));
+
+    // A Trash item takes its description along; something inside a trashed
+    // folder has none of its own; an item already gone leaves no stale one.
+    EXPECT_EQ(remove(DaemonOperation::removeTrashItems,
+                     {"/home/other/.local/share/Trash/files/theirs", "/home/caller/.local/share/Trash/files/old",
+                      "/home/caller/.local/share/Trash/files/folder/inner",
+                      "/home/caller/.local/share/Trash/files/gone"}),
+              (std::vector<PrivilegedRemovalResult>{
+                  refused("/home/other/.local/share/Trash/files/theirs", kOutside),
+                  removed("/home/caller/.local/share/Trash/files/old"),
+                  removed("/home/caller/.local/share/Trash/files/folder/inner"),
+                  removed("/home/caller/.local/share/Trash/files/gone")}));
+    EXPECT_FALSE(exists("/home/caller/.local/share/Trash/files/old"));
+    EXPECT_FALSE(exists("/home/caller/.local/share/Trash/info/old.trashinfo"));
+    EXPECT_TRUE(exists("/home/caller/.local/share/Trash/info/folder.trashinfo"));
+    EXPECT_FALSE(exists("/home/caller/.local/share/Trash/info/gone.trashinfo"));
+    EXPECT_TRUE(exists("/home/other/.local/share/Trash/files/theirs"));
+
+    auto measured = call(DaemonOperation::measurePrivilegedPaths, {"/home/caller", "/home/other", "/home"});
+    EXPECT_EQ(measured[0]["refused"], false);
+    EXPECT_EQ(measured[0]["fileCount"], 1);  // folder.trashinfo is all that is left
+    EXPECT_EQ(measured[1]["refused"], true);
+    EXPECT_EQ(measured[2]["refused"], true);
+}
+
+// Mount cases: the daemon runs inside the test's private mount namespace.
+class DaemonMountTest : public SystemRootFixture {
+protected:
+    // The daemon admits only a client executable owned by root or by itself;
+    // in a user namespace, a binary of a user the namespace does not map is
+    // neither.
+    static void requireAdmissibleClient() {
+        struct stat facts {};
+        if (::stat(ownExecutable().c_str(), &facts) == 0 && facts.st_uid != 0 && facts.st_uid != ::geteuid()) {
+            throw SandboxSkip{"this test binary's owner is not mapped into the user namespace"};
+        }
+    }
+    static ProbeClient connect(const DaemonProcess& daemon) {
+        requireAdmissibleClient();
+        auto client = ProbeClient::connect(daemon.socketPath());
+        if (!client) throw std::runtime_error("the daemon did not start");
+        return std::move(*client);
+    }
+
+    TempFolder outside_;
+};
+
+// A user's Documents bind-mounted inside an allowed root: neither the named
+// item behind the mount nor the mount inside an enclosing folder is removed.
+TEST_F(DaemonMountTest, ARemovalNeverCrossesIntoAnotherFileSystem) {
+    outside_.write("Documents/report.pdf", "mine");
+    std::string bind = make("/Library/Caches/vol/bind");
+    file("/Library/Caches/vol/local");
+    std::string disk = make("/Library/Caches/app/disk");
+    file("/Library/Caches/app/local");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        SandboxChecks check;
+        if (!bindMount(outside_ / "Documents", bind) || !mountTmpfs(disk)) return std::string("cannot mount");
+        file("/Library/Caches/app/disk/theirs");
+        DaemonProcess daemon(folder_);
+        auto client = connect(daemon);
+        check(remove(client, DaemonOperation::removeSystemCachePaths, {"/Library/Caches/vol/bind/report.pdf"}) ==
+                  std::vector<PrivilegedRemovalResult>{
+                      refused("/Library/Caches/vol/bind/report.pdf", kCouldNotRemove)},
+              "the item behind the bind mount was not refused");
+        check(fs::exists(outside_ / "Documents/report.pdf"), "the real document was removed");
+        check(daemon.waitForLog("removal failed [systemCache]: denied(" + std::to_string(EXDEV) + ")"),
+              "the crossing was not logged");
+        check(remove(client, DaemonOperation::removeSystemCachePaths, {"/Library/Caches/app"}) ==
+                  std::vector<PrivilegedRemovalResult>{refused("/Library/Caches/app", kCouldNotRemove)},
+              "the folder holding a mount was not refused");
+        check(exists("/Library/Caches/app/disk/theirs"), "the mounted disk was emptied");
+        check(!exists("/Library/Caches/app/local"), "the rest of the folder stayed");
+        return check.failures();
+    });
+}
+
+TEST_F(DaemonMountTest, MeasurementNeverEntersAnotherFileSystem) {
+    outside_.write("Documents/big", std::string(200000, 'b'));
+    outside_.write("Documents/sub/more", "m");
+    std::string bind = make("/var/log/bound");
+    file("/var/log/own.log", "o");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        SandboxChecks check;
+        if (!bindMount(outside_ / "Documents", bind)) return std::string("cannot bind-mount");
+        DaemonProcess daemon(folder_);
+        auto client = connect(daemon);
+        auto measured = call(client, DaemonOperation::measurePrivilegedPaths,
+                             {"/var/log", "/var/log/bound", "/var/log/bound/sub"});
+        check(measured.size() == 3, "one record per path");
+        if (measured.size() != 3) return check.failures();
+        check(measured[0]["fileCount"] == 1 && measured[0]["refused"] == false, "the mount was counted: " +
+                                                                                   measured[0].dump());
+        check(measured[1]["refused"] == true && measured[1]["fileCount"] == 0, "the mount point was measured");
+        check(measured[2]["refused"] == true && measured[2]["bytes"] == 0, "a folder behind the mount was measured");
+        return check.failures();
+    });
+}
+
+// A home that is its own mount is still the caller's place: removals and
+// measurement start at it, and a disk's own Trash is judged from the disk.
+TEST_F(DaemonMountTest, AHomeOrADiskOfItsOwnIsStillTheCallersPlace) {
+    std::string home = make("/home/caller");
+    std::string disk = make("/mnt/disk");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        SandboxChecks check;
+        if (!mountTmpfs(home) || !mountTmpfs(disk)) return std::string("cannot mount a tmpfs");
+        writePasswd(folder_);
+        file("/home/caller/Library/Caches/org.x/file");
+        file("/home/caller/.local/share/Trash/files/old");
+        file("/home/caller/.local/share/Trash/info/old.trashinfo");
+        const std::string trash = "/mnt/disk/.Trash-" + std::to_string(::geteuid());
+        file(trash + "/files/photo.jpg");
+        file(trash + "/info/photo.jpg.trashinfo");
+        DaemonProcess daemon(folder_);
+        auto client = connect(daemon);
+        check(remove(client, DaemonOperation::removeSupportPaths, {"/home/caller/Library/Caches/org.x"}, true) ==
+                  std::vector<PrivilegedRemovalResult>{removed("/home/caller/Library/Caches/org.x")},
+              "an item in a home on its own mount was not removed");
+        auto measured = call(client, DaemonOperation::measurePrivilegedPaths, {"/home/caller"});
+        check(measured[0]["refused"] == false && measured[0]["fileCount"] == 2,
+              "a home on its own mount was not measured: " + measured.dump());
+        check(remove(client, DaemonOperation::removeTrashItems,
+                     {"/home/caller/.local/share/Trash/files/old", trash + "/files/photo.jpg"}) ==
+                  std::vector<PrivilegedRemovalResult>{removed("/home/caller/.local/share/Trash/files/old"),
+                                                       removed(trash + "/files/photo.jpg")},
+              "the Trash items were not removed");
+        check(!exists("/home/caller/.local/share/Trash/info/old.trashinfo"), "the home Trash description stayed");
+        check(!exists(trash + "/info/photo.jpg.trashinfo"), "the disk Trash description stayed");
+        return check.failures();
+    });
 }
 
 }  // namespace

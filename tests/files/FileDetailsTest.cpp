@@ -309,6 +309,9 @@ TEST_F(FileDetailsTest, NamedPipesAreNeverWaitedOn) {
     std::string png = temp / "pipe.png";
     ASSERT_EQ(::mkfifo(pdf.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(png.c_str(), 0600), 0);
+    // As in the app, image plugins must not be first loaded by a thread with no
+    // application object: their teardown at exit then reads freed memory.
+    test::ensureApp();
     auto reading = std::async(std::launch::async, [&] {
         return std::make_tuple(DocumentSurvey::pageCount(pdf),
                                FileDetails::read(png, "image/png", QtFileTypes::shared()).pixelWidth,

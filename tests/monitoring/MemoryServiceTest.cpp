@@ -6,6 +6,11 @@
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +58,11 @@ struct MemoryServiceFixture : ::testing::Test {
     std::shared_ptr<PreferenceDomain> defaults = std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.tests.memsvc");
     double freeAfter = 6.5;
 
-    std::unique_ptr<MemoryService> make() {
+    std::function<Date()> wallClock;
+
+    std::unique_ptr<MemoryService> make(std::optional<MemorySources> readings = std::nullopt) {
         MemoryServiceParts parts;
+        parts.wallClock = wallClock;
         parts.memory = &memory;
         parts.process = &process;
         parts.uiVisible = [this] { return visible; };
@@ -70,7 +78,7 @@ struct MemoryServiceFixture : ::testing::Test {
         sources.counters = [this] { return counters; };
         sources.kernelLevel = [] { return MemoryPressureLevel::normal; };
         sources.idleLeftovers = [this](const auto&) { return leftovers; };
-        parts.sources = sources;
+        parts.sources = readings ? *readings : sources;
         FreeUpTools tools;
         tools.locale = "en_US";
         tools.readFreeGB = [this] { return freeAfter; };
@@ -172,15 +180,56 @@ TEST_F(MemoryServiceFixture, AFullRefreshCarriesTheOfferUntilTheNextScanIsDue) {
     EXPECT_TRUE(memory.snapshot().safeReclaimPids.empty());
 }
 
-TEST_F(MemoryServiceFixture, AStaleSampleNeverReplacesANewerSnapshot) {
+TEST_F(MemoryServiceFixture, AnOlderRefreshFinishingLastNeverReplacesANewerReading) {
+    // The first refresh's reading is held until the second has published.
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> reads = 0;
+    MemorySources sources;
+    sources.kernelLevel = [] { return MemoryPressureLevel::normal; };
+    sources.counters = [&] {
+        Snapshot s = counters;
+        if (reads++ == 0) {
+            std::unique_lock lock(gate);
+            opened.wait(lock, [&] { return open; });
+            s.freeGB = 5;
+        } else {
+            s.freeGB = 7;
+        }
+        return s;
+    };
+    auto service = make(sources);
+    QSignalSpy spy(service.get(), &MemoryService::refreshed);
+    service->refresh(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 1; }, 5000));
+    service->refresh(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 1; }, 5000));
+    EXPECT_DOUBLE_EQ(memory.snapshot().freeGB, 7);
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }, 5000));
+    EXPECT_DOUBLE_EQ(memory.snapshot().freeGB, 7);
+    EXPECT_EQ(memory.trend().size(), 1u);
+}
+
+TEST_F(MemoryServiceFixture, ReadingsGoOnAfterTheClockIsSetBack) {
+    Date wall = std::chrono::system_clock::now();
+    wallClock = [&] { return wall; };
     auto service = make();
-    Snapshot newer = memory.snapshot();
-    newer.timestamp = std::chrono::system_clock::now() + std::chrono::hours(1);
-    newer.freeGB = 42;
-    memory.setSnapshot(newer);
     refreshAndWait(*service, false);
-    EXPECT_DOUBLE_EQ(memory.snapshot().freeGB, 42);
-    EXPECT_TRUE(memory.trend().empty());
+    EXPECT_EQ(memory.snapshot().timestamp, wall);
+
+    wall -= std::chrono::hours(1);
+    counters.freeGB = 4;
+    clock += 6;
+    refreshAndWait(*service, false);
+    EXPECT_DOUBLE_EQ(memory.snapshot().freeGB, 4);
+    EXPECT_EQ(memory.snapshot().timestamp, wall);
+    EXPECT_EQ(memory.trend().size(), 2u);
 }
 
 TEST_F(MemoryServiceFixture, AFailedReadingForecastsNothingAndIsUnknown) {

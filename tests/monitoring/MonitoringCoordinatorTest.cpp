@@ -409,11 +409,13 @@ TEST_F(CoordinatorFixture, VitalsEveryFifthTickWhileHiddenAndDiskReadingApplied)
     vitals->disk = {0, 0};
     runAndWait(*coordinator, &MonitoringCoordinator::diskReadingApplied, [&] { coordinator->refreshDiskReading(); });
     EXPECT_EQ(nowChanged.count(), 0);
-    vitals->disk = {600, 500};
+    // 25 GB kept for root: neither used nor free to the user.
+    vitals->disk = {300, 500, 175};
     runAndWait(*coordinator, &MonitoringCoordinator::diskReadingApplied, [&] { coordinator->refreshDiskReading(); });
     EXPECT_EQ(nowChanged.count(), 1);
-    EXPECT_DOUBLE_EQ(vitalsState.now().diskFreeGB, 0);
-    EXPECT_DOUBLE_EQ(vitalsState.now().diskUsedPct, 120);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskTotalGB, 500);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskFreeGB, 175);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskUsedPct, 300.0 / 475.0 * 100);
     EXPECT_EQ(vitalsState.now().cpuPct, std::optional<double>(12));
 }
 

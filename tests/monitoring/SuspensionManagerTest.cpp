@@ -1,6 +1,8 @@
 #include "monitoring/SuspensionManager.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/StoreFile.h"
+#include "support/FolderEntries.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
@@ -47,14 +49,15 @@ protected:
     std::string fileText() const { return readWholeFile(storePath()).value_or("<absent>"); }
     bool fileExists() const { return std::filesystem::exists(storePath()); }
 
+    // A run that paused the child and then ended without resuming anything, as
+    // a killed or crashed run does: nothing ran at its end.
+    bool pausedByARunThatEnded(const SleepingChild& child) const {
+        SuspensionManager run(storePath());
+        return run.suspend(child.pid()) && child.waitUntilStopped(true);
+    }
+
     std::vector<std::string> asideFiles() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_ / "Vantry")) {
-            if (entry.path().filename().string().starts_with("suspended-processes.json.corrupt-")) {
-                found.push_back(entry.path().string());
-            }
-        }
-        return found;
+        return test::entriesStartingWith(folder_ / "Vantry", "suspended-processes.json.corrupt-");
     }
 
     test::TempFolder folder_;
@@ -174,13 +177,9 @@ TEST_F(SuspensionManagerTest, ResumingAnEndedProcessCountsAsDone) {
 
 TEST_F(SuspensionManagerTest, ThePausedSurviveARelaunchFromTheFile) {
     SleepingChild child;
-    {
-        SuspensionManager before(storePath());
-        ASSERT_TRUE(before.suspend(child.pid()));
-        ASSERT_TRUE(child.waitUntilStopped(true));
-    }
+    ASSERT_TRUE(pausedByARunThatEnded(child));
     SuspensionManager after(storePath());
-    EXPECT_TRUE(after.paused().empty());  // the file is read only by the reconcile
+    EXPECT_TRUE(after.paused().empty());  // the last run's entries wait for the reconcile
     EXPECT_EQ(after.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{1, 0}));
     EXPECT_TRUE(child.waitUntilStopped(false));
     EXPECT_EQ(fileText(), "{}");
@@ -216,23 +215,98 @@ TEST_F(SuspensionManagerTest, ReconcileDropsWhatIsNoLongerTheStoppedProcess) {
 }
 
 TEST_F(SuspensionManagerTest, ACorruptFileIsKeptAsideAndCountsAsEmpty) {
-    SuspensionManager registry(storePath());
-    // No file: nothing to do and nothing written.
-    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
-    EXPECT_FALSE(fileExists());
+    {
+        // No file: nothing to do and nothing written.
+        SuspensionManager registry(storePath());
+        EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+        EXPECT_FALSE(fileExists());
+    }
 
+    // Two damaged versions within one second each keep their own bytes.
     ASSERT_TRUE(std::filesystem::create_directories(folder_ / "Vantry"));
-    ASSERT_TRUE(writeFileAtomically(storePath(), R"({"123":-7})"));
-    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
-    auto aside = asideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readWholeFile(aside.front()).value_or(""), R"({"123":-7})");
+    for (const char* damaged : {R"({"123":-7})", R"({"124":1.5})"}) {
+        ASSERT_TRUE(writeFileAtomically(storePath(), damaged));
+        SuspensionManager registry(storePath());
+        EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+    }
+    std::vector<std::string> kept;
+    for (const auto& aside : asideFiles()) kept.push_back(readWholeFile(aside).value_or(""));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{R"({"123":-7})", R"({"124":1.5})"}));
 
-    // The next pause writes a good file over it.
+    // The next pause writes a good file in its place.
+    SuspensionManager registry(storePath());
     SleepingChild child;
     ASSERT_TRUE(registry.suspend(child.pid()));
     EXPECT_EQ(SuspensionManager::decode(fileText()), registry.paused());
+    EXPECT_EQ(asideFiles().size(), 2u);
     registry.resumeAll();
+}
+
+TEST_F(SuspensionManagerTest, AFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder_ / "Vantry"));
+    const std::string damaged = R"({"412":98765,)";
+    ASSERT_TRUE(writeFileAtomically(storePath(), damaged));
+    failKeepAsideForTesting(std::make_error_code(std::errc::read_only_file_system));
+    SuspensionManager registry(storePath());
+    failKeepAsideForTesting({});
+
+    // Pausing still works for this run; the file is left as it was.
+    SleepingChild child;
+    ASSERT_TRUE(registry.suspend(child.pid()));
+    EXPECT_TRUE(child.waitUntilStopped(true));
+    EXPECT_TRUE(registry.resume(child.pid()));
+    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+    registry.resumeAll();
+    EXPECT_EQ(fileText(), damaged);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(SuspensionManagerTest, APauseBeforeTheReconcileKeepsWhatAKilledRunLeft) {
+    SleepingChild leftStopped;
+    SleepingChild pausedNow;
+    ASSERT_TRUE(pausedByARunThatEnded(leftStopped));
+    const auto leftEntry = std::make_pair(leftStopped.pid(), leftStopped.token().startTime);
+
+    SuspensionManager registry(storePath());
+    ASSERT_TRUE(registry.suspend(pausedNow.pid()));
+    auto stored = SuspensionManager::decode(fileText());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, (SuspensionManager::Registry{leftEntry, {pausedNow.pid(), pausedNow.token().startTime}}));
+
+    // The reconcile continues the last run's process and keeps this run's.
+    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{1, 0}));
+    EXPECT_TRUE(leftStopped.waitUntilStopped(false));
+    EXPECT_TRUE(pausedNow.waitUntilStopped(true));
+    EXPECT_EQ(SuspensionManager::decode(fileText()), registry.paused());
+    EXPECT_EQ(registry.paused().size(), 1u);
+    registry.resumeAll();
+    EXPECT_TRUE(pausedNow.waitUntilStopped(false));
+}
+
+TEST_F(SuspensionManagerTest, ResumeAllAlsoContinuesWhatTheLastRunLeftStopped) {
+    SleepingChild leftStopped;
+    ASSERT_TRUE(pausedByARunThatEnded(leftStopped));
+    SuspensionManager registry(storePath());
+    registry.resumeAll();  // a sleep before the reconcile ran
+    EXPECT_TRUE(leftStopped.waitUntilStopped(false));
+    EXPECT_EQ(fileText(), "{}");
+    EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+}
+
+TEST_F(SuspensionManagerTest, BuildingTheRegistryRemovesItsStaleTemporaryFiles) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder_ / "Vantry"));
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::vector<std::string> leftovers;
+    for (const char* name : {".suspended-processes.json.k1Ll3d", ".suspended-processes.json.9xYz0Q"}) {
+        leftovers.push_back(folder_.write(std::string("Vantry/") + name, R"({"12":)"));
+        std::filesystem::last_write_time(leftovers.back(), old);
+    }
+    const std::string foreign = folder_.write("Vantry/.audit.jsonl.k1Ll3d", "x");
+    std::filesystem::last_write_time(foreign, old);
+    SuspensionManager registry(storePath());
+    for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+    EXPECT_TRUE(std::filesystem::exists(foreign));
 }
 
 TEST_F(SuspensionManagerTest, ResumeAllContinuesEveryRecordedProcess) {
@@ -295,21 +369,22 @@ TEST_F(SuspensionManagerTest, AFileThatCannotBeReadIsMovedAsideBeforeAnythingOve
     const std::string stored = SuspensionManager::encode({{left.pid(), left.token().startTime}});
     ASSERT_TRUE(writeFileAtomically(storePath(), stored));
 
-    SuspensionManager registry(storePath());
+    std::optional<SuspensionManager> registry;
     {
         NoFreeDescriptors exhausted;
-        EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
+        registry.emplace(storePath());
     }
+    EXPECT_EQ(registry->reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{}));
     // The next pause rewrites the registry file; the entries of the last run
     // are still kept beside it.
     SleepingChild next;
-    ASSERT_TRUE(registry.suspend(next.pid()));
+    ASSERT_TRUE(registry->suspend(next.pid()));
     std::vector<std::string> kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder_ / "Vantry")) {
         if (readWholeFile(entry.path()).value_or("") == stored) kept.push_back(entry.path());
     }
     EXPECT_EQ(kept.size(), 1u);
-    registry.resumeAll();
+    registry->resumeAll();
 }
 
 }  // namespace

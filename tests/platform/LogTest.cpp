@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +50,24 @@ TEST(LogTest, TheStoredFileNeverHoldsPrivateValues) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("Removed <private>"), std::string::npos);
     EXPECT_EQ(text.str().find("id_rsa"), std::string::npos);
+}
+
+TEST(LogTest, TheStoredFileAndItsRotationsAreTheUsersAlone) {
+    test::TempFolder temp;
+    const std::string file = temp / "vantry.log";
+    const std::string older = temp.write("vantry.1.log", "from a run that made it 0644\n");
+    ::chmod(older.c_str(), 0644);
+    const mode_t savedMask = ::umask(022);
+    Log::setStoreFile(file, 2048, 2);
+    for (int line = 0; line < 100; ++line) Log("audit").debug("line {} of a log that rotates", line);
+    Log::setStoreFile("");
+    ::umask(savedMask);
+
+    for (const char* name : {"vantry.log", "vantry.1.log", "vantry.2.log"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((temp / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
 }
 
 }  // namespace

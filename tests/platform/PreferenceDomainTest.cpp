@@ -1,14 +1,22 @@
 #include "platform/AtomicFile.h"
 #include "platform/OwnFolders.h"
 #include "platform/PreferenceDomain.h"
+#include "support/FolderEntries.h"
 #include "support/TestEnvironment.h"
+#include "support/TinyFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace vantry {
 namespace {
+
+using test::entriesStartingWith;
 
 class PreferenceDomainTest : public ::testing::Test {
 protected:
@@ -36,35 +44,92 @@ TEST_F(PreferenceDomainTest, ValuesPersistAcrossAReloadFromTheFile) {
     EXPECT_FALSE(PreferenceDomain::named("com.apple.dock")->hasObject("autohide"));
 }
 
-TEST_F(PreferenceDomainTest, ADamagedFileIsKeptAsideAndTheDomainStartsEmpty) {
-    std::filesystem::create_directories(temp / "config/vantry");
-    std::string path = temp / "config/vantry/com.example.broken.plist";
-    ASSERT_TRUE(writeFileAtomically(path, "<plist><dict><key>half"));
-    auto domain = PreferenceDomain::named("com.example.broken");
-    EXPECT_TRUE(domain->dictionaryRepresentation().empty());
-
-    bool keptAside = false;
-    for (auto& entry : std::filesystem::directory_iterator(temp / "config/vantry")) {
-        if (entry.path().filename().string().starts_with("com.example.broken.plist.corrupt-")) keptAside = true;
+TEST_F(PreferenceDomainTest, EachDamagedVersionIsKeptAsideWithItsBytes) {
+    const std::string folder = temp.mkdir("config/vantry");
+    const std::string path = folder + "/com.example.broken.plist";
+    // Two damaged versions within one second each keep a name of their own.
+    for (const std::string bytes : {"<plist><dict><key>half", "<plist><dict><key>other half"}) {
+        PreferenceDomain::resetAllForTesting();
+        ASSERT_TRUE(writeFileAtomically(path, bytes));
+        auto domain = PreferenceDomain::named("com.example.broken");
+        EXPECT_TRUE(domain->dictionaryRepresentation().empty());
+        EXPECT_TRUE(domain->set("fresh", PropertyValue(1)));
     }
-    EXPECT_TRUE(keptAside);
+    std::vector<std::string> kept;
+    for (const auto& aside : entriesStartingWith(folder, "com.example.broken.plist.corrupt-")) {
+        kept.push_back(readWholeFile(aside).value_or(""));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"<plist><dict><key>half", "<plist><dict><key>other half"}));
 }
 
 TEST_F(PreferenceDomainTest, AFileThatCannotBeReadIsMovedAsideBeforeAnyWrite) {
-    // Something that is there but cannot be read as a file.
-    std::string path = temp / "config/vantry/com.example.unreadable.plist";
-    std::filesystem::create_directories(path + "/inside");
-    auto domain = PreferenceDomain::named("com.example.unreadable");
-    EXPECT_TRUE(domain->set("k", PropertyValue(1)));
-
-    std::vector<std::string> aside;
-    for (auto& entry : std::filesystem::directory_iterator(temp / "config/vantry")) {
-        auto name = entry.path().filename().string();
-        if (name.starts_with("com.example.unreadable.plist.unreadable-")) aside.push_back(entry.path());
+    // Things that are there but cannot be read as a file; a pipe must not
+    // hang the launch waiting for a writer.
+    const std::string folder = temp.mkdir("config/vantry");
+    std::filesystem::create_directories(folder + "/com.example.unreadable.plist/inside");
+    ASSERT_EQ(::mkfifo((folder + "/com.example.piped.plist").c_str(), 0600), 0);
+    for (const std::string domainName : {"com.example.unreadable", "com.example.piped"}) {
+        auto domain = PreferenceDomain::named(domainName);
+        EXPECT_TRUE(domain->set("k", PropertyValue(1))) << domainName;
+        EXPECT_TRUE(std::filesystem::is_regular_file(domain->filePath())) << domainName;
+        EXPECT_EQ(entriesStartingWith(folder, domainName + ".plist.unreadable-").size(), 1u) << domainName;
     }
+    auto aside = entriesStartingWith(folder, "com.example.unreadable.plist.unreadable-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(aside[0] + "/inside"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
+TEST_F(PreferenceDomainTest, ADamagedFileOnAFullDiskIsStillKeptAside) {
+    test::TinyFileSystem disk(temp / "config/vantry");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    const std::string damaged = "<plist><dict><key>autohide</key><true/>";
+    const std::string path = disk.folder() + "/com.example.full.plist";
+    ASSERT_TRUE(writeFileAtomically(path, damaged));
+    disk.fill();
+
+    auto domain = PreferenceDomain::named("com.example.full");
+    EXPECT_TRUE(domain->dictionaryRepresentation().empty());
+    EXPECT_FALSE(domain->set("k", PropertyValue(std::string(8192, 'x'))));  // no room to write
+    auto aside = entriesStartingWith(disk.folder(), "com.example.full.plist.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readWholeFile(aside[0]).value_or(""), damaged);
+
+    // With room again the write lands, and the kept bytes are still there.
+    std::filesystem::remove(disk.folder() + "/filler");
+    EXPECT_TRUE(domain->synchronize());
+    EXPECT_EQ(readWholeFile(aside[0]).value_or(""), damaged);
+}
+
+TEST_F(PreferenceDomainTest, WhenTheDamagedFileCannotBeKeptAsideItIsNeverWritten) {
+    const std::string folder = temp.mkdir("config/vantry");
+    const std::string path = folder + "/com.example.stuck.plist";
+    const std::string damaged = "<plist><dict><key>tilesize";
+    ASSERT_TRUE(writeFileAtomically(path, damaged));
+    failKeepAsideForTesting(std::make_error_code(std::errc::read_only_file_system));
+    auto domain = PreferenceDomain::named("com.example.stuck");
+    EXPECT_TRUE(domain->dictionaryRepresentation().empty());
+    failKeepAsideForTesting({});
+
+    EXPECT_FALSE(domain->set("tilesize", PropertyValue(48)));
+    EXPECT_TRUE(domain->hasObject("tilesize"));  // kept in memory for this run
+    EXPECT_FALSE(domain->synchronize());
+    EXPECT_TRUE(domain->removeAll());
+    EXPECT_EQ(readWholeFile(path).value_or(""), damaged);
+    EXPECT_TRUE(entriesStartingWith(folder, "com.example.stuck.plist.corrupt-").empty());
+}
+
+TEST_F(PreferenceDomainTest, TheFirstReadRemovesOnlyThisDomainsStaleTemporaryFiles) {
+    const std::string folder = temp.mkdir("config/vantry");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    const std::string own = temp.write("config/vantry/.com.example.tidy.plist.a1B2c3", "<plist");
+    const std::string other = temp.write("config/vantry/.com.example.other.plist.a1B2c3", "<plist");
+    std::filesystem::last_write_time(own, old);
+    std::filesystem::last_write_time(other, old);
+    auto domain = PreferenceDomain::named("com.example.tidy");
+    EXPECT_FALSE(domain->hasObject("k"));
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(PreferenceDomainTest, UnsafeDomainNamesNeverBecomePaths) {

@@ -108,6 +108,14 @@ TEST(ProcessControlTest, RefusesPidOneItselfAndEndedProcesses) {
     auto gone = sendSignal(token, ProcessSignal::terminate);
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error(), SignalRefusal::gone);
+
+    // A pid without its start time names nobody: refused, never looked up.
+    Sleeper running;
+    auto bare = sendSignal(ProcessToken{running.pid(), 0}, ProcessSignal::kill);
+    ASSERT_FALSE(bare);
+    EXPECT_EQ(bare.error(), SignalRefusal::unidentified);
+    EXPECT_FALSE(isProcessAlive(ProcessToken{running.pid(), 0}));
+    EXPECT_TRUE(isProcessAlive(running.token()));
 }
 
 TEST(ProcessControlTest, GroupSignalReachesTheLeadersGroup) {

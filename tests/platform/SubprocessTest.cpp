@@ -1,5 +1,8 @@
 #include "platform/Subprocess.h"
+#include "support/DescriptorsTaken.h"
 #include "support/TestEnvironment.h"
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,44 @@ TEST(SubprocessTest, AChildIgnoringTermIsKilledWithTheTimeOutMessage) {
     EXPECT_EQ(result.err, "timed out after 0s");
     auto immediate = sh("echo partial; exec sleep 10", 0);
     EXPECT_EQ(immediate.exit, -2);
+}
+
+TEST(SubprocessTest, WithoutRoomForAProcessHandleTheTimeLimitStillHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own while they are all taken";
+#endif
+    struct Case {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"exec sleep 60", ""},                                // ends on the termination signal
+        {"trap '' TERM; exec sleep 60", "timed out after 1s"},  // needs the kill signal
+    };
+    for (const auto& c : cases) {
+        pid_t child = 0;
+        SubprocessRequest request;
+        request.executable = "/bin/sh";
+        request.arguments = {"-c", c.script};
+        request.nullStandardInput = false;
+        request.timeoutSeconds = 1.0;
+        request.onLaunched = [&](pid_t pid) { child = pid; };
+        SubprocessResult result;
+        auto started = Clock::now();
+        {
+            // Room for the two pipes, none for a pidfd.
+            test::DescriptorsTaken taken(4);
+            result = runSubprocess(request);
+        }
+        auto took = Clock::now() - started;
+        EXPECT_EQ(result.exit, -2) << c.script;
+        EXPECT_TRUE(result.timedOut) << c.script;
+        EXPECT_EQ(result.err, c.err) << c.script;
+        // Well before the child's own minute: the limit was enforced.
+        EXPECT_LT(took, std::chrono::seconds(30)) << c.script;
+        // Reaped, not left behind as a zombie of ours.
+        ASSERT_GT(child, 0);
+        EXPECT_NE(::kill(child, 0), 0) << c.script;
+    }
 }
 
 TEST(SubprocessTest, ConcurrentRunsDoNotHoldEachOthersPipes) {

@@ -1,5 +1,6 @@
 #include "privileged/PrivilegedPath.h"
 #include "privileged/PrivilegedRemoval.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@ namespace {
 
 namespace PR = PrivilegedRemoval;
 using PR::Target;
+
+bool runningAsRootHere() { return ::geteuid() == 0; }
 
 // A system root with the places the rules know, owned by the test's own uid.
 class PrivilegedRemovalTest : public ::testing::Test {
@@ -221,6 +224,136 @@ TEST_F(PrivilegedRemovalTest, MeasurementNeedsAnOwnedOrSystemPlace) {
     EXPECT_FALSE(PR::isMeasurementAllowed("/var/folders/ab", me_));
     EXPECT_FALSE(PR::isMeasurementAllowed("/Library/Logs", me_));
     EXPECT_FALSE(PR::isMeasurementAllowed("/var/log/", me_));
+}
+
+// On Linux the caller's home comes from the password database: the test's
+// own uid lives in /home/caller, the stranger in /home/other.
+class PrivilegedRemovalHomeTest : public PrivilegedRemovalTest {
+protected:
+    PrivilegedRemovalHomeTest() {
+        root_.write("etc/passwd", "root:x:4343:4343:root:/:/bin/sh\n"
+                                  "caller:x:" + std::to_string(me_) + ":100::/home/caller/:/bin/sh\n"
+                                  "other:x:" + std::to_string(stranger_) + ":100::/home/other:/bin/sh\n");
+        make("/home/caller");
+        make("/home/other");
+    }
+};
+
+TEST_F(PrivilegedRemovalHomeTest, TheCallersHomeStandsInForUsersName) {
+    make("/home/caller/Library/Caches/org.x");
+    make("/home/caller/Applications/Tool.app");
+    make("/home/other/Library/Caches/org.x");
+    make("/home/other/Applications/Tool.app");
+    struct Case {
+        std::string path;
+        Target target;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"/home/caller/Library/Caches/org.x", Target::supportFile, true},
+        {"/home/caller/Library/Caches", Target::supportFile, false},
+        {"/home/caller/Applications/Tool.app", Target::appBundle, true},
+        {"/home/caller/.Trash/old", Target::trashItem, true},
+        {"/home/caller/.local/share/Trash/files/old", Target::trashItem, true},
+        {"/home/caller/.local/share/Trash/files/old/inner", Target::trashItem, true},
+        {"/home/caller/.local/share/Trash/files", Target::trashItem, false},
+        {"/home/caller/.local/share/Trash/info/old.trashinfo", Target::trashItem, false},
+        {"/home/caller", Target::supportFile, false},
+        // Another user's home is no per-user place of the caller, whoever owns it.
+        {"/home/other/Library/Caches/org.x", Target::supportFile, false},
+        {"/home/other/Applications/Tool.app", Target::appBundle, false},
+        {"/home/other/.local/share/Trash/files/old", Target::trashItem, false},
+        {"/home/other/.Trash/old", Target::trashItem, false},
+    };
+    for (const auto& [path, target, allowed] : cases) {
+        EXPECT_EQ(PR::isAllowed(path, target, me_), allowed) << path;
+    }
+    // The home's owner is the anchor, as "/Users/<name>" is.
+    EXPECT_EQ(PR::ownershipAnchor("/home/caller/Library/x", me_), PR::AnchorOutcome(PR::Anchored{"/home/caller", true}));
+    EXPECT_EQ(PR::ownershipAnchor("/home/other/Library/x", me_), PR::AnchorOutcome(PR::Unscoped{}));
+    EXPECT_TRUE(PR::isMeasurementAllowed("/home/caller", me_));
+    EXPECT_TRUE(PR::isMeasurementAllowed("/home/caller/Library", me_));
+    EXPECT_FALSE(PR::isMeasurementAllowed("/home/other", me_));
+    EXPECT_FALSE(PR::isMeasurementAllowed("/home", me_));
+
+    if (runningAsRootHere()) {
+        ASSERT_EQ(::chown((root_ / "home/caller").c_str(), me_ + 1, 0), 0);
+        EXPECT_FALSE(PR::isAllowed("/home/caller/Library/Caches/org.x", Target::supportFile, me_));
+        EXPECT_FALSE(PR::isMeasurementAllowed("/home/caller", me_));
+    }
+}
+
+TEST_F(PrivilegedRemovalHomeTest, WalksStartAtTheDeepestAllowedPlace) {
+    make("/home/caller/Library/Caches/org.x");
+    make("/Users/ann/Library/Caches/org.x");
+    make("/var/folders/ab/cd/C/x");
+    make("/Volumes/Disk/.Trashes/" + std::to_string(me_) + "/old");
+    make("/Library/Caches/x");
+    make("/var/log/apt");
+    using SR = SafeRemoval::Start;
+    const std::string trash = "/Volumes/Disk/.Trashes/" + std::to_string(me_) + "/old";
+    EXPECT_EQ(PR::removalStart("/home/caller/Library/Caches/org.x", Target::supportFile, me_),
+              (SR{"/home/caller", ""}));
+    EXPECT_EQ(PR::removalStart("/home/caller/.local/share/Trash/files/old", Target::trashItem, me_),
+              (SR{"/home/caller", ""}));
+    EXPECT_EQ(PR::removalStart("/Users/ann/Library/Caches/org.x", Target::supportFile, me_),
+              (SR{"/Users", "/Users/ann"}));
+    EXPECT_EQ(PR::removalStart("/var/folders/ab/cd/C/x", Target::systemCache, me_), (SR{"/var/folders", "/var/folders/ab/cd"}));
+    // The per-user folder itself is removed from above it.
+    EXPECT_EQ(PR::removalStart("/var/folders/ab/cd", Target::systemCache, me_), (SR{"/var/folders", ""}));
+    EXPECT_EQ(PR::removalStart(trash, Target::trashItem, me_), (SR{"/Volumes", "/Volumes/Disk"}));
+    EXPECT_EQ(PR::removalStart("/Library/Caches/x", Target::systemCache, me_), (SR{"/Library/Caches", ""}));
+    EXPECT_EQ(PR::removalStart("/home/other/Library/Caches/org.x", Target::supportFile, me_), std::nullopt);
+    EXPECT_EQ(PR::constantRoot("/home/caller/Applications/Tool.app", Target::appBundle, me_), "/home/caller");
+
+    EXPECT_EQ(PR::measurementStart("/home/caller/Library", me_), (SR{"/home/caller", ""}));
+    EXPECT_EQ(PR::measurementStart("/Users/ann", me_), (SR{"/Users", "/Users/ann"}));
+    EXPECT_EQ(PR::measurementStart("/var/log/apt", me_), (SR{"/var/log", ""}));
+    EXPECT_EQ(PR::measurementStart("/home/other", me_), std::nullopt);
+}
+
+TEST_F(PrivilegedRemovalHomeTest, OnlyATopLevelLinuxTrashItemHasADescription) {
+    EXPECT_EQ(PR::trashInfoPath("/home/caller/.local/share/Trash/files/old", me_),
+              "/home/caller/.local/share/Trash/info/old.trashinfo");
+    EXPECT_EQ(PR::trashInfoPath("/home/caller/.local/share/Trash/files/old/inner", me_), std::nullopt);
+    EXPECT_EQ(PR::trashInfoPath("/home/caller/.Trash/old", me_), std::nullopt);
+    EXPECT_EQ(PR::trashInfoPath("/home/other/.local/share/Trash/files/old", me_), std::nullopt);
+}
+
+// A disk's own Trash folders count only on a mounted disk.
+TEST_F(PrivilegedRemovalHomeTest, ADisksTrashIsJudgedFromItsMountPoint) {
+    std::string disk = make("/mnt/disk");
+    make("/mnt/plain");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        test::SandboxChecks check;
+        if (!test::mountTmpfs(disk)) return std::string("cannot mount a tmpfs");
+        uid_t inside = ::geteuid();
+        const std::string own = "/mnt/disk/.Trash-" + std::to_string(inside);
+        const std::string shared = "/mnt/disk/.Trash/" + std::to_string(inside);
+        make(own + "/files/old");
+        make(shared + "/files/old");
+        make("/mnt/disk/.Trash-4242/files/old");
+        make("/mnt/plain/.Trash-" + std::to_string(inside) + "/files/old");
+        // Only root outside any user namespace can hand a folder to another uid.
+        bool foreign = ::chown((root_ / "mnt/disk/.Trash-4242").c_str(), 4242, 4242) == 0;
+        check(PR::isAllowed(own + "/files/old", Target::trashItem, inside), "a disk's .Trash-<uid> item");
+        check(PR::isAllowed(shared + "/files/old", Target::trashItem, inside), "a disk's .Trash/<uid> item");
+        check(!PR::isAllowed(own + "/files", Target::trashItem, inside), "the files folder itself");
+        check(!PR::isAllowed(own + "/old", Target::trashItem, inside), "an item beside the files folder");
+        check(!PR::isAllowed("/mnt/plain/.Trash-" + std::to_string(inside) + "/files/old", Target::trashItem, inside),
+              "a Trash on a folder that is no disk");
+        check(PR::diskTrashRoot(own + "/files/old") == own, "the disk Trash root");
+        check(PR::removalStart(own + "/files/old", Target::trashItem, inside) ==
+                  SafeRemoval::Start{"/", "/mnt/disk", SafeRemoval::MountRule::topIsMountPoint},
+              "the walk starts at the disk's mount point");
+        check(PR::trashInfoPath(shared + "/files/old", inside) == shared + "/info/old.trashinfo",
+              "the description beside a disk's Trash item");
+        if (foreign) {
+            check(!PR::isAllowed("/mnt/disk/.Trash-4242/files/old", Target::trashItem, inside),
+                  "another user's Trash on a disk");
+        }
+        return check.failures();
+    });
 }
 
 TEST(PrivilegedRemovalRecordsTest, MeasurementCarriesAllFourKeys) {

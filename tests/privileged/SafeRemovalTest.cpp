@@ -1,4 +1,5 @@
 #include "privileged/SafeRemoval.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,19 +39,23 @@ bool setImmutable(const std::string& path, bool on) {
     return done;
 }
 
-// The root is a fixed folder in the system root; paths are system paths.
+// The root is a fixed folder in a temporary tree; paths are real paths.
 class SafeRemovalTest : public ::testing::Test {
 protected:
-    SafeRemovalTest() : scoped_(root_.path()) { root_.mkdir("Library/Caches"); }
+    SafeRemovalTest() { root_.mkdir("Library/Caches"); }
 
+    std::string at(const std::string& relative) const { return root_ / relative; }
+    SR::Start caches() const { return SR::Start{at("Library/Caches")}; }
     bool exists(const std::string& relative) const {
         std::error_code ignored;
         return fs::symlink_status(root_ / relative, ignored).type() != fs::file_type::not_found;
     }
+    static SR::Failure failureOf(const std::expected<void, SR::Failure>& result) {
+        return result ? SR::Failure(SR::NotFound{}) : result.error();
+    }
 
     test::TempFolder outside_;
     test::TempFolder root_;
-    test::ScopedSystemRoot scoped_;
 };
 
 TEST(SafeRemovalComponentsTest, OnlyStrictlyBelowTheRootWithoutDots) {
@@ -61,15 +66,21 @@ TEST(SafeRemovalComponentsTest, OnlyStrictlyBelowTheRootWithoutDots) {
     EXPECT_EQ(SR::relativeComponents("/Library/Caches", "/Library/Caches/../Logs"), std::nullopt);
     EXPECT_EQ(SR::relativeComponents("/Library/Caches", "/Library/Caches/./a"), std::nullopt);
     EXPECT_EQ(SR::relativeComponents("/Library/Caches", "/Library"), std::nullopt);
+    EXPECT_EQ(SR::relativeComponents("/", "/mnt/disk"), (Parts{"mnt", "disk"}));
 }
 
 TEST_F(SafeRemovalTest, OutsideTheRootOpensNothing) {
     auto before = openDescriptors();
-    for (const char* path : {"/Library/Caches", "/Library/Logs/x", "/Library/Caches/../x"}) {
-        auto result = SR::remove(path, "/Library/Caches");
+    for (const auto& path : {at("Library/Caches"), at("Library/Logs/x"), at("Library/Caches/../x")}) {
+        auto result = SR::remove(path, caches());
         ASSERT_FALSE(result) << path;
         EXPECT_EQ(result.error(), SR::Failure(SR::OutsideRoot{})) << path;
     }
+    // A top that is not below its root, or an item beside the top.
+    SR::Start beside{at("Library/Caches"), at("Library/Logs")};
+    EXPECT_EQ(failureOf(SR::remove(at("Library/Logs/x"), beside)), SR::Failure(SR::OutsideRoot{}));
+    SR::Start deeper{at("Library"), at("Library/Caches")};
+    EXPECT_EQ(failureOf(SR::remove(at("Library/Logs/x"), deeper)), SR::Failure(SR::OutsideRoot{}));
     EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -79,11 +90,53 @@ TEST_F(SafeRemovalTest, DeletesFilesAndTreesAndClosesEveryDescriptor) {
     root_.mkdir("Library/Caches/app/empty");
     root_.write("Library/Caches/file.txt", "3");
     auto before = openDescriptors();
-    EXPECT_TRUE(SR::remove("/Library/Caches/app", "/Library/Caches"));
-    EXPECT_TRUE(SR::remove("/Library/Caches/file.txt", "/Library/Caches"));
+    EXPECT_TRUE(SR::remove(at("Library/Caches/app"), caches()));
+    EXPECT_TRUE(SR::remove(at("Library/Caches/file.txt"), caches()));
     EXPECT_FALSE(exists("Library/Caches/app"));
     EXPECT_FALSE(exists("Library/Caches/file.txt"));
     EXPECT_TRUE(exists("Library/Caches"));
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(SafeRemovalTest, ATopBelowTheRootIsReachedWithoutFollowingLinks) {
+    root_.write("Users/ann/Library/Caches/x/file", "1");
+    SR::Start home{at("Users"), at("Users/ann")};
+    EXPECT_TRUE(SR::remove(at("Users/ann/Library/Caches/x"), home));
+    EXPECT_FALSE(exists("Users/ann/Library/Caches/x"));
+
+    outside_.write("victim/Library/Caches/y/file", "keep");
+    root_.symlink("Users/bob", outside_ / "victim");
+    SR::Start linked{at("Users"), at("Users/bob")};
+    auto before = openDescriptors();
+    EXPECT_EQ(failureOf(SR::remove(at("Users/bob/Library/Caches/y"), linked)), SR::Failure(SR::EscapedRoot{"bob"}));
+    EXPECT_TRUE(fs::exists(outside_ / "victim/Library/Caches/y/file"));
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(SafeRemovalTest, ADescentShowsTheItemBeforeItIsRemoved) {
+    root_.write("Library/Caches/app/item", "1");
+    auto before = openDescriptors();
+    {
+        auto descent = SR::descend(at("Library/Caches/app/item"), caches());
+        ASSERT_TRUE(descent);
+        EXPECT_EQ(descent->name(), "item");
+        struct stat facts {};
+        ASSERT_EQ(::fstatat(descent->directory(), descent->name().c_str(), &facts, AT_SYMLINK_NOFOLLOW), 0);
+        EXPECT_TRUE(S_ISREG(facts.st_mode));
+        EXPECT_TRUE(descent->removeItem());
+        auto again = descent->removeItem();
+        ASSERT_FALSE(again);
+        EXPECT_EQ(again.error(), SR::Failure(SR::NotFound{}));
+    }
+    EXPECT_FALSE(exists("Library/Caches/app/item"));
+    EXPECT_EQ(openDescriptors(), before);
+
+    auto folder = SR::openDirectory(at("Library/Caches"), caches());
+    ASSERT_TRUE(folder);
+    ::close(*folder);
+    EXPECT_EQ(SR::openDirectory(at("Library"), caches()).error(), SR::Failure(SR::OutsideRoot{}));
+    root_.write("Library/Caches/flat", "x");
+    EXPECT_EQ(SR::openDirectory(at("Library/Caches/flat"), caches()).error(), SR::Failure(SR::EscapedRoot{"flat"}));
     EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -94,8 +147,8 @@ TEST_F(SafeRemovalTest, LinksAreDeletedAndTheirTargetsStay) {
     root_.symlink("Library/Caches/tree/inner/to-keep", outside_ / "keep");
     root_.symlink("Library/Caches/tree/to-file", outside_ / "keep/precious.txt");
 
-    EXPECT_TRUE(SR::remove("/Library/Caches/leaf", "/Library/Caches"));
-    EXPECT_TRUE(SR::remove("/Library/Caches/tree", "/Library/Caches"));
+    EXPECT_TRUE(SR::remove(at("Library/Caches/leaf"), caches()));
+    EXPECT_TRUE(SR::remove(at("Library/Caches/tree"), caches()));
     EXPECT_FALSE(exists("Library/Caches/leaf"));
     EXPECT_FALSE(exists("Library/Caches/tree"));
     EXPECT_TRUE(fs::exists(outside_ / "keep/precious.txt"));
@@ -105,29 +158,29 @@ TEST_F(SafeRemovalTest, AFolderOnTheWaySwappedForALinkStopsTheWalk) {
     outside_.write("victim/data/file.txt", "data");
     root_.symlink("Library/Caches/app", outside_ / "victim");
     auto before = openDescriptors();
-    auto result = SR::remove("/Library/Caches/app/data", "/Library/Caches");
+    auto result = SR::remove(at("Library/Caches/app/data"), caches());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::EscapedRoot{"app"}));
     EXPECT_TRUE(fs::exists(outside_ / "victim/data/file.txt"));
     EXPECT_EQ(openDescriptors(), before);
 
     root_.write("Library/Caches/flat", "now a file");
-    result = SR::remove("/Library/Caches/flat/data", "/Library/Caches");
+    result = SR::remove(at("Library/Caches/flat/data"), caches());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::EscapedRoot{"flat"}));
 }
 
 TEST_F(SafeRemovalTest, VanishedItemsAreNotFound) {
-    auto leaf = SR::remove("/Library/Caches/never", "/Library/Caches");
+    auto leaf = SR::remove(at("Library/Caches/never"), caches());
     ASSERT_FALSE(leaf);
     EXPECT_EQ(leaf.error(), SR::Failure(SR::NotFound{}));
-    auto middle = SR::remove("/Library/Caches/gone/x", "/Library/Caches");
+    auto middle = SR::remove(at("Library/Caches/gone/x"), caches());
     ASSERT_FALSE(middle);
     EXPECT_EQ(middle.error(), SR::Failure(SR::NotFound{}));
 }
 
 TEST_F(SafeRemovalTest, AMissingRootIsDenied) {
-    auto result = SR::remove("/System/Library/Caches/x", "/System/Library/Caches");
+    auto result = SR::remove(at("System/Library/Caches/x"), SR::Start{at("System/Library/Caches")});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::Denied{ENOENT}));
 }
@@ -136,7 +189,7 @@ TEST_F(SafeRemovalTest, DeepTreesNeedNoCallStack) {
     std::string relative = "Library/Caches/deep";
     for (int level = 0; level < 400; ++level) relative += "/d";
     root_.write(relative + "/bottom.txt", "x");
-    EXPECT_TRUE(SR::remove("/Library/Caches/deep", "/Library/Caches"));
+    EXPECT_TRUE(SR::remove(at("Library/Caches/deep"), caches()));
     EXPECT_FALSE(exists("Library/Caches/deep"));
 }
 
@@ -145,7 +198,7 @@ TEST_F(SafeRemovalTest, AProtectedFileIsDeniedAndEverythingElseGoes) {
     root_.write("Library/Caches/app/sub/free.txt", "x");
     root_.write("Library/Caches/app/other/free.txt", "x");
     if (!setImmutable(locked, true)) GTEST_SKIP() << "the immutable flag is not available here";
-    auto result = SR::remove("/Library/Caches/app", "/Library/Caches");
+    auto result = SR::remove(at("Library/Caches/app"), caches());
     setImmutable(locked, false);
     ASSERT_FALSE(result);
     // A file the system refuses is not one that "changed while the helper was working".
@@ -156,54 +209,94 @@ TEST_F(SafeRemovalTest, AProtectedFileIsDeniedAndEverythingElseGoes) {
 
     std::string lone = root_.write("Library/Caches/lone.txt", "x");
     ASSERT_TRUE(setImmutable(lone, true));
-    auto single = SR::remove("/Library/Caches/lone.txt", "/Library/Caches");
+    auto single = SR::remove(at("Library/Caches/lone.txt"), caches());
     setImmutable(lone, false);
     ASSERT_FALSE(single);
     EXPECT_EQ(single.error(), SR::Failure(SR::Denied{EPERM}));
 }
 
-// A mounted file system inside (or at) the item is never entered.
-class SafeRemovalMountTest : public SafeRemovalTest {
-protected:
-    bool mountAt(const std::string& relative) {
-        std::string target = root_.mkdir(relative);
-        if (::mount("vantry-test", target.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
-        mounted_.push_back(target);
-        return true;
-    }
-    ~SafeRemovalMountTest() override {
-        for (auto it = mounted_.rbegin(); it != mounted_.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
-    }
-    std::vector<std::string> mounted_;
-};
-
-TEST_F(SafeRemovalMountTest, TheTreeWalkStopsAtAnotherFileSystem) {
+// Another file system, inside the item or on the way to it, is never entered;
+// a top that is a mount of its own is where the walk belongs.
+TEST_F(SafeRemovalTest, TheTreeWalkStopsAtAnotherFileSystem) {
     root_.write("Library/Caches/app/local.txt", "x");
-    if (!mountAt("Library/Caches/app/mounted")) GTEST_SKIP() << "cannot mount a tmpfs here";
-    root_.write("Library/Caches/app/mounted/theirs.txt", "x");
-    auto result = SR::remove("/Library/Caches/app", "/Library/Caches");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), SR::Failure(SR::Denied{EXDEV}));
-    EXPECT_TRUE(exists("Library/Caches/app/mounted/theirs.txt"));
-    EXPECT_FALSE(exists("Library/Caches/app/local.txt"));
-
-    auto leaf = SR::remove("/Library/Caches/app/mounted", "/Library/Caches");
-    ASSERT_FALSE(leaf);
-    EXPECT_EQ(leaf.error(), SR::Failure(SR::Denied{EXDEV}));
-    EXPECT_TRUE(exists("Library/Caches/app/mounted/theirs.txt"));
+    std::string mounted = root_.mkdir("Library/Caches/app/mounted");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        test::SandboxChecks check;
+        if (!test::mountTmpfs(mounted)) return std::string("cannot mount a tmpfs");
+        root_.write("Library/Caches/app/mounted/theirs.txt", "x");
+        check(failureOf(SR::remove(at("Library/Caches/app"), caches())) == SR::Failure(SR::Denied{EXDEV}),
+              "the tree walk entered the mount");
+        check(exists("Library/Caches/app/mounted/theirs.txt"), "the mounted file was removed");
+        check(!exists("Library/Caches/app/local.txt"), "the rest of the tree stayed");
+        check(failureOf(SR::remove(at("Library/Caches/app/mounted"), caches())) == SR::Failure(SR::Denied{EXDEV}),
+              "a mount point as the item was entered");
+        check(exists("Library/Caches/app/mounted/theirs.txt"), "the mount point's contents were removed");
+        return check.failures();
+    });
 }
 
-TEST_F(SafeRemovalMountTest, ABindMountOfTheSameDiskIsABoundaryToo) {
+TEST_F(SafeRemovalTest, ABindMountOfTheSameDiskIsABoundaryToo) {
     outside_.write("shared/theirs.txt", "x");
     std::string target = root_.mkdir("Library/Caches/app/bound");
-    if (::mount((outside_ / "shared").c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-        GTEST_SKIP() << "cannot bind-mount here";
-    }
-    mounted_.push_back(target);
-    auto result = SR::remove("/Library/Caches/app", "/Library/Caches");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), SR::Failure(SR::Denied{EXDEV}));
-    EXPECT_TRUE(fs::exists(outside_ / "shared/theirs.txt"));
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        test::SandboxChecks check;
+        if (!test::bindMount(outside_ / "shared", target)) return std::string("cannot bind-mount");
+        check(failureOf(SR::remove(at("Library/Caches/app"), caches())) == SR::Failure(SR::Denied{EXDEV}),
+              "the tree walk entered the bind mount");
+        check(fs::exists(outside_ / "shared/theirs.txt"), "the bound file was removed");
+        return check.failures();
+    });
+}
+
+TEST_F(SafeRemovalTest, AnItemReachedThroughAMountOnTheWayIsNotRemoved) {
+    outside_.write("Documents/report.pdf", "mine");
+    outside_.mkdir("Documents/folder/inner");
+    std::string target = root_.mkdir("Library/Caches/vol/bind");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        test::SandboxChecks check;
+        if (!test::bindMount(outside_ / "Documents", target)) return std::string("cannot bind-mount");
+        auto before = openDescriptors();
+        check(failureOf(SR::remove(at("Library/Caches/vol/bind/report.pdf"), caches())) ==
+                  SR::Failure(SR::Denied{EXDEV}),
+              "a file behind a bind mount was not denied");
+        check(failureOf(SR::remove(at("Library/Caches/vol/bind/folder/inner"), caches())) ==
+                  SR::Failure(SR::Denied{EXDEV}),
+              "a folder behind a bind mount was not denied");
+        check(SR::openDirectory(at("Library/Caches/vol/bind/folder"), caches()).error() ==
+                  SR::Failure(SR::Denied{EXDEV}),
+              "a folder behind a bind mount was opened");
+        check(openDescriptors() == before, "descriptors were left open");
+        check(fs::exists(outside_ / "Documents/report.pdf"), "the real document was removed");
+        check(fs::exists(outside_ / "Documents/folder/inner"), "the real folder was removed");
+        return check.failures();
+    });
+}
+
+TEST_F(SafeRemovalTest, ATopThatIsAMountOfItsOwnIsAccepted) {
+    std::string home = root_.mkdir("home/ann");
+    std::string plain = root_.mkdir("media/plain");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        test::SandboxChecks check;
+        if (!test::mountTmpfs(home)) return std::string("cannot mount a tmpfs");
+        root_.write("home/ann/.cache/app/file", "x");
+        root_.write("home/ann/.cache/other/file", "x");
+        root_.write("media/plain/.Trash-0/files/x", "x");
+        // The home as the root, and as the top below a fixed root.
+        check(bool(SR::remove(at("home/ann/.cache/app"), SR::Start{home})), "a home on its own mount as the root");
+        check(bool(SR::remove(at("home/ann/.cache/other"), SR::Start{at("home"), home})),
+              "a home on its own mount as the top");
+        check(!exists("home/ann/.cache/app") && !exists("home/ann/.cache/other"), "the items stayed");
+        // A disk's top must be a mount point when the rule says so.
+        SR::Start disk{at(""), home, SR::MountRule::topIsMountPoint};
+        root_.write("home/ann/.Trash-0/files/y", "x");
+        check(bool(SR::remove(at("home/ann/.Trash-0/files/y"), disk)), "a mount point top was refused");
+        SR::Start notDisk{at(""), plain, SR::MountRule::topIsMountPoint};
+        check(failureOf(SR::remove(at("media/plain/.Trash-0/files/x"), notDisk)) ==
+                  SR::Failure(SR::EscapedRoot{"plain"}),
+              "a top that is no mount point was accepted as a disk");
+        check(exists("media/plain/.Trash-0/files/x"), "the item below a fake disk was removed");
+        return check.failures();
+    });
 }
 
 }  // namespace

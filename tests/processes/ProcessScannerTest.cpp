@@ -80,21 +80,23 @@ TEST(ProcessScannerTest, FirstScanOfARecordedTable) {
     EXPECT_EQ(result.cursor.sampledAt, recorded.now);
     EXPECT_EQ(result.cursor.cpuTotalsNS.size(), 4u);
     EXPECT_TRUE(result.cursor.wakeups.empty());
-    EXPECT_EQ(result.cursor.pageins.at(1400), 321u);
+    EXPECT_EQ(result.cursor.pageins.at(node.token()), 321u);
 }
 
 TEST(ProcessScannerTest, RatesAndIdleTimeAgainstThePreviousCursor) {
     RecordedScan recorded;
-    auto first = recorded.scanner.scan(ScanCursor::empty(), false).cursor;
+    auto firstScan = recorded.scanner.scan(ScanCursor::empty(), false);
+    auto key = [&](std::int32_t pid) { return firstScan.snapshot.process(pid)->token(); };
+    const auto& first = firstScan.cursor;
     ScanCursor previous = first;
     previous.sampledAt = recorded.now - 10s;
-    previous.cpuTotalsNS[1400] = first.cpuTotalsNS[1400] - 1'000'000'000;  // 1 s of CPU in 10 s
-    previous.pageins[1400] = 311;
-    previous.idleSeconds[812] = 25;                                    // unchanged CPU: idle grows
-    previous.cpuTotalsNS[2] = first.cpuTotalsNS[2] + 5;                // total went down: pid reused
-    previous.idleSeconds[2] = 7;
-    previous.firstSeen[2] = Date(1000s);
-    previous.cpuTotalsNS.erase(1401);                                  // not seen before
+    previous.cpuTotalsNS[key(1400)] = first.cpuTotalsNS.at(key(1400)) - 1'000'000'000;  // 1 s of CPU in 10 s
+    previous.pageins[key(1400)] = 311;
+    previous.idleSeconds[key(812)] = 25;                           // unchanged CPU: idle grows
+    previous.cpuTotalsNS[key(2)] = first.cpuTotalsNS.at(key(2)) + 5;  // total went down
+    previous.idleSeconds[key(2)] = 7;
+    previous.firstSeen[key(2)] = Date(1000s);
+    previous.cpuTotalsNS.erase(key(1401));                         // not seen before
 
     auto result = recorded.scanner.scan(previous, false);
     const auto& snapshot = result.snapshot;
@@ -110,11 +112,11 @@ TEST(ProcessScannerTest, RatesAndIdleTimeAgainstThePreviousCursor) {
     EXPECT_TRUE(odd.cpuSampled);
     EXPECT_EQ(odd.idleSeconds, 35);
 
-    const auto& reused = *snapshot.process(2);
-    EXPECT_FALSE(reused.cpuSampled);
-    EXPECT_EQ(reused.cpuPct, 0);
-    EXPECT_EQ(reused.idleSeconds, 17);
-    EXPECT_EQ(reused.firstSeen, Date(1000s));
+    const auto& dropped = *snapshot.process(2);
+    EXPECT_FALSE(dropped.cpuSampled);
+    EXPECT_EQ(dropped.cpuPct, 0);
+    EXPECT_EQ(dropped.idleSeconds, 17);
+    EXPECT_EQ(dropped.firstSeen, Date(1000s));
 
     const auto& fresh = *snapshot.process(1401);
     EXPECT_FALSE(fresh.cpuSampled);
@@ -123,9 +125,34 @@ TEST(ProcessScannerTest, RatesAndIdleTimeAgainstThePreviousCursor) {
     // A clock set back measures 0.001 s, and the CPU stays capped at 100 per core.
     ScanCursor backwards = first;
     backwards.sampledAt = recorded.now + 1h;
-    backwards.cpuTotalsNS[1400] = 0;
+    backwards.cpuTotalsNS[key(1400)] = 0;
     auto capped = recorded.scanner.scan(backwards, false);
     EXPECT_DOUBLE_EQ(capped.snapshot.process(1400)->cpuPct, 200.0);
+}
+
+TEST(ProcessScannerTest, AProcessThatTookOverAPidStartsAfresh) {
+    RecordedScan recorded;
+    auto firstScan = recorded.scanner.scan(ScanCursor::empty(), false);
+    const ProcessToken now = firstScan.snapshot.process(1400)->token();
+    // The previous scan saw an earlier process under pid 1400.
+    const ProcessToken earlier{now.pid, now.startTime - 100};
+    ScanCursor previous;
+    previous.sampledAt = recorded.now - 10s;
+    previous.cpuTotalsNS[earlier] = 1'000'000;
+    previous.wakeups[earlier] = 1;
+    previous.pageins[earlier] = 1;
+    previous.idleSeconds[earlier] = 600;
+    previous.firstSeen[earlier] = Date(1000s);
+
+    auto result = recorded.scanner.scan(previous, false);
+    const auto& node = *result.snapshot.process(1400);
+    EXPECT_FALSE(node.cpuSampled);
+    EXPECT_EQ(node.cpuPct, 0);
+    EXPECT_EQ(node.idleSeconds, 0);
+    EXPECT_EQ(node.firstSeen, recorded.now);
+    EXPECT_FALSE(node.pageinBytesPerSec.has_value());
+    EXPECT_FALSE(result.cursor.firstSeen.contains(earlier));
+    EXPECT_EQ(result.cursor.firstSeen.at(now), recorded.now);
 }
 
 TEST(ProcessScannerTest, OwnProcessesAndTheirChildrenAreLeftOut) {

@@ -7,9 +7,12 @@
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "platform/AtomicFile.h"
+#include "processes/MemoryHogFinders.h"
+#include "processes/ProcessScanner.h"
 #include "processes/services/PauseOverlayPresenting.h"
 #include "ui/ActReceipt.h"
 #include "support/FakeCommandRunner.h"
+#include "support/PidReuse.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
@@ -92,6 +95,9 @@ private:
     std::mutex mutex_;
     std::deque<std::optional<double>> values_;
 };
+
+// pid 1 as it runs now: never signalled, so it keeps running.
+ProcessToken initProcess() { return currentProcessToken(1).value_or(ProcessToken{1, 1}); }
 
 TrackedProcess tracked(std::int32_t pid, std::uint64_t startTime, std::string executablePath = "") {
     TrackedProcess process;
@@ -184,7 +190,7 @@ protected:
 TEST_F(ProcessServiceTest, PauseShowsTheProcessStoppedAndResumeContinuesIt) {
     SleepingChild first;
     SleepingChild second;
-    service->pause({first.pid(), second.pid()});
+    service->pause({first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Paused 2 processes", ToastStyle::success, "pause.circle"}));
     EXPECT_TRUE(first.waitUntilStopped(true));
@@ -195,7 +201,7 @@ TEST_F(ProcessServiceTest, PauseShowsTheProcessStoppedAndResumeContinuesIt) {
     EXPECT_EQ(registry->paused().size(), 2u);
     EXPECT_THAT(audited(), ElementsAre(AuditEntry{"pause-batch", "2 processes", 0, true}));
 
-    service->resume({first.pid(), second.pid(), 999'999});
+    service->resume({first.token(), second.token(), ProcessToken{999'999, 1}});
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1], (Toast{"Resumed 3 processes", ToastStyle::info, "play.circle"}));
     EXPECT_TRUE(first.waitUntilStopped(false));
@@ -211,7 +217,7 @@ TEST_F(ProcessServiceTest, PausingNothingStoppableSaysSo) {
     settle();
     EXPECT_TRUE(toasts.empty());
 
-    service->pause({0, 1, -3, static_cast<std::int32_t>(::getpid())});
+    service->pause({ProcessToken{0, 1}, initProcess(), ProcessToken{-3, 1}, *currentProcessToken(::getpid())});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Nothing to pause", ToastStyle::info, std::nullopt}));
     EXPECT_TRUE(audited().empty());
@@ -219,56 +225,109 @@ TEST_F(ProcessServiceTest, PausingNothingStoppableSaysSo) {
 }
 
 TEST_F(ProcessServiceTest, OneProcessIsPausedByNameOrReportedAsNotPaused) {
-    pid_t ended;
+    ProcessToken ended;
     {
         SleepingChild gone;
-        ended = gone.pid();
+        ended = gone.token();
     }
     service->pauseProcess(ended, "Ghost");
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Couldn't pause Ghost", ToastStyle::error, "exclamationmark.triangle"}));
 
     SleepingChild child;
-    service->pauseProcess(child.pid(), "Sleeper");
+    service->pauseProcess(child.token(), "Sleeper");
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1], (Toast{"Paused Sleeper — frozen, not quit", ToastStyle::success, "pause.circle"}));
     EXPECT_TRUE(child.waitUntilStopped(true));
     EXPECT_THAT(audited(), ElementsAre(AuditEntry{"pause", "Sleeper", 0, true}));
 
-    service->resumeProcess(child.pid(), "Sleeper");
+    service->resumeProcess(child.token(), "Sleeper");
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Resumed Sleeper", ToastStyle::info, "play.circle"}));
     EXPECT_TRUE(child.waitUntilStopped(false));
 }
 
-TEST_F(ProcessServiceTest, APidReusedSinceTheSnapshotIsLeftAlone) {
-    SleepingChild child;
-    auto now = child.token();
-    // The scan saw another process under this pid (another start time).
-    state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {tracked(child.pid(), now.startTime + 1)}));
+// Ends the process the caller saw and gives its pid to a newcomer.
+std::unique_ptr<SleepingChild> newcomerInPlaceOf(std::unique_ptr<SleepingChild> seen) {
+    pid_t pid = seen->pid();
+    seen.reset();  // ended and reaped: the pid is free
+    return test::sleeperWithPid(pid);
+}
 
-    service->pause({child.pid()});
+TEST_F(ProcessServiceTest, EveryActionLeavesAloneTheProcessThatTookOverThePid) {
+    VANTRY_NEEDS_PID_REUSE();
+    auto seen = std::make_unique<SleepingChild>();
+    const ProcessToken old = seen->token();
+    auto newcomer = newcomerInPlaceOf(std::move(seen));
+    ASSERT_TRUE(newcomer) << "the pid kept going to other processes";
+    ASSERT_EQ(newcomer->pid(), old.pid);
+    ASSERT_NE(newcomer->token(), old);
+
+    service->pause({old});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0].text, "Nothing to pause");
+    service->pauseProcess(old, "Old");
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1].text, "Couldn't pause Old");
+    EXPECT_FALSE(newcomer->stopped());
+    EXPECT_TRUE(registry->paused().empty());
+
+    // Stopped by someone else: resuming what the caller saw does not continue it.
+    ASSERT_EQ(::kill(newcomer->pid(), SIGSTOP), 0);
+    ASSERT_TRUE(newcomer->waitUntilStopped(true));
+    service->resumeProcess(old, "Old");
+    ASSERT_TRUE(waitForToasts(3));
+    QTest::qWait(50);
+    EXPECT_TRUE(newcomer->stopped());
+    ::kill(newcomer->pid(), SIGCONT);
+    ASSERT_TRUE(newcomer->waitUntilStopped(false));
+
+    // The process the caller saw is gone: it counts as quit, and the
+    // newcomer keeps running.
+    service->quitProcess(old, "Old");
+    ASSERT_TRUE(waitForToasts(4));
+    EXPECT_EQ(toasts[3].text, "Quit Old");
+    service->reapOrphans({old});
+    ASSERT_TRUE(waitForToasts(5));
+    service->signal(old, true);
+    ASSERT_TRUE(waitForToasts(6));
+    EXPECT_EQ(toasts[5].style, ToastStyle::error);
+    EXPECT_TRUE(isProcessAlive(newcomer->token()));
+}
+
+TEST_F(ProcessServiceTest, APidWithoutItsStartTimeIsRefusedNotLookedUp) {
+    SleepingChild child;
+    const ProcessToken bare{child.pid(), 0};
+
+    service->pauseProcess(bare, "Sleeper");
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0].text, "Couldn't pause Sleeper");
+    service->pause({bare});
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1].text, "Nothing to pause");
     EXPECT_FALSE(child.stopped());
 
-    // The process the scan saw is gone: quitting it reports it ended and the
-    // newcomer keeps running.
-    service->quitProcess(child.pid(), "Old");
-    ASSERT_TRUE(waitForToasts(2));
-    EXPECT_EQ(toasts[1].text, "Quit Old");
-    EXPECT_TRUE(isProcessAlive(now));
-
-    service->signal(child.pid(), true);
+    // Never reported as ended: nothing was done to it.
+    service->quitProcess(bare, "Sleeper");
     ASSERT_TRUE(waitForToasts(3));
-    EXPECT_EQ(toasts[2].style, ToastStyle::error);
-    EXPECT_TRUE(isProcessAlive(now));
+    EXPECT_EQ(toasts[2].text, "Couldn't quit Sleeper — still running");
+    service->quit({bare});
+    ASSERT_TRUE(waitForToasts(4));
+    EXPECT_EQ(toasts[3].style, ToastStyle::error);
+    service->reapOrphanGroup(bare);
+    ASSERT_TRUE(waitForToasts(5));
+    EXPECT_EQ(toasts[4].style, ToastStyle::error);
+    service->signal(bare, true);
+    ASSERT_TRUE(waitForToasts(6));
+    EXPECT_EQ(toasts[5].style, ToastStyle::error);
+    EXPECT_TRUE(isProcessAlive(child.token()));
+    EXPECT_TRUE(audited().empty());
 }
 
 TEST_F(ProcessServiceTest, ResumeAllClearsThePausedSetAndCountsWhatViewsShowed) {
     SleepingChild first;
     SleepingChild second;
-    service->pause({first.pid(), second.pid()});
+    service->pause({first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(1));
     service->resumeAll();
     ASSERT_TRUE(waitForToasts(2));
@@ -279,7 +338,7 @@ TEST_F(ProcessServiceTest, ResumeAllClearsThePausedSetAndCountsWhatViewsShowed) 
 
     // Nothing shown as paused: no toast, but the registry still continues
     // what it holds and the overlay is synced.
-    ASSERT_TRUE(registry->suspend(first.pid()));
+    ASSERT_TRUE(registry->suspend(first.pid(), first.token().startTime));
     auto syncs = overlay.shown.size();
     service->resumeAll();
     EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.shown.size() > syncs; }, 20'000));
@@ -297,10 +356,10 @@ TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheOutermostBundl
          tracked(helper.pid(), helper.token().startTime,
                  "/Applications/Foo.app/Contents/Frameworks/Helper.app/Contents/MacOS/Helper"),
          tracked(unrelated.pid(), unrelated.token().startTime, "/Applications/Bar.app/Contents/MacOS/Bar")}));
-    service->pause({main.pid(), helper.pid(), unrelated.pid()});
+    service->pause({main.token(), helper.token(), unrelated.token()});
     ASSERT_TRUE(waitForToasts(1));
 
-    service->resumeApp(helper.pid());
+    service->resumeApp(helper.token());
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1].text, "Resumed 2 processes");
     EXPECT_TRUE(main.waitUntilStopped(false));
@@ -309,7 +368,7 @@ TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheOutermostBundl
     EXPECT_EQ(state.suspendedPids(), std::set<std::int32_t>{unrelated.pid()});
 
     // A pid the scan does not know is resumed alone, named "app".
-    service->resumeApp(424'242);
+    service->resumeApp(ProcessToken{424'242, 1});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2].text, "Resumed app");
 }
@@ -317,11 +376,11 @@ TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheOutermostBundl
 TEST_F(ProcessServiceTest, QuitEndsTheProcessesAndReportsTheMemoryFreed) {
     SleepingChild first;
     SleepingChild second;
-    service->pause({first.pid()});
+    service->pause({first.token()});
     ASSERT_TRUE(waitForToasts(1));
 
     freeMemory.set({4.0, 4.5});
-    service->quit({first.pid(), second.pid()});
+    service->quit({first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1], (Toast{"Quit 2 processes · 512 MB freed", ToastStyle::success, "xmark.circle"}));
     EXPECT_TRUE(first.ended());
@@ -339,7 +398,7 @@ TEST_F(ProcessServiceTest, QuitReportsSmallOrNegativeGainsWithoutAnAmount) {
     for (const auto& c : cases) {
         SleepingChild child;
         freeMemory.set({c.before, c.after});
-        service->quit({child.pid()});
+        service->quit({child.token()});
         ASSERT_TRUE(waitForToasts(++shown));
         EXPECT_EQ(toasts.back().text, "Quit 1 processes");
         EXPECT_NEAR(audited().back().sizeGB, c.recorded, 1e-9);
@@ -348,27 +407,27 @@ TEST_F(ProcessServiceTest, QuitReportsSmallOrNegativeGainsWithoutAnAmount) {
 
 TEST_F(ProcessServiceTest, AQuitThatEndsNothingIsNeverASuccess) {
     // pid 1 is never signalled and keeps running.
-    service->quit({1});
+    service->quit({initProcess()});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Couldn't quit 1 processes — still running", ToastStyle::error, std::nullopt}));
     EXPECT_TRUE(audited().empty());
 
-    pid_t ended;
+    ProcessToken ended;
     {
         SleepingChild gone;
-        ended = gone.pid();
+        ended = gone.token();
     }
     service->quitProcess(ended, "Ghost");  // already gone counts as quit
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1], (Toast{"Quit Ghost", ToastStyle::success, "xmark.circle"}));
 
-    service->quitProcess(1, "init");
+    service->quitProcess(initProcess(), "init");
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Couldn't quit init — still running", ToastStyle::error, std::nullopt}));
 }
 
 TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
-    service->quitApp("Foo", false, "/Applications/Foo.app", {123});
+    service->quitApp("Foo", false, "/Applications/Foo.app", {ProcessToken{123, 1}});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
     EXPECT_THAT(bundlePathsAsked, ElementsAre("/Applications/Foo.app"));
@@ -385,36 +444,36 @@ TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
     // Without a bundle path: two of three end, pid 1 keeps running.
     SleepingChild third;
     SleepingChild fourth;
-    service->quitApp("Bar", false, std::nullopt, {third.pid(), fourth.pid(), 1});
+    service->quitApp("Bar", false, std::nullopt, {third.token(), fourth.token(), initProcess()});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Quit Bar · 1 still running", ToastStyle::info, std::nullopt}));
     EXPECT_THAT(audited(), ElementsAre(AuditEntry{"quit", "Bar", 0, false}));
 }
 
 TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {
-    service->signal(0, false);
-    service->signal(1, true);
+    service->signal(ProcessToken{0, 1}, false);
+    service->signal(initProcess(), true);
     settle();
     EXPECT_TRUE(toasts.empty());
 
-    pid_t ended;
+    ProcessToken ended;
     {
         SleepingChild gone;
-        ended = gone.pid();
+        ended = gone.token();
     }
     service->signal(ended, false);
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0], (Toast{"Couldn't signal pid " + std::to_string(ended) + " (No such process)",
+    EXPECT_EQ(toasts[0], (Toast{"Couldn't signal pid " + std::to_string(ended.pid) + " (No such process)",
                                 ToastStyle::error, "exclamationmark.triangle"}));
 
     SleepingChild child;
-    service->signal(child.pid(), false);
+    service->signal(child.token(), false);
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_EQ(toasts[1], (Toast{"Sent pid " + std::to_string(child.pid()) + " the termination signal",
                                 ToastStyle::info, "xmark.circle"}));
     EXPECT_TRUE(child.waitUntilEnded());
 
-    service->signal(static_cast<std::int32_t>(::getpid()), true);
+    service->signal(*currentProcessToken(::getpid()), true);
     ASSERT_EQ(toasts.size(), 3u);
     EXPECT_EQ(toasts[2].style, ToastStyle::error);
 }
@@ -426,7 +485,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     state.setOrphans({orphan, other});
 
     freeMemory.set({2.0, 2.3});
-    service->reapOrphanGroup(leader.pid());
+    service->reapOrphanGroup(leader.token());
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Reaped vite · 307 MB freed", ToastStyle::success, "trash"}));
     EXPECT_TRUE(leader.ended());
@@ -434,10 +493,10 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     EXPECT_EQ(audited().back().action, "reap-orphan-group");
 
     // Neither an orphan nor in the scan: "agent process".
-    pid_t ended;
+    ProcessToken ended;
     {
         SleepingChild gone;
-        ended = gone.pid();
+        ended = gone.token();
     }
     freeMemory.set({2.0});
     service->reapOrphanGroup(ended);
@@ -446,7 +505,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
 
     // Every pid survives: the list stays, nothing is audited.
     auto auditedBefore = audited().size();
-    service->reapOrphans({1});
+    service->reapOrphans({initProcess()});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Couldn't reap orphans — still running", ToastStyle::error, std::nullopt}));
     EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
@@ -455,7 +514,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     SleepingChild a;
     SleepingChild b;
     state.setOrphans({OrphanedProcess{a.pid(), "a"}, OrphanedProcess{b.pid(), "b"}, other});
-    service->reapOrphans({a.pid(), b.pid(), 1});
+    service->reapOrphans({a.token(), b.token(), initProcess()});
     ASSERT_TRUE(waitForToasts(4));
     EXPECT_EQ(toasts[3].text, "Reaped 2 orphans");
     EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
@@ -477,7 +536,7 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
     reading.hogs = {Hog{"sleeper", 1.2, hog.pid(), "Sleeper (tests)", "sleeper 61.25", std::nullopt, {}}};
     memory.setSnapshot(reading);
 
-    service->quitProcess(hog.pid(), "sleeper");
+    service->quitProcess(hog.token(), "sleeper");
     ASSERT_TRUE(waitForToasts(1));
     ASSERT_TRUE(state.lastQuitHog());
     EXPECT_EQ(state.lastQuitHog()->pid, hog.pid());
@@ -488,40 +547,53 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 20'000));
     EXPECT_EQ(audited().back(), (AuditEntry{"relaunch", "Sleeper (tests)", 0, false}));
 
-    // Find the relaunched process: the same program, arguments and folder.
-    // A loaded machine can take a while to start it.
-    pid_t relaunched = 0;
-    QTest::qWaitFor(
+    // A scan finds it (its parent is not this app, whose children scans
+    // leave out): the same program, arguments and folder.
+    ProcessScanner scanner(nullptr);
+    std::optional<TrackedProcess> relaunched;
+    std::vector<TrackedProcess> scanned;
+    (void)QTest::qWaitFor(
         [&] {
-            for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-                auto name = entry.path().filename().string();
-                if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-                auto recipe = readRelaunchRecipe(std::stoi(name));
-                if (recipe && recipe->arguments == state.lastQuitLaunch()->arguments) relaunched = std::stoi(name);
+            scanned = scanner.scan(ScanCursor::empty(), false).snapshot.processes();
+            for (const auto& process : scanned) {
+                auto recipe = readRelaunchRecipe(process.pid);
+                if (recipe && recipe->arguments == state.lastQuitLaunch()->arguments) relaunched = process;
             }
-            return relaunched != 0;
+            return relaunched.has_value();
         },
-        20000);
-    ASSERT_NE(relaunched, 0);
-    EXPECT_EQ(readRelaunchRecipe(relaunched)->workingDirectory, workspace);
-    ::kill(relaunched, SIGKILL);
+        20'000);
+    ASSERT_TRUE(relaunched);
+    EXPECT_NE(relaunched->ppid, ::getpid());
+    EXPECT_EQ(relaunched->executablePath, program);
+    EXPECT_EQ(relaunched->cwd, workspace);
+    // Detached on purpose, not left behind: no orphan for that alone, while
+    // an unknown program adopted the same way is one.
+    EXPECT_FALSE(isAdoptedOrphan(*relaunched, scanned, ::getuid()));
+    auto stranger = *relaunched;
+    stranger.startTime += 1;
+    stranger.ppid = 1;
+    EXPECT_TRUE(isAdoptedOrphan(stranger, scanned, ::getuid()));
+
+    ::kill(relaunched->pid, SIGKILL);
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
     EXPECT_FALSE(std::filesystem::exists(workspace + "/pwned"));
 }
 
 TEST_F(ProcessServiceTest, AHogWhosePidWasReusedLeavesNothingToRelaunch) {
-    SleepingChild newcomer;
-    // The scan and the memory reading saw an earlier process under this pid.
-    state.setSnapshot(
-        ProcessSnapshot(std::chrono::system_clock::now(), {tracked(newcomer.pid(), newcomer.token().startTime + 1)}));
+    VANTRY_NEEDS_PID_REUSE();
+    auto seen = std::make_unique<SleepingChild>();
+    const ProcessToken old = seen->token();
+    // The memory reading named the earlier process a hog.
     Snapshot reading;
-    reading.hogs = {Hog{"old", 1.2, newcomer.pid(), "Old (tests)", "old", std::nullopt, {}}};
+    reading.hogs = {Hog{"old", 1.2, old.pid, "Old (tests)", "old", std::nullopt, {}}};
     memory.setSnapshot(reading);
+    auto newcomer = newcomerInPlaceOf(std::move(seen));
+    ASSERT_TRUE(newcomer) << "the pid kept going to other processes";
 
-    service->quit({newcomer.pid()});
+    service->quit({old});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0].text, "Quit 1 processes");
-    EXPECT_TRUE(isProcessAlive(newcomer.token()));
+    EXPECT_TRUE(isProcessAlive(newcomer->token()));
     // The newcomer's command line is not the quit hog's.
     EXPECT_FALSE(state.lastQuitLaunch());
     EXPECT_FALSE(state.lastQuitHog());
@@ -540,7 +612,7 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
     EXPECT_THAT(commands->calls()[0].arguments, ElementsAre("-e", ProcessService::closeProjectScript("shop")));
 
     SleepingChild child;
-    service->closeProject("shop", {child.pid()}, "Cursor");
+    service->closeProject("shop", {child.token()}, "Cursor");
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[1], (Toast{"Closed 1 processes for shop", ToastStyle::success, "checkmark.seal"}));
     EXPECT_EQ(toasts[2], (Toast{"Now close shop in Cursor: ⌘⇧W", ToastStyle::info, "keyboard"}));
@@ -556,7 +628,7 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
     EXPECT_EQ(toasts[4], (Toast{"Nothing to close for shop — already quiet", ToastStyle::info, std::nullopt}));
 
     // Survivors are not counted as closed.
-    service->closeProject("shop", {1}, std::nullopt);
+    service->closeProject("shop", {initProcess()}, std::nullopt);
     ASSERT_TRUE(waitForToasts(6));
     EXPECT_EQ(toasts[5].style, ToastStyle::error);
     EXPECT_TRUE(audited().empty());
@@ -590,7 +662,7 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
     SleepingChild child;
     power.set({8.4, 6.1});
     setMinutesLeft(60);
-    service->pause({child.pid()});
+    service->pause({child.token()});
     ASSERT_TRUE(waitForToasts(2));
     // 8.4 W × 60 min ÷ 6.1 W = 82.6 → 83 minutes: 23 more.
     EXPECT_EQ(toasts[1], (Toast{"Battery lasts 23 min longer · Power used 8.4 → 6.1 W", ToastStyle::success,
@@ -599,7 +671,7 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
     // On mains power (0.1 W or less) nothing is scheduled.
     SleepingChild other;
     power.set({0.1, 0.0});
-    service->pauseProcess(other.pid(), "Other");
+    service->pauseProcess(other.token(), "Other");
     ASSERT_TRUE(waitForToasts(3));
     QTest::qWait(100);
     EXPECT_EQ(toasts.size(), 3u);
@@ -608,7 +680,7 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
     SleepingChild third;
     power.set({5.0, 4.9});
     setMinutesLeft(std::nullopt);
-    service->pause({third.pid()});
+    service->pause({third.token()});
     ASSERT_TRUE(waitForToasts(4));
     QTest::qWait(100);
     EXPECT_EQ(toasts.size(), 4u);
@@ -639,7 +711,7 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
     SleepingChild child;
     scan(child.pid(), 40);
     memoryReading(4.0, MemoryPressureLevel::warn);
-    service->quitWithReceipt("Foo", std::nullopt, {child.pid()}, app);
+    service->quitWithReceipt("Foo", std::nullopt, {child.token()}, app);
     // Readings that arrive while the receipt waits.
     scan(424'242, 30);
     memoryReading(4.5, MemoryPressureLevel::normal);
@@ -658,7 +730,7 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
     SleepingChild other;
     scan(other.pid(), 40);
     memoryReading(4.0, MemoryPressureLevel::critical);
-    service->quitWithReceipt("Bar", std::nullopt, {other.pid()}, app);
+    service->quitWithReceipt("Bar", std::nullopt, {other.token()}, app);
     scan(424'242, 36);
     memoryReading(4.05, MemoryPressureLevel::warn);
     ASSERT_TRUE(waitForToasts(2));
@@ -668,7 +740,7 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
 
 TEST_F(ProcessServiceTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {
     SleepingChild child;
-    service->pause({child.pid()});
+    service->pause({child.token()});
     service.reset();
     EXPECT_TRUE(child.waitUntilStopped(true));  // the signal already went out
     QTest::qWait(100);

@@ -88,7 +88,17 @@ TEST(SafeTerminationTest, RefusedProcessesStayRunning) {
     auto result = terminatePids(tokens, false, 0.0);
     EXPECT_TRUE(result.ended.empty());
     EXPECT_EQ(result.stillRunning.size(), tokens.size());
-    EXPECT_EQ(terminatePids({ProcessToken{0, 0}}, false, 0.0).stillRunning.size(), 0u);
+}
+
+TEST(SafeTerminationTest, APidWithoutItsStartTimeIsNeitherSignalledNorCalledEnded) {
+    test::ChildProcess child({"/bin/sleep", "30"});
+    awaitSleep(child);
+    const ProcessToken bare{child.pid(), 0};
+    EXPECT_EQ(terminatePids({bare}, true, 0.0), (TerminationResult{{}, {child.pid()}}));
+    EXPECT_EQ(terminateProcessGroup(bare, 0.0), (TerminationResult{{}, {child.pid()}}));
+    EXPECT_TRUE(isProcessAlive(child.token()));
+    // Even when there is no such process: nothing proves it ended.
+    EXPECT_EQ(terminatePids({ProcessToken{0, 0}}, false, 0.0), (TerminationResult{{}, {0}}));
 }
 
 TEST(SafeTerminationTest, AnotherUsersProcessIsRefused) {

@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 #include "support/FakeCommandRunner.h"
 
+#include "system/LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -73,7 +75,8 @@ TEST(SleepAssertionsTest, FirstNonSystemHolderSkipsSystemExecutables) {
 
 TEST(SleepAssertionsTest, ReadingThroughTheTool) {
     test::FakeCommandRunner runner;
-    EXPECT_FALSE(read(runner).has_value()) << "the tool is missing";
+    RepeatingFailure failures;
+    EXPECT_FALSE(read(runner, failures).has_value()) << "the tool is missing";
     ASSERT_EQ(runner.calls().size(), 1u);
     EXPECT_EQ(runner.calls()[0].executable, "/usr/bin/pmset");
     EXPECT_EQ(runner.calls()[0].arguments, (std::vector<std::string>{"-g", "assertions"}));
@@ -81,18 +84,31 @@ TEST(SleepAssertionsTest, ReadingThroughTheTool) {
 
     Log::clearRecent();
     runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"\n  \n", "", 0});
-    EXPECT_FALSE(read(runner).has_value()) << "no output";
+    EXPECT_FALSE(read(runner, failures).has_value()) << "no output";
     auto lines = Log::recent();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().message, "pmset -g assertions could not be read: (no output)");
     EXPECT_EQ(lines.back().category, "system");
 
     runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"whatever", "", 1});
-    EXPECT_FALSE(read(runner).has_value());
+    EXPECT_FALSE(read(runner, failures).has_value());
     runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"Assertion status system-wide:\n", "", 0});
-    EXPECT_EQ(read(runner), std::vector<Holder>{}) << "nobody holds one: an empty list, not absent";
+    EXPECT_EQ(read(runner, failures), std::vector<Holder>{}) << "nobody holds one: an empty list, not absent";
     runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {recordedOutput(), "", 0});
-    EXPECT_EQ(read(runner)->size(), 5u);
+    EXPECT_EQ(read(runner, failures)->size(), 5u);
+}
+
+TEST(SleepAssertionsTest, AToolThatKeepsFailingTheSameWayIsLoggedOnce) {
+    test::FakeCommandRunner runner;
+    RepeatingFailure failures;
+    Log::clearRecent();
+    for (int turn = 0; turn < 4; ++turn) EXPECT_FALSE(read(runner, failures).has_value());
+    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 1);
+    runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"whatever", "", 1});
+    read(runner, failures);
+    read(runner, failures);
+    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 1 rather than answering"), 1);
+    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 2);
 }
 
 }  // namespace

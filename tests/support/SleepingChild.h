@@ -41,13 +41,17 @@ public:
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0) throw std::runtime_error("could not start " + executable);
-        // Wait until the child has become the program: /proc shows it and its
-        // executable is the one asked for (not the test binary mid-exec).
+        // Wait until the child has become the program: /proc shows it, its
+        // executable is the one asked for (not the test binary mid-exec) and
+        // its arguments are in place (exec names the new file a moment before
+        // it lays out the new argument vector).
         auto expected = std::filesystem::weakly_canonical(executable);
+        std::string expectedArguments;
+        for (const auto& argument : arguments) expectedArguments += argument + '\0';
         for (int attempt = 0; attempt < 400; ++attempt) {
             std::error_code error;
             auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error);
-            if (!error && exe == expected && currentProcessToken(pid_)) break;
+            if (!error && exe == expected && commandLine() == expectedArguments && currentProcessToken(pid_)) break;
             pause();
         }
     }
@@ -57,6 +61,12 @@ public:
 
     pid_t pid() const { return pid_; }
     ProcessToken token() const { return currentProcessToken(pid_).value_or(ProcessToken{pid_, 0}); }
+
+    // The argument vector as the kernel holds it, NUL after each argument.
+    std::string commandLine() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/cmdline", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
 
     // The state letter of /proc/<pid>/stat ('S', 'T', 'Z'...), or '?' when gone.
     char state() const {

@@ -5,6 +5,7 @@
 #include "SystemTrees.h"
 #include "platform/PowerSources.h"
 #include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
 
 #include "LogLines.h"
 
@@ -178,6 +179,40 @@ TEST(BatteryInfoTest, RecordedLaptopAndDesktop) {
     EXPECT_EQ(BatteryInfo::read(systemTree("desktop"), mirror), std::nullopt);
 }
 
+TEST(BatteryInfoTest, HealthWithoutACycleCountComesFromTheCapacities) {
+    // Recorded power_supply folders of batteries that publish no cycle_count.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        std::optional<double> healthPct;
+    } cases[] = {
+        {"energy counters", {{"energy_full", "42000000"}, {"energy_full_design", "50000000"}, {"energy_now", "21000000"}},
+         84.0},
+        {"charge counters", {{"charge_full", "3900000"}, {"charge_full_design", "5200000"}, {"charge_now", "1950000"}},
+         75.0},
+        {"worn past its design", {{"energy_full", "51000000"}, {"energy_full_design", "50000000"}}, 100.0},
+        {"no design figure", {{"energy_full", "42000000"}, {"energy_now", "21000000"}}, std::nullopt},
+    };
+    auto runner = profilerAnswering("", 1);
+    BatteryHealthMirror mirror(runner, {}, [](std::function<void()>) {});
+    for (const auto& c : cases) {
+        test::TempFolder root;
+        const std::string battery = "sys/class/power_supply/BAT0/";
+        root.write(battery + "type", "Battery\n");
+        root.write(battery + "present", "1\n");
+        root.write(battery + "status", "Discharging\n");
+        root.write(battery + "capacity", "50\n");
+        for (const auto& [name, value] : c.files) root.write(battery + name, std::string(value) + "\n");
+        auto info = BatteryInfo::read(root.path(), mirror);
+        ASSERT_TRUE(info) << c.what;
+        EXPECT_EQ(info->cycleCount, std::nullopt) << c.what;
+        ASSERT_EQ(info->healthPct.has_value(), c.healthPct.has_value()) << c.what;
+        if (c.healthPct) {
+            EXPECT_NEAR(*info->healthPct, *c.healthPct, 1e-9) << c.what;
+        }
+    }
+}
+
 TEST(BatteryInfoTest, GlyphLayout) {
     auto small = batteryGlyphLayout(30, 14, 0.01);
     EXPECT_EQ(small.body, (GlyphRect{0, 0, 26, 14}));
@@ -233,9 +268,14 @@ TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
     EXPECT_TRUE(nominal->isCharging);
     EXPECT_EQ(nominal->currentCapacity, std::nullopt);
 
-    // Design capacity and cycle count are both needed.
-    EXPECT_EQ(mirror.smartBattery(PowerDictionary{{"DesignCapacity", std::int64_t{5000}}}, false), std::nullopt);
+    // The design capacity is needed, a cycle count is not.
+    EXPECT_EQ(mirror.smartBattery(PowerDictionary{{"CycleCount", std::int64_t{300}}}, false), std::nullopt);
     EXPECT_EQ(mirror.smartBattery(std::nullopt, false), std::nullopt);
+    auto uncounted = mirror.smartBattery(
+        PowerDictionary{{"DesignCapacity", std::int64_t{5000}}, {"NominalChargeCapacity", std::int64_t{4000}}}, false);
+    ASSERT_TRUE(uncounted);
+    EXPECT_EQ(uncounted->cycleCount, std::nullopt);
+    EXPECT_EQ(uncounted->fullChargeCapacity, 4000);
 }
 
 TEST(BatteryHealthMirrorTest, MaximumCapacityIsTheFirstFigureFromOneToAHundred) {

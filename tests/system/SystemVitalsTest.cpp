@@ -5,6 +5,8 @@
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
+#include "LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,7 +94,9 @@ TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
     EXPECT_EQ(snapshot.memPressurePct, 1);  // 0.25 of 16 GiB compressed, truncated
 
     EXPECT_GT(snapshot.diskTotalGB, 0.0);
-    EXPECT_NEAR(snapshot.diskFreeGB + snapshot.diskTotalGB * snapshot.diskUsedPct / 100.0, snapshot.diskTotalGB, 1e-6);
+    EXPECT_LE(snapshot.diskFreeGB, snapshot.diskTotalGB);
+    EXPECT_GE(snapshot.diskUsedPct, 0.0);
+    EXPECT_LE(snapshot.diskUsedPct, 100.0);
     EXPECT_DOUBLE_EQ(snapshot.netUpBps, 0.0);
     EXPECT_DOUBLE_EQ(snapshot.netDownBps, 0.0);
     EXPECT_EQ(snapshot.netLink, "Wi-Fi");
@@ -220,6 +224,18 @@ TEST(SystemVitalsTest, AFailedSpeedLimitReadClearsTheLastOne) {
     ASSERT_EQ(machine.runner->calls().back().timeoutSeconds, 20.0);
 }
 
+TEST(SystemVitalsTest, ASpeedLimitToolThatKeepsFailingIsLoggedOncePerCause) {
+    Machine machine("laptop");
+    SystemVitals vitals(machine.sources());
+    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 1});
+    Log::clearRecent();
+    while (vitals.tick() < 91) vitals.sample();  // the tool runs on ticks 0, 30, 60 and 90
+    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 1 rather than answering"), 1);
+    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 2});
+    while (vitals.tick() < 121) vitals.sample();
+    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 2 rather than answering"), 1);
+}
+
 TEST(SystemVitalsTest, ADesktopWithoutBatteryOrFans) {
     Machine machine("desktop");
     auto sources = machine.sources();
@@ -268,6 +284,36 @@ TEST(SystemVitalsTest, NothingReadableGivesEmptyValuesNotErrors) {
     EXPECT_EQ(snapshot.fanCount, 0);
     EXPECT_EQ(snapshot.battery, std::nullopt);
     EXPECT_EQ(vitals.refreshDisk(), (DiskReading{0, 0}));
+}
+
+TEST(SystemVitalsTest, DiskFiguresAreCountedAsDfCountsThem) {
+    // Recorded statvfs counts: blocks, free, available to users, block size.
+    struct Case {
+        const char* what;
+        std::uint64_t blocks, freeBlocks, available, blockSize;
+        double usedGB, freeGB, usedPct;
+    } cases[] = {
+        // A volume whose reserve for root is large: df says 38 %, not 76 %.
+        {"large reserve", 66'053'021, 56'549'958, 15'581'234, 4096, 9'503'063.0 * 4096 / 1e9, 15'581'234.0 * 4096 / 1e9,
+         9'503'063.0 / (9'503'063.0 + 15'581'234.0) * 100},
+        {"ext4's 5 %", 1'000'000, 550'000, 500'000, 4096, 450'000.0 * 4096 / 1e9, 500'000.0 * 4096 / 1e9,
+         450.0 / 950.0 * 100},
+        {"full but for root's share", 1'000, 50, 0, 4096, 950 * 4096 / 1e9, 0, 100},
+        {"nothing reserved", 2'000, 500, 500, 512, 1500 * 512 / 1e9, 500 * 512 / 1e9, 75},
+    };
+    for (const auto& c : cases) {
+        auto reading = DiskReading::of(volumeCapacityFromBlocks(c.blocks, c.freeBlocks, c.available, c.blockSize));
+        auto snapshot = VitalsSnapshot::empty();
+        reading.fill(snapshot);
+        EXPECT_NEAR(reading.used, c.usedGB, 1e-9) << c.what;
+        EXPECT_NEAR(snapshot.diskTotalGB, c.blocks * c.blockSize / 1e9, 1e-9) << c.what;
+        EXPECT_NEAR(snapshot.diskFreeGB, c.freeGB, 1e-9) << c.what;
+        EXPECT_NEAR(snapshot.diskUsedPct, c.usedPct, 1e-9) << c.what;
+    }
+    auto empty = VitalsSnapshot::empty();
+    DiskReading::of(volumeCapacityFromBlocks(0, 0, 0, 4096)).fill(empty);
+    EXPECT_EQ(empty.diskTotalGB, 0.0);
+    EXPECT_EQ(empty.diskUsedPct, 0.0);
 }
 
 TEST(SystemVitalsTest, RefreshDiskReadsTheVolumeAtOnce) {

@@ -69,6 +69,12 @@ void waitUntilRunning(const Child& child, const std::string& name) {
     }
 }
 
+// A rescue target as the memory service hands it over: with the start time
+// the process had when it was found.
+Watchdog::RescueTarget target(const Child& child, double footprintGB) {
+    return {child.pid(), readProcessStartTime(child.pid()).value_or(0), footprintGB};
+}
+
 struct Recorder {
     std::vector<double> stalls;
     std::vector<std::pair<std::vector<pid_t>, double>> rescues;
@@ -154,7 +160,7 @@ TEST_F(WatchdogTest, CriticalPressureWithAutopilotOffSignalsNothing) {
     Child child({"/bin/sleep", "30"});
     waitUntilRunning(child, "sleep");
     Watchdog watchdog(30, 0.02, reader());
-    watchdog.setRescueTargets(std::vector<std::pair<pid_t, double>>{{child.pid(), 2.0}}, false);
+    watchdog.setRescueTargets({target(child, 2.0)}, false);
     Recorder recorder;
     recorder.start(watchdog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 20'000));
@@ -175,8 +181,10 @@ TEST_F(WatchdogTest, CriticalPressureWithAutopilotOffSignalsNothing) {
 
 TEST_F(WatchdogTest, CriticalPressureWithoutTargetsOnlyMovesTheLevel) {
     Watchdog watchdog(30, 0.02, reader());
-    // A pid that cannot be read is left out of the targets.
-    watchdog.setRescueTargets(std::vector<std::pair<pid_t, double>>{{999'999'999, 4.0}}, true);
+    // A pid without its start time is left out of the targets.
+    Child child({"/bin/sleep", "30"});
+    waitUntilRunning(child, "sleep");
+    watchdog.setRescueTargets(std::vector<Watchdog::RescueTarget>{{child.pid(), 0, 4.0}}, true);
     Recorder recorder;
     recorder.start(watchdog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 20'000));
@@ -185,6 +193,7 @@ TEST_F(WatchdogTest, CriticalPressureWithoutTargetsOnlyMovesTheLevel) {
     QTest::qWait(600);
     EXPECT_TRUE(recorder.rescues.empty());
     EXPECT_EQ(test::logLinesContaining("emergency rescue"), 0);
+    EXPECT_EQ(child.endedBySignal(), 0);
 }
 
 TEST_F(WatchdogTest, RescueEndsTargetsPolitelyThenByForce) {
@@ -193,7 +202,7 @@ TEST_F(WatchdogTest, RescueEndsTargetsPolitelyThenByForce) {
     waitUntilRunning(polite, "sleep");
     waitUntilRunning(stubborn, "sh");
     Watchdog watchdog(30, 0.02, reader());
-    watchdog.setRescueTargets(std::vector<std::pair<pid_t, double>>{{polite.pid(), 1.5}, {stubborn.pid(), 0.5}}, true);
+    watchdog.setRescueTargets({target(polite, 1.5), target(stubborn, 0.5)}, true);
     Recorder recorder;
     recorder.start(watchdog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.levels.size() == 1; }, 20'000));
@@ -206,20 +215,58 @@ TEST_F(WatchdogTest, RescueEndsTargetsPolitelyThenByForce) {
     EXPECT_EQ(test::logLinesContaining("emergency rescue (memory-critical) reaped 2 pid(s), ~2.000000 GB"), 1);
 }
 
-TEST_F(WatchdogTest, APidThatNamesAnotherProcessIsNeverSignalled) {
+TEST_F(WatchdogTest, OnlyTargetsTheSignalReachedAndThatEndedCountAsFreed) {
+    // One that ended before the rescue, one whose pid now names another
+    // process, and one that the rescue itself ends.
+    pid_t endedPid = 0;
+    std::uint64_t endedStart = 0;
+    {
+        Child ended({"/bin/sleep", "30"});
+        waitUntilRunning(ended, "sleep");
+        endedPid = ended.pid();
+        endedStart = readProcessStartTime(endedPid).value_or(0);
+    }
+    ASSERT_NE(endedStart, 0u);
+    Child other({"/bin/sleep", "30"});
+    waitUntilRunning(other, "sleep");
+    auto otherStart = readProcessStartTime(other.pid());
+    ASSERT_TRUE(otherStart);
+    Child polite({"/bin/sleep", "30"});
+    waitUntilRunning(polite, "sleep");
+    auto politeStart = readProcessStartTime(polite.pid());
+    ASSERT_TRUE(politeStart);
+
+    Watchdog watchdog(30, 0.02, reader());
+    watchdog.setRescueTargets(std::vector<Watchdog::RescueTarget>{{endedPid, endedStart, 3.0},
+                                                                                {other.pid(), *otherStart - 1, 4.0},
+                                                                                {polite.pid(), *politeStart, 1.5}},
+                                            true);
+    Recorder recorder;
+    recorder.start(watchdog);
+    watchdog.rescue("test");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 20'000));
+    EXPECT_EQ(recorder.rescues[0].first, (std::vector<pid_t>{polite.pid()}));
+    EXPECT_DOUBLE_EQ(recorder.rescues[0].second, 1.5);
+    EXPECT_EQ(polite.endedBySignal(), SIGTERM);
+    EXPECT_EQ(other.endedBySignal(), 0);  // never signalled
+    EXPECT_EQ(test::logLinesContaining("emergency rescue (test) reaped 1 pid(s), ~1.500000 GB"), 1);
+}
+
+TEST_F(WatchdogTest, ARescueThatReachedNobodyReportsNothingFreed) {
     Child child({"/bin/sleep", "30"});
     waitUntilRunning(child, "sleep");
     auto start = readProcessStartTime(child.pid());
     ASSERT_TRUE(start);
     Watchdog watchdog(30, 0.02, reader());
     // Recorded for an earlier process that had the same pid.
-    watchdog.setRescueTargetsWithStartTimes(std::vector<Watchdog::RescueTarget>{{child.pid(), *start - 1, 3.0}}, true);
+    watchdog.setRescueTargets(std::vector<Watchdog::RescueTarget>{{child.pid(), *start - 1, 3.0}}, true);
     Recorder recorder;
     recorder.start(watchdog);
     watchdog.rescue("test");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.rescues.empty(); }, 20'000));
-    EXPECT_EQ(recorder.rescues[0].first, (std::vector<pid_t>{child.pid()}));
-    EXPECT_DOUBLE_EQ(recorder.rescues[0].second, 3.0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return test::logLinesContaining("emergency rescue (test) reaped 0 pid(s), ~0.000000 GB") == 1; }, 20'000));
+    QTest::qWait(50);
+    EXPECT_TRUE(recorder.rescues.empty());
     EXPECT_EQ(child.endedBySignal(), 0);
 }
 

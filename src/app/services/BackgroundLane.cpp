@@ -6,13 +6,18 @@
 
 namespace vantry {
 
-BackgroundLane::BackgroundLane(int limit) : limit_(limit > 0 ? limit : 1), pool_(std::make_unique<QThreadPool>()) {
+BackgroundLane::BackgroundLane(int limit, int userSlots)
+    : limit_(limit > 0 ? limit : 1),
+      pool_(std::make_unique<QThreadPool>()),
+      userPool_(std::make_unique<QThreadPool>()) {
     pool_->setMaxThreadCount(limit_);
+    userPool_->setMaxThreadCount(userSlots > 0 ? userSlots : 1);
 }
 
 BackgroundLane& BackgroundLane::shared() {
     // Both made once, on first use.
-    static BackgroundLane lane(backgroundLaneLimit(static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN))));
+    static const int processors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+    static BackgroundLane lane(backgroundLaneLimit(processors), userInitiatedSlots(processors));
     return lane;
 }
 

@@ -25,10 +25,12 @@ enum class QualityOfService { userInteractive, userInitiated, defaultClass, util
 // Caps how many utility jobs run at once. A caller over the cap is
 // suspended (never a blocked thread) and resumed, on its own thread, when a
 // slot is handed to it; waiters are served strictly in arrival order, with no
-// priority, time-out or cancellation.
+// priority, time-out or cancellation. Work the user is waiting on
+// (user-initiated and user-interactive) runs on threads of its own, so it
+// never queues behind utility or background jobs, however many of those block.
 class BackgroundLane {
 public:
-    explicit BackgroundLane(int limit);
+    explicit BackgroundLane(int limit, int userSlots = 4);
     BackgroundLane(const BackgroundLane&) = delete;
     BackgroundLane& operator=(const BackgroundLane&) = delete;
 
@@ -58,6 +60,8 @@ public:
 
     // Where utility work runs: a pool of its own, as wide as the lane.
     QThreadPool& utilityPool() { return *pool_; }
+    // Where user-initiated and user-interactive work runs: nothing else does.
+    QThreadPool& userInitiatedPool() { return *userPool_; }
 
 private:
     struct Waiter {
@@ -70,6 +74,7 @@ private:
     int active_ = 0;
     std::deque<Waiter> waiting_;
     std::unique_ptr<QThreadPool> pool_;
+    std::unique_ptr<QThreadPool> userPool_;
 };
 
 // Runs blocking work off the main thread and hands its result back to the
@@ -83,7 +88,8 @@ auto runOffMain(QualityOfService qos, Work work, BackgroundLane& lane = Backgrou
     -> QCoro::Task<std::invoke_result_t<Work>> {
     using Result = std::invoke_result_t<Work>;
     if (qos != QualityOfService::utility) {
-        QThreadPool* pool = QThreadPool::globalInstance();
+        const bool userIsWaiting = qos == QualityOfService::userInitiated || qos == QualityOfService::userInteractive;
+        QThreadPool* pool = userIsWaiting ? &lane.userInitiatedPool() : QThreadPool::globalInstance();
         auto future = QtConcurrent::run(pool, std::move(work));
         if constexpr (std::is_void_v<Result>) {
             co_await future;

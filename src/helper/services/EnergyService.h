@@ -4,6 +4,7 @@
 #ifndef Q_MOC_RUN
 #include "helper/EnergyReading.h"
 #endif
+#include "helper/services/EnergyServicing.h"
 #include "model/ToastMessage.h"
 
 #include <QCoro/QCoroTask>
@@ -36,13 +37,13 @@ struct EnergyServiceParts {
 // Energy Mode: reads which modes are offered and which each supply uses from
 // pmset, shows one, and sets a mode on every supply through the helper's
 // task or, when the helper cannot, one administrator prompt.
-class EnergyService : public QObject {
+class EnergyService : public QObject, public EnergyServicing {
     Q_OBJECT
 public:
     explicit EnergyService(EnergyServiceParts parts, QObject* parent = nullptr);
 
-    void refresh();
-    void setMode(EnergyMode mode);
+    void refresh() override;
+    void setMode(EnergyMode mode) override;
 
     const PowerProfiles& profiles() const { return profiles_; }
 

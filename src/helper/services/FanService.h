@@ -2,6 +2,7 @@
 
 #include "privileged/DaemonIdentity.h"
 #include "helper/HelperRegistration.h"
+#include "helper/services/FanServicing.h"
 #ifndef Q_MOC_RUN
 #include "model/FanDaemonState.h"
 #include "model/FanMode.h"
@@ -53,16 +54,16 @@ struct FanServiceParts {
 // replaces a helper of another version or one that does not answer.
 // A mode picked while another is being applied waits and the last pick wins,
 // so the mode shown is always the one last applied.
-class FanService : public QObject {
+class FanService : public QObject, public FanServicing {
     Q_OBJECT
 public:
     explicit FanService(FanServiceParts parts, QObject* parent = nullptr);
 
-    void refresh();
-    void setMode(FanMode mode);
-    void enableHelper(bool userInitiated);
-    void removeHelper();
-    void verifyHelperVersion();
+    void refresh() override;
+    void setMode(FanMode mode) override;
+    void enableHelper(bool userInitiated) override;
+    void removeHelper() override;
+    void verifyHelperVersion() override;
 
     static bool fansAreForced(FanMode mode, const std::vector<FanCapability>& capabilities);
     // The target speed of a fan for a mode: 0 for auto.

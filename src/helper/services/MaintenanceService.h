@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helper/services/MaintenanceServicing.h"
 #include "model/MaintenanceTask.h"
 #include "model/ToastMessage.h"
 
@@ -43,14 +44,13 @@ struct MaintenanceServiceParts {
 // need no privilege run as the user; the others through the helper when it
 // is enabled and knows them all, otherwise all together behind one
 // administrator prompt. A dry run only shows what would run.
-class MaintenanceService : public QObject {
+class MaintenanceService : public QObject, public MaintenanceServicing {
     Q_OBJECT
 public:
     explicit MaintenanceService(MaintenanceServiceParts parts, QObject* parent = nullptr);
 
-    void refresh();
-    // Without ids: every enabled task; with ids: exactly those offered.
-    void run(std::optional<std::vector<std::string>> only = std::nullopt);
+    void refresh() override;
+    void run(std::optional<std::vector<std::string>> only = std::nullopt) override;
 
 private:
     using TaskOutcome = std::pair<bool, std::string>;

@@ -66,7 +66,8 @@ void MemoryService::refresh(bool force) {
     request.carriedReclaimGB = current.safeReclaimGB;
     request.carriedReclaimPids = current.safeReclaimPids;
     request.carriedReclaimStarts = reclaimStarts_;
-    request.now = std::chrono::system_clock::now();
+    request.now = parts_.wallClock ? parts_.wallClock() : std::chrono::system_clock::now();
+    request.sequence = ++requestedSequence_;
     runRefresh(QPointer(this), std::move(request));
 }
 
@@ -82,10 +83,11 @@ QCoro::Task<> MemoryService::runRefresh(QPointer<MemoryService> self, MemorySamp
 void MemoryService::publish(MemorySample sample) {
     MemoryState& memory = *parts_.memory;
     // Refreshes overlap; one that finishes after a newer one is stale.
-    if (sample.snapshot.timestamp < memory.snapshot().timestamp) {
+    if (sample.sequence < publishedSequence_) {
         emit refreshed();
         return;
     }
+    publishedSequence_ = sample.sequence;
     Snapshot snapshot = sample.snapshot;
     reclaimStarts_ = std::move(sample.reclaimStarts);
     memory.apply(std::move(sample.snapshot));

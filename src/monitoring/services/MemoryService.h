@@ -50,6 +50,9 @@ struct MemoryServiceParts {
     std::function<void(const ProcessToken&)> askAppToQuit;
     // Seconds on a clock that only moves forward.
     std::function<double()> clock;
+    // The wall clock that dates readings (the system clock when empty); it
+    // may be set back, so it never orders them.
+    std::function<Date()> wallClock;
     // Left empty: the machine's.
     std::optional<MemorySources> sources;
     std::optional<FreeUpTools> freeTools;
@@ -98,6 +101,10 @@ private:
     PlanTools planTools_;
     double lastLeftoverScanAt_ = -1e18;
     double lastTrendSaveAt_ = -1e18;
+    // Refreshes overlap: each takes the next number, and a sample older than
+    // the one last published is dropped.
+    std::uint64_t requestedSequence_ = 0;
+    std::uint64_t publishedSequence_ = 0;
     // The start time each reclaimable pid had when it was found.
     std::map<int, std::uint64_t> reclaimStarts_;
     // The start times of the processes of the pending plan.

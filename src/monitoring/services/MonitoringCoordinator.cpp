@@ -268,9 +268,7 @@ QCoro::Task<> MonitoringCoordinator::runDisk(QPointer<MonitoringCoordinator> sel
     if (!self) co_return;
     if (reading.total > 0 && self->parts_.vitals) {
         VitalsSnapshot now = self->parts_.vitals->now();
-        now.diskTotalGB = reading.total;
-        now.diskFreeGB = std::max(reading.total - reading.used, 0.0);
-        now.diskUsedPct = reading.used / reading.total * 100;
+        reading.fill(now);
         self->parts_.vitals->setNow(std::move(now));
     }
     emit self->diskReadingApplied();
@@ -294,10 +292,12 @@ void MonitoringCoordinator::overviewSlowTick() {
 
 QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoordinator> self) {
     auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
-    auto pending = offMain(QualityOfService::utility, [commands] {
+    auto failures = self->readingFailures_;
+    auto pending = offMain(QualityOfService::utility, [commands, failures] {
         // Without the power tool (Linux) nobody is listed as holding the machine awake.
-        auto holders = SleepAssertions::read(*commands).value_or(std::vector<SleepAssertions::Holder>{});
-        return std::pair(std::move(holders), readBackupStatus(*commands));
+        auto holders =
+            SleepAssertions::read(*commands, failures->assertions).value_or(std::vector<SleepAssertions::Holder>{});
+        return std::pair(std::move(holders), readBackupStatus(*commands, failures->backup));
     });
     auto [holders, backup] = co_await pending;
     if (!self || !self->parts_.overview) co_return;
@@ -325,8 +325,9 @@ QCoro::Task<> MonitoringCoordinator::runWiFi(QPointer<MonitoringCoordinator> sel
 QCoro::Task<> MonitoringCoordinator::runAwake(QPointer<MonitoringCoordinator> self,
                                               std::map<std::string, std::string> names) {
     auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
-    auto pending = offMain(QualityOfService::utility, [commands, names = std::move(names)] {
-        PowerLogReading reading = readPowerLog(*commands);
+    auto failures = self->readingFailures_;
+    auto pending = offMain(QualityOfService::utility, [commands, failures, names = std::move(names)] {
+        PowerLogReading reading = readPowerLog(*commands, failures->powerLog);
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
         if (U_FAILURE(status) || !calendar) return std::optional<std::vector<AwakeHour>>{};

@@ -191,7 +191,17 @@ private:
     bool uiVisible() const;
     double now() const;
 
+    // The periodic readings that fail the same way on every turn on Linux
+    // (the tools are not there) log each cause once; shared with the work
+    // running off the main thread.
+    struct ReadingFailures {
+        RepeatingFailure assertions;
+        RepeatingFailure backup;
+        RepeatingFailure powerLog;
+    };
+
     MonitoringCoordinatorParts parts_;
+    std::shared_ptr<ReadingFailures> readingFailures_ = std::make_shared<ReadingFailures>();
     bool vitalsSampling_ = false;
     long vitalsTickCount_ = 0;
     bool processScanRunning_ = false;

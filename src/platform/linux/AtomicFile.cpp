@@ -1,16 +1,27 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/QuietFile.h"
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 namespace vantry {
 
 namespace {
+
+// Taken before main runs: every temporary file this process writes is
+// younger. The margin covers the coarse clock that stamps file times.
+const auto processStarted = std::chrono::system_clock::now();
+constexpr auto kStaleMargin = std::chrono::seconds(1);
+
+constexpr std::string_view kTemporarySuffix = "XXXXXX";
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
@@ -19,6 +30,23 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "." + name + "." + six characters of mkstemp's alphabet.
+bool isTemporaryNameOf(std::string_view candidate, std::string_view name) {
+    const std::size_t length = 1 + name.size() + 1 + kTemporarySuffix.size();
+    if (candidate.size() != length || candidate[0] != '.') return false;
+    if (candidate.substr(1, name.size()) != name || candidate[1 + name.size()] != '.') return false;
+    for (char c : candidate.substr(length - kTemporarySuffix.size())) {
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) return false;
+    }
+    return true;
 }
 
 bool writeAll(int fd, std::string_view contents) {
@@ -36,14 +64,35 @@ bool writeAll(int fd, std::string_view contents) {
     return true;
 }
 
+class FileErrorCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "vantry.file"; }
+    std::string message(int value) const override { return std::string(userMessage(static_cast<FileError>(value))); }
+};
+
 }  // namespace
+
+std::string_view userMessage(FileError error) {
+    switch (error) {
+        case FileError::notRegularFile: return "It is not a regular file.";
+        case FileError::tooLarge: return "The file is larger than expected.";
+        case FileError::keptOff: return "The file is left untouched for the rest of this run.";
+    }
+    return "The file could not be used.";
+}
+
+const std::error_category& fileErrorCategory() {
+    static const FileErrorCategory category;
+    return category;
+}
+
+std::error_code make_error_code(FileError error) { return {static_cast<int>(error), fileErrorCategory()}; }
 
 std::expected<void, std::error_code> writeFileAtomically(const std::string& path,
                                                           std::string_view contents,
                                                           unsigned mode) {
     std::string folder = folderOf(path);
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
+    std::string pattern = folder + "/." + nameOf(path) + "." + std::string(kTemporarySuffix);
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
 
@@ -78,30 +127,61 @@ std::expected<void, std::error_code> writeFileAtomically(const std::string& path
     return {};
 }
 
-std::expected<std::string, std::error_code> readWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(lastError());
+std::expected<std::string, std::error_code> readWholeFile(const std::string& path, std::size_t maxBytes) {
+    QuietFile file(path);
+    if (!file.isOpen()) return std::unexpected(std::error_code(file.error(), std::generic_category()));
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0) return std::unexpected(lastError());
+    if (!S_ISREG(info.st_mode)) return std::unexpected(make_error_code(FileError::notRegularFile));
+    if (info.st_size > 0 && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        return std::unexpected(make_error_code(FileError::tooLarge));
+    }
+
     std::string contents;
+    if (info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[65536];
     while (true) {
-        ssize_t count = ::read(fd, chunk, sizeof chunk);
+        ssize_t count = ::read(file.fd(), chunk, sizeof chunk);
         if (count < 0) {
             if (errno == EINTR) continue;
-            auto error = lastError();
-            ::close(fd);
-            return std::unexpected(error);
+            return std::unexpected(lastError());
         }
         if (count == 0) break;
+        if (static_cast<std::size_t>(count) > maxBytes - contents.size()) {
+            return std::unexpected(make_error_code(FileError::tooLarge));
+        }
         contents.append(chunk, static_cast<std::size_t>(count));
     }
-    ::close(fd);
     return contents;
 }
 
-std::string keepAside(const std::string& path, std::string_view contents) {
-    std::string aside = path + ".corrupt-" + std::to_string(std::time(nullptr));
-    if (writeFileAtomically(aside, contents)) return aside;
-    return {};
+std::size_t removeStaleTemporaryFiles(const std::string& path) {
+    const std::string name = nameOf(path);
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return 0;
+    DIR* listing = ::fdopendir(folder);
+    if (listing == nullptr) {
+        ::close(folder);
+        return 0;
+    }
+    const auto started =
+        std::chrono::duration_cast<std::chrono::nanoseconds>((processStarted - kStaleMargin).time_since_epoch());
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryNameOf(entry->d_name, name)) continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        const auto changed = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+        if (changed >= started) continue;  // a writer of this run, or of another live process
+        stale.emplace_back(entry->d_name);
+    }
+    std::size_t removed = 0;
+    for (const auto& entry : stale) {
+        if (::unlinkat(folder, entry.c_str(), 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 }  // namespace vantry

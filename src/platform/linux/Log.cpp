@@ -4,6 +4,11 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -110,7 +115,19 @@ void Log::setEchoLevel(LogLevel level) {
 void Log::setStoreFile(const std::string& path, std::size_t maxBytes, std::size_t generations) {
     std::shared_ptr<spdlog::logger> logger;
     if (!path.empty()) try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, generations);
+        // The stored log is the user's own: every file of it is 0600, the
+        // generations a rotation renames included (they keep the mode).
+        for (std::size_t index = 1; index <= generations; ++index) {
+            ::chmod(spdlog::sinks::rotating_file_sink_mt::calc_filename(path, index).c_str(), 0600);
+        }
+        spdlog::file_event_handlers privateFiles;
+        privateFiles.before_open = [](const spdlog::filename_t& name) {
+            const int created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (created >= 0) ::close(created);
+        };
+        privateFiles.after_open = [](const spdlog::filename_t&, std::FILE* file) { ::fchmod(::fileno(file), 0600); };
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, generations, false,
+                                                                            privateFiles);
         logger = std::make_shared<spdlog::logger>("vantry-store", sink);
         logger->set_pattern("%Y-%m-%dT%H:%M:%S.%e%z %v");
         logger->set_level(spdlog::level::trace);

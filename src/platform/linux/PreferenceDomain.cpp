@@ -1,8 +1,5 @@
 #include "platform/PreferenceDomain.h"
 
-#include <ctime>
-
-#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 
@@ -67,34 +64,36 @@ std::string PreferenceDomain::filePath() const {
     return preferencesFolder() + "/" + domain_ + ".plist";
 }
 
+StoreFile* PreferenceDomain::storeFile() const {
+    if (!file_) {
+        std::string path = filePath();
+        if (path.empty()) return nullptr;
+        file_.emplace(std::move(path), log());
+    }
+    return &*file_;
+}
+
 void PreferenceDomain::loadIfNeeded() const {
     if (loaded_) return;
     loaded_ = true;
-    std::string path = filePath();
-    if (path.empty()) return;
-    auto bytes = readWholeFile(path);
-    if (!bytes) {
-        if (bytes.error() == std::errc::no_such_file_or_directory) return;  // no file yet: empty domain
-        // A file that is there but cannot be read must not be replaced by the
-        // next write: move it aside, or keep off the file for this run.
-        std::string aside = path + ".unreadable-" + std::to_string(::time(nullptr));
-        if (::rename(path.c_str(), aside.c_str()) == 0) {
-            log().error("The preferences of {} could not be read; they were moved aside to {} and start empty.",
-                        domain_, priv(aside));
-        } else {
-            keepOffFile_ = true;
-            log().error("The preferences of {} could not be read or moved aside; changes stay in memory.", domain_);
-        }
-        return;
-    }
+    StoreFile* file = storeFile();
+    if (!file) return;
+    auto bytes = file->load();
+    if (!bytes || bytes->empty()) return;  // no file yet (or kept aside): an empty domain
     auto parsed = parsePropertyList(*bytes);
     if (parsed && parsed->isDictionary()) {
         values_ = *parsed->asDictionary();
         return;
     }
-    std::string aside = keepAside(path, *bytes);
-    log().error("The preferences of {} could not be read; they were kept aside at {} and start empty.",
-                domain_, priv(aside));
+    file->setAside(AsideReason::damaged, "could not be decoded");
+}
+
+void PreferenceDomain::reloadForTesting() {
+    std::lock_guard lock(mutex_);
+    loaded_ = false;
+    dirty_ = false;
+    values_.clear();
+    file_.reset();
 }
 
 std::optional<PropertyValue> PreferenceDomain::object(const std::string& key) const {
@@ -113,10 +112,13 @@ std::map<std::string, PropertyValue> PreferenceDomain::dictionaryRepresentation(
 
 bool PreferenceDomain::flushLocked() {
     if (!dirty_) return true;
-    std::string path = filePath();
-    if (path.empty() || keepOffFile_) return false;
-    if (!writePropertyListFile(path, PropertyValue(values_))) {
-        log().error("The preferences of {} could not be written.", domain_);
+    StoreFile* file = storeFile();
+    if (!file) return false;
+    if (auto written = file->write(propertyListXml(PropertyValue(values_))); !written) {
+        // Keeping off a damaged file was said once, when it happened.
+        if (written.error() != FileError::keptOff) {
+            log().error("The preferences of {} could not be written: {}", domain_, written.error().message());
+        }
         return false;
     }
     dirty_ = false;
@@ -148,8 +150,9 @@ bool PreferenceDomain::removeAll() {
         loaded_ = true;
         values_.clear();
         dirty_ = false;
-        std::string path = filePath();
-        if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+        // A file the store keeps off holds bytes it could not read: left alone.
+        StoreFile* file = storeFile();
+        if (file && !file->keepsOff() && ::unlink(file->path().c_str()) != 0 && errno != ENOENT) return false;
     }
     notify("");
     return true;
@@ -159,6 +162,42 @@ bool PreferenceDomain::synchronize() {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
     return flushLocked();
+}
+
+std::vector<std::string> PreferenceDomain::reloadFromFile() {
+    std::vector<std::string> changed;
+    {
+        std::lock_guard lock(mutex_);
+        // Nothing read yet: the next read takes the file as it is now.
+        if (!loaded_ || dirty_) return changed;
+        // A file the store keeps off holds bytes it could not read: not ours to take.
+        StoreFile* file = storeFile();
+        if (!file || file->keepsOff()) return changed;
+        const std::string& path = file->path();
+        std::map<std::string, PropertyValue> fresh;
+        auto bytes = readWholeFile(path);
+        if (bytes) {
+            auto parsed = parsePropertyList(*bytes);
+            if (!parsed || !parsed->isDictionary()) {
+                log().notice("The preferences of {} changed on disk but could not be read; the values in use stay.",
+                             domain_);
+                return changed;
+            }
+            fresh = std::move(*parsed->asDictionary());
+        } else if (bytes.error() != std::errc::no_such_file_or_directory) {
+            return changed;
+        }
+        for (const auto& [key, value] : fresh) {
+            auto held = values_.find(key);
+            if (held == values_.end() || !(held->second == value)) changed.push_back(key);
+        }
+        for (const auto& [key, value] : values_) {
+            if (!fresh.contains(key)) changed.push_back(key);
+        }
+        values_ = std::move(fresh);
+    }
+    for (const auto& key : changed) notify(key);
+    return changed;
 }
 
 PreferenceDomain::Batch::Batch(PreferenceDomain& domain) : domain_(domain) {

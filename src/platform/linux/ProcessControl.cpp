@@ -83,6 +83,7 @@ SignalRefusal refusalFor(int error) {
 std::expected<void, SignalRefusal> screen(const ProcessToken& token, const PidFd& pidfd) {
     if (token.pid <= 1) return std::unexpected(SignalRefusal::invalidPid);
     if (token.pid == ::getpid()) return std::unexpected(SignalRefusal::ownProcess);
+    if (!token.identified()) return std::unexpected(SignalRefusal::unidentified);
     if (pidfd.fd() < 0) return std::unexpected(refusalFor(pidfd.error()));
     auto stat = readStat(token.pid, "/proc");
     if (!stat) return std::unexpected(SignalRefusal::gone);
@@ -130,6 +131,7 @@ std::string_view userMessage(SignalRefusal refusal) {
     switch (refusal) {
         case SignalRefusal::invalidPid: return "That process belongs to the system and cannot be signalled.";
         case SignalRefusal::ownProcess: return "Vantry does not signal itself.";
+        case SignalRefusal::unidentified: return "Vantry could not tell which process that was, so it left it alone.";
         case SignalRefusal::otherUser: return "That process belongs to another user.";
         case SignalRefusal::gone: return "That process has already ended.";
         case SignalRefusal::identityChanged: return "That process ended and its number now belongs to another one.";
@@ -185,13 +187,13 @@ std::expected<void, SignalRefusal> sendSignalToGroup(const ProcessToken& leader,
 }
 
 bool isProcessAlive(const ProcessToken& token) {
-    if (token.pid <= 0) return false;
+    if (token.pid <= 0 || !token.identified()) return false;
     auto stat = readStat(token.pid, "/proc");
     return stat && stat->startTime == token.startTime && stat->state != 'Z' && stat->state != 'X';
 }
 
 bool isProcessStopped(const ProcessToken& token) {
-    if (token.pid <= 0) return false;
+    if (token.pid <= 0 || !token.identified()) return false;
     auto stat = readStat(token.pid, "/proc");
     return stat && stat->startTime == token.startTime && stat->state == 'T';
 }

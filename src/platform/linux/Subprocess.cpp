@@ -118,28 +118,70 @@ bool drainPipes(int outFd, int errFd, std::optional<Clock::time_point> deadline,
     return false;
 }
 
-// Waits until the child has ended (pidfd readable) or the time passes.
-bool waitForExit(int pidfd, int milliseconds) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd entry{pidfd, POLLIN, 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0)));
-        if (ready > 0) return true;
-        if (ready == 0) return false;
-        if (errno != EINTR) return false;
-    }
-}
+// The child we started, until we reap it. While it is unreaped its pid
+// cannot pass to another process, so when no pidfd could be had (the
+// descriptor table is full) signalling and polling by pid is just as safe.
+class Child {
+public:
+    explicit Child(pid_t pid) : pid_(pid), pidfd_(::pidfd_open(pid, 0)) {}
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    Child(Child&&) = default;
 
-// Reaps the ended child and gives its exit code or the signal that ended it.
-int reap(int pidfd) {
-    siginfo_t info{};
-    while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED) != 0) {
-        if (errno != EINTR) return -1;
+    // Waits until it has ended or the time passes; true when it has ended.
+    bool waitForExit(int milliseconds) const {
+        auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+        while (true) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (pidfd_.value >= 0) {
+                pollfd entry{pidfd_.value, POLLIN, 0};
+                int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0)));
+                if (ready > 0) return true;
+                if (ready == 0) return false;
+                if (errno != EINTR) return false;
+                continue;
+            }
+            if (hasEnded()) return true;
+            if (left <= 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, kPollByPidMs)));
+        }
     }
-    if (info.si_code == CLD_EXITED) return info.si_status;
-    return info.si_status;  // the signal number
-}
+
+    void signal(int number) const {
+        if (pidfd_.value >= 0) {
+            ::pidfd_send_signal(pidfd_.value, number, nullptr, 0);
+        } else {
+            ::kill(pid_, number);
+        }
+    }
+
+    // Reaps the ended child: its exit code, or the signal that ended it.
+    int reap() const {
+        siginfo_t info{};
+        int result;
+        do {
+            result = pidfd_.value >= 0
+                         ? ::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_.value), &info, WEXITED)
+                         : ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) return -1;
+        return info.si_status;  // the exit code, or the signal number
+    }
+
+private:
+    // Ended but not yet reaped (the status stays for reap()).
+    bool hasEnded() const {
+        siginfo_t info{};
+        info.si_pid = 0;
+        if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+        return info.si_pid == pid_;
+    }
+
+    static constexpr long long kPollByPidMs = 10;
+
+    pid_t pid_;
+    Fd pidfd_;
+};
 
 }  // namespace
 
@@ -261,8 +303,9 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
         return result;
     }
 
-    // The child is ours until reaped, so this pidfd names it for good.
-    Fd pidfd(::pidfd_open(pid, 0));
+    // The child is ours until reaped, so its pid (and its pidfd, when the
+    // descriptor table had room for one) names it for good.
+    Child child(pid);
     if (request.onLaunched && pid > 0) request.onLaunched(pid);
     outWrite.reset();
     errWrite.reset();
@@ -287,23 +330,15 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
         return result;
     };
 
-    if (pidfd.value < 0) {
-        // No pidfd (very old kernel): wait for the child in the plain way.
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return finish(WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
-    }
+    if (!timedOut && child.waitForExit(kWaitAfterOutputMs)) return finish(child.reap());
 
-    if (!timedOut && waitForExit(pidfd.value, kWaitAfterOutputMs)) return finish(reap(pidfd.value));
-
-    ::pidfd_send_signal(pidfd.value, SIGTERM, nullptr, 0);
-    if (waitForExit(pidfd.value, kWaitAfterTermMs)) {
-        reap(pidfd.value);
+    child.signal(SIGTERM);
+    if (child.waitForExit(kWaitAfterTermMs)) {
+        child.reap();
         return finish(-2);
     }
-    ::pidfd_send_signal(pidfd.value, SIGKILL, nullptr, 0);
-    bool ended = waitForExit(pidfd.value, kWaitAfterKillMs);
+    child.signal(SIGKILL);
+    bool ended = child.waitForExit(kWaitAfterKillMs);
     if (result.err.empty()) {
         if (request.timeoutSeconds) {
             long long whole = static_cast<long long>(std::max(0.0, *request.timeoutSeconds));
@@ -313,10 +348,10 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
         }
     }
     if (ended) {
-        reap(pidfd.value);
+        child.reap();
     } else {
         // It will die of SIGKILL; reap it then so it does not linger as a zombie.
-        std::thread([fd = std::move(pidfd)]() mutable { reap(fd.value); }).detach();
+        std::thread([child = std::move(child)] { child.reap(); }).detach();
     }
     return finish(-2);
 }

@@ -10,6 +10,7 @@
 #include "platform/MemoryCounters.h"
 #include "platform/Log.h"
 #include "processes/CommandRunner.h"
+#include "processes/RelaunchedProcesses.h"
 #include "processes/SafeTermination.h"
 #include "processes/services/CaptureSpeedReading.h"
 #include "processes/services/LocalizedText.h"
@@ -80,6 +81,13 @@ std::optional<RelaunchRecipe> recipeOf(const ProcessToken& token) {
     return recipe;
 }
 
+std::vector<std::int32_t> pidsOf(const std::vector<ProcessToken>& tokens) {
+    std::vector<std::int32_t> pids;
+    pids.reserve(tokens.size());
+    for (const auto& token : tokens) pids.push_back(token.pid);
+    return pids;
+}
+
 }  // namespace
 
 ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
@@ -98,29 +106,6 @@ ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
 ProcessService::~ProcessService() = default;
 
 // Shared steps.
-
-std::optional<std::uint64_t> ProcessService::knownStartTime(std::int32_t pid) const {
-    const auto& snapshot = parts_.process->snapshot();
-    if (snapshot) {
-        if (const auto* process = snapshot->process(pid); process && process->startTime != 0) {
-            return process->startTime;
-        }
-    }
-    return std::nullopt;
-}
-
-ProcessToken ProcessService::tokenFor(std::int32_t pid) const {
-    if (auto start = knownStartTime(pid)) return ProcessToken{pid, *start};
-    if (auto now = currentProcessToken(pid)) return *now;
-    return ProcessToken{pid, 0};  // gone: matches no living process
-}
-
-std::vector<ProcessToken> ProcessService::tokensFor(const std::vector<std::int32_t>& pids) const {
-    std::vector<ProcessToken> tokens;
-    tokens.reserve(pids.size());
-    for (auto pid : pids) tokens.push_back(tokenFor(pid));
-    return tokens;
-}
 
 ProcessService::BatteryBaseline ProcessService::batteryBaseline() const {
     BatteryBaseline baseline;
@@ -180,9 +165,9 @@ void ProcessService::noteQuitHog(const std::vector<std::int32_t>& ended,
 
 // Pause and resume.
 
-void ProcessService::pause(std::vector<std::int32_t> pids) {
-    if (pids.empty()) return;
-    runPause(QPointer(this), tokensFor(pids), batteryBaseline());
+void ProcessService::pause(std::vector<ProcessToken> processes) {
+    if (processes.empty()) return;
+    runPause(QPointer(this), std::move(processes), batteryBaseline());
 }
 
 QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
@@ -191,7 +176,7 @@ QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vecto
     auto pending = onBackground([registry, targets] {
         std::vector<std::int32_t> done;
         for (const auto& target : targets) {
-            if (target.pid < 2) continue;
+            if (target.pid < 2 || !target.identified()) continue;
             if (registry->suspend(target.pid, target.startTime)) done.push_back(target.pid);
         }
         return done;
@@ -210,15 +195,15 @@ QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vecto
     runBatteryReceipt(self, text, baseline);
 }
 
-void ProcessService::pauseProcess(std::int32_t pid, std::string name) {
-    runPauseProcess(QPointer(this), tokenFor(pid), std::move(name), batteryBaseline());
+void ProcessService::pauseProcess(ProcessToken process, std::string name) {
+    runPauseProcess(QPointer(this), process, std::move(name), batteryBaseline());
 }
 
 QCoro::Task<> ProcessService::runPauseProcess(QPointer<ProcessService> self, ProcessToken target, std::string name,
                                               BatteryBaseline baseline) {
     auto registry = self->parts_.suspension;
     auto pending = onBackground([registry, target] {
-        return target.pid >= 2 && registry->suspend(target.pid, target.startTime).has_value();
+        return target.pid >= 2 && target.identified() && registry->suspend(target.pid, target.startTime).has_value();
     });
     auto stopped = co_await pending;
     if (!self) co_return;
@@ -233,34 +218,37 @@ QCoro::Task<> ProcessService::runPauseProcess(QPointer<ProcessService> self, Pro
     runBatteryReceipt(self, localizedText("Paused %@", {name}), baseline);
 }
 
-void ProcessService::resume(std::vector<std::int32_t> pids) {
-    if (pids.empty()) return;
-    runResume(QPointer(this), tokensFor(pids), std::nullopt);
+void ProcessService::resume(std::vector<ProcessToken> processes) {
+    if (processes.empty()) return;
+    runResume(QPointer(this), std::move(processes), std::nullopt);
 }
 
-void ProcessService::resumeProcess(std::int32_t pid, std::string name) {
-    runResume(QPointer(this), {tokenFor(pid)}, std::move(name));
+void ProcessService::resumeProcess(ProcessToken process, std::string name) {
+    runResume(QPointer(this), {process}, std::move(name));
 }
 
 QCoro::Task<> ProcessService::runResume(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
                                         std::optional<std::string> name) {
     auto registry = self->parts_.suspension;
     auto pending = onBackground([registry, targets] {
-        // The registry continues what it recorded; a pid it does not hold is
-        // continued only while it is still the process the caller saw.
-        for (const auto& target : targets) (void)registry->resume(target.pid, target.startTime);
-        return true;
+        // Only the process the caller saw is continued, whether or not the
+        // registry holds it; a pid that now names another one is left alone.
+        std::vector<std::int32_t> handled;
+        for (const auto& target : targets) {
+            if (!target.identified()) continue;
+            (void)registry->resume(target.pid, target.startTime);
+            handled.push_back(target.pid);
+        }
+        return handled;
     });
-    co_await pending;
+    auto handled = co_await pending;
     if (!self) co_return;
-    std::vector<std::int32_t> pids;
-    for (const auto& target : targets) pids.push_back(target.pid);
-    self->parts_.process->removeSuspended(pids);
+    self->parts_.process->removeSuspended(handled);
     self->syncPausedOverlay();
     if (name) {
         self->toast(localizedText("Resumed %@", {*name}), ToastStyle::info, "play.circle");
     } else {
-        self->toast(localizedText("Resumed %lld processes", {count(pids.size())}), ToastStyle::info, "play.circle");
+        self->toast(localizedText("Resumed %lld processes", {count(targets.size())}), ToastStyle::info, "play.circle");
     }
 }
 
@@ -284,31 +272,31 @@ QCoro::Task<> ProcessService::runResumeAll(QPointer<ProcessService> self, std::s
     }
 }
 
-void ProcessService::resumeApp(std::int32_t pid) {
+void ProcessService::resumeApp(ProcessToken process) {
     const auto& snapshot = parts_.process->snapshot();
-    const TrackedProcess* process = nullptr;
+    const TrackedProcess* found = nullptr;
     if (snapshot) {
         for (const auto& candidate : snapshot->processes()) {
-            if (candidate.pid == pid) {
-                process = &candidate;
+            if (candidate.token() == process) {
+                found = &candidate;
                 break;
             }
         }
     }
-    if (!process) return resumeProcess(pid, "app");
-    auto marker = process->executablePath.find(".app/");
-    if (marker == std::string::npos) return resumeProcess(pid, "app");
+    if (!found) return resumeProcess(process, "app");
+    auto marker = found->executablePath.find(".app/");
+    if (marker == std::string::npos) return resumeProcess(process, "app");
     // The outermost bundle in the path owns the process.
-    std::string prefix = process->executablePath.substr(0, marker + 5);
+    std::string prefix = found->executablePath.substr(0, marker + 5);
     const auto& paused = parts_.process->suspendedPids();
-    std::vector<std::int32_t> pids;
+    std::vector<ProcessToken> processes;
     for (const auto& candidate : snapshot->processes()) {
         if (candidate.executablePath.starts_with(prefix) && paused.contains(candidate.pid)) {
-            pids.push_back(candidate.pid);
+            processes.push_back(candidate.token());
         }
     }
-    if (pids.empty()) pids.push_back(pid);
-    resume(std::move(pids));
+    if (processes.empty()) processes.push_back(process);
+    resume(std::move(processes));
 }
 
 QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, std::string act,
@@ -335,17 +323,15 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
 
 // Ending processes.
 
-void ProcessService::quit(std::vector<std::int32_t> pids) {
-    if (pids.empty()) return;
-    runQuit(QPointer(this), tokensFor(pids));
+void ProcessService::quit(std::vector<ProcessToken> processes) {
+    if (processes.empty()) return;
+    runQuit(QPointer(this), std::move(processes));
 }
 
 QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector<ProcessToken> targets) {
     auto freeMemoryGB = self->parts_.freeMemoryGB;
     auto grace = self->parts_.timings.quitGraceSeconds;
-    std::vector<std::int32_t> pids;
-    for (const auto& target : targets) pids.push_back(target.pid);
-    auto hogs = self->hogPids(pids);
+    auto hogs = self->hogPids(pidsOf(targets));
     auto pending = onBackground([freeMemoryGB, grace, targets, hogs] {
         MeasuredTermination out;
         for (const auto& target : targets) {
@@ -380,8 +366,8 @@ QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector
     self->toast(text, ToastStyle::success, "xmark.circle");
 }
 
-void ProcessService::quitProcess(std::int32_t pid, std::string name) {
-    runQuitProcess(QPointer(this), tokenFor(pid), std::move(name));
+void ProcessService::quitProcess(ProcessToken process, std::string name) {
+    runQuitProcess(QPointer(this), process, std::move(name));
 }
 
 QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, ProcessToken target, std::string name) {
@@ -413,7 +399,7 @@ QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, Proc
 }
 
 void ProcessService::quitApp(std::string name, bool viaSignals, std::optional<std::string> bundlePath,
-                             std::vector<std::int32_t> pids) {
+                             std::vector<ProcessToken> processes) {
     if (!viaSignals && bundlePath) {
         // Ask the running copies of the app politely, in order, stopping at
         // the first that refuses; nothing waits for them to go.
@@ -433,8 +419,8 @@ void ProcessService::quitApp(std::string name, bool viaSignals, std::optional<st
         }
         return;
     }
-    if (pids.empty()) return;
-    runQuitAppBySignals(QPointer(this), std::move(name), tokensFor(pids));
+    if (processes.empty()) return;
+    runQuitAppBySignals(QPointer(this), std::move(name), std::move(processes));
 }
 
 QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self, std::string name,
@@ -455,11 +441,11 @@ QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self,
     }
 }
 
-void ProcessService::signal(std::int32_t pid, bool force) {
+void ProcessService::signal(ProcessToken process, bool force) {
+    const std::int32_t pid = process.pid;
     if (pid < 2) return;
-    auto token = tokenFor(pid);
     auto sent = isOwnPid(pid) ? std::expected<void, SignalRefusal>(std::unexpected(SignalRefusal::ownProcess))
-                              : sendSignal(token, force ? ProcessSignal::kill : ProcessSignal::terminate);
+                              : sendSignal(process, force ? ProcessSignal::kill : ProcessSignal::terminate);
     if (!sent) {
         toast(localizedText("Couldn't signal pid %d (%@)", {std::to_string(pid), signalFailureText(sent.error())}),
               ToastStyle::error, "exclamationmark.triangle");
@@ -471,7 +457,8 @@ void ProcessService::signal(std::int32_t pid, bool force) {
     }
 }
 
-void ProcessService::reapOrphanGroup(std::int32_t pid) {
+void ProcessService::reapOrphanGroup(ProcessToken process) {
+    const std::int32_t pid = process.pid;
     std::string name = "agent process";
     const auto& orphans = parts_.process->orphans();
     auto orphan = std::find_if(orphans.begin(), orphans.end(), [&](const auto& o) { return o.pid == pid; });
@@ -480,7 +467,7 @@ void ProcessService::reapOrphanGroup(std::int32_t pid) {
     } else if (const auto& snapshot = parts_.process->snapshot()) {
         if (const auto* process = snapshot->process(pid)) name = process->spawner.name;
     }
-    runReapGroup(QPointer(this), tokenFor(pid), std::move(name));
+    runReapGroup(QPointer(this), process, std::move(name));
 }
 
 QCoro::Task<> ProcessService::runReapGroup(QPointer<ProcessService> self, ProcessToken target, std::string name) {
@@ -509,9 +496,9 @@ QCoro::Task<> ProcessService::runReapGroup(QPointer<ProcessService> self, Proces
     self->toast(text, ToastStyle::success, "trash");
 }
 
-void ProcessService::reapOrphans(std::vector<std::int32_t> pids) {
-    if (pids.empty()) return;
-    runReapOrphans(QPointer(this), tokensFor(pids));
+void ProcessService::reapOrphans(std::vector<ProcessToken> processes) {
+    if (processes.empty()) return;
+    runReapOrphans(QPointer(this), std::move(processes));
 }
 
 QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets) {
@@ -557,8 +544,12 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
     auto delay = self->parts_.timings.relaunchRefreshDelay;
     auto pending = onBackground([recipe] {
         // Started exactly as it was: its own program and argument vector in
-        // its own working folder, never through a shell.
-        if (auto launched = launchDetached(recipe.executable, recipe.arguments, recipe.workingDirectory); !launched) {
+        // its own working folder, never through a shell; detached, so scans
+        // see it like any program the user started.
+        auto launched = launchDetached(recipe.executable, recipe.arguments, recipe.workingDirectory);
+        if (launched) {
+            noteRelaunched(*launched);
+        } else {
             processLog().notice("relaunch did not start: {}", launched.error().message());
         }
         return true;
@@ -590,9 +581,9 @@ std::string ProcessService::closeProjectScript(const std::string& projectName) {
            "\" or name is \"" + quoted + ".xcodeproj\" or name is \"" + quoted + ".xcworkspace\")";
 }
 
-void ProcessService::closeProject(std::string name, std::vector<std::int32_t> pids,
+void ProcessService::closeProject(std::string name, std::vector<ProcessToken> processes,
                                   std::optional<std::string> editor) {
-    runCloseProject(QPointer(this), std::move(name), tokensFor(pids), std::move(editor));
+    runCloseProject(QPointer(this), std::move(name), std::move(processes), std::move(editor));
 }
 
 QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std::string name,
@@ -644,10 +635,10 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
 // Quit with receipt.
 
 void ProcessService::quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
-                                     std::vector<std::int32_t> pids, std::optional<std::string> watchedPath) {
-    if (pids.empty()) return;
+                                     std::vector<ProcessToken> processes, std::optional<std::string> watchedPath) {
+    if (processes.empty()) return;
     auto before = parts_.memory ? captureSpeedReading(*parts_.memory, *parts_.process, watchedPath) : SpeedReading{};
-    quitApp(name, false, std::move(bundlePath), std::move(pids));
+    quitApp(name, false, std::move(bundlePath), std::move(processes));
     runQuitReceipt(QPointer(this), std::move(name), std::move(watchedPath), before);
 }
 

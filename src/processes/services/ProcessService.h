@@ -83,24 +83,25 @@ public:
     explicit ProcessService(ProcessServiceParts parts, QObject* parent = nullptr);
     ~ProcessService() override;
 
-    void pause(std::vector<std::int32_t> pids) override;
-    void pauseProcess(std::int32_t pid, std::string name) override;
-    void resume(std::vector<std::int32_t> pids) override;
-    void resumeProcess(std::int32_t pid, std::string name) override;
+    void pause(std::vector<ProcessToken> processes) override;
+    void pauseProcess(ProcessToken process, std::string name) override;
+    void resume(std::vector<ProcessToken> processes) override;
+    void resumeProcess(ProcessToken process, std::string name) override;
     void resumeAll() override;
-    void resumeApp(std::int32_t pid) override;
+    void resumeApp(ProcessToken process) override;
     void syncPausedOverlay() override;
 
-    void quit(std::vector<std::int32_t> pids) override;
-    void quitProcess(std::int32_t pid, std::string name) override;
+    void quit(std::vector<ProcessToken> processes) override;
+    void quitProcess(ProcessToken process, std::string name) override;
     void quitApp(std::string name, bool viaSignals, std::optional<std::string> bundlePath,
-                 std::vector<std::int32_t> pids) override;
-    void signal(std::int32_t pid, bool force) override;
-    void reapOrphanGroup(std::int32_t pid) override;
-    void reapOrphans(std::vector<std::int32_t> pids) override;
+                 std::vector<ProcessToken> processes) override;
+    void signal(ProcessToken process, bool force) override;
+    void reapOrphanGroup(ProcessToken process) override;
+    void reapOrphans(std::vector<ProcessToken> processes) override;
     void relaunchLastQuitHog() override;
-    void closeProject(std::string name, std::vector<std::int32_t> pids, std::optional<std::string> editor) override;
-    void quitWithReceipt(std::string name, std::optional<std::string> bundlePath, std::vector<std::int32_t> pids,
+    void closeProject(std::string name, std::vector<ProcessToken> processes,
+                      std::optional<std::string> editor) override;
+    void quitWithReceipt(std::string name, std::optional<std::string> bundlePath, std::vector<ProcessToken> processes,
                          std::optional<std::string> watchedPath) override;
 
     // The AppleScript that asks Xcode to close the workspace documents of
@@ -112,12 +113,6 @@ private:
         std::optional<double> powerW;
         std::optional<long long> minutesLeft;
     };
-
-    // (pid, start time) as the caller knew it: from the latest scan when it
-    // holds the pid, else as the process is now.
-    ProcessToken tokenFor(std::int32_t pid) const;
-    std::vector<ProcessToken> tokensFor(const std::vector<std::int32_t>& pids) const;
-    std::optional<std::uint64_t> knownStartTime(std::int32_t pid) const;
 
     BatteryBaseline batteryBaseline() const;
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;

@@ -95,16 +95,9 @@ void Watchdog::heartbeat() {
     stallReported_ = false;
 }
 
-void Watchdog::setRescueTargets(const std::vector<std::pair<pid_t, double>>& targets, bool allowed) {
-    std::vector<RescueTarget> readable;
-    readable.reserve(targets.size());
-    for (const auto& [pid, footprint] : targets) {
-        if (auto start = readProcessStartTime(pid)) readable.push_back({pid, *start, footprint});
-    }
-    setRescueTargetsWithStartTimes(std::move(readable), allowed);
-}
-
-void Watchdog::setRescueTargetsWithStartTimes(std::vector<RescueTarget> targets, bool allowed) {
+void Watchdog::setRescueTargets(std::vector<RescueTarget> targets, bool allowed) {
+    // A target without its start time cannot be proven to be anyone.
+    std::erase_if(targets, [](const RescueTarget& target) { return target.startToken == 0; });
     std::lock_guard guard(lock_);
     rescueTargets_.clear();
     rescueTargets_.insert(rescueTargets_.end(), targets.begin(), targets.end());
@@ -174,26 +167,33 @@ void Watchdog::runRescue(const std::string& reason) {
     if (targets.empty()) return;
 
     // Every signal re-proves the start time and goes through a pidfd, so a
-    // pid that now names another process is never touched.
+    // pid that now names another process is never touched. Only a target the
+    // signal reached and that then ended counts as reaped: one that had
+    // already gone, or whose pid was taken over, freed nothing of ours.
     auto token = [](const RescueTarget& target) { return ProcessToken{target.pid, target.startToken}; };
-    for (const auto& target : targets)
-        if (isProcessAlive(token(target))) (void)sendSignal(token(target), ProcessSignal::terminate);
-    QThread::msleep(300);
-
+    std::vector<bool> reached(targets.size(), false);
     std::vector<pid_t> gone;
-    for (const auto& target : targets)
-        if (!isProcessAlive(token(target))) gone.push_back(target.pid);
-    for (const auto& target : targets)
-        if (isProcessAlive(token(target))) (void)sendSignal(token(target), ProcessSignal::kill);
-    QThread::msleep(150);
-    for (const auto& target : targets) {
-        if (!isProcessAlive(token(target)) && std::find(gone.begin(), gone.end(), target.pid) == gone.end())
-            gone.push_back(target.pid);
-    }
-
     double freed = 0;
-    for (const auto& target : targets)
-        if (std::find(gone.begin(), gone.end(), target.pid) != gone.end()) freed += target.footprintGB;
+    // Those the signal reached that have ended by now, in target order.
+    auto collectEnded = [&] {
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (!reached[i] || isProcessAlive(token(targets[i]))) continue;
+            if (std::find(gone.begin(), gone.end(), targets[i].pid) != gone.end()) continue;
+            gone.push_back(targets[i].pid);
+            freed += targets[i].footprintGB;
+        }
+    };
+
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (sendSignal(token(targets[i]), ProcessSignal::terminate)) reached[i] = true;
+    QThread::msleep(300);
+    collectEnded();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!isProcessAlive(token(targets[i]))) continue;
+        if (sendSignal(token(targets[i]), ProcessSignal::kill)) reached[i] = true;
+    }
+    QThread::msleep(150);
+    collectEnded();
     log_.notice("emergency rescue ({}) reaped {} pid(s), ~{} GB", pub(reason), static_cast<long>(gone.size()),
                 pub(fmt::format("{:f}", freed)));
     if (!gone.empty()) {

@@ -22,7 +22,8 @@ namespace vantry {
 // stopped turning (no heartbeat for longer than the stall threshold) and the
 // kernel's memory pressure turning critical, on which it ends the processes
 // the memory service declared safe to reclaim, politely and then by force,
-// when Autopilot allows it. Every change of the pressure level is passed on.
+// when Autopilot allows it, and reports as freed only the targets its signals
+// reached and that then ended. Every change of the pressure level is passed on.
 //
 // Its timer, pressure checks and rescues run on a thread of its own; the
 // callbacks are delivered on the thread that made the watchdog (the main
@@ -50,10 +51,10 @@ public:
     void stop();
     void heartbeat();
 
-    // Pids whose start time cannot be read are left out.
-    void setRescueTargets(const std::vector<std::pair<pid_t, double>>& targets, bool allowed);
-    // Targets whose start times the caller already holds.
-    void setRescueTargetsWithStartTimes(std::vector<RescueTarget> targets, bool allowed);
+    // Each target with the start time the caller saw it with; one without a
+    // start time is left out (it is never looked up here, where the pid may
+    // already name another process).
+    void setRescueTargets(std::vector<RescueTarget> targets, bool allowed);
 
     MemoryPressureLevel lastLevel() const;
 

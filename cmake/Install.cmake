@@ -1,0 +1,76 @@
+# What `cmake --install` puts on a machine, and the Debian package made of it.
+# Exactly: the app, the helper daemon, its two systemd units, the desktop entry
+# and the icon.
+
+include(GNUInstallDirs)
+
+# systemd reads system units from lib/systemd/system under /usr and /usr/local.
+set(VANTRY_SYSTEMD_UNIT_DIR lib/systemd/system)
+
+set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
+
+install(TARGETS vantry RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS com.vantry.bellows RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantry)
+
+# packaging/ holds the units as the package installs them, naming the daemon
+# at its path under /usr. They are copied at install time, when the prefix is
+# known (cmake --install --prefix, CPack), and rewritten to name the daemon and
+# the app where this install puts them.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VANTRY_SRC}/privileged/DaemonIdentity.h)
+file(STRINGS ${VANTRY_SRC}/privileged/DaemonIdentity.h _identity REGEX "kInstalled(App|Daemon)Executable = ")
+string(REGEX MATCH "kInstalledAppExecutable = \"([^\"]+)\"" _ "${_identity}")
+set(_expected_app ${CMAKE_MATCH_1})
+string(REGEX MATCH "kInstalledDaemonExecutable = \"([^\"]+)\"" _ "${_identity}")
+set(_expected_daemon ${CMAKE_MATCH_1})
+if(NOT _expected_app OR NOT _expected_daemon)
+  message(FATAL_ERROR "DaemonIdentity.h no longer names the installed executables")
+endif()
+
+install(CODE "
+set(VANTRY_UNIT_SOURCES \"${_packaging}/com.vantry.bellows.socket;${_packaging}/com.vantry.bellows.service\")
+set(VANTRY_UNIT_DIR \"${VANTRY_SYSTEMD_UNIT_DIR}\")
+set(VANTRY_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
+set(VANTRY_DAEMON_DIR \"${CMAKE_INSTALL_LIBEXECDIR}/vantry\")
+set(VANTRY_EXPECTED_APP \"${_expected_app}\")
+set(VANTRY_EXPECTED_DAEMON \"${_expected_daemon}\")
+set(VANTRY_UNIT_STAGING \"${CMAKE_CURRENT_BINARY_DIR}/units\")
+")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallUnits.cmake)
+
+install(FILES ${_packaging}/com.dunmarrow.vantry.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_packaging}/com.dunmarrow.vantry.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# --- the Debian package (scripts/package)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantry)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Vantry developers")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "system utility that keeps the machine from clogging
+Vantry watches memory pressure, processor load, temperatures, fans,
+battery, disk space and per-app traffic, names the processes behind a
+problem, and finds what can be removed and removes it safely. Its root
+helper com.vantry.bellows is started on demand by a systemd socket.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION admin)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The app turns the helper on through the administrator prompt.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pkexec)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${_packaging}/debian/postinst ${_packaging}/debian/prerm ${_packaging}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
+
+# --- checks of the installed tree and of the package
+if(VANTRY_BUILD_TESTS)
+  set(_check ${_packaging}/check-install)
+  set(_stage ${CMAKE_CURRENT_BINARY_DIR}/install-check)
+  add_test(NAME install.stage COMMAND bash ${_check} stage ${CMAKE_BINARY_DIR} ${_stage})
+  set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP vantry_install)
+  foreach(check tree desktop-entry icon units maintainer-scripts package)
+    add_test(NAME install.${check} COMMAND bash ${_check} ${check} ${CMAKE_BINARY_DIR} ${_stage})
+    set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED vantry_install SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+endif()

@@ -1,0 +1,18 @@
+#include "ai/services/AIState.h"
+
+#include "monitoring/services/StateFields.h"
+
+namespace vantry {
+
+AIState::AIState(QObject* parent) : QObject(parent) {}
+
+void AIState::setResidue(std::optional<AIResidueReport> report) {
+    residue_ = std::move(report);
+    emit residueChanged();
+}
+
+void AIState::setScanning(bool scanning) {
+    if (assignIfChanged(scanning_, scanning)) emit scanChanged();
+}
+
+}  // namespace vantry

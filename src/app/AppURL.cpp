@@ -1,0 +1,36 @@
+#include "app/AppURL.h"
+
+#include "model/TextCase.h"
+
+namespace vantry::AppURL {
+
+std::optional<VantryWindow> windowFor(std::string_view address) {
+    if (address == kDashboard) return VantryWindow::dashboard;
+    if (address == kBuildAware) return VantryWindow::buildAware;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> windowIdentifier(VantryWindow window) {
+    switch (window) {
+        case VantryWindow::dashboard: return "dashboard";
+        case VantryWindow::buildAware: return "buildAware";
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> addressFor(VantryWindow window) {
+    auto identifier = windowIdentifier(window);
+    if (!identifier) return std::nullopt;
+    return "vantry://" + lowercased(*identifier);
+}
+
+std::string handOffAddress(const std::vector<std::string>& arguments) {
+    for (const auto& argument : arguments) {
+        if (!lowercased(argument).starts_with("vantry:")) continue;
+        if (windowFor(argument)) return argument;
+        break;
+    }
+    return std::string(kDashboard);
+}
+
+}  // namespace vantry::AppURL

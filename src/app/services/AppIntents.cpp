@@ -1,0 +1,57 @@
+#include "app/services/AppIntents.h"
+
+#include "app/MenuCommands.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
+#include "monitoring/services/MemoryState.h"
+
+#include <QCoro/QCoroTimer>
+
+namespace vantry::AppIntents {
+
+QCoro::Task<IntentOutcome> perform(AppIntent intent, FreeMemoryTimings timings) {
+    VantryAppDelegate* delegate = VantryAppDelegate::current();
+    switch (intent) {
+        case AppIntent::freeMemory: {
+            auto pending = freeMemory(QPointer(delegate), timings);
+            co_return co_await pending;
+        }
+        case AppIntent::scanDisk: co_return scanDisk(delegate);
+        case AppIntent::openStatusWindow: co_return openStatusWindow(delegate);
+    }
+    co_return std::unexpected(VantryIntentError::appNotReady);
+}
+
+QCoro::Task<IntentOutcome> freeMemory(QPointer<VantryAppDelegate> delegate, FreeMemoryTimings timings) {
+    if (!delegate) co_return std::unexpected(VantryIntentError::appNotReady);
+    const Date before = delegate->model().memory().snapshot().timestamp;
+    delegate->calls().refreshMemory(true);
+    for (int pass = 0; pass < timings.passes; ++pass) {
+        if (!delegate) co_return std::unexpected(VantryIntentError::appNotReady);
+        if (delegate->model().memory().snapshot().timestamp != before) break;
+        co_await QCoro::sleepFor(timings.wait);
+    }
+    if (!delegate) co_return std::unexpected(VantryIntentError::appNotReady);
+    const Snapshot reading = delegate->model().memory().snapshot();
+    if (!offersSafeReclaim(reading)) co_return IntentResult{std::string(kNothingToReclaimText)};
+    delegate->openWindow(VantryWindow::dashboard);
+    delegate->calls().freeUpMemory();
+    co_return IntentResult{freeingDialog(reading.safeReclaimGB)};
+}
+
+IntentOutcome scanDisk(VantryAppDelegate* delegate) {
+    if (!delegate) return std::unexpected(VantryIntentError::appNotReady);
+    delegate->model().navigate(DesktopSection::disk);
+    delegate->openWindow(VantryWindow::dashboard);
+    // The category scan itself starts here once the disk service is part of the app.
+    return IntentResult{};
+}
+
+IntentOutcome openStatusWindow(VantryAppDelegate* delegate) {
+    if (!delegate) return std::unexpected(VantryIntentError::appNotReady);
+    delegate->openWindow(VantryWindow::dashboard);
+    return IntentResult{};
+}
+
+}  // namespace vantry::AppIntents

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/SettingsTab.h"
+#include "model/VantryWindow.h"
+
+namespace vantry {
+
+// The application delegate as views see it: app-level actions, chiefly
+// opening windows. Main thread only.
+class AppShellServicing {
+public:
+    virtual ~AppShellServicing() = default;
+
+    // Opens or brings forward a window or window-like destination.
+    virtual void openWindow(VantryWindow window) = 0;
+    // The settings sheet of the main window on the given tab.
+    virtual void openSettings(SettingsTab tab) = 0;
+    // The main window came on screen / went away.
+    virtual void dashboardDidAppear() = 0;
+    virtual void dashboardDidDisappear() = 0;
+    // The status item's popover has been shown.
+    virtual void popoverDidOpen() = 0;
+    // The user asked the app to quit (held while an uninstall runs).
+    virtual void requestQuit() = 0;
+};
+
+}  // namespace vantry

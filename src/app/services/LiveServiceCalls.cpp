@@ -1,0 +1,115 @@
+#include "app/services/LiveServiceCalls.h"
+
+#include "app/services/MainThreadWatchdog.h"
+#include "app/services/UpdaterController.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
+#include "disk/ScanScope.h"
+#include "helper/services/EnergyService.h"
+#include "helper/services/FanDaemon.h"
+#include "helper/services/FanService.h"
+#include "monitoring/SuspensionManager.h"
+#include "monitoring/services/MemoryService.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/MonitorsService.h"
+#include "platform/PreferenceDomain.h"
+#include "processes/services/ProcessService.h"
+#include "system/services/Watchdog.h"
+
+#include <QPointer>
+
+namespace vantry {
+
+namespace {
+
+// Continues what the previous run left paused, off the main thread, and
+// tells `done` on the main thread.
+QCoro::Task<> reconcileTask(QPointer<VantryAppDelegate> delegate, std::shared_ptr<SuspensionManager> suspension,
+                            std::function<void(long)> done) {
+    auto pending = runOffMain(QualityOfService::userInitiated, [suspension] { return suspension->reconcileAtLaunch(); });
+    auto summary = co_await pending;
+    if (delegate && done) done(summary.resumed);
+}
+
+}  // namespace
+
+void LiveServiceCalls::refreshMemory(bool force) { delegate_.memory().refresh(force); }
+
+void LiveServiceCalls::freeUpMemory() { delegate_.memory().freeUpMemory(); }
+
+void LiveServiceCalls::loadMemoryTrend() {
+    delegate_.model().memory().setTrend(MemoryService::loadTrend(*PreferenceDomain::standard()));
+}
+
+void LiveServiceCalls::saveMemoryTrend() {
+    MemoryService::saveTrend(delegate_.model().memory().trend(), *PreferenceDomain::standard());
+}
+
+void LiveServiceCalls::stageRescueTargets() { delegate_.memory().pushRescueTargets(); }
+
+void LiveServiceCalls::scanProcesses(QualityOfService qos) { delegate_.monitoring().scanProcesses(qos); }
+
+void LiveServiceCalls::sensorsTick() { delegate_.monitoring().sensorsTick(); }
+
+void LiveServiceCalls::vitalsTick() { delegate_.monitoring().vitalsTick(); }
+
+void LiveServiceCalls::overviewTick() { delegate_.monitoring().overviewTick(); }
+
+void LiveServiceCalls::overviewSlowTick() { delegate_.monitoring().overviewSlowTick(); }
+
+void LiveServiceCalls::primeMonitorBaselines() { delegate_.monitors().start(); }
+
+void LiveServiceCalls::updateBackgroundActivity() { delegate_.monitors().updateBackgroundActivity(); }
+
+void LiveServiceCalls::monitorsTick() { delegate_.monitors().tick(); }
+
+void LiveServiceCalls::resumeAllPaused() { delegate_.suspension()->resumeAll(); }
+
+void LiveServiceCalls::syncPausedOverlay() { delegate_.processes().syncPausedOverlay(); }
+
+void LiveServiceCalls::reconcilePausedProcesses(std::function<void(long)> done) {
+    reconcileTask(QPointer(&delegate_), delegate_.suspension(), std::move(done));
+}
+
+void LiveServiceCalls::refreshHelperState() { delegate_.fans().refresh(); }
+
+void LiveServiceCalls::reconcileDaemon() { delegate_.fans().verifyHelperVersion(); }
+
+void LiveServiceCalls::applyFanMode(FanMode mode) { delegate_.fans().setMode(mode); }
+
+bool LiveServiceCalls::handBackFans(double timeoutSeconds) {
+    return delegate_.fanDaemon().resetAllToAutoBlocking(timeoutSeconds);
+}
+
+void LiveServiceCalls::closeHelperConnection() { delegate_.fanDaemon().closeConnection(); }
+
+void LiveServiceCalls::refreshEnergy() { delegate_.energy().refresh(); }
+
+void LiveServiceCalls::heartbeat() { delegate_.watchdog().heartbeat(); }
+
+void LiveServiceCalls::startRunLoopWatchdog() {
+    QPointer delegate(&delegate_);
+    delegate_.watchdog().start(
+        [delegate](double seconds) {
+            if (delegate) delegate->announceStallRecovery(seconds);
+        },
+        [delegate](std::vector<pid_t> gone, double freedGB) {
+            if (delegate) delegate->recordRescue(gone, freedGB);
+        },
+        [delegate](MemoryPressureLevel level) {
+            if (delegate) delegate->applyKernelPressure(level);
+        });
+}
+
+void LiveServiceCalls::stopRunLoopWatchdog() { delegate_.watchdog().stop(); }
+
+void LiveServiceCalls::startHangWatch() { delegate_.hangs().start(); }
+
+void LiveServiceCalls::stopHangWatch() { delegate_.hangs().stop(); }
+
+void LiveServiceCalls::checkForUpdates() { delegate_.updates().checkForUpdates(); }
+
+void LiveServiceCalls::widenScanScope() { ScanScope::setCurrent(true); }
+
+}  // namespace vantry

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/services/ServiceCalls.h"
+
+#include <QCoro/QCoroTask>
+
+namespace vantry {
+
+class VantryAppDelegate;
+
+// The app's service calls: each reaches its service through the delegate's
+// lazy getter, which builds it on first use.
+class LiveServiceCalls final : public ServiceCalls {
+public:
+    explicit LiveServiceCalls(VantryAppDelegate& delegate) : delegate_(delegate) {}
+
+    void refreshMemory(bool force) override;
+    void freeUpMemory() override;
+    void loadMemoryTrend() override;
+    void saveMemoryTrend() override;
+    void stageRescueTargets() override;
+
+    void scanProcesses(QualityOfService qos) override;
+    void sensorsTick() override;
+    void vitalsTick() override;
+    void overviewTick() override;
+    void overviewSlowTick() override;
+
+    void primeMonitorBaselines() override;
+    void updateBackgroundActivity() override;
+    void monitorsTick() override;
+
+    void resumeAllPaused() override;
+    void syncPausedOverlay() override;
+    void reconcilePausedProcesses(std::function<void(long resumed)> done) override;
+
+    void refreshHelperState() override;
+    void reconcileDaemon() override;
+    void applyFanMode(FanMode mode) override;
+    bool handBackFans(double timeoutSeconds) override;
+    void closeHelperConnection() override;
+    void refreshEnergy() override;
+
+    void heartbeat() override;
+    void startRunLoopWatchdog() override;
+    void stopRunLoopWatchdog() override;
+    void startHangWatch() override;
+    void stopHangWatch() override;
+
+    void checkForUpdates() override;
+    void widenScanScope() override;
+
+private:
+    VantryAppDelegate& delegate_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/services/BackgroundLane.h"
+#ifndef Q_MOC_RUN
+#include "model/FanMode.h"
+#endif
+
+#include <functional>
+
+namespace vantry {
+
+// Every call the application delegate makes into a service, one method per
+// operation, named after it. The app's implementation reaches each service
+// through the delegate's lazy getter (building it on first use); tests put a
+// recorder in its place, so the launch, quit, job, routing, menu and intent
+// steps can be checked in order without starting real work. A service that
+// arrives later adds its operations here, to both. Main thread only.
+class ServiceCalls {
+public:
+    virtual ~ServiceCalls() = default;
+
+    // Memory (MemoryService).
+    virtual void refreshMemory(bool force) = 0;
+    virtual void freeUpMemory() = 0;
+    // The saved trend into the memory state / the state's trend saved.
+    virtual void loadMemoryTrend() = 0;
+    virtual void saveMemoryTrend() = 0;
+    virtual void stageRescueTargets() = 0;
+
+    // Monitoring (MonitoringCoordinator).
+    virtual void scanProcesses(QualityOfService qos) = 0;
+    virtual void sensorsTick() = 0;
+    virtual void vitalsTick() = 0;
+    virtual void overviewTick() = 0;
+    virtual void overviewSlowTick() = 0;
+
+    // Background monitors (MonitorsService).
+    virtual void primeMonitorBaselines() = 0;
+    virtual void updateBackgroundActivity() = 0;
+    virtual void monitorsTick() = 0;
+
+    // Processes (SuspensionManager, ProcessService).
+    virtual void resumeAllPaused() = 0;
+    virtual void syncPausedOverlay() = 0;
+    // Continues what the previous run left paused, off the main thread;
+    // `done` gets the number resumed, on the main thread.
+    virtual void reconcilePausedProcesses(std::function<void(long resumed)> done) = 0;
+
+    // Helper, fans and energy (FanService, FanDaemon, EnergyService).
+    virtual void refreshHelperState() = 0;
+    virtual void reconcileDaemon() = 0;
+    virtual void applyFanMode(FanMode mode) = 0;
+    // Blocks until the helper confirms every fan is automatic or the
+    // time-out passes; true only when confirmed.
+    virtual bool handBackFans(double timeoutSeconds) = 0;
+    virtual void closeHelperConnection() = 0;
+    virtual void refreshEnergy() = 0;
+
+    // Watchdogs (Watchdog, MainThreadWatchdog).
+    virtual void heartbeat() = 0;
+    virtual void startRunLoopWatchdog() = 0;
+    virtual void stopRunLoopWatchdog() = 0;
+    virtual void startHangWatch() = 0;
+    virtual void stopHangWatch() = 0;
+
+    // The app's own updates (UpdateService).
+    virtual void checkForUpdates() = 0;
+
+    // Full Disk Access counts as granted on Linux: walks may read other
+    // apps' data (ScanScope).
+    virtual void widenScanScope() = 0;
+};
+
+}  // namespace vantry

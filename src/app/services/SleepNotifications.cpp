@@ -1,0 +1,44 @@
+#include "app/services/SleepNotifications.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+
+namespace vantry {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.login1");
+const QString kPath = QStringLiteral("/org/freedesktop/login1");
+const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+
+}  // namespace
+
+SleepNotifications::SleepNotifications(QObject* parent) : QObject(parent) {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return;
+    watching_ = bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForSleep"), this,
+                            SLOT(prepareForSleep(bool)));
+    if (watching_) takeInhibitor();
+}
+
+void SleepNotifications::takeInhibitor() {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
+    call << QStringLiteral("sleep") << QStringLiteral("Vantry")
+         << QStringLiteral("Resuming paused processes before sleep") << QStringLiteral("delay");
+    QDBusReply<QDBusUnixFileDescriptor> reply = QDBusConnection::systemBus().call(call, QDBus::Block, 2000);
+    inhibitor_ = reply.isValid() ? reply.value() : QDBusUnixFileDescriptor();
+}
+
+void SleepNotifications::prepareForSleep(bool sleeping) {
+    if (sleeping) {
+        emit willSleep();
+        // Closing the descriptor lets the machine go to sleep.
+        inhibitor_ = QDBusUnixFileDescriptor();
+    } else {
+        emit didWake();
+        takeInhibitor();
+    }
+}
+
+}  // namespace vantry

@@ -1,0 +1,370 @@
+#include "app/services/VantryAppDelegate.h"
+
+#include "app/AuditLog.h"
+#include "app/HangMarkerStore.h"
+#include "app/services/LiveServiceCalls.h"
+#include "app/services/LocalizationManager.h"
+#include "app/services/MainThreadWatchdog.h"
+#include "app/services/PreferenceFileWatch.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/UpdaterController.h"
+#include "app/services/VantryModel.h"
+#include "helper/SystemdHelperRegistration.h"
+#include "helper/services/EnergyService.h"
+#include "helper/services/FanDaemon.h"
+#include "helper/services/FanService.h"
+#include "helper/services/MaintenanceService.h"
+#include "model/BundleInfo.h"
+#include "monitoring/OrphanDetector.h"
+#include "monitoring/PollingScheduler.h"
+#include "monitoring/SuspensionManager.h"
+#include "monitoring/services/DiagnoseService.h"
+#include "monitoring/services/EventLoopTimers.h"
+#include "monitoring/services/MemoryService.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/MonitorsService.h"
+#include "monitoring/services/ProcessState.h"
+#include "platform/OwnFolders.h"
+#include "platform/qt/UserIdleTime.h"
+#include "processes/CommandRunner.h"
+#include "processes/ProcessScanner.h"
+#include "processes/ProjectResolver.h"
+#include "processes/services/ProcessService.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/services/PowerState.h"
+#include "shell/services/SettingsState.h"
+#include "system/AudioProcesses.h"
+#include "system/SystemPressureProbe.h"
+#include "system/SystemVitals.h"
+#include "system/WiFi.h"
+#include "system/services/Watchdog.h"
+
+#include <unistd.h>
+
+namespace vantry {
+
+namespace {
+
+QPointer<VantryAppDelegate>& currentDelegate() {
+    static QPointer<VantryAppDelegate> delegate;
+    return delegate;
+}
+
+// The autopilot fields the monitoring coordinator and the diagnosis read
+// and write, over the model's autopilot state.
+class AutopilotStateAccess final : public AutopilotAccess {
+public:
+    explicit AutopilotStateAccess(AutopilotState& state) : state_(state) {}
+    AutopilotValues settings() const override { return state_.values(); }
+    BuildPhase buildPhase() const override { return state_.buildPhase(); }
+    void setBuildPhase(BuildPhase phase) override { state_.setBuildPhase(phase); }
+    std::vector<AutopilotSweep> todaySweeps() const override { return state_.todaySweeps(); }
+    void setTodaySweeps(std::vector<AutopilotSweep> sweeps) override { state_.setTodaySweeps(std::move(sweeps)); }
+    void setFreedTodayGB(double gb) override { state_.setFreedTodayGB(gb); }
+
+private:
+    AutopilotState& state_;
+};
+
+PermissionStatus statusOf(HelperPermission permission) {
+    switch (permission) {
+        case HelperPermission::granted: return PermissionStatus::granted;
+        case HelperPermission::denied: return PermissionStatus::denied;
+        case HelperPermission::notDetermined: return PermissionStatus::notDetermined;
+    }
+    return PermissionStatus::notDetermined;
+}
+
+}  // namespace
+
+VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {
+    Q_ASSERT(parts_.application);
+    model_ = new VantryModel(this);
+    audit_ = parts_.audit ? parts_.audit : std::make_shared<AuditLog>();
+    suspension_ = parts_.suspension ? parts_.suspension : std::make_shared<SuspensionManager>();
+    localization_ = new LocalizationManager(LocalizationManager::shippedLocalizations(), this);
+    fanDaemon_ = std::make_unique<FanDaemon>(HelperEndpoint{},
+                                             std::make_shared<SystemdHelperRegistration>(systemCommandRunner()));
+    updater_ = std::make_unique<UpdaterController>();
+    watchdog_ = std::make_shared<Watchdog>(30.0, 5.0);
+    scheduler_ = std::make_unique<PollingScheduler>(
+        parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>());
+    autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
+    calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
+    quitWait_.setSingleShot(true);
+    connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
+    currentDelegate() = this;
+}
+
+VantryAppDelegate::~VantryAppDelegate() {
+    if (defaultsObserver_) stopObservingAllPreferenceDomains(defaultsObserver_);
+    if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
+    // Services go before the shared objects they were given.
+    services_.reset();
+    updates_.reset();
+    maintenance_.reset();
+    energy_.reset();
+    fans_.reset();
+    diagnose_.reset();
+    processes_.reset();
+    monitors_.reset();
+    monitoring_.reset();
+    memory_.reset();
+    calls_.reset();
+}
+
+VantryAppDelegate* VantryAppDelegate::current() { return currentDelegate().data(); }
+
+// MARK: - Lazy services
+
+std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> VantryAppDelegate::toastPresenter() {
+    QPointer self(this);
+    return [self](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+        if (self) self->model_->showToast(text, style, std::move(icon));
+    };
+}
+
+MainThreadWatchdog& VantryAppDelegate::hangs() {
+    if (!hangs_) {
+        std::string version = appShortVersion();
+        auto marker = HangMarkerStore::open(applicationSupportFolder(), version);
+        if (!marker) launchLog_.error("The hang marker could not be opened; hangs are watched without it.");
+        auto probe = std::make_shared<SystemPressureProbe>();
+        hangs_ = std::make_unique<MainThreadWatchdog>(
+            HangThresholds::standard(), std::make_shared<BreadcrumbRing>(),
+            marker ? std::move(*marker) : nullptr, version, [probe] { return probe->sample(); });
+    }
+    return *hangs_;
+}
+
+MemoryService& VantryAppDelegate::memory() {
+    if (!memory_) {
+        QPointer self(this);
+        std::weak_ptr<Watchdog> watchdog = watchdog_;
+        MemoryServiceParts parts;
+        parts.memory = &model_->memory();
+        parts.process = &model_->process();
+        parts.uiVisible = [self] { return self && self->isUIVisible(); };
+        parts.menuBarNudge = [self] { return self && self->model_->settings().values().menuBarNudge; };
+        parts.sustainedPressureAlerts = [self] {
+            return self && self->model_->settings().values().sustainedPressureAlerts;
+        };
+        parts.autopilotEnabled = [self] { return self && self->model_->autopilot().enabled(); };
+        parts.kernelLevel = [watchdog] {
+            auto live = watchdog.lock();
+            return live ? live->lastLevel() : MemoryPressureLevel::unknown;
+        };
+        parts.setRescueTargets = [watchdog](std::vector<RescueCandidate> candidates, bool allowed) {
+            auto live = watchdog.lock();
+            if (!live) return;
+            std::vector<Watchdog::RescueTarget> targets;
+            for (const auto& candidate : candidates) {
+                targets.push_back({candidate.token.pid, candidate.token.startTime, candidate.footprintGB});
+            }
+            live->setRescueTargets(std::move(targets), allowed);
+        };
+        parts.defaults = PreferenceDomain::standard();
+        memory_ = std::make_unique<MemoryService>(std::move(parts));
+    }
+    return *memory_;
+}
+
+MonitoringCoordinator& VantryAppDelegate::monitoring() {
+    if (!monitoring_) {
+        QPointer self(this);
+        MonitoringCoordinatorParts parts;
+        parts.memory = &model_->memory();
+        parts.process = &model_->process();
+        parts.vitals = &model_->vitals();
+        parts.autopilot = autopilotAccess_.get();
+        parts.audit = audit_;
+        parts.suspension = suspension_;
+        parts.scanner = std::make_shared<ProcessScanner>(std::make_shared<ProjectResolver>(10, 300.0));
+        parts.orphans = std::make_shared<OrphanDetector>();
+        parts.audio = std::make_shared<SystemAudioProcesses>();
+        parts.vitalsSampler = std::make_shared<SystemVitals>();
+        parts.syncPausedOverlay = [self] {
+            if (self) self->calls().syncPausedOverlay();
+        };
+        parts.stageRescueTargets = [self] {
+            if (self) self->calls().stageRescueTargets();
+        };
+        parts.isDemoRunning = [self] { return self && self->diagnose().demoRunning(); };
+        parts.popoverVisible = [self] { return self && self->model_->popoverVisible; };
+        parts.mainWindowVisible = [self] { return self && self->model_->dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
+        parts.onOverviewPhase = [self] { return !self || self->model_->phase() == Phase::overview; };
+        parts.showToast = [self](const std::string& text, ToastStyle style, const std::string& icon) {
+            if (self) self->model_->showToast(text, style, icon.empty() ? std::nullopt : std::optional(icon));
+        };
+        // No input for a while reads as "not idle" when logind cannot tell.
+        parts.idleSeconds = [] { return secondsSinceLastInput().value_or(0); };
+        parts.commands = systemCommandRunner();
+        parts.wifi = [] { return readWiFiDetails(); };
+        parts.ownPid = ::getpid();
+        monitoring_ = std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }
+    return *monitoring_;
+}
+
+MonitorsService& VantryAppDelegate::monitors() {
+    if (!monitors_) {
+        QPointer self(this);
+        auto switches = [self] {
+            AlertingMonitors on;
+            if (!self) return on;
+            const auto& settings = self->model_->settings().values();
+            on.backupAlerts = settings.backupAlerts;
+            on.privacyAlerts = settings.privacyAlerts;
+            on.bluetoothLowBattery = settings.bluetoothLowBatteryAlerts;
+            on.autopilot = self->model_->autopilot().enabled();
+            return on;
+        };
+        monitors_ = std::make_unique<MonitorsService>(MonitorsService::systemParts(std::move(switches)));
+    }
+    return *monitors_;
+}
+
+ProcessService& VantryAppDelegate::processes() {
+    if (!processes_) {
+        QPointer self(this);
+        ProcessServiceParts parts;
+        parts.process = &model_->process();
+        parts.memory = &model_->memory();
+        parts.vitals = &model_->vitals();
+        parts.suspension = suspension_;
+        parts.audit = audit_;
+        parts.showToast = toastPresenter();
+        parts.refreshAfterQuit = [self] {
+            if (self) self->calls().refreshMemory(false);
+        };
+        processes_ = std::make_unique<ProcessService>(std::move(parts));
+    }
+    return *processes_;
+}
+
+DiagnoseService& VantryAppDelegate::diagnose() {
+    if (!diagnose_) {
+        DiagnoseServiceParts parts;
+        parts.memory = &model_->memory();
+        parts.autopilot = autopilotAccess_.get();
+        diagnose_ = std::make_unique<DiagnoseService>(std::move(parts));
+    }
+    return *diagnose_;
+}
+
+FanService& VantryAppDelegate::fans() {
+    if (!fans_) {
+        QPointer self(this);
+        FanServiceParts parts;
+        parts.power = &model_->power();
+        parts.daemon = fanDaemon_.get();
+        parts.showToast = toastPresenter();
+        parts.recordHelperPermission = [self](HelperPermission permission) {
+            if (self) self->model_->permissions().setStatus(PermissionID::privilegedHelper, statusOf(permission));
+        };
+        fans_ = std::make_unique<FanService>(std::move(parts));
+    }
+    return *fans_;
+}
+
+EnergyService& VantryAppDelegate::energy() {
+    if (!energy_) {
+        EnergyServiceParts parts;
+        parts.power = &model_->power();
+        parts.daemon = fanDaemon_.get();
+        parts.showToast = toastPresenter();
+        energy_ = std::make_unique<EnergyService>(std::move(parts));
+    }
+    return *energy_;
+}
+
+MaintenanceService& VantryAppDelegate::maintenance() {
+    if (!maintenance_) {
+        QPointer self(this);
+        MaintenanceServiceParts parts;
+        parts.state = &model_->maintenance();
+        parts.daemon = fanDaemon_.get();
+        parts.showToast = toastPresenter();
+        parts.reconcileDaemon = [self] {
+            if (self) self->calls().reconcileDaemon();
+        };
+        maintenance_ = std::make_unique<MaintenanceService>(std::move(parts));
+    }
+    return *maintenance_;
+}
+
+UpdateService& VantryAppDelegate::updates() {
+    if (!updates_) updates_ = std::make_unique<UpdateService>(*updater_);
+    return *updates_;
+}
+
+const AppServices& VantryAppDelegate::services() {
+    if (!services_) {
+        AppServices built;
+        built.memory = &memory();
+        built.processes = &processes();
+        built.maintenance = &maintenance();
+        built.fans = &fans();
+        built.energy = &energy();
+        built.updates = &updates();
+        built.diagnose = &diagnose();
+        built.shell = this;
+        services_ = built;
+    }
+    return *services_;
+}
+
+// MARK: - Breadcrumbs
+
+void VantryAppDelegate::recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject) {
+    if (!didStartUp_) return;
+    hangs().crumbs().record(kind, subject);
+}
+
+// MARK: - Polling jobs
+
+bool VantryAppDelegate::isUIVisible() const { return model_->popoverVisible || model_->dashboardVisible; }
+
+std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
+    QPointer self(this);
+    auto call = [self](auto action) {
+        return [self, action] {
+            if (self) action(self->calls());
+        };
+    };
+    switch (job) {
+        case PollingJobID::heartbeat: return call([](ServiceCalls& c) { c.heartbeat(); });
+        case PollingJobID::memory: return call([](ServiceCalls& c) { c.refreshMemory(false); });
+        case PollingJobID::sensors: return call([](ServiceCalls& c) { c.sensorsTick(); });
+        case PollingJobID::process: return call([](ServiceCalls& c) { c.scanProcesses(QualityOfService::utility); });
+        case PollingJobID::vitals: return call([](ServiceCalls& c) { c.vitalsTick(); });
+        case PollingJobID::monitors: return call([](ServiceCalls& c) { c.monitorsTick(); });
+        case PollingJobID::overview: return call([](ServiceCalls& c) { c.overviewTick(); });
+        case PollingJobID::overviewSlow: return call([](ServiceCalls& c) { c.overviewSlowTick(); });
+        // Devices, the Trash and network traffic join with their services.
+        case PollingJobID::devices:
+        case PollingJobID::bin:
+        case PollingJobID::network:
+        case PollingJobID::networkUsage: return {};
+    }
+    return {};
+}
+
+void VantryAppDelegate::scheduleJobs() {
+    QPointer self(this);
+    scheduler_->isUIVisible = [self] { return self && self->isUIVisible(); };
+    std::vector<PollingScheduler::Job> jobs;
+    for (const auto& spec : kPollingJobTable) {
+        auto tick = tickFor(spec.id);
+        if (!tick) continue;
+        jobs.push_back({std::string(spec.name), spec.interval, spec.tolerance, spec.hiddenStride, spec.firesAtLaunch,
+                        spec.launchDelay, std::move(tick)});
+    }
+    scheduler_->start(std::move(jobs));
+}
+
+}  // namespace vantry

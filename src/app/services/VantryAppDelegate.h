@@ -1,0 +1,223 @@
+#pragma once
+
+#include "app/PollingJobTable.h"
+#include "app/QuitDeferral.h"
+#include "app/services/AppServices.h"
+#include "app/services/AppShellServicing.h"
+#include "app/services/DestructiveBatch.h"
+#include "feedback/Breadcrumb.h"
+#include "model/MemoryCondition.h"
+#include "model/ToastMessage.h"
+#include "platform/Log.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+class ApplicationControl;
+class AuditLog;
+class AutopilotAccess;
+class DiagnoseService;
+class EnergyService;
+class FanDaemon;
+class FanService;
+class LocalizationManager;
+class MainThreadWatchdog;
+class MaintenanceService;
+class MemoryService;
+class MonitoringCoordinator;
+class MonitorsService;
+class PollingScheduler;
+class PreferenceFileWatch;
+class ProcessService;
+class SchedulerTimers;
+class ServiceCalls;
+class SuspensionManager;
+class UpdateService;
+class UpdaterController;
+class VantryAppDelegate;
+class VantryModel;
+class Watchdog;
+class WindowOpening;
+
+// What the delegate is built from. main() passes the application and the
+// single-instance check; tests pass fakes and a recorder of service calls.
+struct VantryAppDelegateParts {
+    // A test executable sets this: the launch then does nothing at all.
+    bool testRun = false;
+    ApplicationControl* application = nullptr;  // required; outlives the delegate
+    // The single-instance check: true when another copy of the app runs (it
+    // has been handed the address the app was started with, when it could
+    // be reached).
+    std::function<bool()> anotherCopyRuns;
+    // The calls into services; the live ones when left empty.
+    std::function<std::unique_ptr<ServiceCalls>(VantryAppDelegate&)> serviceCalls;
+    // The polling jobs' timers; the event loop's when left empty.
+    std::shared_ptr<SchedulerTimers> timers;
+    // Left empty: the files in the app's data folder.
+    std::shared_ptr<AuditLog> audit;
+    std::shared_ptr<SuspensionManager> suspension;
+    // A quit held for uninstall batches goes ahead after this long.
+    std::chrono::milliseconds quitWaitLimit{60'000};
+    // Interruptions of the helper connection within this time cause one reconcile.
+    std::chrono::milliseconds helperReconcileDelay{2'000};
+};
+
+// The owner of every long-lived object of the app. The initialiser makes
+// the few objects that must exist before launch (the model, the audit log,
+// the suspension registry, localisation, the helper client, the updater,
+// the run-loop watchdog and an empty scheduler); every service is built on
+// first use by its getter and kept for the life of the process. The launch,
+// the quit, the polling jobs, window routing, the menu commands and the
+// intents reach services only through `calls()`. Main thread only.
+class VantryAppDelegate : public QObject, public AppShellServicing {
+    Q_OBJECT
+public:
+    explicit VantryAppDelegate(VantryAppDelegateParts parts, QObject* parent = nullptr);
+    ~VantryAppDelegate() override;
+
+    // The live delegate, for code that is not handed it; empty before the
+    // initialiser has finished and after the delegate is gone.
+    static VantryAppDelegate* current();
+
+    VantryModel& model() const { return *model_; }
+    const std::shared_ptr<AuditLog>& audit() const { return audit_; }
+    const std::shared_ptr<SuspensionManager>& suspension() const { return suspension_; }
+    LocalizationManager& localization() const { return *localization_; }
+    FanDaemon& fanDaemon() const { return *fanDaemon_; }
+    UpdaterController& updater() const { return *updater_; }
+    Watchdog& watchdog() const { return *watchdog_; }
+    PollingScheduler& scheduler() const { return *scheduler_; }
+    ApplicationControl& application() const { return *parts_.application; }
+    ServiceCalls& calls() const { return *calls_; }
+
+    // Built on first use and kept.
+    MainThreadWatchdog& hangs();
+    MemoryService& memory();
+    MonitoringCoordinator& monitoring();
+    MonitorsService& monitors();
+    ProcessService& processes();
+    DiagnoseService& diagnose();
+    FanService& fans();
+    EnergyService& energy();
+    MaintenanceService& maintenance();
+    UpdateService& updates();
+    // Every service behind its interface; the first call builds them all.
+    const AppServices& services();
+
+    // Launch.
+    void willFinishLaunching();
+    void didFinishLaunching();
+    bool didStartUp() const { return didStartUp_; }
+    // Onboarding is done: remembered, and the first-clear card is due once.
+    void completeOnboarding();
+
+    // Quit. Every quit request (menu, signals, the session's end) comes here.
+    void requestQuit() override;
+    QuitDeferral::Reply shouldTerminate();
+    // The quit steps; nothing unless the launch passed its single-instance check.
+    void willTerminate();
+    // One uninstall batch, until the returned value is destroyed.
+    DestructiveBatch beginDestructiveBatch();
+    int destructiveBatchesInFlight() const { return quit_.batchesInFlight(); }
+    bool terminationDeferred() const { return quit_.quitHeld(); }
+
+    // Sleep, wake, activation, defaults.
+    void systemWillSleep();
+    void systemDidWake();
+    void appDidBecomeActive();
+    void defaultsDidChange();
+
+    // Handlers installed at launch.
+    void helperConnectionInterrupted();
+    void announceStallRecovery(double seconds);
+    void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
+    void applyKernelPressure(MemoryPressureLevel level);
+    void announcePendingRescue();
+
+    // Polling jobs.
+    void scheduleJobs();
+    bool isUIVisible() const;
+    // The tick of a job, or nothing while its service is not part of the app.
+    std::function<void()> tickFor(PollingJobID job);
+
+    // Window routing.
+    void openWindow(VantryWindow window) override;
+    void openSettings(SettingsTab tab) override;
+    // The open-window action of the windowing side, valid while `lifetime` lives.
+    void installWindowActions(WindowOpening* actions, QObject* lifetime);
+    void dashboardDidAppear() override;
+    void dashboardDidDisappear() override;
+    void popoverDidOpen() override;
+    void windowOcclusionChanged(bool dashboardOnScreen);
+    bool applicationShouldHandleReopen();
+    // A "vantry://" address from a second launch or the command line.
+    void handleURL(std::string_view address);
+    std::optional<VantryWindow> pendingWindowOpen() const { return pendingWindowOpen_; }
+
+    void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
+
+private:
+    // VantryModel.showToast, for the services; does nothing once the delegate is gone.
+    std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> toastPresenter();
+    void endDestructiveBatch();
+    void terminateNow();
+    void heldQuitTimedOut();
+    void showPopoverDiskTab();
+
+    VantryAppDelegateParts parts_;
+    VantryModel* model_;
+    std::shared_ptr<AuditLog> audit_;
+    std::shared_ptr<SuspensionManager> suspension_;
+    LocalizationManager* localization_;
+    std::unique_ptr<FanDaemon> fanDaemon_;
+    std::unique_ptr<UpdaterController> updater_;
+    std::shared_ptr<Watchdog> watchdog_;
+    std::unique_ptr<PollingScheduler> scheduler_;
+    std::unique_ptr<AutopilotAccess> autopilotAccess_;
+
+    std::unique_ptr<MainThreadWatchdog> hangs_;
+    std::unique_ptr<MemoryService> memory_;
+    std::unique_ptr<MonitoringCoordinator> monitoring_;
+    std::unique_ptr<MonitorsService> monitors_;
+    std::unique_ptr<ProcessService> processes_;
+    std::unique_ptr<DiagnoseService> diagnose_;
+    std::unique_ptr<FanService> fans_;
+    std::unique_ptr<EnergyService> energy_;
+    std::unique_ptr<MaintenanceService> maintenance_;
+    std::unique_ptr<UpdateService> updates_;
+    std::optional<AppServices> services_;
+
+    std::unique_ptr<ServiceCalls> calls_;
+    std::unique_ptr<PreferenceFileWatch> preferenceWatch_;
+    int defaultsObserver_ = 0;
+
+    QPointer<QObject> windowActionsLifetime_;
+    WindowOpening* windowActions_ = nullptr;
+    WindowOpening* windowActions() const;
+    std::optional<VantryWindow> pendingWindowOpen_;
+
+    QuitDeferral quit_;
+    QTimer quitWait_;
+    bool terminating_ = false;
+    bool didStartUp_ = false;
+    bool reconcilePending_ = false;
+
+    Log launchLog_{"launch"};
+    Log windowsLog_{"windows"};
+    Log helperLog_{"helper"};
+};
+
+}  // namespace vantry

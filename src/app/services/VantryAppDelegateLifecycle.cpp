@@ -1,0 +1,274 @@
+// Launch, quit, sleep, wake, activation, defaults changes and the handlers
+// the launch installs.
+#include "app/AuditLog.h"
+#include "app/StoredValues.h"
+#include "app/services/ApplicationControl.h"
+#include "app/services/PreferenceFileWatch.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
+#include "apps/services/AppsState.h"
+#include "helper/services/FanDaemon.h"
+#include "helper/services/FanService.h"
+#include "model/AppDefaults.h"
+#include "model/FeatureFlag.h"
+#include "monitoring/MemorySampler.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "processes/ProcessHistory.h"
+#include "shell/services/PowerState.h"
+#include "shell/services/SettingsState.h"
+#include "ui/ValueFormatting.h"
+
+#include <QMetaObject>
+
+#include <cmath>
+#include <set>
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kIgnoredUpdatesKey = "vantry.ignoredUpdates.v1";
+constexpr const char* kPendingRescueCountKey = "vantry.pendingRescue.count";
+constexpr const char* kPendingRescueGBKey = "vantry.pendingRescue.gb";
+constexpr double kFanHandBackSeconds = 2.0;
+constexpr std::size_t kProcessHistoryCapacity = 90;
+
+}  // namespace
+
+// MARK: - Launch
+
+void VantryAppDelegate::willFinishLaunching() {
+    if (parts_.testRun) return;
+    if (AppDefaults::boolValue("vantry.menuBarOnly", false)) return;
+    application().setActivationPolicy(ActivationPolicy::regular);
+}
+
+void VantryAppDelegate::didFinishLaunching() {
+    if (parts_.testRun) return;
+    if (parts_.anotherCopyRuns && parts_.anotherCopyRuns()) {
+        launchLog_.notice("Another copy of Vantry is running; it was asked to show its window, and this one quits.");
+        application().quit();
+        return;
+    }
+    didStartUp_ = true;
+
+    calls().startHangWatch();
+    recordBreadcrumb(Breadcrumb::Kind::workBegan, Breadcrumb::Subject::launch);
+    model_->setShell(this, this);
+
+    model_->loadSettings();
+    if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
+    calls().loadMemoryTrend();
+    calls().widenScanScope();
+    auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
+    model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
+
+    // Defaults changes, ours and those written from outside into the files.
+    QPointer self(this);
+    defaultsObserver_ = observeAllPreferenceDomains([self](const std::string&, const std::string&) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) self->defaultsDidChange();
+            },
+            Qt::QueuedConnection);
+    });
+    preferenceWatch_ = std::make_unique<PreferenceFileWatch>(
+        std::vector<std::shared_ptr<PreferenceDomain>>{PreferenceDomain::standard(), AppDefaults::storePointer()});
+
+    calls().reconcilePausedProcesses([self](long resumed) {
+        if (!self || resumed < 1) return;
+        self->model_->showToast("Resumed " + std::to_string(resumed) + " processes left paused from last session",
+                                ToastStyle::info, "play.circle");
+    });
+    fanDaemon().onInterruption = [self] {
+        if (self) self->helperConnectionInterrupted();
+    };
+    calls().refreshHelperState();
+    calls().refreshEnergy();
+    calls().reconcileDaemon();
+
+    services();
+    calls().refreshMemory(false);
+    model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
+    calls().scanProcesses(QualityOfService::utility);
+    calls().primeMonitorBaselines();
+    calls().updateBackgroundActivity();
+    scheduleJobs();
+    calls().startRunLoopWatchdog();
+    calls().stageRescueTargets();
+
+    if (model_->needsOnboarding()) {
+        if (!model_->settings().skipIntro()) {
+            openWindow(VantryWindow::dashboard);
+        } else {
+            completeOnboarding();
+        }
+    }
+    recordBreadcrumb(Breadcrumb::Kind::workEnded, Breadcrumb::Subject::launch);
+}
+
+void VantryAppDelegate::completeOnboarding() {
+    if (!model_->needsOnboarding()) return;
+    auto& store = AppDefaults::store();
+    store.set("vantry.onboarded", true);
+    model_->setNeedsOnboarding(false);
+    if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
+}
+
+// MARK: - Quit
+
+QuitDeferral::Reply VantryAppDelegate::shouldTerminate() {
+    auto reply = quit_.requestQuit();
+    if (reply == QuitDeferral::Reply::later) {
+        model_->showToast("Finishing an uninstall before quitting\u2026", ToastStyle::info, "hourglass");
+        if (!quitWait_.isActive()) {
+            quitWait_.start(parts_.quitWaitLimit);
+            launchLog_.notice("Quit held until {} uninstall batch(es) end.", quit_.batchesInFlight());
+        }
+    }
+    return reply;
+}
+
+void VantryAppDelegate::requestQuit() {
+    if (terminating_) return;
+    if (shouldTerminate() == QuitDeferral::Reply::now) terminateNow();
+}
+
+void VantryAppDelegate::terminateNow() {
+    if (terminating_) return;
+    terminating_ = true;
+    quitWait_.stop();
+    willTerminate();
+    application().quit();
+}
+
+void VantryAppDelegate::heldQuitTimedOut() {
+    if (!quit_.releaseHeldQuit()) return;
+    launchLog_.error("Quitting although {} uninstall batch(es) did not end within {:g} s.", quit_.batchesInFlight(),
+                     std::chrono::duration<double>(parts_.quitWaitLimit).count());
+    terminateNow();
+}
+
+DestructiveBatch VantryAppDelegate::beginDestructiveBatch() {
+    quit_.beginBatch();
+    QPointer self(this);
+    return DestructiveBatch([self] {
+        if (self) self->endDestructiveBatch();
+    });
+}
+
+void VantryAppDelegate::endDestructiveBatch() {
+    if (quit_.endBatch()) terminateNow();
+}
+
+void VantryAppDelegate::willTerminate() {
+    if (!didStartUp_) return;
+    calls().stopRunLoopWatchdog();
+    calls().saveMemoryTrend();
+    calls().resumeAllPaused();
+    const auto& power = model_->power();
+    if (FanService::fansAreForced(power.fanMode(), power.fanCapabilities())) {
+        recordBreadcrumb(Breadcrumb::Kind::daemonCall, Breadcrumb::Subject::daemon);
+        bool confirmed = calls().handBackFans(kFanHandBackSeconds);
+        recordBreadcrumb(Breadcrumb::Kind::daemonReturned, Breadcrumb::Subject::daemon);
+        helperLog_.notice("quitting with forced fans; hand-back {}", pub(confirmed ? "confirmed" : "FAILED"));
+    }
+    calls().closeHelperConnection();
+    calls().stopHangWatch();
+}
+
+// MARK: - Sleep, wake, activation, defaults
+
+void VantryAppDelegate::systemWillSleep() {
+    calls().saveMemoryTrend();
+    if (model_->process().suspendedPids().empty()) return;
+    calls().resumeAllPaused();
+    model_->process().setSuspendedPids({});
+    calls().syncPausedOverlay();
+}
+
+void VantryAppDelegate::systemDidWake() {
+    const auto& power = model_->power();
+    if (power.fanMode() != FanMode::automatic && power.fanDaemonState() == FanDaemonState::enabled) {
+        calls().applyFanMode(power.fanMode());
+    }
+    calls().refreshEnergy();
+}
+
+void VantryAppDelegate::appDidBecomeActive() {
+    announcePendingRescue();
+    if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
+}
+
+void VantryAppDelegate::defaultsDidChange() {
+    auto enabled = enabledFeatureFlags();
+    if (enabled == model_->settings().features()) return;
+    model_->settings().setFeatures(std::move(enabled));
+    model_->pruneHiddenSections();
+}
+
+// MARK: - Handlers installed at launch
+
+void VantryAppDelegate::helperConnectionInterrupted() {
+    QPointer self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self || self->reconcilePending_) return;
+            self->reconcilePending_ = true;
+            QTimer::singleShot(self->parts_.helperReconcileDelay, self.data(), [self] {
+                self->reconcilePending_ = false;
+                self->calls().reconcileDaemon();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void VantryAppDelegate::announceStallRecovery(double seconds) {
+    auto whole = static_cast<long long>(std::trunc(seconds));
+    model_->showToast("Vantry recovered from a " + std::to_string(whole) + "s stall", ToastStyle::info, "bolt.heart");
+}
+
+void VantryAppDelegate::recordRescue(const std::vector<pid_t>& pids, double reclaimedGB) {
+    std::set<pid_t> ended(pids.begin(), pids.end());
+    auto orphans = model_->process().orphans();
+    std::erase_if(orphans, [&](const OrphanedProcess& orphan) { return ended.contains(orphan.pid); });
+    model_->process().setOrphans(std::move(orphans));
+    audit_->record("watchdog-rescue", std::to_string(pids.size()) + " reaped under memory pressure", reclaimedGB,
+                   false);
+    auto& store = AppDefaults::store();
+    auto count = store.object(kPendingRescueCountKey).and_then(&PropertyValue::integerReading).value_or(0);
+    auto gigabytes = store.object(kPendingRescueGBKey).and_then(&PropertyValue::doubleReading).value_or(0);
+    PreferenceDomain::Batch batch(store);
+    store.set(kPendingRescueCountKey, count + static_cast<std::int64_t>(pids.size()));
+    store.set(kPendingRescueGBKey, gigabytes + reclaimedGB);
+}
+
+void VantryAppDelegate::applyKernelPressure(MemoryPressureLevel level) {
+    auto& memory = model_->memory();
+    memory.setKernelPressure(level);
+    Snapshot snapshot = memory.snapshot();
+    snapshot.health = memoryHealth(snapshot, level);
+    memory.setSnapshot(std::move(snapshot));
+}
+
+void VantryAppDelegate::announcePendingRescue() {
+    auto& store = AppDefaults::store();
+    auto count = store.object(kPendingRescueCountKey).and_then(&PropertyValue::integerReading).value_or(0);
+    if (count < 1) return;
+    auto gigabytes = store.object(kPendingRescueGBKey).and_then(&PropertyValue::doubleReading).value_or(0);
+    {
+        PreferenceDomain::Batch batch(store);
+        store.set(kPendingRescueCountKey, 0);
+        store.set(kPendingRescueGBKey, 0.0);
+    }
+    std::string suffix = gigabytes >= 0.1 ? " \u00b7 reclaimed " + formatCapacityGB(gigabytes) : "";
+    model_->showToast("While you were away: Vantry stopped " + std::to_string(count) + " runaway processes" + suffix,
+                      ToastStyle::info, "bolt.heart");
+}
+
+}  // namespace vantry

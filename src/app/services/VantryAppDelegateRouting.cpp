@@ -1,0 +1,138 @@
+// Window routing: the one way every part of the app opens a window or a
+// window-like destination, and the record of what is on screen.
+#include "app/AppURL.h"
+#include "app/services/ApplicationControl.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
+#include "app/services/WindowOpening.h"
+#include "shell/services/SettingsState.h"
+
+namespace vantry {
+
+namespace {
+
+Breadcrumb::Subject breadcrumbSubject(VantryWindow window) {
+    switch (window) {
+        case VantryWindow::dashboard:
+        case VantryWindow::about: return Breadcrumb::Subject::dashboard;
+        case VantryWindow::settings:
+        case VantryWindow::autopilot: return Breadcrumb::Subject::settings;
+        case VantryWindow::buildAware: return Breadcrumb::Subject::developer;
+        case VantryWindow::devSpace:
+        case VantryWindow::explorer: return Breadcrumb::Subject::disk;
+    }
+    return Breadcrumb::Subject::dashboard;
+}
+
+}  // namespace
+
+WindowOpening* VantryAppDelegate::windowActions() const { return windowActionsLifetime_ ? windowActions_ : nullptr; }
+
+void VantryAppDelegate::openWindow(VantryWindow window) {
+    recordBreadcrumb(Breadcrumb::Kind::route, breadcrumbSubject(window));
+    switch (window) {
+        case VantryWindow::settings: openSettings(SettingsTab::general); return;
+        case VantryWindow::autopilot: openSettings(SettingsTab::autopilot); return;
+        case VantryWindow::about:
+            openWindow(VantryWindow::dashboard);
+            model_->setShowAbout(true);
+            return;
+        case VantryWindow::devSpace:
+        case VantryWindow::explorer: showPopoverDiskTab(); return;
+        case VantryWindow::dashboard:
+        case VantryWindow::buildAware: break;
+    }
+    const std::string identifier(*AppURL::windowIdentifier(window));
+    if (auto* actions = windowActions()) {
+        if (window == VantryWindow::buildAware) {
+            actions->openWindow(identifier);
+            return;
+        }
+        if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
+        actions->openWindow(identifier);
+        application().activate();
+        application().bringDashboardForward();
+        calls().refreshMemory(false);
+        calls().scanProcesses(QualityOfService::userInitiated);
+        return;
+    }
+    // No window has handed over its action yet: the request waits for it.
+    pendingWindowOpen_ = window;
+    if (window == VantryWindow::dashboard && !model_->settings().menuBarOnly()) {
+        application().setActivationPolicy(ActivationPolicy::regular);
+    }
+    application().activate();
+    windowsLog_.notice("Opening {} waits until the windows can be opened.", pub(identifier));
+}
+
+void VantryAppDelegate::openSettings(SettingsTab tab) {
+    model_->setSettingsTab(tab);
+    openWindow(VantryWindow::dashboard);
+    model_->setShowSettings(true);
+}
+
+void VantryAppDelegate::showPopoverDiskTab() {
+    model_->setTab(PTab::disk);
+    model_->setPhase(Phase::overview);
+}
+
+void VantryAppDelegate::installWindowActions(WindowOpening* actions, QObject* lifetime) {
+    windowActions_ = actions;
+    windowActionsLifetime_ = lifetime;
+    if (auto pending = std::exchange(pendingWindowOpen_, std::nullopt)) openWindow(*pending);
+}
+
+void VantryAppDelegate::popoverDidOpen() {
+    recordBreadcrumb(Breadcrumb::Kind::route, Breadcrumb::Subject::menuBar);
+    model_->popoverVisible = true;
+    calls().refreshMemory(false);
+    calls().scanProcesses(QualityOfService::userInitiated);
+}
+
+void VantryAppDelegate::dashboardDidAppear() {
+    recordBreadcrumb(Breadcrumb::Kind::route, Breadcrumb::Subject::dashboard);
+    model_->dashboardVisible = true;
+    if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
+    calls().refreshMemory(false);
+    calls().scanProcesses(QualityOfService::userInitiated);
+}
+
+void VantryAppDelegate::dashboardDidDisappear() {
+    model_->dashboardVisible = false;
+    application().setActivationPolicy(model_->settings().menuBarOnly() ? ActivationPolicy::accessory
+                                                                       : ActivationPolicy::regular);
+}
+
+void VantryAppDelegate::windowOcclusionChanged(bool dashboardOnScreen) {
+    if (dashboardOnScreen) {
+        if (model_->dashboardVisible) return;
+        model_->dashboardVisible = true;
+        calls().refreshMemory(false);
+        calls().vitalsTick();
+        calls().scanProcesses(QualityOfService::utility);
+        return;
+    }
+    model_->dashboardVisible = false;
+}
+
+bool VantryAppDelegate::applicationShouldHandleReopen() {
+    auto presence = application().dashboardPresence();
+    if (presence == DashboardPresence::visible || presence == DashboardPresence::miniaturised) {
+        application().activate();
+        application().bringDashboardForward();
+    } else {
+        openWindow(VantryWindow::dashboard);
+    }
+    return false;
+}
+
+void VantryAppDelegate::handleURL(std::string_view address) {
+    if (auto window = AppURL::windowFor(address)) {
+        openWindow(*window);
+        return;
+    }
+    windowsLog_.notice("An address that is not one of the app's routes was ignored.");
+}
+
+}  // namespace vantry

@@ -1,0 +1,217 @@
+#include "app/services/VantryModel.h"
+
+#include "ai/services/AIState.h"
+#include "app/SettingsPersistence.h"
+#include "apps/services/AppsState.h"
+#include "ask/services/AskState.h"
+#include "browsers/services/BrowserState.h"
+#include "developer/services/ToolsState.h"
+#include "devices/services/DevicesState.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskState.h"
+#include "docket/services/DocketState.h"
+#include "feedback/services/FeedbackState.h"
+#include "helper/services/MaintenanceState.h"
+#include "monitoring/services/FreeingState.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/StateFields.h"
+#include "monitoring/services/VitalsState.h"
+#include "network/services/NetworkTabState.h"
+#include "overview/services/OverviewCardsState.h"
+#include "overview/services/OverviewState.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/services/PowerState.h"
+#include "shell/services/QuickToolsState.h"
+#include "shell/services/SettingsState.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vantry {
+
+VantryModel::VantryModel(QObject* parent)
+    : QObject(parent),
+      memory_(new MemoryState(this)),
+      vitals_(new VitalsState(this)),
+      freeing_(new FreeingState(this)),
+      process_(new ProcessState(this)),
+      disk_(new DiskState(this)),
+      diskScan_(new DiskScanState(this)),
+      tools_(new ToolsState(this)),
+      apps_(new AppsState(this)),
+      browsers_(new BrowserState(this)),
+      devices_(new DevicesState(this)),
+      maintenance_(new MaintenanceState(this)),
+      network_(new NetworkTabState(this)),
+      ai_(new AIState(this)),
+      ask_(new AskState(this)),
+      settings_(new SettingsState(this)),
+      autopilot_(new AutopilotState(this)),
+      power_(new PowerState(this)),
+      quickTools_(new QuickToolsState(this)),
+      permissions_(new PermissionsState(this)),
+      feedback_(new FeedbackState(this)),
+      overview_(new OverviewState(this)),
+      overviewCards_(new OverviewCardsState(this)),
+      docket_(new DocketState(this)) {}
+
+VantryModel::~VantryModel() = default;
+
+AppShellServicing* VantryModel::shell() const { return shellLifetime_ ? shell_ : nullptr; }
+
+void VantryModel::setShell(AppShellServicing* shell, QObject* lifetime) {
+    shell_ = shell;
+    shellLifetime_ = lifetime;
+}
+
+// MARK: - Navigation
+
+void VantryModel::setDesktopSection(DesktopSection section) {
+    if (assignIfChanged(desktopSection_, section)) emit navigationChanged();
+}
+
+void VantryModel::navigate(DesktopSection section) {
+    if (section == desktopSection_) return;
+    backStack_.push_back(desktopSection_);
+    if (backStack_.size() > kBackStackLimit) {
+        backStack_.erase(backStack_.begin(), backStack_.end() - static_cast<std::ptrdiff_t>(kBackStackLimit));
+    }
+    forwardStack_.clear();
+    desktopSection_ = section;
+    emit navigationChanged();
+}
+
+void VantryModel::goBack() {
+    if (backStack_.empty()) return;
+    DesktopSection previous = backStack_.back();
+    backStack_.pop_back();
+    forwardStack_.push_back(desktopSection_);
+    desktopSection_ = previous;
+    emit navigationChanged();
+}
+
+void VantryModel::goForward() {
+    if (forwardStack_.empty()) return;
+    DesktopSection next = forwardStack_.back();
+    forwardStack_.pop_back();
+    backStack_.push_back(desktopSection_);
+    desktopSection_ = next;
+    emit navigationChanged();
+}
+
+void VantryModel::pruneHiddenSections() {
+    const auto& enabled = settings_->features();
+    auto hidden = [&](DesktopSection section) { return !isAllowed(section, enabled); };
+    bool changed = false;
+    for (auto* stack : {&backStack_, &forwardStack_}) {
+        auto removed = std::ranges::remove_if(*stack, hidden);
+        changed = changed || !removed.empty();
+        stack->erase(removed.begin(), removed.end());
+    }
+    if (hidden(desktopSection_)) {
+        desktopSection_ = DesktopSection::dashboard;
+        changed = true;
+    }
+    if (changed) emit navigationChanged();
+}
+
+// MARK: - Presentation
+
+void VantryModel::setTab(PTab tab) {
+    if (assignIfChanged(tab_, tab)) emit tabChanged();
+}
+
+void VantryModel::setPhase(Phase phase) {
+    if (assignIfChanged(phase_, phase)) emit phaseChanged();
+}
+
+void VantryModel::setKind(FreeKind kind) {
+    if (assignIfChanged(kind_, kind)) emit phaseChanged();
+}
+
+void VantryModel::setShowSettings(bool shown) {
+    if (assignIfChanged(showSettings_, shown)) emit sheetsChanged();
+}
+
+void VantryModel::setShowAbout(bool shown) {
+    if (assignIfChanged(showAbout_, shown)) emit sheetsChanged();
+}
+
+void VantryModel::setShowFeedback(bool shown) {
+    if (assignIfChanged(showFeedback_, shown)) emit sheetsChanged();
+}
+
+void VantryModel::setSettingsTab(SettingsTab tab) {
+    if (assignIfChanged(settingsTab_, tab)) emit sheetsChanged();
+}
+
+void VantryModel::setShowBatterySaver(bool shown) {
+    if (assignIfChanged(showBatterySaver_, shown)) emit sheetsChanged();
+}
+
+void VantryModel::setShowMemoryRescue(bool shown) {
+    if (assignIfChanged(showMemoryRescue_, shown)) emit sheetsChanged();
+}
+
+void VantryModel::setNeedsOnboarding(bool needed) {
+    if (assignIfChanged(needsOnboarding_, needed)) emit onboardingChanged();
+}
+
+void VantryModel::setShowFirstClearCard(bool shown) {
+    if (assignIfChanged(showFirstClearCard_, shown)) emit onboardingChanged();
+}
+
+void VantryModel::showToast(std::string text, ToastStyle style, std::optional<std::string> icon) {
+    ToastMessage message{UUID::random(), std::move(text), style, std::move(icon)};
+    UUID id = message.id;
+    toast_ = std::move(message);
+    emit toastChanged();
+    // The timer's context is the model, so a clear never outlives it.
+    QTimer::singleShot(toastLifetime, this, [this, id] {
+        if (!toast_ || toast_->id != id) return;
+        toast_.reset();
+        emit toastChanged();
+    });
+}
+
+// MARK: - Derived values
+
+bool VantryModel::hasFullDiskAccess() const {
+    return permissions_->status(PermissionID::fullDiskAccess) == PermissionStatus::granted;
+}
+
+MenuState VantryModel::menuState() const {
+    if (phase_ == Phase::freeing) return MenuState::plunging;
+    if (!autopilot_->enabled()) return MenuState::paused;
+    switch (memory_->snapshot().health) {
+        case Health::backingUp: return MenuState::backingUp;
+        case Health::clogged: return MenuState::clogged;
+        // A reading that failed shows the calm face: the face never raises
+        // an alarm that no reading backs.
+        case Health::flowing:
+        case Health::unknown: return MenuState::flowing;
+    }
+    return MenuState::flowing;
+}
+
+// MARK: - Settings
+
+void VantryModel::loadSettings() {
+    StoredSettings stored = SettingsPersistence::load();
+    overviewCards_->setOrder(stored.cardOrder);
+    overviewCards_->setHidden(stored.cardsHidden);
+    overviewCards_->setArrangement(stored.overviewArrangement);
+    quickTools_->setValues(stored.quickTools);
+    autopilot_->setValues(stored.autopilot);
+    vitals_->setBestHealthDate(stored.bestHealthDate);
+    vitals_->setBestHealthToday(static_cast<int>(stored.bestHealthToday));
+    tools_->setPreferredEditor(stored.preferredEditor);
+    setNeedsOnboarding(stored.needsOnboarding);
+    maintenance_->setDryRun(stored.maintenanceDryRun);
+    settings_->setValues(stored.settings);
+}
+
+}  // namespace vantry

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace vantry {
+
+// The open-window action the windowing side hands to the delegate: opens
+// the app's window with this identifier ("dashboard", "buildAware"), making
+// it when needed, or brings it forward.
+class WindowOpening {
+public:
+    virtual ~WindowOpening() = default;
+    virtual void openWindow(std::string_view identifier) = 0;
+};
+
+}  // namespace vantry

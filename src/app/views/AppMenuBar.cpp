@@ -1,0 +1,73 @@
+#include "app/views/AppMenuBar.h"
+
+#include "app/services/VantryMenuCommands.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace vantry {
+
+namespace {
+
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+
+}  // namespace
+
+AppMenuBar::AppMenuBar(VantryMenuCommands& commands, QWidget* parent) : QMenuBar(parent), commands_(commands) {
+    std::map<MenuPlace, QMenu*> menus{
+        {MenuPlace::application, addMenu(QStringLiteral("Vantry"))},
+        {MenuPlace::view, addMenu(QStringLiteral("View"))},
+        {MenuPlace::actions, addMenu(text(kActionsMenuTitle))},
+        {MenuPlace::go, addMenu(text(kGoMenuTitle))},
+        {MenuPlace::window, addMenu(QStringLiteral("Window"))},
+        {MenuPlace::help, addMenu(QStringLiteral("Help"))},
+    };
+    goMenu_ = menus[MenuPlace::go];
+    for (const auto& spec : kMenuCommands) {
+        QMenu* menu = menus[spec.place];
+        if (spec.separatorBefore) menu->addSeparator();
+        QAction* action = menu->addAction(text(spec.title));
+        if (!spec.keys.empty()) action->setShortcut(QKeySequence(text(spec.keys), QKeySequence::PortableText));
+        if (commands_.isChecked(spec.command)) action->setCheckable(true);
+        MenuCommand command = spec.command;
+        connect(action, &QAction::triggered, this, [this, command] { commands_.perform(command); });
+        actions_[command] = action;
+    }
+    goMenu_->addSeparator();
+    connect(&commands_, &VantryMenuCommands::changed, this, &AppMenuBar::refresh);
+    refresh();
+}
+
+QAction* AppMenuBar::action(MenuCommand command) const {
+    auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void AppMenuBar::refresh() {
+    for (auto& [command, action] : actions_) {
+        action->setEnabled(commands_.isEnabled(command));
+        if (auto checked = commands_.isChecked(command)) action->setChecked(*checked);
+    }
+    rebuildGoPages();
+}
+
+void AppMenuBar::rebuildGoPages() {
+    auto items = commands_.goItems();
+    if (items == shownGoItems_ && !goPages_.empty()) return;
+    shownGoItems_ = items;
+    for (QAction* page : goPages_) {
+        goMenu_->removeAction(page);
+        page->deleteLater();
+    }
+    goPages_.clear();
+    for (const auto& item : items) {
+        QAction* page = goMenu_->addAction(text(item.title));
+        if (!item.keys.empty()) page->setShortcut(QKeySequence(QString::fromStdString(item.keys)));
+        DesktopSection section = item.section;
+        connect(page, &QAction::triggered, this, [this, section] { commands_.go(section); });
+        goPages_.push_back(page);
+    }
+}
+
+}  // namespace vantry

@@ -1,0 +1,67 @@
+#include "app/views/VantryApp.h"
+
+#include "app/AppURL.h"
+#include "app/services/QuitRequests.h"
+#include "app/services/SingleInstance.h"
+#include "app/services/SleepNotifications.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/views/AppWindows.h"
+#include "app/views/MainWindow.h"
+#include "model/AppDefaults.h"
+#include "platform/Log.h"
+#include "platform/OwnFolders.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace vantry {
+
+bool VantryApp::presentsDashboardAtLaunch() { return !AppDefaults::boolValue("vantry.menuBarOnly", false); }
+
+int VantryApp::run(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantry"));
+    QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
+    // The app lives on in the menu bar when its windows close.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Log::setStoreFile(applicationSupportFolder() + "/vantry.log");
+    Log launch("launch");
+    launch.notice("Vantry is starting.");
+
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+
+    QuitRequests quitRequests;
+    SingleInstance instance;
+    AppWindows windows;
+    VantryAppDelegateParts parts;
+    parts.application = &windows;
+    parts.anotherCopyRuns = [&instance, &arguments] {
+        return instance.claim(AppURL::handOffAddress(arguments)) != SingleInstance::Claim::primary;
+    };
+    VantryAppDelegate delegate(std::move(parts));
+    windows.attach(delegate);
+    QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
+    QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
+                     [&delegate](VantryWindow window) { delegate.openWindow(window); });
+
+    std::unique_ptr<SleepNotifications> sleep;
+    delegate.willFinishLaunching();
+    QTimer::singleShot(0, &delegate, [&delegate, &windows, &arguments, &sleep] {
+        delegate.didFinishLaunching();
+        if (!delegate.didStartUp()) return;
+        sleep = std::make_unique<SleepNotifications>();
+        QObject::connect(sleep.get(), &SleepNotifications::willSleep, &delegate, &VantryAppDelegate::systemWillSleep);
+        QObject::connect(sleep.get(), &SleepNotifications::didWake, &delegate, &VantryAppDelegate::systemDidWake);
+        if (presentsDashboardAtLaunch()) windows.openWindow(MainWindow::kSceneIdentifier);
+        for (const auto& argument : arguments) {
+            if (AppURL::windowFor(argument)) delegate.handleURL(argument);
+        }
+    });
+    int status = QApplication::exec();
+    launch.notice("Vantry quit with status {}.", status);
+    return status;
+}
+
+}  // namespace vantry

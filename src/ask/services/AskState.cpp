@@ -1,0 +1,13 @@
+#include "ask/services/AskState.h"
+
+#include "monitoring/services/StateFields.h"
+
+namespace vantry {
+
+AskState::AskState(QObject* parent) : QObject(parent) {}
+
+void AskState::setAvailability(AskAvailability availability) {
+    if (assignIfChanged(availability_, availability)) emit availabilityChanged();
+}
+
+}  // namespace vantry

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "clean/CleanFinding.h"
+#include "clean/CleanPartialCoverage.h"
+#include "clean/CleanTarget.h"
+#include "model/Dates.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace vantry {
+
+// The headline figure split by how the bytes leave the disk.
+struct CleanHeadlineSplit {
+    std::int64_t permanentBytes = 0;
+    std::int64_t trashBytes = 0;
+
+    friend bool operator==(const CleanHeadlineSplit&, const CleanHeadlineSplit&) = default;
+};
+
+// The result of one clean scan, built once when it ends.
+struct CleanScanSnapshot {
+    std::vector<CleanFinding> findings;                 // in the order the scanner merged them
+    std::vector<CleanTarget> lockedTargets;             // could not be read at all
+    std::vector<CleanTarget> incompleteTargets;         // whose detector did not complete
+    std::vector<CleanPartialCoverage> partialCoverage;  // read only partly
+    Date startedAt;
+    Date finishedAt;
+
+    // Every finding's bytes except purgeable space, which the system manages.
+    std::int64_t totalBytes() const;
+    // Permanent and Trash bytes; report-only findings count in neither.
+    CleanHeadlineSplit headlineSplit() const;
+    // One target's findings, in snapshot order.
+    std::vector<CleanFinding> findingsFor(CleanTarget target) const;
+    // The findings of the targets in one group; targets without a group never match.
+    std::vector<CleanFinding> findingsIn(CleanGroup group) const;
+    std::set<CleanTarget> targetsFound() const;
+    // Only the findings the predicate keeps; everything else as it is.
+    CleanScanSnapshot filtered(const std::function<bool(const CleanFinding&)>& keep) const;
+
+    // Findings, the three target lists (in order) and both dates.
+    friend bool operator==(const CleanScanSnapshot&, const CleanScanSnapshot&) = default;
+};
+
+}  // namespace vantry

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "app/AuditLog.h"
+#include "app/services/ApplicationControl.h"
+#include "app/services/MainThreadWatchdog.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
+#include "app/services/WindowOpening.h"
+#include "monitoring/FakeSchedulerTimers.h"
+#include "monitoring/SuspensionManager.h"
+#include "support/TestEnvironment.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantry::test {
+
+// Records every call the delegate makes into services, by name, and does
+// none of the work.
+class RecordingServiceCalls final : public ServiceCalls {
+public:
+    // The log lives with the test, so it can be read after the delegate is gone.
+    explicit RecordingServiceCalls(std::vector<std::string>& sink) : log(sink) {}
+    std::vector<std::string>& log;
+    // Run after "memory.refresh" is recorded (a test can publish a reading).
+    std::function<void(bool force)> onRefreshMemory;
+    bool fansConfirm = true;
+    long reconcileResumed = 0;
+    // Runs the real resume through the delegate's registry when set.
+    std::function<void()> onResumeAllPaused;
+
+    void refreshMemory(bool force) override {
+        log.push_back(force ? "memory.refresh(force)" : "memory.refresh");
+        if (onRefreshMemory) onRefreshMemory(force);
+    }
+    void freeUpMemory() override { log.push_back("memory.freeUpMemory"); }
+    void loadMemoryTrend() override { log.push_back("memory.loadTrend"); }
+    void saveMemoryTrend() override { log.push_back("memory.saveTrend"); }
+    void stageRescueTargets() override { log.push_back("memory.stageRescueTargets"); }
+    void scanProcesses(QualityOfService qos) override {
+        log.push_back(qos == QualityOfService::utility ? "monitoring.scanProcesses(utility)"
+                                                       : "monitoring.scanProcesses(userInitiated)");
+    }
+    void sensorsTick() override { log.push_back("monitoring.sensorsTick"); }
+    void vitalsTick() override { log.push_back("monitoring.vitalsTick"); }
+    void overviewTick() override { log.push_back("monitoring.overviewTick"); }
+    void overviewSlowTick() override { log.push_back("monitoring.overviewSlowTick"); }
+    void primeMonitorBaselines() override { log.push_back("monitors.primeBaselines"); }
+    void updateBackgroundActivity() override { log.push_back("monitors.updateBackgroundActivity"); }
+    void monitorsTick() override { log.push_back("monitors.tick"); }
+    void resumeAllPaused() override {
+        log.push_back("suspension.resumeAll");
+        if (onResumeAllPaused) onResumeAllPaused();
+    }
+    void syncPausedOverlay() override { log.push_back("processes.syncPausedOverlay"); }
+    void reconcilePausedProcesses(std::function<void(long)> done) override {
+        log.push_back("suspension.reconcile");
+        done(reconcileResumed);
+    }
+    void refreshHelperState() override { log.push_back("fans.refreshHelperState"); }
+    void reconcileDaemon() override { log.push_back("fans.reconcileDaemon"); }
+    void applyFanMode(FanMode mode) override { log.push_back("fans.applyMode(" + std::to_string(int(mode)) + ")"); }
+    bool handBackFans(double timeoutSeconds) override {
+        log.push_back("fanDaemon.handBackFans(" + std::to_string(timeoutSeconds).substr(0, 3) + ")");
+        return fansConfirm;
+    }
+    void closeHelperConnection() override { log.push_back("fanDaemon.closeConnection"); }
+    void refreshEnergy() override { log.push_back("energy.refresh"); }
+    void heartbeat() override { log.push_back("watchdog.heartbeat"); }
+    void startRunLoopWatchdog() override { log.push_back("watchdog.start"); }
+    void stopRunLoopWatchdog() override { log.push_back("watchdog.stop"); }
+    void startHangWatch() override { log.push_back("hangs.start"); }
+    void stopHangWatch() override { log.push_back("hangs.stop"); }
+    void checkForUpdates() override { log.push_back("updates.checkForUpdates"); }
+    void widenScanScope() override { log.push_back("scanScope.full"); }
+
+    std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
+    bool contains(const std::string& call) const { return count(call) > 0; }
+};
+
+// The application and its windows as the delegate drives them, recorded.
+class FakeApplication final : public ApplicationControl, public WindowOpening {
+public:
+    std::vector<std::string> log;
+    DashboardPresence presence = DashboardPresence::none;
+    int quits = 0;
+
+    void setActivationPolicy(ActivationPolicy policy) override {
+        log.push_back(policy == ActivationPolicy::regular ? "policy.regular" : "policy.accessory");
+    }
+    void activate() override { log.push_back("activate"); }
+    void bringDashboardForward() override { log.push_back("dashboard.forward"); }
+    DashboardPresence dashboardPresence() const override { return presence; }
+    void openExternalURL(std::string_view address) override { log.push_back("open " + std::string(address)); }
+    void quit() override {
+        ++quits;
+        log.push_back("quit");
+    }
+    void openWindow(std::string_view identifier) override { log.push_back("window " + std::string(identifier)); }
+
+    std::size_t count(const std::string& entry) const { return static_cast<std::size_t>(std::ranges::count(log, entry)); }
+};
+
+// The breadcrumbs the delegate dropped into the hang watchdog's ring, oldest first.
+inline std::vector<Breadcrumb> breadcrumbsOf(VantryAppDelegate& delegate) {
+    std::array<Breadcrumb, BreadcrumbRing::kCapacity> buffer{};
+    auto count = delegate.hangs().crumbs().copyLatest(buffer.data(), buffer.size());
+    return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+// A delegate over the recorder, the fake application and fake timers, with
+// its files in a folder of its own.
+struct DelegateHarness {
+    explicit DelegateHarness(bool testRun = false, bool anotherCopy = false) {
+        ensureApp();
+        VantryAppDelegateParts parts;
+        parts.testRun = testRun;
+        parts.application = &application;
+        parts.anotherCopyRuns = [this, anotherCopy] {
+            ++singleInstanceChecks;
+            return anotherCopy;
+        };
+        parts.serviceCalls = [this](VantryAppDelegate&) {
+            auto recorder = std::make_unique<RecordingServiceCalls>(callLog);
+            calls = recorder.get();
+            return recorder;
+        };
+        parts.timers = timers;
+        parts.audit = std::make_shared<AuditLog>(folder / "audit.jsonl");
+        parts.suspension = std::make_shared<SuspensionManager>(folder / "suspended-processes.json");
+        parts.quitWaitLimit = std::chrono::milliseconds(300);
+        parts.helperReconcileDelay = std::chrono::milliseconds(100);
+        delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
+        lifetime = std::make_unique<QObject>();
+    }
+
+    VantryModel& model() { return delegate->model(); }
+    // Hands the fake windows to the delegate, as the app does after making it.
+    void attachWindows() { delegate->installWindowActions(&application, lifetime.get()); }
+    void launch() {
+        delegate->willFinishLaunching();
+        delegate->didFinishLaunching();
+    }
+
+    TempFolder folder;
+    std::vector<std::string> callLog;
+    FakeApplication application;
+    std::shared_ptr<FakeSchedulerTimers> timers = std::make_shared<FakeSchedulerTimers>();
+    RecordingServiceCalls* calls = nullptr;
+    int singleInstanceChecks = 0;
+    std::unique_ptr<QObject> lifetime;
+    std::unique_ptr<VantryAppDelegate> delegate;
+};
+
+}  // namespace vantry::test

@@ -1,0 +1,145 @@
+#include "DelegateHarness.h"
+
+#include "app/services/VantryMenuCommands.h"
+#include "app/views/AppMenuBar.h"
+#include "disk/services/DiskScanState.h"
+#include "model/AppDefaults.h"
+#include "monitoring/services/MemoryState.h"
+#include "overview/services/OverviewCardsState.h"
+#include "shell/services/QuickToolsState.h"
+#include "shell/services/SettingsState.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+struct MenuCommandsTest : ::testing::Test {
+    MenuCommandsTest() {
+        harness.attachWindows();
+        harness.callLog.clear();
+    }
+    test::DelegateHarness harness;
+    VantryMenuCommands commands{*harness.delegate};
+};
+
+TEST_F(MenuCommandsTest, EnablingFollowsTheModel) {
+    auto& model = harness.model();
+    QSignalSpy changed(&commands, &VantryMenuCommands::changed);
+    EXPECT_FALSE(commands.isEnabled(MenuCommand::reviewSelectedFiles));
+    model.diskScan().setSelection({{}, {"caches"}});
+    EXPECT_TRUE(commands.isEnabled(MenuCommand::reviewSelectedFiles));
+
+    EXPECT_FALSE(commands.isEnabled(MenuCommand::back));
+    EXPECT_FALSE(commands.isEnabled(MenuCommand::forward));
+    model.navigate(DesktopSection::clean);
+    EXPECT_TRUE(commands.isEnabled(MenuCommand::back));
+    model.goBack();
+    EXPECT_TRUE(commands.isEnabled(MenuCommand::forward));
+
+    EXPECT_TRUE(commands.isEnabled(MenuCommand::arrangeOverviewCards));
+    model.overviewCards().setEditing(true);
+    EXPECT_FALSE(commands.isEnabled(MenuCommand::arrangeOverviewCards));
+
+    EXPECT_EQ(commands.isChecked(MenuCommand::keepAwake), false);
+    model.quickTools().setAwakeEnabled(true);
+    EXPECT_EQ(commands.isChecked(MenuCommand::keepAwake), true);
+    EXPECT_FALSE(commands.isChecked(MenuCommand::refresh));
+    EXPECT_GE(changed.count(), 5);
+}
+
+TEST_F(MenuCommandsTest, FreeUpMemoryFreesOnlyWhatIsSafeAndAlwaysBringsTheWindow) {
+    auto& model = harness.model();
+    Snapshot reading;
+    reading.safeReclaimGB = 0.1;
+    reading.safeReclaimPids = {42};
+    model.memory().setSnapshot(reading);
+    commands.perform(MenuCommand::freeUpMemory);
+    EXPECT_EQ(harness.callLog.back(), "memory.freeUpMemory");
+    EXPECT_EQ(harness.application.count("window dashboard"), 1u);
+
+    harness.callLog.clear();
+    reading.safeReclaimGB = 0.09;
+    model.memory().setSnapshot(reading);
+    commands.perform(MenuCommand::freeUpMemory);
+    EXPECT_EQ(harness.callLog.back(), "memory.refresh(force)");
+    ASSERT_TRUE(model.toast());
+    EXPECT_EQ(model.toast()->text, "Nothing safe to reclaim right now \u2014 memory is flowing fine.");
+    EXPECT_EQ(model.toast()->icon, "bolt.heart");
+    EXPECT_EQ(harness.application.count("window dashboard"), 2u);
+}
+
+TEST_F(MenuCommandsTest, EachCommandActsThroughTheDelegate) {
+    auto& model = harness.model();
+    commands.perform(MenuCommand::refresh);
+    EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh", "monitoring.vitalsTick",
+                                                         "monitoring.scanProcesses(userInitiated)"}));
+    harness.callLog.clear();
+    commands.perform(MenuCommand::checkForUpdates);
+    EXPECT_EQ(harness.callLog, std::vector<std::string>{"updates.checkForUpdates"});
+
+    commands.perform(MenuCommand::settings);
+    EXPECT_TRUE(model.showSettings());
+    commands.perform(MenuCommand::about);
+    EXPECT_TRUE(model.showAbout());
+
+    commands.perform(MenuCommand::scanDisk);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::disk);
+
+    model.setDesktopSection(DesktopSection::clean);
+    commands.perform(MenuCommand::arrangeOverviewCards);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::dashboard);
+    EXPECT_TRUE(model.overviewCards().editing());
+
+    commands.perform(MenuCommand::back);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::clean);
+
+    commands.go(DesktopSection::leftovers);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::leftovers);
+
+    harness.application.log.clear();
+    commands.perform(MenuCommand::help);
+    EXPECT_EQ(harness.application.log, std::vector<std::string>{"open https://dunmarrow.com/help"});
+    commands.perform(MenuCommand::quit);
+    EXPECT_EQ(harness.application.quits, 1);
+}
+
+TEST_F(MenuCommandsTest, TheMenuBarCarriesTheShortcutsAndFollowsTheFlags) {
+    AppMenuBar bar(commands);
+    EXPECT_EQ(bar.action(MenuCommand::settings)->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    EXPECT_EQ(bar.action(MenuCommand::statusWindow)->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    EXPECT_EQ(bar.action(MenuCommand::keepAwake)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+A")));
+    EXPECT_TRUE(bar.action(MenuCommand::keepAwake)->isCheckable());
+    EXPECT_FALSE(bar.action(MenuCommand::back)->isEnabled());
+
+    auto pages = [&] {
+        QStringList titles;
+        bool afterSeparator = false;
+        for (QAction* action : bar.goMenu()->actions()) {
+            if (action->isSeparator()) afterSeparator = true;
+            else if (afterSeparator) titles << action->text() + "|" + action->shortcut().toString();
+        }
+        return titles;
+    };
+    auto plain = pages();
+    ASSERT_EQ(plain.size(), 14);
+    EXPECT_EQ(plain.front(), QStringLiteral("Overview|Ctrl+1"));
+    EXPECT_EQ(plain[9], QStringLiteral("Checkup|"));
+
+    harness.model().settings().setFeatures({FeatureFlag::network});
+    auto flagged = pages();
+    ASSERT_EQ(flagged.size(), 15);
+    EXPECT_EQ(flagged[11], QStringLiteral("Network|"));
+
+    harness.model().navigate(DesktopSection::clean);
+    EXPECT_TRUE(bar.action(MenuCommand::back)->isEnabled());
+    bar.goMenu()->actions().back()->trigger();  // the last page
+    EXPECT_EQ(harness.model().desktopSection(), DesktopSection::toolbox);
+}
+
+}  // namespace
+}  // namespace vantry

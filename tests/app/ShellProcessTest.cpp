@@ -1,0 +1,143 @@
+// The single-instance hand-off and the quit path across real processes: the
+// probe program is built on the same classes as the app.
+#include "app/services/SingleInstance.h"
+#include "support/TestEnvironment.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+namespace vantry {
+namespace {
+
+// A probe process, ended and reaped at the end of the scope.
+class Probe {
+public:
+    explicit Probe(QStringList arguments) {
+        process_.setProgram(QStringLiteral(VANTRY_SHELL_PROBE));
+        process_.setArguments(arguments);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start();
+    }
+    ~Probe() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(10'000);
+        }
+    }
+
+    // Waits for the next line of output.
+    QString line() {
+        (void)QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 15'000);
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    int finish() {
+        process_.waitForFinished(15'000);
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+QStringList instanceArguments(const std::string& folder, const QStringList& extra = {}) {
+    return QStringList{QStringLiteral("instance"), QString::fromStdString(folder)} + extra;
+}
+
+char stateOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+TEST(SingleInstanceTest, ASecondLaunchHandsOverAKnownRouteAndExits) {
+    test::ensureApp();
+    test::TempFolder folder;
+    Probe running(instanceArguments(folder.path()));
+    ASSERT_EQ(running.line(), QStringLiteral("primary"));
+
+    Probe second(instanceArguments(folder.path(), {QStringLiteral("vantry://buildaware")}));
+    EXPECT_EQ(second.line(), QStringLiteral("handed-off"));
+    EXPECT_EQ(second.finish(), 0);
+    EXPECT_EQ(running.line(), QStringLiteral("route vantry://buildaware"));
+
+    Probe third(instanceArguments(folder.path(), {QStringLiteral("vantry://dashboard/../../etc/passwd")}));
+    EXPECT_EQ(third.finish(), 0);
+    EXPECT_EQ(running.line(), QStringLiteral("route vantry://dashboard"));
+}
+
+TEST(SingleInstanceTest, TheSocketOfACrashedRunIsReplacedByTheNextCopy) {
+    test::ensureApp();
+    test::TempFolder folder;
+    {
+        Probe crashed(instanceArguments(folder.path()));
+        ASSERT_EQ(crashed.line(), QStringLiteral("primary"));
+        crashed.process().kill();  // no clean-up: the lock and socket files stay
+        crashed.finish();
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder / "vantry.socket"));
+    Probe next(instanceArguments(folder.path()));
+    ASSERT_EQ(next.line(), QStringLiteral("primary"));
+    Probe later(instanceArguments(folder.path(), {QStringLiteral("vantry://dashboard")}));
+    EXPECT_EQ(later.finish(), 0);
+    EXPECT_EQ(next.line(), QStringLiteral("route vantry://dashboard"));
+}
+
+TEST(SingleInstanceTest, APathTooLongForASocketMeansNoHandOffButNoCrash) {
+    test::ensureApp();
+    test::TempFolder folder;
+    std::string deep = folder.mkdir(std::string(60, 'a') + "/" + std::string(60, 'b'));
+    ASSERT_GT(deep.size() + std::string("/vantry.socket").size(), SingleInstance::maxSocketPathLength());
+    Probe running(instanceArguments(deep));
+    ASSERT_EQ(running.line(), QStringLiteral("primary-not-listening"));
+    Probe second(instanceArguments(deep));
+    EXPECT_EQ(second.line(), QStringLiteral("unreachable"));
+    EXPECT_EQ(second.finish(), 2);
+}
+
+TEST(SingleInstanceTest, OnlyAPeerOfTheSameUserIsAccepted) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    EXPECT_TRUE(SingleInstance::peerHasUid(ends[0], ::geteuid()));
+    EXPECT_FALSE(SingleInstance::peerHasUid(ends[0], ::geteuid() + 1));
+    EXPECT_FALSE(SingleInstance::peerHasUid(-1, ::geteuid()));
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+TEST(QuitSignalTest, TerminationResumesAPausedChildBeforeTheAppExits) {
+    test::ensureApp();
+    // The probe's child comes to this process when the probe ends, so it can be reaped here.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    Probe probe({QStringLiteral("pause-child")});
+    bool ok = false;
+    pid_t child = probe.line().toInt(&ok);
+    ASSERT_TRUE(ok) << "the probe did not pause its child";
+    EXPECT_EQ(stateOf(child), 'T');
+
+    ::kill(static_cast<pid_t>(probe.process().processId()), SIGTERM);
+    EXPECT_EQ(probe.line(), QStringLiteral("resumed"));
+    EXPECT_EQ(probe.line(), QStringLiteral("exited"));
+    EXPECT_EQ(probe.finish(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stateOf(child) != 'T'; }, 10'000));
+    EXPECT_NE(stateOf(child), 'T');
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,471 @@
+#include "DelegateHarness.h"
+
+#include "app/services/AppShellServicing.h"
+#include "apps/services/AppsState.h"
+#include "helper/services/EnergyService.h"
+#include "helper/services/FanService.h"
+#include "helper/services/MaintenanceService.h"
+#include "app/services/MainThreadWatchdog.h"
+#include "app/services/UpdaterController.h"
+#include "model/AppDefaults.h"
+#include "monitoring/PollingScheduler.h"
+#include "monitoring/services/DiagnoseService.h"
+#include "monitoring/services/MemoryService.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "platform/Log.h"
+#include "processes/services/ProcessService.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/services/PowerState.h"
+#include "shell/services/SettingsState.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+
+namespace vantry {
+namespace {
+
+using test::DelegateHarness;
+
+struct DelegateTest : ::testing::Test {
+    void SetUp() override {
+        AppDefaults::store().removeAll();
+        Log::clearRecent();
+    }
+};
+
+// MARK: - Launch
+
+TEST_F(DelegateTest, UnderATestRunTheLaunchChangesNothing) {
+    DelegateHarness harness(/*testRun=*/true);
+    harness.launch();
+    EXPECT_FALSE(harness.delegate->didStartUp());
+    EXPECT_TRUE(harness.calls->log.empty());
+    EXPECT_TRUE(harness.application.log.empty());
+    EXPECT_EQ(harness.singleInstanceChecks, 0);
+    EXPECT_FALSE(harness.delegate->scheduler().isRunning());
+    EXPECT_EQ(harness.model().shell(), nullptr);
+}
+
+TEST_F(DelegateTest, ASecondCopyQuitsWithoutStartingAnythingAndRunsNoQuitSteps) {
+    DelegateHarness harness(/*testRun=*/false, /*anotherCopy=*/true);
+    harness.launch();
+    EXPECT_FALSE(harness.delegate->didStartUp());
+    EXPECT_EQ(harness.application.quits, 1);
+    EXPECT_TRUE(harness.calls->log.empty());
+    EXPECT_FALSE(harness.delegate->scheduler().isRunning());
+    harness.delegate->willTerminate();
+    EXPECT_TRUE(harness.calls->log.empty());
+}
+
+TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
+    DelegateHarness harness;
+    harness.launch();
+    auto* calls = harness.calls;
+    ASSERT_NE(calls, nullptr);
+    const std::vector<std::string> expected{
+        "hangs.start",
+        "memory.loadTrend",
+        "scanScope.full",
+        "suspension.reconcile",
+        "fans.refreshHelperState",
+        "energy.refresh",
+        "fans.reconcileDaemon",
+        "memory.refresh",
+        "monitoring.scanProcesses(utility)",
+        "monitors.primeBaselines",
+        "monitors.updateBackgroundActivity",
+        "watchdog.start",
+        "memory.stageRescueTargets",
+    };
+    EXPECT_EQ(calls->log, expected);
+    auto& delegate = *harness.delegate;
+    EXPECT_TRUE(delegate.didStartUp());
+    EXPECT_EQ(harness.model().shell(), static_cast<AppShellServicing*>(&delegate));
+    ASSERT_TRUE(harness.model().process().history());
+    EXPECT_TRUE(delegate.scheduler().isRunning());
+    // The Dock presence is asked for before launch and again after the settings load.
+    EXPECT_EQ(harness.application.count("policy.regular"), 3u);  // the third: the onboarding window
+    auto crumbs = test::breadcrumbsOf(delegate);
+    ASSERT_GE(crumbs.size(), 2u);
+    EXPECT_EQ(crumbs.front().kind, Breadcrumb::Kind::workBegan);
+    EXPECT_EQ(crumbs.front().subject, Breadcrumb::Subject::launch);
+    EXPECT_EQ(crumbs.back().kind, Breadcrumb::Kind::workEnded);
+    EXPECT_EQ(crumbs.back().subject, Breadcrumb::Subject::launch);
+}
+
+TEST_F(DelegateTest, MenuBarOnlyNeverAsksForTheDockIcon) {
+    AppDefaults::store().set("vantry.menuBarOnly", true);
+    AppDefaults::store().set("vantry.onboarded", true);
+    DelegateHarness harness;
+    harness.launch();
+    EXPECT_TRUE(harness.model().settings().menuBarOnly());
+    EXPECT_EQ(harness.application.count("policy.regular"), 0u);
+}
+
+TEST_F(DelegateTest, OnboardingOpensTheMainWindowOrCompletesWhenTheIntroIsSkipped) {
+    {
+        DelegateHarness harness;
+        harness.attachWindows();
+        harness.launch();
+        EXPECT_EQ(harness.application.count("window dashboard"), 1u);
+        EXPECT_TRUE(harness.model().needsOnboarding());
+    }
+    AppDefaults::store().set("vantry.skipIntro", true);
+    {
+        DelegateHarness harness;
+        harness.attachWindows();
+        harness.launch();
+        EXPECT_EQ(harness.application.count("window dashboard"), 0u);
+        EXPECT_FALSE(harness.model().needsOnboarding());
+        EXPECT_TRUE(harness.model().showFirstClearCard());
+        EXPECT_TRUE(AppDefaults::boolValue("vantry.onboarded", false));
+    }
+    {
+        DelegateHarness harness;  // onboarded now: neither
+        harness.attachWindows();
+        harness.launch();
+        EXPECT_EQ(harness.application.count("window dashboard"), 0u);
+        EXPECT_FALSE(harness.model().needsOnboarding());
+    }
+}
+
+TEST_F(DelegateTest, IgnoredUpdatesLoadOnlyFromAListOfStrings) {
+    struct Case {
+        std::optional<PropertyValue> stored;
+        std::set<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, {}},
+        {PropertyValue(PropertyValue::Array{"a", "b", "a"}), {"a", "b"}},
+        {PropertyValue("a"), {}},
+        {PropertyValue(PropertyValue::Array{"a", 3}), {}},
+    };
+    for (const auto& c : cases) {
+        AppDefaults::store().set("vantry.ignoredUpdates.v1", c.stored);
+        DelegateHarness harness;
+        harness.launch();
+        EXPECT_EQ(harness.model().apps().ignoredUpdates(), c.expected);
+    }
+}
+
+TEST_F(DelegateTest, ProcessesLeftPausedAreAnnouncedOnlyWhenSomeWereResumed) {
+    DelegateHarness harness;
+    harness.calls->reconcileResumed = 3;
+    harness.launch();
+    ASSERT_TRUE(harness.model().toast());
+    EXPECT_EQ(harness.model().toast()->text, "Resumed 3 processes left paused from last session");
+    EXPECT_EQ(harness.model().toast()->icon, "play.circle");
+
+    DelegateHarness quiet;
+    quiet.launch();
+    EXPECT_FALSE(quiet.model().toast());
+}
+
+// MARK: - Lazy services
+
+TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    auto* processes = &delegate.processes();
+    EXPECT_EQ(&delegate.processes(), processes);
+    const AppServices& services = delegate.services();
+    EXPECT_EQ(services.processes, static_cast<ProcessServicing*>(processes));
+    EXPECT_EQ(services.memory, static_cast<MemoryServicing*>(&delegate.memory()));
+    EXPECT_EQ(services.fans, static_cast<FanServicing*>(&delegate.fans()));
+    EXPECT_EQ(services.energy, static_cast<EnergyServicing*>(&delegate.energy()));
+    EXPECT_EQ(services.maintenance, static_cast<MaintenanceServicing*>(&delegate.maintenance()));
+    EXPECT_EQ(services.updates, static_cast<UpdateServicing*>(&delegate.updates()));
+    EXPECT_EQ(services.diagnose, static_cast<DiagnoseServicing*>(&delegate.diagnose()));
+    EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
+    // Services that are not part of the app yet leave their slot empty.
+    EXPECT_EQ(services.disk, nullptr);
+    EXPECT_EQ(services.clean, nullptr);
+    AppServices copy = delegate.services();
+    EXPECT_EQ(copy.memory, services.memory);
+    EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCurrentDelegateGoesWithIt) {
+    {
+        DelegateHarness harness;
+        EXPECT_EQ(VantryAppDelegate::current(), harness.delegate.get());
+    }
+    EXPECT_EQ(VantryAppDelegate::current(), nullptr);
+}
+
+TEST_F(DelegateTest, TheFanServiceRecordsTheHelperPermission) {
+    DelegateHarness harness;
+    harness.delegate->fans().refresh();  // no helper is registered here
+    EXPECT_NE(harness.model().permissions().status(PermissionID::privilegedHelper), PermissionStatus::granted);
+    EXPECT_TRUE(harness.model().permissions().known().contains(PermissionID::privilegedHelper));
+}
+
+// MARK: - Quit
+
+TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
+    DelegateHarness harness;
+    harness.launch();
+    harness.calls->log.clear();
+    harness.delegate->requestQuit();
+    EXPECT_EQ(harness.application.quits, 1);
+    const std::vector<std::string> calm{"watchdog.stop", "memory.saveTrend", "suspension.resumeAll",
+                                        "fanDaemon.closeConnection", "hangs.stop"};
+    EXPECT_EQ(harness.calls->log, calm);
+    for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("hand-back"), std::string::npos);
+
+    for (bool confirmed : {true, false}) {
+        DelegateHarness forced;
+        forced.launch();
+        forced.model().power().setFanMode(FanMode::cool);
+        forced.calls->fansConfirm = confirmed;
+        forced.calls->log.clear();
+        Log::clearRecent();
+        forced.delegate->requestQuit();
+        const std::vector<std::string> steps{"watchdog.stop",
+                                             "memory.saveTrend",
+                                             "suspension.resumeAll",
+                                             "fanDaemon.handBackFans(2.0)",
+                                             "fanDaemon.closeConnection",
+                                             "hangs.stop"};
+        EXPECT_EQ(forced.calls->log, steps);
+        bool logged = false;
+        for (const auto& record : Log::recent()) {
+            logged = logged || record.message == std::string("quitting with forced fans; hand-back ") +
+                                                     (confirmed ? "confirmed" : "FAILED");
+        }
+        EXPECT_TRUE(logged);
+        auto crumbs = test::breadcrumbsOf(*forced.delegate);
+        ASSERT_GE(crumbs.size(), 2u);
+        EXPECT_EQ(crumbs[crumbs.size() - 2].kind, Breadcrumb::Kind::daemonCall);
+        EXPECT_EQ(crumbs.back().kind, Breadcrumb::Kind::daemonReturned);
+    }
+}
+
+TEST_F(DelegateTest, AQuitWaitsForTheLastUninstallBatch) {
+    DelegateHarness harness;
+    harness.launch();
+    auto& delegate = *harness.delegate;
+    {
+        auto first = delegate.beginDestructiveBatch();
+        auto second = delegate.beginDestructiveBatch();
+        EXPECT_EQ(delegate.destructiveBatchesInFlight(), 2);
+        delegate.requestQuit();
+        delegate.requestQuit();
+        EXPECT_TRUE(delegate.terminationDeferred());
+        ASSERT_TRUE(harness.model().toast());
+        EXPECT_EQ(harness.model().toast()->text, "Finishing an uninstall before quitting\u2026");
+        EXPECT_EQ(harness.application.quits, 0);
+        first.finish();
+        EXPECT_EQ(harness.application.quits, 0);
+        EXPECT_TRUE(delegate.terminationDeferred());
+    }  // the second batch ends as its guard goes
+    EXPECT_EQ(harness.application.quits, 1);
+    EXPECT_FALSE(delegate.terminationDeferred());
+    EXPECT_EQ(harness.calls->count("hangs.stop"), 1u);
+}
+
+TEST_F(DelegateTest, EndingABatchWithoutAQuitAnswersNothing) {
+    DelegateHarness harness;
+    harness.launch();
+    auto& delegate = *harness.delegate;
+    { auto batch = delegate.beginDestructiveBatch(); }
+    { auto moved = std::move(*std::make_unique<DestructiveBatch>(delegate.beginDestructiveBatch())); }
+    EXPECT_EQ(delegate.destructiveBatchesInFlight(), 0);
+    EXPECT_EQ(harness.application.quits, 0);
+    delegate.requestQuit();
+    EXPECT_EQ(harness.application.quits, 1);
+}
+
+TEST_F(DelegateTest, AHeldQuitGoesAheadWhenTheWaitRunsOutAndSaysSo) {
+    DelegateHarness harness;
+    harness.launch();
+    auto batch = harness.delegate->beginDestructiveBatch();
+    harness.delegate->requestQuit();
+    EXPECT_EQ(harness.application.quits, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.application.quits == 1; }, 10'000));
+    EXPECT_EQ(harness.calls->count("suspension.resumeAll"), 1u);
+    bool logged = false;
+    for (const auto& record : Log::recent()) {
+        logged = logged || (record.level == LogLevel::error && record.message.find("did not end") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+    batch.finish();  // late: the app has already quit once
+    EXPECT_EQ(harness.application.quits, 1);
+}
+
+// MARK: - Sleep, wake, activation, defaults
+
+TEST_F(DelegateTest, SleepResumesPausedProcessesOnlyWhenSomeArePaused) {
+    DelegateHarness harness;
+    harness.delegate->systemWillSleep();
+    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"memory.saveTrend"});
+
+    harness.calls->log.clear();
+    harness.model().process().setSuspendedPids({11, 12, 13});
+    harness.delegate->systemWillSleep();
+    const std::vector<std::string> expected{"memory.saveTrend", "suspension.resumeAll", "processes.syncPausedOverlay"};
+    EXPECT_EQ(harness.calls->log, expected);
+    EXPECT_TRUE(harness.model().process().suspendedPids().empty());
+}
+
+TEST_F(DelegateTest, WakeReappliesAForcedFanModeOnlyWithTheHelperEnabled) {
+    struct Case {
+        FanMode mode;
+        FanDaemonState helper;
+        bool reapplied;
+    };
+    for (const auto& c : {Case{FanMode::cool, FanDaemonState::enabled, true},
+                          Case{FanMode::cool, FanDaemonState::requiresApproval, false},
+                          Case{FanMode::automatic, FanDaemonState::enabled, false}}) {
+        DelegateHarness harness;
+        harness.model().power().setFanMode(c.mode);
+        harness.model().power().setFanDaemonState(c.helper);
+        harness.delegate->systemDidWake();
+        EXPECT_EQ(harness.calls->contains("fans.applyMode(" + std::to_string(int(c.mode)) + ")"), c.reapplied);
+        EXPECT_EQ(harness.calls->log.back(), "energy.refresh");
+    }
+}
+
+TEST_F(DelegateTest, ActivationShowsTheRescuesMadeWhileAway) {
+    DelegateHarness harness;
+    harness.delegate->recordRescue({501, 502}, 1.2);
+    harness.delegate->recordRescue({503}, 0.3);
+    harness.delegate->appDidBecomeActive();
+    ASSERT_TRUE(harness.model().toast());
+    EXPECT_EQ(harness.model().toast()->text.rfind("While you were away: Vantry stopped 3 runaway processes \u00b7 reclaimed ", 0),
+              0u);
+    EXPECT_EQ(AppDefaults::store().object("vantry.pendingRescue.count")->integerReading(), 0);
+    harness.model().showToast("other", ToastStyle::info);
+    harness.delegate->appDidBecomeActive();  // nothing pending any more
+    EXPECT_EQ(harness.model().toast()->text, "other");
+    EXPECT_FALSE(harness.calls->contains("fans.refreshHelperState"));
+    harness.model().power().setFanDaemonState(FanDaemonState::requiresApproval);
+    harness.delegate->appDidBecomeActive();
+    EXPECT_TRUE(harness.calls->contains("fans.refreshHelperState"));
+}
+
+TEST_F(DelegateTest, KernelPressureNeverLeavesHealthBetterThanTheLevel) {
+    DelegateHarness harness;
+    Snapshot calm;
+    calm.totalGB = 16;
+    calm.freeGB = 12;
+    calm.health = Health::flowing;
+    harness.model().memory().setSnapshot(calm);
+    harness.delegate->applyKernelPressure(MemoryPressureLevel::critical);
+    EXPECT_EQ(harness.model().memory().kernelPressure(), MemoryPressureLevel::critical);
+    EXPECT_EQ(harness.model().memory().snapshot().health, Health::clogged);
+}
+
+TEST_F(DelegateTest, HelperInterruptionsCloseTogetherCauseOneReconcile) {
+    DelegateHarness harness;
+    harness.launch();
+    harness.calls->log.clear();
+    for (int i = 0; i < 3; ++i) harness.delegate->helperConnectionInterrupted();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.calls->contains("fans.reconcileDaemon"); }, 10'000));
+    QTest::qWait(200);
+    EXPECT_EQ(harness.calls->count("fans.reconcileDaemon"), 1u);
+}
+
+TEST_F(DelegateTest, ADefaultsChangeOfTheFeatureFlagsPrunesNavigation) {
+    DelegateHarness harness;
+    auto standard = PreferenceDomain::standard();
+    standard->set("Feature.developer", true);
+    harness.delegate->defaultsDidChange();
+    auto& model = harness.model();
+    EXPECT_TRUE(model.settings().features().contains(FeatureFlag::developer));
+    model.navigate(DesktopSection::developer);
+    model.navigate(DesktopSection::clean);
+    model.navigate(DesktopSection::developer);
+
+    QSignalSpy navigation(&model, &VantryModel::navigationChanged);
+    standard->set("Other.key", 1);
+    harness.delegate->defaultsDidChange();  // the flags did not change
+    EXPECT_EQ(navigation.count(), 0);
+
+    standard->set("Feature.developer", false);
+    harness.delegate->defaultsDidChange();
+    EXPECT_EQ(model.desktopSection(), DesktopSection::dashboard);
+    EXPECT_EQ(model.backStack(), (std::vector<DesktopSection>{DesktopSection::dashboard, DesktopSection::clean}));
+    standard->remove("Feature.developer");
+    standard->remove("Other.key");
+}
+
+// MARK: - Polling jobs
+
+TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    delegate.scheduleJobs();
+    const auto& jobs = delegate.scheduler().jobs();
+    // Devices, the Trash and network traffic have no service in the app yet.
+    std::vector<std::string> names;
+    for (const auto& job : jobs) names.push_back(job.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"heartbeat", "memory", "sensors", "process", "vitals", "monitors",
+                                               "overview", "overviewSlow"}));
+    const std::map<std::string, std::string> expectedTick{
+        {"heartbeat", "watchdog.heartbeat"},
+        {"memory", "memory.refresh"},
+        {"sensors", "monitoring.sensorsTick"},
+        {"process", "monitoring.scanProcesses(utility)"},
+        {"vitals", "monitoring.vitalsTick"},
+        {"monitors", "monitors.tick"},
+        {"overview", "monitoring.overviewTick"},
+        {"overviewSlow", "monitoring.overviewSlowTick"},
+    };
+    harness.model().dashboardVisible = true;
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+        harness.calls->log.clear();
+        delegate.scheduler().fire(index);
+        EXPECT_EQ(harness.calls->log, std::vector<std::string>{expectedTick.at(jobs[index].name)}) << jobs[index].name;
+    }
+    EXPECT_EQ(harness.timers->repeatingCount(), jobs.size());
+    // The overview fires once at launch; overviewSlow waits 30 s.
+    EXPECT_EQ(harness.timers->onceCount(), 2u);
+}
+
+TEST_F(DelegateTest, HiddenJobsThinOutAndLaunchFiresRunOnce) {
+    DelegateHarness harness;
+    harness.delegate->scheduleJobs();
+    harness.calls->log.clear();
+    harness.timers->advance(0);
+    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"monitoring.overviewTick"});
+    harness.calls->log.clear();
+    harness.timers->advance(60);  // nothing visible
+    EXPECT_EQ(harness.calls->count("watchdog.heartbeat"), 12u);
+    EXPECT_EQ(harness.calls->count("memory.refresh"), 2u);       // every 30 s
+    EXPECT_EQ(harness.calls->count("monitoring.sensorsTick"), 2u);
+    EXPECT_EQ(harness.calls->count("monitoring.overviewSlowTick"), 1u);  // the launch fire at 30 s
+    EXPECT_EQ(harness.calls->count("monitoring.overviewTick"), 0u);      // 180 s while hidden
+    harness.calls->log.clear();
+    harness.model().popoverVisible = true;
+    harness.timers->advance(60);
+    EXPECT_EQ(harness.calls->count("memory.refresh"), 10u);
+    EXPECT_EQ(harness.calls->count("monitoring.overviewTick"), 1u);
+}
+
+TEST_F(DelegateTest, UIVisibilityIsThePopoverOrTheMainWindow) {
+    DelegateHarness harness;
+    auto& model = harness.model();
+    for (auto [popover, dashboard] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        model.popoverVisible = popover;
+        model.dashboardVisible = dashboard;
+        EXPECT_EQ(harness.delegate->isUIVisible(), popover || dashboard);
+    }
+}
+
+TEST_F(DelegateTest, TicksDoNothingOnceTheDelegateIsGone) {
+    DelegateHarness harness;
+    auto tick = harness.delegate->tickFor(PollingJobID::memory);
+    tick();
+    EXPECT_EQ(harness.callLog, std::vector<std::string>{"memory.refresh"});
+    harness.delegate.reset();
+    tick();
+    EXPECT_EQ(harness.callLog.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantry

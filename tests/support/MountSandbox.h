@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Mounts made by a test never reach the machine: the test's body runs in a
+// child process with a mount namespace of its own, which vanishes with the
+// child. As root the child unshares its mounts; otherwise it first becomes
+// root of a user namespace of its own (like `unshare -Urm`). Where neither is
+// permitted the test is skipped with the reason.
+namespace vantry::test {
+
+struct SandboxOutcome {
+    bool skipped = false;
+    std::string message;  // the skip reason, or what failed ("" when all held)
+};
+
+// Thrown by a body that finds the sandbox unfit for it: the test is skipped.
+struct SandboxSkip {
+    std::string reason;
+};
+
+// Runs `body` in the sandbox; it answers "" when its checks held, else what
+// failed. The body may start processes (the daemon): they share its mounts.
+SandboxOutcome runWithPrivateMounts(const std::function<std::string()>& body);
+
+// Collects failed checks inside a sandboxed body.
+class SandboxChecks {
+public:
+    void operator()(bool held, const std::string& what) {
+        if (!held) failures_ += what + "\n";
+    }
+    const std::string& failures() const { return failures_; }
+
+private:
+    std::string failures_;
+};
+
+// Mounts a small tmpfs, or binds `source`, at `target`; false when refused.
+bool mountTmpfs(const std::string& target);
+bool bindMount(const std::string& source, const std::string& target);
+
+}  // namespace vantry::test
+
+// Runs a body in the sandbox from a test, skipping when no sandbox can be made.
+#define VANTRY_IN_PRIVATE_MOUNTS(...)                                         \
+    do {                                                                      \
+        auto vantryOutcome = ::vantry::test::runWithPrivateMounts(__VA_ARGS__); \
+        if (vantryOutcome.skipped) GTEST_SKIP() << vantryOutcome.message;     \
+        EXPECT_EQ(vantryOutcome.message, "");                                 \
+    } while (false)
