@@ -403,7 +403,8 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     workers_.clear();
     // The listing records were made on the workers and freed here; give
     // their pages back rather than leave them idle in the workers' arenas.
-    ::malloc_trim(0);
+    // A small walk leaves too little behind to be worth the trim.
+    if (items.size() >= 10'000) ::malloc_trim(0);
     result.unreadableLocations = unreadable_.load();
     if (progress) progress(root_, result.bytesSeen, static_cast<int>(items.size()));
     // A stopped walk attaches no last use.
