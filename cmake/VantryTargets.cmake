@@ -144,3 +144,18 @@ if(VANTRY_BUILD_FUZZ)
     target_link_libraries(fuzz_${name} PRIVATE vantry_core vantry_daemon)
   endforeach()
 endif()
+
+# --- the kit gallery: a developer tool (built, never installed) that shows
+# every kit piece in light and dark, and renders the registered screens to
+# PNG for scripts/screens. test_ui opens it offscreen.
+vantry_glob(_gallery_sources ${PROJECT_SOURCE_DIR}/tools/gallery/*.cpp ${PROJECT_SOURCE_DIR}/tools/gallery/*.h)
+list(FILTER _gallery_sources EXCLUDE REGEX "/gallery/main\\.cpp$")
+add_library(vantry_gallery_screens STATIC ${_gallery_sources})
+set_target_properties(vantry_gallery_screens PROPERTIES AUTOMOC ON)
+target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/tools)
+target_link_libraries(vantry_gallery_screens PUBLIC vantry_views)
+add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
+target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
+if(TARGET test_ui)
+  target_link_libraries(test_ui PRIVATE vantry_gallery_screens)
+endif()

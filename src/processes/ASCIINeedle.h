@@ -6,18 +6,26 @@
 namespace vantry {
 
 // One match word of a built-in catalog, prepared once: the bytes as written
-// and the bytes after full lower-casing.
+// and the bytes after full lower-casing, so each test is byte comparisons
+// only. An empty needle occurs nowhere and starts nothing.
 struct ASCIINeedle {
     std::string raw;
     std::string lowered;
     std::string text;
 
     explicit ASCIINeedle(std::string_view word);
-};
 
-// Plain substring test on bytes; an empty needle occurs nowhere.
-inline bool occursIn(std::string_view needle, std::string_view haystack) {
-    return !needle.empty() && haystack.find(needle) != std::string_view::npos;
-}
+    // Ignoring case, in a haystack lower-cased the same way (full lower-casing).
+    bool occursInLowered(std::string_view loweredHaystack) const;
+    bool startsLowered(std::string_view loweredHaystack) const;
+
+    // Ignoring case, in raw bytes (such as a process's arguments): bytes A to
+    // Z compare as a to z, every other byte as it is; the haystack is not copied.
+    bool occursInBytes(std::string_view bytes) const;
+    bool startsBytes(std::string_view bytes) const;
+
+    // The bytes as written, case-sensitive.
+    bool occursAsWritten(std::string_view haystack) const;
+};
 
 }  // namespace vantry

@@ -126,7 +126,7 @@ struct Probe {
 bool needlesMatch(const Needles& list, const Probe& probe) {
     for (const auto& needle : list) {
         if (probe.lowerComm == needle.lowered || probe.lowerBase == needle.lowered ||
-            occursIn(needle.lowered, probe.lowerPath) || occursIn(needle.raw, probe.comm)) {
+            needle.occursInLowered(probe.lowerPath) || needle.occursAsWritten(probe.comm)) {
             return true;
         }
     }
@@ -135,7 +135,7 @@ bool needlesMatch(const Needles& list, const Probe& probe) {
 
 std::optional<std::string> extensionHostAgent(std::string_view lowerArgs) {
     for (const auto& entry : extensionAgentCatalog()) {
-        if (occursIn(entry.pathFragment.raw, lowerArgs)) return entry.friendly;
+        if (entry.pathFragment.occursInLowered(lowerArgs)) return entry.friendly;
     }
     return std::nullopt;
 }
@@ -184,7 +184,7 @@ Spawner classifySpawner(const std::string& comm, const std::string& executablePa
     for (const auto& entry : agentCatalog()) {
         bool hit = needlesMatch(entry.needles, probe);
         for (std::size_t i = 0; !hit && i < entry.argvNeedles.size(); ++i) {
-            hit = occursIn(entry.argvNeedles[i].raw, probe.lowerArgs);
+            hit = entry.argvNeedles[i].occursInLowered(probe.lowerArgs);
         }
         if (hit) return Spawner{SpawnerKind::agent, entry.friendly, entry.role};
     }

@@ -59,6 +59,9 @@ bool logged(const std::string& message) {
 class FileDetailsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Qt used from a worker thread without an application crashes at exit
+        // once the image-format plugins are installed.
+        test::ensureApp();
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale("en_US"), status);
         Log::clearRecent();
@@ -309,9 +312,6 @@ TEST_F(FileDetailsTest, NamedPipesAreNeverWaitedOn) {
     std::string png = temp / "pipe.png";
     ASSERT_EQ(::mkfifo(pdf.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(png.c_str(), 0600), 0);
-    // As in the app, image plugins must not be first loaded by a thread with no
-    // application object: their teardown at exit then reads freed memory.
-    test::ensureApp();
     auto reading = std::async(std::launch::async, [&] {
         return std::make_tuple(DocumentSurvey::pageCount(pdf),
                                FileDetails::read(png, "image/png", QtFileTypes::shared()).pixelWidth,

@@ -120,5 +120,14 @@ TEST(ValueFormatting, TemperatureFollowsTheSettingOnEveryCall) {
     EXPECT_EQ(formatTemperature(36.6), "37°C");
 }
 
+TEST(ValueFormatting, TemperatureThatIsNotANumberReadsAsADash) {
+    AppDefaults::store().set("vantry.tempUnit", PropertyValue("fahrenheit"));
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), 1e300, -1e300};
+    for (double reading : cases) EXPECT_EQ(formatTemperature(reading), "—") << reading;
+    EXPECT_EQ(formatTemperature(-40), "-40°F");
+    AppDefaults::store().remove("vantry.tempUnit");
+}
+
 }  // namespace
 }  // namespace vantry

@@ -1,0 +1,98 @@
+#include "ui/Palette.h"
+
+#include <vector>
+
+namespace vantry {
+
+namespace {
+
+// The grounds text is set on across the app.
+constexpr ColorName kTextGrounds[] = {"surface-floor", "surface-card", "surface-panel", "surface-well",
+                                      "surface-raised"};
+
+// Inks whose role is text on those grounds.
+constexpr ColorName kTextInks[] = {"ink-body",    "ink-muted", "ink-label",     "ink-secondary",
+                                   "accent-text", "red-text",  "amber-text",    "amber-text-2",
+                                   "violet-text", "teal-2",    "green-chip-ink"};
+
+// Accents drawn as strokes, fills and figures on the page grounds.
+constexpr ColorName kAccents[] = {"brand-2",        "green-solid",        "amber",          "red",
+                                  "red-deep",       "red-permanent",      "violet",         "teal",
+                                  "cyan-1",         "widget-blue",        "widget-magenta", "metric-storage",
+                                  "metric-network", "metric-temperature", "metric-speed",   "metric-backup",
+                                  "metric-sleep",   "coverage-1"};
+constexpr ColorName kAccentGrounds[] = {"surface-card", "surface-floor"};
+
+constexpr ColorName kWidgetPapers[] = {"widget-paper", "widget-accent-paper", "widget-tile-violet",
+                                       "widget-battery-paper", "widget-amber-paper"};
+
+// Grounds of rows and cells that wash on hover and press.
+constexpr ColorName kWashedGrounds[] = {"surface-card", "surface-panel", "surface-floor"};
+
+std::vector<ContrastPair> buildPairs() {
+    std::vector<ContrastPair> pairs;
+    auto add = [&pairs](ContrastPair pair) { pairs.push_back(pair); };
+
+    for (ColorName ink : kTextInks) {
+        for (ColorName ground : kTextGrounds)
+            add({.ink = ink, .ground = ground, .drawnBy = "text on the page surfaces"});
+    }
+    add({.ink = "ink-body", .ground = "surface-fill", .drawnBy = "text in filled controls"});
+    add({.ink = "ink-muted", .ground = "surface-fill", .drawnBy = "text in filled controls"});
+    add({.ink = "ink-label", .ground = "surface-panel-2", .drawnBy = "working readouts"});
+    add({.ink = "ink-muted", .ground = "surface-tile", .drawnBy = "tiles of the tools pages"});
+    add({.ink = "ink-body", .ground = "surface-tile", .drawnBy = "tiles of the tools pages"});
+    add({.ink = "green-chip-ink", .ground = "green-chip-fill", .drawnBy = "good-news chips"});
+    add({.ink = "amber-text", .ground = "amber-panel", .drawnBy = "caution panels"});
+    add({.ink = "amber-text-2", .ground = "amber-panel", .drawnBy = "caution panels"});
+    add({.ink = "violet-text", .ground = "violet-panel", .drawnBy = "permission banner"});
+    add({.ink = "commit-bar-plate-ink", .ground = "commit-bar-plate", .drawnBy = "clean footer plate"});
+    add({.ink = "scan-plate-ink", .ground = "scan-plate-pale", .drawnBy = "scan plate"});
+    add({.ink = "scan-plate-ink", .ground = "scan-plate-ground", .drawnBy = "scan plate"});
+    add({.ink = "code-preview-text", .ground = "code-preview-bg", .drawnBy = "terminal prompt tile"});
+    add({.ink = "white", .ground = "commit-bar-lit", .drawnBy = "commit bar text"});
+    add({.ink = "white", .ground = "commit-bar-shade", .drawnBy = "commit bar text"});
+    add({.ink = "commit-bar-quiet", .ground = "commit-bar-shade", .drawnBy = "commit bar secondary text"});
+    add({.ink = "commit-bar-quiet",
+         .ground = "commit-bar-lit",
+         .need = ContrastNeed::accent,
+         .drawnBy = "commit bar secondary text, large"});
+    for (ColorName ink : {ColorName("widget-ink"), ColorName("widget-ink-body")}) {
+        for (ColorName paper : kWidgetPapers) add({.ink = ink, .ground = paper, .drawnBy = "overview card text"});
+    }
+    for (ColorName accent : kAccents) {
+        for (ColorName ground : kAccentGrounds) {
+            add({.ink = accent,
+                 .ground = ground,
+                 .need = ContrastNeed::accent,
+                 .drawnBy = "accents on the page surfaces"});
+        }
+    }
+
+    // The hover wash and the press wash of rows and buttons lie under text.
+    for (ColorName ground : kWashedGrounds) {
+        for (ColorName ink :
+             {ColorName("ink-body"), ColorName("ink-muted"), ColorName("ink-label"), ColorName("accent-text")}) {
+            add({.ink = ink,
+                 .ground = ground,
+                 .wash = ColorName("ink-primary"),
+                 .washOpacity = 0.10,
+                 .drawnBy = "text under the hover or press wash (increased contrast, pressed)"});
+            add({.ink = ink,
+                 .ground = ground,
+                 .wash = ColorName("ink-primary"),
+                 .washOpacity = 0.06,
+                 .drawnBy = "text under the hover wash"});
+        }
+    }
+    return pairs;
+}
+
+}  // namespace
+
+std::span<const ContrastPair> contrastPairs() {
+    static const std::vector<ContrastPair> pairs = buildPairs();
+    return pairs;
+}
+
+}  // namespace vantry

@@ -1,0 +1,138 @@
+#include "ui/SymbolTable.h"
+
+#include <array>
+
+namespace vantry {
+
+namespace {
+
+// Icon-name lists, kept alive for the spans of the table. `kOwn`: our SVG.
+constexpr std::array<std::string_view, 0> kOwn{};
+constexpr std::string_view kChevronRight[] = {"go-next", "arrow-right"};
+constexpr std::string_view kChevronLeft[] = {"go-previous", "arrow-left"};
+constexpr std::string_view kChevronUp[] = {"go-up", "arrow-up"};
+constexpr std::string_view kChevronDown[] = {"go-down", "arrow-down"};
+constexpr std::string_view kPlus[] = {"list-add"};
+constexpr std::string_view kMinus[] = {"list-remove"};
+constexpr std::string_view kSearch[] = {"edit-find", "search"};
+constexpr std::string_view kInfo[] = {"help-about", "dialog-information"};
+constexpr std::string_view kList[] = {"view-list-details", "view-list-text"};
+constexpr std::string_view kChecklist[] = {"view-task", "checkbox"};
+constexpr std::string_view kFilter[] = {"view-filter"};
+constexpr std::string_view kText[] = {"draw-text", "format-text-bold"};
+constexpr std::string_view kDownload[] = {"download", "go-down"};
+constexpr std::string_view kDrive[] = {"drive-harddisk"};
+constexpr std::string_view kLock[] = {"object-locked", "lock"};
+constexpr std::string_view kPause[] = {"media-playback-pause"};
+constexpr std::string_view kRefresh[] = {"view-refresh"};
+constexpr std::string_view kComputer[] = {"computer"};
+constexpr std::string_view kCode[] = {"code-context", "text-x-script"};
+constexpr std::string_view kPower[] = {"system-shutdown"};
+constexpr std::string_view kArchive[] = {"application-x-archive", "archive-insert"};
+constexpr std::string_view kCable[] = {"network-connect"};
+constexpr std::string_view kTools[] = {"tools", "applications-utilities"};
+constexpr std::string_view kMessages[] = {"dialog-messages", "mail-message"};
+constexpr std::string_view kWindow[] = {"window"};
+constexpr std::string_view kEject[] = {"media-eject"};
+constexpr std::string_view kMic[] = {"audio-input-microphone"};
+constexpr std::string_view kEye[] = {"view-visible"};
+constexpr std::string_view kEyeSlash[] = {"view-hidden"};
+constexpr std::string_view kClipboard[] = {"edit-paste"};
+
+constexpr SymbolEntry kTable[] = {
+    // Arrows and chevrons.
+    {"arrow.up.right", kOwn},
+    {"arrow.down.right", kOwn},
+    {"arrow.up", kOwn},
+    {"arrow.down", kOwn},
+    {"arrow.right", kOwn},
+    {"chevron.right", kChevronRight},
+    {"chevron.forward", kChevronRight},
+    {"chevron.backward", kChevronLeft},
+    {"chevron.up", kChevronUp},
+    {"chevron.down", kChevronDown},
+    {"arrow.clockwise", kRefresh},
+    {"arrow.triangle.2.circlepath", kRefresh},
+    {"arrow.up.right.square", kOwn},
+    {"arrow.down.circle", kDownload},
+    {"arrow.down.app.fill", kDownload},
+    // Marks and badges.
+    {"xmark", kOwn},
+    {"checkmark", kOwn},
+    {"plus", kPlus},
+    {"minus", kMinus},
+    {"circle", kOwn},
+    {"info.circle", kInfo},
+    {"info.circle.fill", kOwn},
+    {"checkmark.circle.fill", kOwn},
+    {"xmark.circle.fill", kOwn},
+    {"minus.circle.fill", kOwn},
+    {"slash.circle", kOwn},
+    {"exclamationmark.triangle", kOwn},
+    {"exclamationmark.triangle.fill", kOwn},
+    {"ellipsis", kOwn},
+    {"ellipsis.circle", kOwn},
+    {"lock.fill", kLock},
+    {"pause.fill", kPause},
+    {"sparkle", kOwn},
+    {"sparkles", kOwn},
+    // Views and lists.
+    {"magnifyingglass", kSearch},
+    {"sparkle.magnifyingglass", kSearch},
+    {"square.grid.2x2", kOwn},
+    {"list.bullet", kList},
+    {"checklist", kChecklist},
+    {"line.3.horizontal.decrease.circle", kFilter},
+    {"textformat", kText},
+    {"scalemass.fill", kOwn},
+    // Things of the machine.
+    {"externaldrive", kDrive},
+    {"computer", kComputer},
+    {"macwindow", kWindow},
+    {"shippingbox", kOwn},
+    {"archivebox", kArchive},
+    {"app.badge", kOwn},
+    {"power", kPower},
+    {"cable.connector", kCable},
+    {"network", kOwn},
+    {"eject.fill", kEject},
+    {"mic.fill", kMic},
+    {"mic.slash", kOwn},
+    {"mic.slash.fill", kOwn},
+    {"tv", kOwn},
+    {"tv.fill", kOwn},
+    {"eye", kEye},
+    {"eye.fill", kEye},
+    {"eye.slash", kEyeSlash},
+    {"doc.on.clipboard", kClipboard},
+    {"moon.fill", kOwn},
+    {"cup.and.saucer", kOwn},
+    {"cup.and.saucer.fill", kOwn},
+    {"bolt.heart", kOwn},
+    // Sections of the main window.
+    {"gauge.with.dots.needle.67percent", kOwn},
+    {"chevron.left.forwardslash.chevron.right", kCode},
+    {"cross.case", kOwn},
+    {"bubbles.and.sparkles", kOwn},
+    {"person.2", kOwn},
+    {"puzzlepiece.extension", kOwn},
+    {"wrench.and.screwdriver", kTools},
+    {"gearshape", kOwn},
+    {"gearshape.2", kOwn},
+    {"bubble.left.and.text.bubble.right", kMessages},
+};
+
+}  // namespace
+
+std::span<const SymbolEntry> symbolEntries() {
+    return kTable;
+}
+
+const SymbolEntry* findSymbol(std::string_view symbol) {
+    for (const SymbolEntry& entry : kTable) {
+        if (entry.symbol == symbol) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace vantry

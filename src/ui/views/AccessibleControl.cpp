@@ -1,0 +1,51 @@
+#include "ui/views/AccessibleControl.h"
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace vantry {
+
+namespace {
+
+class KitAccessible final : public QAccessibleWidget {
+public:
+    KitAccessible(QWidget* widget, AccessibleControl* control)
+        : QAccessibleWidget(widget, control->accessibleRole()), control_(control) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return control_->accessibleValue();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return control_->accessibleLabel();
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return control_->exposesChildren() ? QAccessibleWidget::childCount() : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return control_->exposesChildren() ? QAccessibleWidget::child(index) : nullptr;
+    }
+
+    QStringList actionNames() const override { return control_->accessibleActionNames(); }
+    void doAction(const QString& action) override { control_->doAccessibleAction(action); }
+
+private:
+    AccessibleControl* control_;
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    auto* control = dynamic_cast<AccessibleControl*>(widget);
+    if (!control) return nullptr;
+    return new KitAccessible(widget, control);
+}
+
+}  // namespace
+
+void AccessibleControl::installFactory() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+}  // namespace vantry

@@ -1,0 +1,45 @@
+#include "ui/views/FadedEdges.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vantry {
+
+FadedEdges::FadedEdges(QWidget* target, double length, Qt::Orientation axis)
+    : QObject(target), target_(target), length_(length), axis_(axis) {
+    target_->setGraphicsEffect(new QGraphicsOpacityEffect(target_));
+    target_->installEventFilter(this);
+    refresh();
+}
+
+double FadedEdges::fraction(double length, double extent) {
+    return std::min(length / std::max(extent, 1.0), 0.33);
+}
+
+bool FadedEdges::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Resize) refresh();
+    return false;
+}
+
+void FadedEdges::refresh() {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(target_->graphicsEffect());
+    if (!effect) return;
+    const bool vertical = axis_ == Qt::Vertical;
+    const double extent = vertical ? target_->height() : target_->width();
+    const double f = fraction(length_, extent);
+    effect->setEnabled(f > 0);
+    if (f <= 0) return;
+    QLinearGradient mask(QPointF(0, 0), vertical ? QPointF(0, target_->height()) : QPointF(target_->width(), 0));
+    mask.setColorAt(0, Qt::transparent);
+    mask.setColorAt(f, Qt::black);
+    mask.setColorAt(1 - f, Qt::black);
+    mask.setColorAt(1, Qt::transparent);
+    effect->setOpacity(1);
+    effect->setOpacityMask(QBrush(mask));
+}
+
+}  // namespace vantry

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/AnimationSpec.h"
+
+#include <QAbstractAnimation>
+
+namespace vantry {
+
+// Runs an `AnimationSpec` on Qt's animation timer: `value()` follows the
+// spec's curve from 0 to 1 after its delay, pass after pass, going back when
+// the spec reverses. Owners map the value onto what they draw. Because it is
+// a QAbstractAnimation, a test can set any moment with `setCurrentTime`.
+class KitAnimation : public QAbstractAnimation {
+    Q_OBJECT
+public:
+    explicit KitAnimation(QObject* parent = nullptr);
+
+    // Sets the spec (stopping a run in progress) without starting it.
+    void setSpec(const AnimationSpec& spec);
+    const AnimationSpec& spec() const { return spec_; }
+
+    // Sets the spec and starts from its beginning.
+    void run(const AnimationSpec& spec);
+
+    // Starts a stopped animation or stops a running one to match `run`;
+    // true when that changed anything. For loops that run only while seen.
+    bool setRunning(bool run);
+
+    double value() const { return value_; }
+
+    int duration() const override;
+
+signals:
+    void valueChanged(double value);
+
+protected:
+    void updateCurrentTime(int milliseconds) override;
+
+private:
+    AnimationSpec spec_;
+    double passMilliseconds_ = 0;
+    double value_ = 0;
+};
+
+}  // namespace vantry

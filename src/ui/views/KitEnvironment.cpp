@@ -1,0 +1,118 @@
+#include "ui/views/KitEnvironment.h"
+
+#include "platform/qt/DesktopAppearance.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <vector>
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kOverridesProperty = "vantry.environment";
+
+ColorScheme schemeOfQtPalette() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark
+                                                                                : ColorScheme::light;
+}
+
+}  // namespace
+
+KitEnvironment::KitEnvironment() : QObject(QCoreApplication::instance()) {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool KitEnvironment::eventFilter(QObject* watched, QEvent* event) {
+    // The desktop's palette decides the scheme when the portal does not.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) desktopChanged();
+    return false;
+}
+
+KitEnvironment& KitEnvironment::shared() {
+    static QPointer<KitEnvironment> environment;
+    if (!environment) {
+        environment = new KitEnvironment;
+        // Only now: following tells every widget, and they ask for this one.
+        environment->followDesktop(&DesktopAppearance::shared());
+    }
+    return *environment;
+}
+
+void KitEnvironment::followDesktop(DesktopAppearance* reader) {
+    if (desktop_) disconnect(desktop_, nullptr, this, nullptr);
+    desktop_ = reader;
+    if (desktop_) connect(desktop_, &DesktopAppearance::changed, this, &KitEnvironment::desktopChanged);
+    desktopChanged();
+}
+
+ViewEnvironment KitEnvironment::base() const {
+    ViewEnvironment environment;
+    const DesktopAppearanceReading reading = desktop_ ? desktop_->reading() : DesktopAppearanceReading{};
+    environment.colorScheme =
+        reading.prefersDark ? (*reading.prefersDark ? ColorScheme::dark : ColorScheme::light) : schemeOfQtPalette();
+    environment.reduceMotion = reading.reduceMotion();
+    environment.increaseContrast = reading.increaseContrast();
+    environment.reduceTransparency = false;
+    return appOverrides_.appliedTo(environment);
+}
+
+void KitEnvironment::setAppOverrides(const EnvironmentOverrides& overrides) {
+    appOverrides_ = overrides;
+    desktopChanged();
+}
+
+void KitEnvironment::desktopChanged() {
+    emit baseChanged();
+    for (QWidget* window : QApplication::topLevelWidgets()) broadcast(window);
+}
+
+ViewEnvironment KitEnvironment::of(const QWidget* widget) {
+    std::vector<const QWidget*> chain;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) chain.push_back(w);
+    EnvironmentOverrides merged;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const QVariant stored = (*it)->property(kOverridesProperty);
+        if (stored.isValid()) merged = EnvironmentOverrides::merged(merged, stored.value<EnvironmentOverrides>());
+    }
+    return merged.appliedTo(shared().base());
+}
+
+void KitEnvironment::setOverrides(QWidget* widget, const EnvironmentOverrides& overrides) {
+    widget->setProperty(kOverridesProperty, QVariant::fromValue(overrides));
+    broadcast(widget);
+}
+
+EnvironmentOverrides KitEnvironment::overridesOf(const QWidget* widget) {
+    const QVariant stored = widget->property(kOverridesProperty);
+    return stored.isValid() ? stored.value<EnvironmentOverrides>() : EnvironmentOverrides{};
+}
+
+bool KitEnvironment::systemReduceMotion() {
+    return shared().base().reduceMotion;
+}
+
+std::unique_ptr<AnimatedMotion> KitEnvironment::animatedMotion() {
+    return std::make_unique<AnimatedMotion>([] { return systemReduceMotion(); });
+}
+
+QEvent::Type KitEnvironment::changeEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void KitEnvironment::broadcast(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        QEvent change(changeEventType());
+        QCoreApplication::sendEvent(widget, &change);
+        widget->update();
+    }
+}
+
+}  // namespace vantry

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/AnimatedMotion.h"
+#include "ui/ViewEnvironment.h"
+
+#include <QEvent>
+#include <QMetaType>
+#include <QObject>
+
+#include <memory>
+
+class QWidget;
+
+namespace vantry {
+
+class DesktopAppearance;
+
+// Where a kit widget's `ViewEnvironment` comes from. The base follows the
+// desktop (dark or light from the appearance portal, else the lightness of
+// Qt's window colour; Reduce Motion and Increase Contrast from the desktop;
+// Reduce Transparency off), with the app's own overrides on top (its card
+// style, a forced scheme). Below that every widget may override parts for
+// itself and its subtree; `of(widget)` applies them from the outermost
+// ancestor in.
+//
+// A change of the base or of a widget's overrides reaches every affected
+// widget as an event of `changeEventType()` and a repaint; a kit widget that
+// keeps derived state (a running loop, a cached colour) handles that event.
+// Main thread only.
+class KitEnvironment : public QObject {
+    Q_OBJECT
+public:
+    static KitEnvironment& shared();
+
+    // The environment at the top of every window.
+    ViewEnvironment base() const;
+
+    // The app's overrides of the desktop's settings (and tests' forced ones).
+    void setAppOverrides(const EnvironmentOverrides& overrides);
+    const EnvironmentOverrides& appOverrides() const { return appOverrides_; }
+
+    // Follows this reader instead of the shared desktop reader (tests).
+    void followDesktop(DesktopAppearance* reader);
+
+    // The environment a widget sees.
+    static ViewEnvironment of(const QWidget* widget);
+
+    // Replaces the widget's own overrides and tells its subtree.
+    static void setOverrides(QWidget* widget, const EnvironmentOverrides& overrides);
+    static EnvironmentOverrides overridesOf(const QWidget* widget);
+
+    // The desktop's Reduce Motion right now, as the app sees it: what hover
+    // and press handlers and the motion seam read at the moment they act.
+    static bool systemReduceMotion();
+
+    // The animated side of the motion seam, asking this Reduce Motion at
+    // every call; the launch hands it to the services that animate.
+    static std::unique_ptr<AnimatedMotion> animatedMotion();
+
+    static QEvent::Type changeEventType();
+
+    // Tells `root` and everything inside it that their environment changed.
+    static void broadcast(QWidget* root);
+
+signals:
+    void baseChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KitEnvironment();
+    void desktopChanged();
+
+    DesktopAppearance* desktop_ = nullptr;
+    EnvironmentOverrides appOverrides_;
+};
+
+}  // namespace vantry
+
+Q_DECLARE_METATYPE(vantry::EnvironmentOverrides)

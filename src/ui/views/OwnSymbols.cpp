@@ -1,0 +1,117 @@
+#include "ui/views/OwnSymbols.h"
+
+#include <array>
+#include <utility>
+
+namespace vantry {
+
+namespace {
+
+#define STROKE R"( fill="none" stroke="#000" stroke-width="2" stroke-linecap="round" stroke-linejoin="round")"
+#define SVG(body) R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)" body "</svg>"
+
+constexpr std::pair<std::string_view, const char*> kDrawings[] = {
+    {"mic.slash",
+     SVG(R"(<rect x="9" y="3" width="6" height="11" rx="3")" STROKE R"(/><path d="M5.5 11a6.5 6.5 0 0 0 13 0M12 17.5V21M4 4l16 16")" STROKE "/>")},
+    {"mic.slash.fill",
+     SVG(R"(<rect x="9" y="3" width="6" height="11" rx="3"/><path d="M5.5 11a6.5 6.5 0 0 0 13 0M12 17.5V21M4 4l16 16")" STROKE "/>")},
+    {"network",
+     SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><ellipse cx="12" cy="12" rx="4" ry="9")" STROKE
+         R"(/><path d="M3.5 9h17M3.5 15h17")" STROKE "/>")},
+    {"checkmark", SVG(R"(<path d="M5 12.5l4.5 4.5L19 7.5")" STROKE "/>")},
+    {"xmark", SVG(R"(<path d="M6.5 6.5l11 11M17.5 6.5l-11 11")" STROKE "/>")},
+    {"arrow.up", SVG(R"(<path d="M12 19V5M6 11l6-6 6 6")" STROKE "/>")},
+    {"arrow.down", SVG(R"(<path d="M12 5v14M6 13l6 6 6-6")" STROKE "/>")},
+    {"arrow.right", SVG(R"(<path d="M5 12h14M13 6l6 6-6 6")" STROKE "/>")},
+    {"ellipsis", SVG(R"(<circle cx="6" cy="12" r="1.7"/><circle cx="12" cy="12" r="1.7"/><circle cx="18" cy="12" r="1.7"/>)")},
+    {"ellipsis.circle",
+     SVG(R"(<circle cx="12" cy="12" r="9")" STROKE
+         R"(/><circle cx="8" cy="12" r="1.3"/><circle cx="12" cy="12" r="1.3"/><circle cx="16" cy="12" r="1.3"/>)")},
+    {"square.grid.2x2",
+     SVG(R"(<rect x="4" y="4" width="6.5" height="6.5" rx="1.8")" STROKE R"(/><rect x="13.5" y="4" width="6.5" height="6.5" rx="1.8")" STROKE
+         R"(/><rect x="4" y="13.5" width="6.5" height="6.5" rx="1.8")" STROKE R"(/><rect x="13.5" y="13.5" width="6.5" height="6.5" rx="1.8")" STROKE "/>")},
+    {"shippingbox", SVG(R"(<path d="M12 3 20 7v10l-8 4-8-4V7zM4 7l8 4 8-4M12 11v10M8 5l8 4")" STROKE "/>")},
+    {"app.badge",
+     SVG(R"(<rect x="3.5" y="5.5" width="15" height="15" rx="4")" STROKE R"(/><circle cx="18.5" cy="5.5" r="3.5"/>)")},
+    {"tv", SVG(R"(<rect x="3" y="5" width="18" height="12" rx="2.5")" STROKE R"(/><path d="M8 20.5h8")" STROKE "/>")},
+    {"tv.fill", SVG(R"(<rect x="3" y="4" width="18" height="13" rx="2.5"/><path d="M8 20.5h8")" STROKE "/>")},
+    {"person.2",
+     SVG(R"(<circle cx="9" cy="8" r="3.3"/><path d="M3 19.5c0-3.6 2.7-6 6-6s6 2.4 6 6z"/>)"
+         R"(<circle cx="16.5" cy="7.5" r="2.7"/><path d="M16.2 12.6c2.9-.3 4.8 2.1 4.8 5.4h-4.3c-.2-2.1-.9-3.9-2.3-5.1.6-.2 1.2-.3 1.8-.3z"/>)")},
+    {"puzzlepiece.extension",
+     SVG(R"(<path d="M9 6V4.8a2 2 0 0 1 4 0V6h4a1 1 0 0 1 1 1v4h-1.2a2 2 0 0 0 0 4H18v4a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1v-4h1.2a2 2 0 0 0 0-4H5V7a1 1 0 0 1 1-1z" fill="none" stroke="#000" stroke-width="1.8" stroke-linejoin="round"/>)")},
+    {"gearshape",
+     SVG(R"(<circle cx="12" cy="12" r="6.2" fill="none" stroke="#000" stroke-width="2"/>)"
+         R"(<circle cx="12" cy="12" r="8.3" fill="none" stroke="#000" stroke-width="3" stroke-dasharray="3.26 3.26"/>)"
+         R"(<circle cx="12" cy="12" r="2.2" fill="none" stroke="#000" stroke-width="1.8"/>)")},
+    {"gearshape.2",
+     SVG(R"svg(<g transform="translate(1.5 6.5) scale(.7)"><circle cx="12" cy="12" r="6.2" fill="none" stroke="#000" stroke-width="2.6"/>)svg"
+         R"svg(<circle cx="12" cy="12" r="8.3" fill="none" stroke="#000" stroke-width="3.6" stroke-dasharray="3.26 3.26"/></g>)svg"
+         R"svg(<g transform="translate(12.5 1) scale(.45)"><circle cx="12" cy="12" r="6.2" fill="none" stroke="#000" stroke-width="3.4"/>)svg"
+         R"svg(<circle cx="12" cy="12" r="8.3" fill="none" stroke="#000" stroke-width="4.6" stroke-dasharray="3.26 3.26"/></g>)svg")},
+    {"arrow.up.right", SVG(R"(<path d="M7 17 17 7M9 7h8v8")" STROKE "/>")},
+    {"arrow.down.right", SVG(R"(<path d="M7 7l10 10M17 9v8H9")" STROKE "/>")},
+    {"arrow.up.right.square",
+     SVG(R"(<rect x="3.5" y="3.5" width="17" height="17" rx="4")" STROKE R"(/><path d="M9 15l6-6M10 9h5v5")" STROKE "/>")},
+    {"circle", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE "/>")},
+    {"info.circle.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2a10 10 0 1 1 0 20a10 10 0 1 1 0-20zM10.8 10.5h2.4v7h-2.4zM12 6a1.5 1.5 0 1 1 0 3a1.5 1.5 0 1 1 0-3z"/>)")},
+    {"checkmark.circle.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2a10 10 0 1 1 0 20a10 10 0 1 1 0-20zM7.2 12.3l1.6-1.6 2.3 2.3 4.9-4.9 1.6 1.6-6.5 6.5z"/>)")},
+    {"xmark.circle.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2a10 10 0 1 1 0 20a10 10 0 1 1 0-20zM8.2 9.6l1.4-1.4 2.4 2.4 2.4-2.4 1.4 1.4-2.4 2.4 2.4 2.4-1.4 1.4-2.4-2.4-2.4 2.4-1.4-1.4 2.4-2.4z"/>)")},
+    {"minus.circle.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2a10 10 0 1 1 0 20a10 10 0 1 1 0-20zM7 10.8h10v2.4H7z"/>)")},
+    {"slash.circle", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M5.6 18.4 18.4 5.6")" STROKE "/>")},
+    {"exclamationmark.triangle",
+     SVG(R"(<path d="M12 3.5 21.5 20h-19z")" STROKE R"(/><path d="M11 9h2v5.5h-2z"/><circle cx="12" cy="17" r="1.2"/>)")},
+    {"exclamationmark.triangle.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2 23 21H1zM10.9 8.5h2.2v6h-2.2zM12 15.9a1.3 1.3 0 1 1 0 2.6a1.3 1.3 0 1 1 0-2.6z"/>)")},
+    {"sparkle", SVG(R"(<path d="M12 2C12.7 8 16 11.3 22 12C16 12.7 12.7 16 12 22C11.3 16 8 12.7 2 12C8 11.3 11.3 8 12 2z"/>)")},
+    {"sparkles",
+     SVG(R"(<path d="M10 5C10.5 9.6 13 12 17.5 12.5C13 13 10.5 15.4 10 20C9.5 15.4 7 13 2.5 12.5C7 12 9.5 9.6 10 5z"/>)"
+         R"(<path d="M18.5 2C18.7 3.9 19.6 4.8 21.5 5C19.6 5.2 18.7 6.1 18.5 8C18.3 6.1 17.4 5.2 15.5 5C17.4 4.8 18.3 3.9 18.5 2z"/>)"
+         R"(<path d="M19 15.5c.1 1 .5 1.4 1.5 1.5-1 .1-1.4.5-1.5 1.5-.1-1-.5-1.4-1.5-1.5 1-.1 1.4-.5 1.5-1.5z"/>)")},
+    {"scalemass.fill",
+     SVG(R"(<circle cx="12" cy="5.5" r="2.2" fill="none" stroke="#000" stroke-width="1.8"/><path d="M6 8.5h12l3 12H3z"/>)")},
+    {"moon.fill", SVG(R"(<path d="M20 14.5A8.5 8.5 0 1 1 9.5 4a7 7 0 0 0 10.5 10.5z"/>)")},
+    {"cup.and.saucer",
+     SVG(R"(<path d="M5 6h11v5a5 5 0 0 1-5 5h-1a5 5 0 0 1-5-5zM16 7.5h1.5a2.5 2.5 0 0 1 0 5H16M3 19.5h16")" STROKE "/>")},
+    {"cup.and.saucer.fill",
+     SVG(R"(<path d="M5 6h11v5a5 5 0 0 1-5 5h-1a5 5 0 0 1-5-5z"/><path d="M16 7.5h1.5a2.5 2.5 0 0 1 0 5H16M3 19.5h16")" STROKE "/>")},
+    {"bolt.heart",
+     SVG(R"(<path d="M12 20s-8-4.6-8-10.2A4.3 4.3 0 0 1 12 7a4.3 4.3 0 0 1 8 2.8C20 15.4 12 20 12 20z")" STROKE
+         R"(/><path d="M12.8 9 9.8 13.2h2.2l-.8 3.8 3-4.2H12z"/>)")},
+    {"gauge.with.dots.needle.67percent",
+     SVG(R"(<path d="M4.5 17a8.5 8.5 0 1 1 15 0M12 15l3.6-4.6")" STROKE
+         R"(/><circle cx="12" cy="15" r="1.7"/><circle cx="7" cy="11" r="1"/><circle cx="9.5" cy="8" r="1"/><circle cx="14.5" cy="8" r="1"/>)")},
+    {"cross.case",
+     SVG(R"(<rect x="3" y="7" width="18" height="13" rx="2.5")" STROKE
+         R"(/><path d="M9 7V5.5A1.5 1.5 0 0 1 10.5 4h3A1.5 1.5 0 0 1 15 5.5V7M12 10.5v6M9 13.5h6")" STROKE "/>")},
+    {"bubbles.and.sparkles",
+     SVG(R"(<circle cx="9" cy="14" r="5.5")" STROKE R"(/><circle cx="17.5" cy="17.5" r="2.5")" STROKE
+         R"(/><path d="M17 3c.3 2.2 1.3 3.2 3.5 3.5-2.2.3-3.2 1.3-3.5 3.5-.3-2.2-1.3-3.2-3.5-3.5 2.2-.3 3.2-1.3 3.5-3.5z"/>)")},
+};
+
+constexpr const char* kFallback =
+    SVG(R"(<rect x="3.5" y="3.5" width="17" height="17" rx="4" fill="none" stroke="#000" stroke-width="1.6" stroke-dasharray="3 2.2"/>)"
+        R"(<path d="M9.5 9.5a2.5 2.5 0 1 1 3.6 2.2c-.7.4-1.1.9-1.1 1.8v.5" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round"/>)"
+        R"(<circle cx="12" cy="16.8" r="1.1"/>)");
+
+#undef SVG
+#undef STROKE
+
+}  // namespace
+
+QByteArray OwnSymbols::svg(std::string_view symbol) {
+    for (const auto& [name, drawing] : kDrawings) {
+        if (name == symbol) return QByteArray(drawing);
+    }
+    return {};
+}
+
+QByteArray OwnSymbols::fallbackSvg() {
+    return QByteArray(kFallback);
+}
+
+}  // namespace vantry

@@ -1,0 +1,87 @@
+#include "ui/views/Shimmer.h"
+
+#include "ui/views/KitAnimation.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/WindowVisibilityWatcher.h"
+
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QWidget>
+
+namespace vantry {
+
+namespace {
+
+constexpr double kSweepSeconds = 2.0;
+
+}  // namespace
+
+Shimmer::Shimmer(QWidget* host, QColor highlight)
+    : QGraphicsEffect(host),
+      host_(host),
+      highlight_(highlight),
+      sweep_(new KitAnimation(this)),
+      watcher_(new WindowVisibilityWatcher(host)) {
+    host->setGraphicsEffect(this);
+    host->installEventFilter(this);
+    sweep_->setSpec(AnimationSpec::linear(kSweepSeconds).repeatingForever(false));
+    connect(sweep_, &KitAnimation::valueChanged, this, [this] { update(); });
+    connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { refresh(); });
+}
+
+void Shimmer::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    refresh();
+    update();
+}
+
+void Shimmer::setHighlight(const QColor& highlight) {
+    highlight_ = highlight;
+    update();
+}
+
+bool Shimmer::isSweeping() const {
+    return sweep_->state() == QAbstractAnimation::Running;
+}
+
+double Shimmer::bandPosition() const {
+    return isSweeping() ? -3 + 3 * sweep_->value() : -3;
+}
+
+bool Shimmer::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType()) refresh();
+    return false;
+}
+
+void Shimmer::refresh() {
+    if (sweep_->setRunning(active_ && watcher_->isVisible() && !KitEnvironment::of(host_).reduceMotion)) update();
+}
+
+void Shimmer::draw(QPainter* painter) {
+    if (!isSweeping()) {
+        drawSource(painter);
+        return;
+    }
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    QImage lit = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = lit.devicePixelRatio();
+    const qreal width = lit.width() / ratio;
+    {
+        QPainter band(&lit);
+        band.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        const qreal left = bandPosition() * width;
+        QLinearGradient gradient(QPointF(left, 0), QPointF(left + 4 * width, 0));
+        gradient.setColorAt(0.0, Qt::transparent);
+        gradient.setColorAt(0.4, Qt::transparent);
+        gradient.setColorAt(0.5, highlight_);
+        gradient.setColorAt(0.6, Qt::transparent);
+        gradient.setColorAt(1.0, Qt::transparent);
+        band.fillRect(QRectF(0, 0, width, lit.height() / ratio), gradient);
+    }
+    painter->drawImage(offset, lit);
+}
+
+}  // namespace vantry

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsEffect>
+
+class QWidget;
+
+namespace vantry {
+
+class KitAnimation;
+class WindowVisibilityWatcher;
+
+// A soft band of light sweeping over a widget from left to right every 2 s,
+// a sign that something is being worked on. The band shows only through the
+// widget's own pixels (the glyphs of a caption), never the space around them.
+// It runs while active, visible and Reduce Motion is off; otherwise the
+// widget draws unchanged. Installs itself as the widget's graphics effect.
+class Shimmer : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    Shimmer(QWidget* host, QColor highlight);
+
+    void setActive(bool active);
+    bool isActive() const { return active_; }
+    void setHighlight(const QColor& highlight);
+
+    bool isSweeping() const;
+    // Where the band strip (4 × the width) starts, as a multiple of the
+    // widget's width: from −3 (nothing lit yet) to 0 (all passed).
+    double bandPosition() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void draw(QPainter* painter) override;
+
+private:
+    void refresh();
+
+    QWidget* host_;
+    QColor highlight_;
+    bool active_ = false;
+    KitAnimation* sweep_;
+    WindowVisibilityWatcher* watcher_;
+};
+
+}  // namespace vantry

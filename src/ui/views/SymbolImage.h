@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+
+#include <string_view>
+
+class QPainter;
+
+namespace vantry {
+
+// Symbols by the names the pages use ("checkmark.circle.fill"), drawn in one
+// colour like a glyph. A name is looked up through the symbol table: its
+// freedesktop icon names in the desktop's icon theme (breeze as the
+// fallback), else our own SVG of that name. A name the table does not hold
+// is logged once and drawn as our fallback glyph, never as nothing. Theme
+// icons drawn in full colour are passed over for a one-colour one.
+// Main thread only.
+class SymbolImage {
+public:
+    // theme: a one-colour icon of the icon theme; own: our SVG; colourTheme:
+    // only a full-colour theme picture exists (shown untinted); fallback: the
+    // fallback glyph.
+    enum class Source { theme, own, colourTheme, fallback };
+
+    // The symbol in `tint`, `pixelSize` square (logical pixels).
+    static QPixmap pixmap(std::string_view symbol, int pixelSize, const QColor& tint, qreal devicePixelRatio = 1);
+
+    // Draws the symbol centred in `box`, as large as its shorter side.
+    static void paint(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& tint);
+
+    // Where the symbol's drawing comes from.
+    static Source source(std::string_view symbol);
+
+    // Sets breeze as the fallback icon theme and adds the system icon
+    // folders to the search path, so lookups answer the same everywhere.
+    // Done once; every lookup calls it.
+    static void installIconTheme();
+};
+
+}  // namespace vantry

@@ -1,0 +1,168 @@
+#include "ui/views/VantryButton.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitFonts.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/MotionScope.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+void paintWash(QPainter& painter, const QRectF& rect, const VantryButtonStyle& style, double opacity,
+               const ViewEnvironment& environment) {
+    if (opacity <= 0) return;
+    const QRectF wash = rect.adjusted(style.washInset, 0, -style.washInset, 0);
+    painter.fillPath(ContinuousShape::roundedRect(wash, style.radius),
+                     toQColor(environment.color(tokens::inkPrimary.at(opacity))));
+}
+
+// Lies over a content label and paints the wash on top of it.
+class WashOverlay : public QWidget {
+public:
+    explicit WashOverlay(VantryButton* button) : QWidget(button), button_(button) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintWash(painter, rect(), button_->buttonStyle(), button_->washOpacity(), KitEnvironment::of(button_));
+    }
+
+private:
+    VantryButton* button_;
+};
+
+constexpr int kTextPaddingX = 8;
+constexpr int kTextPaddingY = 4;
+
+}  // namespace
+
+VantryButton::VantryButton(const VantryButtonStyle& style, QWidget* parent)
+    : QAbstractButton(parent),
+      style_(style),
+      wash_(new MotionScope(tokens::tapEase, 0, this)),
+      scale_(new MotionScope(tokens::tapEase, 1, this)) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    auto repaint = [this] {
+        update();
+        if (overlay_) overlay_->update();
+    };
+    connect(wash_, &MotionScope::valueChanged, this, repaint);
+    connect(scale_, &MotionScope::valueChanged, this, [this, repaint] {
+        applyContentScale();
+        repaint();
+    });
+}
+
+void VantryButton::setContent(QWidget* content) {
+    delete layout();
+    content_ = content;
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(content_);
+    content_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!overlay_) overlay_ = new WashOverlay(this);
+    overlay_->raise();
+    updateGeometry();
+}
+
+double VantryButton::washOpacity() const {
+    return wash_->value();
+}
+
+double VantryButton::pressScale() const {
+    return scale_->value();
+}
+
+QSize VantryButton::sizeHint() const {
+    if (content_) return content_->sizeHint();
+    const QFontMetrics metrics(kitFont(TextStyle::callout, KitEnvironment::of(this)));
+    return {metrics.horizontalAdvance(text()) + 2 * kTextPaddingX, metrics.height() + 2 * kTextPaddingY};
+}
+
+QRectF VantryButton::labelRect() const {
+    return QRectF(rect());
+}
+
+void VantryButton::paintLabel(QPainter& painter, const QRectF& rect) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    painter.setFont(kitFont(TextStyle::callout, environment));
+    painter.setPen(toQColor(environment.color(isEnabled() ? tokens::inkBody : tokens::inkMuted)));
+    painter.drawText(rect, Qt::AlignCenter, text());
+}
+
+void VantryButton::setHovering(bool hovering) {
+    if (hovering == hovering_) return;
+    hovering_ = hovering;
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const double target = style_.washOpacity(pressed_, hovering_, isEnabled(), environment.increaseContrast);
+    wash_->changeWith(
+        target, KitEnvironment::systemReduceMotion() ? std::nullopt : std::optional<AnimationSpec>(tokens::hoverEase));
+}
+
+void VantryButton::refreshPressed() {
+    const bool pressed = isDown();
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    wash_->change(style_.washOpacity(pressed_, hovering_, isEnabled(), environment.increaseContrast),
+                  environment.reduceMotion);
+    scale_->change(style_.scale(pressed_, environment.reduceMotion), environment.reduceMotion);
+}
+
+void VantryButton::applyContentScale() {
+    if (!content_) return;
+    if (MotionEffect* effect = MotionEffect::on(content_)) {
+        MotionEffect::Look look = effect->look();
+        look.scale = scale_->value();
+        effect->setLook(look);
+    }
+}
+
+bool VantryButton::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::HoverEnter: setHovering(true); break;
+        case QEvent::HoverLeave: setHovering(false); break;
+        case QEvent::EnabledChange:
+            wash_->changeWith(
+                style_.washOpacity(pressed_, hovering_, isEnabled(), KitEnvironment::of(this).increaseContrast),
+                std::nullopt);
+            break;
+        case QEvent::Resize:
+            if (overlay_) overlay_->setGeometry(rect());
+            break;
+        default: break;
+    }
+    const bool handled = QAbstractButton::event(event);
+    refreshPressed();
+    return handled;
+}
+
+void VantryButton::paintEvent(QPaintEvent*) {
+    if (content_) return;  // the content draws the label, the overlay the wash
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF label = labelRect();
+    const double scale = pressScale();
+    painter.translate(label.center());
+    painter.scale(scale, scale);
+    painter.translate(-label.center());
+    paintLabel(painter, label);
+    painter.resetTransform();  // the wash lies over the label at full size
+    paintWash(painter, label, style_, washOpacity(), KitEnvironment::of(this));
+}
+
+}  // namespace vantry

@@ -1,0 +1,43 @@
+#include "ui/views/WindowVisibilityWatcher.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace vantry {
+
+WindowVisibilityWatcher::WindowVisibilityWatcher(QWidget* widget) : QObject(widget), widget_(widget) {
+    widget_->installEventFilter(this);
+    watchWindow();
+    visible_ = widget_->isVisible() && !(widget_->window()->windowState() & Qt::WindowMinimized);
+}
+
+void WindowVisibilityWatcher::watchWindow() {
+    QWidget* window = widget_->window();
+    if (window == window_) return;
+    if (window_ && window_ != widget_) window_->removeEventFilter(this);
+    window_ = window;
+    if (window_ != widget_) window_->installEventFilter(this);
+}
+
+bool WindowVisibilityWatcher::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ParentChange:
+            if (watched == widget_) watchWindow();
+            evaluate();
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange: evaluate(); break;
+        default: break;
+    }
+    return false;
+}
+
+void WindowVisibilityWatcher::evaluate() {
+    const bool visible = widget_->isVisible() && window_ && !(window_->windowState() & Qt::WindowMinimized);
+    if (visible == visible_) return;
+    visible_ = visible;
+    emit visibilityChanged(visible_);
+}
+
+}  // namespace vantry

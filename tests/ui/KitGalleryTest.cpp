@@ -1,0 +1,58 @@
+#include "KitTesting.h"
+
+#include "gallery/KitGallery.h"
+#include "gallery/ScreenCatalog.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+TEST(KitGallery, OpensInBothSchemesWithEverySectionInside) {
+    test::ensureApp();
+    const Screen& gallery = ScreenCatalog::screens().front();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        std::unique_ptr<QWidget> page(ScreenCatalog::build(gallery, scheme));
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        EXPECT_EQ(KitEnvironment::of(page.get()).colorScheme, scheme);
+        for (const QString& title : KitGallery::sectionTitles()) {
+            auto* heading = page->findChild<QLabel*>(title);
+            ASSERT_TRUE(heading) << title.toStdString();
+            EXPECT_TRUE(heading->isVisible());
+        }
+        // Nothing is cut off at the sides.
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->parentWidget() != page.get()) continue;
+            const QRect box = child->geometry();
+            EXPECT_GE(box.left(), 0) << child->metaObject()->className();
+            EXPECT_LE(box.right(), page->width()) << child->metaObject()->className();
+        }
+        const QImage image = test::snapshot(
+            page.get(), QStringLiteral("kit-gallery-") + (scheme == ColorScheme::dark ? "dark" : "light"));
+        EXPECT_EQ(image.size(), page->size() * page->devicePixelRatio());
+        const QColor background = page->palette().color(QPalette::Window);
+        EXPECT_EQ(QColor(image.pixel(2, 2)), background);
+    }
+}
+
+TEST(ScreenCatalog, RendersEveryScreenInLightAndDark) {
+    test::ensureApp();
+    test::TempFolder folder;
+    const QStringList written = ScreenCatalog::renderAll(QString::fromStdString(folder.path()));
+    EXPECT_EQ(written.size(), static_cast<qsizetype>(ScreenCatalog::screens().size() * 2));
+    for (const QString& file : written) {
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), "png") << file.toStdString();
+        EXPECT_GT(reader.size().height(), 1000) << file.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace vantry {
+
+// Every piece of the view kit built so far, section by section, in the
+// environment of wherever it is placed (the gallery window shows one in
+// light and one in dark). A new kit piece adds a section or a sample here.
+class KitGallery : public QWidget {
+    Q_OBJECT
+public:
+    explicit KitGallery(QWidget* parent = nullptr);
+
+    // The section titles, in order (the test checks each is there).
+    static QStringList sectionTitles();
+
+private:
+    QVBoxLayout* section(const QString& title);
+
+    void addPalette();
+    void addTypography();
+    void addSymbols();
+    void addCards();
+    void addTiles();
+    void addPills();
+    void addButtons();
+    void addMotion();
+    void addShadows();
+    void addFadedEdges();
+    void addAccents();
+
+    QVBoxLayout* column_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,50 @@
+#include "gallery/ScreenCatalog.h"
+
+#include "gallery/KitGallery.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+
+namespace vantry {
+
+const std::vector<Screen>& ScreenCatalog::screens() {
+    static const std::vector<Screen> list{
+        {"kit-gallery", [] { return new KitGallery; }, {}},
+    };
+    return list;
+}
+
+QWidget* ScreenCatalog::build(const Screen& screen, ColorScheme scheme) {
+    QWidget* page = screen.make();
+    KitEnvironment::setOverrides(page, EnvironmentOverrides{.colorScheme = scheme});
+    const ViewEnvironment environment = KitEnvironment::of(page);
+    page->setPalette(qtPalette(environment));
+    page->setAutoFillBackground(true);
+    page->resize(screen.size.isEmpty() ? page->sizeHint() : screen.size);
+    return page;
+}
+
+QStringList ScreenCatalog::renderAll(const QString& folder) {
+    QDir().mkpath(folder);
+    QStringList written;
+    for (const Screen& screen : screens()) {
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            std::unique_ptr<QWidget> page(build(screen, scheme));
+            page->show();
+            QApplication::processEvents();
+            const QString file =
+                QDir(folder).filePath(screen.name + (scheme == ColorScheme::light ? QStringLiteral("-light.png")
+                                                                                  : QStringLiteral("-dark.png")));
+            if (page->grab().save(file)) written << file;
+        }
+    }
+    return written;
+}
+
+}  // namespace vantry
