@@ -1,6 +1,7 @@
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
 #include "disk/ScanBeacon.h"
+#include "platform/Log.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,17 @@ TEST_F(CleanScannerTest, AFailedDetectorIsIncompleteAndTheOthersStillCount) {
         throw std::runtime_error("broken");
     });
     auto fine = fake(appCaches, returning({finding(appCaches, "/home/ann/Library/Caches/x")}));
+    Log::clearRecent();
     auto snapshot = scanner().scan({fine, failing, throwing}, context(), recorder.progress());
+    auto lines = Log::recent();
+    auto logged = [&](const std::string& start) {
+        return std::any_of(lines.begin(), lines.end(), [&](const LogRecord& line) {
+            return line.category == "clean" && line.level == LogLevel::error && line.message.starts_with(start);
+        });
+    };
+    EXPECT_TRUE(logged("detector appLogs failed: A folder could not be read."));
+    EXPECT_TRUE(logged("detector crashReports failed:"));
+    for (const auto& line : lines) EXPECT_EQ(line.message.find("/home/ann"), std::string::npos) << "paths stay private";
 
     EXPECT_EQ(snapshot.incompleteTargets, (std::vector<CleanTarget>{appLogs, crashReports}));
     ASSERT_EQ(snapshot.findings.size(), 1u);
