@@ -2,6 +2,7 @@
 #include "clean/CleanScanner.h"
 #include "disk/ScanBeacon.h"
 #include "platform/Log.h"
+#include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +337,24 @@ TEST_F(CleanScannerTest, OnlyDetectorsThatFinishedAndSawPartlyAreListedAsPartial
     ASSERT_EQ(snapshot.partialCoverage.size(), 1u);
     EXPECT_EQ(snapshot.partialCoverage[0].target, crashReports);
     EXPECT_EQ(snapshot.incompleteTargets, std::vector<CleanTarget>{trash});
+}
+
+TEST(CleanScannerRunningTest, RunningAppBundlesAndProgramsByName) {
+    test::TempFolder folder;
+    folder.write("Apps/Foo.app/Contents/Info.plist",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                 "<key>CFBundleIdentifier</key><string>com.example.Foo</string></dict></plist>\n");
+    folder.mkdir("Apps/Foo.app/Contents/MacOS");
+    folder.mkdir("bin");
+    std::filesystem::copy_file("/bin/sleep", folder / "Apps/Foo.app/Contents/MacOS/Foo");
+    std::filesystem::copy_file("/bin/sleep", folder / "bin/vantry-sleeper");
+    test::SleepingChild app(folder / "Apps/Foo.app/Contents/MacOS/Foo");
+    test::SleepingChild program(folder / "bin/vantry-sleeper");
+    auto running = CleanScanner::runningBundleIDs();
+    ASSERT_TRUE(running.has_value());
+    EXPECT_TRUE(running->contains("com.example.Foo"));
+    EXPECT_TRUE(running->contains("vantry-sleeper"));
+    EXPECT_TRUE(running->contains("Foo"));
 }
 
 TEST(CleanKeptFindingsTest, ResolvesInFleetOrderAndLeavesPurgeableSpaceOutOfTheHeadline) {

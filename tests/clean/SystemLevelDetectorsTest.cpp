@@ -4,6 +4,7 @@
 #include "clean/SystemLevelDetectors.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
+#include "privileged/PrivilegedRemoval.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,9 @@ TEST_F(SystemLevelDetectorsTest, ShaderCachesByTheHelpersExactNamesAfterADay) {
     GPUShaderCachesDetector detector(gpuShaderCaches, {SystemRoot::resolve("/var/folders")});
     auto findings = detect(detector);
     ASSERT_EQ(systemPaths(findings), (Paths{"/var/folders/ab/xyz123/C/com.apple.metal"}));
+    // The helper judges the names the same way.
+    EXPECT_TRUE(PrivilegedRemoval::isRemovableShaderCache("/var/folders/ab/xyz123/C/com.apple.metal"));
+    EXPECT_FALSE(PrivilegedRemoval::isRemovableShaderCache("/var/folders/ab/xyz123/C/COM.APPLE.METALFE"));
     EXPECT_EQ(findings[0].displayName, "com.apple.metal");
     EXPECT_EQ(findings[0].evidence, CleanEvidence::staleFor(2));
 }
