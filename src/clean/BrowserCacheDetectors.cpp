@@ -66,7 +66,7 @@ CleanDetection BrowserCacheDetector::browserCacheFindings(CleanTarget cacheTarge
             for (const auto& entry : *entries) {
                 if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
                 const std::string profile = base + "/" + entry;
-                if (entry == kServiceWorker || !isExistingDirectory(profile) || DetectorFS::isSymbolicLink(profile)) {
+                if (entry == kServiceWorker || !isDirectory(profile)) {
                     continue;
                 }
                 for (const auto& folder : folders) list.add(profile + "/" + folder, row.name + ": " + folder);

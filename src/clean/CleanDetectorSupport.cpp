@@ -49,6 +49,15 @@ std::optional<std::vector<std::string>> CleanDetectorSupport::canonicallySortedN
     return names;
 }
 
+std::expected<std::vector<std::string>, CleanDetectorError> CleanDetectorSupport::walkedNames(const std::string& folder,
+                                                                                           int depth, int deepest) {
+    if (depth > deepest) return std::vector<std::string>{};
+    auto names = canonicallySortedNames(folder);
+    if (names) return std::move(*names);
+    if (depth == 1) return std::unexpected(CleanDetectorError::listingFailed(folder));
+    return std::vector<std::string>{};
+}
+
 const Log& CleanDetectorSupport::log() {
     static const Log log("clean");
     return log;

@@ -34,6 +34,12 @@ std::expected<std::vector<std::string>, CleanDetectorError> sortedContents(const
 // their NFC code points, case-sensitive); nothing when it cannot be listed.
 std::optional<std::vector<std::string>> canonicallySortedNames(const std::string& folder);
 
+// The names of a folder met at `depth` of a walk that lists no deeper than
+// `deepest`, in the canonical order: none past the limit or for a deeper
+// folder that cannot be listed; a root (depth 1) that cannot be listed fails.
+std::expected<std::vector<std::string>, CleanDetectorError> walkedNames(const std::string& folder, int depth,
+                                                                      int deepest);
+
 CleanDetectorError errorOf(DetectorFSError error, const std::string& folder);
 
 // Whole days from `date` to the scan's now, truncated toward zero; negative

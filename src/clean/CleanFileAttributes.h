@@ -13,7 +13,8 @@ namespace vantry {
 std::optional<Date> fileModificationDate(const std::string& path);
 bool isItem(const std::string& path, FileStatus::Type type);
 bool isRegularFile(const std::string& path);
-// A link to a folder is no directory here.
+// A link to a folder is no directory here: a folder that exists and is no
+// link.
 bool isDirectory(const std::string& path);
 // Whether the path, links followed, is a folder.
 bool isExistingDirectory(const std::string& path);

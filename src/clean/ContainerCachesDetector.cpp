@@ -19,7 +19,7 @@ CleanDetection ContainerCachesDetector::detect(const CleanScanContext& context, 
         for (const auto& name : *names) {
             if (stop.stop_requested()) return cancelled();
             const std::string container = root + "/" + name;
-            if (!isExistingDirectory(container) || DetectorFS::isSymbolicLink(container)) continue;
+            if (!isDirectory(container)) continue;
             auto identifiers = CleanOwnerPolicy::ownerCandidates(name);
             if (std::any_of(identifiers.begin(), identifiers.end(),
                             [](const std::string& id) { return CleanOwnerPolicy::isProtected(id); })) {

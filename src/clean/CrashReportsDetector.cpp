@@ -22,7 +22,7 @@ CleanDetection CrashReportsDetector::detect(const CleanScanContext& context, std
             if (stop.stop_requested()) return cancelled();
             auto age = CleanDetectorSupport::treeAge(root + "/" + name, context, stop);
             if (!age) return std::unexpected(age.error());
-            if (!*age || **age < 0 || **age < CleanAgeThresholds::crashReportsDays) continue;
+            if (!*age || **age < CleanAgeThresholds::crashReportsDays) continue;
             candidates.push_back({root + "/" + name, name, CleanEvidence::staleFor(**age)});
         }
     }

@@ -29,8 +29,6 @@ bool isOneOf(const std::array<std::string_view, N>& names, const std::string& na
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool isPlainFolder(const std::string& path) { return isExistingDirectory(path) && !DetectorFS::isSymbolicLink(path); }
-
 }  // namespace
 
 CleanDetection CatalogCacheDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
@@ -47,7 +45,7 @@ CleanDetection CatalogCacheDetector::catalogFindings(CleanTarget target, const C
     for (const auto& row : CleanQuietFindSignatures::signatures(target)) {
         if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
         const auto markers = places.paths(row.markerSubpath);
-        if (row.cacheSubpaths.empty() || std::none_of(markers.begin(), markers.end(), isPlainFolder)) continue;
+        if (row.cacheSubpaths.empty() || std::none_of(markers.begin(), markers.end(), [](const std::string& marker) { return isDirectory(marker); })) continue;
         for (const auto& subpath : row.cacheSubpaths) {
             for (auto& path : places.paths(subpath)) candidates.push_back({std::move(path), row.findingName, evidence});
         }
@@ -65,7 +63,7 @@ std::expected<void, CleanDetectorError> ProjectBuildArtifactsDetector::collect(
     for (const auto& name : names) {
         if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
         const std::string child = folder + "/" + name;
-        if (!isPlainFolder(child)) continue;
+        if (!isDirectory(child)) continue;
         if (isOneOf(kArtifactFolders, name)) {
             if (!isProject) continue;
             auto date = DetectorFS::newestShallowModification(child);
@@ -86,7 +84,7 @@ CleanDetection ProjectBuildArtifactsDetector::detect(const CleanScanContext& con
     for (auto name : kProjectRoots) {
         if (stop.stop_requested()) return cancelled();
         const std::string root = context.homeDirectory + "/" + std::string(name);
-        if (!isPlainFolder(root)) continue;
+        if (!isDirectory(root)) continue;
         auto walked = collect(root, 1, context, candidates, stop);
         if (!walked) return std::unexpected(walked.error());
     }

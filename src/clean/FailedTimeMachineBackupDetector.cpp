@@ -47,12 +47,8 @@ std::expected<void, CleanDetectorError> FailedTimeMachineBackupDetector::walk(co
                                                                              const CleanScanContext& context,
                                                                              std::vector<CleanFinding>& findings,
                                                                              std::stop_token stop) const {
-    if (depth > kDeepestListing) return {};
-    auto names = CleanDetectorSupport::canonicallySortedNames(path);
-    if (!names) {
-        if (depth == 1) return std::unexpected(CleanDetectorError::listingFailed(path));
-        return {};
-    }
+    auto names = CleanDetectorSupport::walkedNames(path, depth, kDeepestListing);
+    if (!names) return std::unexpected(names.error());
     for (const auto& name : *names) {
         if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
         const std::string child = path + "/" + name;

@@ -36,12 +36,8 @@ std::map<std::string, LastOpened> LargeOldFileDetector::recordedLastOpened(const
 std::expected<void, CleanDetectorError> LargeOldFileDetector::walk(const std::string& path, int depth,
                                                                   std::vector<Entry>& entries,
                                                                   std::stop_token stop) const {
-    if (depth > kDeepestListing) return {};
-    auto names = CleanDetectorSupport::canonicallySortedNames(path);
-    if (!names) {
-        if (depth == 1) return std::unexpected(CleanDetectorError::listingFailed(path));
-        return {};
-    }
+    auto names = CleanDetectorSupport::walkedNames(path, depth, kDeepestListing);
+    if (!names) return std::unexpected(names.error());
     for (const auto& name : *names) {
         if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
         if (name.starts_with('.')) continue;

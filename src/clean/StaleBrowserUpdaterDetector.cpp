@@ -55,7 +55,7 @@ CleanDetection StaleBrowserUpdaterDetector::detect(const CleanScanContext& conte
                 if (stop.stop_requested()) return cancelled();
                 if (name == CleanBrowserUpdaterSignatures::currentVersionLink || name == current) continue;
                 const std::string path = versions + "/" + name;
-                if (!isExistingDirectory(path) || DetectorFS::isSymbolicLink(path)) continue;
+                if (!isDirectory(path)) continue;
                 recorded.push_back({name, DetectorFS::modificationDate(path).value_or(distantPast())});
             }
             const Version* newest = nullptr;

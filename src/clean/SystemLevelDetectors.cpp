@@ -116,7 +116,7 @@ std::expected<std::vector<std::string>, CleanDetectorError> GPUShaderCachesDetec
     for (const auto& firstName : *first) {
         if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
         const std::string firstFolder = root + "/" + firstName;
-        if (!isExistingDirectory(firstFolder) || DetectorFS::isSymbolicLink(firstFolder)) continue;
+        if (!isDirectory(firstFolder)) continue;
         for (const auto& secondName : DetectorFS::sortedContents(firstFolder).value_or(std::vector<std::string>{})) {
             const std::string cacheFolder = firstFolder + "/" + secondName + "/C";
             if (!isExistingDirectory(cacheFolder)) continue;
