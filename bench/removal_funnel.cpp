@@ -83,12 +83,26 @@ void BM_RemovalPermanentLaneVersusRmRf(benchmark::State& state) {
             state.SkipWithError("cp -a failed");
             break;
         }
+        // Both copies on disk before either removal, and the two taking turns
+        // to go first, so neither pays for the other's writeback.
+        ::sync();
         DisposalFunnel::Request request;
         request.path = mine;
         request.lane = CleanDisposal::permanent;
         bool removed = false;
-        double funnel = secondsOf([&] { removed = DisposalFunnel::dispose(request).removed(); });
-        double rm = secondsOf([&] { run({"rm", "-rf", theirs}); });
+        double funnel = 0;
+        double rm = 0;
+        auto throughFunnel = [&] { funnel = secondsOf([&] { removed = DisposalFunnel::dispose(request).removed(); }); };
+        auto throughRm = [&] { rm = secondsOf([&] { run({"rm", "-rf", theirs}); }); };
+        if (state.iterations() % 2 == 0) {
+            throughFunnel();
+            ::sync();
+            throughRm();
+        } else {
+            throughRm();
+            ::sync();
+            throughFunnel();
+        }
         if (!removed) {
             state.SkipWithError("the funnel did not remove the folder");
             break;
@@ -108,7 +122,7 @@ void BM_RemovalPermanentLaneVersusRmRf(benchmark::State& state) {
                     funnelTotal / iterations, rmTotal / iterations, funnelTotal / rmTotal);
     }
 }
-BENCHMARK(BM_RemovalPermanentLaneVersusRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_RemovalPermanentLaneVersusRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 }  // namespace
 }  // namespace vantry::bench

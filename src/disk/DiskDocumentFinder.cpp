@@ -6,6 +6,7 @@
 #include "files/FileKindLookup.h"
 #include "files/PathText.h"
 #include "platform/Log.h"
+#include "platform/Places.h"
 
 namespace vantry {
 
@@ -40,7 +41,7 @@ DocumentSurvey DiskDocumentFinder::runSurvey(const std::string& root, const File
 
     DocumentSurvey survey;
     survey.files.reserve(listing.items.size());
-    for (auto& item : listing.items) survey.files.push_back(std::move(item.candidate));
+    for (auto item : listing.items) survey.files.push_back(std::move(item.candidate));
     listing.items = {};
     for (auto& [path, kind] : fileKindsByPath(survey.files, types)) survey.kinds.emplace(path, std::move(kind));
 
@@ -61,6 +62,11 @@ DocumentSurvey DiskDocumentFinder::runSurvey(const std::string& root, const File
 std::string DiskDocumentFinder::surveyRoot(const DiskVolume& volume, const std::string& userDocuments) {
     if (volume.role == VolumeRole::startup) return userDocuments;
     return joinPath(volume.mountPath, "Documents");
+}
+
+std::string DiskDocumentFinder::userDocuments(const Places& places) {
+    auto counterparts = places.counterparts(Place::documents);
+    return counterparts.empty() ? places.literal(Place::documents) : counterparts.front();
 }
 
 }  // namespace vantry

@@ -5,10 +5,13 @@
 #include "platform/FileTypes.h"
 
 #include <functional>
+#include <string>
 #include <mutex>
 #include <string>
 
 namespace vantry {
+
+class Places;
 
 // The engine of one documents survey: lists every document below a root,
 // learns their kinds, digests those that could be identical and groups them
@@ -31,6 +34,10 @@ public:
     // The folder a survey of the volume walks: the user's documents folder on
     // the startup volume, "<mount path>/Documents" on any other.
     static std::string surveyRoot(const DiskVolume& volume, const std::string& userDocuments);
+
+    // The user's documents folder: the XDG documents folder where the user
+    // set one, else the home's Documents.
+    static std::string userDocuments(const Places& places);
 
 private:
     mutable std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include "disk/DiskFormat.h"
 #include "disk/SearchFolding.h"
+#include "disk/StructurePaths.h"
 #include "model/TextRuns.h"
 #include "ui/ValueFormatting.h"
 
@@ -115,8 +116,16 @@ void applySharedReason(DiskFileSection& section) {
     section.sharedExplanation = rows.front().explanation();
 }
 
+std::unordered_set<std::string> structuralPaths(const std::vector<std::string>& paths, std::string_view root) {
+    std::unordered_set<std::string> structural;
+    for (const auto& path : paths) {
+        if (isSystemOrAccountStructure(path, root)) structural.insert(path);
+    }
+    return structural;
+}
+
 PreparedFileList prepareFileSections(const std::vector<DiskFileSection>& sections, const DiskFileSortOrder& sortOrder,
-                                     std::string_view query, const StructureTest& isStructure, std::stop_token stop) {
+                                     std::string_view query, std::stop_token stop) {
     const auto tokens = searchTokens(query);
     PreparedFileList result;
     for (const auto& section : sections) {
@@ -141,11 +150,7 @@ PreparedFileList prepareFileSections(const std::vector<DiskFileSection>& section
     for (const auto& section : result.sections) {
         for (const auto& row : section.rows) result.visiblePaths.push_back(row.path());
     }
-    if (isStructure) {
-        for (const auto& path : result.visiblePaths) {
-            if (isStructure(path)) result.structurePaths.insert(path);
-        }
-    }
+    result.structurePaths = structuralPaths(result.visiblePaths, "/");
     for (const auto& section : sections) {
         for (const auto& row : section.rows) {
             if (row.sizeIsUnknown()) result.unmeasuredPaths.insert(row.path());

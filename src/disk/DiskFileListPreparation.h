@@ -3,7 +3,6 @@
 #include "disk/DiskFileSection.h"
 
 #include <compare>
-#include <functional>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -38,15 +37,15 @@ struct PreparedFileList {
     friend bool operator==(const PreparedFileList&, const PreparedFileList&) = default;
 };
 
-// Whether a path is part of the shape of the disk or of an account.
-using StructureTest = std::function<bool(const std::string& path)>;
-
 // Searches, sorts and finishes the sections. A search keeps only the sections
 // with matching rows, gives them the search summary as their stat and drops
 // their notes. Stopped before any section, it returns the empty result.
 PreparedFileList prepareFileSections(const std::vector<DiskFileSection>& sections, const DiskFileSortOrder& sortOrder,
-                                     std::string_view query, const StructureTest& isStructure,
-                                     std::stop_token stop = {});
+                                     std::string_view query, std::stop_token stop = {});
+
+// The paths of the list that make up the shape of the disk or of an account
+// below the root; every caller passes "/". A selection leaves them out.
+std::unordered_set<std::string> structuralPaths(const std::vector<std::string>& paths, std::string_view root);
 
 // The query folded like the rows' keys and split at white space.
 std::vector<std::string> searchTokens(std::string_view query);

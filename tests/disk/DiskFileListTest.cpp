@@ -173,18 +173,16 @@ std::vector<DiskFileSection> fixtureSections() {
     }());
     DiskFileSection empty{"empty", "Empty", "0 files", false, "Nothing here", {}, {}, {}};
     DiskFileSection mixed{"mixed", std::nullopt, std::nullopt, false, std::nullopt, {}, {}, {}};
-    mixed.rows = {row("/h/c", 1, "Never opened"), row("/h/d", 1, "Never opened"), row("/h/e", 1), unsized("/h/Folder")};
+    mixed.rows = {row("/h/c", 1, "Never opened"), row("/h/d", 1, "Never opened"), row("/h/e", 1), unsized("/Volumes")};
     DiskFileSection needs{"needs", std::nullopt, std::nullopt, false, std::nullopt, {}, {}, {}};
-    needs.rows = {row("/h/f", 1, "Only copy"), needing("/h/g", "Only copy"), row("/h/Users", 1, "Only copy")};
+    needs.rows = {row("/h/f", 1, "Only copy"), needing("/h/g", "Only copy"), row("/Users", 1, "Only copy")};
     return {old, empty, mixed, needs};
 }
-
-bool structureTest(const std::string& path) { return path == "/h/Users" || path == "/h/Folder"; }
 
 TEST(PrepareFileSectionsTest, WithoutAQuerySectionsKeepTheirTextsAndGetSharedReasons) {
     test::ScopedLocale locale("en_US");
     for (const char* query : {"", "   "}) {
-        auto prepared = prepareFileSections(fixtureSections(), {{DiskFileSortKey::name, true}}, query, structureTest);
+        auto prepared = prepareFileSections(fixtureSections(), {{DiskFileSortKey::name, true}}, query);
         ASSERT_EQ(prepared.sections.size(), 4u) << query;
         const auto& old = prepared.sections[0];
         EXPECT_EQ(old.stat, "2 files");
@@ -199,17 +197,17 @@ TEST(PrepareFileSectionsTest, WithoutAQuerySectionsKeepTheirTextsAndGetSharedRea
         EXPECT_EQ(prepared.sections[2].sharedReason, std::nullopt);  // one row without a reason
         EXPECT_EQ(prepared.sections[3].sharedReason, std::nullopt);  // one row needs the user
         EXPECT_EQ(prepared.visiblePaths.size(), 9u);
-        EXPECT_EQ(prepared.structurePaths, (std::unordered_set<std::string>{"/h/Users", "/h/Folder"}));
-        EXPECT_EQ(prepared.unmeasuredPaths, std::unordered_set<std::string>{"/h/Folder"});
+        EXPECT_EQ(prepared.structurePaths, (std::unordered_set<std::string>{"/Users", "/Volumes"}));
+        EXPECT_EQ(prepared.unmeasuredPaths, std::unordered_set<std::string>{"/Volumes"});
     }
 
-    auto byName = prepareFileSections(fixtureSections(), {{DiskFileSortKey::name, false}}, "", structureTest);
+    auto byName = prepareFileSections(fixtureSections(), {{DiskFileSortKey::name, false}}, "");
     EXPECT_EQ(byName.sections[0].sharedExplanation, "Nobody opened it.");
 }
 
 TEST(PrepareFileSectionsTest, ASearchKeepsMatchingSectionsWithTheirSummary) {
     test::ScopedLocale locale("en_US");
-    auto prepared = prepareFileSections(fixtureSections(), {}, "REPORT", structureTest);
+    auto prepared = prepareFileSections(fixtureSections(), {}, "REPORT");
     ASSERT_EQ(prepared.sections.size(), 1u);
     const auto& section = prepared.sections[0];
     EXPECT_EQ(section.id, "old");
@@ -219,17 +217,17 @@ TEST(PrepareFileSectionsTest, ASearchKeepsMatchingSectionsWithTheirSummary) {
     EXPECT_EQ(section.note, std::nullopt);
     EXPECT_EQ(prepared.visiblePaths, (std::vector<std::string>{"/h/b report", "/h/a report"}));
 
-    auto nothing = prepareFileSections(fixtureSections(), {}, "zzz", structureTest);
+    auto nothing = prepareFileSections(fixtureSections(), {}, "zzz");
     EXPECT_TRUE(nothing.sections.empty());
     EXPECT_TRUE(nothing.visiblePaths.empty());
     EXPECT_TRUE(nothing.structurePaths.empty());
-    EXPECT_EQ(nothing.unmeasuredPaths, std::unordered_set<std::string>{"/h/Folder"});
+    EXPECT_EQ(nothing.unmeasuredPaths, std::unordered_set<std::string>{"/Volumes"});
 }
 
 TEST(PrepareFileSectionsTest, AStoppedPreparationReturnsNothing) {
     std::stop_source source;
     source.request_stop();
-    auto prepared = prepareFileSections(fixtureSections(), {}, "", structureTest, source.get_token());
+    auto prepared = prepareFileSections(fixtureSections(), {}, "", source.get_token());
     EXPECT_EQ(prepared, PreparedFileList{});
 }
 
@@ -240,15 +238,25 @@ TEST(PrepareFileSectionsTest, RunsOffTheMainThreadAndHonoursAStop) {
     std::stop_source source;
     source.request_stop();
     auto run = [&]() -> QCoro::Task<> {
-        auto first = prepareFileSectionsOffMain(fixtureSections(), {}, "report", structureTest, {});
+        auto first = prepareFileSectionsOffMain(fixtureSections(), {}, "report", {});
         prepared = co_await first;
-        auto second = prepareFileSectionsOffMain(fixtureSections(), {}, "", structureTest, source.get_token());
+        auto second = prepareFileSectionsOffMain(fixtureSections(), {}, "", source.get_token());
         stopped = co_await second;
     };
     auto task = run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.has_value(); }, 60'000));
     EXPECT_EQ(prepared->visiblePaths.size(), 2u);
     EXPECT_EQ(*stopped, PreparedFileList{});
+}
+
+TEST(PrepareFileSectionsTest, StructuralPathsAreTheShapeOfTheDiskAndItsAccounts) {
+    EXPECT_EQ(structuralPaths({"/", "/Users", "/Users/someone", "/Users/someone/Documents",
+                               "/Users/someone/Documents/Report.pdf", "/Library/Caches/x/y", "/Volumes/Backup/Photos",
+                               "/Volumes/Backup/Photos/2020"},
+                              "/"),
+              (std::unordered_set<std::string>{"/", "/Users", "/Users/someone", "/Users/someone/Documents",
+                                               "/Volumes/Backup/Photos"}));
+    EXPECT_TRUE(structuralPaths({}, "/").empty());
 }
 
 TEST(QuickLookWalkTest, WholeListForOneSelectionTheSelectionOtherwise) {

@@ -1,5 +1,6 @@
 #include "disk/services/DocumentSurveyDriver.h"
 
+#include "platform/Places.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -157,6 +158,17 @@ TEST(DocumentSurveyRootTest, StartupUsesTheUsersDocumentsOtherDisksTheirOwn) {
               "/media/alice/USB/Documents");
     EXPECT_EQ(DiskDocumentFinder::surveyRoot(volumeAt("/", VolumeRole::internalDrive), "/home/alice/Documents"),
               "/Documents");
+}
+
+TEST(DocumentSurveyRootTest, TheUsersDocumentsAreTheXdgDocumentsFolder) {
+    test::TempFolder home;
+    Places::Sources sources;
+    sources.home = home.path();
+    sources.systemRoot = home.path();
+    sources.mountTableRoot = home.path();
+    EXPECT_EQ(DiskDocumentFinder::userDocuments(Places(sources)), home / "Documents");
+    home.write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(DiskDocumentFinder::userDocuments(Places(sources)), home / "Dokumente");
 }
 
 }  // namespace

@@ -1,22 +1,13 @@
 #include "disk/services/DocumentSurveyDriver.h"
 
 #include "app/services/BackgroundLane.h"
-#include "files/PathText.h"
-#include "platform/SystemRoot.h"
+#include "platform/Places.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
 namespace vantry {
-
-namespace {
-
-// PLACES: the place table's documents place (the XDG documents folder) takes
-// over here once it lands; until then, the home's Documents folder.
-std::string systemUserDocuments() { return joinPath(homeFolder(), "Documents"); }
-
-}  // namespace
 
 DocumentSurveyDriver::DocumentSurveyDriver(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
 
@@ -32,7 +23,8 @@ void DocumentSurveyDriver::surveyDocuments(bool force) {
     if (!force && (target.documents() || target.documentSurveyProgress())) return;
     auto volume = target.selectedVolume();
     if (!volume) return;
-    std::string userDocuments = parts_.userDocuments ? parts_.userDocuments() : systemUserDocuments();
+    std::string userDocuments = parts_.userDocuments ? parts_.userDocuments()
+                                                         : DiskDocumentFinder::userDocuments(Places::current());
     std::string root = DiskDocumentFinder::surveyRoot(*volume, userDocuments);
 
     auto finder = std::make_shared<DiskDocumentFinder>();

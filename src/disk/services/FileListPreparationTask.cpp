@@ -7,11 +7,11 @@ namespace vantry {
 
 QCoro::Task<PreparedFileList> prepareFileSectionsOffMain(std::vector<DiskFileSection> sections,
                                                          DiskFileSortOrder sortOrder, std::string query,
-                                                         StructureTest isStructure, std::stop_token stop) {
+                                                         std::stop_token stop) {
     // Held in a variable: g++ 12 destroys a temporary inside co_await twice.
     auto future = QtConcurrent::run([sections = std::move(sections), sortOrder = std::move(sortOrder),
-                                     query = std::move(query), isStructure = std::move(isStructure), stop] {
-        return prepareFileSections(sections, sortOrder, query, isStructure, stop);
+                                     query = std::move(query), stop] {
+        return prepareFileSections(sections, sortOrder, query, stop);
     });
     co_return co_await future;
 }

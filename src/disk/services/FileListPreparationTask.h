@@ -15,6 +15,6 @@ namespace vantry {
 // returns the empty result, which the browser discards.
 QCoro::Task<PreparedFileList> prepareFileSectionsOffMain(std::vector<DiskFileSection> sections,
                                                          DiskFileSortOrder sortOrder, std::string query,
-                                                         StructureTest isStructure, std::stop_token stop);
+                                                         std::stop_token stop);
 
 }  // namespace vantry
