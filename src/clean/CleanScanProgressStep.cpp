@@ -17,30 +17,6 @@ bool CleanProgressGate::admit(double now, bool forced) {
     return true;
 }
 
-double CleanScanProgressStep::fraction(double elapsed, std::optional<double> remaining, std::optional<double> upfront,
-                                       int completed, int fleetSize, double floor) {
-    const double completedShare = fleetSize > 0 ? static_cast<double>(completed) / fleetSize : 0.0;
-    double value = completedShare;
-    if (std::isfinite(elapsed)) {
-        elapsed = std::max(elapsed, 0.0);
-        bool decided = false;
-        if (remaining && std::isfinite(*remaining)) {
-            double denominator = *remaining >= 0 ? elapsed + *remaining : elapsed;
-            if (denominator > 0) {
-                value = elapsed / denominator;
-                decided = true;
-            }
-        }
-        if (!decided) {
-            value = upfront && std::isfinite(*upfront) && *upfront > 0 ? elapsed / *upfront : completedShare;
-        }
-    }
-    value = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
-    value = std::min(value, 0.97);
-    if (completed >= fleetSize) value = 1.0;
-    return std::max(value, floor);
-}
-
 std::optional<CleanScanProgress> CleanScanProgressStep::step(const Look& look, double now, Event, CleanTarget eventTarget,
                                                              bool force,
                                                              const std::function<std::int64_t()>& headlineBytes) {
@@ -79,11 +55,11 @@ std::optional<CleanScanProgress> CleanScanProgressStep::step(const Look& look, d
          index < look.runnableTargets.size(); ++index) {
         waiting.push_back(look.runnableTargets[index]);
     }
-    const auto remaining = look.recorded.remainingSeconds(running, waiting);
+    const auto remaining = look.recorded.remaining(running, waiting);
 
-    const double value = fraction(now - look.startUptime, remaining, look.upfrontEstimate, look.completed,
-                                  look.fleetSize, fractionFloor);
-    fractionFloor = value;
+    const double completedShare = look.fleetSize > 0 ? static_cast<double>(look.completed) / look.fleetSize : 0.0;
+    ratchet.advance(remaining, look.upfrontEstimate, look.completed >= look.fleetSize, now - look.startUptime,
+                    completedShare);
 
     CleanScanProgress progress;
     progress.currentTarget = eventTarget;
@@ -105,7 +81,7 @@ std::optional<CleanScanProgress> CleanScanProgressStep::step(const Look& look, d
     progress.filesSeen = look.beacon->withState([](const ScanBeacon::State& state) {
         return static_cast<int>(std::min<std::int64_t>(state.walked, INT32_MAX));
     });
-    progress.scanFraction = value;
+    progress.scanFraction = ratchet.highest;
     return progress;
 }
 

@@ -54,18 +54,13 @@ public:
     };
 
     CleanProgressGate gate;
-    double fractionFloor = 0;
+    ScanFractionRatchet ratchet;
 
     // `eventTarget` is the detector started or finished, or for a heartbeat
     // the fleet's first; `headlineBytes` gives the kept findings' bytes.
     std::optional<CleanScanProgress> step(const Look& look, double now, Event event, CleanTarget eventTarget,
                                           bool force, const std::function<std::int64_t()>& headlineBytes);
 
-    // The fraction of steps 10 to 12: elapsed against elapsed + remaining,
-    // else against the up-front estimate, else the completed share; capped
-    // at 0.97 until everything completed, and raised to the floor.
-    static double fraction(double elapsed, std::optional<double> remaining, std::optional<double> upfront,
-                           int completed, int fleetSize, double floor);
 };
 
 }  // namespace vantry

@@ -199,7 +199,7 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
     look.startUptime = environment_.uptime();
     look.home = context.homeDirectory;
     const int lanes = width(environment_.processorCount());
-    look.upfrontEstimate = look.recorded.totalSeconds(look.runnableTargets, lanes);
+    look.upfrontEstimate = look.recorded.total(look.runnableTargets, lanes);
 
     std::vector<DetectorOutcome> outcomes;
     std::map<CleanTarget, double> measured;

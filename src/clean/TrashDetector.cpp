@@ -2,11 +2,8 @@
 
 #include "clean/CleanDetectorSupport.h"
 #include "clean/CleanHomePlaces.h"
-#include "clean/CleanMountFacts.h"
 #include "clean/CleanPathPolicy.h"
 #include "files/PathText.h"
-#include "platform/MountTable.h"
-#include "platform/Places.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,28 +72,24 @@ CleanDetection TrashDetector::detect(const CleanScanContext& context, std::stop_
 }
 
 std::vector<ExternalVolumeTrash> TrashDetector::externalVolumeTrashes(const std::string& homeDirectory, uid_t uid) {
-    return externalVolumeTrashes(homeDirectory, uid, MountTable::read(Places::current().mountTableRoot()));
+    auto sources = MountedVolumes::Sources::current();
+    sources.home = homeDirectory;
+    return externalVolumeTrashes(homeDirectory, uid, MountedVolumes::list(sources));
 }
 
 std::vector<ExternalVolumeTrash> TrashDetector::externalVolumeTrashes(const std::string& homeDirectory, uid_t uid,
-                                                                      const std::vector<MountEntry>& mounts) {
+                                                                      const std::vector<VolumeDescription>& volumes) {
     const std::string home = CleanPathPolicy::normalize(homeDirectory);
     const std::string user = std::to_string(uid);
     std::vector<ExternalVolumeTrash> trashes;
-    for (std::size_t index = 0; index < mounts.size(); ++index) {
-        const auto& mount = mounts[index];
-        const std::string volume = CleanPathPolicy::normalize(mount.mountPoint);
-        if (!volume.starts_with('/') || volume == "/") continue;
-        // A point mounted over again counts once, as its last mount.
-        auto later = std::find_if(mounts.begin() + static_cast<std::ptrdiff_t>(index) + 1, mounts.end(),
-                                  [&](const MountEntry& other) { return CleanPathPolicy::normalize(other.mountPoint) == volume; });
-        if (later != mounts.end()) continue;
-        if (!CleanMountFacts::isUserVolume(mount) || CleanMountFacts::isNetwork(mount) || mount.hasOption("ro")) continue;
-        if (home == volume || home.starts_with(volume + "/")) continue;
-        const std::string name = lastPathComponent(volume);
-        trashes.push_back({name, volume + "/.Trashes/" + user});
-        if (isSharedTrashFolder(volume + "/.Trash")) trashes.push_back({name, volume + "/.Trash/" + user + "/files"});
-        trashes.push_back({name, volume + "/.Trash-" + user + "/files"});
+    for (const auto& volume : volumes) {
+        const std::string top = CleanPathPolicy::normalize(volume.mountPath);
+        if (!top.starts_with('/') || top == "/" || !volume.isLocal || volume.isReadOnly || volume.holdsHome) continue;
+        if (home == top || home.starts_with(top + "/")) continue;
+        const std::string name = volume.label.value_or(lastPathComponent(top));
+        trashes.push_back({name, top + "/.Trashes/" + user});
+        if (isSharedTrashFolder(top + "/.Trash")) trashes.push_back({name, top + "/.Trash/" + user + "/files"});
+        trashes.push_back({name, top + "/.Trash-" + user + "/files"});
     }
     return trashes;
 }

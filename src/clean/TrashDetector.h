@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/CleanDetecting.h"
-#include "platform/MountTable.h"
+#include "platform/MountedVolumes.h"
 
 #include <sys/types.h>
 
@@ -38,9 +38,9 @@ public:
     // (when .Trash is a real sticky folder) and "<disk>/.Trash-<uid>" item
     // folders. Whether they exist is the detector's to find out.
     static std::vector<ExternalVolumeTrash> externalVolumeTrashes(const std::string& homeDirectory, uid_t uid);
-    // The same over a given mount table.
+    // The same over given volumes.
     static std::vector<ExternalVolumeTrash> externalVolumeTrashes(const std::string& homeDirectory, uid_t uid,
-                                                                  const std::vector<MountEntry>& mounts);
+                                                                  const std::vector<VolumeDescription>& volumes);
 
 private:
     ExternalTrashes externalTrashes_;

@@ -40,18 +40,6 @@ TEST(CleanProgressGateTest, FirstForcedThirtySecondAndSpacedTicksPublish) {
     EXPECT_TRUE(gate.admit(0.161, false));
 }
 
-TEST(CleanProgressFractionTest, ElapsedAgainstTheBestEstimate) {
-    using S = CleanScanProgressStep;
-    EXPECT_DOUBLE_EQ(S::fraction(30, 10.0, std::nullopt, 2, 10, 0), 0.75);
-    EXPECT_DOUBLE_EQ(S::fraction(30, std::nullopt, 60.0, 2, 10, 0), 0.5) << "the up-front estimate";
-    EXPECT_DOUBLE_EQ(S::fraction(30, std::nullopt, std::nullopt, 3, 10, 0), 0.3) << "the completed share";
-    EXPECT_DOUBLE_EQ(S::fraction(30, 0.0, std::nullopt, 3, 10, 0), 0.97) << "capped while detectors run";
-    EXPECT_DOUBLE_EQ(S::fraction(30, 0.0, std::nullopt, 10, 10, 0), 1.0);
-    EXPECT_DOUBLE_EQ(S::fraction(31, 40.0, std::nullopt, 3, 10, 0.75), 0.75) << "never back below the floor";
-    EXPECT_DOUBLE_EQ(S::fraction(-5, 10.0, std::nullopt, 3, 10, 0), 0.0) << "no elapsed time yet";
-    EXPECT_DOUBLE_EQ(S::fraction(std::nan(""), 10.0, 20.0, 3, 10, 0), 0.3);
-}
-
 TEST_F(CleanScanProgressStepTest, WithoutOpenLanesTheEventTargetShowsAndNothingElse) {
     auto report = tick(1.0, Event::heartbeat, trash);
     ASSERT_TRUE(report);
@@ -83,7 +71,7 @@ TEST_F(CleanScanProgressStepTest, ThePlaceWithAFolderWinsAndPurgeableBytesNeverC
 }
 
 TEST_F(CleanScanProgressStepTest, RemainingTimeFromRunningAndWaitingTargets) {
-    look.recorded.recorded = {{appCaches, 40.0}, {purgeableSpace, 1.0}, {appLogs, 10.0}};
+    look.recorded = ScanDurationEstimate({{appCaches, 40.0}, {purgeableSpace, 1.0}, {appLogs, 10.0}});
     look.nextPosition = 1;  // purgeableSpace and appLogs wait
     look.beacon->open(1, 0.0);
     look.startUptime = 0;
@@ -93,8 +81,9 @@ TEST_F(CleanScanProgressStepTest, RemainingTimeFromRunningAndWaitingTargets) {
     // appCaches has 10 s left; the waiting 10 s and 1 s join it one after another.
     EXPECT_DOUBLE_EQ(*report->secondsRemaining, 21.0);
     EXPECT_NEAR(report->scanFraction, 30.0 / 51.0, 1e-9);
+    EXPECT_LE(report->scanFraction, 0.97);
 
-    look.recorded.recorded[appCaches] = 400.0;  // the estimate grows
+    look.recorded = ScanDurationEstimate({{appCaches, 400.0}, {purgeableSpace, 1.0}, {appLogs, 10.0}});  // it grows
     auto later = tick(31.0);
     ASSERT_TRUE(later);
     EXPECT_NEAR(later->scanFraction, 30.0 / 51.0, 1e-9) << "held at its floor";

@@ -302,8 +302,9 @@ TEST_F(CleanScannerTest, HeartbeatsReportWhileADetectorWorks) {
 }
 
 TEST_F(CleanScannerTest, TheFractionNeverPassesTheCapBeforeTheLastDetectorAndNeverGoesBack) {
-    ScanDurationEstimate quick;
-    for (auto target : {appCaches, containerCaches, appLogs, crashReports}) quick.recorded[target] = 0.001;
+    ScanDurationEstimate::Durations recorded;
+    for (auto target : {appCaches, containerCaches, appLogs, crashReports}) recorded[target] = 0.001;
+    ScanDurationEstimate quick(recorded);
     CleanDetectorFleet fleet;
     for (auto target : {appCaches, containerCaches, appLogs, crashReports}) {
         fleet.push_back(fake(target, [](const CleanScanContext&, std::stop_token) -> CleanDetection {

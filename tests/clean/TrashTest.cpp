@@ -71,25 +71,28 @@ TEST_F(TrashTest, OtherDisksAreLocalWritableAndNotTheHomes) {
     auto shared = temp.mkdir("media/ann/Shared/.Trash");
     ::chmod(shared.c_str(), 01777);
     const std::string media = temp / "media/ann/";
-    // isUserVolume knows block devices; the mount points here stand for them.
-    std::vector<MountEntry> mounts{
-        {"/", "ext4", "/dev/sda2", "rw"},
-        {"/proc", "proc", "proc", "rw"},
-        {media + "USB", "vfat", "/dev/sdb1", "rw"},
-        {media + "Shared", "ext4", "/dev/sdc1", "rw"},
-        {media + "CD", "iso9660", "/dev/sr0", "ro"},
-        {media + "NAS", "nfs4", "nas:/export", "rw"},
-        {home, "ext4", "/dev/sdd1", "rw"},
+    auto volume = [](std::string path, std::string type, std::optional<std::string> label = std::nullopt) {
+        VolumeDescription described;
+        described.mountPath = std::move(path);
+        described.fileSystemType = std::move(type);
+        described.label = std::move(label);
+        return described;
     };
+    std::vector<VolumeDescription> mounts{volume("/", "ext4"), volume(media + "USB", "vfat"),
+                                          volume(media + "Shared", "ext4", "Shared Disk"), volume(media + "CD", "iso9660"),
+                                          volume(media + "NAS", "nfs4"), volume(home, "ext4"), volume(media + "Home", "ext4")};
+    mounts[3].isReadOnly = true;
+    mounts[4].isLocal = false;
+    mounts[6].holdsHome = true;
     auto trashes = TrashDetector::externalVolumeTrashes(home + "/", 1000, mounts);
     std::vector<std::pair<std::string, std::string>> found;
     for (const auto& trash : trashes) found.emplace_back(trash.volumeName, trash.path);
     EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
                          {"USB", usb + "/.Trashes/1000"},
                          {"USB", usb + "/.Trash-1000/files"},
-                         {"Shared", media + "Shared/.Trashes/1000"},
-                         {"Shared", media + "Shared/.Trash/1000/files"},
-                         {"Shared", media + "Shared/.Trash-1000/files"},
+                         {"Shared Disk", media + "Shared/.Trashes/1000"},
+                         {"Shared Disk", media + "Shared/.Trash/1000/files"},
+                         {"Shared Disk", media + "Shared/.Trash-1000/files"},
                      }));
 }
 
