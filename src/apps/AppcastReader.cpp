@@ -53,12 +53,12 @@ struct ParserFree {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
-std::int64_t partValue(std::string_view part) {
+std::int64_t componentValue(std::string_view component) {
     std::size_t digits = 0;
-    while (digits < part.size() && part[digits] >= '0' && part[digits] <= '9') ++digits;
+    while (digits < component.size() && component[digits] >= '0' && component[digits] <= '9') ++digits;
     std::int64_t value = 0;
-    auto [end, error] = std::from_chars(part.data(), part.data() + digits, value);
-    if (digits == 0 || error != std::errc() || end != part.data() + digits) return 0;
+    auto [end, error] = std::from_chars(component.data(), component.data() + digits, value);
+    if (digits == 0 || error != std::errc() || end != component.data() + digits) return 0;
     return value;
 }
 
@@ -139,18 +139,12 @@ std::optional<std::vector<AppcastItem>> AppcastReader::read(std::string_view byt
 }
 
 std::strong_ordering AppcastReader::compareSystemVersion(const SystemVersion& system, std::string_view version) {
-    std::vector<std::int64_t> parts;
-    std::size_t start = 0;
-    while (start <= version.size()) {
-        std::size_t dot = version.find('.', start);
-        if (dot == std::string_view::npos) dot = version.size();
-        if (dot > start) parts.push_back(partValue(version.substr(start, dot - start)));
-        start = dot + 1;
-    }
-    const std::size_t count = std::max(parts.size(), system.size());
+    std::vector<std::int64_t> components;
+    for (std::string_view component : splitNonEmpty(version, '.')) components.push_back(componentValue(component));
+    const std::size_t count = std::max(components.size(), system.size());
     for (std::size_t index = 0; index < count; ++index) {
         const std::int64_t left = index < system.size() ? system[index] : 0;
-        const std::int64_t right = index < parts.size() ? parts[index] : 0;
+        const std::int64_t right = index < components.size() ? components[index] : 0;
         if (left != right) return left <=> right;
     }
     return std::strong_ordering::equal;

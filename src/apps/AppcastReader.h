@@ -51,9 +51,9 @@ public:
     static std::optional<std::string> latestVersion(std::string_view bytes, const SystemVersion& system,
                                                     AppcastVersionKind kind = AppcastVersionKind::shortVersion);
 
-    // A system version text against the running system: parts split at ".",
-    // empty parts dropped, each the number of its leading digits (0 when it
-    // has none or they do not fit), a missing part counting as 0.
+    // A system version text against the running system: components split at
+    // ".", empty ones dropped, each the number of its leading digits (0 when it
+    // has none or they do not fit), a missing component counting as 0.
     static std::strong_ordering compareSystemVersion(const SystemVersion& system, std::string_view version);
 
     // The event handlers (public for the parser's callbacks).

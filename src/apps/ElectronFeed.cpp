@@ -12,22 +12,17 @@ namespace {
 
 constexpr std::string_view kValueTrim = " '\"";
 
-// A repository owner or name is one path piece: never a "/" or a "..".
-bool isRepositoryPiece(std::string_view piece) {
-    return !piece.empty() && piece.find('/') == std::string_view::npos && piece.find("..") == std::string_view::npos;
+// A repository owner or name is one path segment: never a "/" or a "..".
+bool isRepositoryName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 }  // namespace
 
 std::optional<std::string> ElectronFeed::yamlValue(std::string_view key, std::string_view text) {
     const std::string prefix = std::string(key) + ":";
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (std::string_view line : splitNonEmpty(text, '\n')) {
+        if (line.back() == '\r') line.remove_suffix(1);
         line = trimmedView(line, " \t");
         if (line.starts_with(prefix)) return trimmed(line.substr(prefix.size()), kValueTrim);
     }
@@ -42,7 +37,7 @@ std::optional<ElectronFeed> ElectronFeed::from(std::string_view configuration) {
     if (*provider == "github") {
         const auto owner = yamlValue("owner", configuration);
         const auto repo = yamlValue("repo", configuration);
-        if (!owner || !repo || !isRepositoryPiece(*owner) || !isRepositoryPiece(*repo)) return std::nullopt;
+        if (!owner || !repo || !isRepositoryName(*owner) || !isRepositoryName(*repo)) return std::nullopt;
         address = std::string(kReleasesAPI) + "/repos/" + FeedAddress::percentEncoded(*owner) + "/" +
                   FeedAddress::percentEncoded(*repo) + "/releases/latest";
         gitHub = true;

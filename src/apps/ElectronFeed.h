@@ -21,7 +21,7 @@ struct ElectronFeed {
     // The value of the first line (indentation ignored, CR line ends
     // allowed) that begins with the key and ":", trimmed of spaces,
     // apostrophes and double quotes; it may be empty. Not a YAML parser:
-    // comments stay part of the value.
+    // comments stay in the value.
     static std::optional<std::string> yamlValue(std::string_view key, std::string_view text);
 
     // The feed of an app-update.yml: provider "github" with an owner and a
@@ -29,7 +29,7 @@ struct ElectronFeed {
     // releases address; or provider "generic" with an https "url" (one
     // trailing "/" dropped) and the channel's file name ("latest-mac.yml"
     // for no, an empty or the "latest" channel). Nothing for any other
-    // provider, a missing piece, or an address that is not https.
+    // provider, a missing key, or an address that is not https.
     static std::optional<ElectronFeed> from(std::string_view configuration);
 
     // The version in a feed's answer: the JSON string "tag_name" of a

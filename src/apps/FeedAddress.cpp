@@ -72,11 +72,11 @@ std::optional<std::string> https(std::string_view text) {
     return std::string(text);
 }
 
-std::string percentEncoded(std::string_view piece) {
+std::string percentEncoded(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
-    encoded.reserve(piece.size());
-    for (char c : piece) {
+    encoded.reserve(text.size());
+    for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (isUnreserved(byte)) {
             encoded += c;

@@ -6,8 +6,8 @@
 
 // Addresses of update feeds built from what an installed app ships (its
 // Info.plist, its app-update.yml). Such text is outside input: it is fetched
-// only as an https address, and every piece placed into a path or a query is
-// percent-encoded so it stays that one piece.
+// only as an https address, and every name or value placed into a path or a
+// query is percent-encoded so it stays that one segment or value.
 namespace vantry::FeedAddress {
 
 // The text when it is a well-formed https address: the scheme "https"
@@ -17,7 +17,7 @@ namespace vantry::FeedAddress {
 std::optional<std::string> https(std::string_view text);
 
 // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~")
-// written as "%XX", so a "/", "?", "&" or "#" cannot start a new piece.
-std::string percentEncoded(std::string_view piece);
+// written as "%XX", so a "/", "?", "&" or "#" cannot start a new segment or value.
+std::string percentEncoded(std::string_view text);
 
 }  // namespace vantry::FeedAddress

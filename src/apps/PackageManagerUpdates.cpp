@@ -26,17 +26,7 @@ bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isLetter(char c) { return isLower(c) || (c >= 'A' && c <= 'Z'); }
 
 // The lines of a tool's output, empty ones dropped.
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> result;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) result.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return result;
-}
+std::vector<std::string_view> lines(std::string_view text) { return splitNonEmpty(text, '\n'); }
 
 // The package a desktop application's owner names, without ":<arch>".
 std::string_view packageName(const std::string& owned) {
@@ -70,22 +60,15 @@ bool isDebianPackageName(std::string_view name) {
 }
 
 bool isFlatpakID(std::string_view id) {
-    if (id.empty() || id.size() > 255) return false;
-    std::size_t elements = 0;
-    std::size_t start = 0;
-    while (start <= id.size()) {
-        std::size_t dot = id.find('.', start);
-        if (dot == std::string_view::npos) dot = id.size();
-        std::string_view element = id.substr(start, dot - start);
-        if (element.empty() || !(isLetter(element.front()) || element.front() == '_')) return false;
-        if (!std::all_of(element.begin(), element.end(),
-                         [](char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '-'; })) {
-            return false;
-        }
-        ++elements;
-        start = dot + 1;
+    if (id.empty() || id.size() > 255 || id.front() == '.' || id.back() == '.' || id.find("..") != id.npos) {
+        return false;
     }
-    return elements >= 2;
+    const auto elements = splitNonEmpty(id, '.');
+    return elements.size() >= 2 && std::all_of(elements.begin(), elements.end(), [](std::string_view element) {
+               return (isLetter(element.front()) || element.front() == '_') &&
+                      std::all_of(element.begin(), element.end(),
+                                  [](char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '-'; });
+           });
 }
 
 std::vector<AppUpdate> brewCaskUpdates(std::string_view json, const std::string& brew) {
@@ -147,13 +130,7 @@ std::vector<AptUpgrade> parseAptUpgradable(std::string_view output) {
         AptUpgrade upgrade;
         upgrade.package = std::string(line.substr(0, slash));
         if (!isDebianPackageName(upgrade.package)) continue;
-        std::vector<std::string_view> fields;
-        std::string_view rest = line.substr(slash + 1);
-        for (std::size_t start = 0; start < rest.size();) {
-            const std::size_t end = std::min(rest.find(' ', start), rest.size());
-            if (end > start) fields.push_back(rest.substr(start, end - start));
-            start = end + 1;
-        }
+        const auto fields = splitNonEmpty(line.substr(slash + 1), ' ');
         if (fields.size() < 3) continue;  // suites, version, architecture
         upgrade.version = std::string(fields[1]);
         if (const auto from = line.find(kFrom); from != std::string_view::npos) {

@@ -17,7 +17,7 @@ namespace SessionStartupItems {
 
 inline constexpr bool kStandsInForDatabase = true;
 
-// One item per autostart entry that is not part of the desktop session
+// One item per autostart entry that does not belong to the desktop session
 // itself (kind `loginItem`, section `openAtLogin`, the entry file as its
 // plist path, the desktop id as its bundle identifier), then one per systemd
 // unit of `services` (kind `agent` for the user's units and `daemon` for the

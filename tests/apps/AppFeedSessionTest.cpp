@@ -1,4 +1,5 @@
 #include "apps/services/AppFeedSession.h"
+#include "apps/services/AppUpdateCheck.h"
 #include "processes/CommandRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -82,6 +83,10 @@ private:
         };
         if (path == "/feed") {
             reply("200 OK", "Set-Cookie: session=abc; Path=/\r\n", "version: 2.0\n");
+        } else if (path == "/cast.xml") {
+            reply("200 OK", "",
+                  "<rss><channel><item><sparkle:shortVersionString>2.1</sparkle:shortVersionString></item>"
+                  "</channel></rss>");
         } else if (path == "/missing") {
             reply("404 Not Found", "", "not here");
         } else if (path == "/redirect") {
@@ -180,6 +185,34 @@ TEST_F(AppFeedSessionTest, ATransferThatNeverEndsIsCutOff) {
     session.timeouts.stall = std::chrono::seconds(5);
     session.timeouts.resource = std::chrono::milliseconds(800);
     EXPECT_EQ(fetch(server->address(QStringLiteral("/drip"))), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST_F(AppFeedSessionTest, ACheckFetchesItsFeedsThroughTheSession) {
+    InstalledBundle app;
+    app.name = "Cast";
+    app.path = "/Applications/Cast.app";
+    app.bundleID = "com.example.cast";
+    app.shortVersion = "2.0";
+    app.appcastFeed = server->address(QStringLiteral("/cast.xml")).toStdString();
+    InstalledBundle gone = app;
+    gone.name = "Gone";
+    gone.path = "/Applications/Gone.app";
+    gone.appcastFeed = server->address(QStringLiteral("/missing")).toStdString();
+
+    AppUpdateFeeds::CheckSources sources;
+    sources.bundles = [&] { return std::vector<InstalledBundle>{app, gone}; };
+    sources.fetch = [this](const AppFeedRequest& request) { return session.fetch(request); };
+    auto updates = QCoro::waitFor(AppUpdateFeeds::check({}, sources));
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].id, "sparkle:/Applications/Cast.app");
+    EXPECT_EQ(updates[0].latest, "2.1");
+    EXPECT_EQ(server->requests.size(), 2u);
 }
 
 }  // namespace

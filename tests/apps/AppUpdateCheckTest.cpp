@@ -75,15 +75,21 @@ TEST(FetchAllTest, WidthIsAtLeastOneAndNothingToFetchIsNothing) {
     EXPECT_TRUE(QCoro::waitFor(fetchAll({}, fetch, 8, {})).empty());
 }
 
+// Version 1.0 of an app that names an appcast.
+InstalledBundle castingApp(const std::string& name, std::string bundleID, std::string feed) {
+    InstalledBundle app;
+    app.name = name;
+    app.path = "/Applications/" + name + ".app";
+    app.bundleID = std::move(bundleID);
+    app.shortVersion = "1.0";
+    app.appcastFeed = std::move(feed);
+    return app;
+}
+
 TEST(UpdateCheckTest, MasSpeaksForTheAppStoreAndTheListIsFinished) {
     test::ensureApp();
-    InstalledBundle store;
-    store.name = "Notes Plus";
-    store.path = "/Applications/Notes Plus.app";
-    store.bundleID = "com.example.notes";
-    store.shortVersion = "1.0";
+    InstalledBundle store = castingApp("Notes Plus", "com.example.notes", "https://example.com/notes.xml");
     store.hasAppStoreReceipt = true;
-    store.appcastFeed = "https://example.com/notes.xml";
 
     for (bool masInstalled : {false, true}) {
         std::vector<std::string> asked;
@@ -124,12 +130,7 @@ TEST(UpdateCheckTest, MasSpeaksForTheAppStoreAndTheListIsFinished) {
 
 TEST(UpdateCheckTest, OnThisSystemAFeedItemThatNeedsMacOSIsNotOffered) {
     test::ensureApp();
-    InstalledBundle app;
-    app.name = "Cast";
-    app.path = "/Applications/Cast.app";
-    app.bundleID = "com.example.cast";
-    app.shortVersion = "1.0";
-    app.appcastFeed = "https://example.com/cast.xml";
+    const InstalledBundle app = castingApp("Cast", "com.example.cast", "https://example.com/cast.xml");
     CheckSources sources;
     sources.bundles = [&] { return std::vector<InstalledBundle>{app}; };
     sources.fetch = [](const AppFeedRequest&) -> QCoro::Task<std::optional<std::string>> {

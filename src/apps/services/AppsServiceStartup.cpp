@@ -244,7 +244,7 @@ QCoro::Task<> AppsService::runRemoveLoginItem(QPointer<AppsService> self, LoginI
     if (!self) co_return;
     if (self->isAutostartEntry(item.path)) {
         if (item.managedBySystem) {
-            // Part of the desktop session itself: never switched from here.
+            // Belongs to the desktop session itself: never switched from here.
             self->toast(localizedText("Couldn't remove %@ from login items.", {item.name}), ToastStyle::error);
             co_return;
         }
