@@ -14,6 +14,7 @@ struct DesktopEntry {
     std::string path;  // the .desktop file
     std::string name;  // Name=, localised for the user's language when the entry has it
     std::vector<std::string> mimeTypes;
+    std::string icon;        // Icon=
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 };

@@ -174,7 +174,7 @@ DesktopApplications::DesktopApplications(Folders folders) : folders_(std::move(f
                 continue;
             }
             entries_.push_back({relative, file.string(), localisedName(values, folders_.language),
-                                splitList(value("MimeType"), ';')});
+                                splitList(value("MimeType"), ';'), value("Icon")});
         }
     }
 }
