@@ -1,7 +1,5 @@
 #include "ui/services/ThumbnailStore.h"
 
-#include "ui/services/FileTypeIcon.h"
-
 #include <QThreadPool>
 #include <QTimer>
 
@@ -62,10 +60,8 @@ ThumbnailStore::Stamp ThumbnailStore::stampOf(const std::string& path) {
                  static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
 }
 
-ThumbnailStore::Thumbnail ThumbnailStore::iconThumbnail(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return Thumbnail{QImage(), FileTypeIcon::image(name, false), true, 0};
+ThumbnailStore::Thumbnail ThumbnailStore::iconThumbnail() {
+    return Thumbnail{QImage(), true, 0};
 }
 
 std::optional<ThumbnailStore::Thumbnail> ThumbnailStore::lookup(const Key& key) {
@@ -157,7 +153,7 @@ void ThumbnailStore::start(const std::shared_ptr<Load>& load) {
         auto load = found->second;
         generating_.erase(found);
         abandonedGenerations_.insert(generation);
-        Thumbnail icon = iconThumbnail(load->key.subject.path);
+        Thumbnail icon = iconThumbnail();
         store(load->key, icon);
         complete(load, icon);
         release();
@@ -180,7 +176,7 @@ void ThumbnailStore::finish(std::uint64_t generation, std::optional<QImage> pict
         thumbnail.bytes = static_cast<std::int64_t>(picture->width()) * picture->height() * 4;
         thumbnail.image = std::move(*picture);
     } else {
-        thumbnail = iconThumbnail(load->key.subject.path);
+        thumbnail = iconThumbnail();
     }
     store(load->key, thumbnail);
     complete(load, thumbnail);

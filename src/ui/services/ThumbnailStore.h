@@ -2,7 +2,6 @@
 
 #include "ui/services/ThumbnailSources.h"
 
-#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -43,9 +42,10 @@ int pixelBucket(double pixels);
 class ThumbnailStore : public QObject {
     Q_OBJECT
 public:
+    // A picture, or the mark that the file's type icon stands for it (the
+    // views draw that icon: FileTypeIcon).
     struct Thumbnail {
-        QImage image;        // the picture; null for an icon
-        QIcon icon;          // the type icon when `isIcon`
+        QImage image;  // null for an icon
         bool isIcon = false;
         std::int64_t bytes = 0;  // width × height × 4 of the picture; 0 for an icon
     };
@@ -87,7 +87,7 @@ public:
     std::vector<int> heldBuckets(const std::string& path) const;
 
     // The type icon of a file, as a thumbnail (the placeholder and the fallback).
-    static Thumbnail iconThumbnail(const std::string& path);
+    static Thumbnail iconThumbnail();
 
 private:
     // The file as it is now; all zero when it cannot be seen.

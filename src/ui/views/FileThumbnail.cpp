@@ -1,6 +1,7 @@
 #include "ui/views/FileThumbnail.h"
 
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/FileTypeIcon.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -55,11 +56,15 @@ void FileThumbnail::refresh() {
     const qreal requested = requestedPixels();
     Ask ask{path_, pixelBucket(requested)};
     if (ask_ == ask) return;
+    if (!ask_ || ask_->path != path_) {
+        const auto slash = path_.rfind('/');
+        typeIcon_ = FileTypeIcon::image(slash == std::string::npos ? path_ : path_.substr(slash + 1), false);
+    }
     ask_ = ask;
     if (auto cached = store_.cachedThumbnail(path_, requested)) {
         display(*cached);
     } else {
-        thumbnail_ = ThumbnailStore::iconThumbnail(path_);
+        thumbnail_ = ThumbnailStore::iconThumbnail();
         update();
     }
     // `this` is the context: a load that ends after the tile is gone answers no one.
@@ -81,7 +86,7 @@ void FileThumbnail::paintEvent(QPaintEvent*) {
     if (box.isEmpty()) return;
     if (icon) {
         // Icons draw fitted whatever the mode: they are square.
-        thumbnail_->icon.paint(&painter, box.toRect(), Qt::AlignCenter);
+        typeIcon_.paint(&painter, box.toRect(), Qt::AlignCenter);
         return;
     }
     const QSizeF size = QSizeF(thumbnail_->image.size())

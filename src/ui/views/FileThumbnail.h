@@ -3,6 +3,7 @@
 #include "ui/Color.h"
 #include "ui/services/ThumbnailStore.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -55,6 +56,7 @@ private:
     Color background_;
     std::function<void(bool)> onResolved_;
     std::optional<ThumbnailStore::Thumbnail> thumbnail_;
+    QIcon typeIcon_;  // drawn while the thumbnail is an icon
     std::optional<Ask> ask_;
 };
 

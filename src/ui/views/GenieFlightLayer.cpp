@@ -23,8 +23,8 @@ GenieFlightLayer::GenieFlightLayer(GenieFlight flight, QWidget* parent)
     resize(static_cast<int>(std::ceil(bounds.width())), static_cast<int>(std::ceil(bounds.height())));
     // Drawn into the layer's picture, never shown by itself.
     thumbnail_->hide();
-    thumbnail_->resize(std::max(1, static_cast<int>(std::lround(flight_.stage.width() / kScale))),
-                       std::max(1, static_cast<int>(std::lround(flight_.stage.height() / kScale))));
+    thumbnail_->resize(std::max(1, static_cast<int>(std::lround(flight_.stage.width()))),
+                       std::max(1, static_cast<int>(std::lround(flight_.stage.height()))));
     thumbnail_->setOnResolved([this](bool) { update(); });
 }
 
@@ -38,7 +38,7 @@ void GenieFlightLayer::setProgress(double progress) {
     update();
 }
 
-// The thumbnail as it would stand at rest: w × h, rounded at 18 / 3.
+// The thumbnail as it stands at rest over the stage, rounded at 18.
 QImage GenieFlightLayer::thumbnailTile(qreal ratio) {
     const QSize size = thumbnail_->size();
     QImage tile(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -46,7 +46,7 @@ QImage GenieFlightLayer::thumbnailTile(qreal ratio) {
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(ContinuousShape::roundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kCornerRadius / kScale));
+    painter.setClipPath(ContinuousShape::roundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kCornerRadius));
     thumbnail_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     return tile;
 }
@@ -56,32 +56,23 @@ void GenieFlightLayer::paintEvent(QPaintEvent*) {
     if (alpha <= 0) return;
     const qreal ratio = devicePixelRatioF();
     const QImage tile = thumbnailTile(ratio);
-    const QSizeF thumbnailSize = thumbnail_->size();
-
-    // The distortion at a third of the size, drawn row by row.
-    const QSize small(std::max(1, static_cast<int>(std::ceil(width() / kScale))),
-                      std::max(1, static_cast<int>(std::ceil(height() / kScale))));
-    QImage layer(small * ratio, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter painter(&layer);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QPointF target = flight_.localTarget() / kScale;
-        const qreal neck = flight_.neck / kScale;
-        const qreal step = 1 / ratio;
-        for (qreal y = 0; y < small.height(); y += step) {
-            auto row = genieRow(y + step / 2, thumbnailSize, target, neck, progress_);
-            if (!row || row->right <= row->left) continue;
-            const qreal sourceY = std::clamp<qreal>(row->sourceY, 0, thumbnailSize.height() - step);
-            painter.drawImage(QRectF(row->left, y, row->right - row->left, step), tile,
-                              QRectF(0, sourceY * ratio, tile.width(), 1));
-        }
-    }
+    // The curve is worked in a third of the size, as the shader would; the
+    // rows are drawn at the screen's full resolution, which a painter can
+    // afford and which keeps the picture sharp.
+    const QSizeF small = QSizeF(thumbnail_->size()) / kScale;
+    const QPointF target = flight_.localTarget() / kScale;
+    const qreal neck = flight_.neck / kScale;
+    const qreal step = 1 / ratio;
     QPainter painter(this);
     painter.setOpacity(alpha);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, small.width() * kScale, small.height() * kScale), layer);
+    for (qreal y = 0; y < height(); y += step) {
+        auto row = genieRow((y + step / 2) / kScale, small, target, neck, progress_);
+        if (!row || row->right <= row->left) continue;
+        const qreal sourceRow = std::clamp<qreal>(row->sourceY * kScale * ratio, 0, tile.height() - 1);
+        painter.drawImage(QRectF(row->left * kScale, y, (row->right - row->left) * kScale, step), tile,
+                          QRectF(0, std::floor(sourceRow), tile.width(), 1));
+    }
 }
 
 }  // namespace vantry

@@ -14,7 +14,9 @@ class FileThumbnail;
 // flight's bounds; the caller places it at their top-left corner and
 // animates the progress (or sets 1 at once under Reduce Motion). The
 // distortion is worked at a third of the size and drawn three times larger.
-// Clicks pass through it; assistive technology does not see it.
+// Clicks pass through it; assistive technology does not see it. This
+// platform has no "genie" shader: the fallback curve of `genieRow` bends the
+// picture, row by row.
 class GenieFlightLayer : public QWidget {
     Q_OBJECT
 public:

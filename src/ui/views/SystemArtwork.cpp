@@ -4,9 +4,10 @@
 #include "model/Hashing.h"
 #include "platform/DesktopApplications.h"
 #include "platform/PropertyList.h"
-#include "ui/services/ArtworkLookups.h"
 #include "ui/services/IconCaches.h"
+#include "ui/views/ArtworkLookups.h"
 #include "ui/views/RasterIcon.h"
+#include "ui/views/SymbolImage.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -50,17 +51,19 @@ QIcon applicationIcon() {
     return QIcon::fromTheme(QStringLiteral("application-x-executable"), iconForContentType("application/x-executable"));
 }
 
-// The installed desktop entries, read again only when the folders they come from change.
+// The installed desktop entries, read again when the folders they come from
+// change or an entry is not among them (installed since they were read).
 std::optional<DesktopEntry> desktopEntryAt(const std::string& path) {
     static std::string readFrom;
     static std::unique_ptr<DesktopApplications> applications;
     DesktopApplications::Folders folders = DesktopApplications::Folders::current();
     std::string from = folders.dataHome;
     for (const auto& folder : folders.dataDirs) from += ":" + folder;
-    if (!applications || from != readFrom) {
-        applications = std::make_unique<DesktopApplications>(std::move(folders));
-        readFrom = from;
+    if (applications && from == readFrom) {
+        if (auto entry = applications->entryAt(path)) return entry;
     }
+    applications = std::make_unique<DesktopApplications>(std::move(folders));
+    readFrom = from;
     return applications->entryAt(path);
 }
 
@@ -91,6 +94,7 @@ QIcon folderIcon() {
 }
 
 QIcon lookUpFileIcon(const std::string& path) {
+    SymbolImage::installIconTheme();
     struct stat info {};
     const bool present = ::stat(path.c_str(), &info) == 0;
     if (present && S_ISDIR(info.st_mode)) {

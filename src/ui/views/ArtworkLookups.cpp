@@ -1,6 +1,7 @@
-#include "ui/services/ArtworkLookups.h"
+#include "ui/views/ArtworkLookups.h"
 
 #include "ui/services/IconCaches.h"
+#include "ui/views/SymbolImage.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -11,10 +12,13 @@ namespace vantry {
 QIcon iconForContentType(const std::string& contentType) {
     const std::string key = "uttype:" + contentType;
     if (auto held = sharedIconCache().value(key)) return *held;
+    SymbolImage::installIconTheme();
     const QMimeType type = QMimeDatabase().mimeTypeForName(QString::fromStdString(contentType));
     QIcon icon;
     if (type.isValid()) {
-        for (const QString& name : {type.iconName(), type.genericIconName()}) {
+        // A folder is drawn as the places' folder, not the type's outline.
+        const QString preferred = contentType == "inode/directory" ? QStringLiteral("folder") : type.iconName();
+        for (const QString& name : {preferred, type.iconName(), type.genericIconName()}) {
             if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
                 icon = QIcon::fromTheme(name);
                 break;
@@ -34,6 +38,7 @@ std::optional<QIcon> namedImage(const std::string& name) {
     const std::string key = "named:" + name;
     if (auto held = sharedIconCache().value(key)) return *held;
     if (name.empty()) return std::nullopt;
+    SymbolImage::installIconTheme();
     const QString asset = QStringLiteral(":/assets/") + QString::fromStdString(name);
     QIcon icon;
     for (const QString& file : {asset + QStringLiteral(".svg"), asset + QStringLiteral(".png")}) {

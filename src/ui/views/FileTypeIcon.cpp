@@ -1,6 +1,6 @@
-#include "ui/services/FileTypeIcon.h"
+#include "ui/views/FileTypeIcon.h"
 
-#include "ui/services/ArtworkLookups.h"
+#include "ui/views/ArtworkLookups.h"
 
 #include <QMimeDatabase>
 #include <QMimeType>
