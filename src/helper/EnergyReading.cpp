@@ -1,5 +1,6 @@
 #include "helper/EnergyReading.h"
 
+#include "platform/Text.h"
 #include "processes/CommandRunner.h"
 
 #include <algorithm>
@@ -13,18 +14,6 @@ namespace {
 
 constexpr const char* kPmset = "/usr/bin/pmset";
 constexpr double kToolSeconds = 20;
-
-std::vector<std::string_view> nonEmptyLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        auto line = text.substr(0, end);
-        if (!line.empty()) lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 bool containsIgnoringCase(std::string_view text, std::string_view needle) {
     auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) {

@@ -48,18 +48,6 @@ std::vector<std::string_view> fields(std::string_view line, std::size_t count) {
     return result;
 }
 
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> result;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        auto line = text.substr(0, end);
-        if (!line.empty()) result.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return result;
-}
-
 bool isRule(std::string_view line) {
     auto trimmed = trimmedView(line, kBlanks);
     return trimmed.starts_with('-') && trimmed.find_first_not_of("- ") == std::string_view::npos;
@@ -135,7 +123,7 @@ std::string ArchivePeek::unzipArgument(const std::string& path) {
 }
 
 std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseZipListing(std::string_view output) {
-    const auto all = lines(output);
+    const auto all = nonEmptyLines(output);
     // The closing rule is the last rule and the header's the one before it;
     // rules in an archive comment come earlier still.
     std::vector<std::size_t> rules;
@@ -159,7 +147,7 @@ std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseZipL
 
 std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseTarListing(std::string_view output) {
     ListingBuilder builder;
-    for (auto line : lines(output)) {
+    for (auto line : nonEmptyLines(output)) {
         std::string_view size;
         std::string_view name;
         if (auto bsd = fields(line, 9); bsd.size() == 9 && allDigits(bsd[1])) {

@@ -1,5 +1,6 @@
 #include "gallery/KitGallery.h"
 
+#include "gallery/GallerySample.h"
 #include "running/AppAccent.h"
 #include "ui/CardFill.h"
 #include "ui/DesignTokens.h"
@@ -40,25 +41,6 @@ namespace vantry {
 namespace {
 
 constexpr int kWidth = 560;
-
-// A small widget that paints itself with a function of the environment.
-class Sample : public QWidget {
-public:
-    using Paint = std::function<void(QPainter&, const QRectF&, const ViewEnvironment&)>;
-    Sample(QSize size, Paint paint, QWidget* parent = nullptr) : QWidget(parent), paint_(std::move(paint)) {
-        setFixedSize(size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_(painter, QRectF(rect()), KitEnvironment::of(this));
-    }
-
-private:
-    Paint paint_;
-};
 
 void paintCaption(QPainter& painter, const QRectF& rect, const QString& caption, const ViewEnvironment& environment,
                   Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignBottom) {

@@ -3,6 +3,8 @@
 // inline pictures, and a genie flight at three moments.
 #include "gallery/KitGallery.h"
 
+#include "gallery/GallerySample.h"
+
 #include "ui/DesignTokens.h"
 #include "ui/InlineArtwork.h"
 #include "ui/services/ThumbnailStore.h"
@@ -26,28 +28,10 @@
 
 #include <sys/stat.h>
 
-#include <functional>
 
 namespace vantry {
 
 namespace {
-
-using Paint = std::function<void(QPainter&, const QRectF&, const ViewEnvironment&)>;
-
-class Drawing : public QWidget {
-public:
-    Drawing(QSize size, Paint paint) : paint_(std::move(paint)) { setFixedSize(size); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_(painter, QRectF(rect()), KitEnvironment::of(this));
-    }
-
-private:
-    Paint paint_;
-};
 
 QWidget* line(const std::vector<QWidget*>& widgets) {
     auto* holder = new QWidget;
@@ -66,7 +50,7 @@ QWidget* captioned(QWidget* widget, const QString& caption) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(widget, 0, Qt::AlignHCenter);
-    column->addWidget(new Drawing({std::max(widget->width(), 90), 14},
+    column->addWidget(new Sample({std::max(widget->width(), 90), 14},
                                   [caption](QPainter& painter, const QRectF& rect, const ViewEnvironment& env) {
                                       painter.setFont(kitFont(styleFont(TextStyle::caption)));
                                       painter.setPen(toQColor(env.color(tokens::inkMuted)));
@@ -169,7 +153,7 @@ void KitGallery::addArtwork() {
     for (const auto& [symbol, tint] : {std::pair{"archivebox", TileTint::orange}, std::pair{"gearshape", TileTint::grey},
                                        std::pair{"shippingbox", TileTint::orange}}) {
         const auto source = SystemArtwork::Source::symbol(symbol, tint);
-        tiles.push_back(captioned(new Drawing({48, 48},
+        tiles.push_back(captioned(new Sample({48, 48},
                                               [source](QPainter& painter, const QRectF& rect, const ViewEnvironment&) {
                                                   if (auto tile = SystemArtwork::rasterImage(source, rect.width())) {
                                                       tile->paint(&painter, rect.toRect());
@@ -179,7 +163,7 @@ void KitGallery::addArtwork() {
     }
     for (const char* type : {"application/pdf", "application/zip", "inode/directory", "image/png", "text/plain"}) {
         const auto source = SystemArtwork::Source::contentType(type);
-        types.push_back(captioned(new Drawing({40, 40},
+        types.push_back(captioned(new Sample({40, 40},
                                               [source](QPainter& painter, const QRectF& rect, const ViewEnvironment&) {
                                                   SystemArtwork::rasterImageOrFolder(source, source, rect.width())
                                                       .paint(&painter, rect.toRect());
@@ -211,7 +195,7 @@ void KitGallery::addArtwork() {
     // Card sentences in two inks, pictures inline.
     const std::string placeholder(InlineArtwork::kPlaceholder);
     QVBoxLayout* inked = section("Inked text");
-    inked->addWidget(new Drawing({560, 96}, [&files, placeholder](QPainter& painter, const QRectF& rect,
+    inked->addWidget(new Sample({560, 96}, [&files, placeholder](QPainter& painter, const QRectF& rect,
                                                                   const ViewEnvironment& env) {
         const Color full = Color("widget-ink");
         const Color dim = full.opacity(0.34);

@@ -1,6 +1,6 @@
 #include "ui/services/ThumbnailSources.h"
 
-#include "platform/Log.h"
+#include "files/PdfPages.h"
 #include "platform/OwnFolders.h"
 #include "platform/QuietFile.h"
 
@@ -10,7 +10,6 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
@@ -22,10 +21,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
 namespace vantry {
 
@@ -44,20 +41,6 @@ std::optional<OpenFile> openRegular(const std::string& path) {
         return std::nullopt;
     }
     return opened;
-}
-
-std::optional<std::string> readAll(int fd, std::size_t length) {
-    std::string data(length, '\0');
-    std::size_t got = 0;
-    while (got < length) {
-        ssize_t read = ::pread(fd, data.data() + got, length - got, static_cast<off_t>(got));
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) break;
-        got += static_cast<std::size_t>(read);
-    }
-    if (got == 0) return std::nullopt;
-    data.resize(got);
-    return data;
 }
 
 QImage fitted(QImage image, int pixels) {
@@ -82,30 +65,13 @@ std::optional<QImage> decodeImage(int fd, int pixels, const ThumbnailSources::Li
     return fitted(std::move(image), pixels);
 }
 
-// The library keeps process-wide state; one document at a time.
-std::mutex& popplerLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-void quietPoppler() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        poppler::set_debug_error_function(
-            [](const std::string& message, void*) { Log("ui").debug("pdf thumbnail: {}", message); }, nullptr);
-    });
-}
-
 std::optional<QImage> renderFirstPage(const OpenFile& opened, int pixels, const ThumbnailSources::Limits& limits) {
     if (opened.info.st_size > limits.maxPdfBytes) return std::nullopt;
-    auto bytes = readAll(opened.file.fd(), static_cast<std::size_t>(opened.info.st_size));
-    if (!bytes) return std::nullopt;
-    poppler::byte_array data(bytes->begin(), bytes->end());
-    bytes.reset();
-    std::lock_guard lock(popplerLock());
+    auto data = opened.file.readPrefix(static_cast<std::size_t>(opened.info.st_size));
+    if (!data) return std::nullopt;
     quietPoppler();
     try {
-        std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&data));
+        std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&*data));
         if (!document || document->is_locked() || document->pages() < 1) return std::nullopt;
         std::unique_ptr<poppler::page> page(document->create_page(0));
         if (!page) return std::nullopt;

@@ -1,27 +1,43 @@
 #include "ui/views/RasterIcon.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantry {
 
+QPixmap PaintedIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+    return pixmap;
+}
+
+QSize PaintedIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
+    const int side = static_cast<int>(std::lround(edge_));
+    return QSize(std::min(side, size.width()), std::min(side, size.height()));
+}
+
+QList<QSize> PaintedIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
+    const int side = static_cast<int>(std::lround(edge_));
+    return {QSize(side, side)};
+}
+
 namespace {
 
-constexpr const char* kKey = "vantry.raster";
-
-class RasterEngine final : public QIconEngine {
+class RasterEngine final : public PaintedIconEngine {
 public:
-    RasterEngine(QIcon picture, qreal edge) : picture_(std::move(picture)), edge_(edge) {}
+    RasterEngine(QIcon picture, qreal edge) : PaintedIconEngine(edge), picture_(std::move(picture)) {}
 
+    // The whole destination: the picture is stretched to it, as a raster is.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        // The whole destination: the picture is stretched to it, as a raster is.
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const QSize pixels(std::max(1, static_cast<int>(std::lround(rect.width() * ratio))),
                            std::max(1, static_cast<int>(std::lround(rect.height() * ratio))));
-        QPixmap drawn = picture_.pixmap(pixels, 1.0, mode, state);
+        const QPixmap drawn = picture_.pixmap(pixels, 1.0, mode, state);
         if (drawn.isNull()) return;
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -29,30 +45,10 @@ public:
         painter->restore();
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        const int side = static_cast<int>(std::lround(edge_));
-        return QSize(std::min(side, size.width()), std::min(side, size.height()));
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        const int side = static_cast<int>(std::lround(edge_));
-        return {QSize(side, side)};
-    }
-
-    QString key() const override { return QString::fromLatin1(kKey); }
-    QIconEngine* clone() const override { return new RasterEngine(picture_, edge_); }
+    QIconEngine* clone() const override { return new RasterEngine(picture_, edge()); }
 
 private:
     QIcon picture_;
-    qreal edge_;
 };
 
 }  // namespace

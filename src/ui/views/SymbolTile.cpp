@@ -3,9 +3,9 @@
 #include "ui/SymbolTable.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/RasterIcon.h"
 #include "ui/views/SymbolImage.h"
 
-#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -20,9 +20,10 @@ const QColor kOrangeDeep(static_cast<int>(0xFF * 0.78), static_cast<int>(0x95 * 
 const QColor kGreyTop = QColor::fromRgbF(0.55f, 0.55f, 0.55f);
 const QColor kGreyBottom = QColor::fromRgbF(0.42f, 0.42f, 0.42f);
 
-class TileEngine final : public QIconEngine {
+class TileEngine final : public PaintedIconEngine {
 public:
-    TileEngine(std::string symbol, TileTint tint) : symbol_(std::move(symbol)), tint_(tint) {}
+    TileEngine(std::string symbol, TileTint tint)
+        : PaintedIconEngine(kSymbolTileEdge), symbol_(std::move(symbol)), tint_(tint) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         const qreal scale = std::min(rect.width(), rect.height()) / kSymbolTileEdge;
@@ -39,23 +40,6 @@ public:
         SymbolImage::paint(*painter, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), symbol_,
                            Qt::white);
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        const int side = std::min({size.width(), size.height(), static_cast<int>(kSymbolTileEdge)});
-        return QSize(side, side);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        return {QSize(static_cast<int>(kSymbolTileEdge), static_cast<int>(kSymbolTileEdge))};
     }
 
     QIconEngine* clone() const override { return new TileEngine(symbol_, tint_); }
