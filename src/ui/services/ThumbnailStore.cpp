@@ -149,10 +149,11 @@ void ThumbnailStore::start(const std::shared_ptr<Load>& load) {
         if (found == generating_.end()) return;
         // Out of time: its thread is given up for now and another takes its place.
         abandoned->store(true);
-        if (abandoned_ < kMostAbandoned) pool_->setMaxThreadCount(options_.maxConcurrent + ++abandoned_);
+        const bool grow = abandoned_ < kMostAbandoned;
+        if (grow) pool_->setMaxThreadCount(options_.maxConcurrent + ++abandoned_);
         auto load = found->second;
         generating_.erase(found);
-        abandonedGenerations_.insert(generation);
+        abandonedGenerations_[generation] = grow;
         Thumbnail icon = iconThumbnail();
         store(load->key, icon);
         complete(load, icon);
@@ -163,9 +164,10 @@ void ThumbnailStore::start(const std::shared_ptr<Load>& load) {
 void ThumbnailStore::finish(std::uint64_t generation, std::optional<QImage> picture) {
     auto found = generating_.find(generation);
     if (found == generating_.end()) {
-        // A late picture: its caller has had the icon already.
-        if (abandonedGenerations_.erase(generation) && abandoned_ > 0) {
-            pool_->setMaxThreadCount(options_.maxConcurrent + --abandoned_);
+        // A late picture: its caller has had the icon already, and its thread is back.
+        if (auto late = abandonedGenerations_.find(generation); late != abandonedGenerations_.end()) {
+            if (late->second) pool_->setMaxThreadCount(options_.maxConcurrent + --abandoned_);
+            abandonedGenerations_.erase(late);
         }
         return;
     }

@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -142,7 +141,7 @@ private:
     std::deque<std::shared_ptr<Load>> demandWaiters_;
     std::deque<std::shared_ptr<Load>> warmWaiters_;
     std::map<std::uint64_t, std::shared_ptr<Load>> generating_;  // by generation
-    std::set<std::uint64_t> abandonedGenerations_;
+    std::map<std::uint64_t, bool> abandonedGenerations_;  // whether the pool grew for it
     std::uint64_t nextGeneration_ = 1;
     int abandoned_ = 0;  // generations past their budget whose threads still run
     std::unique_ptr<QThreadPool> pool_;
