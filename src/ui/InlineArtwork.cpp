@@ -28,7 +28,9 @@ std::optional<Parsed> parse(std::string_view text) {
 AttributedText withoutMarks(std::string_view text) {
     std::string plain(text);
     for (std::string_view mark : {"**", "*"}) {
-        for (auto at = plain.find(mark); at != std::string::npos; at = plain.find(mark, at)) plain.erase(at, mark.size());
+        for (auto at = plain.find(mark); at != std::string::npos; at = plain.find(mark, at)) {
+            plain.erase(at, mark.size());
+        }
     }
     return AttributedText(std::move(plain));
 }

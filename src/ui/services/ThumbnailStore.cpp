@@ -141,7 +141,8 @@ void ThumbnailStore::start(const std::shared_ptr<Load>& load) {
         // A generation that ran out of time before it got a thread is not started.
         std::optional<QImage> picture = abandoned->load() ? std::nullopt : generator(path, pixels);
         QMetaObject::invokeMethod(
-            this, [this, generation, picture = std::move(picture)]() mutable { finish(generation, std::move(picture)); },
+            this,
+            [this, generation, picture = std::move(picture)]() mutable { finish(generation, std::move(picture)); },
             Qt::QueuedConnection);
     });
     QTimer::singleShot(options_.generationBudget, this, [this, generation, abandoned] {

@@ -79,7 +79,8 @@ QIcon desktopEntryIcon(const std::string& path) {
 QIcon bundleIcon(const std::string& bundle) {
     auto info = readPropertyListFile(bundle + "/Contents/Info.plist");
     if (info) {
-        if (const auto* value = info->find("CFBundleIconFile"); value && value->asString() && !value->asString()->empty()) {
+        const auto* value = info->find("CFBundleIconFile");
+        if (value && value->asString() && !value->asString()->empty()) {
             std::string file = bundle + "/Contents/Resources/" + *value->asString();
             if (!QFileInfo(QString::fromStdString(file)).isFile()) file += ".icns";
             if (QFileInfo(QString::fromStdString(file)).isFile()) return QIcon(QString::fromStdString(file));
