@@ -60,7 +60,7 @@ std::vector<EnergyMode> parseEnergyModes(std::string_view capabilities) {
 }
 
 std::optional<PowerSupply> parseActiveSupply(std::string_view capabilities) {
-    for (auto line : nonEmptyLines(capabilities)) {
+    for (auto line : splitNonEmpty(capabilities, '\n')) {
         if (!containsIgnoringCase(line, "capabilities for") || !line.ends_with(':')) continue;
         if (containsIgnoringCase(line, "battery power")) return PowerSupply::battery;
         if (containsIgnoringCase(line, "ac power")) return PowerSupply::ac;
@@ -88,7 +88,7 @@ std::optional<long long> settingValue(std::string_view key, std::string_view lin
 PowerProfiles parsePowerProfiles(std::string_view custom) {
     enum class Section { none, battery, ac } section = Section::none;
     PowerProfiles profiles;
-    for (auto line : nonEmptyLines(custom)) {
+    for (auto line : splitNonEmpty(custom, '\n')) {
         if (line.front() == ' ' || line.front() == '\t') {
             if (section == Section::none) continue;
             if (auto number = settingValue("powermode", line)) {

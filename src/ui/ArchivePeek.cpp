@@ -123,7 +123,7 @@ std::string ArchivePeek::unzipArgument(const std::string& path) {
 }
 
 std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseZipListing(std::string_view output) {
-    const auto all = nonEmptyLines(output);
+    const auto all = splitNonEmpty(output, '\n');
     // The closing rule is the last rule and the header's the one before it;
     // rules in an archive comment come earlier still.
     std::vector<std::size_t> rules;
@@ -147,7 +147,7 @@ std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseZipL
 
 std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseTarListing(std::string_view output) {
     ListingBuilder builder;
-    for (auto line : nonEmptyLines(output)) {
+    for (auto line : splitNonEmpty(output, '\n')) {
         std::string_view size;
         std::string_view name;
         if (auto bsd = fields(line, 9); bsd.size() == 9 && allDigits(bsd[1])) {

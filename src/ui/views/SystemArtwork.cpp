@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace vantry {
 
@@ -51,25 +50,11 @@ QIcon applicationIcon() {
     return QIcon::fromTheme(QStringLiteral("application-x-executable"), iconForContentType("application/x-executable"));
 }
 
-// The installed desktop entries, read again when the folders they come from
-// change or an entry is not among them (installed since they were read).
-std::optional<DesktopEntry> desktopEntryAt(const std::string& path) {
-    static std::string readFrom;
-    static std::unique_ptr<DesktopApplications> applications;
-    DesktopApplications::Folders folders = DesktopApplications::Folders::current();
-    std::string from = folders.dataHome;
-    for (const auto& folder : folders.dataDirs) from += ":" + folder;
-    if (applications && from == readFrom) {
-        if (auto entry = applications->entryAt(path)) return entry;
-    }
-    applications = std::make_unique<DesktopApplications>(std::move(folders));
-    readFrom = from;
-    return applications->entryAt(path);
-}
-
 // Icon=: a file by absolute path, else a name of the icon theme.
 QIcon desktopEntryIcon(const std::string& path) {
-    auto entry = desktopEntryAt(path);
+    const auto slash = path.rfind('/');
+    auto entry = DesktopApplications::readEntry(path, path.substr(slash == std::string::npos ? 0 : slash + 1),
+                                                DesktopApplications::Folders::current().language);
     if (!entry || entry->icon.empty()) return applicationIcon();
     const QString icon = QString::fromStdString(entry->icon);
     if (icon.startsWith(QLatin1Char('/'))) return QFileInfo(icon).isFile() ? QIcon(icon) : applicationIcon();
