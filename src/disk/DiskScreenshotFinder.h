@@ -1,0 +1,38 @@
+#pragma once
+
+#include "disk/ScreenCaptureSurvey.h"
+
+#include <functional>
+#include <mutex>
+
+namespace vantry {
+
+class FileTypes;
+class Places;
+
+// One run of the screenshot survey. The disk service makes a finder per
+// survey, calls `survey` on a worker thread and may cancel it from the main
+// thread. The cancel flag starts clear and is never cleared again, so a
+// cancel that lands before the survey starts still holds and a superseded
+// finder never walks on beside its successor.
+class DiskScreenshotFinder {
+public:
+    DiskScreenshotFinder(const FileTypes& types, const Places& places);
+
+    void cancel();
+    bool isCancelled() const;
+
+    const FileTypes& types() const { return types_; }
+
+    // The survey of the user's capture folders; blocks. `onProgress` hears
+    // only every 32nd capture found (32, 64 ...), from worker threads.
+    ScreenCaptureSurvey survey(const std::function<void(int found)>& onProgress = {});
+
+private:
+    const FileTypes& types_;
+    const Places& places_;
+    mutable std::mutex mutex_;
+    bool cancelled_ = false;
+};
+
+}  // namespace vantry
