@@ -3,6 +3,7 @@
 #include "disk/DiskScanner.h"
 #include "disk/ScanReporter.h"
 #include "files/PathText.h"
+#include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -535,6 +538,28 @@ TEST(DiskScannerOwnershipTest, TheUserMayRemoveWhatSitsInAWritableFolder) {
     const auto shared = folder.write("sticky/item", kSome);
     EXPECT_TRUE(DiskScanner::userCanRemove(shared));
     EXPECT_FALSE(DiskScanner::userCanRemove(folder / "sticky/gone"));
+}
+
+TEST(DiskScannerEvidenceTest, TheLiveEvidenceReadsTheReceiptsAndTheDesktopsApplications) {
+    // The sandbox's own data folder is the user's application folder.
+    const std::string applications = std::string(std::getenv("XDG_DATA_HOME")) + "/applications";
+    std::filesystem::create_directories(applications);
+    const std::string entry = applications + "/org.example.Orbit.desktop";
+    {
+        std::ofstream out(entry);
+        out << "[Desktop Entry]\nType=Application\nName=Orbit Browser\nExec=orbit-bin %U\n";
+    }
+    test::FakeCommandRunner runner;
+    runner.answer("/usr/sbin/pkgutil", {"--pkgs"}, ShellResult{"com.Example.Tool\n\n  org.sample.kit \n", "", 0});
+    test::DiskScanFixture fixture;
+    DiskScanner scanner(DiskScanner::Environment::live(runner, QtFileTypes::shared(), fixture.places()));
+    const auto evidence = scanner.appEvidence();
+    std::filesystem::remove(entry);
+    EXPECT_EQ(evidence.installedPackageIDs, (std::set<std::string>{"com.example.tool", "org.sample.kit"}));
+    // The package names and the app's name and program give installer keys.
+    for (const char* key : {"tool", "kit", "orbitbrowser", "orbitbin"}) {
+        EXPECT_TRUE(evidence.installedProductNames.contains(key)) << key;
+    }
 }
 
 }  // namespace
