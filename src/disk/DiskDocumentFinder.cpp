@@ -41,7 +41,7 @@ DocumentSurvey DiskDocumentFinder::runSurvey(const std::string& root, const File
 
     DocumentSurvey survey;
     survey.files.reserve(listing.items.size());
-    for (auto& item : listing.items) survey.files.push_back(std::move(item.candidate));
+    for (auto item : listing.items) survey.files.push_back(std::move(item.candidate));
     listing.items = {};
     for (auto& [path, kind] : fileKindsByPath(survey.files, types)) survey.kinds.emplace(path, std::move(kind));
 

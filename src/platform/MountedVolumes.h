@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MountTable.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,10 @@ public:
 
     // In mount-table order; empty when the table cannot be read.
     static std::vector<VolumeDescription> list(const Sources& sources = Sources::current());
+
+    // A mount whose file system is reached over the network (by its type,
+    // or a source naming a server).
+    static bool isNetworkMount(const MountEntry& entry);
 };
 
 }  // namespace vantry

@@ -131,15 +131,6 @@ void describeBlockDevice(const Sources& sources, const std::string& name, Volume
     volume.isInternal = !passesThroughUsb(disk);
 }
 
-bool isNetworkMount(const MountEntry& entry) {
-    if (contains(kNetworkTypes, entry.fileSystemType) || contains(kNetworkFuseTypes, entry.fileSystemType)) {
-        return true;
-    }
-    // "host:/path" or "//host/share" name a server.
-    return entry.source.starts_with("//") ||
-           (entry.source.find(":/") != std::string::npos && !entry.source.starts_with("/"));
-}
-
 bool isFuse(const MountEntry& entry) {
     return entry.fileSystemType == "fuse" || entry.fileSystemType.starts_with("fuse.");
 }
@@ -163,6 +154,15 @@ bool isVirtualBlockName(std::string_view name) {
 }  // namespace
 
 MountedVolumes::Sources MountedVolumes::Sources::current() { return Sources{"", "", "", homeFolder()}; }
+
+bool MountedVolumes::isNetworkMount(const MountEntry& entry) {
+    if (contains(kNetworkTypes, entry.fileSystemType) || contains(kNetworkFuseTypes, entry.fileSystemType)) {
+        return true;
+    }
+    // "host:/path" or "//host/share" name a server.
+    return entry.source.starts_with("//") ||
+           (entry.source.find(":/") != std::string::npos && !entry.source.starts_with("/"));
+}
 
 std::vector<VolumeDescription> MountedVolumes::list(const Sources& sources) {
     const auto table = MountTable::read(sources.mountTableRoot);
