@@ -63,8 +63,6 @@ bool overlapsLaterRoot(const std::vector<CategoryRoot>& roots, std::size_t index
     return false;
 }
 
-// Triage takes whole item lists and copies what it sorts; in slices the
-// copies stay small however large the root.
 constexpr std::size_t kTriageSlice = 4096;
 
 }  // namespace
@@ -103,10 +101,12 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
         input.walks.erase(found);
         if (walk.rootUnreadable || walk.blockedEntries > 0) troubled.insert(root.category);
 
-        std::vector<InventoryItem> items;
-        items.reserve(walk.items.size());
-        for (auto& item : walk.items) {
-            const std::string& path = item.candidate.path;
+        // The kept items by their place in the walk.
+        std::vector<std::size_t> kept;
+        kept.reserve(walk.items.size());
+        const bool claims = overlapsLaterRoot(roots, index);
+        for (std::size_t at = 0; at < walk.items.size(); ++at) {
+            std::string path = walk.items.path(at);
             if (claimed.contains(path)) continue;
             const bool screenshotPlace = std::any_of(
                 input.screenshotLocations.begin(), input.screenshotLocations.end(), [&](const std::string& location) {
@@ -114,52 +114,41 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
                                                 location[path.size()] == '/');
                 });
             if (screenshotPlace) continue;
-            items.push_back(std::move(item));
-        }
-        walk.items = {};
-        if (overlapsLaterRoot(roots, index)) {
-            for (const auto& item : items) claimed.insert(item.candidate.path);
+            kept.push_back(at);
+            if (claims) claimed.insert(std::move(path));
         }
 
         unreadable += walk.unreadableLocations;
-        files += static_cast<int>(items.size());
+        files += static_cast<int>(kept.size());
         bytes += walk.bytesSeen;
         if (input.onProgress) input.onProgress(ScanProgress{files, bytes, root.path, unreadable});
 
-        std::optional<SignpostInterval> interval(std::in_place, diskLog(), "disk.classify");
-        for (auto& item : items) item = enrich(std::move(item), root, input.evidence);
-
-        // Cache groups that nobody here may remove are measured, never offered.
-        std::vector<char> offered(items.size(), 1);
-        if (root.granularity == CategoryRoot::Granularity::cacheGroups) {
-            long heldBack = 0;
-            for (std::size_t at = 0; at < items.size(); ++at) {
-                if (passesOwnershipScreen(items[at].candidate.path)) continue;
-                offered[at] = 0;
-                heldBack++;
-            }
-            if (heldBack > 0) {
-                diskLog().notice(
-                    "{} entr(ies) under {} belong to someone else and no allow-listed root reaches them — measured, "
-                    "never offered",
-                    heldBack, pub(root.path));
-            }
-        }
-
+        SignpostInterval interval(diskLog(), "disk.classify");
         std::unordered_set<std::string> quietPaths;
-        for (std::size_t start = 0; start < items.size(); start += kTriageSlice) {
-            const std::size_t end = std::min(items.size(), start + kTriageSlice);
+        long heldBack = 0;
+        // Items are put together a slice at a time: triage copies what it
+        // sorts, and in slices those copies stay small however large the root.
+        for (std::size_t start = 0; start < kept.size(); start += kTriageSlice) {
+            const std::size_t end = std::min(kept.size(), start + kTriageSlice);
             std::vector<InventoryItem> slice;
             slice.reserve(end - start);
             for (std::size_t at = start; at < end; ++at) {
-                if (offered[at]) slice.push_back(std::move(items[at]));
+                slice.push_back(enrich(walk.items[kept[at]], root, input.evidence));
             }
-            auto triage = FileFacts::triage(slice, input.now, input.quietCacheAge, input.overAYearAge);
-            // Put the offered items back where they were, in order.
-            std::size_t next = 0;
-            for (std::size_t at = start; at < end; ++at) {
-                if (offered[at]) items[at] = std::move(slice[next++]);
+            // Cache groups that nobody here may remove are measured, never offered.
+            std::vector<InventoryItem> offered;
+            const std::vector<InventoryItem>* triaged = &slice;
+            if (root.granularity == CategoryRoot::Granularity::cacheGroups) {
+                for (const auto& item : slice) {
+                    if (passesOwnershipScreen(item.candidate.path)) {
+                        offered.push_back(item);
+                    } else {
+                        heldBack++;
+                    }
+                }
+                triaged = &offered;
             }
+            auto triage = FileFacts::triage(*triaged, input.now, input.quietCacheAge, input.overAYearAge);
             for (const auto& file : triage.safe) {
                 totals[file.candidate.category].safeBytes += file.candidate.bytes;
                 if (root.systemDataItem && file.evidence == EvidenceKind::quietCache) {
@@ -170,19 +159,25 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
             overAYear.add(triage.openedLongAgo);
             std::move(triage.safe.begin(), triage.safe.end(), std::back_inserter(safe));
             std::move(triage.needsYou.begin(), triage.needsYou.end(), std::back_inserter(needsYou));
-        }
-        interval.reset();
 
-        for (auto& item : items) {
-            auto& tally = totals[item.candidate.category];
-            tally.totalBytes += item.candidate.bytes;
-            tally.fileCount += 1;
-            if (root.systemDataItem) {
-                SystemDataBreakdown::record(systemData, *root.systemDataItem, item.candidate.bytes, 1,
-                                            quietPaths.contains(item.candidate.path));
+            for (auto& item : slice) {
+                auto& tally = totals[item.candidate.category];
+                tally.totalBytes += item.candidate.bytes;
+                tally.fileCount += 1;
+                if (root.systemDataItem) {
+                    SystemDataBreakdown::record(systemData, *root.systemDataItem, item.candidate.bytes, 1,
+                                                quietPaths.contains(item.candidate.path));
+                }
+                everything.push_back(std::move(item.candidate));
             }
-            everything.push_back(std::move(item.candidate));
         }
+        if (heldBack > 0) {
+            diskLog().notice(
+                "{} entr(ies) under {} belong to someone else and no allow-listed root reaches them — measured, "
+                "never offered",
+                heldBack, pub(root.path));
+        }
+        walk.items = {};
     }
 
     for (auto category : troubled) {

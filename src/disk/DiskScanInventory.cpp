@@ -58,14 +58,14 @@ InventoryResult DiskScanner::keepBelonging(InventoryResult result,
     // One flag per item, each written by its own iteration only.
     std::vector<char> accepted(result.items.size(), 0);
     concurrentPerform(result.items.size(), [&](std::size_t index) {
-        accepted[index] = belongs(result.items[index].candidate.path) ? 1 : 0;
+        accepted[index] = belongs(result.items.path(index)) ? 1 : 0;
     });
     InventoryResult kept;
     kept.unreadableLocations = result.unreadableLocations;
     for (std::size_t index = 0; index < result.items.size(); ++index) {
         if (!accepted[index]) continue;
-        kept.bytesSeen += result.items[index].candidate.bytes;
-        kept.items.push_back(std::move(result.items[index]));
+        kept.bytesSeen += result.items.bytes(index);
+        kept.items.push_back(result.items[index]);
     }
     return kept;
 }

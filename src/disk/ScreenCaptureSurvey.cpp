@@ -89,7 +89,7 @@ ScreenCaptureSurvey ScreenCaptureSurvey::run(const std::vector<std::string>& roo
         std::map<std::size_t, ScreenCapture> records;
         concurrentPerform(walk.items.size(), [&](std::size_t index) {
             // `listed` only changes between roots, so it is read here unguarded.
-            if (finder.isCancelled() || listed.contains(walk.items[index].candidate.path)) return;
+            if (finder.isCancelled() || listed.contains(walk.items.path(index))) return;
             auto capture = ScreenCapture::make(walk.items[index].candidate, finder.types());
             if (!capture) return;
             {
