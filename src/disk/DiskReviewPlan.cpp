@@ -14,20 +14,18 @@ DiskReviewPlan::Built DiskReviewPlan::build(const std::set<std::string>& selecte
     const auto inCategory = [&](const FileCandidate& file) { return !category || file.category == *category; };
     std::unordered_set<std::string> matched;
     std::unordered_set<std::string> withVerdict;
-    for (const auto& file : safe) {
-        if (!selected.contains(file.candidate.path)) continue;
-        matched.insert(file.candidate.path);
-        if (!inCategory(file.candidate)) continue;
-        built.plan.canBeDeleted.push_back(file);
-        withVerdict.insert(file.candidate.path);
-    }
-    for (const auto& file : needsYou) {
-        if (!selected.contains(file.candidate.path)) continue;
-        matched.insert(file.candidate.path);
-        if (!inCategory(file.candidate)) continue;
-        built.plan.needsYou.push_back(file);
-        withVerdict.insert(file.candidate.path);
-    }
+    // The safe files and those that need the user go the same way, each to its pile.
+    const auto sort = [&](const auto& files, auto& pile) {
+        for (const auto& file : files) {
+            if (!selected.contains(file.candidate.path)) continue;
+            matched.insert(file.candidate.path);
+            if (!inCategory(file.candidate)) continue;
+            pile.push_back(file);
+            withVerdict.insert(file.candidate.path);
+        }
+    };
+    sort(safe, built.plan.canBeDeleted);
+    sort(needsYou, built.plan.needsYou);
     std::unordered_set<std::string> chosen;
     for (const FileCandidate* candidate : candidates) {
         if (!candidate || !selected.contains(candidate->path)) continue;

@@ -118,16 +118,6 @@ DiskScanner::Environment DiskScanner::Environment::live(CommandRunner& runner, c
 
 DiskScanner::DiskScanner(Environment environment) : environment_(std::move(environment)) {}
 
-void DiskScanner::stop() {
-    std::lock_guard lock(stopMutex_);
-    stopped_ = true;
-}
-
-bool DiskScanner::isStopped() const {
-    std::lock_guard lock(stopMutex_);
-    return stopped_;
-}
-
 DiskScanSnapshot DiskScanner::scan(const DiskVolume& volume, Date now,
                                    const std::optional<std::vector<CategoryRoot>>& roots,
                                    const ProgressCallback& onProgress, std::chrono::seconds quietCacheAge,

@@ -5,6 +5,7 @@
 #include "disk/DiskScanSnapshot.h"
 #include "disk/DiskVolume.h"
 #include "disk/ScanProgress.h"
+#include "disk/StopFlag.h"
 #include "disk/VolumeCapacityReading.h"
 #include "files/FileInventory.h"
 #include "model/Dates.h"
@@ -13,7 +14,6 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -70,8 +70,8 @@ public:
 
     explicit DiskScanner(Environment environment);
 
-    void stop();
-    bool isStopped() const;
+    void stop() { stopFlag_.set(); }
+    bool isStopped() const { return stopFlag_.isSet(); }
 
     // `roots` absent means the volume's table. Ages are measured from `now`.
     DiskScanSnapshot scan(const DiskVolume& volume, Date now, const std::optional<std::vector<CategoryRoot>>& roots,
@@ -125,8 +125,7 @@ public:
 
 private:
     Environment environment_;
-    mutable std::mutex stopMutex_;
-    bool stopped_ = false;
+    StopFlag stopFlag_;
 };
 
 }  // namespace vantry

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "disk/ScreenCaptureSurvey.h"
+#include "disk/StopFlag.h"
 
 #include <functional>
-#include <mutex>
 
 namespace vantry {
 
@@ -19,8 +19,8 @@ class DiskScreenshotFinder {
 public:
     DiskScreenshotFinder(const FileTypes& types, const Places& places);
 
-    void cancel();
-    bool isCancelled() const;
+    void cancel() { cancelFlag_.set(); }
+    bool isCancelled() const { return cancelFlag_.isSet(); }
 
     const FileTypes& types() const { return types_; }
 
@@ -31,8 +31,7 @@ public:
 private:
     const FileTypes& types_;
     const Places& places_;
-    mutable std::mutex mutex_;
-    bool cancelled_ = false;
+    StopFlag cancelFlag_;
 };
 
 }  // namespace vantry
