@@ -129,9 +129,11 @@ DiskScanSnapshot DiskScanner::scan(const DiskVolume& volume, Date now,
     for (const auto& root : table) {
         if (root.category == DiskCategoryID::screenshots) screenshotLocations.push_back(root.path);
     }
-    auto evidence = std::async(std::launch::async, [this] { return appEvidence(); });
+    // A scanner stopped before it began walks nothing and needs no evidence.
+    std::optional<std::future<AppEvidence>> evidence;
+    if (!isStopped()) evidence = std::async(std::launch::async, [this] { return appEvidence(); });
     auto walks = inventory(table, onProgress);
-    const AppEvidence gathered = evidence.get();
+    const AppEvidence gathered = evidence ? evidence->get() : AppEvidence{};
     return classify(ClassifyInput{table, std::move(walks), std::move(screenshotLocations), gathered, now, quietCacheAge,
                                   overAYearAge, volume, onProgress});
 }

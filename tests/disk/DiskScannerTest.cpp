@@ -447,7 +447,13 @@ TEST(DiskScannerStopTest, AStopBeforeTheScanStartsHolds) {
     test::DiskScanFixture fixture;
     test::TempFolder mount;
     for (int index = 0; index < 50; ++index) mount.write("Documents/f" + std::to_string(index), kSome);
-    DiskScanner scanner(fixture.environment());
+    int gathered = 0;
+    auto environment = fixture.environment();
+    environment.gatherEvidence = [&gathered] {
+        gathered++;
+        return AppEvidence{};
+    };
+    DiskScanner scanner(environment);
     scanner.stop();
     const auto volume = fixture.externalVolume(mount.path());
     auto first = scanner.scan(volume, kNow, std::nullopt, {}, kQuietAge, kYear);
@@ -455,8 +461,10 @@ TEST(DiskScannerStopTest, AStopBeforeTheScanStartsHolds) {
     // Scanning again does not clear the stop either.
     auto second = scanner.scan(volume, kNow, std::nullopt, {}, kQuietAge, kYear);
     EXPECT_TRUE(second.everything->empty());
-    // A scan that was stopped still totals and reads the volume.
+    // A scan that was stopped still totals and reads the volume, but asks
+    // nothing of the apps when it never walked.
     EXPECT_EQ(second.ledger.capacityBytes, 1'000'000'000'000);
+    EXPECT_EQ(gathered, 0);
 }
 
 TEST(DiskScannerStopTest, AStopDuringAWalkEndsItAndEveryRootAfterIt) {
