@@ -330,6 +330,47 @@ TEST_F(DiskScanClassificationTest, TheLedgerTotalsEveryCategoryOfTheStartupVolum
     EXPECT_EQ(archives->safeBytes, findCandidate(snapshot, path("Downloads/Orbit Setup arm64 2.1.dmg"))->bytes);
 }
 
+TEST(DiskScannerClassifyTest, AnExplicitDownloadsRootIsClassifiedAlone) {
+    test::DiskScanFixture fixture;
+    struct Case {
+        const char* name;
+        C category;
+        std::optional<EvidenceKind> evidence;
+        bool needsYou;
+    };
+    const std::vector<Case> cases{
+        {"Keynote Installer universal 13.1.pkg", C::archives, EvidenceKind::alreadyInstalled, false},
+        {"Keynote.mpkg", C::archives, EvidenceKind::alreadyInstalled, false},
+        {"Go setup x64.dmg", C::archives, std::nullopt, true},
+        {"Tarball.tar", C::archives, std::nullopt, true},
+        {"Backup.TGZ", C::archives, std::nullopt, true},
+        {"Slides.key.zip", C::archives, std::nullopt, true},
+        {"Movie.mov", C::downloads, std::nullopt, false},
+        {"no-extension", C::downloads, std::nullopt, false},
+    };
+    for (const auto& c : cases) fixture.home.write(std::string("Downloads/") + c.name, kSome);
+    fixture.evidence.installedProductNames = {"keynote"};
+    CategoryRoot downloads;
+    downloads.category = C::downloads;
+    downloads.path = fixture.home / "Downloads";
+    auto snapshot = scanAll(fixture, test::DiskScanFixture::startupVolume(), std::vector<CategoryRoot>{downloads});
+    EXPECT_EQ(snapshot.everything->size(), cases.size());
+    for (const auto& c : cases) {
+        const std::string path = fixture.home / (std::string("Downloads/") + c.name);
+        const FileCandidate* file = findCandidate(snapshot, path);
+        ASSERT_NE(file, nullptr) << c.name;
+        EXPECT_EQ(file->category, c.category) << c.name;
+        EXPECT_EQ(evidenceOf(snapshot, path), c.evidence) << c.name;
+        EXPECT_EQ(needsTheUser(snapshot, path), c.needsYou) << c.name;
+    }
+    // Only the roots given are walked: nothing is locked, yet the ledger
+    // lists every category of the startup volume.
+    EXPECT_TRUE(snapshot.lockedCategories.empty());
+    EXPECT_EQ(snapshot.ledger.categories.size(), 13u);
+    EXPECT_EQ(snapshot.ledger.totals(C::archives)->fileCount, 6);
+    EXPECT_EQ(snapshot.ledger.totals(C::downloads)->fileCount, 2);
+}
+
 TEST(DiskScannerClassifyTest, TheLensesCountFilesNeverOpenedAndOpenedOverAYearAgo) {
     test::DiskScanFixture fixture;
     test::TempFolder mount;
