@@ -5,7 +5,7 @@
 #include "disk/DiskScanSnapshot.h"
 #include "disk/DiskVolume.h"
 #include "disk/ScanProgress.h"
-#include "disk/StopFlag.h"
+#include "disk/WalkStop.h"
 #include "disk/VolumeCapacityReading.h"
 #include "files/FileInventory.h"
 #include "model/Dates.h"
@@ -70,8 +70,8 @@ public:
 
     explicit DiskScanner(Environment environment);
 
-    void stop() { stopFlag_.set(); }
-    bool isStopped() const { return stopFlag_.isSet(); }
+    void stop() { stopFlag_.stop(); }
+    bool isStopped() const { return stopFlag_.stopped(); }
 
     // `roots` absent means the volume's table. Ages are measured from `now`.
     DiskScanSnapshot scan(const DiskVolume& volume, Date now, const std::optional<std::vector<CategoryRoot>>& roots,
@@ -125,7 +125,7 @@ public:
 
 private:
     Environment environment_;
-    StopFlag stopFlag_;
+    WalkStop stopFlag_;
 };
 
 }  // namespace vantry

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disk/ScreenCaptureSurvey.h"
-#include "disk/StopFlag.h"
+#include "disk/WalkStop.h"
 
 #include <functional>
 
@@ -19,8 +19,8 @@ class DiskScreenshotFinder {
 public:
     DiskScreenshotFinder(const FileTypes& types, const Places& places);
 
-    void cancel() { cancelFlag_.set(); }
-    bool isCancelled() const { return cancelFlag_.isSet(); }
+    void cancel() { cancelFlag_.stop(); }
+    bool isCancelled() const { return cancelFlag_.stopped(); }
 
     const FileTypes& types() const { return types_; }
 
@@ -31,7 +31,7 @@ public:
 private:
     const FileTypes& types_;
     const Places& places_;
-    StopFlag cancelFlag_;
+    WalkStop cancelFlag_;
 };
 
 }  // namespace vantry

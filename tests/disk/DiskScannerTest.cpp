@@ -81,6 +81,26 @@ bool needsTheUser(const DiskScanSnapshot& snapshot, const std::string& path) {
                        [&](const ReviewFile& file) { return file.candidate.path == path; });
 }
 
+// What the scan made of one file: its category, its evidence, whether it
+// needs the user.
+struct Verdict {
+    std::string relative;
+    C category;
+    std::optional<EvidenceKind> evidence;
+    bool needsYou;
+};
+
+void expectVerdicts(const DiskScanSnapshot& snapshot, const std::string& base, const std::vector<Verdict>& cases) {
+    for (const auto& c : cases) {
+        const std::string path = base + "/" + c.relative;
+        const FileCandidate* file = findCandidate(snapshot, path);
+        ASSERT_NE(file, nullptr) << c.relative;
+        EXPECT_EQ(file->category, c.category) << c.relative;
+        EXPECT_EQ(evidenceOf(snapshot, path), c.evidence) << c.relative;
+        EXPECT_EQ(needsTheUser(snapshot, path), c.needsYou) << c.relative;
+    }
+}
+
 void setTimes(const std::string& path, Date accessed, Date modified) {
     auto toSpec = [](Date date) {
         auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(date.time_since_epoch()).count();
@@ -252,27 +272,15 @@ TEST_F(DiskScanClassificationTest, CapturesAreClaimedOnceBeforeTheFoldersThatHol
 }
 
 TEST_F(DiskScanClassificationTest, InstallersAndArchivesAreJudgedByWhereTheyLie) {
-    struct Case {
-        std::string relative;
-        C category;
-        std::optional<EvidenceKind> evidence;
-        bool needsYou;
-    };
-    const std::vector<Case> cases{
-        {"Downloads/Orbit Setup arm64 2.1.dmg", C::archives, EvidenceKind::alreadyInstalled, false},
-        {"Downloads/Xy setup.dmg", C::archives, std::nullopt, true},  // a two-letter product is never known
-        {"Downloads/Nimbus-installer.pkg", C::archives, std::nullopt, true},
-        {"Downloads/photos.zip", C::archives, std::nullopt, true},
-        {"Downloads/report.pdf", C::downloads, std::nullopt, false},
-        {"Desktop/bundle.zip", C::archives, std::nullopt, false},  // the Desktop asks nothing of archives
-    };
-    for (const auto& c : cases) {
-        const FileCandidate* file = findCandidate(snapshot, path(c.relative));
-        ASSERT_NE(file, nullptr) << c.relative;
-        EXPECT_EQ(file->category, c.category) << c.relative;
-        EXPECT_EQ(evidenceOf(snapshot, path(c.relative)), c.evidence) << c.relative;
-        EXPECT_EQ(needsTheUser(snapshot, path(c.relative)), c.needsYou) << c.relative;
-    }
+    expectVerdicts(snapshot, fixture.home.path(),
+                   {
+                       {"Downloads/Orbit Setup arm64 2.1.dmg", C::archives, EvidenceKind::alreadyInstalled, false},
+                       {"Downloads/Xy setup.dmg", C::archives, std::nullopt, true},  // a two-letter product is never known
+                       {"Downloads/Nimbus-installer.pkg", C::archives, std::nullopt, true},
+                       {"Downloads/photos.zip", C::archives, std::nullopt, true},
+                       {"Downloads/report.pdf", C::downloads, std::nullopt, false},
+                       {"Desktop/bundle.zip", C::archives, std::nullopt, false},  // the Desktop asks nothing of archives
+                   });
 }
 
 TEST_F(DiskScanClassificationTest, CacheGroupsGoWhenTheirAppIsGoneOrQuiet) {
@@ -332,13 +340,7 @@ TEST_F(DiskScanClassificationTest, TheLedgerTotalsEveryCategoryOfTheStartupVolum
 
 TEST(DiskScannerClassifyTest, AnExplicitDownloadsRootIsClassifiedAlone) {
     test::DiskScanFixture fixture;
-    struct Case {
-        const char* name;
-        C category;
-        std::optional<EvidenceKind> evidence;
-        bool needsYou;
-    };
-    const std::vector<Case> cases{
+    const std::vector<Verdict> cases{
         {"Keynote Installer universal 13.1.pkg", C::archives, EvidenceKind::alreadyInstalled, false},
         {"Keynote.mpkg", C::archives, EvidenceKind::alreadyInstalled, false},
         {"Go setup x64.dmg", C::archives, std::nullopt, true},
@@ -348,21 +350,14 @@ TEST(DiskScannerClassifyTest, AnExplicitDownloadsRootIsClassifiedAlone) {
         {"Movie.mov", C::downloads, std::nullopt, false},
         {"no-extension", C::downloads, std::nullopt, false},
     };
-    for (const auto& c : cases) fixture.home.write(std::string("Downloads/") + c.name, kSome);
+    for (const auto& c : cases) fixture.home.write("Downloads/" + c.relative, kSome);
     fixture.evidence.installedProductNames = {"keynote"};
     CategoryRoot downloads;
     downloads.category = C::downloads;
     downloads.path = fixture.home / "Downloads";
     auto snapshot = scanAll(fixture, test::DiskScanFixture::startupVolume(), std::vector<CategoryRoot>{downloads});
     EXPECT_EQ(snapshot.everything->size(), cases.size());
-    for (const auto& c : cases) {
-        const std::string path = fixture.home / (std::string("Downloads/") + c.name);
-        const FileCandidate* file = findCandidate(snapshot, path);
-        ASSERT_NE(file, nullptr) << c.name;
-        EXPECT_EQ(file->category, c.category) << c.name;
-        EXPECT_EQ(evidenceOf(snapshot, path), c.evidence) << c.name;
-        EXPECT_EQ(needsTheUser(snapshot, path), c.needsYou) << c.name;
-    }
+    expectVerdicts(snapshot, downloads.path, cases);
     // Only the roots given are walked: nothing is locked, yet the ledger
     // lists every category of the startup volume.
     EXPECT_TRUE(snapshot.lockedCategories.empty());
