@@ -1,5 +1,6 @@
 #include "gallery/KitGallery.h"
 
+#include "gallery/GallerySample.h"
 #include "running/AppAccent.h"
 #include "ui/CardFill.h"
 #include "ui/DesignTokens.h"
@@ -41,25 +42,6 @@ namespace {
 
 constexpr int kWidth = 560;
 
-// A small widget that paints itself with a function of the environment.
-class Sample : public QWidget {
-public:
-    using Paint = std::function<void(QPainter&, const QRectF&, const ViewEnvironment&)>;
-    Sample(QSize size, Paint paint, QWidget* parent = nullptr) : QWidget(parent), paint_(std::move(paint)) {
-        setFixedSize(size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_(painter, QRectF(rect()), KitEnvironment::of(this));
-    }
-
-private:
-    Paint paint_;
-};
-
 void paintCaption(QPainter& painter, const QRectF& rect, const QString& caption, const ViewEnvironment& environment,
                   Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignBottom) {
     painter.setFont(kitFont(styleFont(TextStyle::caption)));
@@ -81,7 +63,8 @@ QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12) {
 
 QStringList KitGallery::sectionTitles() {
     return {"Palette", "Type",   "Symbols", "Cards",       "Tiles",  "Pills",
-            "Buttons", "Motion", "Shadows", "Faded edges", "Accents"};
+            "Buttons", "Motion", "Shadows", "Faded edges", "Accents",
+            "Artwork", "Thumbnails", "Inked text", "Genie flight"};
 }
 
 KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -99,6 +82,7 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayo
     addShadows();
     addFadedEdges();
     addAccents();
+    addArtwork();
     column_->addStretch();
 }
 
