@@ -2,7 +2,9 @@
 // paths, one per line; the first line is an extra scope root next to "/", so
 // that everything not caught by the refusal tests is in scope. Properties:
 //   - every input path lands in exactly one list, in input order;
-//   - no allowed path is, or leads to, a place at or below a protected entry.
+//   - no allowed path is, or leads to, a place at or below a protected entry
+//     (a link that leads nowhere leads to nothing; /run does not cover the
+//     user's files below /run/media/<user>/<volume>).
 #include "files/DeletionGuard.h"
 #include "files/PathResolution.h"
 #include "model/TextCase.h"
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +27,23 @@ using vantry::DeletionGuard;
 std::string folded(std::string_view path) {
     if (path.size() >= 2 && path.back() == '/') path.remove_suffix(1);
     return vantry::lowercased(path);
+}
+
+bool isDanglingLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0;
+}
+
+bool belowRunMediaVolume(const std::string& path) {
+    if (!path.starts_with("/run/media/")) return false;
+    int names = 0;
+    for (std::size_t position = 11; position < path.size();) {
+        std::size_t slash = path.find('/', position);
+        if (slash == std::string::npos) slash = path.size();
+        if (slash > position) ++names;
+        position = slash + 1;
+    }
+    return names >= 3;
 }
 
 // An independent at-or-below test on whole components.
@@ -75,12 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : DeletionGuard::lists().protectedList()) protectedEntries.push_back(folded(entry));
     for (const auto& path : result.allowed) {
         if (path.empty() || path.front() != '/') fail("relative path allowed", path);
-        std::vector<std::string> keys{vantry::resolveParentKeepingName(path), vantry::resolveSymbolicLinks(path)};
-        char real[PATH_MAX];
-        if (path.find('\0') == std::string::npos && ::realpath(path.c_str(), real)) keys.emplace_back(real);
+        std::vector<std::string> keys{vantry::resolveParentKeepingName(path)};
+        if (!isDanglingLink(keys.front())) {
+            keys.push_back(vantry::resolveSymbolicLinks(path));
+            char real[PATH_MAX];
+            if (path.find('\0') == std::string::npos && ::realpath(path.c_str(), real)) keys.emplace_back(real);
+        }
         for (const auto& key : keys) {
             std::string foldedKey = folded(key);
             for (const auto& entry : protectedEntries) {
+                if (entry == "/run" && belowRunMediaVolume(foldedKey)) continue;
                 if (atOrBelow(foldedKey, entry)) fail("protected place allowed", path);
             }
         }

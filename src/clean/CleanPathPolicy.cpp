@@ -2,8 +2,9 @@
 
 #include "clean/CleanProtectionData.h"
 #include "model/TextCase.h"
-#include "platform/SystemRoot.h"
+#include "platform/Places.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -38,20 +39,52 @@ constexpr std::string_view kCriticalTrees[] = {
     "/var/audit", "/private/var/db", "/private/var/audit",
 };
 
-// The folders that hold home folders: /Users, and on this system the parent
-// of the home folder as well.
-std::vector<std::string> homeParents() {
-    std::vector<std::string> parents{"/users"};
-    std::string home = homeFolder();
-    if (auto slash = home.rfind('/'); slash != std::string::npos && slash > 0) {
-        std::string parent = lowercased(home.substr(0, slash));
-        if (parent != parents.front()) parents.push_back(parent);
+// The trees a Linux system keeps for itself; /run holds the tops of removable
+// volumes, below which the user's own files lie.
+constexpr std::string_view kLinuxCriticalTrees[] = {
+    "/root", "/boot", "/proc", "/sys", "/dev", "/etc", "/usr", "/var/lib", "/srv", "/snap", "/run",
+};
+
+// Below /run/media/<user>/<volume>: a file on a removable volume.
+bool isBelowRunMediaVolume(std::string_view path) {
+    constexpr std::string_view prefix = "/run/media/";
+    if (!path.starts_with(prefix)) return false;
+    std::string_view rest = path.substr(prefix.size());
+    int names = 0;
+    for (std::size_t position = 0; position < rest.size();) {
+        std::size_t slash = rest.find('/', position);
+        if (slash == std::string_view::npos) slash = rest.size();
+        if (slash > position) ++names;
+        position = slash + 1;
     }
-    return parents;
+    return names >= 3;
 }
 
+bool isLinuxCritical(std::string_view path) {
+    if (isBelowRunMediaVolume(path)) return false;
+    for (auto tree : kLinuxCriticalTrees) {
+        if (isBeneath(path, tree)) return true;
+    }
+    return false;
+}
+
+// The lower-cased folders whose entries are home folders (/Users, /home and
+// the folder that holds this home), and this home itself.
+struct Homes {
+    std::vector<std::string> parents;
+    std::string home;
+
+    explicit Homes(const Places& places) : parents{"/users", "/home"} {
+        if (!places.homeParent().empty()) {
+            std::string parent = lowercased(places.homeParent());
+            if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
+        }
+        if (places.home() != "/") home = lowercased(places.home());
+    }
+};
+
 // Steps 5 to 11 on the lower-cased, normalised form.
-CleanPathVerdict judgeNormalised(std::string_view path) {
+CleanPathVerdict judgeNormalised(std::string_view path, const Homes& homes) {
     if (path == kAlwaysAllowedExact) return CleanPathVerdict::allow();
     for (auto prefix : kAlwaysAllowedPrefixes) {
         if (path.starts_with(prefix)) return CleanPathVerdict::allow();
@@ -66,7 +99,8 @@ CleanPathVerdict judgeNormalised(std::string_view path) {
     }
     if (CleanPathPolicy::isSystemScratchArea(path)) return CleanPathVerdict::allow();
     if (CleanPathPolicy::isCriticalPath(path)) return CleanPathVerdict::refuse(CleanPathRefusal::criticalPath);
-    for (const auto& parent : homeParents()) {
+    if (path == homes.home) return CleanPathVerdict::refuse(CleanPathRefusal::homeDirectoryRoot);
+    for (const auto& parent : homes.parents) {
         std::string prefix = parent + "/";
         if (!path.starts_with(prefix)) continue;
         std::string_view rest = path.substr(prefix.size());
@@ -134,10 +168,12 @@ bool CleanPathPolicy::isCriticalPath(std::string_view path) {
     for (auto tree : kCriticalTrees) {
         if (isBeneath(path, tree)) return true;
     }
-    return false;
+    return isLinuxCritical(path);
 }
 
-CleanPathVerdict CleanPathPolicy::evaluate(std::string_view path) {
+CleanPathVerdict CleanPathPolicy::evaluate(std::string_view path) { return evaluate(path, Places::current()); }
+
+CleanPathVerdict CleanPathPolicy::evaluate(std::string_view path, const Places& places) {
     if (!path.starts_with('/')) return CleanPathVerdict::refuse(CleanPathRefusal::notAbsolute);
     for (std::size_t position = 0; position <= path.size();) {
         std::size_t slash = path.find('/', position);
@@ -149,14 +185,19 @@ CleanPathVerdict CleanPathPolicy::evaluate(std::string_view path) {
     }
     if (containsControlCharacters(path)) return CleanPathVerdict::refuse(CleanPathRefusal::containsControlCharacters);
 
+    const Homes homes(places);
     std::string normalisedPath = lowercased(normalize(path));
-    CleanPathVerdict verdict = judgeNormalised(normalisedPath);
+    CleanPathVerdict verdict = judgeNormalised(normalisedPath, homes);
     if (!verdict.allowed) return verdict;
     // Under a test system root the tables also judge the path as the system
     // names it; a refusal from either side holds.
+    const std::string& root = places.systemRoot();
     std::string real = normalize(path);
-    std::string system = SystemRoot::systemPath(real);
-    if (system != real) return judgeNormalised(lowercased(system));
+    if (!root.empty() && real.size() >= root.size() && real.starts_with(root) &&
+        (real.size() == root.size() || real[root.size()] == '/')) {
+        std::string system = real.size() == root.size() ? std::string("/") : real.substr(root.size());
+        return judgeNormalised(lowercased(system), homes);
+    }
     return verdict;
 }
 

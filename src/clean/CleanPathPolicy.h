@@ -1,9 +1,13 @@
 #pragma once
 
+#include "model/RawEnum.h"
+
 #include <string>
 #include <string_view>
 
 namespace vantry {
+
+class Places;
 
 enum class CleanPathRefusal {
     notAbsolute,
@@ -12,6 +16,12 @@ enum class CleanPathRefusal {
     criticalPath,
     homeDirectoryRoot,
     endpointSecurityPath,
+};
+
+template <>
+struct RawNames<CleanPathRefusal> {
+    static constexpr std::array names{"notAbsolute",  "containsParentTraversal", "containsControlCharacters",
+                                      "criticalPath", "homeDirectoryRoot",       "endpointSecurityPath"};
 };
 
 struct CleanPathVerdict {
@@ -27,10 +37,15 @@ struct CleanPathVerdict {
 };
 
 // The last word on whether a path may ever be offered for cleaning or
-// removed. Pure: it never reads the disk.
+// removed. Pure: it never reads the disk. The homes it knows are the macOS
+// ones, "/home/<name>", and the home folder and the folders beside it that the
+// place table answers; on Linux the system's own trees (/root, /boot, /proc,
+// /sys, /dev, /etc, /usr, /var/lib, /srv, /snap, /run) are critical, except
+// what lies below a volume's top under /run/media/<user>/<volume>.
 class CleanPathPolicy {
 public:
     static CleanPathVerdict evaluate(std::string_view path);
+    static CleanPathVerdict evaluate(std::string_view path, const Places& places);
 
     // "//" and "/./" collapse, trailing "/." go, one final "/" goes.
     static std::string normalize(std::string_view path);

@@ -1,5 +1,6 @@
 #include "daemon/RemovalOperations.h"
 
+#include "platform/FileWriteError.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "privileged/FileSystemPlacement.h"
@@ -94,7 +95,7 @@ PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bo
         return failed(path, "\"" + escaped->component + "\"" + kChangedWhileWorking);
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure);
-        denied && (denied->error == EPERM || denied->error == EACCES)) {
+        denied && FileWriteError::kindOf(denied->error) == FileWriteError::Kind::noWritePermission) {
         log().error("removal denied by the system [{}]: errno {} — as root, so this is a TCC refusal rather than a "
                     "mode bit",
                     pub(targetName), pub(denied->error));

@@ -1,8 +1,7 @@
 #include "disk/ScanScope.h"
 
-#include "files/PathResolution.h"
 #include "platform/Log.h"
-#include "platform/SystemRoot.h"
+#include "platform/PathStandardization.h"
 
 #include <mutex>
 
@@ -38,8 +37,8 @@ void ScanScope::setCurrent(bool readsOtherAppData) {
 }
 
 bool ScanScope::isOtherAppData(std::string_view path, std::string_view home) {
-    std::string standardPath = standardizePath(expandTilde(path));
-    std::string homePrefix = standardizePath(expandTilde(home));
+    std::string standardPath = standardizePath(path);
+    std::string homePrefix = standardizePath(home);
     if (homePrefix != "/") homePrefix.push_back('/');
     if (!standardPath.starts_with(homePrefix)) return false;
     std::string_view rest = std::string_view(standardPath).substr(homePrefix.size());

@@ -4,17 +4,16 @@
 #include "files/PathResolution.h"
 #include "model/TextCase.h"
 #include "platform/Log.h"
-#include "platform/MountTable.h"
-#include "platform/OwnFolders.h"
 #include "platform/SystemRoot.h"
 
-#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace vantry {
 
@@ -28,8 +27,37 @@ std::string withoutFinalSlash(std::string_view path) {
     return std::string(path);
 }
 
-// The form refusal tests compare: one final "/" dropped, letter case folded.
-std::string normalised(std::string_view path) { return lowercased(withoutFinalSlash(path)); }
+// The form refusal tests compare: one final "/" dropped, letter case folded,
+// Unicode composed (a decomposed spelling names the same folder to a person).
+std::string normalised(std::string_view path) { return composed(lowercased(composed(withoutFinalSlash(path)))); }
+
+void appendOnce(std::vector<std::string>& list, std::string entry) {
+    if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(std::move(entry));
+}
+
+// The trees a Linux system keeps for itself (/dev, /etc and /usr are in the
+// macOS list already).
+constexpr const char* kLinuxSystemTrees[] = {"/root", "/boot", "/proc", "/sys", "/var/lib", "/srv", "/snap", "/run"};
+
+// Below /run/media/<user>/<volume>: the user's files on a removable volume,
+// which /run as a protected tree does not cover.
+bool isBelowRunMediaVolume(const std::vector<std::string>& components) {
+    return components.size() >= 6 && components[1] == "run" && components[2] == "media";
+}
+
+// A symbolic link whose target does not exist.
+bool isDanglingLink(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// Device and inode of an existing folder (links followed).
+std::optional<std::pair<std::uint64_t, std::uint64_t>> identityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return std::pair<std::uint64_t, std::uint64_t>(info.st_dev, info.st_ino);
+}
 
 std::vector<std::string> ownedComponents(std::string_view path) {
     std::vector<std::string> result;
@@ -73,55 +101,6 @@ std::optional<std::string> systemView(const std::string& path, const std::string
     return std::nullopt;
 }
 
-// The XDG user folders that stand for the personal folders, in the order
-// Desktop, Documents, Downloads, Movies (Videos), Music, Pictures, Public.
-std::vector<std::string> xdgPersonalFolders(const std::string& home, const std::vector<std::string>& files) {
-    static constexpr const char* keys[] = {"XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR", "XDG_DOWNLOAD_DIR",
-                                           "XDG_VIDEOS_DIR",  "XDG_MUSIC_DIR",     "XDG_PICTURES_DIR",
-                                           "XDG_PUBLICSHARE_DIR"};
-    std::vector<std::string> folders;
-    const std::string standardHome = standardizePath(home);
-    for (const auto& file : files) {
-        std::ifstream in(file);
-        if (!in) continue;
-        std::vector<std::pair<std::string, std::string>> values;
-        std::string line;
-        while (std::getline(in, line)) {
-            auto start = line.find_first_not_of(" \t");
-            if (start == std::string::npos || line[start] == '#') continue;
-            auto equals = line.find('=', start);
-            if (equals == std::string::npos) continue;
-            std::string key = line.substr(start, equals - start);
-            std::string raw = line.substr(equals + 1);
-            while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\r')) raw.pop_back();
-            if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') continue;
-            std::string value;
-            for (std::size_t index = 1; index + 1 < raw.size(); ++index) {
-                if (raw[index] == '\\' && index + 2 < raw.size()) ++index;
-                value.push_back(raw[index]);
-            }
-            if (value == "$HOME" || value.starts_with("$HOME/")) {
-                value = home + value.substr(5);
-            } else if (!value.starts_with('/')) {
-                continue;  // the format allows only these two forms
-            }
-            values.emplace_back(std::move(key), std::move(value));
-        }
-        for (const char* key : keys) {
-            for (const auto& [name, value] : values) {
-                if (name != key) continue;
-                std::string folder = standardizePath(value);
-                // A user folder turned off points at the home folder; never
-                // let it (or anything above home) cover the whole home.
-                PreparedPath homeKey(normalised(standardHome));
-                if (homeKey.isAtOrBelow(PreparedPath(normalised(folder)))) continue;
-                if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-            }
-        }
-    }
-    return folders;
-}
-
 }  // namespace
 
 std::string DeletionGuard::Refusal::Kind::id() const {
@@ -148,46 +127,31 @@ std::string DeletionGuard::Refusal::reason() const {
     return {};
 }
 
-DeletionGuard::Lists::Sources DeletionGuard::Lists::Sources::current() {
-    Sources sources;
-    sources.home = homeFolder();
-    sources.xdgDataHome = vantry::xdgDataHome();
-    sources.userDirsFiles.push_back(xdgConfigHome() + "/user-dirs.dirs");
-    std::string inHome = sources.home + "/.config/user-dirs.dirs";
-    if (inHome != sources.userDirsFiles.front()) sources.userDirsFiles.push_back(inHome);
-    return sources;
-}
-
-DeletionGuard::Lists DeletionGuard::Lists::build(const Sources& sources) {
+DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
     Lists lists;
-    lists.systemRoot = SystemRoot::root();
-    lists.mountTableRoot = sources.mountTableRoot;
-    const std::string& home = sources.home;
+    lists.places = std::make_shared<const Places>(places);
+    const std::string& home = places.home();
+    const std::string& systemRoot = places.systemRoot();
 
     auto resolved = [](const std::string& path) { return resolveSymbolicLinks(path); };
+    auto system = [&](std::string_view path) { return systemRoot + std::string(path); };
     // System paths as reached through the system root, and, under a test
     // root, the real ones as well.
     auto addSystem = [&](std::vector<std::string>& list, const char* path) {
-        list.push_back(resolved(SystemRoot::resolve(path)));
-        if (!lists.systemRoot.empty()) list.push_back(resolved(path));
+        appendOnce(list, resolved(system(path)));
+        if (!systemRoot.empty()) appendOnce(list, resolved(path));
     };
     auto addHome = [&](std::vector<std::string>& list, const char* suffix) { list.push_back(resolved(home + suffix)); };
 
     auto& expected = lists.expectedFolders;
-    for (const char* path : {"/", "/Applications", "/Applications/Utilities", "/Library", "/System", "/Users"}) {
-        addSystem(expected, path);
-    }
-    // The folder that holds user homes on this system counts as /Users does.
-    if (auto slash = home.rfind('/'); slash != std::string::npos && slash > 0) {
-        expected.push_back(resolved(home.substr(0, slash)));
-    }
-    for (const char* path : {"/Volumes", "/private", "/private/var", "/private/tmp", "/var", "/tmp", "/opt"}) {
+    for (const char* path : {"/", "/Applications", "/Applications/Utilities", "/Library", "/System", "/Users", "/Volumes",
+                             "/private", "/private/var", "/private/tmp", "/var", "/tmp", "/opt"}) {
         addSystem(expected, path);
     }
     expected.push_back(resolved(home));
     for (const char* suffix : {"/Applications", "/Library", "/.config"}) addHome(expected, suffix);
     for (const auto& path : FootprintSurface::paths(home)) expected.push_back(resolved(path));
-    const std::string volumes = SystemRoot::resolve("/Volumes");
+    const std::string volumes = system("/Volumes");
     for (const auto& name : listFolderNames(volumes)) expected.push_back(resolved(volumes + "/" + name));
 
     auto& always = lists.alwaysProtected;
@@ -200,27 +164,36 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Sources& sources) {
           "/Library/Calendars", "/Library/Reminders", "/Library/Accounts", "/Library/Passes"}) {
         addHome(always, suffix);
     }
-    // The Linux counterparts of the keychains and of the Trash.
-    const std::size_t linuxFrom = always.size();
-    addHome(always, "/.local/share/keyrings");
-    if (!sources.xdgDataHome.empty()) {
-        std::string keyrings = resolved(sources.xdgDataHome + "/keyrings");
-        if (std::find(always.begin(), always.end(), keyrings) == always.end()) always.push_back(keyrings);
-        always.push_back(resolved(sources.xdgDataHome + "/Trash"));
-    }
+    // The trees a Linux system keeps for itself, as the path policy has them.
+    for (const char* path : kLinuxSystemTrees) addSystem(always, path);
+    // The keychains of a Linux desktop.
+    appendOnce(always, resolved(places.xdgDataHome() + "/keyrings"));
 
     auto& personal = lists.personalFolders;
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {
         addHome(personal, name);
     }
-    std::vector<std::string> linuxEntries(always.begin() + static_cast<std::ptrdiff_t>(linuxFrom), always.end());
-    for (const auto& folder : xdgPersonalFolders(home, sources.userDirsFiles)) {
-        std::string entry = resolved(folder);
-        if (std::find(personal.begin(), personal.end(), entry) == personal.end()) personal.push_back(entry);
-        linuxEntries.push_back(entry);
+
+    // Every counterpart of an expected or protected place stands where the
+    // place does.
+    std::vector<std::string> linuxEntries;
+    for (Place place : allPlaces()) {
+        if (place == Place::temporaryItems || place == Place::volumes) continue;  // read at each screen
+        const std::string key = normalised(resolved(places.literal(place)));
+        for (auto* list : {&expected, &always, &personal}) {
+            bool listed = std::any_of(list->begin(), list->end(),
+                                      [&](const std::string& entry) { return normalised(entry) == key; });
+            if (!listed) continue;
+            for (const auto& counterpart : places.counterparts(place)) {
+                std::string entry = resolved(counterpart);
+                appendOnce(*list, entry);
+                linuxEntries.push_back(std::move(entry));
+            }
+            break;
+        }
     }
-    // The folders that hold these places (~/.local, ~/.local/share...) may
-    // not go as a whole either, as ~/Library may not for the keychains.
+    // The folders that hold these places (~/.local, ~/.var...) may not go as
+    // a whole either, as ~/Library may not for the keychains.
     const PreparedPath homeKey(normalised(resolved(home)));
     for (const auto& entry : linuxEntries) {
         for (std::string folder = entry;;) {
@@ -229,8 +202,12 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Sources& sources) {
             folder.erase(slash);
             PreparedPath key(normalised(folder));
             if (key.components.size() < 3 || homeKey.isAtOrBelow(key)) break;  // home and above are judged already
-            if (std::find(expected.begin(), expected.end(), folder) == expected.end()) expected.push_back(folder);
+            appendOnce(expected, folder);
         }
+    }
+
+    for (const auto& entry : lists.protectedList()) {
+        if (auto identity = identityOf(entry)) lists.protectedIdentities.push_back({identity->first, identity->second, entry});
     }
     return lists;
 }
@@ -242,7 +219,7 @@ std::vector<std::string> DeletionGuard::Lists::protectedList() const {
 }
 
 const DeletionGuard::Lists& DeletionGuard::lists() {
-    static const Lists processLists = Lists::build(Lists::Sources::current());
+    static const Lists processLists = Lists::build(Places::current());
     return processLists;
 }
 
@@ -253,16 +230,25 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
 
 DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& paths,
                                                const std::vector<std::string>& scopeRoots, const Lists& lists) {
+    const Places& places = lists.places ? *lists.places : Places::current();
     std::vector<PreparedPath> expected;
     for (const auto& entry : lists.expectedFolders) expected.emplace_back(normalised(entry));
     std::vector<ProtectedEntry> protectedEntries;
     for (const auto& entry : lists.protectedList()) {
         protectedEntries.push_back({PreparedPath(normalised(entry)), protectedName(entry)});
     }
-    // Read on every screen, so a disk mounted later is covered too.
+    auto identities = lists.protectedIdentities;
+    // Read on every screen, so a disk mounted later is covered too, and so
+    // is the Trash on it.
     std::set<std::string> mountPoints;
-    for (const auto& point : MountTable::mountPointsBelowRoot(lists.mountTableRoot)) {
-        mountPoints.insert(normalised(standardizePath(point)));
+    for (const auto& point : places.mountPoints()) {
+        mountPoints.insert(normalised(standardizePath(point, {})));
+        const std::string top = point == "/" ? std::string() : point;
+        const std::string uid = std::to_string(places.uid());
+        for (std::string trash : {top + "/.Trash", top + "/.Trash-" + uid}) {
+            protectedEntries.push_back({PreparedPath(normalised(trash)), protectedName(trash)});
+            if (auto identity = identityOf(trash)) identities.push_back({identity->first, identity->second, trash});
+        }
     }
     // Scope roots are compared with their exact letter case: on a
     // case-sensitive disk another spelling is another place.
@@ -273,10 +259,36 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
         scope.emplace_back(withoutFinalSlash(resolveSymbolicLinks(expanded)));
     }
 
+    // Whether a protected entry covers a path at or below it: /run does not
+    // cover the user's files on a volume mounted below /run/media.
+    auto covers = [](const PreparedPath& entry, const PreparedPath& path) {
+        bool isRun = entry.components.size() == 2 && entry.components[1] == "run";
+        return !(isRun && isBelowRunMediaVolume(path.components));
+    };
+
+    // The protected folder, if any, that an existing folder on the path is
+    // (through a bind mount or another way the names do not show).
+    auto protectedByIdentity = [&](const std::string& key, const PreparedPath& folded) -> std::optional<std::string> {
+        if (identities.empty()) return std::nullopt;
+        std::string prefix;
+        for (auto component : pathComponents(key)) {
+            if (component == "/") continue;
+            prefix += "/";
+            prefix += component;
+            auto identity = identityOf(prefix);
+            if (!identity) break;  // nothing exists below a missing folder
+            for (const auto& entry : identities) {
+                if (entry.device != identity->first || entry.inode != identity->second) continue;
+                if (covers(PreparedPath(normalised(entry.entry)), folded)) return protectedName(entry.entry);
+            }
+        }
+        return std::nullopt;
+    };
+
     auto judge = [&](const std::string& key) -> std::optional<Kind> {
         PreparedPath folded(normalised(key));
         std::vector<PreparedPath> views{folded};
-        if (auto system = systemView(key, lists.systemRoot)) views.emplace_back(normalised(*system));
+        if (auto system = systemView(key, places.systemRoot())) views.emplace_back(normalised(*system));
         for (const auto& view : views) {
             if (view.components.size() < 3) return Kind::topLevelOfDisk();
         }
@@ -288,8 +300,9 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
             if (entry.text == folded.text) return Kind::folderMacOSExpects();
         }
         for (const auto& entry : protectedEntries) {
-            if (folded.isAtOrBelow(entry.key)) return Kind::insideProtected(entry.name);
+            if (folded.isAtOrBelow(entry.key) && covers(entry.key, folded)) return Kind::insideProtected(entry.name);
         }
+        if (auto name = protectedByIdentity(key, folded)) return Kind::insideProtected(*name);
         PreparedPath exact(withoutFinalSlash(key));
         for (const auto& root : scope) {
             if (exact.isAtOrBelow(root)) return std::nullopt;
@@ -306,10 +319,11 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
             refusal = Kind::outsideCleanupScope();
         } else {
             // Judge what a remover acts on (the last name as written) and what
-            // the path leads to; both must pass.
+            // the path leads to; both must pass. A link that leads nowhere
+            // has no target to protect.
             std::string itself = resolveParentKeepingName(display);
             refusal = judge(itself);
-            if (!refusal) {
+            if (!refusal && !isDanglingLink(itself)) {
                 std::string target = resolveSymbolicLinks(display);
                 if (target != itself) refusal = judge(target);
             }
@@ -332,7 +346,7 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
     return result;
 }
 
-std::vector<std::string> DeletionGuard::defaultScope() { return defaultScope(homeFolder()); }
+std::vector<std::string> DeletionGuard::defaultScope() { return defaultScope(Places::current().home()); }
 
 std::vector<std::string> DeletionGuard::defaultScope(const std::string& home) {
     std::vector<std::string> scope{SystemRoot::resolve("/Applications"), SystemRoot::resolve("/Applications/Utilities"),
@@ -342,7 +356,7 @@ std::vector<std::string> DeletionGuard::defaultScope(const std::string& home) {
     return scope;
 }
 
-std::vector<std::string> DeletionGuard::homeScope() { return homeScope(homeFolder()); }
+std::vector<std::string> DeletionGuard::homeScope() { return homeScope(Places::current().home()); }
 
 std::vector<std::string> DeletionGuard::homeScope(const std::string& home) {
     std::vector<std::string> scope{home};

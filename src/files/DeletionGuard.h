@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/Places.h"
+
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +12,10 @@ namespace vantry {
 // The last screen every removal passes: it splits the paths a caller is about
 // to dispose of into those that may go and refusals, judged against folders
 // the system expects, protected places, mounted disks and the caller's scope.
-// It never changes the file system.
+// It never changes the file system. Refusal tests ignore letter case and
+// Unicode composition; scope tests compare exactly. A link is judged where it
+// stands and where it leads, unless it leads nowhere (removing a link never
+// touches its target).
 class DeletionGuard {
 public:
     struct Refusal {
@@ -46,24 +53,26 @@ public:
         std::vector<Refusal> refused;
     };
 
-    // The fixed lists of one process, each entry resolved once.
+    // The fixed lists of one process, each entry resolved once. Every Linux
+    // counterpart the place table answers for an expected or protected place
+    // is expected or protected alike, and the folders holding a counterpart
+    // in the home are expected.
     struct Lists {
-        // Where the lists are built from; the system root is read when they are built.
-        struct Sources {
-            std::string home;
-            std::string xdgDataHome;
-            std::vector<std::string> userDirsFiles;  // user-dirs.dirs files to read
-            std::string mountTableRoot;              // "" reads the live /proc
-            static Sources current();
-        };
-
         std::vector<std::string> expectedFolders;
         std::vector<std::string> alwaysProtected;
         std::vector<std::string> personalFolders;
-        std::string systemRoot;
-        std::string mountTableRoot;
+        std::shared_ptr<const Places> places;
 
-        static Lists build(const Sources& sources);
+        // A protected folder as the file system knows it (device and inode),
+        // so a way to it through a mount or a link is refused like the folder.
+        struct Identity {
+            std::uint64_t device = 0;
+            std::uint64_t inode = 0;
+            std::string entry;  // the protected folder's path
+        };
+        std::vector<Identity> protectedIdentities;
+
+        static Lists build(const Places& places);
 
         // alwaysProtected followed by personalFolders.
         std::vector<std::string> protectedList() const;

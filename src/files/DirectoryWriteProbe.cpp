@@ -1,6 +1,7 @@
 #include "files/DirectoryWriteProbe.h"
 
 #include "files/PathResolution.h"
+#include "platform/FileWriteError.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -33,7 +34,7 @@ std::vector<unsigned char> randomPayload(std::size_t length) {
     return payload;
 }
 
-bool isPermissionError(int error) { return error == EACCES || error == EPERM; }
+bool isPermissionError(int error) { return FileWriteError::kindOf(error) == FileWriteError::Kind::noWritePermission; }
 
 struct OwnProbe {
     dev_t device = 0;

@@ -105,27 +105,6 @@ std::vector<std::string_view> pathComponents(std::string_view path) {
     return components;
 }
 
-std::string standardizePath(std::string_view path) {
-    if (path.empty()) return {};
-    bool absolute = path.front() == '/';
-    std::vector<std::string> kept;
-    for (auto& piece : pieces(path)) {
-        if (piece == ".") continue;
-        if (piece == ".." && absolute) {
-            if (!kept.empty()) kept.pop_back();
-            continue;
-        }
-        kept.push_back(std::move(piece));
-    }
-    std::string result = absolute ? "/" : "";
-    for (std::size_t index = 0; index < kept.size(); ++index) {
-        if (index > 0) result.push_back('/');
-        result += kept[index];
-    }
-    if (result.empty()) result = absolute ? "/" : ".";
-    return result;
-}
-
 std::string resolveSymbolicLinks(std::string_view path) {
     if (path.empty() || path.front() != '/') return standardizePath(path);
     std::deque<std::string> pending = pieces(path);

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/PathStandardization.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantry {
-
-// Textual clean-up of a path: "//" and "/./" collapse, a trailing "/" goes,
-// and in an absolute path ".." takes away the component before it (never
-// above "/"). Touches no file.
-std::string standardizePath(std::string_view path);
 
 // The components of a path: "/" first for an absolute path, then every
 // non-empty piece between slashes.

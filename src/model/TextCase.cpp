@@ -1,6 +1,7 @@
 #include "model/TextCase.h"
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -8,15 +9,22 @@ namespace vantry {
 
 namespace {
 
-enum class Case { lower, upper };
+enum class Case { lower, upper, composed };
 
 void appendCasedRun(std::string& out, std::string_view run, Case to) {
     if (run.empty()) return;
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
     if (to == Case::lower) {
         text.toLower(icu::Locale::getRoot());
-    } else {
+    } else if (to == Case::upper) {
         text.toUpper(icu::Locale::getRoot());
+    } else {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* form = icu::Normalizer2::getNFCInstance(status);
+        if (U_SUCCESS(status)) {
+            icu::UnicodeString normal = form->normalize(text, status);
+            if (U_SUCCESS(status)) text = normal;
+        }
     }
     text.toUTF8String(out);
 }
@@ -36,7 +44,7 @@ std::string cased(std::string_view text, Case to) {
             if (to == Case::lower) {
                 out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
             } else {
-                out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+                out.push_back(to == Case::upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
             }
         }
         return out;
@@ -68,6 +76,10 @@ std::string lowercased(std::string_view text) {
 
 std::string uppercased(std::string_view text) {
     return cased(text, Case::upper);
+}
+
+std::string composed(std::string_view text) {
+    return cased(text, Case::composed);
 }
 
 }  // namespace vantry

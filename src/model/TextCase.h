@@ -12,4 +12,8 @@ namespace vantry {
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
 
+// Unicode normalisation form C (a decomposed "e" + U+0301 becomes "é"), with
+// the same rule for bytes that are not valid UTF-8.
+std::string composed(std::string_view text);
+
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@ struct MountEntry {
     std::string fileSystemType;  // "ext4", "tmpfs", "fuse.sshfs"...
     std::string source;          // "/dev/sda1", "server:/export"...
     std::string mountOptions;    // per-mount options: "rw,noatime,nosuid"
+    std::uint64_t mountId = 0;   // the kernel's id of the mount (statx STATX_MNT_ID)
 
     bool hasOption(std::string_view option) const;
 

@@ -33,8 +33,4 @@ std::string homeFolder();
 // paths unchanged.
 std::string expandTilde(std::string_view path);
 
-// The folders that hold user homes: "/Users" (through the system root) and the
-// parent of the home folder ("/home" on Linux), without duplicates.
-std::vector<std::string> userHomesFolders();
-
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #include "privileged/PrivilegedPath.h"
 
+#include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
 
 #include <fcntl.h>
@@ -44,21 +45,7 @@ bool isAtOrBelow(std::string_view path, std::string_view root) {
     return path == root || isStrictlyBelow(path, root);
 }
 
-bool isStandardForm(std::string_view path) {
-    if (path.empty() || path.front() != '/') return false;
-    if (path.find('\0') != std::string_view::npos) return false;
-    if (path == "/") return true;
-    if (path.back() == '/') return false;
-    std::size_t start = 1;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        auto name = path.substr(start, slash - start);
-        if (name.empty() || name == "." || name == "..") return false;
-        start = slash + 1;
-    }
-    return true;
-}
+bool isStandardForm(std::string_view path) { return isStandardAbsolutePath(path); }
 
 std::string droppingPrivatePrefix(std::string_view path) {
     if (path.starts_with("/private/")) return std::string(path.substr(8));

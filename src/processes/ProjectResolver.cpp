@@ -1,5 +1,6 @@
 #include "processes/ProjectResolver.h"
 
+#include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
 #include "files/PathText.h"
 #include "processes/TrackedProcess.h"
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <filesystem>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -68,14 +68,6 @@ std::string parentPath(const std::string& path) {
     if (slash == std::string::npos) return {};
     if (slash == 0) return "/";
     return path.substr(0, slash);
-}
-
-// Tilde expanded and redundant components ("", ".", "..") removed.
-std::string standardized(const std::string& path) {
-    std::string expanded = expandTilde(path);
-    std::string normal = std::filesystem::path(expanded).lexically_normal().string();
-    while (normal.size() > 1 && normal.ends_with('/')) normal.pop_back();
-    return normal;
 }
 
 std::string canonicalPath(const std::string& path) {
@@ -174,7 +166,7 @@ std::optional<std::string> ProjectResolver::rememberProject(std::optional<std::s
 }
 
 std::optional<std::string> ProjectResolver::resolveProject(const std::string& workingDirectory) {
-    const std::string start = canonicalPath(standardized(workingDirectory));
+    const std::string start = canonicalPath(standardizePath(workingDirectory));
     auto startKey = inodeOf(start);
     if (startKey) {
         if (auto found = byInode_.find(*startKey); found != byInode_.end() && isFresh(found->second)) {

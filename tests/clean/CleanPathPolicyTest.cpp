@@ -1,5 +1,5 @@
 #include "clean/CleanPathPolicy.h"
-#include "platform/SystemRoot.h"
+#include "platform/Places.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -53,22 +53,73 @@ TEST(CleanPathPolicyTest, VerdictsOfThePolicyTables) {
     for (const auto& c : cases) EXPECT_EQ(CleanPathPolicy::evaluate(c.path), c.expected) << c.path;
 }
 
-TEST(CleanPathPolicyTest, NormalisationAndTheLinuxHomes) {
+Places placesWithHome(const std::string& home, const std::string& systemRoot = {}) {
+    Places::Sources sources;
+    sources.home = home;
+    sources.systemRoot = systemRoot;
+    return Places(sources);
+}
+
+TEST(CleanPathPolicyTest, NormalisationAndTheSystemRoot) {
     EXPECT_EQ(CleanPathPolicy::normalize("/a//b/./c/."), "/a/b/c");
     EXPECT_EQ(CleanPathPolicy::normalize("/."), "/");
     EXPECT_EQ(CleanPathPolicy::normalize("/a/"), "/a");
-
-    // The folder that holds the home folders here is treated as /Users is.
-    test::ScopedEnv home("HOME", "/home/ada");
-    EXPECT_EQ(CleanPathPolicy::evaluate("/home/bob"), CleanPathVerdict::refuse(R::homeDirectoryRoot));
-    EXPECT_TRUE(CleanPathPolicy::evaluate("/home/bob/.cache/x").allowed);
+    EXPECT_EQ(CleanPathPolicy::normalize("/a/../b"), "/a/../b");  // ".." is refused, never resolved
 
     // Under a test system root the system's own names are judged too.
     test::TempFolder root;
-    test::ScopedSystemRoot scoped(root.path());
-    EXPECT_EQ(CleanPathPolicy::evaluate(root / "usr/bin/x"), CleanPathVerdict::refuse(R::criticalPath));
-    EXPECT_EQ(CleanPathPolicy::evaluate(root / "Users/alice"), CleanPathVerdict::refuse(R::homeDirectoryRoot));
-    EXPECT_TRUE(CleanPathPolicy::evaluate(root / "Library/Caches/x").allowed);
+    Places places = placesWithHome("/home/ada", root.path());
+    EXPECT_EQ(CleanPathPolicy::evaluate(root / "usr/bin/x", places), CleanPathVerdict::refuse(R::criticalPath));
+    EXPECT_EQ(CleanPathPolicy::evaluate(root / "Users/alice", places), CleanPathVerdict::refuse(R::homeDirectoryRoot));
+    EXPECT_TRUE(CleanPathPolicy::evaluate(root / "Library/Caches/x", places).allowed);
+}
+
+// A whole Linux home is never offered, nor are the trees the system keeps.
+TEST(CleanPathPolicyTest, LinuxHomesAndSystemTrees) {
+    Places places = placesWithHome("/var/home/ada");
+    const auto allowed = CleanPathVerdict::allow();
+    const auto critical = CleanPathVerdict::refuse(R::criticalPath);
+    const auto home = CleanPathVerdict::refuse(R::homeDirectoryRoot);
+    struct Case {
+        std::string path;
+        CleanPathVerdict expected;
+    } cases[] = {
+        {"/home/bob", home},
+        {"/home/bob/", home},
+        {"/home/bob/.cache/x", allowed},
+        {"/var/home/ada", home},  // the folder that holds this home counts as /Users
+        {"/var/home/bob", home},
+        {"/var/home/ada/.cache", allowed},
+        {"/root", critical},
+        {"/root/.cache/x", critical},
+        {"/boot/efi/EFI/x", critical},
+        {"/proc/1/status", critical},
+        {"/sys/class/x", critical},
+        {"/dev/shm/x", critical},
+        {"/etc/hosts", critical},
+        {"/usr/share/x", critical},
+        {"/var/lib/dpkg/status", critical},
+        {"/VAR/LIB/x", critical},
+        {"/var/libx/y", allowed},
+        {"/srv/www", critical},
+        {"/snap/core/1", critical},
+        {"/run", critical},
+        {"/run/user/1000/x", critical},
+        {"/run/media/ada", critical},
+        {"/run/media/ada/USB", critical},
+        {"/run/media/ada/USB/photo.jpg", allowed},
+        {"/run/media/ada/USB/", critical},
+        {"/var/cache/apt/x.deb", allowed},
+        {"/var/log/syslog.1", allowed},
+        {"/media/ada/USB/x", allowed},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CleanPathPolicy::evaluate(c.path, places), c.expected) << c.path;
+
+    // A home directly in "/" has no folder of homes; the home itself is still one.
+    Places rooted = placesWithHome("/ada");
+    EXPECT_EQ(CleanPathPolicy::evaluate("/ada", rooted), home);
+    EXPECT_TRUE(CleanPathPolicy::evaluate("/ada/x", rooted).allowed);
+    EXPECT_TRUE(CleanPathPolicy::evaluate("/opt/x", rooted).allowed);
 }
 
 }  // namespace

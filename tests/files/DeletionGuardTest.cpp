@@ -2,6 +2,7 @@
 #include "files/DeletionGuard.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -46,14 +47,16 @@ protected:
         places.write("mounts/proc/self/mountinfo", text);
     }
 
-    DeletionGuard::Lists lists(std::vector<std::string> userDirsFiles = {}) const {
-        DeletionGuard::Lists::Sources sources;
+    Places::Sources placeSources() const {
+        Places::Sources sources;
         sources.home = home;
-        sources.xdgDataHome = home + "/.local/share";
-        sources.userDirsFiles = std::move(userDirsFiles);
+        sources.systemRoot = SystemRoot::root();
         sources.mountTableRoot = mountRoot;
-        return DeletionGuard::Lists::build(sources);
+        sources.uid = ::getuid();
+        return sources;
     }
+
+    DeletionGuard::Lists lists() const { return DeletionGuard::Lists::build(Places(placeSources())); }
 
     std::optional<Kind> verdict(const std::string& path, const std::vector<std::string>& scope,
                                 const DeletionGuard::Lists& built) const {
@@ -143,6 +146,7 @@ TEST_F(DeletionGuardTest, LinksAreJudgedWhereTheyStandAndWhereTheyLead) {
     std::string keychainLink = places.symlink("homes/ada/Library/Caches/keys", home + "/Library/Keychains");
     std::string inward = places.symlink("outside-link", home + "/Library/Caches/com.example.app");
     std::string dangling = places.symlink("homes/ada/Library/Caches/dangling", "/nowhere/at/all");
+    places.symlink("dangling-outside", "/nowhere/at/all");
     std::string sibling = places.symlink("homes/ada/Library/Caches/sibling", home + "/Library/Caches/com.example.app");
     places.mkdir("real-library/Caches/com.other");
     std::string viaLinkedParent = places.symlink("homes/ada/Library/Caches/linked-folder", places / "real-library");
@@ -160,7 +164,10 @@ TEST_F(DeletionGuardTest, LinksAreJudgedWhereTheyStandAndWhereTheyLead) {
     EXPECT_EQ(shown.refused[0].kind, Kind::insideProtected("Keychains"));
     // A link outside the scope that points into it is itself outside.
     EXPECT_EQ(verdict(inward, scope, built), Kind::outsideCleanupScope());
-    EXPECT_EQ(verdict(dangling, scope, built), Kind::outsideCleanupScope());
+    // Removing a link never touches its target: one that leads nowhere is
+    // judged where it stands.
+    EXPECT_EQ(verdict(dangling, scope, built), std::nullopt);
+    EXPECT_EQ(verdict(places / "dangling-outside", scope, built), Kind::outsideCleanupScope());
     EXPECT_EQ(verdict(sibling, scope, built), std::nullopt);
     // Through a linked folder the target decides as well.
     EXPECT_EQ(verdict(viaLinkedParent + "/Caches/com.other", scope, built), Kind::outsideCleanupScope());
@@ -233,16 +240,16 @@ TEST_F(DeletionGuardTest, MountedDisksAndTheSystemRoot) {
 }
 
 TEST_F(DeletionGuardTest, LinuxCounterpartsOfTheProtectedFolders) {
-    std::string userDirs = places.write("user-dirs.dirs",
-                                        "# written by xdg-user-dirs-update\n"
-                                        "XDG_DESKTOP_DIR=\"$HOME\"\n"
-                                        "XDG_DOWNLOAD_DIR=\"$HOME/Downloads2\"\n"
-                                        "XDG_TEMPLATES_DIR=\"$HOME/Templates\"\n"
-                                        "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
-                                        "XDG_MUSIC_DIR=\"/\"\n"
-                                        "XDG_PICTURES_DIR=\"" + places.path() + "/shared pictures\"\n"
-                                        "XDG_DOCUMENTS_DIR=relative\n");
-    auto built = lists({userDirs, places / "missing-user-dirs.dirs"});
+    places.write("homes/ada/.config/user-dirs.dirs",
+                 "# written by xdg-user-dirs-update\n"
+                 "XDG_DESKTOP_DIR=\"$HOME\"\n"
+                 "XDG_DOWNLOAD_DIR=\"$HOME/Downloads2\"\n"
+                 "XDG_TEMPLATES_DIR=\"$HOME/Templates\"\n"
+                 "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
+                 "XDG_MUSIC_DIR=\"/\"\n"
+                 "XDG_PICTURES_DIR=\"" + places.path() + "/shared pictures\"\n"
+                 "XDG_DOCUMENTS_DIR=relative\n");
+    auto built = lists();
     std::vector<std::string> scope{home, places.path()};
     EXPECT_EQ(verdict(home + "/.local/share/keyrings/login.keyring", scope, built), Kind::insideProtected("keyrings"));
     EXPECT_EQ(verdict(home + "/.local/share/Trash/files/old.txt", scope, built), Kind::insideProtected("Trash"));
@@ -259,8 +266,8 @@ TEST_F(DeletionGuardTest, LinuxCounterpartsOfTheProtectedFolders) {
 
 TEST_F(DeletionGuardTest, TheFoldersHoldingTheLinuxCounterpartsCannotGoAsAWhole) {
     places.mkdir("homes/ada/Shared/Public");
-    std::string userDirs = places.write("user-dirs.dirs", "XDG_PUBLICSHARE_DIR=\"$HOME/Shared/Public\"\n");
-    auto built = lists({userDirs});
+    places.write("homes/ada/.config/user-dirs.dirs", "XDG_PUBLICSHARE_DIR=\"$HOME/Shared/Public\"\n");
+    auto built = lists();
     // ~/.local is a hidden item of the home folder, so a root of the default scope.
     for (const auto& scope : {DeletionGuard::defaultScope(home), std::vector<std::string>{home}}) {
         EXPECT_EQ(verdict(home + "/.local", scope, built), Kind::folderMacOSExpects());
@@ -298,7 +305,7 @@ TEST_F(DeletionGuardTest, OddInputsAreRefusedAndEveryInputLandsOnce) {
 TEST_F(DeletionGuardTest, OneErrorLinePerScreenWithDistinctSortedKinds) {
     Log::clearRecent();
     auto built = lists();
-    DeletionGuard::screen({home + "/Library/Caches/com.example.app", "/opt/x/y", "/srv/x/y"}, {home}, built);
+    DeletionGuard::screen({home + "/Library/Caches/com.example.app", "/opt/x/y", "/mnt/x/y"}, {home}, built);
     auto lines = Log::recent();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].category, "deletion-safety");
@@ -330,10 +337,100 @@ TEST_F(DeletionGuardTest, TheStandardScopes) {
     EXPECT_EQ(DeletionGuard::homeScope(home), std::vector<std::string>{home});
 
     auto built = lists();
-    // Of the default scope's roots only doorway items can go as a whole.
-    EXPECT_EQ(verdict(home + "/.cache", scope, built), std::nullopt);
+    // Of the default scope's roots only doorway items can go as a whole, and
+    // not those that stand for a place of the system's (~/.cache for the caches).
+    places.mkdir("homes/ada/.thunderbird");
+    EXPECT_EQ(verdict(home + "/.thunderbird", DeletionGuard::defaultScope(home), built), std::nullopt);
+    EXPECT_EQ(verdict(home + "/.cache", scope, built), Kind::folderMacOSExpects());
     EXPECT_EQ(verdict(home + "/Library/Caches", scope, built), Kind::folderMacOSExpects());
     EXPECT_EQ(verdict(home + "/Applications", scope, built), Kind::folderMacOSExpects());
+}
+
+TEST_F(DeletionGuardTest, EveryLinuxCounterpartOfAnExpectedPlaceStaysWhole) {
+    for (const char* folder : {".var/app/org.gnome.Calculator/cache", "snap/firefox/common", ".cache/fontconfig",
+                               ".local/state/wireplumber", ".config/autostart", ".config/systemd/user"}) {
+        places.mkdir(std::string("homes/ada/") + folder);
+    }
+    auto built = lists();
+    for (const auto& scope : {DeletionGuard::defaultScope(home), DeletionGuard::homeScope(home)}) {
+        for (const char* folder : {"/.var/app", "/.var", "/snap", "/.cache", "/.local/state", "/.local",
+                                   "/.config/autostart", "/.config/systemd/user", "/.config/systemd", "/.local/share"}) {
+            EXPECT_EQ(verdict(home + folder, scope, built), Kind::folderMacOSExpects()) << folder;
+        }
+    }
+    // What lies inside them may go.
+    for (const char* item : {"/.var/app/org.gnome.Calculator", "/snap/firefox/common", "/.cache/fontconfig",
+                             "/.local/state/wireplumber", "/.config/autostart/tracker.desktop"}) {
+        EXPECT_EQ(verdict(home + item, DeletionGuard::homeScope(home), built), std::nullopt) << item;
+    }
+}
+
+TEST_F(DeletionGuardTest, TheSystemsOwnTreesAreProtectedUnderTheWholeDisk) {
+    auto built = lists();
+    const std::vector<std::string> everything{"/"};
+    struct Case {
+        std::string path;
+        std::optional<Kind> expected;
+    } cases[] = {
+        {"/boot/vmlinuz", Kind::insideProtected("boot")},
+        {"/var/lib/dpkg/status", Kind::insideProtected("lib")},
+        {"/srv/www/index.html", Kind::insideProtected("srv")},
+        {"/root/.bashrc", Kind::insideProtected("root")},
+        {"/proc/self/status", Kind::insideProtected("proc")},
+        {"/sys/kernel/x", Kind::insideProtected("sys")},
+        {"/snap/core/1", Kind::insideProtected("snap")},
+        {"/run/user/1000/bus", Kind::insideProtected("run")},
+        {"/run/media/ada/USB", Kind::insideProtected("run")},
+        {"/run/media/ada/USB/photo.jpg", std::nullopt},
+        {"/var/cache", Kind::folderMacOSExpects()},  // as /Library/Caches is
+        {"/var/log", Kind::folderMacOSExpects()},
+        {"/var/cache/apt/archives/x.deb", std::nullopt},
+        {"/var/log/old.log.1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto got = verdict(c.path, everything, built);
+        EXPECT_EQ(got, c.expected) << c.path << " gave " << (got ? got->id() : "allowed");
+    }
+}
+
+TEST_F(DeletionGuardTest, TheTrashOfEveryMountedDiskIsProtected) {
+    const std::string uid = std::to_string(::getuid());
+    std::string usb = places.mkdir("media/ada/USB");
+    writeMounts({usb});
+    auto built = lists();
+    EXPECT_EQ(verdict(usb + "/.Trash-" + uid + "/files/x.txt", {usb}, built), Kind::insideProtected(".Trash-" + uid));
+    EXPECT_EQ(verdict(usb + "/.Trash/" + uid + "/files/x.txt", {usb}, built), Kind::insideProtected(".Trash"));
+    EXPECT_EQ(verdict(usb + "/photos/x.jpg", {usb}, built), std::nullopt);
+}
+
+TEST_F(DeletionGuardTest, ADecomposedSpellingIsJudgedLikeTheComposedOne) {
+    places.mkdir("homes/ada/T\u00e9l\u00e9chargements");
+    places.write("homes/ada/.config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/T\u00e9l\u00e9chargements\"\n");
+    auto built = lists();
+    const std::string decomposed = home + "/Te\u0301le\u0301chargements/setup.run";
+    EXPECT_EQ(verdict(decomposed, {home}, built), Kind::insideProtected("T\u00e9l\u00e9chargements"));
+    EXPECT_EQ(verdict(home + "/T\u00c9L\u00c9CHARGEMENTS/setup.run", {home}, built),
+              Kind::insideProtected("T\u00e9l\u00e9chargements"));
+    // Bytes that are no UTF-8 stay as they are.
+    EXPECT_EQ(verdict(home + "/.cache/\xff\xfe", {home}, built), std::nullopt);
+}
+
+// ~/.ssh bind-mounted inside the caches (possible without root in a user and
+// mount namespace): the way in is refused like ~/.ssh itself.
+TEST_F(DeletionGuardTest, AProtectedFolderReachedThroughAMountIsStillProtected) {
+    places.write("homes/ada/.ssh/id_ed25519", "key");
+    std::string view = places.mkdir("homes/ada/Library/Caches/sshview");
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        if (!test::bindMount(home + "/.ssh", view)) return "could not bind-mount";
+        auto built = lists();
+        auto scope = DeletionGuard::defaultScope(home);
+        for (const auto& path : {view + "/id_ed25519", view}) {
+            auto result = DeletionGuard::screen({path}, scope, built);
+            if (result.refused.size() != 1) return path + " was allowed";
+            if (result.refused[0].kind != Kind::insideProtected(".ssh")) return path + ": " + result.refused[0].kind.id();
+        }
+        return "";
+    });
 }
 
 TEST(DeletionGuardProcessTest, TheProcessListsBelongToThisHome) {
@@ -343,7 +440,11 @@ TEST(DeletionGuardProcessTest, TheProcessListsBelongToThisHome) {
     EXPECT_NE(std::find(lists.expectedFolders.begin(), lists.expectedFolders.end(), home),
               lists.expectedFolders.end());
     // The keyrings and the Trash of the data folder (~/.local/share here).
-    EXPECT_EQ(lists.alwaysProtected.size(), 24u + 2u);
+    for (const auto& entry : {home + "/.local/share/keyrings", home + "/.local/share/Trash", std::string("/boot")}) {
+        EXPECT_NE(std::find(lists.alwaysProtected.begin(), lists.alwaysProtected.end(), entry),
+                  lists.alwaysProtected.end())
+            << entry;
+    }
     auto result = DeletionGuard::screen({"~/Library/Keychains/x", "~/Library/Caches/com.example.app/x"},
                                         DeletionGuard::defaultScope());
     ASSERT_EQ(result.refused.size(), 1u);

@@ -243,7 +243,9 @@ TEST(DirectorySizerTest, OneParallelSizingAtATimeAndCancelledPathsAreLeftOut) {
     EXPECT_FALSE(first.contains(large[0]));
     EXPECT_FALSE(first.contains(large[1]));
     EXPECT_LE(first.size(), 1u);
-    if (first.contains(tiny)) EXPECT_EQ(first.at(tiny), (Reach{3 * allocated(tiny + "/f0"), 0, 0}));
+    if (first.contains(tiny)) {
+        EXPECT_EQ(first.at(tiny), (Reach{3 * allocated(tiny + "/f0"), 0, 0}));
+    }
 
     // Without a stop every path is there.
     auto all = DirectorySizer::reaches({large[0], large[1], tiny}, kFull, std::stop_token{});

@@ -44,17 +44,6 @@ TEST(SystemRootTest, TildeExpansionReplacesOnlyALeadingTildeOfTheUser) {
     for (const auto& c : cases) EXPECT_EQ(expandTilde(c.input), c.expected) << c.input;
 }
 
-TEST(SystemRootTest, UserHomesFoldersNameUsersAndTheParentOfHome) {
-    ScopedEnv home("HOME", "/home/ada");
-    auto folders = userHomesFolders();
-    ASSERT_EQ(folders.size(), 2u);
-    EXPECT_EQ(folders[0], "/Users");
-    EXPECT_EQ(folders[1], "/home");
-
-    ScopedEnv macHome("HOME", "/Users/ada");
-    EXPECT_EQ(userHomesFolders(), std::vector<std::string>{"/Users"});
-}
-
 TEST(OwnFoldersTest, FoldersFollowXdgAndArePrivate) {
     TempFolder temp;
     ScopedEnv data("XDG_DATA_HOME", temp / "data");

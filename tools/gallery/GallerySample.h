@@ -10,8 +10,7 @@
 
 namespace vantry {
 
-// A small widget of the galleries that paints itself with a function of the
-// environment.
+// A small widget of the gallery that paints itself with a function of the environment.
 class Sample : public QWidget {
 public:
     using Paint = std::function<void(QPainter&, const QRectF&, const ViewEnvironment&)>;

@@ -63,7 +63,8 @@ QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12) {
 
 QStringList KitGallery::sectionTitles() {
     return {"Palette", "Type",   "Symbols", "Cards",       "Tiles",  "Pills",
-            "Buttons", "Motion", "Shadows", "Faded edges", "Accents"};
+            "Buttons", "Motion", "Shadows", "Faded edges", "Accents",
+            "Artwork", "Thumbnails", "Inked text", "Genie flight"};
 }
 
 KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -81,6 +82,7 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayo
     addShadows();
     addFadedEdges();
     addAccents();
+    addArtwork();
     column_->addStretch();
 }
 

@@ -34,6 +34,8 @@ private:
     void addShadows();
     void addFadedEdges();
     void addAccents();
+    // KitGalleryArtwork.cpp: artwork, thumbnails, inked text, genie flight.
+    void addArtwork();
 
     QVBoxLayout* column_;
 };

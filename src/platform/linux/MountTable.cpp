@@ -1,6 +1,7 @@
 #include "platform/MountTable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -76,6 +77,7 @@ std::vector<MountEntry> MountTable::parse(std::string_view mountinfo) {
         entry.mountOptions = std::string(parts[5]);
         entry.fileSystemType = unescapeOctal(*(separator + 1));
         entry.source = unescapeOctal(*(separator + 2));
+        std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), entry.mountId);
         if (entry.mountPoint.empty() || entry.mountPoint.front() != '/') continue;
         entries.push_back(std::move(entry));
     }

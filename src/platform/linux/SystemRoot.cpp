@@ -70,14 +70,4 @@ std::string expandTilde(std::string_view path) {
     return home + std::string(path.substr(1));
 }
 
-std::vector<std::string> userHomesFolders() {
-    std::vector<std::string> folders{SystemRoot::resolve("/Users")};
-    std::string home = homeFolder();
-    if (auto slash = home.rfind('/'); slash != std::string::npos && slash > 0) {
-        std::string parent = home.substr(0, slash);
-        if (parent != folders.front()) folders.push_back(parent);
-    }
-    return folders;
-}
-
 }  // namespace vantry

@@ -1,0 +1,128 @@
+// Removing a generated folder of 100,000 files through the funnel's
+// permanent lane, against `rm -rf` on a copy of the same folder, side by side
+// in one run. The folder lives below /var/tmp (a constant root) and is made
+// again for every measurement, so nothing the bench did not make is removed.
+#include "disk/DisposalFunnel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vantry::bench {
+namespace {
+
+constexpr int kFolders = 100;
+constexpr int kFilesPerFolder = 1000;
+
+int run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The generated folder: kFolders folders of kFilesPerFolder small files.
+void generate(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0) throw std::runtime_error("cannot make " + folder);
+    const std::string contents(100, 'x');
+    for (int index = 0; index < kFolders; ++index) {
+        std::string sub = folder + "/d" + std::to_string(index);
+        ::mkdir(sub.c_str(), 0700);
+        for (int file = 0; file < kFilesPerFolder; ++file) {
+            std::string path = sub + "/f" + std::to_string(file) + ".cache";
+            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) throw std::runtime_error("cannot write " + path);
+            if (::write(fd, contents.data(), contents.size()) < 0) {
+                ::close(fd);
+                throw std::runtime_error("cannot write " + path);
+            }
+            ::close(fd);
+        }
+    }
+}
+
+double secondsOf(const std::function<void()>& body) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_RemovalPermanentLaneVersusRmRf(benchmark::State& state) {
+    char pattern[] = "/var/tmp/vantry-removal-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        state.SkipWithError("cannot make a folder below /var/tmp");
+        return;
+    }
+    const std::string base = pattern;
+    const std::string source = base + "/source";
+    generate(source);
+    double funnelTotal = 0;
+    double rmTotal = 0;
+    for (auto _ : state) {
+        const std::string mine = base + "/through-the-funnel";
+        const std::string theirs = base + "/through-rm";
+        if (run({"cp", "-a", source, mine}) != 0 || run({"cp", "-a", source, theirs}) != 0) {
+            state.SkipWithError("cp -a failed");
+            break;
+        }
+        // Both copies on disk before either removal, and the two taking turns
+        // to go first, so neither pays for the other's writeback.
+        ::sync();
+        DisposalFunnel::Request request;
+        request.path = mine;
+        request.lane = CleanDisposal::permanent;
+        bool removed = false;
+        double funnel = 0;
+        double rm = 0;
+        auto throughFunnel = [&] { funnel = secondsOf([&] { removed = DisposalFunnel::dispose(request).removed(); }); };
+        auto throughRm = [&] { rm = secondsOf([&] { run({"rm", "-rf", theirs}); }); };
+        if (state.iterations() % 2 == 0) {
+            throughFunnel();
+            ::sync();
+            throughRm();
+        } else {
+            throughRm();
+            ::sync();
+            throughFunnel();
+        }
+        if (!removed) {
+            state.SkipWithError("the funnel did not remove the folder");
+            break;
+        }
+        state.SetIterationTime(funnel);
+        funnelTotal += funnel;
+        rmTotal += rm;
+    }
+    run({"rm", "-rf", base});
+    const double iterations = static_cast<double>(state.iterations());
+    if (iterations > 0 && rmTotal > 0) {
+        state.counters["files"] = kFolders * kFilesPerFolder;
+        state.counters["funnel_s"] = funnelTotal / iterations;
+        state.counters["rm_rf_s"] = rmTotal / iterations;
+        state.counters["ratio"] = funnelTotal / rmTotal;
+        std::printf("permanent lane / rm -rf over %d files: %.3f s / %.3f s = %.2f\n", kFolders * kFilesPerFolder,
+                    funnelTotal / iterations, rmTotal / iterations, funnelTotal / rmTotal);
+    }
+}
+BENCHMARK(BM_RemovalPermanentLaneVersusRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+
+}  // namespace
+}  // namespace vantry::bench

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// Sizes a list of paths at once (allocated bytes, duplicates measured once)
+// with the directory sizer under the current scan scope. A path that cannot
+// be measured is missing from the map; callers read a missing entry as 0.
+// Blocking; run it in the background lane.
+std::map<std::string, std::int64_t> measurePathSizes(const std::vector<std::string>& paths);
+
+}  // namespace vantry

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "clean/CleanTarget.h"
+#include "disk/DisposalFunnel.h"
+
+#include <string>
+
+namespace vantry {
+
+// One approved finding made ready for removal through the funnel.
+struct CleanDisposalOrder {
+    std::string findingID;  // the finding's id: target raw value, ":", path
+    CleanTarget target = CleanTarget::appCaches;
+    std::string displayName;
+    DisposalFunnel::Request request;
+
+    friend bool operator==(const CleanDisposalOrder&, const CleanDisposalOrder&) = default;
+};
+
+}  // namespace vantry

@@ -1,0 +1,225 @@
+#include "disk/DiskRemover.h"
+
+#include "app/AuditLog.h"
+#include "apps/MeasurePathSizes.h"
+#include "disk/StructurePaths.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+
+namespace vantry {
+
+namespace {
+
+constexpr double kBytesPerGB = 1'073'741'824.0;
+constexpr int kItemsBetweenUpdates = 30;
+constexpr auto kTimeBetweenUpdates = std::chrono::milliseconds(100);
+
+bool existsFollowingLinks(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string DiskRemover::reclaimDetail(const std::vector<std::string>& failed, std::size_t existing,
+                                       const std::vector<DeletionGuard::Refusal>& refused) {
+    std::vector<std::string> parts;
+    if (!failed.empty()) {
+        parts.push_back(std::to_string(failed.size()) + " of " + std::to_string(existing) +
+                        " path(s) couldn't be removed: " + joinedWith(failed, ", "));
+    }
+    if (!refused.empty()) {
+        std::vector<std::string> named;
+        for (const auto& refusal : refused) named.push_back(refusal.path + " (" + refusal.kind.id() + ")");
+        parts.push_back(std::to_string(refused.size()) + " path(s) refused by the safety guard: " + joinedWith(named, ", "));
+    }
+    return joinedWith(parts, " \u00B7 ");
+}
+
+ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,
+                                    bool permanent, const std::vector<std::string>& scope) {
+    static const DisposalFunnel::Context funnel = DisposalFunnel::Context::forPlaces(Places::current());
+    return reclaim(paths, label, audit, permanent, scope, funnel, DeletionGuard::lists());
+}
+
+ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,
+                                    bool permanent, const std::vector<std::string>& scope,
+                                    const DisposalFunnel::Context& funnel, const DeletionGuard::Lists& guard) {
+    const Log log("cleaning");
+    auto screening = DeletionGuard::screen(paths, scope, guard);
+    // A path named twice goes once; its second turn would read as a failure.
+    std::vector<std::string> existing;
+    std::unordered_set<std::string> seen;
+    for (const auto& path : screening.allowed) {
+        if (seen.insert(path).second && existsFollowingLinks(path)) existing.push_back(path);
+    }
+
+    ReclaimOutcome outcome;
+    outcome.label = label;
+    if (existing.empty()) {
+        if (screening.refused.empty()) {
+            outcome.recoverable = !permanent;
+            outcome.status = ReclaimOutcome::NothingToDo{};
+            return outcome;
+        }
+        std::string sentence = "Vantry wouldn't remove " + label + ". " + screening.refused.front().reason() + ".";
+        if (screening.refused.size() > 1) {
+            sentence += " " + std::to_string(screening.refused.size() - 1) + " more items were refused too.";
+        }
+        outcome.status = ReclaimOutcome::Failed{std::move(sentence)};
+        outcome.refused = std::move(screening.refused);
+        return outcome;
+    }
+
+    const auto sizes = measurePathSizes(existing);
+    std::int64_t freed = 0;
+    std::int64_t folderTotal = 0;
+    long removedCount = 0;
+    std::vector<std::string> failed;
+    for (const auto& path : existing) {
+        DisposalFunnel::Request request;
+        request.path = path;
+        request.lane = permanent ? CleanDisposal::permanent : CleanDisposal::trash;
+        if (auto size = sizes.find(path); size != sizes.end()) request.estimatedBytes = size->second;
+        auto disposal = DisposalFunnel::dispose(request, funnel);
+        if (disposal.removed() && !existsFollowingLinks(path)) {
+            freed += disposal.bytes;
+            if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;
+            ++removedCount;
+        } else {
+            failed.push_back(path);
+        }
+    }
+
+    if (removedCount == 0) {
+        log.error("disposal '{}' freed nothing — {} path(s) failed, {} refused (permanent={})", label, failed.size(),
+                  screening.refused.size(), permanent);
+        outcome.status = ReclaimOutcome::Failed{"Couldn't remove " + label + " — the files may be in use or protected."};
+        outcome.failedPaths = std::move(failed);
+        outcome.refused = std::move(screening.refused);
+        return outcome;
+    }
+    const double sizeGB = static_cast<double>(freed) / kBytesPerGB;
+    log.notice(
+        "disposal '{}': freed {:f} GB across {} path(s), {} bytes of it the scan's figure for folders, {} failed, {} "
+        "refused (permanent={})",
+        label, sizeGB, removedCount, folderTotal, failed.size(), screening.refused.size(), permanent);
+    audit.record(permanent ? "delete" : "trash", label, sizeGB, !permanent,
+                 reclaimDetail(failed, existing.size(), screening.refused));
+    outcome.sizeGB = sizeGB;
+    outcome.recoverable = !permanent;
+    outcome.status = ReclaimOutcome::Freed{};
+    outcome.failedPaths = std::move(failed);
+    outcome.refused = std::move(screening.refused);
+    return outcome;
+}
+
+void DiskRemover::stop() {
+    std::lock_guard lock(stopMutex_);
+    stopFlag_ = true;
+}
+
+bool DiskRemover::isStopped() const {
+    std::lock_guard lock(stopMutex_);
+    return stopFlag_;
+}
+
+RemovalProgress DiskRemover::remove(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog& audit) {
+    static const DisposalFunnel::Context funnel = DisposalFunnel::Context::forPlaces(Places::current());
+    return remove(items, publish, audit, funnel);
+}
+
+RemovalProgress DiskRemover::remove(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog& audit,
+                                    const DisposalFunnel::Context& funnel) {
+    const Log log("disk");
+    // The stop flag is left as it is: a stop that came before the first item holds.
+    needsAdministrator_.clear();
+    RemovalProgress record;
+    record.total = static_cast<int>(items.size());
+    std::int64_t folderTotal = 0;
+
+    using Clock = std::chrono::steady_clock;
+    bool publishedOnce = false;
+    int sinceUpdate = 0;
+    Clock::time_point lastUpdate{};
+    auto update = [&](bool final) {
+        RemovalProgress copy = record;
+        if (!final) copy.stopped = false;
+        if (publish) publish(copy);
+        publishedOnce = true;
+        sinceUpdate = 0;
+        lastUpdate = Clock::now();
+    };
+
+    for (const auto& item : items) {
+        if (isStopped()) {
+            record.stopped = true;
+            break;
+        }
+        if (isSystemOrAccountStructure(item.path, "/", *funnel.places)) {
+            record.failures.push_back(item.path);
+            log.error("refused to remove {}: macOS or your account owns this folder", priv(item.path));
+            update(false);
+            continue;
+        }
+        if (item.isDirectory) log.notice("removing folder {} and its contents recursively", priv(item.name));
+
+        DisposalFunnel::Request request;
+        request.path = item.path;
+        request.lane = CleanDisposal::permanent;
+        request.estimatedBytes = item.bytes;
+        auto disposal = DisposalFunnel::dispose(request, funnel);
+        const bool wasFirst = !publishedOnce;
+        if (disposal.removed()) {
+            ++record.removed;
+            record.removedPaths.push_back(item.path);
+            record.bytesRemoved += disposal.bytes;
+            if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;
+        } else if (disposal.refusal()) {
+            record.failures.push_back(item.path);
+            log.error("refused at the funnel: {}", priv(item.name));
+        } else if (const auto* failure = disposal.failure(); failure && failure->error.isNoWritePermission()) {
+            record.failures.push_back(item.path);
+            needsAdministrator_.push_back({item.path, item.bytes});
+            log.notice("{} needs an administrator: this account cannot unlink it", priv(item.name));
+        } else if (failure) {
+            record.failures.push_back(item.path);
+            log.error("could not remove {}: {}", priv(item.name), pub(failure->error.userMessage()));
+        } else {
+            record.alreadyGone.push_back(item.path);
+            log.info("already gone before removal: {}", priv(item.name));
+        }
+        record.currentPath = item.path;
+        if (wasFirst || !disposal.removed() || sinceUpdate > kItemsBetweenUpdates ||
+            Clock::now() - lastUpdate >= kTimeBetweenUpdates) {
+            update(false);
+        } else {
+            ++sinceUpdate;
+        }
+    }
+    update(true);
+
+    const long untouched = std::max<long>(
+        0, record.total - record.removed - static_cast<long>(record.failures.size() + record.alreadyGone.size()));
+    log.info(
+        "removal finished: {} removed, {} already gone, {} failed, {} left untouched, {} of them need an "
+        "administrator, {} bytes ({} of them the scan's figure for folders)",
+        record.removed, record.alreadyGone.size(), record.failures.size(), untouched, needsAdministrator_.size(),
+        record.bytesRemoved, folderTotal);
+    if (record.removed > 0) {
+        std::string detail = std::to_string(record.removed) + " removed \u00B7 " +
+                             std::to_string(record.failures.size()) + " failed \u00B7 " +
+                             std::to_string(record.alreadyGone.size()) + " already gone \u00B7 " +
+                             std::to_string(untouched) + " left untouched";
+        audit.record("delete", "Disk cleanup", static_cast<double>(record.bytesRemoved) / kBytesPerGB, false, detail);
+    }
+    return record;
+}
+
+}  // namespace vantry

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// The record of one removal run, as the Disk section follows it. A run starts
+// with `total` set and everything else zero, empty or false.
+struct RemovalProgress {
+    int total = 0;
+    int removed = 0;
+    std::int64_t bytesRemoved = 0;
+    std::string currentPath;                // the item being removed now; "" when none
+    std::vector<std::string> removedPaths;  // in the order of removal
+    std::vector<std::string> failures;      // items that could not be removed
+    bool stopped = false;                   // the user stopped the run before its end
+    // Items another process removed before their turn: gone, 0 bytes, and
+    // no failure, so the lists forget them.
+    std::vector<std::string> alreadyGone;
+
+    friend bool operator==(const RemovalProgress&, const RemovalProgress&) = default;
+};
+
+}  // namespace vantry

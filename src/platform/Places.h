@@ -1,0 +1,154 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// The home and system places that features walk, protect or remove below,
+// each named by what it holds. A place answers the path the macOS-shaped
+// rules name (reached through the system root or the home folder, so the
+// fixtures of tests keep working) followed by its Linux counterparts.
+enum class Place {
+    home,                    // ~                              (no counterpart)
+    userCaches,              // ~/Library/Caches               -> $XDG_CACHE_HOME
+    userApplicationSupport,  // ~/Library/Application Support  -> $XDG_DATA_HOME, $XDG_CONFIG_HOME
+    userPreferences,         // ~/Library/Preferences          -> $XDG_CONFIG_HOME
+    userLogs,                // ~/Library/Logs                 -> $XDG_STATE_HOME
+    userContainers,          // ~/Library/Containers           -> ~/.var/app (flatpak), ~/snap
+    userGroupContainers,     // ~/Library/Group Containers     -> ~/.var/app, ~/snap
+    userLaunchAgents,        // ~/Library/LaunchAgents         -> $XDG_CONFIG_HOME/autostart,
+                             //                                   $XDG_CONFIG_HOME/systemd/user
+    userTrash,               // ~/.Trash                       -> $XDG_DATA_HOME/Trash (other disks: trashFolders)
+    desktop,                 // ~/Desktop                      -> XDG_DESKTOP_DIR
+    documents,               // ~/Documents                    -> XDG_DOCUMENTS_DIR
+    downloads,               // ~/Downloads                    -> XDG_DOWNLOAD_DIR
+    movies,                  // ~/Movies                       -> XDG_VIDEOS_DIR
+    music,                   // ~/Music                        -> XDG_MUSIC_DIR
+    pictures,                // ~/Pictures                     -> XDG_PICTURES_DIR
+    publicFolder,            // ~/Public                       -> XDG_PUBLICSHARE_DIR
+    systemCaches,            // /Library/Caches                -> /var/cache
+    systemLogs,              // /Library/Logs                  -> /var/log
+    systemLogFiles,          // /private/var/log               -> /var/log
+    temporaryItems,          // /private/var/folders           -> the user's own entries of /tmp and /var/tmp
+    systemLaunchAgents,      // /Library/LaunchAgents          -> /etc/xdg/autostart
+    systemLaunchDaemons,     // /Library/LaunchDaemons         -> /etc/systemd/system
+    userHomes,               // /Users                         -> the parent of the home folder
+    volumes,                 // /Volumes                       -> every mount point other than "/"
+};
+
+// Every place, in declaration order.
+const std::vector<Place>& allPlaces();
+
+// The place table of one home folder on one system. Every path it answers is
+// absolute and resolved (symbolic links followed where the path exists,
+// otherwise standardised), so a home reached through a link ("/home" -> "var/home")
+// is answered where it really is. Nothing here checks that a place exists.
+//
+// Walkers iterate `paths(place)`; rules that protect or expect a place apply
+// to every path it answers. For example the caches a cleanup looks into are
+//     for (const auto& folder : Places::current().paths(Place::userCaches)) ...
+// which is "~/Library/Caches" (for macOS-shaped fixtures) and then
+// $XDG_CACHE_HOME. An owner on Linux is named by the folder under these
+// roots: a desktop id ("org.gnome.Calculator") or a lower-case program name.
+// Walkers of /var/log leave out what the system keeps whatever its age
+// (journal, audit, btmp, wtmp, lastlog, faillog: PrivilegedRemoval::isKeptSystemLog).
+//
+// Tests build a table of their own from Sources (a fixture home, a system
+// root, a recorded mount table); `current()` is the process's, built once.
+class Places {
+public:
+    // Where the table is built from; `current()` reads the process's own.
+    struct Sources {
+        std::string home;            // $HOME as given (the password database when unset)
+        std::string systemRoot;      // "" is "/" (see SystemRoot)
+        std::string mountTableRoot;  // "" reads the live /proc
+        // The XDG base folders as the environment gives them; "" (or a
+        // relative value, which the XDG rules ignore) means the default below home.
+        std::string xdgDataHome;
+        std::string xdgConfigHome;
+        std::string xdgCacheHome;
+        std::string xdgStateHome;
+        uid_t uid = 0;
+
+        static Sources current();
+    };
+
+    explicit Places(const Sources& sources);
+
+    // The table of this process, built once on first use ($HOME resolved then).
+    static const Places& current();
+
+    const std::string& home() const { return home_; }
+    // The folder that holds the home folder ("/home"); "" when the home lies
+    // directly in "/" (or is "/"), which is no folder of homes.
+    const std::string& homeParent() const { return homeParent_; }
+    const std::string& systemRoot() const { return systemRoot_; }
+    const std::string& mountTableRoot() const { return mountTableRoot_; }
+    uid_t uid() const { return uid_; }
+
+    const std::string& xdgDataHome() const { return xdgDataHome_; }
+    const std::string& xdgConfigHome() const { return xdgConfigHome_; }
+    const std::string& xdgCacheHome() const { return xdgCacheHome_; }
+    const std::string& xdgStateHome() const { return xdgStateHome_; }
+
+    // The path the macOS-shaped rules name, through the system root or the home.
+    std::string literal(Place place) const;
+    // The Linux counterparts, without the literal path and without repeats.
+    // temporaryItems and volumes are read from the system at each call.
+    std::vector<std::string> counterparts(Place place) const;
+    // The literal path followed by the counterparts.
+    std::vector<std::string> paths(Place place) const;
+
+    // The folders whose own entries stand for /private/var/folders: /tmp and
+    // /var/tmp through the system root.
+    std::vector<std::string> temporaryFolders() const;
+
+    // Every mount point other than "/", in table order, without repeats. The
+    // live table is read again only when the kernel says it changed.
+    std::vector<std::string> mountPoints() const;
+
+    // The Trash folders of the disks other than the home's, as the
+    // freedesktop rules place them: for each mount point, <mount>/.Trash/<uid>
+    // and <mount>/.Trash-<uid> (whether or not they exist).
+    std::vector<std::string> volumeTrashFolders() const;
+
+    // A browser's Linux profile and cache folders, by the bundle identifier
+    // the macOS-shaped tables use (Chromium, which has none there, as
+    // "org.chromium.Chromium").
+    struct BrowserFolders {
+        std::string bundleID;
+        std::string name;  // the folder name Linux uses ("google-chrome")
+        std::vector<std::string> profileRoots;
+        std::vector<std::string> cacheRoots;
+
+        friend bool operator==(const BrowserFolders&, const BrowserFolders&) = default;
+    };
+    std::vector<BrowserFolders> browsers() const;
+    std::optional<BrowserFolders> browser(std::string_view bundleID) const;
+
+private:
+    struct MountCache;
+
+    std::string home_;
+    std::string homeParent_;
+    std::string systemRoot_;
+    std::string mountTableRoot_;
+    uid_t uid_ = 0;
+    std::string xdgDataHome_;
+    std::string xdgConfigHome_;
+    std::string xdgCacheHome_;
+    std::string xdgStateHome_;
+    std::vector<std::string> temporaryFolders_;
+    std::map<Place, std::string> literals_;
+    std::map<Place, std::vector<std::string>> fixedCounterparts_;
+    std::shared_ptr<MountCache> mounts_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/FileWriteError.h"
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+class Places;
+
+// Moving an item to the Trash, as the freedesktop rules lay the Trash out:
+// the item goes to <trash>/files/<name> and a <trash>/info/<name>.trashinfo
+// records where it came from and when. The info file is created first (with
+// O_EXCL, so two movers never share a name) and the item is then renamed
+// into place without replacing anything; a name already taken gets a
+// numbered one ("report.2.pdf").
+//
+// Which Trash: the home Trash ($XDG_DATA_HOME/Trash) for the file system the
+// home Trash is on, with Path= the item's absolute path; on any other disk
+// <top>/.Trash/<uid> when the administrator made <top>/.Trash (a real folder
+// with the sticky bit), else <top>/.Trash-<uid>, with Path= relative to the
+// disk's top. A disk with no usable Trash is a failure with a sentence; the
+// item is never removed some other way.
+class Trash {
+public:
+    struct Placement {
+        std::string trashFolder;  // the Trash used (holding files/ and info/)
+        std::string name;         // the item's name in files/
+
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+
+    // Moves the entry `name` of the open folder `parent`, which the caller
+    // reached safely; `path` is the item's absolute path as the user knows it.
+    // A missing item fails as noSuchFile.
+    static std::expected<Placement, FileWriteError> moveEntry(int parent, const std::string& name, const std::string& path,
+                                                         const Places& places);
+
+    // Path= of an info file: every byte but unreserved ones and "/" as %XX.
+    static std::string percentEncoded(std::string_view path);
+
+    // The sentence of a disk without a Trash.
+    static std::string noTrashSentence(const std::string& path);
+};
+
+}  // namespace vantry

@@ -1,0 +1,358 @@
+#include "platform/Places.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/MountTable.h"
+#include "platform/PathStandardization.h"
+#include "platform/SystemRoot.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+
+namespace vantry {
+
+namespace {
+
+// realpath of the deepest part of the path that exists, the rest appended as
+// written; a path that cannot be resolved at all comes back standardised.
+std::string resolved(const std::string& path) {
+    std::string standard = standardizePath(path, {});
+    if (standard.empty() || standard.front() != '/') return standard;
+    std::string head = standard;
+    std::string tail;
+    while (true) {
+        if (char* real = ::realpath(head.c_str(), nullptr)) {
+            std::string result(real);
+            std::free(real);
+            if (tail.empty()) return result;
+            return (result == "/" ? std::string() : result) + tail;
+        }
+        if (head == "/") return standard;
+        auto slash = head.rfind('/');
+        tail = head.substr(slash) + tail;
+        head = slash == 0 ? "/" : head.substr(0, slash);
+    }
+}
+
+bool isAtOrBelow(const std::string& path, const std::string& folder) {
+    if (folder == "/") return !path.empty() && path.front() == '/';
+    return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+}
+
+void appendOnce(std::vector<std::string>& list, std::string path) {
+    if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
+}
+
+std::string xdgFolder(const std::string& given, const std::string& home, const char* fallback) {
+    if (!given.empty() && given.front() == '/') return resolved(given);
+    return resolved(home + fallback);
+}
+
+// The user folders of user-dirs.dirs, by key; a value is "$HOME/..." or an
+// absolute path in double quotes, with backslash escapes.
+std::map<std::string, std::string> readUserDirs(const std::string& file, const std::string& home) {
+    std::map<std::string, std::string> folders;
+    // Read without waiting and within a bound: a pipe or device in its place reads as no file.
+    auto text = readWholeFile(file);
+    if (!text) return folders;
+    std::istringstream in(*text);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        auto equals = line.find('=', start);
+        if (equals == std::string::npos) continue;
+        std::string key = line.substr(start, equals - start);
+        std::string raw = line.substr(equals + 1);
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\r')) raw.pop_back();
+        if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') continue;
+        std::string value;
+        for (std::size_t index = 1; index + 1 < raw.size(); ++index) {
+            if (raw[index] == '\\' && index + 2 < raw.size()) ++index;
+            value.push_back(raw[index]);
+        }
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            value = home + value.substr(5);
+        } else if (!value.starts_with('/')) {
+            continue;  // the format allows only these two forms
+        }
+        folders[key] = resolved(value);
+    }
+    return folders;
+}
+
+struct HomeLiteral {
+    Place place;
+    const char* suffix;
+};
+
+constexpr HomeLiteral kHomeLiterals[] = {
+    {Place::home, ""},
+    {Place::userCaches, "/Library/Caches"},
+    {Place::userApplicationSupport, "/Library/Application Support"},
+    {Place::userPreferences, "/Library/Preferences"},
+    {Place::userLogs, "/Library/Logs"},
+    {Place::userContainers, "/Library/Containers"},
+    {Place::userGroupContainers, "/Library/Group Containers"},
+    {Place::userLaunchAgents, "/Library/LaunchAgents"},
+    {Place::userTrash, "/.Trash"},
+    {Place::desktop, "/Desktop"},
+    {Place::documents, "/Documents"},
+    {Place::downloads, "/Downloads"},
+    {Place::movies, "/Movies"},
+    {Place::music, "/Music"},
+    {Place::pictures, "/Pictures"},
+    {Place::publicFolder, "/Public"},
+};
+
+struct SystemLiteral {
+    Place place;
+    const char* path;
+    const char* counterpart;  // nullptr: none or read at each call
+};
+
+constexpr SystemLiteral kSystemLiterals[] = {
+    {Place::systemCaches, "/Library/Caches", "/var/cache"},
+    {Place::systemLogs, "/Library/Logs", "/var/log"},
+    {Place::systemLogFiles, "/private/var/log", "/var/log"},
+    {Place::temporaryItems, "/private/var/folders", nullptr},
+    {Place::systemLaunchAgents, "/Library/LaunchAgents", "/etc/xdg/autostart"},
+    {Place::systemLaunchDaemons, "/Library/LaunchDaemons", "/etc/systemd/system"},
+    {Place::userHomes, "/Users", nullptr},
+    {Place::volumes, "/Volumes", nullptr},
+};
+
+struct UserDirKey {
+    Place place;
+    const char* key;
+};
+
+constexpr UserDirKey kUserDirKeys[] = {
+    {Place::desktop, "XDG_DESKTOP_DIR"},   {Place::documents, "XDG_DOCUMENTS_DIR"},
+    {Place::downloads, "XDG_DOWNLOAD_DIR"}, {Place::movies, "XDG_VIDEOS_DIR"},
+    {Place::music, "XDG_MUSIC_DIR"},       {Place::pictures, "XDG_PICTURES_DIR"},
+    {Place::publicFolder, "XDG_PUBLICSHARE_DIR"},
+};
+
+struct LinuxBrowser {
+    const char* bundleID;
+    const char* name;
+    enum class Layout { chromium, firefox } layout;
+};
+
+constexpr LinuxBrowser kLinuxBrowsers[] = {
+    {"com.google.Chrome", "google-chrome", LinuxBrowser::Layout::chromium},
+    {"org.chromium.Chromium", "chromium", LinuxBrowser::Layout::chromium},
+    {"com.brave.Browser", "BraveSoftware/Brave-Browser", LinuxBrowser::Layout::chromium},
+    {"com.microsoft.edgemac", "microsoft-edge", LinuxBrowser::Layout::chromium},
+    {"com.vivaldi.Vivaldi", "vivaldi", LinuxBrowser::Layout::chromium},
+    {"com.operasoftware.Opera", "opera", LinuxBrowser::Layout::chromium},
+    {"org.mozilla.firefox", "firefox", LinuxBrowser::Layout::firefox},
+};
+
+}  // namespace
+
+// The live mount table, read again only after the kernel flags a change on
+// an open descriptor of it (poll reports POLLPRI once per change).
+struct Places::MountCache {
+    std::mutex mutex;
+    int descriptor = -1;
+    bool loaded = false;
+    std::vector<std::string> points;
+
+    ~MountCache() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+
+    std::vector<std::string> read() {
+        std::lock_guard lock(mutex);
+        if (descriptor < 0) descriptor = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        bool changed = !loaded || descriptor < 0;
+        if (descriptor >= 0) {
+            pollfd watch{descriptor, POLLPRI, 0};
+            if (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR))) changed = true;
+        }
+        if (changed) {
+            points = MountTable::mountPointsBelowRoot();
+            loaded = true;
+        }
+        return points;
+    }
+};
+
+const std::vector<Place>& allPlaces() {
+    static const std::vector<Place> places = [] {
+        std::vector<Place> result;
+        for (const auto& entry : kHomeLiterals) result.push_back(entry.place);
+        for (const auto& entry : kSystemLiterals) result.push_back(entry.place);
+        std::sort(result.begin(), result.end());
+        return result;
+    }();
+    return places;
+}
+
+Places::Sources Places::Sources::current() {
+    auto environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    Sources sources;
+    sources.home = homeFolder();
+    sources.systemRoot = SystemRoot::root();
+    sources.xdgDataHome = environment("XDG_DATA_HOME");
+    sources.xdgConfigHome = environment("XDG_CONFIG_HOME");
+    sources.xdgCacheHome = environment("XDG_CACHE_HOME");
+    sources.xdgStateHome = environment("XDG_STATE_HOME");
+    sources.uid = ::getuid();
+    return sources;
+}
+
+Places::Places(const Sources& sources)
+    : systemRoot_(sources.systemRoot == "/" ? std::string() : sources.systemRoot),
+      mountTableRoot_(sources.mountTableRoot),
+      uid_(sources.uid),
+      mounts_(std::make_shared<MountCache>()) {
+    while (systemRoot_.size() > 1 && systemRoot_.back() == '/') systemRoot_.pop_back();
+    home_ = resolved(sources.home.empty() ? std::string("/") : sources.home);
+    // A home directly in "/" (root's /root) has no parent that holds homes.
+    if (auto slash = home_.rfind('/'); slash != std::string::npos && slash > 0) homeParent_ = home_.substr(0, slash);
+    xdgDataHome_ = xdgFolder(sources.xdgDataHome, home_, "/.local/share");
+    xdgConfigHome_ = xdgFolder(sources.xdgConfigHome, home_, "/.config");
+    xdgCacheHome_ = xdgFolder(sources.xdgCacheHome, home_, "/.cache");
+    xdgStateHome_ = xdgFolder(sources.xdgStateHome, home_, "/.local/state");
+
+    for (const char* folder : {"/tmp", "/var/tmp"}) appendOnce(temporaryFolders_, resolved(systemRoot_ + folder));
+    for (const auto& entry : kHomeLiterals) literals_[entry.place] = resolved(home_ + entry.suffix);
+    for (const auto& entry : kSystemLiterals) literals_[entry.place] = resolved(systemRoot_ + entry.path);
+
+    auto& fixed = fixedCounterparts_;
+    fixed[Place::userCaches] = {xdgCacheHome_};
+    fixed[Place::userApplicationSupport] = {xdgDataHome_, xdgConfigHome_};
+    fixed[Place::userPreferences] = {xdgConfigHome_};
+    fixed[Place::userLogs] = {xdgStateHome_};
+    for (Place place : {Place::userContainers, Place::userGroupContainers}) {
+        fixed[place] = {resolved(home_ + "/.var/app"), resolved(home_ + "/snap")};
+    }
+    fixed[Place::userLaunchAgents] = {resolved(xdgConfigHome_ + "/autostart"),
+                                      resolved(xdgConfigHome_ + "/systemd/user")};
+    fixed[Place::userTrash] = {resolved(xdgDataHome_ + "/Trash")};
+    auto userDirs = readUserDirs(xdgConfigHome_ + "/user-dirs.dirs", home_);
+    for (const auto& [place, key] : kUserDirKeys) {
+        auto found = userDirs.find(key);
+        // A user folder turned off points at the home folder; one at or above
+        // home would stand for the whole home, which no user folder is.
+        if (found == userDirs.end() || isAtOrBelow(home_, found->second)) continue;
+        fixed[place] = {found->second};
+    }
+    for (const auto& entry : kSystemLiterals) {
+        if (entry.counterpart) fixed[entry.place] = {resolved(systemRoot_ + entry.counterpart)};
+    }
+    if (!homeParent_.empty()) fixed[Place::userHomes] = {homeParent_};
+    for (auto& [place, list] : fixed) {
+        std::string own = literal(place);
+        std::vector<std::string> unique;
+        for (auto& path : list) {
+            if (path != own) appendOnce(unique, std::move(path));
+        }
+        list = std::move(unique);
+    }
+}
+
+const Places& Places::current() {
+    static const Places places(Sources::current());
+    return places;
+}
+
+std::string Places::literal(Place place) const {
+    auto found = literals_.find(place);
+    return found == literals_.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> Places::counterparts(Place place) const {
+    std::vector<std::string> result;
+    if (place == Place::temporaryItems) {
+        for (const auto& folder : temporaryFolders()) {
+            std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
+            if (!directory) continue;
+            std::vector<std::string> own;
+            while (dirent* entry = ::readdir(directory.get())) {
+                std::string name = entry->d_name;
+                if (name == "." || name == "..") continue;
+                struct stat info {};
+                if (::fstatat(::dirfd(directory.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                if (info.st_uid == uid_) own.push_back(folder + "/" + name);
+            }
+            std::sort(own.begin(), own.end());
+            for (auto& path : own) appendOnce(result, std::move(path));
+        }
+        return result;
+    }
+    if (place == Place::volumes) {
+        std::string own = literal(place);
+        for (auto& point : mountPoints()) {
+            if (point != own) appendOnce(result, std::move(point));
+        }
+        return result;
+    }
+    auto found = fixedCounterparts_.find(place);
+    if (found != fixedCounterparts_.end()) result = found->second;
+    return result;
+}
+
+std::vector<std::string> Places::paths(Place place) const {
+    std::vector<std::string> result{literal(place)};
+    for (auto& path : counterparts(place)) appendOnce(result, std::move(path));
+    return result;
+}
+
+std::vector<std::string> Places::temporaryFolders() const { return temporaryFolders_; }
+
+std::vector<std::string> Places::mountPoints() const {
+    if (!mountTableRoot_.empty()) return MountTable::mountPointsBelowRoot(mountTableRoot_);
+    return mounts_->read();
+}
+
+std::vector<std::string> Places::volumeTrashFolders() const {
+    std::vector<std::string> folders;
+    const std::string uid = std::to_string(uid_);
+    for (const auto& point : mountPoints()) {
+        std::string top = point == "/" ? std::string() : point;
+        folders.push_back(top + "/.Trash/" + uid);
+        folders.push_back(top + "/.Trash-" + uid);
+    }
+    return folders;
+}
+
+std::vector<Places::BrowserFolders> Places::browsers() const {
+    std::vector<BrowserFolders> result;
+    for (const auto& browser : kLinuxBrowsers) {
+        BrowserFolders folders;
+        folders.bundleID = browser.bundleID;
+        folders.name = browser.name;
+        if (browser.layout == LinuxBrowser::Layout::firefox) {
+            folders.profileRoots = {resolved(home_ + "/.mozilla/firefox")};
+            folders.cacheRoots = {resolved(xdgCacheHome_ + "/mozilla/firefox")};
+        } else {
+            folders.profileRoots = {resolved(xdgConfigHome_ + "/" + browser.name)};
+            folders.cacheRoots = {resolved(xdgCacheHome_ + "/" + browser.name)};
+        }
+        result.push_back(std::move(folders));
+    }
+    return result;
+}
+
+std::optional<Places::BrowserFolders> Places::browser(std::string_view bundleID) const {
+    for (auto& folders : browsers()) {
+        if (folders.bundleID == bundleID) return folders;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantry

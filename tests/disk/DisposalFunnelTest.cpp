@@ -1,0 +1,351 @@
+#include "disk/DisposalFunnel.h"
+#include "files/FilesTestSupport.h"
+#include "platform/Log.h"
+#include "support/MountSandbox.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace vantry {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+using Funnel = DisposalFunnel;
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+Funnel::Request request(std::string path, CleanDisposal lane = CleanDisposal::permanent) {
+    Funnel::Request made;
+    made.path = std::move(path);
+    made.lane = lane;
+    return made;
+}
+
+Funnel::Outcome refusedWith(Funnel::Refusal refusal) { return Funnel::Refused{refusal}; }
+
+// A machine of its own: a home in a folder of homes, a macOS-shaped system
+// root beside it and a mount table with only "/".
+class DisposalFunnelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = folder.mkdir("homes/ada");
+        folder.mkdir("homes/ada/Library/Caches");
+        folder.mkdir("homes/ada/Documents");
+        root = folder.mkdir("root");
+        folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
+    }
+
+    Places::Sources sources(const std::string& mountTable) const {
+        Places::Sources given;
+        given.home = home;
+        given.systemRoot = root;
+        given.mountTableRoot = mountTable;
+        given.uid = ::getuid();
+        return given;
+    }
+
+    Funnel::Disposal dispose(const Funnel::Request& made) {
+        Places places(sources(folder / "table"));
+        return Funnel::dispose(made, Funnel::Context::forPlaces(places));
+    }
+
+    std::string cache(const std::string& relative, std::string_view contents = "cache") {
+        return folder.write("homes/ada/Library/Caches/" + relative, contents);
+    }
+
+    TempFolder folder;
+    std::string home;
+    std::string root;
+};
+
+TEST_F(DisposalFunnelTest, TheConstantRootsAreTheHelpersRootsAndTheirLinuxCounterparts) {
+    Places places(sources(folder / "table"));
+    auto roots = Funnel::constantRoots(places);
+    for (const char* literal :
+         {"/Applications", "/Applications/Utilities", "/Library/Application Support", "/Library/Caches",
+          "/Library/Preferences", "/Library/LaunchAgents", "/Library/LaunchDaemons", "/Library/PrivilegedHelperTools",
+          "/Library/Logs", "/private/var/db/receipts", "/System/Library/Caches", "/var/folders", "/var/log",
+          "/var/db/diagnostics", "/var/db/DiagnosticPipeline", "/var/db/powerlog",
+          "/Library/Apple/usr/share/rosetta/rosetta_update_bundle", "/Users", "/Volumes", "/opt", "/usr/local"}) {
+        EXPECT_NE(std::find(roots.begin(), roots.end(), root + literal), roots.end()) << literal;
+    }
+    for (const std::string& linux : {folder / "homes", root + "/var/cache", root + "/tmp", root + "/var/tmp",
+                                     root + "/etc/xdg/autostart", root + "/etc/systemd/system"}) {
+        EXPECT_NE(std::find(roots.begin(), roots.end(), linux), roots.end()) << linux;
+    }
+    EXPECT_EQ(roots.size(), 21u + 6u);  // /var/log is both a helper root and the logs' counterpart
+
+    EXPECT_EQ(Funnel::rootsContaining("/Applications/Utilities/Tool.app", {"/Applications", "/Applications/Utilities"}),
+              (std::vector<std::string>{"/Applications", "/Applications/Utilities"}));
+    EXPECT_TRUE(Funnel::rootsContaining("/Applications", {"/Applications"}).empty());
+    EXPECT_TRUE(Funnel::rootsContaining("/Applicationsx/a", {"/Applications"}).empty());
+    EXPECT_TRUE(Funnel::rootsContaining("/Applications/", {"/Applications"}).empty());
+}
+
+TEST_F(DisposalFunnelTest, ChecksComeInOrderAndRefuseBeforeTouchingAnything) {
+    std::string file = cache("app/old.log");
+    Log::clearRecent();
+    auto reportOnly = dispose(request(home + "/nowhere", CleanDisposal::reportOnly));
+    EXPECT_EQ(reportOnly, (Funnel::Disposal{refusedWith(Funnel::Refusal::laneNeverDeletes), 0, Funnel::ByteBasis::unknown}));
+    EXPECT_EQ(dispose(request(file, CleanDisposal::reportOnly)).outcome, refusedWith(Funnel::Refusal::laneNeverDeletes));
+    EXPECT_TRUE(exists(file));
+    auto lines = Log::recent();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].category, "cleaning");
+    EXPECT_EQ(lines[0].message, "refused <private>: lane reportOnly never deletes");
+
+    auto gone = dispose(request(home + "/Library/Caches/app/never-was.log"));
+    EXPECT_EQ(gone, (Funnel::Disposal{Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown}));
+
+    struct Case {
+        std::string path;
+        Funnel::Refusal refusal;
+    } cases[] = {
+        {home, Funnel::Refusal::protectedStructure},
+        {home + "/Documents", Funnel::Refusal::protectedStructure},
+        {folder / "homes/bob", Funnel::Refusal::protectedStructure},
+        {root + "/Users/someone", Funnel::Refusal::protectedStructure},
+        {root + "/etc/hosts", Funnel::Refusal::protectedStructure},  // path policy: critical
+        {"/etc/hostname", Funnel::Refusal::protectedStructure},
+        {home + "/Library/Caches/app/../app/old.log", Funnel::Refusal::noConstantRoot},
+        {home + "/Library/Caches/app/old\n.log", Funnel::Refusal::noConstantRoot},
+        {"Library/Caches/app/old.log", Funnel::Refusal::noConstantRoot},
+    };
+    folder.write("root/etc/hosts", "127.0.0.1 localhost\n");
+    for (const auto& c : cases) {
+        for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
+            EXPECT_EQ(dispose(request(c.path, lane)).outcome, refusedWith(c.refusal)) << c.path;
+        }
+    }
+    EXPECT_TRUE(exists(home + "/Documents"));
+    EXPECT_TRUE(exists(root + "/etc/hosts"));
+}
+
+TEST_F(DisposalFunnelTest, TheIdentityProvesTheObjectNotThePath) {
+    std::string file = cache("app/data.bin", "first");
+    auto found = FileIdentity::read(file);
+    ASSERT_TRUE(found);
+
+    // Deleted and made again under the same name: another inode.
+    fs::remove(file);
+    cache("app/data.bin", "second");
+    auto made = request(file);
+    made.expectedIdentity = found;
+    EXPECT_EQ(dispose(made).outcome, refusedWith(Funnel::Refusal::identityChanged));
+    EXPECT_TRUE(exists(file));
+
+    // Rewritten in place: the same inode, another modification date.
+    auto second = FileIdentity::read(file);
+    test::setTimes(file, Date(std::chrono::seconds(1'600'000'000)), Date(std::chrono::seconds(1'600'000'000)));
+    made.expectedIdentity = second;
+    EXPECT_EQ(dispose(made).outcome, refusedWith(Funnel::Refusal::identityChanged));
+    EXPECT_TRUE(exists(file));
+
+    // A folder whose contents changed is still the folder that was reviewed.
+    std::string folderPath = home + "/Library/Caches/app";
+    auto reviewed = FileIdentity::read(folderPath);
+    cache("app/new-entry", "x");
+    auto whole = request(folderPath);
+    whole.expectedIdentity = reviewed;
+    whole.estimatedBytes = 123;
+    EXPECT_EQ(dispose(whole), (Funnel::Disposal{Funnel::Removed{123}, 123, Funnel::ByteBasis::estimated}));
+    EXPECT_FALSE(exists(folderPath));
+
+    // Without an identity no check is made.
+    std::string other = cache("other/a.txt", "a");
+    fs::remove(other);
+    cache("other/a.txt", "b");
+    EXPECT_TRUE(dispose(request(other)).removed());
+}
+
+TEST_F(DisposalFunnelTest, FilesAreCreditedWhatTheyOccupyFoldersTheirEstimate) {
+    std::string file = cache("sized/blob", std::string(20'000, 'x'));
+    const std::int64_t occupied = test::allocated(file);
+    auto withEstimate = request(file);
+    withEstimate.estimatedBytes = 5;
+    EXPECT_EQ(dispose(withEstimate), (Funnel::Disposal{Funnel::Removed{occupied}, occupied, Funnel::ByteBasis::measured}));
+
+    cache("unsized/a", "a");
+    EXPECT_EQ(dispose(request(home + "/Library/Caches/unsized")),
+              (Funnel::Disposal{Funnel::Removed{0}, 0, Funnel::ByteBasis::unknown}));
+    EXPECT_EQ(Funnel::measure(request(home + "/missing")), std::make_pair(std::int64_t{0}, Funnel::ByteBasis::unknown));
+}
+
+TEST_F(DisposalFunnelTest, OnlyACanonicalSpellingIsDescended) {
+    cache("spelled/a.txt");
+    for (const std::string& spelled :
+         {home + "/Library//Caches/spelled/a.txt", home + "/Library/./Caches/spelled/a.txt",
+          home + "/Library/Caches/spelled/"}) {
+        for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
+            EXPECT_EQ(dispose(request(spelled, lane)).outcome, refusedWith(Funnel::Refusal::noConstantRoot)) << spelled;
+        }
+    }
+    EXPECT_TRUE(exists(home + "/Library/Caches/spelled/a.txt"));
+    EXPECT_EQ(Funnel::canonicalSpelling("/a/b"), "/a/b");
+    EXPECT_EQ(Funnel::canonicalSpelling("/a/b/"), std::nullopt);
+    EXPECT_EQ(Funnel::canonicalSpelling(std::string("/a\0b", 4)), std::nullopt);
+    EXPECT_EQ(Funnel::canonicalSpelling("~/a"), std::nullopt);
+}
+
+TEST_F(DisposalFunnelTest, TheDescentStartsAtTheLongestRootAndNeverRemovesARoot) {
+    // A root itself is never removed, even an empty one.
+    folder.mkdir("root/Library/Caches");
+    EXPECT_EQ(dispose(request(root + "/Library/Caches")).outcome, refusedWith(Funnel::Refusal::noConstantRoot));
+    EXPECT_TRUE(exists(root + "/Library/Caches"));
+
+    // Utilities is a root of its own: a link there is where the descent
+    // starts, not a component it passes.
+    folder.write("elsewhere/Tool.app/Contents/Info.plist", "x");
+    folder.mkdir("root/Applications");
+    folder.symlink("root/Applications/Utilities", folder / "elsewhere");
+    EXPECT_TRUE(dispose(request(root + "/Applications/Utilities/Tool.app")).removed());
+    EXPECT_FALSE(exists(folder / "elsewhere/Tool.app"));
+
+    // A home's file descends from the folder that holds the homes, a system
+    // one from its root.
+    std::string user = folder.write("root/Users/someone/Library/Caches/x.cache");
+    EXPECT_TRUE(dispose(request(user)).removed());
+    std::string tmp = folder.write("root/var/tmp/build-1/obj.o");
+    EXPECT_TRUE(dispose(request(root + "/var/tmp/build-1")).removed());
+    EXPECT_FALSE(exists(tmp));
+    std::string outside = folder.write("loose/file.txt");
+    EXPECT_EQ(dispose(request(outside)).outcome, refusedWith(Funnel::Refusal::noConstantRoot));
+    EXPECT_TRUE(exists(outside));
+}
+
+// An ancestor swapped for a link: neither lane follows it.
+TEST_F(DisposalFunnelTest, ASwappedAncestorIsARefusalNeverARemovalElsewhere) {
+    std::string victim = folder.write("victim/Caches/app/precious.txt", "keep");
+    fs::rename(home + "/Library/Caches", home + "/Library/Caches.real");
+    folder.symlink("homes/ada/Library/Caches", folder / "victim/Caches");
+    for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
+        auto made = request(home + "/Library/Caches/app/precious.txt", lane);
+        EXPECT_EQ(dispose(made).outcome, refusedWith(Funnel::Refusal::escapedItsRoot));
+        // The identity read through the link is the victim's; still no removal.
+        made.expectedIdentity = FileIdentity::read(made.path);
+        EXPECT_EQ(dispose(made).outcome, refusedWith(Funnel::Refusal::escapedItsRoot));
+    }
+    EXPECT_TRUE(exists(victim));
+    EXPECT_FALSE(exists(home + "/.local/share/Trash/files/precious.txt"));
+}
+
+// The item itself replaced by a link: the identity refuses it, and without
+// one only the link goes.
+TEST_F(DisposalFunnelTest, AnItemReplacedByALinkNeverTakesItsTarget) {
+    std::string victim = folder.write("victim/precious.txt", "keep");
+    std::string item = cache("app/old.log", "old");
+    auto found = FileIdentity::read(item);
+    fs::remove(item);
+    fs::create_symlink(victim, item);
+    auto made = request(item);
+    made.expectedIdentity = found;
+    EXPECT_EQ(dispose(made).outcome, refusedWith(Funnel::Refusal::identityChanged));
+    EXPECT_TRUE(exists(item));
+    EXPECT_TRUE(dispose(request(item)).removed());
+    EXPECT_FALSE(exists(item));
+    EXPECT_TRUE(exists(victim));
+}
+
+TEST_F(DisposalFunnelTest, WhatTheSystemRefusesIsAFailureWithItsErrno) {
+    std::string file = cache("locked/keep.txt");
+    ASSERT_EQ(::chmod((home + "/Library/Caches/locked").c_str(), 0555), 0);
+    Funnel::Disposal result;
+    {
+        test::ScopedFilePermissionsEnforced enforced;
+        Log::clearRecent();
+        result = dispose(request(file));
+    }
+    ::chmod((home + "/Library/Caches/locked").c_str(), 0755);
+    ASSERT_TRUE(result.failure());
+    EXPECT_TRUE(result.failure()->error.isNoWritePermission());
+    EXPECT_EQ(result.failure()->error.code, EACCES);
+    EXPECT_EQ(result.bytes, 0);
+    EXPECT_EQ(result.basis, Funnel::ByteBasis::unknown);
+    EXPECT_TRUE(exists(file));
+    auto lines = Log::recent();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().message, "could not remove <private>: errno 13 — Permission denied");
+}
+
+TEST_F(DisposalFunnelTest, TheTrashLaneMovesToTheHomeTrash) {
+    std::string file = cache("app/old.log", std::string(9000, 'x'));
+    const std::int64_t occupied = test::allocated(file);
+    auto moved = dispose(request(file, CleanDisposal::trash));
+    EXPECT_EQ(moved, (Funnel::Disposal{Funnel::Removed{occupied}, occupied, Funnel::ByteBasis::measured}));
+    EXPECT_FALSE(exists(file));
+    EXPECT_TRUE(exists(home + "/.local/share/Trash/files/old.log"));
+    EXPECT_TRUE(exists(home + "/.local/share/Trash/info/old.log.trashinfo"));
+
+    std::string again = cache("app/old.log", "again");
+    EXPECT_TRUE(dispose(request(again, CleanDisposal::trash)).removed());
+    EXPECT_TRUE(exists(home + "/.local/share/Trash/files/old.2.log"));
+    EXPECT_EQ(dispose(request(again, CleanDisposal::trash)).outcome, Funnel::Outcome(Funnel::AlreadyGone{}));
+}
+
+// Mounts appear and vanish between a scan and a removal.
+TEST_F(DisposalFunnelTest, AMountNeverLeadsToRemovingAnythingElse) {
+    std::string mine = cache("vol/data/local.txt", "mine");
+    folder.mkdir("homes/ada/Library/Caches/vol/data/mnt");
+    std::string victim = folder.write("victim/sub/report.pdf", "theirs");
+    cache("bind/sub/report.pdf", "judged");
+    auto judged = FileIdentity::read(home + "/Library/Caches/bind/sub/report.pdf");
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        Places places(sources(""));
+        auto context = Funnel::Context::forPlaces(places);
+        // A disk mounted inside a folder being removed is left alone.
+        if (!test::mountTmpfs(home + "/Library/Caches/vol/data/mnt")) return "could not mount";
+        std::ofstream(home + "/Library/Caches/vol/data/mnt/theirs.txt") << "theirs";
+        auto folderResult = Funnel::dispose(request(home + "/Library/Caches/vol/data"), context);
+        if (!folderResult.failure() || folderResult.failure()->error.code != EXDEV) return "the folder was not refused";
+        if (exists(mine)) return "the folder's own file stayed";
+        if (!exists(home + "/Library/Caches/vol/data/mnt/theirs.txt")) return "the mounted disk was emptied";
+
+        // Another folder mounted over the one judged: the identity refuses it.
+        if (!test::bindMount(folder / "victim", home + "/Library/Caches/bind")) return "could not bind-mount";
+        auto made = request(home + "/Library/Caches/bind/sub/report.pdf");
+        made.expectedIdentity = judged;
+        auto result = Funnel::dispose(made, context);
+        if (result.outcome != refusedWith(Funnel::Refusal::identityChanged)) return "the bound file was not refused";
+        if (!exists(victim)) return "the victim is gone";
+
+        // Mounted after the table was read, without an identity to prove: the
+        // descent does not cross into it.
+        Places stale(sources(folder / "table"));
+        auto unproven = Funnel::dispose(request(home + "/Library/Caches/bind/sub/report.pdf"),
+                                        Funnel::Context::forPlaces(stale));
+        if (!unproven.failure() || unproven.failure()->error.code != EXDEV) return "the descent crossed the mount";
+        if (!exists(victim)) return "the victim is gone";
+        return "";
+    });
+}
+
+TEST_F(DisposalFunnelTest, AReadOnlyDiskIsAFailureOfItsOwn) {
+    const std::string disk = folder.mkdir("homes/ada/usb");
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        if (!test::mountTmpfs(disk)) return "could not mount";
+        fs::create_directories(disk + "/photos");
+        std::ofstream(disk + "/photos/a.jpg") << "jpg";
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return "could not remount";
+        Places places(sources(""));
+        auto result = Funnel::dispose(request(disk + "/photos/a.jpg"), Funnel::Context::forPlaces(places));
+        if (!result.failure()) return "not a failure";
+        if (result.failure()->error.kind != FileWriteError::Kind::readOnlyVolume) return result.failure()->error.userMessage();
+        return "";
+    });
+}
+
+}  // namespace
+}  // namespace vantry

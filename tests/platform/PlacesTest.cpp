@@ -1,0 +1,185 @@
+#include "platform/Places.h"
+#include "support/MountSandbox.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vantry {
+namespace {
+
+using test::TempFolder;
+
+std::string mountLine(int id, const std::string& point, const std::string& type = "ext4") {
+    std::string escaped;
+    for (char c : point) escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+    return std::to_string(id) + " 1 8:1 / " + escaped + " rw - " + type + " /dev/sdb1 rw\n";
+}
+
+// A Linux-shaped home reached through a link, with its own system root and
+// a recorded mount table.
+class PlacesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        real = folder.mkdir("var/home/ada");
+        folder.symlink("home", "var/home");
+        root = folder.mkdir("root");
+        folder.write("mounts/proc/self/mountinfo",
+                     mountLine(22, "/") + mountLine(30, "/media/ada/My Passport", "exfat") + mountLine(31, "/mnt/x"));
+    }
+
+    Places::Sources sources() const {
+        Places::Sources given;
+        given.home = folder / "home/ada";
+        given.systemRoot = root;
+        given.mountTableRoot = folder / "mounts";
+        given.uid = ::getuid();
+        return given;
+    }
+
+    TempFolder folder;
+    std::string real;
+    std::string root;
+};
+
+TEST_F(PlacesTest, TheHomeIsResolvedOnceAndEveryAnswerLiesWhereItReallyIs) {
+    Places places(sources());
+    EXPECT_EQ(places.home(), real);
+    EXPECT_EQ(places.homeParent(), folder / "var/home");
+    EXPECT_EQ(places.literal(Place::home), real);
+    EXPECT_EQ(places.literal(Place::userCaches), real + "/Library/Caches");
+    EXPECT_EQ(places.xdgCacheHome(), real + "/.cache");
+    EXPECT_EQ(places.xdgStateHome(), real + "/.local/state");
+
+    struct Case {
+        Place place;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {Place::home, {real}},
+        {Place::userCaches, {real + "/Library/Caches", real + "/.cache"}},
+        {Place::userApplicationSupport, {real + "/Library/Application Support", real + "/.local/share", real + "/.config"}},
+        {Place::userPreferences, {real + "/Library/Preferences", real + "/.config"}},
+        {Place::userLogs, {real + "/Library/Logs", real + "/.local/state"}},
+        {Place::userContainers, {real + "/Library/Containers", real + "/.var/app", real + "/snap"}},
+        {Place::userGroupContainers, {real + "/Library/Group Containers", real + "/.var/app", real + "/snap"}},
+        {Place::userLaunchAgents,
+         {real + "/Library/LaunchAgents", real + "/.config/autostart", real + "/.config/systemd/user"}},
+        {Place::userTrash, {real + "/.Trash", real + "/.local/share/Trash"}},
+        {Place::downloads, {real + "/Downloads"}},  // no user-dirs.dirs
+        {Place::systemCaches, {root + "/Library/Caches", root + "/var/cache"}},
+        {Place::systemLogs, {root + "/Library/Logs", root + "/var/log"}},
+        {Place::systemLogFiles, {root + "/private/var/log", root + "/var/log"}},
+        {Place::systemLaunchAgents, {root + "/Library/LaunchAgents", root + "/etc/xdg/autostart"}},
+        {Place::systemLaunchDaemons, {root + "/Library/LaunchDaemons", root + "/etc/systemd/system"}},
+        {Place::userHomes, {root + "/Users", folder / "var/home"}},
+        {Place::volumes, {root + "/Volumes", "/media/ada/My Passport", "/mnt/x"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(places.paths(c.place), c.expected) << static_cast<int>(c.place);
+    EXPECT_EQ(allPlaces().size(), 24u);
+}
+
+TEST_F(PlacesTest, TheXdgFoldersComeFromTheEnvironmentAndUserDirs) {
+    auto given = sources();
+    given.xdgConfigHome = folder / "config";
+    given.xdgDataHome = "relative/data";  // ignored, as the XDG rules say
+    given.xdgCacheHome = folder / "caches";
+    given.xdgStateHome = folder / "state";
+    folder.mkdir("pictures");
+    folder.write("config/user-dirs.dirs", "# xdg-user-dirs\n"
+                                          "XDG_DESKTOP_DIR=\"$HOME\"\n"
+                                          "XDG_DOWNLOAD_DIR=\"$HOME/T\u00e9l\u00e9chargements\"\n"
+                                          "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
+                                          "XDG_MUSIC_DIR=\"/\"\n"
+                                          "XDG_PICTURES_DIR=\"" + folder.path() + "/pictures\"\n"
+                                          "XDG_DOCUMENTS_DIR=relative\n"
+                                          "  XDG_PUBLICSHARE_DIR=\"$HOME/Shared\\\"Public\"  \n");
+    Places places(given);
+    EXPECT_EQ(places.xdgDataHome(), real + "/.local/share");
+    EXPECT_EQ(places.paths(Place::userCaches), (std::vector<std::string>{real + "/Library/Caches", folder / "caches"}));
+    EXPECT_EQ(places.counterparts(Place::userLogs), std::vector<std::string>{folder / "state"});
+    EXPECT_EQ(places.counterparts(Place::userLaunchAgents),
+              (std::vector<std::string>{folder / "config/autostart", folder / "config/systemd/user"}));
+    // Turned off (the home itself) or above the home: no user folder.
+    EXPECT_TRUE(places.counterparts(Place::desktop).empty());
+    EXPECT_TRUE(places.counterparts(Place::music).empty());
+    EXPECT_TRUE(places.counterparts(Place::documents).empty());
+    EXPECT_EQ(places.counterparts(Place::downloads), std::vector<std::string>{real + "/T\u00e9l\u00e9chargements"});
+    EXPECT_EQ(places.paths(Place::movies), (std::vector<std::string>{real + "/Movies", real + "/Videos"}));
+    EXPECT_EQ(places.counterparts(Place::pictures), std::vector<std::string>{folder / "pictures"});
+    EXPECT_EQ(places.counterparts(Place::publicFolder), std::vector<std::string>{real + "/Shared\"Public"});
+}
+
+TEST_F(PlacesTest, TemporaryItemsAreTheUsersOwnEntriesOfTmpAndVarTmp) {
+    std::string mine = folder.write("root/tmp/mine.sock");
+    std::string mineToo = folder.mkdir("root/var/tmp/build-cache");
+    std::string theirs = folder.write("root/tmp/theirs");
+    ASSERT_EQ(::lchown(theirs.c_str(), ::getuid() + 1, static_cast<gid_t>(-1)), 0);
+    Places places(sources());
+    EXPECT_EQ(places.temporaryFolders(), (std::vector<std::string>{root + "/tmp", root + "/var/tmp"}));
+    EXPECT_EQ(places.paths(Place::temporaryItems),
+              (std::vector<std::string>{root + "/private/var/folders", mine, mineToo}));
+}
+
+TEST_F(PlacesTest, DisksTheirTrashAndBrowsers) {
+    Places places(sources());
+    EXPECT_EQ(places.mountPoints(), (std::vector<std::string>{"/media/ada/My Passport", "/mnt/x"}));
+    const std::string uid = std::to_string(::getuid());
+    EXPECT_EQ(places.volumeTrashFolders(),
+              (std::vector<std::string>{"/media/ada/My Passport/.Trash/" + uid, "/media/ada/My Passport/.Trash-" + uid,
+                                        "/mnt/x/.Trash/" + uid, "/mnt/x/.Trash-" + uid}));
+
+    auto chrome = places.browser("com.google.Chrome");
+    ASSERT_TRUE(chrome);
+    EXPECT_EQ(chrome->profileRoots, std::vector<std::string>{real + "/.config/google-chrome"});
+    EXPECT_EQ(chrome->cacheRoots, std::vector<std::string>{real + "/.cache/google-chrome"});
+    auto firefox = places.browser("org.mozilla.firefox");
+    ASSERT_TRUE(firefox);
+    EXPECT_EQ(firefox->profileRoots, std::vector<std::string>{real + "/.mozilla/firefox"});
+    EXPECT_EQ(firefox->cacheRoots, std::vector<std::string>{real + "/.cache/mozilla/firefox"});
+    EXPECT_EQ(places.browser("com.brave.Browser")->profileRoots,
+              std::vector<std::string>{real + "/.config/BraveSoftware/Brave-Browser"});
+    EXPECT_FALSE(places.browser("com.apple.Safari"));
+    EXPECT_EQ(places.browsers().size(), 7u);
+}
+
+TEST_F(PlacesTest, AHomeDirectlyInTheRootHasNoFolderOfHomes) {
+    auto given = sources();
+    given.home = "/root";
+    Places places(given);
+    EXPECT_EQ(places.home(), "/root");
+    EXPECT_EQ(places.homeParent(), "");
+    EXPECT_EQ(places.paths(Place::userHomes), std::vector<std::string>{root + "/Users"});
+}
+
+TEST(PlacesProcessTest, TheProcessTableIsTheSandboxHome) {
+    const Places& places = Places::current();
+    EXPECT_EQ(&places, &Places::current());
+    EXPECT_EQ(places.home(), test::TestEnvironment::sandbox() + "/home");
+    EXPECT_EQ(places.xdgCacheHome(), test::TestEnvironment::sandbox() + "/home/.cache");
+    EXPECT_EQ(places.uid(), ::getuid());
+}
+
+TEST(PlacesMountTest, ADiskMountedLaterIsSeenOnTheNextRead) {
+    TempFolder folder;
+    const std::string point = folder.mkdir("later");
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        Places places(Places::Sources::current());
+        auto before = places.mountPoints();
+        if (std::find(before.begin(), before.end(), point) != before.end()) return "mounted before the mount";
+        if (!test::mountTmpfs(point)) return "could not mount";
+        auto after = places.mountPoints();
+        if (std::find(after.begin(), after.end(), point) == after.end()) return "the new mount was not seen";
+        if (::umount2(point.c_str(), MNT_DETACH) != 0) return "could not unmount";
+        auto gone = places.mountPoints();
+        if (std::find(gone.begin(), gone.end(), point) != gone.end()) return "the unmount was not seen";
+        return "";
+    });
+}
+
+}  // namespace
+}  // namespace vantry
