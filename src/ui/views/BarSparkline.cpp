@@ -1,6 +1,7 @@
 #include "ui/views/BarSparkline.h"
 
 #include "ui/BarSparklineGeometry.h"
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -18,7 +19,7 @@ BarSparkline::BarSparkline(std::vector<double> values, const Color& color, std::
       maxValue_(maxValue),
       bars_(bars),
       reference_(reference) {
-    AccessibleControl::installFactory();
+    hideFromAccessibility(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

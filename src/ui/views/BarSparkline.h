@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/Color.h"
-#include "ui/views/AccessibleControl.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -19,7 +18,7 @@ namespace vantry {
 // or the largest value. An optional dashed rule ("ink-muted" at 0.6, 3 on
 // 2 off) marks `reference`. Decoration only: no input, no animation, hidden
 // from assistive technology.
-class BarSparkline : public QWidget, public AccessibleControl {
+class BarSparkline : public QWidget {
     Q_OBJECT
 public:
     BarSparkline(std::vector<double> values, const Color& color, std::optional<double> maxValue, int bars,
@@ -33,9 +32,6 @@ public:
     std::optional<qreal> ruleY() const;
 
     QSize sizeHint() const override { return {70, 20}; }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
-    bool accessibilityHidden() const override { return true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/views/KeyCapLabel.h"
 
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -22,7 +23,7 @@ QFont capFont(const ViewEnvironment& environment) {
 
 KeyCapLabel::KeyCapLabel(const QString& key, bool onTint, QWidget* parent)
     : QWidget(parent), key_(key), onTint_(onTint) {
-    AccessibleControl::installFactory();
+    hideFromAccessibility(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

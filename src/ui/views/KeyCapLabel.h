@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/ViewEnvironment.h"
-#include "ui/views/AccessibleControl.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -16,7 +15,7 @@ namespace vantry {
 // edge: "ink-label" on "surface-card" with a "hairline" rim, or on a tinted
 // surface (`onTint`) white on white at 0.16 with a white rim at 0.30.
 // Hidden from assistive technology: the button or legend around speaks.
-class KeyCapLabel : public QWidget, public AccessibleControl {
+class KeyCapLabel : public QWidget {
     Q_OBJECT
 public:
     KeyCapLabel(const QString& key, bool onTint, QWidget* parent = nullptr);
@@ -32,9 +31,6 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    bool accessibilityHidden() const override { return true; }
 
     static constexpr double kPaddingX = 5;
     static constexpr double kMinimumWidth = 22;

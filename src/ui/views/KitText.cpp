@@ -78,10 +78,6 @@ void KitText::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
-void KitText::setAccessibilityHidden(bool hidden) {
-    hidden_ = hidden;
-}
-
 QFont KitText::fontFor(const FontSpec& font, const ViewEnvironment& environment) {
     FontSpec scaled = font;
     scaled.pixelSize = scaledPixelSize(font.pixelSize, environment.textScale);

@@ -33,7 +33,6 @@ public:
     void setMinimumScale(double scale);
     void setWraps(bool wraps);
     void setAlignment(Qt::Alignment alignment);
-    void setAccessibilityHidden(bool hidden);
 
     // The font at the current text size and, for one line, after shrinking
     // to the width the text has now.
@@ -52,7 +51,6 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return text_; }
-    bool accessibilityHidden() const override { return hidden_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,7 +65,6 @@ private:
     bool uppercase_ = false;
     double minimumScale_ = 1;
     bool wraps_ = false;
-    bool hidden_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

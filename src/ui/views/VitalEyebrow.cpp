@@ -1,5 +1,6 @@
 #include "ui/views/VitalEyebrow.h"
 
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -16,7 +17,7 @@ namespace vantry {
 VitalEyebrow::VitalEyebrow(std::optional<std::string> icon, QWidget* customIcon, const QString& label,
                            const Color& color, QWidget* parent)
     : QWidget(parent), icon_(std::move(icon)), customIcon_(customIcon), label_(label), color_(color) {
-    AccessibleControl::installFactory();
+    hideFromAccessibility(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (customIcon_) customIcon_->setParent(this);
 }

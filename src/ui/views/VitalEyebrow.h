@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/Color.h"
-#include "ui/views/AccessibleControl.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +16,7 @@ namespace vantry {
 // given (the symbol name is then ignored), else the symbol in `color` at the
 // caption size, else nothing (and no leading space). Hidden from assistive
 // technology: the reading it labels speaks for it.
-class VitalEyebrow : public QWidget, public AccessibleControl {
+class VitalEyebrow : public QWidget {
     Q_OBJECT
 public:
     VitalEyebrow(std::optional<std::string> icon, QWidget* customIcon, const QString& label, const Color& color,
@@ -32,9 +31,6 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    bool accessibilityHidden() const override { return true; }
 
     static constexpr int kSpacing = 4;
     static constexpr double kTracking = 0.6;
