@@ -19,6 +19,12 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (control_->accessibleHidden()) state.invisible = true;
+        return state;
+    }
+
     int childCount() const override { return control_->exposesChildren() ? QAccessibleWidget::childCount() : 0; }
     QAccessibleInterface* child(int index) const override {
         return control_->exposesChildren() ? QAccessibleWidget::child(index) : nullptr;

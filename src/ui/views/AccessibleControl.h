@@ -25,6 +25,9 @@ public:
     virtual void doAccessibleAction(const QString& action) { (void)action; }
     // False hides the control's children from the tree (one element).
     virtual bool exposesChildren() const { return false; }
+    // True for decoration that says nothing (artwork, an unlabelled gauge):
+    // reported invisible, so assistive technology passes it over.
+    virtual bool accessibleHidden() const { return false; }
 
     // Installs the factory (once).
     static void installFactory();
