@@ -1,6 +1,7 @@
 #include "ui/views/MarkParts.h"
 
 #include "ui/SvgPathReader.h"
+#include "ui/views/OutlinePath.h"
 #include "ui/views/ContinuousShape.h"
 
 #include <QPainterPathStroker>
@@ -97,23 +98,6 @@ std::array<MarkPart, 4> stateParts(MenuState state) {
 QTransform markTransform(const QSizeF& size) {
     const double scale = std::max(0.0, std::min(size.width(), size.height())) / kGrid;
     return QTransform(scale, 0, 0, scale, (size.width() - kGrid * scale) / 2, (size.height() - kGrid * scale) / 2);
-}
-
-QPainterPath painterPath(const Outline& outline) {
-    QPainterPath path;
-    auto at = [](const Outline::Point& point) { return QPointF(point.x, point.y); };
-    for (const Outline::Element& element : outline.elements) {
-        switch (element.kind) {
-        case Outline::Kind::move: path.moveTo(at(element.points[0])); break;
-        case Outline::Kind::line: path.lineTo(at(element.points[0])); break;
-        case Outline::Kind::quad: path.quadTo(at(element.points[0]), at(element.points[1])); break;
-        case Outline::Kind::cubic:
-            path.cubicTo(at(element.points[0]), at(element.points[1]), at(element.points[2]));
-            break;
-        case Outline::Kind::close: path.closeSubpath(); break;
-        }
-    }
-    return path;
 }
 
 }  // namespace vantry

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/MemoryCondition.h"
-#include "ui/Outline.h"
 #include "ui/VantryExpression.h"
 
 #include <QPainterPath>
@@ -30,8 +29,5 @@ std::array<MarkPart, 4> stateParts(MenuState state);
 // Design units into a frame of `size` at origin (0, 0): scaled uniformly by
 // its shorter side over 67 and centred.
 QTransform markTransform(const QSizeF& size);
-
-// An outline as a painter path (non-zero fill).
-QPainterPath painterPath(const Outline& outline);
 
 }  // namespace vantry
