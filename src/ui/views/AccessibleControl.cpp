@@ -21,7 +21,7 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (control_->accessibleHidden()) state.invisible = true;
+        if (control_->accessibilityHidden()) state.invisible = true;
         return state;
     }
 

@@ -25,9 +25,9 @@ public:
     virtual void doAccessibleAction(const QString& action) { (void)action; }
     // False hides the control's children from the tree (one element).
     virtual bool exposesChildren() const { return false; }
-    // True for decoration that says nothing (artwork, an unlabelled gauge):
-    // reported invisible, so assistive technology passes it over.
-    virtual bool accessibleHidden() const { return false; }
+    // True keeps the control itself out of what assistive technology reads
+    // (decoration, or a part another element speaks for).
+    virtual bool accessibilityHidden() const { return false; }
 
     // Installs the factory (once).
     static void installFactory();

@@ -33,7 +33,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
-    bool accessibleHidden() const override { return !axLabel_; }
+    bool accessibilityHidden() const override { return !axLabel_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

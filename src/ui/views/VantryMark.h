@@ -32,7 +32,7 @@ public:
     bool isAnimating() const;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
-    bool accessibleHidden() const override { return true; }
+    bool accessibilityHidden() const override { return true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

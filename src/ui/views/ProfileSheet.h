@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/views/ProfileData.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace vantry {
+
+// A profile as a 460 × 520 sheet: a close button at the top right, the
+// header (icon, title on one line, subtitle), the facts on a card (values
+// selectable, wrapping at the trailing edge) and, when there are any, the
+// action buttons. Every way out ends in `onClose`: the close button, and
+// each action right after it has run. Holds nothing else.
+class ProfileSheet : public QWidget {
+    Q_OBJECT
+public:
+    ProfileSheet(ProfileData data, std::function<void()> onClose, QWidget* parent = nullptr);
+
+    const ProfileData& data() const { return data_; }
+    QAbstractButton* closeButton() const { return close_; }
+    // The action buttons in order (empty when there are no actions).
+    QList<QAbstractButton*> actionButtons() const;
+
+    static constexpr QSize kSize{460, 520};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* header();
+    QWidget* facts();
+    QWidget* actions();
+
+    ProfileData data_;
+    std::function<void()> onClose_;
+    QAbstractButton* close_ = nullptr;
+    QWidget* actionsRow_ = nullptr;
+};
+
+}  // namespace vantry
