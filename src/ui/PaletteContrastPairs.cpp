@@ -85,6 +85,13 @@ std::vector<ContrastPair> buildPairs() {
                  .drawnBy = "text under the hover wash"});
         }
     }
+    // The mascot and the brand mark in their state colours; the paused app
+    // badge; the profile sheet's destructive action.
+    for (ColorName ground : kAccentGrounds) {
+        add({.ink = "green-accent", .ground = ground, .need = ContrastNeed::accent, .drawnBy = "mascot and brand mark"});
+    }
+    add({.ink = "surface-card", .ground = "ink-label", .need = ContrastNeed::accent, .drawnBy = "paused app badge"});
+    add({.ink = "red-text", .ground = "surface-fill", .drawnBy = "profile sheet destructive action"});
     return pairs;
 }
 

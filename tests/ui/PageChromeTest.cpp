@@ -6,6 +6,7 @@
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PageChromeBar.h"
+#include "ui/views/VantryButton.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -207,9 +208,15 @@ TEST_F(Chrome, PlacesTheSlotsInOrderAndTheHistoryFromAroundThePage) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(oldActions);
 
-    // A trailing view that draws nothing still takes its place.
+    // A trailing view that draws nothing still takes its place; a kit button
+    // of the chrome before is deleted cleanly.
+    pageChrome(page, std::nullopt, {{}, {}, [] { return new VantryButton; }, {}});
+    QPointer<QWidget> button = bar->actionsGroup()->findChild<VantryButton*>();
+    ASSERT_TRUE(button);
     pageChrome(page, std::nullopt, {{}, {}, {}, [] { return new QWidget; }});
     EXPECT_TRUE(bar->trailingGroup()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(button);
 
     // A history without titles gives no control at all.
     NavigationHistoryKey::write(window.get(), titled(std::nullopt, std::nullopt));

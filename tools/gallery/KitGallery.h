@@ -31,6 +31,13 @@ private:
     void addShadows();
     void addFadedEdges();
     void addAccents();
+    void addBrandMark();
+    void addMascot();
+    void addPageChrome();
+    void addPanes();
+    void addMeters();
+    void addSparkline();
+    void addProfile();
 
     QVBoxLayout* column_;
 };

@@ -22,7 +22,7 @@ namespace vantry {
 namespace {
 
 constexpr int kSpacing = 8;
-constexpr int kSearchWidth = 200;
+constexpr int kSearchWidth = 180;
 
 QWidget* group(QWidget* parent, const char* name) {
     auto* holder = new QWidget(parent);

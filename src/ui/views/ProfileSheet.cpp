@@ -26,20 +26,21 @@ namespace {
 
 constexpr int kIconSize = 46;
 
-QLabel* plainLabel(const std::string& text, const QFont& font, const QColor& color) {
+constexpr const char* kInkProperty = "vantry.profileInk";
+
+// A label of data, its ink named by a palette token so it follows the scheme.
+QLabel* plainLabel(const std::string& text, const QFont& font, ColorToken ink) {
     auto* label = new QLabel(QString::fromStdString(text));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, color);
-    label->setPalette(colours);
+    label->setProperty(kInkProperty, QString::fromUtf8(ink.name.name().data(), ink.name.name().size()));
     return label;
 }
 
 // A single line that ends in an ellipsis when it does not fit.
 class OneLine : public QWidget {
 public:
-    OneLine(QString text, QFont font, QColor color) : text_(std::move(text)), color_(std::move(color)) {
+    OneLine(QString text, QFont font, ColorToken ink) : text_(std::move(text)), ink_(ink) {
         setFont(font);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(font).height())));
@@ -54,13 +55,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setPen(color_);
+        painter.setPen(toQColor(KitEnvironment::of(this).color(ink_)));
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
     }
 
 private:
     QString text_;
-    QColor color_;
+    ColorToken ink_;
 };
 
 // The close button: the symbol alone, no chrome, 12 of padding around it.
@@ -166,12 +167,11 @@ QWidget* ProfileSheet::header() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new OneLine(QString::fromStdString(data_.title), kitFont(TextStyle::title2, FontWeight::bold, environment),
-                              toQColor(environment.color(tokens::inkLabel)));
+                              tokens::inkLabel);
     title->setObjectName("title");
     texts->addWidget(title);
     if (data_.subtitle) {
-        auto* subtitle = plainLabel(*data_.subtitle, kitFont(TextStyle::callout, environment),
-                                    toQColor(environment.color(tokens::inkMuted)));
+        auto* subtitle = plainLabel(*data_.subtitle, kitFont(TextStyle::callout, environment), tokens::inkMuted);
         subtitle->setObjectName("subtitle");
         texts->addWidget(subtitle);
     }
@@ -192,13 +192,12 @@ QWidget* ProfileSheet::facts() {
         auto* line = new QHBoxLayout(entry);
         line->setContentsMargins(0, 8, 0, 8);
         line->setSpacing(12);
-        auto* label = plainLabel(fact.label, kitFont(TextStyle::callout, environment),
-                                 toQColor(environment.color(tokens::inkMuted)));
+        auto* label = plainLabel(fact.label, kitFont(TextStyle::callout, environment), tokens::inkMuted);
         label->setObjectName("label");
         auto* value = plainLabel(fact.value,
                                  scaledFont(12, FontWeight::medium,
                                             fact.mono ? FontDesign::monospaced : FontDesign::standard, environment),
-                                 toQColor(environment.color(tokens::inkLabel)));
+                                 tokens::inkLabel);
         value->setObjectName("value");
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setWordWrap(true);
@@ -236,6 +235,22 @@ QWidget* ProfileSheet::actions() {
 QList<QAbstractButton*> ProfileSheet::actionButtons() const {
     if (!actionsRow_) return {};
     return actionsRow_->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool ProfileSheet::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::Polish) applyInks();
+    return QWidget::event(event);
+}
+
+void ProfileSheet::applyInks() {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const auto ink = ColorName::find(label->property(kInkProperty).toString().toStdString());
+        if (!ink) continue;
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, toQColor(environment.color(*ink)));
+        label->setPalette(colours);
+    }
 }
 
 void ProfileSheet::paintEvent(QPaintEvent*) {

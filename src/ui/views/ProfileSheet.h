@@ -28,9 +28,12 @@ public:
     static constexpr QSize kSize{460, 520};
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Labels of data take their inks from the sheet's scheme, now and on change.
+    void applyInks();
     QWidget* header();
     QWidget* facts();
     QWidget* actions();
