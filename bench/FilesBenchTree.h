@@ -1,35 +1,59 @@
 #pragma once
 
-// The deterministic tree the file benchmarks walk: 200,000 files in 5,000
-// folders (50 folders of 99 sub-folders each), 40 files a folder. Sizes are
-// spread log-uniformly over 0-256 KiB (most files small, as on a real disk,
-// and the whole tree stays in the page cache: about 4 GB), and about 8 % of
-// the files are copies of an earlier file. Built once and kept; a marker file
-// next to the tree records that it is complete.
+// The deterministic trees the file benchmarks walk, built once and kept.
+//
+// The 200,000-file tree: 5,000 folders (50 of 99 sub-folders each), 40 files
+// a folder, sizes spread log-uniformly over 0-256 KiB (most files small, as
+// on a real disk; about 4 GB, so it stays in the page cache), and about 8 %
+// of the files copies of an earlier one. The 800,000-file tree has the same
+// shape four times wider and files of at most 4 KiB: it is walked, never
+// read.
+//
+// A tree lives in a folder this code makes itself, under the trees folder
+// ($VANTRY_BENCH_TREES, else the user's cache). Its first file is a marker;
+// a folder without that marker is never written to, and nothing is ever
+// deleted: an unfinished tree is completed by writing its files again.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vantry::bench {
 
-inline constexpr int kTreeFiles = 200'000;
-inline constexpr int kTopFolders = 50;
-inline constexpr int kSubFolders = 99;
-inline constexpr int kFolders = kTopFolders + kTopFolders * kSubFolders;  // 5,000
-inline constexpr std::uint64_t kMaxSize = 256 * 1024;
-inline constexpr double kDuplicateShare = 0.08;
+struct TreeShape {
+    const char* name;  // its folder under the trees folder
+    int files;
+    int topFolders;
+    int subFolders;  // per top folder
+    std::uint64_t maxSize;
+    double duplicateShare;
+
+    constexpr int folders() const { return topFolders + topFolders * subFolders; }
+};
+
+inline constexpr TreeShape kTree200k{"files-200k", 200'000, 50, 99, 256 * 1024, 0.08};
+inline constexpr TreeShape kTree800k{"files-800k", 800'000, 200, 99, 4 * 1024, 0.0};
+
+// Kept for the benches written against the first tree.
+inline constexpr int kTreeFiles = kTree200k.files;
+inline constexpr int kFolders = kTree200k.folders();
+
+inline constexpr char kMarkerName[] = ".vantry-bench-tree";
 
 inline std::uint64_t splitmix(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -46,39 +70,39 @@ struct TreeFile {
     std::uint64_t contentSeed = 0;  // equal seeds and sizes give equal bytes
 };
 
-inline std::vector<std::string> treeFolders() {
+inline std::vector<std::string> treeFolders(const TreeShape& shape = kTree200k) {
     std::vector<std::string> folders;
-    folders.reserve(kFolders);
-    for (int top = 0; top < kTopFolders; ++top) {
+    folders.reserve(static_cast<std::size_t>(shape.folders()));
+    for (int top = 0; top < shape.topFolders; ++top) {
         char name[32];
-        std::snprintf(name, sizeof name, "d%02d", top);
+        std::snprintf(name, sizeof name, "d%03d", top);
         folders.emplace_back(name);
-        for (int sub = 0; sub < kSubFolders; ++sub) {
+        for (int sub = 0; sub < shape.subFolders; ++sub) {
             char child[48];
-            std::snprintf(child, sizeof child, "d%02d/s%02d", top, sub);
+            std::snprintf(child, sizeof child, "d%03d/s%02d", top, sub);
             folders.emplace_back(child);
         }
     }
     return folders;
 }
 
-inline std::vector<TreeFile> treePlan() {
-    auto folders = treeFolders();
+inline std::vector<TreeFile> treePlan(const TreeShape& shape = kTree200k) {
+    auto folders = treeFolders(shape);
     std::vector<TreeFile> files;
-    files.reserve(kTreeFiles);
+    files.reserve(static_cast<std::size_t>(shape.files));
     std::uint64_t state = 20'260'101;
     std::vector<std::size_t> originals;
-    for (int index = 0; index < kTreeFiles; ++index) {
+    for (int index = 0; index < shape.files; ++index) {
         TreeFile file;
         char name[32];
         std::snprintf(name, sizeof name, "/f%06d.bin", index);
         file.relative = folders[static_cast<std::size_t>(index) % folders.size()] + name;
-        if (!originals.empty() && unit(state) < kDuplicateShare) {
+        if (!originals.empty() && unit(state) < shape.duplicateShare) {
             const auto& original = files[originals[splitmix(state) % originals.size()]];
             file.size = original.size;
             file.contentSeed = original.contentSeed;
         } else {
-            file.size = static_cast<std::uint64_t>(std::exp(unit(state) * std::log(double(kMaxSize) + 1))) - 1;
+            file.size = static_cast<std::uint64_t>(std::exp(unit(state) * std::log(double(shape.maxSize) + 1))) - 1;
             file.contentSeed = splitmix(state);
             originals.push_back(files.size());
         }
@@ -87,11 +111,12 @@ inline std::vector<TreeFile> treePlan() {
     return files;
 }
 
+// Writes a planned file, never through a link someone left at its place.
 inline void writeContent(const std::string& path, std::uint64_t size, std::uint64_t seed) {
     std::vector<std::uint64_t> words((size + 7) / 8);
     std::uint64_t state = seed;
     for (auto& word : words) word = splitmix(state);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return;
     const char* data = reinterpret_cast<const char*>(words.data());
     std::uint64_t written = 0;
@@ -103,22 +128,54 @@ inline void writeContent(const std::string& path, std::uint64_t size, std::uint6
     ::close(fd);
 }
 
-// The tree's root folder: $VANTRY_BENCH_TREE, else a folder in the user's cache.
-inline std::string treeRoot() {
-    if (const char* given = std::getenv("VANTRY_BENCH_TREE"); given && *given) return given;
+// Where the trees live: $VANTRY_BENCH_TREES, else a folder in the user's cache.
+inline std::string treesFolder() {
+    if (const char* given = std::getenv("VANTRY_BENCH_TREES"); given && *given) return given;
     const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string base = cache && *cache ? cache : std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/.cache";
-    return base + "/vantry-bench/files-tree";
+    const char* home = std::getenv("HOME");
+    std::string base = cache && *cache ? cache : std::string(home ? home : "/tmp") + "/.cache";
+    return base + "/vantry-bench";
 }
 
-// Builds the tree unless a complete one is there; returns its root.
-inline std::string ensureTree() {
-    const std::string root = treeRoot();
-    const std::string marker = root + ".complete";
-    if (std::filesystem::exists(marker)) return root;
-    std::filesystem::remove_all(root);
-    for (const auto& folder : treeFolders()) std::filesystem::create_directories(root + "/" + folder);
-    const auto plan = treePlan();
+inline std::string treeRoot(const TreeShape& shape = kTree200k) { return treesFolder() + "/" + shape.name; }
+
+inline std::string describe(const TreeShape& shape) {
+    std::ostringstream text;
+    text << shape.files << " files in " << shape.folders() << " folders, at most " << shape.maxSize << " bytes, "
+         << shape.duplicateShare << " copies";
+    return text.str();
+}
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Builds the tree unless a complete one is there; its root, or why the
+// bench will not touch the place.
+inline std::expected<std::string, std::string> prepareTree(const TreeShape& shape) {
+    const std::string root = treeRoot(shape);
+    const std::string marker = root + "/" + kMarkerName;
+    const std::string complete = "complete: " + describe(shape) + "\n";
+    std::error_code error;
+    std::filesystem::create_directories(treesFolder(), error);
+    if (::mkdir(root.c_str(), 0755) == 0) {
+        std::ofstream(marker) << "building: " << describe(shape) << "\n";
+    } else if (errno != EEXIST) {
+        return std::unexpected("cannot make " + root);
+    }
+    struct stat info {};
+    if (::lstat(marker.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::unexpected(root + " was not made by this bench (no " + kMarkerName +
+                               "); set VANTRY_BENCH_TREES to another folder");
+    }
+    if (readText(marker) == complete) return root;
+
+    std::fprintf(stderr, "building %s (%s)...\n", root.c_str(), describe(shape).c_str());
+    for (const auto& folder : treeFolders(shape)) ::mkdir((root + "/" + folder).c_str(), 0755);
+    const auto plan = treePlan(shape);
     std::atomic<std::size_t> next{0};
     std::vector<std::jthread> writers;
     for (unsigned worker = 0; worker < std::max(1u, std::thread::hardware_concurrency() / 2); ++worker) {
@@ -129,8 +186,15 @@ inline std::string ensureTree() {
         });
     }
     writers.clear();
-    std::ofstream(marker) << kTreeFiles << " files in " << kFolders << " folders\n";
+    std::ofstream(marker, std::ios::trunc) << complete;
     return root;
+}
+
+// The 200,000-file tree's root; throws when the bench may not build it.
+inline std::string ensureTree() {
+    auto root = prepareTree(kTree200k);
+    if (!root) throw std::runtime_error(root.error());
+    return *root;
 }
 
 }  // namespace vantry::bench

@@ -131,6 +131,10 @@ if(VANTRY_BUILD_BENCH)
   if(benchmark_FOUND AND _bench_sources)
     add_executable(vantry_bench ${_bench_sources})
     target_link_libraries(vantry_bench PRIVATE vantry_views vantry_daemon benchmark::benchmark)
+    # The file engines alone, run by the file comparison bench as a process of its own.
+    add_executable(vantry_files_probe ${PROJECT_SOURCE_DIR}/bench/probe/FilesProbe.cpp)
+    target_link_libraries(vantry_files_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_files_probe)
   endif()
 endif()
 

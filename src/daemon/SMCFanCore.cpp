@@ -250,18 +250,25 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
     }
 
     // Recorded before the write, so a daemon that dies right after it still
-    // knows what to put back; a fan forced already keeps its first "before".
+    // knows what to put back. A fan still in the mode the daemon wrote keeps
+    // its first "before"; one another program has changed since is recorded
+    // anew, so that program's mode is the one that comes back.
     std::string modeFile = modeAttribute(fan, kind);
     bool added = false;
-    if (!record_.find(device, fan.number)) {
-        auto before = read(fan, modeFile);
-        std::string mode = before ? trimmed(*before) : std::string();
+    auto before = read(fan, modeFile);
+    std::string mode = before ? trimmed(*before) : std::string();
+    const ForcedFan* known = record_.find(device, fan.number);
+    if (!known || mode != known->written) {
         // A fan whose mode could not be put back is not forced at all.
         if (mode.empty() || !std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return {false, "Fan " + i + " isn't controllable on this Mac"};
         }
-        record_.put(ForcedFan{device, fan.number, modeFile, mode, "1"});
-        added = true;
+        // Unrecorded, it would stay forced should the daemon die.
+        if (!record_.put(ForcedFan{device, fan.number, modeFile, mode, "1"})) {
+            if (!known) record_.drop(device, fan.number);
+            return {false, "Fan " + i + " can't be forced: the helper could not note how to hand it back"};
+        }
+        added = !known;
     }
     if (!write(fan, modeFile, "1")) {
         if (added) record_.drop(device, fan.number);

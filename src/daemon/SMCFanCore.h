@@ -33,7 +33,8 @@ using FanAnswer = std::pair<bool, std::optional<std::string>>;
 // fan (its chip's device and channel), the mode it had and the mode written,
 // in the hand-back record; handing back puts a recorded fan's mode back only
 // while the fan still has the mode the daemon wrote (a later change is
-// someone else's), and never touches a fan it did not record.
+// someone else's), and never touches a fan it did not record. A fan that
+// cannot be recorded is not forced.
 //
 // Not thread-safe: every call runs under the engine's lock.
 class SMCFanCore {

@@ -37,4 +37,8 @@ struct RawNames<DiskCategoryID> {
 // The user-facing title of a category.
 std::string title(DiskCategoryID category);
 
+// Categories the all-files pool, the scan selection and the decision piles
+// leave out: apps are removed from the Applications section instead.
+constexpr bool isUnpooled(DiskCategoryID category) { return category == DiskCategoryID::apps; }
+
 }  // namespace vantry

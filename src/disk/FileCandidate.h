@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -43,6 +44,20 @@ struct ReviewFile {
 
     friend bool operator==(const ReviewFile&, const ReviewFile&) = default;
 };
+
+// In list order, the offered files of the category (of every category when
+// none is given) whose paths the user has not kept.
+template <class PathSet>
+std::vector<EvidencedFile> unkeptFiles(const std::vector<EvidencedFile>& files, std::optional<DiskCategoryID> category,
+                                       const PathSet& keptPaths) {
+    std::vector<EvidencedFile> result;
+    for (const auto& file : files) {
+        if (category && file.candidate.category != *category) continue;
+        if (keptPaths.contains(file.candidate.path)) continue;
+        result.push_back(file);
+    }
+    return result;
+}
 
 }  // namespace vantry
 

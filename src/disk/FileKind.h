@@ -11,6 +11,9 @@ struct FileKind {
     std::string title;
 
     friend bool operator==(const FileKind&, const FileKind&) = default;
+    // Kinds list by title alone; two kinds with one title are neither before
+    // nor after each other.
+    friend bool operator<(const FileKind& a, const FileKind& b) { return a.title < b.title; }
 };
 
 }  // namespace vantry

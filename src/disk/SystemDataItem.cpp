@@ -1,5 +1,6 @@
 #include "disk/SystemDataItem.h"
 
+#include "disk/DiskCategoryID.h"
 #include "disk/DiskWording.h"
 
 namespace vantry {
@@ -13,6 +14,27 @@ std::string title(SystemDataItem item) {
         case SystemDataItem::sleepImage: return "Sleep image";
         case SystemDataItem::logs: return "Logs & diagnostics";
         case SystemDataItem::swap: return "Swap";
+    }
+    return {};
+}
+
+std::string explanation(SystemDataItem item) {
+    switch (item) {
+        case SystemDataItem::localSnapshots:
+            return "Copies macOS keeps so you can revert recent changes. Removing them means you can't go back to an "
+                   "earlier version.";
+        case SystemDataItem::quietCaches: return "These apps aren't running, so the files won't be recreated.";
+        case SystemDataItem::liveCaches:
+            return "These files are recreated the next time you open the app, so removing them doesn't save space "
+                   "for long.";
+        case SystemDataItem::mailBodies:
+            return "Message text stored on this Mac. Attachments are counted under " + title(DiskCategoryID::mailAttachments) +
+                   ".";
+        case SystemDataItem::sleepImage: return "A copy of memory, written each time your Mac goes to sleep.";
+        case SystemDataItem::logs:
+            return "Reports about crashes and errors, used when you contact Apple Support. macOS clears these out on "
+                   "its own.";
+        case SystemDataItem::swap: return "Memory written to disk. macOS resizes this as needed.";
     }
     return {};
 }

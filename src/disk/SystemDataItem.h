@@ -22,5 +22,7 @@ constexpr bool isRequiredByMacOS(SystemDataItem item) {
 }
 
 std::string title(SystemDataItem item);
+// The sentence under the title that says what the part is and what removing it costs.
+std::string explanation(SystemDataItem item);
 
 }  // namespace vantry

@@ -5,11 +5,13 @@
 #include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
 #include "files/FileIdentity.h"
+#include "files/FolderReader.h"
 #include "files/PathResolution.h"
+#include "files/PathText.h"
+#include "platform/FileStatus.h"
 #include "platform/SystemRoot.h"
 
 #include <dirent.h>
-#include <fts.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -59,26 +61,30 @@ bool staysInPlace(const std::string& path, const std::string& home) {
 }
 
 // Walks a folder without following links; `visit` sees every entry below
-// it. Reports cancellation, polled every 128 entries.
+// it (its folder, its name and its status when that could be read). Folders
+// are opened by path, through FolderDescent when deep. Reports cancellation,
+// polled every 128 entries.
 template <class Visit>
 std::expected<bool, DetectorFSError> walkBelow(const std::string& folder, const std::stop_token& cancel, Visit visit) {
-    std::string rootArgument = folder;
-    char* arguments[] = {rootArgument.data(), nullptr};
-    FTS* walk = ::fts_open(arguments, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
-    if (!walk) return false;
+    std::vector<std::string> folders{folder};
+    std::vector<std::string> children;
     std::int64_t count = 0;
-    while (FTSENT* entry = ::fts_read(walk)) {
-        if (entry->fts_level == FTS_ROOTLEVEL || entry->fts_info == FTS_DP || entry->fts_info == FTS_DNR ||
-            entry->fts_info == FTS_ERR) {
-            continue;
+    while (!folders.empty()) {
+        std::string current = std::move(folders.back());
+        folders.pop_back();
+        FolderReader reader(current, false);
+        if (!reader.isOpen()) continue;
+        children.clear();
+        while (const auto* entry = reader.next()) {
+            if (++count % kCancelCheckInterval == 0 && cancel.stop_requested()) {
+                return std::unexpected(DetectorFSError::cancelled);
+            }
+            auto status = FileStatus::readAt(reader.fd(), entry->d_name);
+            visit(current, std::string_view(entry->d_name), status ? &*status : nullptr);
+            if (status && status->isDirectory()) children.push_back(joinPath(current, entry->d_name));
         }
-        if (++count % kCancelCheckInterval == 0 && cancel.stop_requested()) {
-            ::fts_close(walk);
-            return std::unexpected(DetectorFSError::cancelled);
-        }
-        visit(*entry);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) folders.push_back(std::move(*child));
     }
-    ::fts_close(walk);
     return true;
 }
 
@@ -148,8 +154,8 @@ std::expected<std::optional<Date>, DetectorFSError> DetectorFS::newestModificati
                                                                                    std::stop_token cancel) {
     std::optional<Date> newest = modificationDate(folder);
     if (!newest || !isExistingFolder(folder)) return newest;
-    auto walked = walkBelow(folder, cancel, [&](const FTSENT& entry) {
-        if (entry.fts_info != FTS_NS && entry.fts_statp) keepNewest(newest, dateOf(entry.fts_statp->st_mtim));
+    auto walked = walkBelow(folder, cancel, [&](const std::string&, std::string_view, const FileStatus* status) {
+        if (status) keepNewest(newest, status->modified);
     });
     if (!walked) return std::unexpected(walked.error());
     return newest;
@@ -181,12 +187,9 @@ std::optional<Date> DetectorFS::newestVisibleModification(const std::string& giv
 std::expected<std::vector<std::string>, DetectorFSError> DetectorFS::regularFiles(const std::string& folder,
                                                                                   std::stop_token cancel) {
     std::vector<std::string> files;
-    const std::size_t rootLength = folder.size();
-    auto walked = walkBelow(folder, cancel, [&](const FTSENT& entry) {
-        if (entry.fts_info != FTS_F) return;
-        std::string_view relative(entry.fts_path + rootLength, entry.fts_pathlen - rootLength);
-        while (relative.starts_with('/')) relative.remove_prefix(1);
-        files.push_back(folder + "/" + std::string(relative));
+    auto walked = walkBelow(folder, cancel, [&](const std::string& parent, std::string_view name,
+                                                const FileStatus* status) {
+        if (status && status->isRegular()) files.push_back(joinPath(parent, name));
     });
     if (!walked) return std::unexpected(walked.error());
     std::sort(files.begin(), files.end());

@@ -1,13 +1,14 @@
 #include "files/DirectorySizer.h"
 
+#include "files/FolderDescent.h"
+#include "files/FolderReader.h"
 #include "files/PathResolution.h"
+#include "files/PathText.h"
 #include "platform/ConcurrentPerform.h"
+#include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/SystemRoot.h"
-
-#include <fts.h>
-#include <sys/stat.h>
 
 #include <mutex>
 #include <set>
@@ -25,8 +26,13 @@ std::string mountTableRoot;
 constexpr std::int64_t kStopCheckInterval = 128;
 constexpr std::int64_t kBeaconInterval = 64;
 
-std::int64_t allocatedBytes(const struct stat& info) {
-    return S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_blocks) * 512 : 0;
+std::int64_t allocatedBytes(const FileStatus& status) {
+    return status.isRegular() ? status.allocatedBytes.value_or(0) : 0;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 std::set<std::string> mountPoints() {
@@ -94,80 +100,72 @@ std::optional<DirectorySizer::Reach> DirectorySizer::reach(const std::string& gi
 
     // The path itself is never followed: a link, to a file or to a folder,
     // counts as one link not followed.
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return Reach{};
-    if (S_ISLNK(info.st_mode)) {
-        struct stat target {};
-        if (::stat(path.c_str(), &target) != 0) return Reach{};  // nothing exists behind it
+    auto status = statusAt(path);
+    if (!status) return Reach{};
+    if (status->type == FileStatus::Type::symlink) {
+        if (!statusAt(path, true)) return Reach{};  // nothing exists behind it
         return Reach{0, 0, 1};
     }
-    if (!S_ISDIR(info.st_mode)) return Reach{allocatedBytes(info), 0, 0};
+    if (!status->isDirectory()) return Reach{allocatedBytes(*status), 0, 0};
 
-    std::string rootArgument = path;
-    char* arguments[] = {rootArgument.data(), nullptr};
-    FTS* walk = ::fts_open(arguments, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
-    if (!walk) return Reach{0, 1, 0};
-
-    // Mount points are real paths; entries below the root contain no links.
-    const std::string resolvedRoot = resolveSymbolicLinks(path);
-    const std::size_t rootLength = rootArgument.size();
+    // Folders are opened one at a time by path (through FolderDescent when
+    // deep), depth first; the root as given, so "alias/" reaches the folder. Mount points are real paths, so each folder also
+    // carries its path with the root's links resolved; nothing below the
+    // root is a link.
+    struct Folder {
+        std::string path;
+        std::string resolved;
+        std::uint64_t device = 0;
+    };
+    std::vector<Folder> folders{{path, resolveSymbolicLinks(path), status->device}};
     Reach result;
     std::int64_t items = 0;
     std::int64_t bytesReported = 0;
     std::optional<std::set<std::string>> mounts;
-    bool stopped = false;
-    while (FTSENT* entry = ::fts_read(walk)) {
-        if (entry->fts_info == FTS_DP) continue;
-        if (entry->fts_info == FTS_DNR || entry->fts_info == FTS_ERR) {
-            ++result.unreadable;  // a folder that could not be opened, or an error on the way
+    std::vector<Folder> children;
+    while (!folders.empty()) {
+        Folder folder = std::move(folders.back());
+        folders.pop_back();
+        FolderReader reader(folder.path, false);
+        if (!reader.isOpen()) {
+            ++result.unreadable;  // a folder that could not be opened
             continue;
         }
-        if (entry->fts_level == FTS_ROOTLEVEL) continue;
-
-        ++items;
-        if (items % kStopCheckInterval == 0) {
-            bool stopRequested = stop ? stop->stopped() : cancel.stop_requested();
-            if (stopRequested) {
-                stopped = true;
-                break;
+        children.clear();
+        while (const auto* entry = reader.next()) {
+            ++items;
+            if (items % kStopCheckInterval == 0) {
+                bool stopRequested = stop ? stop->stopped() : cancel.stop_requested();
+                if (stopRequested) return std::nullopt;
             }
-        }
-        if (hand.beacon && items % kBeaconInterval == 0) {
-            std::string folder(entry->fts_path, entry->fts_pathlen - entry->fts_namelen);
-            if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-            hand.beacon->note(folder, std::string(entry->fts_name, entry->fts_namelen), kBeaconInterval,
-                              result.bytes - bytesReported, hand.lane);
-            bytesReported = result.bytes;
-        }
-
-        switch (entry->fts_info) {
-            case FTS_F:
-                result.bytes += allocatedBytes(*entry->fts_statp);
-                break;
-            case FTS_SL:
-            case FTS_SLNONE:
+            if (hand.beacon && items % kBeaconInterval == 0) {
+                hand.beacon->note(withoutTrailingSlash(folder.path), std::string(entry->d_name), kBeaconInterval,
+                                  result.bytes - bytesReported, hand.lane);
+                bytesReported = result.bytes;
+            }
+            auto found = FileStatus::readAt(reader.fd(), entry->d_name);
+            if (!found) continue;  // an entry whose facts cannot be read counts nothing
+            if (found->isRegular()) {
+                result.bytes += allocatedBytes(*found);
+            } else if (found->type == FileStatus::Type::symlink) {
                 ++result.linksNotFollowed;
-                break;
-            case FTS_D: {
-                // A volume mounted inside the folder is not entered.
-                bool otherDevice = entry->fts_parent && entry->fts_parent->fts_statp &&
-                                   entry->fts_statp->st_dev != entry->fts_parent->fts_statp->st_dev;
-                if (!otherDevice) {
-                    // Bind mounts keep the device; the mount table knows them.
+            } else if (found->isDirectory()) {
+                Folder child{joinPath(folder.path, entry->d_name), joinPath(folder.resolved, entry->d_name),
+                             found->device};
+                // A volume mounted inside the folder is not entered; bind
+                // mounts keep the device, the mount table knows them.
+                bool mounted = found->device != folder.device || found->isMountRoot;
+                if (!mounted) {
                     if (!mounts) mounts = mountPoints();
-                    std::string_view below(entry->fts_path + rootLength, entry->fts_pathlen - rootLength);
-                    while (below.starts_with('/')) below.remove_prefix(1);
-                    otherDevice = mounts->contains(resolvedRoot + (resolvedRoot == "/" ? "" : "/") + std::string(below));
+                    mounted = mounts->contains(child.resolved);
                 }
-                if (otherDevice) ::fts_set(walk, entry, FTS_SKIP);
-                break;
+                if (!mounted) children.push_back(std::move(child));
             }
-            default:
-                break;  // entries whose facts cannot be read count nothing
         }
+        if (reader.failed()) ++result.unreadable;
+        // Reversed, so the first sub-folder is walked next.
+        for (auto child = children.rbegin(); child != children.rend(); ++child) folders.push_back(std::move(*child));
     }
-    ::fts_close(walk);
-    if (stopped) return std::nullopt;
     if (hand.beacon) hand.beacon->add(items % kBeaconInterval, result.bytes - bytesReported, hand.lane);
     return result;
 }

@@ -1,18 +1,22 @@
 #include "files/FileDigest.h"
 
+#include "files/ConcurrentReads.h"
+#include "files/FolderDescent.h"
+#include "files/InventoryItems.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/QuietFile.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <unordered_set>
+#include <tuple>
 
 namespace vantry {
 
@@ -44,9 +48,30 @@ struct ContextFree {
 };
 
 // One reading buffer per worker thread, so hashing never allocates per file.
-std::vector<unsigned char>& chunkBuffer() {
-    thread_local std::vector<unsigned char> buffer(static_cast<std::size_t>(FileDigest::chunkLength));
-    return buffer;
+// Mapped on its own: only the pages a read fills become resident, and all of
+// them go back to the system when the worker ends, not to an idle arena.
+class ChunkBuffer {
+public:
+    ChunkBuffer() {
+        void* mapped = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) data_ = static_cast<unsigned char*>(mapped);
+    }
+    ~ChunkBuffer() {
+        if (data_) ::munmap(data_, kSize);
+    }
+    ChunkBuffer(const ChunkBuffer&) = delete;
+    ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+
+    unsigned char* data() const { return data_; }
+
+private:
+    static constexpr std::size_t kSize = static_cast<std::size_t>(FileDigest::chunkLength);
+    unsigned char* data_ = nullptr;
+};
+
+unsigned char* chunkBuffer() {
+    thread_local ChunkBuffer buffer;
+    return buffer.data();
 }
 
 std::string groupKey(std::int64_t length, const std::string& digest) { return std::to_string(length) + "-" + digest; }
@@ -71,24 +96,24 @@ EVP_MD_CTX* threadContext() {
     return context.get();
 }
 
-std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bool wholeContent,
-                                const FileDigest::CancelCheck& isCancelled) {
-    QuietFile file(path, false);
-    if (!file.isOpen()) return std::nullopt;
-    off_t end = ::lseek(file.fd(), 0, SEEK_END);
+// Hashes an open file's first `prefix` bytes, or all of it.
+std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
+                               const FileDigest::CancelCheck& isCancelled) {
+    off_t end = ::lseek(fd, 0, SEEK_END);
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
 
     EVP_MD_CTX* context = threadContext();
     if (!context || EVP_DigestInit_ex(context, sha256(), nullptr) != 1) return std::nullopt;
-    auto& buffer = chunkBuffer();
+    unsigned char* buffer = chunkBuffer();
+    if (!buffer) return std::nullopt;
     std::int64_t hashed = 0;
     while (hashed < wanted) {
         if (isCancelled && isCancelled()) return std::nullopt;
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, FileDigest::chunkLength));
-        ssize_t got = ::pread(file.fd(), buffer.data(), size, hashed);
+        ssize_t got = ::pread(fd, buffer, size, hashed);
         if (got <= 0) break;
-        EVP_DigestUpdate(context, buffer.data(), static_cast<std::size_t>(got));
+        EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(got));
         hashed += got;
     }
     if (hashed != wanted) return std::nullopt;
@@ -98,59 +123,254 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
     return value;
 }
 
-// Digests of the given paths by position (nothing where a digest failed),
-// with the ladder's progress rule; empty when cancelled.
-std::vector<std::optional<Sha256>> digestPaths(const std::vector<const std::string*>& paths, std::int64_t prefix,
-                                               bool wholeContent, const FileDigest::Progress& progress,
-                                               const FileDigest::CancelCheck& isCancelled) {
-    std::vector<std::optional<Sha256>> digests(paths.size());
-    if (paths.empty()) return digests;
-    std::mutex progressMutex;
-    int finished = 0;
-    const int total = static_cast<int>(paths.size());
-    concurrentPerform(paths.size(), [&](std::size_t index) {
-        if (isCancelled && isCancelled()) return;
-        digests[index] = rawDigest(*paths[index], prefix, wholeContent, isCancelled);
-        if (progress) {
-            int count;
-            {
-                std::lock_guard lock(progressMutex);
-                count = ++finished;
-            }
-            if (count % 64 == 0 || count == total) progress(count, total);
-        }
-    });
-    if (isCancelled && isCancelled()) return {};
-    return digests;
+// Where a candidate lies: the folder part of its path as written ("" for a
+// bare name) and its last component.
+struct Place {
+    std::string_view folder;
+    std::string_view name;
+};
+
+Place placeOfPath(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {{}, path};
+    return {slash == 0 ? path.substr(0, 1) : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-struct DevIno {
-    std::uint64_t device;
-    std::uint64_t inode;
-    bool operator==(const DevIno&) const = default;
+// Reaches files one folder at a time: the folder of the last file stays
+// open, so the files of one folder cost a one-name lookup each rather than
+// a whole path, and a deep folder is opened through FolderDescent once.
+class FolderCursor {
+public:
+    FolderCursor() = default;
+    ~FolderCursor() { close(); }
+    FolderCursor(const FolderCursor&) = delete;
+    FolderCursor& operator=(const FolderCursor&) = delete;
+
+    std::expected<FileStatus, int> status(const Place& place) {
+        if (!enter(place.folder)) return std::unexpected(error_);
+        return FileStatus::readAt(fd_, nameOf(place));
+    }
+
+    // Read-only, never through a final link, without moving the access time.
+    std::optional<QuietFile> open(const Place& place) {
+        if (!enter(place.folder)) return std::nullopt;
+        QuietFile file(fd_, nameOf(place), false, false);
+        if (!file.isOpen()) return std::nullopt;
+        return file;
+    }
+
+private:
+    bool enter(std::string_view folder) {
+        if (entered_ && folder == folder_) return fd_ != -1;
+        close();
+        folder_.assign(folder);
+        entered_ = true;
+        if (folder_.empty()) {
+            fd_ = AT_FDCWD;
+            return true;
+        }
+        auto opened = FolderDescent::descend(AT_FDCWD, folder_, true);
+        if (!opened) {
+            error_ = opened.error();
+            return false;
+        }
+        fd_ = *opened;
+        return true;
+    }
+    const char* nameOf(const Place& place) {
+        name_.assign(place.name);
+        return name_.c_str();
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        entered_ = false;
+    }
+
+    std::string folder_;
+    std::string name_;
+    int fd_ = -1;
+    int error_ = ENOENT;
+    bool entered_ = false;
 };
-struct DevInoHash {
-    std::size_t operator()(const DevIno& key) const { return std::hash<std::uint64_t>{}(key.inode * 31 + key.device); }
-};
+
+std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bool wholeContent,
+                                const FileDigest::CancelCheck& isCancelled) {
+    // A deep file is reached through its folders, like the walk reached it.
+    auto file = openQuietly(path, false);
+    if (!file) return std::nullopt;
+    return hashFile(file->fd(), prefix, wholeContent, isCancelled);
+}
+
+// Files a worker takes at once, in the order given: neighbours in a walk
+// share a folder, which then stays open for all of them.
+constexpr std::size_t kFilesPerTake = 32;
+
+// Digests the files in the order `order` gives (positions into the files),
+// handing each digest made to `done(index, digest)` on the worker that made
+// it, with the ladder's progress rule. False when cancelled.
+template <class PlaceOf, class Done>
+bool digestFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf, std::int64_t prefix,
+                 bool wholeContent, const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled,
+                 const Done& done) {
+    std::mutex progressMutex;
+    int finished = 0;
+    const int total = static_cast<int>(order.size());
+    const std::size_t takes = (order.size() + kFilesPerTake - 1) / kFilesPerTake;
+    concurrentReads(takes, [&](std::size_t take) {
+        FolderCursor cursor;
+        const std::size_t end = std::min(order.size(), (take + 1) * kFilesPerTake);
+        for (std::size_t position = take * kFilesPerTake; position < end; ++position) {
+            if (isCancelled && isCancelled()) return;
+            const std::uint32_t index = order[position];
+            if (auto file = cursor.open(placeOf(index))) {
+                if (auto digest = hashFile(file->fd(), prefix, wholeContent, isCancelled)) done(index, *digest);
+            }
+            if (progress) {
+                int count;
+                {
+                    std::lock_guard lock(progressMutex);
+                    count = ++finished;
+                }
+                if (count % 64 == 0 || count == total) progress(count, total);
+            }
+        }
+    });
+    return !(isCancelled && isCancelled());
+}
+
+std::vector<std::uint32_t> inOrder(std::size_t count) {
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t index = 0; index < count; ++index) order[index] = static_cast<std::uint32_t>(index);
+    return order;
+}
 
 // One file in the ladder: its candidate's position and its measured length.
 struct Rung {
-    std::size_t candidate;
+    std::uint32_t candidate;
     std::int64_t length;
-    Sha256 digest{};
 };
 
-// The members of every run of two or more equal elements of a sorted list.
-template <class Same>
-std::vector<Rung> runsOfTwoOrMore(const std::vector<Rung>& sorted, Same same) {
-    std::vector<Rung> kept;
-    for (std::size_t first = 0; first < sorted.size();) {
+// The ladder over any list of candidates: `placeOf(i)` tells where
+// candidate i lies and `pathOf(i)` gives its path.
+template <class PlaceOf, class PathOf>
+std::unordered_map<std::string, std::string> climb(std::size_t count, const PlaceOf& placeOf, const PathOf& pathOf,
+                                                   const FileDigest::Progress& progress,
+                                                   const FileDigest::CancelCheck& isCancelled) {
+    std::unordered_map<std::string, std::string> confirmed;
+    std::size_t collisions = 0;
+    auto finish = [&] {
+        diskLog().info("duplicate ladder: {} files, {} length collisions, {} confirmed identical", count, collisions,
+                       confirmed.size());
+        return std::move(confirmed);
+    };
+
+    // Measure: regular files of one byte or more, read as themselves (a link
+    // is never hashed as its target).
+    struct Seen {
+        std::int64_t length = 0;  // 0: not taking part
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint32_t candidate = 0;
+    };
+    std::vector<Seen> seen(count);
+    const std::size_t slice = 512;
+    concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {
+        FolderCursor cursor;
+        const std::size_t end = std::min(count, (block + 1) * slice);
+        for (std::size_t index = block * slice; index < end; ++index) {
+            auto status = cursor.status(placeOf(index));
+            seen[index].candidate = static_cast<std::uint32_t>(index);
+            if (status && status->isRegular() && status->size >= 1) {
+                seen[index].length = status->size;
+                seen[index].device = status->device;
+                seen[index].inode = status->inode;
+            }
+        }
+    });
+    std::erase_if(seen, [](const Seen& file) { return file.length == 0; });
+
+    // Length rung. Two names of one file-system object (hard links) are one
+    // file, kept under the name given first.
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return std::tie(a.length, a.device, a.inode, a.candidate) < std::tie(b.length, b.device, b.inode, b.candidate);
+    });
+    std::vector<Rung> collided;
+    for (std::size_t first = 0; first < seen.size();) {
         std::size_t last = first + 1;
-        while (last < sorted.size() && same(sorted[first], sorted[last])) ++last;
-        if (last - first >= 2) kept.insert(kept.end(), sorted.begin() + first, sorted.begin() + last);
+        while (last < seen.size() && seen[last].length == seen[first].length) ++last;
+        std::size_t start = collided.size();
+        for (std::size_t index = first; index < last; ++index) {
+            bool sameObject = index > first && seen[index].device == seen[index - 1].device &&
+                              seen[index].inode == seen[index - 1].inode;
+            if (!sameObject) collided.push_back(Rung{seen[index].candidate, seen[index].length});
+        }
+        if (collided.size() - start < 2) collided.resize(start);
         first = last;
     }
-    return kept;
+    std::vector<Seen>().swap(seen);  // "= {}" would keep the storage
+    collisions = collided.size();
+    if (collided.empty()) return finish();
+    if (isCancelled && isCancelled()) return finish();
+
+    // One rung: digests of the files, then the runs of two or more files with
+    // equal length and digest, in that order.
+    struct Hashed {
+        Sha256 digest;
+        std::uint32_t file = 0;  // index into the rung's files
+        bool made = false;
+    };
+    auto rung = [&](const std::vector<Rung>& files, bool wholeContent, const FileDigest::Progress& report) {
+        // Read in the candidates' order, which keeps a folder's files together.
+        std::vector<std::uint32_t> order = inOrder(files.size());
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return files[a].candidate < files[b].candidate; });
+        // One slot per file, written by the worker that hashed it.
+        std::vector<Hashed> hashed(files.size());
+        bool finished = digestFiles(order, [&](std::uint32_t index) { return placeOf(files[index].candidate); },
+                                    FileDigest::prefixLength, wholeContent, report, isCancelled,
+                                    [&](std::size_t index, const Sha256& digest) {
+                                        hashed[index] = Hashed{digest, static_cast<std::uint32_t>(index), true};
+                                    });
+        std::vector<std::uint32_t>().swap(order);
+        if (!finished) return std::vector<Hashed>{};
+        std::erase_if(hashed, [](const Hashed& file) { return !file.made; });
+        auto key = [&](const Hashed& file) {
+            return std::tie(files[file.file].length, file.digest, files[file.file].candidate);
+        };
+        std::sort(hashed.begin(), hashed.end(), [&](const Hashed& a, const Hashed& b) { return key(a) < key(b); });
+        // Keep the runs of two or more with equal length and digest.
+        auto same = [&](const Hashed& a, const Hashed& b) {
+            return files[a.file].length == files[b.file].length && a.digest == b.digest;
+        };
+        std::size_t kept = 0;
+        for (std::size_t first = 0; first < hashed.size();) {
+            std::size_t last = first + 1;
+            while (last < hashed.size() && same(hashed[first], hashed[last])) ++last;
+            if (last - first >= 2) {
+                for (std::size_t index = first; index < last; ++index) hashed[kept++] = hashed[index];
+            }
+            first = last;
+        }
+        hashed.resize(kept);
+        hashed.shrink_to_fit();
+        return hashed;
+    };
+
+    // Prefix rung, then the whole rung over its survivors.
+    if (progress) progress(0, static_cast<int>(collided.size()));
+    std::vector<Rung> survivors;
+    {
+        auto prefixed = rung(collided, false, progress);
+        survivors.reserve(prefixed.size());
+        for (const auto& file : prefixed) survivors.push_back(collided[file.file]);
+    }
+    std::vector<Rung>().swap(collided);
+    for (const auto& file : rung(survivors, true, {})) {
+        const Rung& survivor = survivors[file.file];
+        confirmed[pathOf(survivor.candidate)] = groupKey(survivor.length, digestText(file.digest));
+    }
+    return finish();
 }
 
 }  // namespace
@@ -166,97 +386,35 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
                                                                        std::int64_t prefix, bool wholeContent,
                                                                        const Progress& progress,
                                                                        const CancelCheck& isCancelled) {
-    std::vector<const std::string*> paths;
-    paths.reserve(files.size());
-    for (const auto& file : files) paths.push_back(&file.file.path);
-    auto digests = digestPaths(paths, prefix, wholeContent, progress, isCancelled);
+    auto placeOf = [&](std::uint32_t index) { return placeOfPath(files[index].file.path); };
+    std::mutex resultsMutex;
     std::vector<std::pair<std::size_t, std::string>> results;
-    for (std::size_t index = 0; index < digests.size(); ++index) {
-        if (digests[index]) results.emplace_back(index, digestText(*digests[index]));
-    }
+    bool finished = digestFiles(inOrder(files.size()), placeOf, prefix, wholeContent, progress, isCancelled,
+                                [&](std::size_t index, const Sha256& digest) {
+                                    std::string text = digestText(digest);
+                                    std::lock_guard lock(resultsMutex);
+                                    results.emplace_back(index, std::move(text));
+                                });
+    if (!finished) return {};
     return results;
 }
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(
     const std::vector<FileCandidate>& candidates, const Progress& progress, const CancelCheck& isCancelled) {
-    std::unordered_map<std::string, std::string> confirmed;
-    std::size_t collisions = 0;
-    auto finish = [&] {
-        diskLog().info("duplicate ladder: {} files, {} length collisions, {} confirmed identical", candidates.size(),
-                       collisions, confirmed.size());
-        return confirmed;
+    auto placeOf = [&](std::size_t index) { return placeOfPath(candidates[index].path); };
+    auto pathOf = [&](std::size_t index) { return candidates[index].path; };
+    return climb(candidates.size(), placeOf, pathOf, progress, isCancelled);
+}
+
+std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(const InventoryItems& items,
+                                                                        const Progress& progress,
+                                                                        const CancelCheck& isCancelled) {
+    auto placeOf = [&](std::size_t index) {
+        auto [folder, name] = items.pathParts(index);
+        return Place{folder, name};
     };
-
-    // Measure: regular files of one byte or more, read as themselves (a link
-    // is never hashed as its target), one entry per file-system object.
-    struct Seen {
-        bool regular = false;
-        DevIno object{};
-        std::int64_t length = 0;
-    };
-    std::vector<Seen> seen(candidates.size());
-    const std::size_t slice = 512;
-    concurrentPerform((candidates.size() + slice - 1) / slice, [&](std::size_t block) {
-        const std::size_t end = std::min(candidates.size(), (block + 1) * slice);
-        for (std::size_t index = block * slice; index < end; ++index) {
-            auto status = FileStatus::read(candidates[index].path);
-            if (status && status->isRegular() && status->size >= 1) {
-                seen[index] = Seen{true, DevIno{status->device, status->inode}, status->size};
-            }
-        }
-    });
-    std::vector<Rung> measured;
-    measured.reserve(candidates.size());
-    {
-        std::unordered_set<DevIno, DevInoHash> objects;
-        objects.reserve(candidates.size());
-        for (std::size_t index = 0; index < candidates.size(); ++index) {
-            if (seen[index].regular && objects.insert(seen[index].object).second) {
-                measured.push_back(Rung{index, seen[index].length});
-            }
-        }
-    }
-    seen = {};
-
-    // Length rung.
-    std::stable_sort(measured.begin(), measured.end(),
-                     [](const Rung& a, const Rung& b) { return a.length < b.length; });
-    std::vector<Rung> collided =
-        runsOfTwoOrMore(measured, [](const Rung& a, const Rung& b) { return a.length == b.length; });
-    measured = {};
-    collisions = collided.size();
-    if (collided.empty()) return finish();
-    if (isCancelled && isCancelled()) return finish();
-
-    auto rung = [&](std::vector<Rung>& files, bool wholeContent, const Progress& report) {
-        std::vector<const std::string*> paths;
-        paths.reserve(files.size());
-        for (const auto& file : files) paths.push_back(&candidates[file.candidate].path);
-        auto digests = digestPaths(paths, prefixLength, wholeContent, report, isCancelled);
-        std::vector<Rung> hashed;
-        hashed.reserve(files.size());
-        for (std::size_t index = 0; index < digests.size(); ++index) {
-            if (!digests[index]) continue;
-            files[index].digest = *digests[index];
-            hashed.push_back(files[index]);
-        }
-        std::sort(hashed.begin(), hashed.end(), [](const Rung& a, const Rung& b) {
-            return a.length != b.length ? a.length < b.length : a.digest < b.digest;
-        });
-        return runsOfTwoOrMore(hashed, [](const Rung& a, const Rung& b) {
-            return a.length == b.length && a.digest == b.digest;
-        });
-    };
-
-    // Prefix rung, then the whole rung over its survivors.
-    if (progress) progress(0, static_cast<int>(collided.size()));
-    std::vector<Rung> survivors = rung(collided, false, progress);
-    collided = {};
-    std::vector<Rung> identical = rung(survivors, true, {});
-    for (const auto& file : identical) {
-        confirmed[candidates[file.candidate].path] = groupKey(file.length, digestText(file.digest));
-    }
-    return finish();
+    auto pathOf = [&](std::size_t index) { return items.path(index); };
+    return climb(items.size(), placeOf, pathOf, progress, isCancelled);
 }
 
 }  // namespace vantry

@@ -14,6 +14,8 @@
 
 namespace vantry {
 
+class InventoryItems;
+
 // Decides which files are byte-for-byte identical, reading as little as it
 // can: equal lengths first, then the SHA-256 of the first 64 KiB, then the
 // SHA-256 of the whole content. Two names of one file (hard links, or a link
@@ -38,6 +40,11 @@ struct FileDigest {
     static std::unordered_map<std::string, std::string> confirmIdentical(const std::vector<FileCandidate>& candidates,
                                                                         const Progress& progress,
                                                                         const CancelCheck& isCancelled);
+    // The same over an inventory as a walk returned it, without a candidate
+    // record per file.
+    static std::unordered_map<std::string, std::string> confirmIdentical(const InventoryItems& items,
+                                                                        const Progress& progress,
+                                                                        const CancelCheck& isCancelled);
 
     // (index, digest text) for every file whose digest could be made, in the
     // order they finished; empty when cancelled. Progress after every 64
@@ -49,7 +56,8 @@ struct FileDigest {
 
     // The digest text of a file's first `prefix` bytes (or its whole content);
     // nothing when it cannot be read in full. Never reads through a link and
-    // never moves the file's access time.
+    // never moves the file's access time; reaches a file below the path
+    // length limit through its folders.
     static std::optional<std::string> digest(const std::string& path, std::int64_t prefix, bool wholeContent,
                                              const CancelCheck& isCancelled);
 };

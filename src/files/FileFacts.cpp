@@ -4,9 +4,12 @@
 
 namespace vantry {
 
-FileFacts::Triage FileFacts::triage(const std::vector<InventoryItem>& items, Date now,
-                                    std::chrono::seconds quietCacheAge, std::chrono::seconds staleAge) {
-    Triage lists;
+namespace {
+
+template <class Items>
+FileFacts::Triage sortItems(const Items& items, Date now, std::chrono::seconds quietCacheAge,
+                            std::chrono::seconds staleAge) {
+    FileFacts::Triage lists;
     for (const auto& item : items) {
         const FileFacts& facts = item.facts;
         const FileCandidate& candidate = item.candidate;
@@ -41,6 +44,18 @@ FileFacts::Triage FileFacts::triage(const std::vector<InventoryItem>& items, Dat
         }
     }
     return lists;
+}
+
+}  // namespace
+
+FileFacts::Triage FileFacts::triage(const std::vector<InventoryItem>& items, Date now,
+                                    std::chrono::seconds quietCacheAge, std::chrono::seconds staleAge) {
+    return sortItems(items, now, quietCacheAge, staleAge);
+}
+
+FileFacts::Triage FileFacts::triage(const InventoryItems& items, Date now, std::chrono::seconds quietCacheAge,
+                                    std::chrono::seconds staleAge) {
+    return sortItems(items, now, quietCacheAge, staleAge);
 }
 
 int LargeOldFileRule::ageDays(std::optional<int> daysSinceOpened, std::optional<int> daysSinceModified) {

@@ -12,6 +12,7 @@
 namespace vantry {
 
 struct InventoryItem;
+class InventoryItems;
 
 // The evidence attached to every scanned file: what decides whether it may be
 // offered for removal, must be left to the user, or is never offered.
@@ -39,6 +40,8 @@ struct FileFacts {
     // Sorts an inventory into the lists the disk pages show, each in item
     // order. Ages are strict: exactly the quiet-cache or stale age is not past it.
     static Triage triage(const std::vector<InventoryItem>& items, Date now, std::chrono::seconds quietCacheAge,
+                         std::chrono::seconds staleAge);
+    static Triage triage(const InventoryItems& items, Date now, std::chrono::seconds quietCacheAge,
                          std::chrono::seconds staleAge);
 };
 

@@ -1,5 +1,9 @@
 #include "files/FileIdentity.h"
 
+#include "files/FolderDescent.h"
+
+#include <fcntl.h>
+
 namespace vantry {
 
 FileIdentity FileIdentity::fromStat(const struct stat& info) {
@@ -13,8 +17,13 @@ FileIdentity FileIdentity::fromStat(const struct stat& info) {
 }
 
 std::optional<FileIdentity> FileIdentity::read(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    // A path beyond the length limit is read through its folders, so a file
+    // a walk found deep down is never taken for gone.
+    auto place = FolderDescent::to(path);
+    if (!place) return std::nullopt;
     struct stat info {};
-    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    if (::fstatat(place->folder(), place->name(), &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     return fromStat(info);
 }
 

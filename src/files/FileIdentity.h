@@ -20,7 +20,7 @@ struct FileIdentity {
     std::optional<Date> modified;
     bool isDirectory = false;
 
-    // Reads the path exactly as given; nothing when lstat fails.
+    // Reads the path exactly as given (of any length); nothing when lstat fails.
     static std::optional<FileIdentity> read(const std::string& path);
     static FileIdentity fromStat(const struct stat& info);
 

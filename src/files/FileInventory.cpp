@@ -1,14 +1,13 @@
 #include "files/FileInventory.h"
 
-#include "platform/ConcurrentPerform.h"
 #include "files/FileUse.h"
+#include "files/FolderDescent.h"
+#include "files/FolderReader.h"
 #include "files/PathText.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
-#include "platform/QuietFile.h"
 
-#include <dirent.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -28,59 +27,6 @@ const Log& diskLog() {
     static const Log log("disk");
     return log;
 }
-
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// A listing that has run out of descriptors or memory says nothing about the
-// folder; it is a failed walk, not an unreadable place.
-bool isResourceFailure(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
-
-// A folder opened for listing, closed at the end of the scope.
-class FolderReader {
-public:
-    FolderReader(const std::string& path, bool followLinks) {
-        QuietFile file(path, followLinks, true);
-        error_ = file.error();
-        if (!file.isOpen()) return;
-        int fd = file.release();
-        dir_ = ::fdopendir(fd);
-        if (!dir_) {
-            error_ = errno;
-            ::close(fd);
-        }
-    }
-    ~FolderReader() {
-        if (dir_) ::closedir(dir_);
-    }
-    FolderReader(const FolderReader&) = delete;
-    FolderReader& operator=(const FolderReader&) = delete;
-
-    bool isOpen() const { return dir_ != nullptr; }
-    int error() const { return error_; }
-    int fd() const { return ::dirfd(dir_); }
-
-    // The next entry other than "." and ".."; nullptr at the end or on a read
-    // error (then `failed()` is true).
-    const struct dirent* next() {
-        for (;;) {
-            errno = 0;
-            const struct dirent* entry = ::readdir(dir_);
-            if (!entry) {
-                failed_ = errno != 0;
-                return nullptr;
-            }
-            if (!isDotOrDotDot(entry->d_name)) return entry;
-        }
-    }
-    bool failed() const { return failed_; }
-
-private:
-    DIR* dir_ = nullptr;
-    int error_ = 0;
-    bool failed_ = false;
-};
 
 // Names of a folder's entries in listing order; nothing when it cannot be listed.
 std::optional<std::vector<std::string>> shallowListing(const std::string& path) {
@@ -111,19 +57,42 @@ InventoryItem makeItem(std::string path, std::string name, std::int64_t bytes, s
 // The `files` walk. Folders are listed by a pool of workers (the caller among
 // them) while the caller commits their entries in the order a depth-first
 // walk would meet them, so items, progress and stops read as one serial walk.
-
-struct FileRecord {
-    std::string name;
-    std::int64_t bytes = 0;
-    std::optional<Date> created;
-    LastOpened lastOpened = LastOpened::unmeasured();
-};
+// A listed folder keeps the names of its items in one string, which becomes
+// the result's once its first item is committed: no path is made per item.
 
 struct FolderNode;
 
-struct FolderEntry {
-    FileRecord record;                  // a file or a package
-    std::unique_ptr<FolderNode> child;  // a folder to descend into
+constexpr std::size_t kLookahead = 131'072;
+std::atomic<std::size_t> lookaheadOverride{0};
+
+std::size_t lookahead() {
+    std::size_t entries = lookaheadOverride.load();
+    return entries > 0 ? entries : kLookahead;
+}
+
+// An item or a sub-folder of a listed folder, in listing order; small,
+// since a walk may hold many of these before it commits them.
+struct Pending {
+    std::unique_ptr<FolderNode> child;  // a folder to descend into; else an item
+    std::int64_t bytes = 0;
+    Date::rep created = 0;
+    Date::rep opened = 0;
+    std::uint32_t nameOffset = 0;
+    std::uint16_t nameLength = 0;
+    bool hasCreated = false;
+    LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
+
+    std::optional<Date> createdDate() const {
+        return hasCreated ? std::optional<Date>(Date(Date::duration(created))) : std::nullopt;
+    }
+    LastOpened lastOpened() const {
+        switch (openedKind) {
+            case LastOpened::Kind::at: return LastOpened::at(Date(Date::duration(opened)));
+            case LastOpened::Kind::never: return LastOpened::never();
+            case LastOpened::Kind::unmeasured: break;
+        }
+        return LastOpened::unmeasured();
+    }
 };
 
 struct FolderNode {
@@ -132,10 +101,22 @@ struct FolderNode {
     explicit FolderNode(std::string folderPath) : path(std::move(folderPath)) {}
 
     std::string path;
-    std::vector<FolderEntry> entries;  // in listing order
-    State state = State::pending;      // guarded by the walk's mutex
-    bool interrupted = false;          // the listing ended at a stop
+    std::string names;              // the names of its items, one after another
+    std::vector<Pending> entries;   // in listing order
+    State state = State::pending;   // guarded by the walk's mutex
+    bool interrupted = false;       // the listing ended at a stop
 };
+
+// The allocated size of a package, on the calling thread: a walk worker is
+// already one of many.
+std::optional<std::int64_t> packageBytes(const std::string& path, const StopPredicate& stop) {
+    SizeWalk::Options options;
+    options.stop = stop;
+    options.width = 1;
+    auto outcome = SizeWalk::run({path}, options).front();
+    if (outcome.error != 0) return std::nullopt;
+    return outcome.totals.bytes;
+}
 
 class FilesWalk {
 public:
@@ -180,6 +161,13 @@ private:
     std::condition_variable changed_;
     std::vector<FolderNode*> pending_;  // a stack: the newest folder is listed first
     std::size_t outstanding_ = 0;       // folders made but not yet listed
+    // Entries listed but not yet committed. Workers pause at the first mark
+    // and go on once the committer has taken them down to the second, so a
+    // walk holds little besides its result however large the tree.
+    const std::size_t aheadAtMost_ = lookahead();
+    const std::size_t aheadAgain_ = aheadAtMost_ / 2;
+    std::size_t uncommitted_ = 0;
+    std::atomic<bool> paused_{false};
     std::size_t busyWorkers_ = 0;
     std::atomic<bool> stopped_{false};
     std::atomic<int> unreadable_{0};
@@ -194,6 +182,23 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
         return false;
     }
+    auto addItem = [&node](std::string_view name, std::int64_t bytes, std::optional<Date> created,
+                           const std::optional<FileUse>& use) {
+        Pending item;
+        item.bytes = bytes;
+        if (created) {
+            item.hasCreated = true;
+            item.created = created->time_since_epoch().count();
+        }
+        if (use) {
+            item.openedKind = use->lastOpened.kind();
+            if (auto date = use->lastOpened.date()) item.opened = date->time_since_epoch().count();
+        }
+        item.nameOffset = static_cast<std::uint32_t>(node.names.size());
+        item.nameLength = static_cast<std::uint16_t>(name.size());
+        node.names.append(name);
+        node.entries.push_back(std::move(item));
+    };
     std::vector<FolderNode*> children;
     std::uint64_t lastDevice = ~0ULL;
     std::optional<bool> lastRecorded;
@@ -215,27 +220,22 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                 lastDevice = status->device;
                 lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, entry->d_name));
             }
-            auto use = FileUse::fromTimes(status->accessed, status->modified, lastRecorded);
-            node.entries.push_back(FolderEntry{
-                FileRecord{entry->d_name, bytes, status->created,
-                           use ? use->lastOpened : LastOpened::unmeasured()},
-                nullptr});
+            addItem(entry->d_name, bytes, status->created,
+                    FileUse::fromTimes(status->accessed, status->modified, lastRecorded));
         } else if (status->isDirectory()) {
             if (status->isMountRoot) continue;  // another file system: not ours to inventory
             std::string path = joinPath(node.path, entry->d_name);
             if (FileInventory::isPackageName(entry->d_name)) {
-                auto totals = FileInventory::allocatedSize(path, [this] { return stopRequested(); });
-                if (!totals || totals->bytes < 1) continue;
-                auto use = FileUse::fromTimes(status->accessed, status->modified,
-                                              devices_.accessTimesRecorded(status->device, path));
-                node.entries.push_back(FolderEntry{
-                    FileRecord{entry->d_name, totals->bytes, status->created,
-                               use ? use->lastOpened : LastOpened::unmeasured()},
-                    nullptr});
+                auto bytes = packageBytes(path, [this] { return stopRequested(); });
+                if (!bytes || *bytes < 1) continue;
+                addItem(entry->d_name, *bytes, status->created,
+                        FileUse::fromTimes(status->accessed, status->modified,
+                                           devices_.accessTimesRecorded(status->device, path)));
             } else {
-                auto child = std::make_unique<FolderNode>(std::move(path));
-                children.push_back(child.get());
-                node.entries.push_back(FolderEntry{FileRecord{}, std::move(child)});
+                Pending folder;
+                folder.child = std::make_unique<FolderNode>(std::move(path));
+                children.push_back(folder.child.get());
+                node.entries.push_back(std::move(folder));
             }
         }
     }
@@ -251,6 +251,8 @@ void FilesWalk::finish(FolderNode& node, std::vector<FolderNode*> children) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending_.push_back(*it);
         outstanding_ += children.size();
         outstanding_--;
+        uncommitted_ += node.entries.size();
+        if (uncommitted_ >= aheadAtMost_) paused_ = true;
         node.state = FolderNode::State::done;
     }
     changed_.notify_all();
@@ -259,7 +261,7 @@ void FilesWalk::finish(FolderNode& node, std::vector<FolderNode*> children) {
 void FilesWalk::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopped_ || outstanding_ == 0 || !pending_.empty(); });
+        changed_.wait(lock, [&] { return stopped_ || outstanding_ == 0 || (!pending_.empty() && !paused_); });
         if (stopped_ || outstanding_ == 0) break;
         FolderNode* node = pending_.back();
         pending_.pop_back();
@@ -335,45 +337,62 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     }
     startWorkers();
 
+    constexpr std::uint32_t kNoFolder = ~0u;
     struct Frame {
         FolderNode* node;
         std::size_t next;
+        std::uint32_t folder;  // the node's index in the result, once it has an item there
     };
-    std::vector<Frame> frames{{rootNode.get(), 0}};
+    std::vector<Frame> frames{{rootNode.get(), 0, kNoFolder}};
+    InventoryItems& items = result.items;
+    // Entries committed since the workers were last told.
+    std::size_t committed = 0;
+    auto release = [&] {
+        std::lock_guard lock(mutex_);
+        uncommitted_ -= std::min(uncommitted_, committed);
+        committed = 0;
+        if (paused_ && uncommitted_ <= aheadAgain_) {
+            paused_ = false;
+            changed_.notify_all();
+        }
+    };
     bool ended = false;
     while (!frames.empty() && !ended) {
         Frame& frame = frames.back();
         FolderNode& node = *frame.node;
         if (frame.next >= node.entries.size()) {
             if (node.interrupted) ended = true;
-            node.entries.clear();
-            node.entries.shrink_to_fit();
             frames.pop_back();
+            // Committed in full: the folder's records are no longer needed.
+            if (frames.empty()) {
+                rootNode.reset();
+            } else {
+                Frame& parent = frames.back();
+                parent.node->entries[parent.next - 1].child.reset();
+            }
             continue;
         }
-        FolderEntry& entry = node.entries[frame.next++];
+        Pending& entry = node.entries[frame.next++];
+        if (++committed == 1024) release();
         if (entry.child) {
+            if (paused_.load(std::memory_order_relaxed)) release();
             if (!waitFor(*entry.child)) {
                 ended = true;
                 break;
             }
-            frames.push_back({entry.child.get(), 0});
+            frames.push_back({entry.child.get(), 0, kNoFolder});
             continue;
         }
         if (stopRequested()) {
             ended = true;
             break;
         }
-        FileRecord& record = entry.record;
-        std::string path = joinPath(node.path, record.name);
-        InventoryItem item = makeItem(std::move(path), std::move(record.name), record.bytes, record.created,
-                                      category, false);
-        item.candidate.lastOpened = record.lastOpened;
-        result.bytesSeen += record.bytes;
-        result.items.push_back(std::move(item));
-        if (progress && result.items.size() % static_cast<std::size_t>(reportEvery) == 0) {
-            const auto& last = result.items.back();
-            progress(last.candidate.path, result.bytesSeen, static_cast<int>(result.items.size()));
+        if (frame.folder == kNoFolder) frame.folder = items.addFolder(node.path, std::move(node.names));
+        items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
+                  entry.lastOpened(), category);
+        result.bytesSeen += entry.bytes;
+        if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
+            progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));
         }
     }
     {
@@ -382,77 +401,30 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     }
     changed_.notify_all();
     workers_.clear();
+    // The listing records were made on the workers and freed here; give
+    // their pages back rather than leave them idle in the workers' arenas.
+    // A small walk leaves too little behind to be worth the trim.
+    if (items.size() >= 10'000) ::malloc_trim(0);
     result.unreadableLocations = unreadable_.load();
-    if (progress) progress(root_, result.bytesSeen, static_cast<int>(result.items.size()));
+    if (progress) progress(root_, result.bytesSeen, static_cast<int>(items.size()));
     // A stopped walk attaches no last use.
-    if (ended || stopRequested()) {
-        for (auto& item : result.items) item.candidate.lastOpened = LastOpened::unmeasured();
-    }
+    if (ended || stopRequested()) items.forgetLastUse();
     return result;
 }
 
-// The measurement of one top-level entry (packages and folders walked whole).
-void measureEntry(const std::string& path, std::size_t index, WalkTally& tally, const StopPredicate& stop,
-                  const InventoryProgress& progress, std::optional<FileInventory::Measured>& slot) {
-    if (stop && stop()) return;
-    auto status = FileStatus::read(path);
-    // A file system mounted on the entry does not belong to the root.
-    if (status && status->isMountRoot) return;
-    FileInventory::Measured measured;
-    if (status && status->isDirectory()) {
-        const bool isPackage = FileInventory::isPackageName(lastPathComponent(path));
-        auto totals = FileInventory::allocatedSize(path, stop, [&](const FileInventory::WalkTotals& sofar) {
-            if (!progress) return;
-            auto sum = tally.set(index, sofar.bytes, sofar.files);
-            progress(path, sum.bytes, sum.files);
-        });
-        if (totals) {
-            measured.bytes = totals->bytes;
-            measured.files = totals->files;
-            measured.unreadableLocations = totals->unreadable;
-        }
-        measured.isDirectory = !isPackage;
-    } else {
-        measured.bytes = status ? status->allocatedBytes.value_or(0) : 0;
-        measured.files = 1;
-    }
-    if (status) measured.created = status->created;
-    auto sum = tally.set(index, measured.bytes, measured.files);
-    slot = measured;
-    if (progress) progress(path, sum.bytes, sum.files);
-}
+// ---------------------------------------------------------------------------
+// `topLevelItems` and `cacheGroups`: every entry measured as a whole. The
+// folders among them are measured together by one SizeWalk, so a single
+// large entry is spread over the threads as well.
 
-void measureFolderEntry(const std::string& path, std::size_t index, WalkTally& tally, const StopPredicate& stop,
-                        const InventoryProgress& progress, std::optional<FileInventory::Measured>& slot) {
-    if (stop && stop()) return;
-    auto status = FileStatus::read(path, true);
-    if (!status || !status->isDirectory() || status->isMountRoot) return;
-    auto totals = FileInventory::allocatedSize(path, stop, [&](const FileInventory::WalkTotals& sofar) {
-        if (!progress) return;
-        auto sum = tally.set(index, sofar.bytes, sofar.files);
-        progress(path, sum.bytes, sum.files);
-    });
-    FileInventory::Measured measured;
-    if (totals) {
-        measured.bytes = totals->bytes;
-        measured.files = totals->files;
-        measured.unreadableLocations = totals->unreadable;
-    }
-    measured.isDirectory = true;
-    auto sum = tally.set(index, measured.bytes, measured.files);
-    slot = measured;
-    if (progress) progress(path, sum.bytes, sum.files);
-}
-
-using EntryMeasure = void (*)(const std::string&, std::size_t, WalkTally&, const StopPredicate&,
-                              const InventoryProgress&, std::optional<FileInventory::Measured>&);
+enum class EntryRule { topLevel, cacheGroup };
 
 InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, const StopPredicate& stop,
-                             const InventoryProgress& progress, EntryMeasure measure, bool withLastUse) {
+                             const InventoryProgress& progress, EntryRule rule) {
     InventoryResult result;
     auto names = shallowListing(root);
     if (!names) {
-        result.rootUnreadable = FileStatus::read(root, true).has_value();
+        result.rootUnreadable = statusAt(root, true).has_value();
         return result;
     }
     std::erase_if(*names, [](const std::string& name) { return name.starts_with('.'); });
@@ -463,11 +435,76 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
     for (const auto& name : *names) paths.push_back(joinPath(root, name));
 
     std::vector<std::optional<FileInventory::Measured>> measurements(paths.size());
+    std::mutex measurementsMutex;
     WalkTally tally(paths.size());
-    concurrentPerform(paths.size(), [&](std::size_t index) {
-        measure(paths[index], index, tally, stop, progress, measurements[index]);
-    });
+    auto store = [&](std::size_t index, const FileInventory::Measured& measured) {
+        auto sum = tally.set(index, measured.bytes, measured.files);
+        {
+            std::lock_guard lock(measurementsMutex);
+            measurements[index] = measured;
+        }
+        if (progress) progress(paths[index], sum.bytes, sum.files);
+    };
 
+    // Entries are looked at in order; the folders among them are walked
+    // afterwards, all at once.
+    std::vector<std::string> folders;
+    std::vector<std::size_t> folderEntry;
+    std::vector<FileInventory::Measured> folderStart;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        if (stop && stop()) break;
+        auto status = statusAt(paths[index], rule == EntryRule::cacheGroup);
+        // A file system mounted on the entry does not belong to the root.
+        if (status && status->isMountRoot) continue;
+        FileInventory::Measured measured;
+        if (status) measured.created = status->created;
+        if (rule == EntryRule::cacheGroup) {
+            if (!status || !status->isDirectory()) continue;
+            measured.created = std::nullopt;
+            measured.isDirectory = true;
+        } else if (status && status->isDirectory()) {
+            measured.isDirectory = !FileInventory::isPackageName(lastPathComponent(paths[index]));
+        } else {
+            measured.bytes = status ? status->allocatedBytes.value_or(0) : 0;
+            measured.files = 1;
+            store(index, measured);
+            continue;
+        }
+        folders.push_back(paths[index]);
+        folderEntry.push_back(index);
+        folderStart.push_back(measured);
+    }
+
+    auto measuredFrom = [&](std::size_t folder, const SizeWalk::Outcome& outcome) {
+        FileInventory::Measured measured = folderStart[folder];
+        if (outcome.error == 0) {
+            measured.bytes = outcome.totals.bytes;
+            measured.files = outcome.totals.files;
+            measured.unreadableLocations = outcome.totals.unreadable;
+        }
+        return measured;
+    };
+    SizeWalk::Options options;
+    options.stop = stop;
+    if (progress) {
+        options.every512Files = [&](std::size_t folder, const SizeWalk::Totals& sofar) {
+            const std::size_t index = folderEntry[folder];
+            auto sum = tally.set(index, sofar.bytes, sofar.files);
+            progress(paths[index], sum.bytes, sum.files);
+        };
+    }
+    options.finished = [&](std::size_t folder, const SizeWalk::Outcome& outcome) {
+        store(folderEntry[folder], measuredFrom(folder, outcome));
+    };
+    auto outcomes = SizeWalk::run(folders, options);
+    // A stop during a walk keeps the partial totals of the entries begun.
+    for (std::size_t folder = 0; folder < outcomes.size(); ++folder) {
+        if (outcomes[folder].begun && !outcomes[folder].complete) {
+            store(folderEntry[folder], measuredFrom(folder, outcomes[folder]));
+        }
+    }
+
+    const bool withLastUse = rule == EntryRule::topLevel;
     FileUse::Answer uses;
     if (withLastUse && !(stop && stop())) uses = FileUse::usage(paths, stop);
 
@@ -479,9 +516,8 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
             if (measured->unreadableLocations >= 1) result.blockedEntries++;
             continue;
         }
-        InventoryItem item = makeItem(paths[index], (*names)[index], measured->bytes,
-                                      withLastUse ? measured->created : std::nullopt, category,
-                                      withLastUse ? measured->isDirectory : true);
+        InventoryItem item = makeItem(paths[index], (*names)[index], measured->bytes, measured->created, category,
+                                      measured->isDirectory);
         if (withLastUse) {
             auto use = uses.find(paths[index]);
             FileUse value = use == uses.end() ? FileUse::unmeasured() : use->second;
@@ -489,7 +525,7 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
             item.candidate.useCount = value.useCount;
         }
         result.bytesSeen += measured->bytes;
-        result.items.push_back(std::move(item));
+        result.items.push_back(item);
     }
     return result;
 }
@@ -515,6 +551,8 @@ WalkTally::Sum WalkTally::set(std::size_t index, std::int64_t bytes, int files) 
     return sum;
 }
 
+void FileInventory::setLookaheadForTesting(std::size_t entries) { lookaheadOverride = entries; }
+
 bool FileInventory::isPackageName(std::string_view name) {
     std::string extension = lowercased(pathExtension(name));
     if (extension.empty()) return false;
@@ -524,62 +562,12 @@ bool FileInventory::isPackageName(std::string_view name) {
 std::expected<FileInventory::WalkTotals, int> FileInventory::allocatedSize(const std::string& path,
                                                                          const StopPredicate& stop,
                                                                          const FileCountProgress& every512Files) {
-    WalkTotals totals;
-    if (path.empty()) {
-        diskLog().error("could not traverse {}: errno {}", priv(path), ENOENT);
-        return std::unexpected(ENOENT);
-    }
-    auto countFile = [&](const FileStatus& status) {
-        totals.bytes += allocatedOrLogical(status);
-        totals.files++;
-        if (every512Files && totals.files % 512 == 0) every512Files(totals);
-    };
-
-    if (stop && stop()) return totals;
-    auto rootStatus = FileStatus::read(path);
-    if (!rootStatus) {
-        totals.unreadable++;
-        return totals;
-    }
-    if (rootStatus->isRegular()) {
-        countFile(*rootStatus);
-        return totals;
-    }
-    if (!rootStatus->isDirectory()) return totals;  // a link or a special file
-
-    std::vector<std::string> folders{path};
-    bool isRoot = true;
-    while (!folders.empty()) {
-        std::string folder = std::move(folders.back());
-        folders.pop_back();
-        FolderReader reader(folder, false);
-        if (!reader.isOpen()) {
-            if (isRoot && isResourceFailure(reader.error())) {
-                diskLog().error("could not traverse {}: errno {}", priv(path), reader.error());
-                return std::unexpected(reader.error());
-            }
-            totals.unreadable++;
-            isRoot = false;
-            continue;
-        }
-        isRoot = false;
-        while (const auto* entry = reader.next()) {
-            if (stop && stop()) return totals;
-            if (entry->d_type == DT_LNK) continue;
-            auto status = FileStatus::readAt(reader.fd(), entry->d_name);
-            if (!status) {
-                totals.unreadable++;
-                continue;
-            }
-            if (status->isRegular()) {
-                countFile(*status);
-            } else if (status->isDirectory() && !status->isMountRoot) {
-                folders.push_back(joinPath(folder, entry->d_name));
-            }
-        }
-        if (reader.failed()) totals.unreadable++;
-    }
-    return totals;
+    SizeWalk::Options options;
+    options.stop = stop;
+    if (every512Files) options.every512Files = [&](std::size_t, const WalkTotals& sofar) { every512Files(sofar); };
+    auto outcome = SizeWalk::run({path}, options).front();
+    if (outcome.error != 0) return std::unexpected(outcome.error);
+    return outcome.totals;
 }
 
 InventoryResult FileInventory::files(const std::string& root, DiskCategoryID category, int reportEvery,
@@ -597,12 +585,12 @@ InventoryResult FileInventory::files(const std::string& root, DiskCategoryID cat
 
 InventoryResult FileInventory::topLevelItems(const std::string& root, DiskCategoryID category,
                                              const StopPredicate& stop, const InventoryProgress& progress) {
-    return topLevelWalk(root, category, stop, progress, &measureEntry, true);
+    return topLevelWalk(root, category, stop, progress, EntryRule::topLevel);
 }
 
 InventoryResult FileInventory::cacheGroups(const std::string& root, DiskCategoryID category,
                                            const StopPredicate& stop, const InventoryProgress& progress) {
-    return topLevelWalk(root, category, stop, progress, &measureFolderEntry, false);
+    return topLevelWalk(root, category, stop, progress, EntryRule::cacheGroup);
 }
 
 bool FileInventory::isInCloud(const std::string& path, const std::string& home) {
@@ -616,7 +604,7 @@ bool FileInventory::isInCloud(const std::string& path, const std::string& home) 
 }
 
 bool FileInventory::isUnlistable(const std::string& path) {
-    if (!FileStatus::read(path, true)) return false;
+    if (!statusAt(path, true)) return false;
     FolderReader reader(path, true);
     return !reader.isOpen();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "disk/DiskCategoryID.h"
-#include "disk/FileCandidate.h"
-#include "files/FileFacts.h"
+#include "files/InventoryItems.h"
+#include "files/SizeWalk.h"
 #include "model/Dates.h"
 
 #include <cstdint>
@@ -16,16 +16,8 @@
 
 namespace vantry {
 
-// One candidate file the inventory found, with its first facts.
-struct InventoryItem {
-    FileCandidate candidate;
-    FileFacts facts;
-
-    friend bool operator==(const InventoryItem&, const InventoryItem&) = default;
-};
-
 struct InventoryResult {
-    std::vector<InventoryItem> items;  // in walk order
+    InventoryItems items;  // in walk order
     int unreadableLocations = 0;
     std::int64_t bytesSeen = 0;
     bool rootUnreadable = false;  // the root exists but cannot be listed
@@ -66,12 +58,10 @@ class FileInventory {
 public:
     // The allocated size of one path: blocks of the regular files below it
     // (the path itself when it is one). A link given as the path adds nothing.
-    struct WalkTotals {
-        std::int64_t bytes = 0;
-        int files = 0;
-        int unreadable = 0;  // unreadable folders and entries that could not be examined
-    };
-    // Called after every 512 regular files with the totals so far.
+    // The folders below are measured in parallel (SizeWalk).
+    using WalkTotals = SizeWalk::Totals;
+    // Called after every 512 regular files with the totals so far; reports
+    // never overlap, though they may come from any worker.
     using FileCountProgress = std::function<void(const WalkTotals&)>;
     // Fails (errno) only when the walk cannot begin at all (no path, or the
     // system is out of descriptors or memory); that is logged.
@@ -110,6 +100,10 @@ public:
 
     // Folders with these extensions are packages: one item, never entered.
     static bool isPackageName(std::string_view name);
+
+    // How many listed entries the `files` walk may hold ahead of what it has
+    // committed (0 restores the usual 131,072); for tests.
+    static void setLookaheadForTesting(std::size_t entries);
 };
 
 }  // namespace vantry

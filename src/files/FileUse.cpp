@@ -1,7 +1,8 @@
 #include "files/FileUse.h"
 
-#include "platform/ConcurrentPerform.h"
+#include "files/FolderDescent.h"
 #include "files/PathText.h"
+#include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 
@@ -17,7 +18,12 @@ std::optional<bool> probeAccessTimes(const std::string& path) {
         std::lock_guard lock(probeMutex);
         if (probeOverride) return probeOverride(path);
     }
-    return accessTimesRecorded(path);
+    if (path.size() <= FolderDescent::kLongestPiece) return accessTimesRecorded(path);
+    // Too long to name at once: ask about the folder holding it, named by
+    // its open handle.
+    auto place = FolderDescent::to(path);
+    if (!place) return std::nullopt;
+    return accessTimesRecorded("/proc/self/fd/" + std::to_string(place->folder()));
 }
 
 const Log& diskLog() {
@@ -55,7 +61,7 @@ FileUse::Answer FileUse::measureBatch(std::span<const std::string> batch) {
     Answer answer;
     DeviceMemo devices;
     for (const auto& path : batch) {
-        auto status = FileStatus::read(path);
+        auto status = statusAt(path);
         if (!status) continue;
         // A link's own file system answers for the link; ask its folder.
         const std::string& probePath =

@@ -1,18 +1,16 @@
 #include "files/FolderListing.h"
 
-#include "platform/ConcurrentPerform.h"
 #include "files/FileInventory.h"
 #include "files/FileUse.h"
+#include "files/FolderDescent.h"
+#include "files/FolderReader.h"
 #include "files/FolderSizeCache.h"
 #include "files/PathText.h"
 #include "files/ReportThrottle.h"
+#include "files/SizeWalk.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
-#include "platform/QuietFile.h"
 #include "platform/UptimeClock.h"
-
-#include <dirent.h>
-#include <unistd.h>
 
 namespace vantry {
 
@@ -21,24 +19,6 @@ namespace {
 const Log& diskLog() {
     static const Log log("disk");
     return log;
-}
-
-std::optional<std::vector<std::string>> namesIn(const std::string& folder) {
-    QuietFile file(folder, true, true);
-    if (!file.isOpen()) return std::nullopt;
-    int fd = file.release();
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<std::string> names;
-    while (const auto* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    ::closedir(dir);
-    return names;
 }
 
 // What one sizing run shares between its workers.
@@ -60,9 +40,9 @@ struct Batch {
 
 FolderListing::Listing FolderListing::list(const std::string& folder) {
     Listing listing;
-    auto names = namesIn(folder);
-    if (!names) {
-        if (FileStatus::read(folder, true)) {
+    FolderReader reader(folder, true);
+    if (!reader.isOpen()) {
+        if (statusAt(folder, true)) {
             diskLog().info("refused listing of {}", priv(folder));
             listing.rootUnreadable = true;
         }
@@ -70,13 +50,14 @@ FolderListing::Listing FolderListing::list(const std::string& folder) {
     }
     FileUse::DeviceMemo devices;
     FolderSizeCache& cache = FolderSizeCache::shared();
-    for (const auto& name : *names) {
+    while (const auto* found = reader.next()) {
+        std::string_view name = found->d_name;
         if (name.starts_with('.')) continue;
+        auto status = FileStatus::readAt(reader.fd(), found->d_name);
+        if (!status) continue;
         Entry entry;
         entry.path = joinPath(folder, name);
         entry.name = name;
-        auto status = FileStatus::read(entry.path);
-        if (!status) continue;
         if (status->isDirectory()) {
             entry.bytes = cache.size(entry.path);
             entry.isDirectory = !FileInventory::isPackageName(name);
@@ -114,37 +95,40 @@ std::unique_ptr<FolderSizeStream> FolderListing::sizes(const std::vector<Entry>&
         const StopPredicate stop = [&] { return cancelled->load(); };
         FolderSizeCache& cache = FolderSizeCache::shared();
 
-        concurrentPerform(folders.size(), [&](std::size_t index) {
+        // A mid-walk flush every 512 files of a folder lets finished siblings through.
+        SizeWalk::Options options;
+        options.stop = stop;
+        options.every512Files = [&](std::size_t, const SizeWalk::Totals&) {
+            std::optional<FolderListing::Update> flush;
+            {
+                std::lock_guard lock(batch.mutex);
+                bool anything = !batch.pending.sizes.empty() || !batch.pending.blocked.empty();
+                if (anything && batch.throttle.allows(uptime())) flush = batch.take();
+            }
+            if (flush) out->yield(std::move(*flush));
+        };
+        options.finished = [&](std::size_t index, const SizeWalk::Outcome& outcome) {
             if (cancelled->load()) return;
             const std::string& folder = folders[index];
-            auto totals = FileInventory::allocatedSize(folder, stop, [&](const FileInventory::WalkTotals&) {
-                std::optional<FolderListing::Update> flush;
-                {
-                    std::lock_guard lock(batch.mutex);
-                    bool anything = !batch.pending.sizes.empty() || !batch.pending.blocked.empty();
-                    if (anything && batch.throttle.allows(uptime())) flush = batch.take();
-                }
-                if (flush) out->yield(std::move(*flush));
-            });
-            if (cancelled->load()) return;
             // A walk that could not begin says nothing about the folder: it is
             // neither remembered nor shown as empty, only no longer pending.
-            const bool measured = totals.has_value();
-            const bool blocked = measured && totals->bytes == 0 && totals->unreadable >= 1;
-            if (measured && !blocked) cache.remember(folder, totals->bytes);
+            const bool measured = outcome.error == 0;
+            const bool blocked = measured && outcome.totals.bytes == 0 && outcome.totals.unreadable >= 1;
+            if (measured && !blocked) cache.remember(folder, outcome.totals.bytes);
             std::optional<FolderListing::Update> report;
             {
                 std::lock_guard lock(batch.mutex);
                 if (blocked) {
                     batch.pending.blocked.insert(folder);
                 } else if (measured) {
-                    batch.pending.sizes[folder] = totals->bytes;
+                    batch.pending.sizes[folder] = outcome.totals.bytes;
                 }
                 batch.pending.remaining = std::max(0, batch.pending.remaining - 1);
                 if (batch.throttle.allows(uptime())) report = batch.take();
             }
             if (report) out->yield(std::move(*report));
-        });
+        };
+        SizeWalk::run(folders, options);
 
         FolderListing::Update last;
         {

@@ -12,6 +12,9 @@ struct BrewItem {
     bool isCask = false;
     bool outdated = false;
     std::string latest;
+
+    // Outdated packages first, then by lower-cased name (plain byte order).
+    static bool precedes(const BrewItem& a, const BrewItem& b);
 };
 
 }  // namespace vantry

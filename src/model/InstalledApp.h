@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppOwner.h"
 #include "model/Dates.h"
 #include "platform/PropertyList.h"
 #include "ui/Browsable.h"
@@ -37,6 +38,17 @@ public:
     std::string developer;
     bool isBroken = false;
     std::optional<std::string> caskToken;
+
+    // For a desktop application: the package system that owns it, the
+    // owner's name for it (the Debian package, the flatpak application id,
+    // the snap) and what its size is measured on when that is not the entry
+    // (the flatpak deploy folder, the AppImage, the snap's file). A Debian
+    // package states its size itself; nothing is measured for it.
+    AppOwner owner = AppOwner::none;
+    std::optional<std::string> package;
+    std::optional<std::string> contentPath;
+    // A desktop application's Icon= (a theme icon name or a file); "" for a bundle.
+    std::string iconName;
 
     // False only for the running app's own bundle (two missing identifiers
     // count as the same).

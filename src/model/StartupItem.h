@@ -4,13 +4,13 @@
 
 namespace vantry {
 
-// One launchd job property list.
+// One launchd job property list, or on Linux one systemd unit file.
 struct StartupItem {
-    // Which launchd folder the plist lives in.
+    // Which launchd folder the plist lives in (the unit's folder on Linux).
     enum class Kind {
-        userAgent,    // ~/Library/LaunchAgents
+        userAgent,    // ~/Library/LaunchAgents (~/.config/systemd/user)
         globalAgent,  // /Library/LaunchAgents
-        daemon,       // /Library/LaunchDaemons
+        daemon,       // /Library/LaunchDaemons (/etc/systemd/system)
     };
 
     std::string id;
@@ -19,6 +19,8 @@ struct StartupItem {
     std::string path;
     Kind kind = Kind::userAgent;
     bool enabled = false;  // the job is not disabled in launchd; changes in place
+
+    friend bool operator==(const StartupItem&, const StartupItem&) = default;
 };
 
 }  // namespace vantry

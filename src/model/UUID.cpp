@@ -31,4 +31,29 @@ std::string UUID::text() const {
     return buffer;
 }
 
+std::optional<UUID> UUID::fromText(std::string_view text) {
+    if (text.size() != 36) return std::nullopt;
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    UUID uuid;
+    std::size_t byte = 0;
+    for (std::size_t index = 0; index < text.size();) {
+        if (index == 8 || index == 13 || index == 18 || index == 23) {
+            if (text[index] != '-') return std::nullopt;
+            ++index;
+            continue;
+        }
+        int high = nibble(text[index]);
+        int low = nibble(text[index + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        uuid.bytes[byte++] = static_cast<std::uint8_t>(high * 16 + low);
+        index += 2;
+    }
+    return uuid;
+}
+
 }  // namespace vantry

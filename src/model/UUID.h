@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct UUID {
     static UUID random();
     // Upper-case text in the 8-4-4-4-12 form.
     std::string text() const;
+    // The identifier written in the 8-4-4-4-12 form, in either case; nothing
+    // for any other text.
+    static std::optional<UUID> fromText(std::string_view text);
 
     friend bool operator==(const UUID&, const UUID&) = default;
     friend auto operator<=>(const UUID&, const UUID&) = default;

@@ -14,6 +14,14 @@ struct DesktopEntry {
     std::string path;  // the .desktop file
     std::string name;  // Name=, localised for the user's language when the entry has it
     std::vector<std::string> mimeTypes;
+    std::string icon;        // Icon=
+    std::string exec;        // Exec=, escapes of the value undone
+    bool noDisplay = false;  // NoDisplay=true: a handler not shown in menus
+    // Every key of the [Desktop Entry] group as written (first value of a key).
+    std::map<std::string, std::string> keys;
+
+    // The value of a key, or "".
+    std::string value(const std::string& key) const;
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 };
@@ -32,9 +40,26 @@ public:
         std::vector<std::string> desktopNames;  // from XDG_CURRENT_DESKTOP, lower-cased
         std::string language;                   // "de_CH" from LC_ALL / LC_MESSAGES / LANG
         static Folders current();
+        // The same with the flatpak (user, then system) and snap export
+        // folders in dataDirs, for a session started without the scripts
+        // that add them.
+        Folders withPackageExports() const;
     };
 
     explicit DesktopApplications(Folders folders);
+
+    // Every installed application entry, in precedence order, one per desktop
+    // id (the first folder that has an id wins it; a hidden entry masks it).
+    std::vector<DesktopEntry> entries() const;
+
+    // Reads one desktop entry file as it stands, hidden or not, whatever its
+    // type; nothing when it cannot be read or has no [Desktop Entry] group.
+    static std::optional<DesktopEntry> readEntry(const std::string& path, const std::string& desktopId,
+                                                 const std::string& language);
+
+    // The program an Exec= value starts: its first word with the quoting of
+    // desktop entries undone; "" when there is none.
+    static std::string execProgram(const std::string& exec);
 
     // `mimeTypes` holds the file's type first, then its parent types.
     std::optional<DesktopEntry> defaultFor(const std::vector<std::string>& mimeTypes) const;

@@ -466,11 +466,14 @@ bool isRemovableShaderCache(std::string_view path) {
     if (parts.size() < 7 || parts[0] != "/" || parts[1] != "var" || parts[2] != "folders" || parts[5] != "C") {
         return false;
     }
-    bool named = std::any_of(parts.begin() + 6, parts.end(), [](const std::string& part) {
-        return std::find(kGPUCacheFolderNames.begin(), kGPUCacheFolderNames.end(), part) != kGPUCacheFolderNames.end();
-    });
+    bool named = std::any_of(parts.begin() + 6, parts.end(),
+                             [](const std::string& part) { return isShaderCacheFolderName(part); });
     if (!named) return false;
     return std::none_of(parts.begin(), parts.end(), [](const std::string& part) { return namesSecurityAgent(part); });
+}
+
+bool isShaderCacheFolderName(std::string_view name) {
+    return std::find(kGPUCacheFolderNames.begin(), kGPUCacheFolderNames.end(), name) != kGPUCacheFolderNames.end();
 }
 
 bool isKeptSystemLog(std::string_view path) {

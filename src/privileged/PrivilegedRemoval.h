@@ -135,6 +135,9 @@ std::optional<std::string> diskTrashRoot(std::string_view path);
 std::optional<std::string> trashInfoPath(std::string_view path, std::optional<uid_t> uid);
 bool isLivePowerLog(std::string_view path);
 bool isRemovableShaderCache(std::string_view path);
+// A folder name that marks a GPU shader cache, matched exactly: the clean
+// detector offers only what this rule lets the helper remove.
+bool isShaderCacheFolderName(std::string_view name);
 // Linux: journal, audit and login records stay.
 bool isKeptSystemLog(std::string_view path);
 // A label or a path component that names an endpoint-security agent.

@@ -27,6 +27,7 @@ std::expected<int, Failure> openChildDirectory(int parent, const std::string& na
             return std::unexpected(Denied{unlinkError});
         }
         if (error == ELOOP || error == ENOTDIR) return std::unexpected(EscapedRoot{name});
+        if (error == ENOENT) return std::unexpected(NotFound{});
         return std::unexpected(Denied{error});
     }
     auto parentPlace = FileSystemPlacement::of(parent);
@@ -49,7 +50,11 @@ struct Level {
     std::optional<Failure> firstFailure;
 };
 
+// An entry someone else removed first is gone as wanted, no failure: were it
+// remembered, a folder that then stays (someone wrote to it meanwhile) would
+// be answered as gone.
 void remember(Level& level, std::optional<Failure> failure) {
+    if (failure && std::holds_alternative<NotFound>(*failure)) return;
     if (failure && !level.firstFailure) level.firstFailure = std::move(failure);
 }
 

@@ -98,6 +98,19 @@ std::string formatNumber(double value, int fractionDigits, const std::string& lo
     return toUtf8(text);
 }
 
+std::string formatPercent(double fraction, int fractionDigits, const std::string& locale) {
+    using namespace icu::number;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
+                         .unit(icu::MeasureUnit::getPercent())
+                         .scale(Scale::powerOfTen(2))
+                         .precision(Precision::fixedFraction(fractionDigits))
+                         .formatDouble(fraction, status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return formatNumber(fraction * 100.0, fractionDigits, locale) + "%";
+    return toUtf8(text);
+}
+
 std::string formatCompactBytes(double bytes, const std::string& locale) {
     if (bytes >= 1048576.0) return formatNumber(bytes / 1048576.0, 1, locale) + "M";
     if (bytes >= 1024.0) return formatNumber(std::round(bytes / 1024.0), 0, locale) + "K";

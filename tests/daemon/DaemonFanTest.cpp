@@ -186,6 +186,20 @@ TEST_F(DaemonFanTest, HandingBackRestoresTheModeTheFanHadWhenItWasForced) {
     EXPECT_EQ(value("hwmon2/pwm1_enable"), "3");
 }
 
+// Forced again after another program changed its mode, a fan goes back to
+// that program's mode, not to the one it had the first time.
+TEST_F(DaemonFanTest, AFanForcedAgainGoesBackToTheModeItHadJustBefore) {
+    DaemonProcess daemon(folder_, options());
+    auto client = ProbeClient::connect(daemon.socketPath());
+    ASSERT_TRUE(client);
+    EXPECT_EQ(setFan(*client, 0, true, 1500)["ok"], true);
+    put("hwmon2/pwm1_enable", "2\n");
+    EXPECT_EQ(setFan(*client, 0, true, 1500)["ok"], true);
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "1");
+    EXPECT_EQ(setFan(*client, 0, false, 0)["ok"], true);
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "2");
+}
+
 TEST_F(DaemonFanTest, FansGoBackWhenTheLastConnectionEnds) {
     DaemonProcess daemon(folder_, options());
     auto first = ProbeClient::connect(daemon.socketPath());
@@ -281,6 +295,21 @@ TEST_F(DaemonFanTest, AForcedFanSurvivesAKillAndGoesBackToItsOwnMode) {
               0);
     EXPECT_EQ(value("hwmon7/pwm1_enable"), "5");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "fan-record"));
+}
+
+// A fan the daemon could not note down would stay forced if the daemon died,
+// so it is not forced at all.
+TEST_F(DaemonFanTest, AFanIsNotForcedWhenItCannotBeRecorded) {
+    auto unrecorded = options();
+    unrecorded.fanRecord = folder_ / "no-such-folder/fan-record";
+    DaemonProcess daemon(folder_, unrecorded);
+    auto client = ProbeClient::connect(daemon.socketPath());
+    ASSERT_TRUE(client);
+    auto refused = setFan(*client, 0, true, 1500);
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_EQ(refused["error"], "Fan 0 can't be forced: the helper could not note how to hand it back");
+    EXPECT_EQ(value("hwmon2/pwm1_enable"), "5");
+    EXPECT_EQ(value("hwmon2/pwm1"), "90");
 }
 
 TEST_F(DaemonFanTest, AFanChangedBySomeoneElseAfterwardsIsLeftAlone) {

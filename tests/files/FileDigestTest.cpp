@@ -66,7 +66,7 @@ TEST_F(FileDigestTest, DigestTextAndGroupKeys) {
 
 TEST_F(FileDigestTest, NothingToCompare) {
     Log::clearRecent();
-    EXPECT_TRUE(FileDigest::confirmIdentical({}, {}, notCancelled).empty());
+    EXPECT_TRUE(FileDigest::confirmIdentical(std::vector<FileCandidate>{}, {}, notCancelled).empty());
     EXPECT_EQ(lastLadderLine(), "duplicate ladder: 0 files, 0 length collisions, 0 confirmed identical");
     auto files = candidates({temp.write("a", "1"), temp.write("b", "22"), temp.write("c", "333"),
                              temp.write("e1", ""), temp.write("e2", ""), temp.mkdir("folder"), temp / "missing"});

@@ -337,6 +337,24 @@ TEST_F(FileInventoryTest, FilesWalkOverManySmallFoldersFindsEveryFileEveryTime) 
     }
 }
 
+TEST_F(FileInventoryTest, WorkersHeldBackByTheLookaheadStillGiveTheWholeWalkInOrder) {
+    std::string root = temp.mkdir("wide");
+    for (int folder = 0; folder < 60; ++folder) {
+        for (int file = 0; file < 1 + folder % 7; ++file) {
+            temp.write("wide/f" + std::to_string(folder) + "/s" + std::to_string(folder % 3) + "/x" + std::to_string(file),
+                       "x");
+        }
+    }
+    std::vector<std::string> expected;
+    referenceOrder(root, expected);
+    FileInventory::setLookaheadForTesting(8);
+    for (int round = 0; round < 10; ++round) {
+        auto result = FileInventory::files(root, DiskCategoryID::other, 256, never);
+        ASSERT_EQ(pathsOf(result), expected) << "round " << round;
+    }
+    FileInventory::setLookaheadForTesting(0);
+}
+
 TEST_F(FileInventoryTest, HardLinkedNamesAreSeparateItems) {
     std::string original = test::writeBytes(temp / "root/original.bin", 8000, 1);
     ASSERT_EQ(::link(original.c_str(), (temp / "root/second-name.bin").c_str()), 0);

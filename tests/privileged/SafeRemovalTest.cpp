@@ -8,9 +8,11 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vantry {
 namespace {
@@ -297,6 +299,95 @@ TEST_F(SafeRemovalTest, ATopThatIsAMountOfItsOwnIsAccepted) {
         check(exists("media/plain/.Trash-0/files/x"), "the item below a fake disk was removed");
         return check.failures();
     });
+}
+
+}  // namespace
+}  // namespace vantry
+
+// Another process at work in a folder while it is deleted, at the exact moments
+// that matter: this test binary's unlinkat stands in front of the system's, so
+// a test can act between the walk's steps.
+namespace vantry::test {
+
+std::function<int(int, const char*, int)> unlinkatStandIn;
+
+int systemUnlinkat(int directory, const char* name, int flags) {
+    return static_cast<int>(::syscall(SYS_unlinkat, directory, name, flags));
+}
+
+}  // namespace vantry::test
+
+extern "C" int unlinkat(int directory, const char* name, int flags) noexcept {
+    if (vantry::test::unlinkatStandIn) return vantry::test::unlinkatStandIn(directory, name, flags);
+    return vantry::test::systemUnlinkat(directory, name, flags);
+}
+
+namespace vantry {
+namespace {
+
+using test::systemUnlinkat;
+using test::unlinkatStandIn;
+
+class SafeRemovalRaceTest : public SafeRemovalTest {
+protected:
+    ~SafeRemovalRaceTest() override { unlinkatStandIn = nullptr; }
+};
+
+// An entry someone else removed first is no failure of the walk; an entry
+// someone adds keeps the folder, and a folder that stays is never "gone".
+TEST_F(SafeRemovalRaceTest, AFolderSomeoneKeepsFillingIsNeverReportedGone) {
+    root_.write("Library/Caches/app/a", "1");
+    root_.write("Library/Caches/app/b", "2");
+    unlinkatStandIn = [&](int directory, const char* name, int flags) {
+        std::string_view entry = name;
+        if ((entry == "a" || entry == "b") && flags == 0) {
+            systemUnlinkat(directory, name, 0);  // the other process was first
+        } else if (entry == "app" && flags == AT_REMOVEDIR) {
+            root_.write("Library/Caches/app/late", "3");  // and wrote one more
+        }
+        return systemUnlinkat(directory, name, flags);
+    };
+    auto result = SR::remove(at("Library/Caches/app"), caches());
+    unlinkatStandIn = nullptr;
+    ASSERT_TRUE(exists("Library/Caches/app/late"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), SR::Failure(SR::Denied{ENOTEMPTY}));
+
+    // Entries taken by someone else do not keep a folder that could go.
+    root_.write("Library/Caches/app2/a", "1");
+    unlinkatStandIn = [](int directory, const char* name, int flags) {
+        if (std::string_view(name) == "a" && flags == 0) systemUnlinkat(directory, name, 0);
+        return systemUnlinkat(directory, name, flags);
+    };
+    EXPECT_TRUE(SR::remove(at("Library/Caches/app2"), caches()));
+    EXPECT_FALSE(exists("Library/Caches/app2"));
+}
+
+// A folder that vanishes between the unlink that finds it a folder and the
+// open of it is gone, not refused.
+TEST_F(SafeRemovalRaceTest, AFolderThatVanishesOnTheWayIsNotFound) {
+    root_.write("Library/Caches/app/inner/file", "1");
+    root_.write("Library/Caches/tree/sub/file", "1");
+    std::string removedBySomeoneElse;
+    unlinkatStandIn = [&](int directory, const char* name, int flags) {
+        int result = systemUnlinkat(directory, name, flags);
+        int error = errno;
+        if (result != 0 && error == EISDIR && std::string_view(name) == removedBySomeoneElse) {
+            std::error_code ignored;
+            fs::remove_all(root_ / ("Library/Caches/" + removedBySomeoneElse), ignored);
+            fs::remove_all(root_ / ("Library/Caches/tree/" + removedBySomeoneElse), ignored);
+        }
+        errno = error;
+        return result;
+    };
+    removedBySomeoneElse = "app";
+    auto vanished = SR::remove(at("Library/Caches/app"), caches());
+    ASSERT_FALSE(vanished);
+    EXPECT_EQ(vanished.error(), SR::Failure(SR::NotFound{}));
+    removedBySomeoneElse = "sub";
+    EXPECT_TRUE(SR::remove(at("Library/Caches/tree"), caches()));
+    unlinkatStandIn = nullptr;
+    EXPECT_FALSE(exists("Library/Caches/tree"));
 }
 
 }  // namespace

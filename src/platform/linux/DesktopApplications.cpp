@@ -1,4 +1,5 @@
 #include "platform/DesktopApplications.h"
+#include "platform/KeyFile.h"
 #include "platform/Text.h"
 
 #include "platform/OwnFolders.h"
@@ -31,50 +32,6 @@ std::vector<std::string> splitList(const std::string& text, char separator) {
     }
     if (!current.empty()) items.push_back(current);
     return items;
-}
-
-std::string unescapeValue(const std::string& value) {
-    std::string result;
-    for (std::size_t index = 0; index < value.size(); ++index) {
-        if (value[index] == '\\' && index + 1 < value.size()) {
-            char next = value[++index];
-            switch (next) {
-                case 's': result.push_back(' '); break;
-                case 'n': result.push_back('\n'); break;
-                case 't': result.push_back('\t'); break;
-                case 'r': result.push_back('\r'); break;
-                default: result.push_back(next); break;
-            }
-        } else {
-            result.push_back(value[index]);
-        }
-    }
-    return result;
-}
-
-// group -> key -> value of a desktop-entry style file.
-using KeyFile = std::map<std::string, std::map<std::string, std::string>>;
-
-std::optional<KeyFile> readKeyFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    KeyFile file;
-    std::string group;
-    std::string line;
-    while (std::getline(in, line)) {
-        line = trimmed(line);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            group = line.substr(1, line.size() - 2);
-            continue;
-        }
-        auto equals = line.find('=');
-        if (equals == std::string::npos || group.empty()) continue;
-        auto& values = file[group];
-        std::string key = trimmed(line.substr(0, equals));
-        if (!values.contains(key)) values[key] = trimmed(line.substr(equals + 1));
-    }
-    return file;
 }
 
 std::vector<std::string> pathList(const char* variable, const std::vector<std::string>& fallback) {
@@ -121,6 +78,23 @@ DesktopApplications::Folders DesktopApplications::Folders::current() {
     return folders;
 }
 
+DesktopApplications::Folders DesktopApplications::Folders::withPackageExports() const {
+    Folders folders = *this;
+    auto has = [&](const std::string& folder) {
+        return std::find(folders.dataDirs.begin(), folders.dataDirs.end(), folder) != folders.dataDirs.end();
+    };
+    // Where flatpak's and snapd's profile scripts put them: flatpak first,
+    // snap last.
+    std::vector<std::string> flatpak;
+    for (const std::string& folder :
+         {folders.dataHome + "/flatpak/exports/share", std::string("/var/lib/flatpak/exports/share")}) {
+        if (!has(folder)) flatpak.push_back(folder);
+    }
+    folders.dataDirs.insert(folders.dataDirs.begin(), flatpak.begin(), flatpak.end());
+    if (!has("/var/lib/snapd/desktop")) folders.dataDirs.push_back("/var/lib/snapd/desktop");
+    return folders;
+}
+
 DesktopApplications::DesktopApplications(Folders folders) : folders_(std::move(folders)) {
     // The association lists, most preferred first.
     std::vector<std::string> listFolders{folders_.configHome};
@@ -161,22 +135,63 @@ DesktopApplications::DesktopApplications(Folders folders) : folders_(std::move(f
             std::string relative = std::filesystem::relative(file, folder).string();
             std::replace(relative.begin(), relative.end(), '/', '-');
             if (byId_.contains(relative)) continue;
-            auto keys = readKeyFile(file.string());
-            if (!keys) continue;
-            const auto& values = (*keys)["Desktop Entry"];
+            auto read = readEntry(file.string(), relative, folders_.language);
+            if (!read) continue;
             byId_[relative] = entries_.size();  // a hidden entry still masks the id below it
-            auto value = [&](const char* key) {
-                auto found = values.find(key);
-                return found == values.end() ? std::string() : found->second;
-            };
-            if (value("Type") != "Application" || value("Hidden") == "true") {
+            if (read->value("Type") != "Application" || read->value("Hidden") == "true") {
                 entries_.push_back({});
                 continue;
             }
-            entries_.push_back({relative, file.string(), localisedName(values, folders_.language),
-                                splitList(value("MimeType"), ';')});
+            entries_.push_back(std::move(*read));
         }
     }
+}
+
+std::string DesktopEntry::value(const std::string& key) const {
+    auto found = keys.find(key);
+    return found == keys.end() ? std::string() : found->second;
+}
+
+std::optional<DesktopEntry> DesktopApplications::readEntry(const std::string& path, const std::string& desktopId,
+                                                           const std::string& language) {
+    auto file = readKeyFile(path);
+    if (!file) return std::nullopt;
+    auto group = file->find("Desktop Entry");
+    if (group == file->end()) return std::nullopt;
+    DesktopEntry entry;
+    entry.id = desktopId;
+    entry.path = path;
+    entry.keys = std::move(group->second);
+    entry.name = localisedName(entry.keys, language);
+    entry.mimeTypes = splitList(entry.value("MimeType"), ';');
+    entry.icon = entry.value("Icon");
+    entry.exec = unescapeValue(entry.value("Exec"));
+    entry.noDisplay = entry.value("NoDisplay") == "true";
+    return entry;
+}
+
+std::string DesktopApplications::execProgram(const std::string& exec) {
+    std::size_t index = exec.find_first_not_of(" \t");
+    if (index == std::string::npos) return {};
+    std::string program;
+    if (exec[index] == '"') {
+        // Inside quotes a backslash escapes ", `, $ and \.
+        for (++index; index < exec.size() && exec[index] != '"'; ++index) {
+            if (exec[index] == '\\' && index + 1 < exec.size()) ++index;
+            program.push_back(exec[index]);
+        }
+        return program;
+    }
+    std::size_t end = exec.find_first_of(" \t", index);
+    return exec.substr(index, end == std::string::npos ? std::string::npos : end - index);
+}
+
+std::vector<DesktopEntry> DesktopApplications::entries() const {
+    std::vector<DesktopEntry> installed;
+    for (const auto& candidate : entries_) {
+        if (!candidate.id.empty()) installed.push_back(candidate);
+    }
+    return installed;
 }
 
 std::optional<DesktopEntry> DesktopApplications::entry(const std::string& desktopId) const {

@@ -1,0 +1,61 @@
+// One measured run of a file engine in a process of its own, so its wall
+// time and peak memory can be set beside another program's. Linked with the
+// engines only, as a tool of that kind would be.
+//
+//   vantry_files_probe walk <root>            seconds items bytes
+//   vantry_files_probe size <root>            seconds files bytes
+//   vantry_files_probe ladder <root> <out>    walk-seconds ladder-seconds confirmed
+//     (the ladder writes "<key>\t<path>" lines to <out>)
+#include "files/FileDigest.h"
+#include "files/FileInventory.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+const vantry::StopPredicate keepGoing = [] { return false; };
+
+vantry::InventoryResult walk(const std::string& root) {
+    return vantry::FileInventory::files(root, vantry::DiskCategoryID::documents, 256, keepGoing,
+                                        [](const std::string&, std::int64_t, int) {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s walk|size|ladder <root> [out]\n", argv[0]);
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const std::string root = argv[2];
+    auto start = Clock::now();
+    if (mode == "walk") {
+        auto result = walk(root);
+        std::printf("%.6f %zu %lld\n", secondsSince(start), result.items.size(),
+                    static_cast<long long>(result.bytesSeen));
+    } else if (mode == "size") {
+        auto totals = vantry::FileInventory::allocatedSize(root, keepGoing);
+        if (!totals) return 1;
+        std::printf("%.6f %d %lld\n", secondsSince(start), totals->files, static_cast<long long>(totals->bytes));
+    } else if (mode == "ladder" && argc >= 4) {
+        auto result = walk(root);
+        const double walked = secondsSince(start);
+        start = Clock::now();
+        auto confirmed = vantry::FileDigest::confirmIdentical(result.items, {}, [] { return false; });
+        const double laddered = secondsSince(start);
+        std::printf("%.6f %.6f %zu\n", walked, laddered, confirmed.size());
+        std::ofstream out(argv[3]);
+        for (const auto& [path, key] : confirmed) out << key << '\t' << path << '\n';
+    } else {
+        return 2;
+    }
+    return 0;
+}

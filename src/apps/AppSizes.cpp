@@ -1,0 +1,77 @@
+#include "apps/AppSizes.h"
+
+#include "apps/MeasurePathSizes.h"
+#include "developer/AppDeveloperName.h"
+#include "platform/PropertyList.h"
+
+namespace vantry::AppsScanner {
+
+namespace {
+
+std::int64_t sizeOf(const std::map<std::string, std::int64_t>& sizes, const std::string& path) {
+    auto found = sizes.find(path);
+    return found == sizes.end() ? 0 : found->second;
+}
+
+// What an app's own size is measured on; nothing when its package states it.
+std::optional<std::string> measuredPath(const InstalledApp& app) {
+    if (app.owner == AppOwner::dpkg) return std::nullopt;
+    return app.contentPath.value_or(app.bundlePath);
+}
+
+}  // namespace
+
+std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps) {
+    if (apps.empty()) return apps;
+    std::vector<std::string> paths;
+    for (const auto& app : apps) {
+        if (auto path = measuredPath(app)) paths.push_back(*path);
+    }
+    const auto sizes = measurePathSizes(paths);
+    for (auto& app : apps) {
+        if (auto path = measuredPath(app)) app.appBytes = sizeOf(sizes, *path);
+    }
+    return apps;
+}
+
+std::vector<InstalledApp> fillAssociatedSizes(std::vector<InstalledApp> apps) {
+    std::vector<std::string> paths;
+    for (const auto& app : apps) paths.insert(paths.end(), app.assocPaths.begin(), app.assocPaths.end());
+    if (paths.empty()) return apps;
+    const auto sizes = measurePathSizes(paths);
+    for (auto& app : apps) {
+        std::int64_t total = 0;
+        for (const auto& path : app.assocPaths) total += sizeOf(sizes, path);
+        app.assocBytes = total;
+    }
+    return apps;
+}
+
+std::map<std::string, std::string> developersByPath(
+    const std::vector<InstalledApp>& apps,
+    const std::function<std::optional<SignerIdentity>(const std::string&)>& signer) {
+    std::map<std::string, std::string> developers;
+    for (const auto& app : apps) {
+        if (app.owner != AppOwner::none && !app.developer.empty()) {
+            developers[app.bundlePath] = app.developer;
+            continue;
+        }
+        std::optional<std::string> copyright;
+        if (auto info = readPropertyListFile(app.bundlePath + "/Contents/Info.plist")) {
+            if (const auto* notice = info->find("NSHumanReadableCopyright"); notice && notice->isString()) {
+                copyright = *notice->asString();
+            }
+        }
+        std::optional<std::string> publisher;
+        if (auto identity = signer(app.bundlePath)) publisher = identity->publisher;
+        std::string name = appDeveloperName(publisher, copyright, app.bundleId);
+        if (!name.empty()) developers[app.bundlePath] = std::move(name);
+    }
+    return developers;
+}
+
+std::map<std::string, std::string> developersByPath(const std::vector<InstalledApp>& apps) {
+    return developersByPath(apps, [](const std::string& path) { return cachedSignerIdentity(path); });
+}
+
+}  // namespace vantry::AppsScanner

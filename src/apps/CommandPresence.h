@@ -1,0 +1,19 @@
+#pragma once
+
+#include "processes/CommandRunner.h"
+
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+// Where the shell finds a command on the runner's search path: the trimmed
+// answer of `command -v`, or "" when the shell finds nothing (or the run
+// fails) within 5 s. The name travels as an argument of the shell, never as
+// part of its command line.
+std::string locateCommand(CommandRunner& runner, std::string_view name);
+
+// True when the command is on the search path.
+bool commandExists(CommandRunner& runner, std::string_view name);
+
+}  // namespace vantry

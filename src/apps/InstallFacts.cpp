@@ -1,0 +1,51 @@
+#include "apps/InstallFacts.h"
+
+#include "apps/ApplicationLookup.h"
+#include "disk/InstallerNameKey.h"
+#include "files/PathResolution.h"
+#include "model/CodePoints.h"
+#include "model/TextCase.h"
+#include "platform/Text.h"
+
+#include <sstream>
+
+namespace vantry {
+
+std::set<std::string> installedPackageIDs(CommandRunner& runner) {
+    std::set<std::string> identifiers;
+    std::istringstream lines(runner("/usr/sbin/pkgutil", {"--pkgs"}, 120.0).out);
+    for (std::string line; std::getline(lines, line);) {
+        std::string identifier = lowercased(trimmedView(line, " \t"));
+        if (!identifier.empty()) identifiers.insert(std::move(identifier));
+    }
+    return identifiers;
+}
+
+std::set<std::string> installedNameKeys(const std::vector<std::string>& folders,
+                                        const std::optional<std::set<std::string>>& packages, CommandRunner& runner) {
+    const std::set<std::string> identifiers = packages ? *packages : installedPackageIDs(runner);
+    std::set<std::string> keys;
+    for (const auto& folder : folders) {
+        for (const auto& name : listFolderNames(folder)) {
+            if (name.ends_with(".app")) keys.insert(installerNameKey(name));
+        }
+    }
+    for (const auto& identifier : identifiers) {
+        if (identifier.empty()) continue;
+        std::string_view last = identifier;
+        while (!last.empty() && last.back() == '.') last.remove_suffix(1);
+        if (auto dot = last.rfind('.'); dot != std::string_view::npos) last = last.substr(dot + 1);
+        if (last.empty()) last = identifier;
+        std::string key = installerNameKey(last);
+        if (characterCount(key) >= 3) keys.insert(std::move(key));
+    }
+    std::erase_if(keys, [](const std::string& key) { return characterCount(key) <= 2; });
+    return keys;
+}
+
+std::optional<bool> isBundleIDInstalled(std::string_view bundleID, const DesktopApplications& applications) {
+    if (bundleID.empty() || bundleID.find('.') == std::string_view::npos) return std::nullopt;
+    return !applicationsForBundleID(bundleID, applications).empty();
+}
+
+}  // namespace vantry

@@ -1,0 +1,225 @@
+#include "apps/InstalledAppsScan.h"
+
+#include "apps/AppLastUse.h"
+#include "apps/AssociatedPlaces.h"
+#include "apps/LocalizedNameOrder.h"
+#include "files/PathResolution.h"
+#include "files/PathText.h"
+#include "platform/FileStatus.h"
+#include "platform/Text.h"
+#include "processes/OpenApplications.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vantry::AppsScanner {
+
+namespace {
+
+constexpr std::size_t kSpotlightBatch = 200;
+
+bool hasPackageSuffix(std::string_view name) {
+    return std::any_of(packageSuffixes.begin(), packageSuffixes.end(),
+                       [&](std::string_view suffix) { return name.ends_with(suffix); });
+}
+
+void listFolder(const std::string& folder, int depth, int maxDepth, std::set<std::string>& found,
+                std::vector<std::string>& bundles) {
+    std::vector<std::string> names = listFolderNames(folder);
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        if (name.starts_with('.')) continue;
+        const std::string child = joinPath(folder, name);
+        if (name.ends_with(".app")) {
+            if (found.insert(child).second) bundles.push_back(child);
+            continue;
+        }
+        if (depth + 1 >= maxDepth || hasPackageSuffix(name)) continue;
+        auto status = FileStatus::read(child);
+        if (status && status->isDirectory()) listFolder(child, depth + 1, maxDepth, found, bundles);
+    }
+}
+
+const std::string* stringValue(const PropertyValue& dictionary, std::string_view key) {
+    const PropertyValue* value = dictionary.find(key);
+    return value ? value->asString() : nullptr;
+}
+
+// "2024-03-01 10:11:12 +0000"
+std::optional<Date> parseMetadataDate(std::string_view text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, zone = 0;
+    char sign = 0;
+    int consumed = 0;
+    std::string copy(text);
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d %c%4d%n", &year, &month, &day, &hour, &minute, &second,
+                    &sign, &zone, &consumed) != 8 ||
+        static_cast<std::size_t>(consumed) != copy.size() || (sign != '+' && sign != '-')) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                              std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok() || hour > 23 || minute > 59 || second > 60 || zone % 100 > 59) return std::nullopt;
+    const auto offset = hours(zone / 100) + minutes(zone % 100);
+    auto moment = sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
+    moment = sign == '+' ? moment - offset : moment + offset;
+    return time_point_cast<Date::duration>(moment);
+}
+
+std::optional<Date> latest(std::initializer_list<std::optional<Date>> dates) {
+    std::optional<Date> result;
+    for (const auto& date : dates) {
+        if (date && (!result || *date > *result)) result = date;
+    }
+    return result;
+}
+
+template <class Map>
+std::optional<Date> dateIn(const Map& dates, const std::string& key) {
+    auto found = dates.find(key);
+    return found == dates.end() ? std::nullopt : std::optional<Date>(found->second);
+}
+
+}  // namespace
+
+std::vector<std::string> findAppBundles(const std::vector<std::string>& roots, int maxDepth) {
+    std::set<std::string> found;
+    std::vector<std::string> bundles;
+    for (const auto& root : roots) listFolder(root, 0, maxDepth, found, bundles);
+    return bundles;
+}
+
+bool isBrokenBundle(const std::optional<PropertyValue>& info, const std::string& path) {
+    if (!info || !info->isDictionary()) return true;
+    const std::string* executable = stringValue(*info, "CFBundleExecutable");
+    if (!executable || executable->empty()) return false;
+    struct stat status {};
+    return ::stat((path + "/Contents/MacOS/" + *executable).c_str(), &status) != 0;
+}
+
+Raw readBundle(const std::string& path) {
+    Raw raw;
+    raw.path = path;
+    const std::string file = lastPathComponent(path);
+    raw.name = file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
+    std::optional<PropertyValue> info;
+    if (auto read = readPropertyListFile(path + "/Contents/Info.plist"); read && read->isDictionary()) {
+        info = std::move(*read);
+    }
+    raw.ver = info ? bundleVersionText(*info->asDictionary()) : "—";
+    if (info) {
+        if (const std::string* bid = stringValue(*info, "CFBundleIdentifier")) raw.bid = *bid;
+        if (const std::string* executable = stringValue(*info, "CFBundleExecutable");
+            executable && !executable->empty()) {
+            raw.executable = path + "/Contents/MacOS/" + *executable;
+        }
+    }
+    raw.isApple = raw.bid && raw.bid->starts_with("com.apple.");
+    if (auto status = FileStatus::read(path)) raw.installed = status->created;
+    raw.broken = isBrokenBundle(info, path);
+    return raw;
+}
+
+std::map<std::string, Date> lastUsedDates(const std::vector<std::string>& paths, CommandRunner& runner) {
+    std::map<std::string, Date> dates;
+    for (std::size_t first = 0; first < paths.size(); first += kSpotlightBatch) {
+        const std::size_t count = std::min(kSpotlightBatch, paths.size() - first);
+        std::vector<std::string> arguments{"-raw", "-name", "kMDItemLastUsedDate"};
+        arguments.insert(arguments.end(), paths.begin() + static_cast<std::ptrdiff_t>(first),
+                         paths.begin() + static_cast<std::ptrdiff_t>(first + count));
+        const std::string out = runner("/usr/bin/mdls", arguments, 120.0).out;
+        std::size_t index = 0;
+        std::size_t start = 0;
+        while (index < count && start <= out.size()) {
+            std::size_t end = out.find('\0', start);
+            if (end == std::string::npos) end = out.size();
+            std::string_view value = trimmedView(std::string_view(out).substr(start, end - start));
+            if (value != "(null)") {
+                if (auto date = parseMetadataDate(value)) dates[paths[first + index]] = *date;
+            }
+            ++index;
+            start = end + 1;
+        }
+    }
+    return dates;
+}
+
+void sortByName(std::vector<InstalledApp>& apps) {
+    std::stable_sort(apps.begin(), apps.end(), [](const InstalledApp& a, const InstalledApp& b) {
+        return localizedCaseInsensitiveLess(a.name, b.name);
+    });
+}
+
+std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& roots,
+                                            const InstalledAppsSources& sources) {
+    std::shared_ptr<CommandRunner> systemRunner;
+    CommandRunner* runner = sources.runner;
+    if (!runner) {
+        systemRunner = systemCommandRunner();
+        runner = systemRunner.get();
+    }
+
+    std::set<std::string> running;
+    if (sources.processes && sources.desktop) {
+        running = OpenApplications::regularBundlePaths(*sources.processes, *sources.desktop, sources.user);
+    }
+
+    std::vector<Raw> raws;
+    for (const auto& path : findAppBundles(roots, 3)) raws.push_back(readBundle(path));
+
+    const LibraryListings listings = libraryListings(sources.scope().readsOtherAppData, sources.places.home);
+    std::map<std::string, std::vector<std::string>> places;
+    for (const auto& raw : raws) {
+        if (raw.isApple) continue;
+        places[raw.path] = associatedPaths({raw.bid, raw.name, lastPathComponent(raw.executable)}, listings,
+                                           sources.scope().readsOtherAppData, sources.places);
+    }
+
+    std::vector<std::string> paths;
+    for (const auto& raw : raws) paths.push_back(raw.path);
+    const auto spotlight = lastUsedDates(paths, *runner);
+    const auto usage = sources.usageDates ? sources.usageDates() : std::map<std::string, Date>{};
+
+    std::vector<DesktopApp> desktopApps;
+    if (sources.desktop) desktopApps = DesktopAppInventory::read(*sources.desktop, *runner, sources.desktopSources);
+
+    std::vector<std::string> executables;
+    for (const auto& raw : raws) executables.push_back(raw.executable);
+    for (const auto& app : desktopApps) executables.push_back(app.executable);
+    const auto started = executableLastUse(executables);
+
+    std::vector<InstalledApp> apps;
+    std::set<std::string> used;
+    for (auto& raw : raws) {
+        if (!used.insert(raw.path).second) continue;
+        auto lastUsed = latest({dateIn(spotlight, raw.path), raw.bid ? dateIn(usage, *raw.bid) : std::nullopt,
+                                dateIn(started, raw.executable)});
+        auto assoc = places.find(raw.path);
+        apps.emplace_back(raw.path, raw.name, raw.path, raw.bid, raw.ver, 0, 0,
+                          assoc == places.end() ? std::vector<std::string>{} : assoc->second, lastUsed, raw.installed,
+                          raw.isApple, running.contains(raw.path), std::string(), raw.broken, std::nullopt);
+    }
+    for (auto& desktop : desktopApps) {
+        const std::string& path = desktop.entry.path;
+        if (!used.insert(path).second) continue;
+        std::string name = trimmed(desktop.entry.name);
+        if (name.empty()) name = desktop.bundleId;
+        auto assoc = associatedPaths({desktop.bundleId, name, desktop.executableName}, listings,
+                                     sources.scope().readsOtherAppData, sources.places);
+        auto lastUsed = latest({dateIn(usage, desktop.bundleId), dateIn(started, desktop.executable)});
+        InstalledApp app(path, name, path, desktop.bundleId, desktop.version, desktop.statedBytes.value_or(0), 0,
+                         std::move(assoc), lastUsed, desktop.installed, false, running.contains(path),
+                         desktop.developer, desktop.broken, std::nullopt);
+        app.owner = desktop.owner;
+        app.package = desktop.package;
+        app.contentPath = desktop.contentPath;
+        app.iconName = desktop.entry.icon;
+        apps.push_back(std::move(app));
+    }
+    sortByName(apps);
+    return apps;
+}
+
+}  // namespace vantry::AppsScanner

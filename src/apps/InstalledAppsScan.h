@@ -1,0 +1,83 @@
+#pragma once
+
+#include "apps/AppPlaceRoots.h"
+#include "apps/DesktopAppInventory.h"
+#include "disk/ScanScope.h"
+#include "model/Dates.h"
+#include "model/InstalledApp.h"
+#include "platform/DesktopApplications.h"
+#include "platform/PropertyList.h"
+#include "platform/ProcessTable.h"
+#include "processes/CommandRunner.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry::AppsScanner {
+
+// Folder-name suffixes of packages the walk never descends into.
+inline constexpr std::array<std::string_view, 20> packageSuffixes{
+    ".framework", ".bundle",    ".plugin",        ".appex",     ".xpc",          ".kext",    ".pkg",
+    ".mpkg",      ".dSYM",      ".photoslibrary", ".fcpbundle", ".sparsebundle", ".docset",  ".qlgenerator",
+    ".prefPane",  ".component", ".mdimporter",    ".saver",     ".wdgt",         ".download"};
+
+// One bundle as read from disk.
+struct Raw {
+    std::string path;  // as the walk reached it, links not resolved
+    std::string name;  // the file name without ".app"
+    std::optional<std::string> bid;
+    std::string ver;  // short version, else bundle version, else "—"
+    bool isApple = false;
+    std::optional<Date> installed;  // the bundle's birth time
+    bool broken = false;
+    std::string executable;  // Contents/MacOS/<CFBundleExecutable>, "" without one
+
+    friend bool operator==(const Raw&, const Raw&) = default;
+};
+
+// What the scan reads besides the application folders.
+struct InstalledAppsSources {
+    CommandRunner* runner = nullptr;               // mdls, dpkg-query
+    const DesktopApplications* desktop = nullptr;  // the desktop applications, listed too
+    const ProcessTable* processes = nullptr;       // the running apps
+    std::optional<uid_t> user;                     // whose running apps count (ours when unset)
+    DesktopAppSources desktopSources;
+    AppPlaceRoots places;
+    // The app-usage database's dates by bundle identifier.
+    std::function<std::map<std::string, Date>()> usageDates;
+    // The scan scope, read where the scan needs it.
+    std::function<ScanScope()> scope = &ScanScope::current;
+};
+
+// Every application bundle under the roots and every shown desktop
+// application, one `InstalledApp` each, sorted by name. Sizes, developers
+// of bundles and cask tokens stay empty; a desktop application carries what
+// its owner says (version, a Debian package's size, developer). Nothing is
+// reported: what cannot be read is left out or left empty.
+std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& roots, const InstalledAppsSources& sources);
+
+// The ".app" bundles under the roots in discovery order, each once: names
+// sorted, hidden names skipped, at most `maxDepth` - 1 folders between a
+// root and a bundle, never into a bundle, a package folder or a link.
+std::vector<std::string> findAppBundles(const std::vector<std::string>& roots, int maxDepth);
+
+Raw readBundle(const std::string& path);
+
+// No Info.plist: broken. A non-empty CFBundleExecutable that is not in
+// Contents/MacOS (links followed): broken. Otherwise not.
+bool isBrokenBundle(const std::optional<PropertyValue>& info, const std::string& path);
+
+// Path -> last-used date from the metadata index ("mdls"), asked 200 paths
+// at a time; paths it knows no date for are left out.
+std::map<std::string, Date> lastUsedDates(const std::vector<std::string>& paths, CommandRunner& runner);
+
+// A stable sort by name in the user's order, letter case ignored.
+void sortByName(std::vector<InstalledApp>& apps);
+
+}  // namespace vantry::AppsScanner

@@ -1,0 +1,82 @@
+#include "apps/RuntimeInventory.h"
+
+#include "apps/CommandPresence.h"
+#include "files/PathText.h"
+#include "model/TextCase.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+namespace vantry::AppsScanner {
+
+namespace {
+
+std::string firstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+
+}  // namespace
+
+std::string resolveOneLink(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) || error) return path;
+    std::string destination = std::filesystem::read_symlink(path, error).string();
+    if (error || destination.empty()) return path;
+    if (destination.starts_with('/')) return destination;
+    return deletingLastPathComponent(path) + "/" + destination;
+}
+
+std::pair<std::string, std::optional<std::string>> runtimeSource(std::string_view path) {
+    struct Rule {
+        std::string_view text;
+        bool prefix;
+        std::string_view source;
+        std::string_view manager;
+    };
+    static constexpr Rule rules[] = {
+        {"/.nvm/", false, "nvm", "nvm"},          {"/.pyenv/", false, "pyenv", "pyenv"},
+        {"/.rbenv/", false, "rbenv", "rbenv"},    {"/.rustup/", false, "rustup", "rustup"},
+        {"/.cargo/", false, "rustup", "rustup"},  {"/.asdf/", false, "asdf", ""},
+        {"/opt/homebrew/", true, "Homebrew", ""}, {"/Cellar/", false, "Homebrew", ""},
+        {"/usr/local/", true, "Homebrew", ""},    {"/usr/bin", true, "system", ""},
+        {"/System/", true, "system", ""},         {"/Library/", true, "system", ""},
+    };
+    for (const auto& rule : rules) {
+        bool holds = rule.prefix ? path.starts_with(rule.text) : path.find(rule.text) != std::string_view::npos;
+        if (!holds) continue;
+        return {std::string(rule.source),
+                rule.manager.empty() ? std::nullopt : std::optional<std::string>(rule.manager)};
+    }
+    return {"PATH", std::nullopt};
+}
+
+std::string versionNumber(std::string_view output) {
+    static const std::regex pattern(R"(\d+\.\d+(\.\d+)?)");
+    std::match_results<std::string_view::const_iterator> match;
+    if (std::regex_search(output.begin(), output.end(), match, pattern)) return match.str();
+    return "—";
+}
+
+std::vector<RuntimeInfo> detectRuntimes(CommandRunner& runner) {
+    std::vector<RuntimeInfo> runtimes;
+    for (const auto& probe : runtimeTable) {
+        const std::string path = locateCommand(runner, probe.command);
+        if (path.empty()) continue;
+        const std::string resolved = resolveOneLink(path);
+        // The found path is data: it is run as a program, never read by a shell.
+        std::string versionLine;
+        if (path.starts_with('/')) {
+            ShellResult result = runner(path, {std::string(probe.versionArgument)}, 120.0);
+            versionLine = firstLine(trimmedView(result.out).empty() ? result.err : result.out);
+        }
+        auto [source, manager] = runtimeSource(resolved);
+        runtimes.push_back({std::string(probe.id), std::string(probe.name), std::string(probe.symbol),
+                            versionNumber(versionLine), path, std::move(source), std::move(manager)});
+    }
+    std::stable_sort(runtimes.begin(), runtimes.end(), [](const RuntimeInfo& a, const RuntimeInfo& b) {
+        return lowercased(a.name) < lowercased(b.name);
+    });
+    return runtimes;
+}
+
+}  // namespace vantry::AppsScanner

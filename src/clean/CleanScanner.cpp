@@ -1,0 +1,321 @@
+#include "clean/CleanScanner.h"
+
+#include "clean/CleanFindingDedup.h"
+#include "clean/CleanScanProgressStep.h"
+#include "disk/ScanBeacon.h"
+#include "files/PathText.h"
+#include "platform/Log.h"
+#include "platform/ProcessTable.h"
+#include "platform/PropertyList.h"
+#include "platform/UptimeClock.h"
+#include "processes/AppBundlePaths.h"
+#include "processes/OpenApplications.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace vantry {
+
+namespace {
+
+const Log& cleanLog() {
+    static const Log log("clean");
+    return log;
+}
+
+constexpr auto kHeartbeat = std::chrono::milliseconds(180);
+
+// The children's results, as the look's loop receives them.
+class FleetEvents {
+public:
+    void push(CleanScanner::DetectorOutcome outcome) {
+        {
+            std::lock_guard lock(mutex_);
+            outcomes_.push_back(std::move(outcome));
+        }
+        ready_.notify_one();
+    }
+
+    // The next finished detector, or nothing when the deadline passed first.
+    std::optional<CleanScanner::DetectorOutcome> next(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        ready_.wait_until(lock, deadline, [&] { return !outcomes_.empty(); });
+        if (outcomes_.empty()) return std::nullopt;
+        auto outcome = std::move(outcomes_.front());
+        outcomes_.pop_front();
+        return outcome;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<CleanScanner::DetectorOutcome> outcomes_;
+};
+
+CleanScanner::DetectorOutcome runDetector(const std::shared_ptr<ScanBeacon>& beacon, std::size_t index,
+                                          const CleanDetecting& detector, const CleanScanContext& context,
+                                          const std::function<double()>& uptime, std::stop_token stop) {
+    ScanBeacon::HandScope hand(ScanBeacon::Hand{beacon, static_cast<int>(index)});
+    const CleanTarget target = detector.target();
+    const double start = uptime();
+    CleanDetection result = std::unexpected(CleanDetectorError{CleanDetectorError::Kind::failed, {}});
+    try {
+        result = detector.detect(context, stop);
+    } catch (const std::exception& error) {
+        // A detector that breaks ends its own target only.
+        result = std::unexpected(CleanDetectorError{CleanDetectorError::Kind::failed, error.what()});
+    }
+    CleanScanner::DetectorOutcome outcome{index, target, {}, 0, std::nullopt};
+    if (result) {
+        outcome.findings = std::move(*result);
+    } else if (result.error().isCancellation()) {
+        cleanLog().notice("scan cancelled during {}", rawValue(target));
+        outcome.failure = CleanScanner::DetectorOutcome::Failure::cancelled;
+    } else {
+        const auto& error = result.error();
+        if (error.detail.empty()) {
+            cleanLog().error("detector {} failed: {}", rawValue(target), error.userMessage());
+        } else {
+            cleanLog().error("detector {} failed: {} ({})", rawValue(target), error.userMessage(), priv(error.detail));
+        }
+        outcome.failure = CleanScanner::DetectorOutcome::Failure::errored;
+    }
+    outcome.seconds = uptime() - start;
+    cleanLog().info("detector {} took {:.2f}s", rawValue(target), outcome.seconds);
+    return outcome;
+}
+
+std::vector<CleanTarget> inFleetOrder(std::vector<CleanTarget> targets, const std::map<CleanTarget, std::size_t>& indexByTarget) {
+    auto rank = [&](CleanTarget target) {
+        auto found = indexByTarget.find(target);
+        return found == indexByTarget.end() ? std::numeric_limits<std::size_t>::max() : found->second;
+    };
+    std::stable_sort(targets.begin(), targets.end(), [&](CleanTarget a, CleanTarget b) { return rank(a) < rank(b); });
+    return targets;
+}
+
+}  // namespace
+
+std::string CleanDetectorError::userMessage() const {
+    switch (kind) {
+        case Kind::cancelled: return "The scan was stopped.";
+        case Kind::listingFailed: return "A folder could not be read.";
+        case Kind::failed: return "This part of the scan could not finish.";
+    }
+    return {};
+}
+
+CleanScanner::Environment CleanScanner::Environment::system() {
+    return {
+        [] { return static_cast<double>(uptimeNanos()) / 1e9; },
+        [] { return std::chrono::system_clock::now(); },
+        [] { return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN))); },
+    };
+}
+
+void CleanScanner::KeptFindings::insert(const DetectorOutcome& outcome, const CleanKeepList& keepList) {
+    if (outcome.failure) return;
+    std::vector<CleanFinding> remaining;
+    for (const auto& finding : outcome.findings) {
+        if (!keepList.contains(finding.path)) remaining.push_back(finding);
+    }
+    if (remaining.empty()) return;
+    auto position = std::find_if(chunks_.begin(), chunks_.end(),
+                                 [&](const Chunk& chunk) { return chunk.fleetIndex > outcome.index; });
+    chunks_.insert(position, Chunk{outcome.index, std::move(remaining)});
+    resolved_.reset();
+    headline_.reset();
+}
+
+const std::vector<CleanFinding>& CleanScanner::KeptFindings::resolvedFindings() {
+    if (!resolved_) {
+        std::vector<CleanFinding> all;
+        for (const auto& chunk : chunks_) all.insert(all.end(), chunk.findings.begin(), chunk.findings.end());
+        resolved_ = CleanFindingDedup::resolve(all);
+    }
+    return *resolved_;
+}
+
+std::int64_t CleanScanner::KeptFindings::headlineBytes() {
+    if (!headline_) {
+        std::int64_t sum = 0;
+        for (const auto& finding : resolvedFindings()) {
+            if (finding.target != CleanTarget::purgeableSpace) sum += finding.bytes;
+        }
+        headline_ = sum;
+    }
+    return *headline_;
+}
+
+CleanScanner::CleanScanner(Durations durations, Record record, Environment environment)
+    : durations_(std::move(durations)), record_(std::move(record)), environment_(std::move(environment)) {}
+
+int CleanScanner::width(int processorCount) {
+    if (processorCount < 4) return 2;
+    return std::min(processorCount / 2, 6);
+}
+
+bool CleanScanner::isLocked(CleanTarget target, const CleanScanContext& context) {
+    return (needsFullDiskAccess(target) && !context.hasFullDiskAccess) ||
+           (needsPrivilegedHelper(target) && !context.hasPrivilegedHelper);
+}
+
+CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const CleanScanContext& context,
+                                     const Progress& progress, std::stop_token stop) const {
+    const Date startedAt = environment_.now();
+
+    std::map<CleanTarget, std::size_t> indexByTarget;
+    for (std::size_t index = 0; index < detectors.size(); ++index) indexByTarget[detectors[index]->target()] = index;
+
+    std::vector<CleanTarget> locked;
+    std::vector<std::pair<std::size_t, const CleanDetecting*>> runnable;
+    for (std::size_t index = 0; index < detectors.size(); ++index) {
+        const CleanTarget target = detectors[index]->target();
+        if (isLocked(target, context)) {
+            locked.push_back(target);
+        } else {
+            runnable.emplace_back(index, detectors[index].get());
+        }
+    }
+
+    CleanScanProgressStep progressStep;
+    CleanScanProgressStep::Look look;
+    look.beacon = std::make_shared<ScanBeacon>();
+    look.recorded = durations_ ? durations_() : ScanDurationEstimate{};
+    for (std::size_t index = 0; index < detectors.size(); ++index) {
+        look.targetByIndex[static_cast<int>(index)] = detectors[index]->target();
+    }
+    for (const auto& [index, detector] : runnable) look.runnableTargets.push_back(detector->target());
+    look.fleetSize = static_cast<int>(detectors.size());
+    look.completed = static_cast<int>(locked.size());
+    look.startUptime = environment_.uptime();
+    look.home = context.homeDirectory;
+    const int lanes = width(environment_.processorCount());
+    look.upfrontEstimate = look.recorded.total(look.runnableTargets, lanes);
+
+    std::vector<DetectorOutcome> outcomes;
+    std::map<CleanTarget, double> measured;
+    KeptFindings kept;
+    FleetEvents events;
+    std::vector<std::jthread> children;
+    int running = 0;
+
+    auto publish = [&](CleanScanProgressStep::Event event, CleanTarget target, bool force) {
+        auto report = progressStep.step(look, environment_.uptime(), event, target, force,
+                                        [&] { return kept.headlineBytes(); });
+        if (report && progress) progress(*report);
+    };
+
+    auto startNext = [&] {
+        if (look.nextPosition >= runnable.size()) return;
+        auto [index, detector] = runnable[look.nextPosition];
+        ++look.nextPosition;
+        ++running;
+        look.beacon->open(static_cast<int>(index), environment_.uptime());
+        publish(CleanScanProgressStep::Event::started, detector->target(), false);
+        children.emplace_back([&, index, detector] {
+            events.push(runDetector(look.beacon, index, *detector, context, environment_.uptime, stop));
+        });
+    };
+
+    for (int lane = 0; lane < lanes; ++lane) startNext();
+    auto nextBeat = std::chrono::steady_clock::now() + kHeartbeat;
+    while (running > 0) {
+        auto outcome = events.next(nextBeat);
+        if (!outcome) {
+            if (stop.stop_requested()) {
+                // A stopped look beats no more; it only waits for its detectors.
+                nextBeat = std::chrono::steady_clock::now() + std::chrono::hours(1);
+                continue;
+            }
+            publish(CleanScanProgressStep::Event::heartbeat, detectors.front()->target(), false);
+            nextBeat = std::chrono::steady_clock::now() + kHeartbeat;
+            continue;
+        }
+        --running;
+        ++look.completed;
+        if (!outcome->failure) measured[outcome->target] = outcome->seconds;
+        look.beacon->withState([&](ScanBeacon::State& state) { state.close(static_cast<int>(outcome->index)); });
+        kept.insert(*outcome, context.keepList);
+        const CleanTarget finished = outcome->target;
+        outcomes.push_back(std::move(*outcome));
+        const bool last = running == 0 && look.nextPosition >= runnable.size();
+        publish(CleanScanProgressStep::Event::finished, finished, last);
+        startNext();
+    }
+    children.clear();  // every child has handed in its outcome; this joins them
+
+    const bool stopped = stop.stop_requested() || outcomes.size() < runnable.size() ||
+                         std::any_of(outcomes.begin(), outcomes.end(), [](const DetectorOutcome& outcome) {
+                             return outcome.failure == DetectorOutcome::Failure::cancelled;
+                         });
+
+    CleanScanSnapshot snapshot;
+    snapshot.startedAt = startedAt;
+    snapshot.lockedTargets = locked;
+    if (stopped) {
+        cleanLog().notice("clean scan stopped — a stopped look shows nothing");
+        for (const auto& [index, detector] : runnable) snapshot.incompleteTargets.push_back(detector->target());
+        snapshot.finishedAt = environment_.now();
+        return snapshot;
+    }
+
+    if (record_) record_(measured);
+    std::vector<CleanTarget> failed;
+    for (const auto& outcome : outcomes) {
+        if (outcome.failure) failed.push_back(outcome.target);
+    }
+    snapshot.incompleteTargets = inFleetOrder(std::move(failed), indexByTarget);
+    snapshot.findings = kept.resolvedFindings();
+    for (const auto& [index, detector] : runnable) {
+        const CleanTarget target = detector->target();
+        bool succeeded = std::any_of(outcomes.begin(), outcomes.end(), [&](const DetectorOutcome& outcome) {
+            return outcome.target == target && !outcome.failure;
+        });
+        if (succeeded && !detector->coversFully(context)) {
+            snapshot.partialCoverage.push_back({target, CleanCoverageGap::needsFullDiskAccess});
+        }
+    }
+    snapshot.finishedAt = environment_.now();
+    const double seconds = std::chrono::duration<double>(snapshot.finishedAt - startedAt).count();
+    cleanLog().info("scan finished in {:.2f}s: {} findings, {} locked, {} incomplete, {} seen in part", seconds,
+                    snapshot.findings.size(), snapshot.lockedTargets.size(), snapshot.incompleteTargets.size(),
+                    snapshot.partialCoverage.size());
+    return snapshot;
+}
+
+std::optional<std::set<std::string>> CleanScanner::runningBundleIDs() {
+    const ProcessTable& table = ProcessTable::system();
+    std::set<std::string> identifiers;
+    std::set<std::string> bundlesSeen;
+    const uid_t self = ::getuid();
+    for (pid_t pid : table.listAllPids()) {
+        if (auto record = table.readProcess(pid); record && !record->comm.empty()) identifiers.insert(record->comm);
+        std::string executable = table.readExecutablePath(pid);
+        if (!executable.empty()) identifiers.insert(lastPathComponent(executable));
+        auto owner = table.readRealUid(pid);
+        if (!owner || *owner != self) continue;
+        if (auto bundle = owningAppBundlePath(executable, {}); bundle && bundlesSeen.insert(*bundle).second) {
+            if (auto info = readPropertyListFile(*bundle + "/Contents/Info.plist")) {
+                if (const auto* id = info->find("CFBundleIdentifier"); id && id->asString()) {
+                    identifiers.insert(*id->asString());
+                }
+            }
+        }
+        for (auto& id : OpenApplications::desktopIdCandidates(table.readControlGroup(pid))) {
+            identifiers.insert(std::move(id));
+        }
+    }
+    if (identifiers.empty()) return std::nullopt;
+    return identifiers;
+}
+
+}  // namespace vantry

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "clean/CleanDetecting.h"
+
+namespace vantry {
+
+// Offers the cache folder of each app container (sandbox and group
+// containers, flatpak's ~/.var/app, snap's ~/snap) whose owner is not
+// protected and is known not to run.
+class ContainerCachesDetector final : public CleanTargetDetector {
+public:
+    using CleanTargetDetector::CleanTargetDetector;
+    CleanDetection detect(const CleanScanContext& context, std::stop_token stop) const override;
+};
+
+}  // namespace vantry

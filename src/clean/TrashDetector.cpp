@@ -1,0 +1,97 @@
+#include "clean/TrashDetector.h"
+
+#include "clean/CleanDetectorSupport.h"
+#include "clean/CleanHomePlaces.h"
+#include "clean/CleanPathPolicy.h"
+#include "files/PathText.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+// The shared Trash folder of a disk counts only as the freedesktop rules
+// allow: a real folder (no link) with the sticky bit.
+bool isSharedTrashFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX);
+}
+
+std::expected<std::vector<DetectorFS::Candidate>, CleanDetectorError> itemsOf(const std::string& folder,
+                                                                             const std::string& suffix,
+                                                                             std::stop_token stop) {
+    auto names = CleanDetectorSupport::sortedContents(folder);
+    if (!names) return std::unexpected(names.error());
+    std::vector<DetectorFS::Candidate> candidates;
+    for (const auto& name : *names) {
+        if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
+        candidates.push_back({folder + "/" + name, name + suffix, CleanEvidence::of(CleanEvidence::Case::userDiscarded)});
+    }
+    return candidates;
+}
+
+}  // namespace
+
+TrashDetector::TrashDetector(CleanTarget target, ExternalTrashes externalTrashes)
+    : CleanTargetDetector(target), externalTrashes_(std::move(externalTrashes)) {
+    if (!externalTrashes_) {
+        externalTrashes_ = [](const std::string& home) { return externalVolumeTrashes(home, ::getuid()); };
+    }
+}
+
+CleanDetection TrashDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
+    const CleanHomePlaces places(context.homeDirectory);
+    const auto trashes = places.paths(Place::userTrash);
+    std::vector<DetectorFS::Candidate> home;
+    for (const auto& trash : trashes) {
+        // The freedesktop Trash keeps its items in files/.
+        const std::string folder = trash == trashes.front() ? trash : trash + "/files";
+        auto items = itemsOf(folder, "", stop);
+        if (!items) return std::unexpected(items.error());
+        home.insert(home.end(), items->begin(), items->end());
+    }
+    auto findings = CleanDetectorSupport::findings(target_, home, context, true, stop);
+    if (!findings) return findings;
+    if (!context.hasFullDiskAccess) {
+        CleanDetectorSupport::log().notice("trash: other disks need Full Disk Access — home Trash only this scan");
+        return findings;
+    }
+    for (const auto& trash : externalTrashes_(context.homeDirectory)) {
+        if (stop.stop_requested()) return cancelled();
+        auto items = itemsOf(trash.path, " (on " + trash.volumeName + ")", stop);
+        if (!items) return std::unexpected(items.error());
+        auto more = CleanDetectorSupport::findings(target_, *items, context, true, stop);
+        if (!more) return more;
+        findings->insert(findings->end(), more->begin(), more->end());
+    }
+    return findings;
+}
+
+std::vector<ExternalVolumeTrash> TrashDetector::externalVolumeTrashes(const std::string& homeDirectory, uid_t uid) {
+    auto sources = MountedVolumes::Sources::current();
+    sources.home = homeDirectory;
+    return externalVolumeTrashes(homeDirectory, uid, MountedVolumes::list(sources));
+}
+
+std::vector<ExternalVolumeTrash> TrashDetector::externalVolumeTrashes(const std::string& homeDirectory, uid_t uid,
+                                                                      const std::vector<VolumeDescription>& volumes) {
+    const std::string home = CleanPathPolicy::normalize(homeDirectory);
+    const std::string user = std::to_string(uid);
+    std::vector<ExternalVolumeTrash> trashes;
+    for (const auto& volume : volumes) {
+        const std::string top = CleanPathPolicy::normalize(volume.mountPath);
+        if (!top.starts_with('/') || top == "/" || !volume.isLocal || volume.isReadOnly || volume.holdsHome) continue;
+        if (home == top || home.starts_with(top + "/")) continue;
+        const std::string name = volume.label.value_or(lastPathComponent(top));
+        trashes.push_back({name, top + "/.Trashes/" + user});
+        if (isSharedTrashFolder(top + "/.Trash")) trashes.push_back({name, top + "/.Trash/" + user + "/files"});
+        trashes.push_back({name, top + "/.Trash-" + user + "/files"});
+    }
+    return trashes;
+}
+
+}  // namespace vantry

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "disk/CleanRecord.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+namespace vantry {
+
+// The clean history: one record per finished clean, oldest first as loaded.
+struct CleanHistory {
+    std::vector<CleanRecord> records;
+
+    friend bool operator==(const CleanHistory&, const CleanHistory&) = default;
+
+    // The earliest finish of all records, wherever it stands in the list.
+    std::optional<Date> firstCleanedAt() const;
+
+    // The stored form: a bare JSON array of records, in list order.
+    nlohmann::json toJSON() const;
+
+    // A history read back, with how many records were left out of it.
+    struct Loaded;
+
+    // The stored array, in stored order. A record naming a category, target
+    // or evidence this version does not know is left out (and logged) so one
+    // such record never costs the rest; the store keeps its bytes aside when
+    // `leftOut` says so. Any other damage fails the whole history.
+    static std::expected<Loaded, CleanRecordError> fromJSON(const nlohmann::json& json);
+};
+
+struct CleanHistory::Loaded {
+    CleanHistory history;
+    int leftOut = 0;  // records of a newer version
+
+    friend bool operator==(const Loaded&, const Loaded&) = default;
+};
+
+}  // namespace vantry

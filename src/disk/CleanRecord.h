@@ -1,0 +1,49 @@
+#pragma once
+
+#include "clean/CleanTarget.h"
+#include "disk/DiskCategoryID.h"
+#include "disk/EvidenceKind.h"
+#include "model/Dates.h"
+#include "model/UUID.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// Why a stored clean record could not be read.
+enum class CleanRecordError {
+    malformed,        // not an object, a required key missing, or a value of the wrong type
+    unknownRawValue,  // a category, target or evidence name this version does not know
+};
+
+std::string userMessage(CleanRecordError error);
+
+// One finished clean, from the clean page, the scheduled clean or the disk
+// pages alike.
+struct CleanRecord {
+    UUID id;
+    Date finishedAt;
+    std::int64_t bytesRemoved = 0;
+    int fileCount = 0;
+    std::vector<DiskCategoryID> categories;
+    std::vector<CleanTarget> cleanTargets;
+    std::map<EvidenceKind, int> evidence;
+
+    friend bool operator==(const CleanRecord&, const CleanRecord&) = default;
+
+    // The stored form: all seven keys, dates as internet date-times, the
+    // evidence as a flat array of name, count, name, count.
+    nlohmann::json toJSON() const;
+
+    // A missing or null "id" gets a fresh random one; missing or null
+    // collections are empty; keys other than the seven are ignored.
+    static std::expected<CleanRecord, CleanRecordError> fromJSON(const nlohmann::json& json);
+};
+
+}  // namespace vantry

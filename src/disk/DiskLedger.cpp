@@ -1,0 +1,88 @@
+#include "disk/DiskLedger.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vantry {
+
+namespace {
+
+std::int64_t atLeastZero(std::int64_t value) { return std::max<std::int64_t>(value, 0); }
+
+}  // namespace
+
+RemovalTally CategoryRemoval::tally(const std::vector<std::string>& removedPaths,
+                                    const std::vector<EvidencedFile>& safeFiles,
+                                    const std::vector<ReviewFile>& needsYouFiles,
+                                    const std::vector<FileCandidate>& everything) {
+    RemovalTally result;
+    const std::unordered_set<std::string> removed(removedPaths.begin(), removedPaths.end());
+    std::unordered_set<std::string> counted;
+    auto count = [&](const FileCandidate& file, bool safe) {
+        if (!removed.contains(file.path) || !counted.insert(file.path).second) return;
+        auto& entry = result[file.category];
+        entry.bytes += file.bytes;
+        if (safe) entry.safeBytes += file.bytes;
+        entry.files += 1;
+    };
+    for (const auto& file : safeFiles) count(file.candidate, true);
+    for (const auto& file : needsYouFiles) count(file.candidate, false);
+    for (const auto& file : everything) count(file, false);
+    return result;
+}
+
+DiskLedger DiskLedger::applying(const RemovalTally& tally) const {
+    if (tally.empty()) return *this;
+    DiskLedger next = *this;
+
+    std::int64_t freed = 0;
+    for (const auto& [id, removal] : tally) {
+        bool listed = std::any_of(categories.begin(), categories.end(),
+                                  [&](const DiskCategoryTotals& totals) { return totals.id == id; });
+        if (!listed) freed += atLeastZero(removal.bytes);
+    }
+    for (auto& totals : next.categories) {
+        auto found = tally.find(totals.id);
+        if (found == tally.end()) continue;
+        const CategoryRemoval& removal = found->second;
+        std::int64_t take = atLeastZero(std::min(removal.bytes, totals.totalBytes));
+        freed += take;
+        totals.totalBytes -= take;
+        std::int64_t safeTake = atLeastZero(std::min(removal.safeBytes, totals.safeBytes));
+        totals.fileCount = std::max(totals.fileCount - removal.files, 0);
+        totals.safeBytes = std::min(atLeastZero(totals.safeBytes - safeTake), atLeastZero(totals.totalBytes));
+    }
+
+    freed = atLeastZero(freed);
+    next.capacityBytes = atLeastZero(capacityBytes);
+    next.freeSpace.importantUsageBytes =
+        std::clamp<std::int64_t>(freeSpace.importantUsageBytes + freed, 0, next.capacityBytes);
+    if (freeSpace.posixBytes) {
+        next.freeSpace.posixBytes =
+            std::min(atLeastZero(*freeSpace.posixBytes + freed), next.freeSpace.importantUsageBytes);
+    }
+    return next;
+}
+
+std::int64_t DiskLedger::usedBytes() const { return atLeastZero(capacityBytes - freeSpace.importantUsageBytes); }
+
+std::int64_t DiskLedger::unlistedBytes() const {
+    std::int64_t listed = 0;
+    for (const auto& totals : categories) listed += totals.totalBytes;
+    return atLeastZero(usedBytes() - listed);
+}
+
+std::int64_t DiskLedger::removableBytes() const {
+    std::int64_t safe = 0;
+    for (const auto& totals : categories) safe += totals.safeBytes;
+    return std::min(usedBytes(), safe);
+}
+
+std::optional<DiskCategoryTotals> DiskLedger::totals(DiskCategoryID id) const {
+    for (const auto& entry : categories) {
+        if (entry.id == id) return entry;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantry

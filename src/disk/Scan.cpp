@@ -1,0 +1,89 @@
+#include "disk/Scan.h"
+
+#include "disk/HashCombine.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+UUID builtInID(int number) {
+    UUID id;
+    id.bytes = {0x5C, 0xA0, 0x00, 0x03, 0x00, 0x00, 0x40, 0x00, 0xA0, 0x00, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(number)};
+    return id;
+}
+
+Scan builtIn(int number, std::string name, ScanAttribute attribute, ScanComparator comparator, ScanValue value) {
+    return Scan{builtInID(number),
+                std::move(name),
+                {},
+                {Criterion{UUID::random(), attribute, comparator, std::move(value)}},
+                ScanMatch::all,
+                ScanOrigin::builtIn};
+}
+
+}  // namespace
+
+const Criterion* Scan::adjustableCriterion() const {
+    auto found = std::ranges::find_if(criteria, [](const Criterion& rule) { return takesValue(rule.comparator); });
+    return found == criteria.end() ? nullptr : &*found;
+}
+
+Scan Scan::adjusted(const ScanValue& value) const {
+    const Criterion* adjustable = adjustableCriterion();
+    if (adjustable == nullptr) return *this;
+    const UUID target = adjustable->id;
+    Scan result = *this;
+    for (Criterion& rule : result.criteria) {
+        if (rule.id == target) rule = Criterion::repaired(rule.id, rule.attribute, rule.comparator, value);
+    }
+    return result;
+}
+
+bool Scan::isSavable() const {
+    if (isBlankRuleText(name)) return false;
+    return std::ranges::all_of(criteria, [](const Criterion& rule) {
+        if (!takesValue(rule.comparator)) return true;
+        if (const std::string* kind = rule.value.asKind()) return !kind->empty();
+        if (const std::string* text = rule.value.asText()) return !isBlankRuleText(*text);
+        return true;
+    });
+}
+
+Scan Scan::neverOpened() {
+    return builtIn(1, "Never opened", ScanAttribute::lastOpened, ScanComparator::never, ScanValue::nothing());
+}
+
+Scan Scan::overAYearAgo(double yearSeconds) {
+    return builtIn(2, "Last opened over a year ago", ScanAttribute::lastOpened, ScanComparator::before,
+                   ScanValue::age(yearSeconds));
+}
+
+Scan Scan::bigFiles() {
+    return builtIn(3, "Big files", ScanAttribute::size, ScanComparator::over, ScanValue::bytes(500'000'000));
+}
+
+Scan Scan::installersAlreadyUsed() {
+    return builtIn(4, "Installers already used", ScanAttribute::alreadyUsedToInstall, ScanComparator::holds,
+                   ScanValue::nothing());
+}
+
+Scan Scan::alsoInICloud() {
+    return builtIn(5, "Also in iCloud", ScanAttribute::copyInICloud, ScanComparator::holds, ScanValue::nothing());
+}
+
+}  // namespace vantry
+
+std::size_t std::hash<vantry::Scan>::operator()(const vantry::Scan& scan) const {
+    std::size_t seed = 0;
+    vantry::hashInto(seed, scan.id);
+    vantry::hashInto(seed, scan.name);
+    vantry::hashInto(seed, scan.places.size());
+    for (auto place : scan.places) vantry::hashInto(seed, std::string_view(vantry::rawValue(place)));
+    vantry::hashInto(seed, scan.criteria.size());
+    for (const auto& rule : scan.criteria) vantry::hashInto(seed, rule);
+    vantry::hashInto(seed, std::string_view(vantry::rawValue(scan.match)));
+    vantry::hashInto(seed, std::string_view(vantry::rawValue(scan.origin)));
+    return seed;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "disk/Criterion.h"
+#include "disk/DiskCategoryID.h"
+#include "disk/FileKind.h"
+#include "disk/ScanMatch.h"
+#include "disk/ScanOrigin.h"
+#include "model/Dates.h"
+#include "model/UUID.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vantry {
+
+struct CategoryFile;
+
+// The kind of each file of a pool, by path; a file without an entry has no
+// known kind.
+using FileKinds = std::unordered_map<std::string, FileKind>;
+
+// A question the user asks about the files on the disk ("Find files that…"):
+// where to look (no places: everywhere), its rules in the user's order, and
+// whether all or any of them must hold. Whether a file answers it is the scan
+// engine's business.
+struct Scan {
+    UUID id;
+    std::string name;
+    std::vector<DiskCategoryID> places;
+    std::vector<Criterion> criteria;
+    ScanMatch match = ScanMatch::all;
+    ScanOrigin origin = ScanOrigin::user;
+
+    // The first rule whose comparator takes a value: the one the dial moves.
+    const Criterion* adjustableCriterion() const;
+
+    // The scan with its adjustable rule set to the value, fitted to that rule
+    // (a value of the wrong case gives the attribute's default); unchanged
+    // when nothing is adjustable.
+    Scan adjusted(const ScanValue& value) const;
+
+    // Whether the new-scan sheet may save it: a name that is not blank, and
+    // no rule that needs a value left without one (an empty kind, a blank text).
+    bool isSavable() const;
+
+    // The built-in questions: fixed ids, origin builtIn, match all, no places,
+    // each rule with a fresh id.
+    static Scan neverOpened();
+    static Scan overAYearAgo(double yearSeconds);
+    static Scan bigFiles();
+    static Scan installersAlreadyUsed();
+    static Scan alsoInICloud();
+
+    // Up to three questions the last disk scan suggests that no built-in or
+    // saved scan asks yet, each catching a good share of the pool, largest
+    // first (ties by name). `existing` is the built-ins followed by the saved
+    // scans; `yearSeconds` the age that counts as a year.
+    static std::vector<Scan> suggestions(const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
+                                         const std::vector<Scan>& existing, double yearSeconds);
+    // The kind of never-opened file that takes the most room.
+    static std::optional<Scan> neverOpenedKindSuggestion(const std::vector<CategoryFile>& pool,
+                                                         const FileKinds& kinds);
+    // A size above "Big files" that narrows it to between 2 and 40 files.
+    static std::optional<Scan> biggerThanSuggestion(const std::vector<CategoryFile>& pool, Date now,
+                                                    const FileKinds& kinds);
+    // The category whose files unopened for a year take the most room.
+    static std::optional<Scan> quietCategorySuggestion(const std::vector<CategoryFile>& pool, Date now,
+                                                       double yearSeconds);
+    // An id made from the content (rule words, places, match), the same for
+    // the same question in any order on every launch in one language.
+    static UUID stableID(const std::vector<Criterion>& criteria, const std::vector<DiskCategoryID>& places,
+                         ScanMatch match);
+
+    friend bool operator==(const Scan&, const Scan&) = default;
+};
+
+}  // namespace vantry
+
+template <>
+struct std::hash<vantry::Scan> {
+    std::size_t operator()(const vantry::Scan& scan) const;
+};

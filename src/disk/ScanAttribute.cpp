@@ -1,0 +1,98 @@
+#include "disk/ScanAttribute.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+using enum ScanComparator;
+
+constexpr std::array kSizeComparators{over, under};
+constexpr std::array kLastOpenedComparators{before, after, never, ever};
+constexpr std::array kTimesOpenedComparators{under, over};
+constexpr std::array kMatchComparators{matches, doesNotMatch};
+constexpr std::array kTextComparators{contains, doesNotContain};
+constexpr std::array kYesNoComparators{holds, doesNotHold};
+
+// Two years: the age a new last-opened rule starts with.
+constexpr double kDefaultAgeSeconds = 63'072'000;
+constexpr std::int64_t kDefaultBytes = 500'000'000;
+constexpr std::int64_t kDefaultCount = 3;
+
+}  // namespace
+
+std::string label(ScanAttribute attribute) {
+    switch (attribute) {
+        case ScanAttribute::size: return "Size";
+        case ScanAttribute::lastOpened: return "Last opened";
+        case ScanAttribute::timesOpened: return "Times opened";
+        case ScanAttribute::kind: return "Kind";
+        case ScanAttribute::name: return "Name";
+        case ScanAttribute::whereItLives: return "Where it lives";
+        case ScanAttribute::alreadyUsedToInstall: return "Already used to install something";
+        case ScanAttribute::copyInICloud: return "Also in iCloud";
+    }
+    return {};
+}
+
+std::span<const ScanComparator> comparators(ScanAttribute attribute) {
+    switch (attribute) {
+        case ScanAttribute::size: return kSizeComparators;
+        case ScanAttribute::lastOpened: return kLastOpenedComparators;
+        case ScanAttribute::timesOpened: return kTimesOpenedComparators;
+        case ScanAttribute::kind:
+        case ScanAttribute::whereItLives: return kMatchComparators;
+        case ScanAttribute::name: return kTextComparators;
+        case ScanAttribute::alreadyUsedToInstall:
+        case ScanAttribute::copyInICloud: return kYesNoComparators;
+    }
+    return kYesNoComparators;
+}
+
+ScanValue::Case expectedCase(ScanAttribute attribute) {
+    switch (attribute) {
+        case ScanAttribute::size: return ScanValue::Case::bytes;
+        case ScanAttribute::lastOpened: return ScanValue::Case::age;
+        case ScanAttribute::timesOpened: return ScanValue::Case::count;
+        case ScanAttribute::kind: return ScanValue::Case::kind;
+        case ScanAttribute::name: return ScanValue::Case::text;
+        case ScanAttribute::whereItLives: return ScanValue::Case::place;
+        case ScanAttribute::alreadyUsedToInstall:
+        case ScanAttribute::copyInICloud: return ScanValue::Case::nothing;
+    }
+    return ScanValue::Case::nothing;
+}
+
+ScanValue defaultValue(ScanAttribute attribute) {
+    switch (attribute) {
+        case ScanAttribute::size: return ScanValue::bytes(kDefaultBytes);
+        case ScanAttribute::lastOpened: return ScanValue::age(kDefaultAgeSeconds);
+        case ScanAttribute::timesOpened: return ScanValue::count(kDefaultCount);
+        case ScanAttribute::kind: return ScanValue::kind("");
+        case ScanAttribute::name: return ScanValue::text("");
+        case ScanAttribute::whereItLives: return ScanValue::place(DiskCategoryID::downloads);
+        case ScanAttribute::alreadyUsedToInstall:
+        case ScanAttribute::copyInICloud: return ScanValue::nothing();
+    }
+    return ScanValue::nothing();
+}
+
+ScanComparator repaired(ScanComparator comparator, ScanAttribute attribute) {
+    auto allowed = comparators(attribute);
+    return std::ranges::find(allowed, comparator) != allowed.end() ? comparator : allowed.front();
+}
+
+std::vector<ScanAttribute> availableAttributes(bool lastOpenedKnown, bool kindsKnown) {
+    std::vector<ScanAttribute> offered;
+    for (ScanAttribute attribute : allCases<ScanAttribute>()) {
+        if ((attribute == ScanAttribute::lastOpened || attribute == ScanAttribute::timesOpened) && !lastOpenedKnown) {
+            continue;
+        }
+        if (attribute == ScanAttribute::kind && !kindsKnown) continue;
+        offered.push_back(attribute);
+    }
+    return offered;
+}
+
+}  // namespace vantry

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "disk/CategoryFile.h"
+#include "disk/Criterion.h"
+#include "disk/Scan.h"
+#include "disk/ScanResult.h"
+#include "model/Dates.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// A place scan narrowed by lens scans: a file stays when the place catches
+// it and any lens catches it too.
+struct ScanComposition {
+    Scan place;
+    std::vector<Scan> lenses;
+
+    friend bool operator==(const ScanComposition&, const ScanComposition&) = default;
+};
+
+// How many files a scan catches and their total size.
+struct ScanCount {
+    std::int64_t count = 0;
+    std::int64_t bytes = 0;
+
+    friend bool operator==(const ScanCount&, const ScanCount&) = default;
+};
+
+// Answers saved scans over a pool of already-scanned files. It never touches
+// the disk and never reads the clock: every fact comes from the pool, the
+// kind map and the `now` it is handed. Safe on any thread.
+namespace ScanEngine {
+
+// One rule made ready for a fixed now: an age becomes the date it reaches
+// back to, computed once per run rather than per file.
+struct Prepared {
+    Criterion criterion;
+    std::optional<Date> cutoff;
+    // A name rule's text folded for search, made once with the cutoff.
+    std::optional<std::string> foldedText;
+};
+
+std::vector<Prepared> prepare(const std::vector<Criterion>& criteria, Date now);
+
+// `now` less the seconds, held inside the clock's range (a non-finite age
+// lands on the far past or future).
+Date cutoffBefore(Date now, double seconds);
+
+// Whether one rule holds for one file. A rule carrying a value of another
+// case than its attribute needs holds for nothing, negative comparators included.
+bool matches(const CategoryFile& file, const Prepared& criterion, const FileKinds& kinds);
+
+// before/after: opened at a date earlier/later than the cutoff; ever: opened
+// at some date; never: never opened (unmeasured is neither).
+bool lastOpenedMatches(const LastOpened& lastOpened, ScanComparator comparator, std::optional<Date> cutoff);
+
+// Appends the pool files that answer the scan, in pool order, adding their
+// sizes to `bytes` and keeping the biggest.
+void collect(const Scan& scan, const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
+             std::vector<CategoryFile>& files, std::int64_t& bytes, std::optional<CategoryFile>& biggest);
+
+// The same selection, counted without keeping the files.
+void count(const Scan& scan, const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
+           std::int64_t& count, std::int64_t& bytes);
+
+// The place's files, narrowed to those some lens catches among them.
+ScanResult answer(const ScanComposition& composition, const std::vector<CategoryFile>& pool, Date now,
+                  const FileKinds& kinds);
+
+}  // namespace ScanEngine
+
+}  // namespace vantry
+
+template <>
+struct std::hash<vantry::ScanComposition> {
+    std::size_t operator()(const vantry::ScanComposition& composition) const;
+};
+
+template <>
+struct std::hash<vantry::ScanCount> {
+    std::size_t operator()(const vantry::ScanCount& count) const;
+};

@@ -1,0 +1,205 @@
+// The suggested scans of the disk pages: questions about the last disk scan
+// that no built-in or saved scan asks yet.
+#include "disk/CategoryFile.h"
+#include "disk/DiskFormat.h"
+#include "disk/Scan.h"
+#include "disk/ScanEngine.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <unordered_set>
+
+namespace vantry {
+
+namespace {
+
+constexpr std::string_view kFolderKind = "public.folder";
+constexpr std::string_view kItemKind = "public.item";
+constexpr std::int64_t kSizeSteps[] = {100'000'000, 500'000'000, 1'000'000'000, 5'000'000'000, 10'000'000'000};
+constexpr std::int64_t kFloorBytes = 100'000'000;
+constexpr std::size_t kMostCaught = 40;
+constexpr std::size_t kBigFilesCrowd = 41;
+constexpr std::size_t kMostSuggestions = 3;
+
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+Scan suggested(std::string name, std::vector<Criterion> criteria) {
+    Scan scan{Scan::stableID(criteria, {}, ScanMatch::all), std::move(name), {}, std::move(criteria), ScanMatch::all,
+              ScanOrigin::suggested};
+    return scan;
+}
+
+// Whether some scan already asks the same: the same match, places and rules
+// as sets (rules by content, their ids ignored).
+bool isAsked(const Scan& candidate, const std::vector<Scan>& existing) {
+    const std::set<DiskCategoryID> places(candidate.places.begin(), candidate.places.end());
+    const std::unordered_set<Criterion> rules(candidate.criteria.begin(), candidate.criteria.end());
+    return std::ranges::any_of(existing, [&](const Scan& scan) {
+        return scan.match == candidate.match &&
+               std::set<DiskCategoryID>(scan.places.begin(), scan.places.end()) == places &&
+               std::unordered_set<Criterion>(scan.criteria.begin(), scan.criteria.end()) == rules;
+    });
+}
+
+std::size_t caughtBy(const Scan& scan, const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds) {
+    std::int64_t count = 0;
+    std::int64_t bytes = 0;
+    ScanEngine::count(scan, pool, now, kinds, count, bytes);
+    return static_cast<std::size_t>(count);
+}
+
+}  // namespace
+
+UUID Scan::stableID(const std::vector<Criterion>& criteria, const std::vector<DiskCategoryID>& places,
+                    ScanMatch match) {
+    std::vector<std::string> tokens;
+    for (const auto& rule : criteria) {
+        std::string token = label(rule.attribute) + " " + label(rule.comparator);
+        if (takesValue(rule.comparator)) token += " " + ScanValue::text(rule.value);
+        tokens.push_back(std::move(token));
+    }
+    std::ranges::sort(tokens);
+    std::vector<std::string> names;
+    for (auto place : places) names.emplace_back(rawValue(place));
+    std::ranges::sort(names);
+    tokens.insert(tokens.end(), names.begin(), names.end());
+    tokens.emplace_back(match == ScanMatch::all ? "all" : "any");
+    const std::string key = joinedWith(tokens, "|");
+
+    const std::uint64_t first = fnv1a(key);
+    const std::uint64_t second = fnv1a(key + "#2");
+    UUID id;
+    for (int index = 0; index < 8; ++index) {
+        id.bytes[index] = static_cast<std::uint8_t>(first >> (56 - 8 * index));
+        id.bytes[8 + index] = static_cast<std::uint8_t>(second >> (56 - 8 * index));
+    }
+    id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);
+    id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);
+    return id;
+}
+
+std::optional<Scan> Scan::neverOpenedKindSuggestion(const std::vector<CategoryFile>& pool, const FileKinds& kinds) {
+    if (kinds.empty()) return std::nullopt;
+    static const FileKind folder{std::string(kFolderKind), "Folder"};
+    static const FileKind item{std::string(kItemKind), "Other"};
+
+    // Totals per kind in the order the kinds first appear; of equal totals
+    // the kind seen first wins.
+    std::vector<std::pair<FileKind, std::int64_t>> totals;
+    for (const auto& file : pool) {
+        if (file.candidate.lastOpened.kind() != LastOpened::Kind::never) continue;
+        const FileKind* kind = &item;
+        if (file.candidate.isDirectory) {
+            kind = &folder;
+        } else if (auto found = kinds.find(file.candidate.path); found != kinds.end()) {
+            kind = &found->second;
+        }
+        auto entry = std::ranges::find(totals, *kind, &std::pair<FileKind, std::int64_t>::first);
+        if (entry == totals.end()) {
+            totals.emplace_back(*kind, file.candidate.bytes);
+        } else {
+            entry->second += file.candidate.bytes;
+        }
+    }
+    if (totals.empty()) return std::nullopt;
+    auto best = totals.begin();
+    for (auto entry = totals.begin(); entry != totals.end(); ++entry) {
+        if (entry->second > best->second) best = entry;
+    }
+    if (best->first.id == kItemKind) return std::nullopt;
+    return suggested(best->first.title + " you have never opened",
+                     {Criterion{UUID::random(), ScanAttribute::kind, ScanComparator::matches,
+                                ScanValue::kind(best->first.id)},
+                      Criterion{UUID::random(), ScanAttribute::lastOpened, ScanComparator::never,
+                                ScanValue::nothing()}});
+}
+
+std::optional<Scan> Scan::biggerThanSuggestion(const std::vector<CategoryFile>& pool, Date now,
+                                               const FileKinds& kinds) {
+    const Scan big = bigFiles();
+    const Criterion* adjustable = big.adjustableCriterion();
+    if (adjustable == nullptr || !adjustable->value.asBytes()) return std::nullopt;
+    const std::int64_t base = *adjustable->value.asBytes();
+    if (caughtBy(big, pool, now, kinds) < kBigFilesCrowd) return std::nullopt;
+
+    for (std::int64_t step : kSizeSteps) {
+        if (step <= base) continue;
+        const Scan trial = suggested(
+            "", {Criterion{UUID::random(), ScanAttribute::size, ScanComparator::over, ScanValue::bytes(step)}});
+        const std::size_t caught = caughtBy(trial, pool, now, kinds);
+        if (caught >= 2 && caught <= kMostCaught) {
+            Scan scan = trial;
+            scan.name = "Bigger than " + diskByteFormatter().string(step);
+            return scan;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Scan> Scan::quietCategorySuggestion(const std::vector<CategoryFile>& pool, Date now,
+                                                  double yearSeconds) {
+    const Date cutoff = ScanEngine::cutoffBefore(now, yearSeconds);
+    std::array<std::optional<std::int64_t>, allCases<DiskCategoryID>().size()> totals;
+    for (const auto& file : pool) {
+        const auto opened = file.candidate.lastOpened.date();
+        if (!opened || *opened >= cutoff || file.candidate.category == DiskCategoryID::other) continue;
+        auto& total = totals[static_cast<std::size_t>(file.candidate.category)];
+        total = total.value_or(0) + file.candidate.bytes;
+    }
+    // Of equal totals the category declared first wins.
+    std::optional<DiskCategoryID> best;
+    for (auto category : allCases<DiskCategoryID>()) {
+        const auto& total = totals[static_cast<std::size_t>(category)];
+        if (total && (!best || *total > *totals[static_cast<std::size_t>(*best)])) best = category;
+    }
+    if (!best) return std::nullopt;
+    return suggested(title(*best) + ", not opened in a year",
+                     {Criterion{UUID::random(), ScanAttribute::whereItLives, ScanComparator::matches,
+                                ScanValue::place(*best)},
+                      Criterion{UUID::random(), ScanAttribute::lastOpened, ScanComparator::before,
+                                ScanValue::age(yearSeconds)}});
+}
+
+std::vector<Scan> Scan::suggestions(const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
+                                    const std::vector<Scan>& existing, double yearSeconds) {
+    std::int64_t total = 0;
+    for (const auto& file : pool) total += file.candidate.bytes;
+
+    std::vector<Scan> candidates;
+    for (auto candidate : {neverOpenedKindSuggestion(pool, kinds), biggerThanSuggestion(pool, now, kinds),
+                           quietCategorySuggestion(pool, now, yearSeconds)}) {
+        if (candidate) candidates.push_back(std::move(*candidate));
+    }
+    const std::int64_t floor = total <= 9'999'999'999 ? kFloorBytes : total / 100;
+
+    std::vector<std::pair<Scan, std::int64_t>> kept;
+    for (auto& candidate : candidates) {
+        if (isAsked(candidate, existing)) continue;
+        std::int64_t count = 0;
+        std::int64_t bytes = 0;
+        ScanEngine::count(candidate, pool, now, kinds, count, bytes);
+        if (count >= 2 && bytes >= floor) kept.emplace_back(std::move(candidate), bytes);
+    }
+    std::ranges::stable_sort(kept, [](const auto& a, const auto& b) {
+        if (a.second != b.second) return a.second > b.second;
+        return a.first.name < b.first.name;
+    });
+
+    std::vector<Scan> result;
+    for (auto& [scan, bytes] : kept) {
+        if (result.size() == kMostSuggestions) break;
+        result.push_back(std::move(scan));
+    }
+    return result;
+}
+
+}  // namespace vantry

@@ -1,0 +1,58 @@
+#include "disk/SearchFolding.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <cstring>
+
+namespace vantry {
+
+namespace {
+
+bool isTurkic(const icu::Locale& locale) {
+    const char* language = locale.getLanguage();
+    return std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0;
+}
+
+}  // namespace
+
+std::string searchFolded(std::string_view text, const std::string& locale) {
+    const icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    const bool turkic = isTurkic(loc);
+
+    bool ascii = true;
+    for (unsigned char c : text) ascii = ascii && c < 0x80;
+    if (ascii && !turkic) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    }
+
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* compose = icu::Normalizer2::getNFCInstance(status);
+    icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    if (U_FAILURE(status)) return std::string(text);
+
+    // Case first, so a Turkish dotted capital I folds to i before its dot goes.
+    unicode.foldCase(turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT);
+    icu::UnicodeString decomposed = decompose->normalize(unicode, status);
+    icu::UnicodeString bare;
+    for (int32_t index = 0; index < decomposed.length();) {
+        UChar32 c = decomposed.char32At(index);
+        if (u_charType(c) != U_NON_SPACING_MARK) bare.append(c);
+        index += U16_LENGTH(c);
+    }
+    icu::UnicodeString composed = compose->normalize(bare, status);
+    if (U_FAILURE(status)) return std::string(text);
+    std::string out;
+    composed.toUTF8String(out);
+    return out;
+}
+
+}  // namespace vantry

@@ -1,0 +1,54 @@
+#include "files/FolderReader.h"
+
+#include "files/FolderDescent.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vantry {
+
+namespace {
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
+FolderReader::FolderReader(const std::string& path, bool followLinks) {
+    auto file = openQuietly(path, followLinks, true);
+    if (!file) {
+        error_ = file.error();
+        return;
+    }
+    adopt(file->release());
+}
+
+void FolderReader::adopt(int fd) {
+    dir_ = ::fdopendir(fd);
+    if (!dir_) {
+        error_ = errno;
+        ::close(fd);
+    }
+}
+
+FolderReader::~FolderReader() {
+    if (dir_) ::closedir(dir_);
+}
+
+const struct dirent* FolderReader::next() {
+    for (;;) {
+        errno = 0;
+        const struct dirent* entry = ::readdir(dir_);
+        if (!entry) {
+            failed_ = errno != 0;
+            return nullptr;
+        }
+        if (!isDotOrDotDot(entry->d_name)) return entry;
+    }
+}
+
+bool FolderReader::isResourceFailure(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
+}  // namespace vantry

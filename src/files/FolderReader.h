@@ -1,0 +1,43 @@
+#pragma once
+
+#include <dirent.h>
+
+#include <string>
+
+namespace vantry {
+
+// One folder opened for listing (a path of any length, through
+// FolderDescent), read entry by entry and closed at the end of the scope.
+// Opening never moves the folder's access time.
+class FolderReader {
+public:
+    // Follows a final link only when asked.
+    FolderReader(const std::string& path, bool followLinks);
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool isOpen() const { return dir_ != nullptr; }
+    // errno of a failed open.
+    int error() const { return error_; }
+    // The open folder, for the *at calls on its entries.
+    int fd() const { return ::dirfd(dir_); }
+
+    // The next entry other than "." and ".."; nullptr at the end or on a
+    // read error (then `failed()` is true).
+    const struct dirent* next();
+    bool failed() const { return failed_; }
+
+    // A listing that ran out of descriptors or memory says nothing about the
+    // folder: a failed walk, not an unreadable place.
+    static bool isResourceFailure(int error);
+
+private:
+    void adopt(int fd);
+
+    DIR* dir_ = nullptr;
+    int error_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace vantry

@@ -1,0 +1,198 @@
+#include "files/InventoryItems.h"
+
+#include <limits>
+
+namespace vantry {
+
+namespace {
+
+enum Flag : std::uint8_t {
+    kHasCreated = 1,
+    kIsDirectory = 2,
+    kHasOwnerDate = 4,
+    kOwnName = 8,
+    kHasUseCount = 16,
+};
+
+std::int64_t encode(Date date) { return date.time_since_epoch().count(); }
+Date decode(std::int64_t value) { return Date(Date::duration(value)); }
+
+std::uint8_t packFacts(const FileFacts& facts) {
+    std::uint8_t bits = 0;
+    int bit = 0;
+    for (bool flag : {facts.copyInCloud, facts.copyOnMailServer, facts.systemRecreates, facts.isInTrash,
+                      facts.alreadyInstalled, facts.isCache, facts.isOrphanedCache, facts.requiredByMacOS}) {
+        if (flag) bits |= static_cast<std::uint8_t>(1u << bit);
+        ++bit;
+    }
+    return bits;
+}
+
+std::string folderPrefix(std::string_view folderPath) {
+    std::string prefix(folderPath);
+    if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    return prefix;
+}
+
+}  // namespace
+
+void InventoryItems::append(const Row& value) {
+    if (blocks_.empty() || blocks_.back().size() == kBlock) {
+        blocks_.emplace_back();
+        // A small inventory stays small; a large one fills whole blocks.
+        blocks_.back().reserve(blocks_.size() == 1 ? 16 : kBlock);
+    }
+    blocks_.back().push_back(value);
+    ++count_;
+}
+
+std::uint32_t InventoryItems::addFolder(std::string_view folderPath, std::string names) {
+    folders_.push_back(Folder{folderPrefix(folderPath), std::move(names)});
+    folders_.back().names.shrink_to_fit();
+    return static_cast<std::uint32_t>(folders_.size() - 1);
+}
+
+void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength,
+                         std::int64_t bytes, std::optional<Date> created, LastOpened lastOpened,
+                         DiskCategoryID category, bool isDirectory) {
+    Row value;
+    value.bytes = bytes;
+    value.folder = folder;
+    value.nameOffset = nameOffset;
+    value.nameLength = nameLength;
+    value.category = static_cast<std::uint8_t>(category);
+    value.lastOpenedKind = static_cast<std::uint8_t>(lastOpened.kind());
+    if (auto date = lastOpened.date()) value.lastOpened = encode(*date);
+    if (created) {
+        value.created = encode(*created);
+        value.flags |= kHasCreated;
+    }
+    if (isDirectory) value.flags |= kIsDirectory;
+    append(value);
+}
+
+void InventoryItems::push_back(const InventoryItem& item) {
+    const std::string& path = item.candidate.path;
+    // The path splits after its last slash; a last piece too long for a row
+    // stays with the folder text, which is any text.
+    std::size_t cut = path.rfind('/');
+    cut = cut == std::string::npos ? 0 : cut + 1;
+    if (path.size() - cut > std::numeric_limits<std::uint16_t>::max()) cut = path.size();
+    std::string_view prefix = std::string_view(path).substr(0, cut);
+    std::string_view leaf = std::string_view(path).substr(cut);
+
+    if (folders_.empty() || folders_.back().prefix != prefix) {
+        folders_.push_back(Folder{std::string(prefix), {}});
+    }
+    Folder& folder = folders_.back();
+    Row value;
+    value.folder = static_cast<std::uint32_t>(folders_.size() - 1);
+    value.nameOffset = static_cast<std::uint32_t>(folder.names.size());
+    value.nameLength = static_cast<std::uint16_t>(leaf.size());
+    folder.names.append(leaf);
+    value.bytes = item.candidate.bytes;
+    value.category = static_cast<std::uint8_t>(item.candidate.category);
+    value.lastOpenedKind = static_cast<std::uint8_t>(item.candidate.lastOpened.kind());
+    if (auto date = item.candidate.lastOpened.date()) value.lastOpened = encode(*date);
+    if (item.candidate.created) {
+        value.created = encode(*item.candidate.created);
+        value.flags |= kHasCreated;
+    }
+    if (item.candidate.isDirectory) value.flags |= kIsDirectory;
+    if (item.candidate.name != leaf) {
+        value.flags |= kOwnName;
+        names_[count_] = item.candidate.name;
+    }
+    if (item.candidate.useCount) {
+        value.flags |= kHasUseCount;
+        useCounts_[count_] = *item.candidate.useCount;
+    }
+    append(value);
+    setFacts(count_ - 1, item.facts);
+}
+
+std::string InventoryItems::path(std::size_t index) const {
+    const Row& value = row(index);
+    const Folder& folder = folders_[value.folder];
+    std::string out;
+    out.reserve(folder.prefix.size() + value.nameLength);
+    out.append(folder.prefix);
+    out.append(folder.names, value.nameOffset, value.nameLength);
+    return out;
+}
+
+std::pair<std::string_view, std::string_view> InventoryItems::pathParts(std::size_t index) const {
+    const Row& value = row(index);
+    const Folder& folder = folders_[value.folder];
+    return {folder.prefix, std::string_view(folder.names).substr(value.nameOffset, value.nameLength)};
+}
+
+std::string_view InventoryItems::name(std::size_t index) const {
+    const Row& value = row(index);
+    if (value.flags & kOwnName) return names_.at(index);
+    return std::string_view(folders_[value.folder].names).substr(value.nameOffset, value.nameLength);
+}
+
+std::int64_t InventoryItems::bytes(std::size_t index) const { return row(index).bytes; }
+
+FileFacts InventoryItems::facts(std::size_t index) const {
+    const Row& value = row(index);
+    FileFacts facts;
+    auto bit = [&](int which) { return (value.facts >> which & 1) != 0; };
+    facts.copyInCloud = bit(0);
+    facts.copyOnMailServer = bit(1);
+    facts.systemRecreates = bit(2);
+    facts.isInTrash = bit(3);
+    facts.alreadyInstalled = bit(4);
+    facts.isCache = bit(5);
+    facts.isOrphanedCache = bit(6);
+    facts.requiredByMacOS = bit(7);
+    if (value.flags & kHasOwnerDate) facts.owningAppLastUsed = decode(ownerDates_.at(index));
+    if (value.concern != 0) facts.concern = static_cast<NeedsYouReason>(value.concern - 1);
+    return facts;
+}
+
+void InventoryItems::setFacts(std::size_t index, const FileFacts& facts) {
+    Row& value = row(index);
+    value.facts = packFacts(facts);
+    value.flags &= static_cast<std::uint8_t>(~kHasOwnerDate);
+    ownerDates_.erase(index);
+    if (facts.owningAppLastUsed) {
+        value.flags |= kHasOwnerDate;
+        ownerDates_[index] = encode(*facts.owningAppLastUsed);
+    }
+    value.concern = facts.concern ? static_cast<std::uint8_t>(static_cast<int>(*facts.concern) + 1) : 0;
+}
+
+void InventoryItems::forgetLastUse() {
+    for (auto& block : blocks_) {
+        for (auto& value : block) {
+            value.lastOpenedKind = static_cast<std::uint8_t>(LastOpened::Kind::unmeasured);
+            value.lastOpened = 0;
+            value.flags &= static_cast<std::uint8_t>(~kHasUseCount);
+        }
+    }
+    useCounts_.clear();
+}
+
+InventoryItem InventoryItems::operator[](std::size_t index) const {
+    const Row& value = row(index);
+    InventoryItem item;
+    FileCandidate& candidate = item.candidate;
+    candidate.path = path(index);
+    candidate.name = std::string(name(index));
+    candidate.bytes = value.bytes;
+    switch (static_cast<LastOpened::Kind>(value.lastOpenedKind)) {
+        case LastOpened::Kind::at: candidate.lastOpened = LastOpened::at(decode(value.lastOpened)); break;
+        case LastOpened::Kind::never: candidate.lastOpened = LastOpened::never(); break;
+        case LastOpened::Kind::unmeasured: candidate.lastOpened = LastOpened::unmeasured(); break;
+    }
+    if (value.flags & kHasCreated) candidate.created = decode(value.created);
+    candidate.category = static_cast<DiskCategoryID>(value.category);
+    candidate.isDirectory = (value.flags & kIsDirectory) != 0;
+    if (value.flags & kHasUseCount) candidate.useCount = useCounts_.at(index);
+    item.facts = facts(index);
+    return item;
+}
+
+}  // namespace vantry

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "disk/DiskCategoryID.h"
+#include "disk/FileCandidate.h"
+#include "disk/LastOpened.h"
+#include "files/FileFacts.h"
+#include "model/Dates.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vantry {
+
+// One candidate file the inventory found, with its first facts.
+struct InventoryItem {
+    FileCandidate candidate;
+    FileFacts facts;
+
+    friend bool operator==(const InventoryItem&, const InventoryItem&) = default;
+};
+
+// The items of an inventory in walk order, held compactly: the path of a
+// folder once for all its items, and per item its name and a small row
+// (about 50 bytes an item instead of a record with a full path each). Items
+// are handed out as InventoryItem values, put together on every read.
+class InventoryItems {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = InventoryItem;
+        using difference_type = std::ptrdiff_t;
+        using reference = InventoryItem;
+        using pointer = void;
+
+        Iterator() = default;
+        Iterator(const InventoryItems* items, std::size_t index) : items_(items), index_(index) {}
+
+        InventoryItem operator*() const { return (*items_)[index_]; }
+        InventoryItem operator[](difference_type offset) const { return (*items_)[index_ + offset]; }
+        Iterator& operator++() { ++index_; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++index_; return old; }
+        Iterator& operator--() { --index_; return *this; }
+        Iterator operator--(int) { Iterator old = *this; --index_; return old; }
+        Iterator& operator+=(difference_type offset) { index_ += offset; return *this; }
+        Iterator& operator-=(difference_type offset) { index_ -= offset; return *this; }
+        friend Iterator operator+(Iterator it, difference_type offset) { return it += offset; }
+        friend Iterator operator+(difference_type offset, Iterator it) { return it += offset; }
+        friend Iterator operator-(Iterator it, difference_type offset) { return it -= offset; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.index_ <=> b.index_; }
+
+    private:
+        const InventoryItems* items_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count_}; }
+
+    // The item at `index`, put together.
+    InventoryItem operator[](std::size_t index) const;
+    // Its parts, without putting the rest together.
+    std::string path(std::size_t index) const;
+    // The path in two views: its folder with the final slash, and the rest.
+    std::pair<std::string_view, std::string_view> pathParts(std::size_t index) const;
+    std::string_view name(std::size_t index) const;
+    std::int64_t bytes(std::size_t index) const;
+    FileFacts facts(std::size_t index) const;
+
+    // Callers that learn more about an item after the walk (the disk scanner)
+    // set its facts here.
+    void setFacts(std::size_t index, const FileFacts& facts);
+    // Every item back to "not measured", with no use count.
+    void forgetLastUse();
+
+    void push_back(const InventoryItem& item);
+
+    // Appending as a walk does, folder by folder: the folder's path and the
+    // names of all its items at once, then each item by its place in those
+    // names. The path is the folder's own ("/a/b"), without a final slash
+    // unless it is "/".
+    std::uint32_t addFolder(std::string_view folderPath, std::string names);
+    void add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength, std::int64_t bytes,
+             std::optional<Date> created, LastOpened lastOpened, DiskCategoryID category, bool isDirectory = false);
+
+private:
+    struct Row {
+        std::int64_t bytes = 0;
+        std::int64_t created = 0;     // nanoseconds since 1970
+        std::int64_t lastOpened = 0;  // nanoseconds since 1970
+        std::uint32_t folder = 0;
+        std::uint32_t nameOffset = 0;
+        std::uint16_t nameLength = 0;
+        std::uint8_t category = 0;
+        std::uint8_t lastOpenedKind = 0;
+        std::uint8_t flags = 0;
+        std::uint8_t facts = 0;
+        std::uint8_t concern = 0;  // 0: none, else the reason + 1
+    };
+    // A folder's path with its final slash, so an item's path is the prefix
+    // followed by its name.
+    struct Folder {
+        std::string prefix;
+        std::string names;
+    };
+
+    // Rows live in blocks that never move, so a long walk never copies
+    // what it holds while it grows.
+    static constexpr std::size_t kBlock = 4096;
+
+    const Row& row(std::size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
+    Row& row(std::size_t index) { return blocks_[index / kBlock][index % kBlock]; }
+    void append(const Row& row);
+
+    std::vector<Folder> folders_;
+    std::vector<std::vector<Row>> blocks_;
+    std::size_t count_ = 0;
+    // The rare values that do not fit a row: a name other than the last path
+    // component, use counts, and when a cache's owner was last used.
+    std::unordered_map<std::size_t, std::string> names_;
+    std::unordered_map<std::size_t, int> useCounts_;
+    std::unordered_map<std::size_t, std::int64_t> ownerDates_;
+};
+
+}  // namespace vantry

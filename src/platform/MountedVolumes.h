@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/MountTable.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// One mounted volume as the system describes it: the facts the disk pages
+// build their volume list from.
+struct VolumeDescription {
+    std::string mountPath;
+    std::string fileSystemType;
+    std::optional<std::string> uuid;   // of the file system, when it has one
+    std::optional<std::string> label;  // of the file system, when it has one
+    bool holdsHome = false;            // the startup volume: the disk of the home folder
+    bool isLocal = true;               // false for network file systems
+    bool isInternal = true;            // false for a disk attached through USB, and for FUSE and network mounts
+    bool isRemovable = false;          // the disk says its medium is removable
+    bool isReadOnly = false;
+
+    friend bool operator==(const VolumeDescription&, const VolumeDescription&) = default;
+};
+
+// The volumes a user would call their disks: the mounts of block devices
+// (each device once, at its first mount point) and the FUSE and network
+// mounts under /media, /run/media and /mnt. Loop devices, squashfs, tmpfs,
+// overlay, /boot and /boot/efi are left out.
+class MountedVolumes {
+public:
+    // Where the facts are read; "" reads the live system. Tests point the
+    // roots at a recorded tree (<root>/proc/self/mountinfo, <root>/sys/class/block,
+    // <root>/dev/disk/by-uuid and by-label).
+    struct Sources {
+        std::string mountTableRoot;
+        std::string sysfsRoot;
+        std::string devRoot;
+        std::string home;  // the home folder; the disk holding it is the startup volume
+
+        static Sources current();
+    };
+
+    // In mount-table order; empty when the table cannot be read.
+    static std::vector<VolumeDescription> list(const Sources& sources = Sources::current());
+
+    // A mount whose file system is reached over the network (by its type,
+    // or a source naming a server).
+    static bool isNetworkMount(const MountEntry& entry);
+};
+
+}  // namespace vantry

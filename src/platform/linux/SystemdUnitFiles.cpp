@@ -1,0 +1,128 @@
+#include "platform/SystemdUnitFiles.h"
+
+#include "platform/SystemRoot.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+namespace vantry::SystemdUnitFiles {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array kUnitSuffixes{".service", ".socket",    ".timer", ".path", ".target",
+                                   ".mount",   ".automount", ".swap",  ".slice"};
+
+bool isUnitName(const std::string& name) {
+    return std::any_of(kUnitSuffixes.begin(), kUnitSuffixes.end(),
+                       [&](std::string_view suffix) { return name.size() > suffix.size() && name.ends_with(suffix); });
+}
+
+bool isBelow(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+// The first word of ExecStart= in [Service], its prefixes ("-", "@", ":",
+// "+", "!") dropped.
+std::string execStartProgram(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::string section;
+    while (std::getline(in, line)) {
+        std::string_view text = trimmedView(line);
+        if (text.empty() || text.front() == '#' || text.front() == ';') continue;
+        if (text.front() == '[') {
+            section = std::string(text);
+            continue;
+        }
+        if (section != "[Service]") continue;
+        auto equals = text.find('=');
+        if (equals == std::string_view::npos || trimmedView(text.substr(0, equals)) != "ExecStart") continue;
+        std::string_view value = trimmedView(text.substr(equals + 1));
+        while (!value.empty() && std::string_view("-@:+!").find(value.front()) != std::string_view::npos) {
+            value.remove_prefix(1);
+        }
+        if (value.empty()) continue;  // "ExecStart=" resets the list
+        if (value.front() == '"') {
+            auto close = value.find('"', 1);
+            return std::string(value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        }
+        return std::string(value.substr(0, value.find_first_of(" \t")));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+
+    const std::string folderResolved = fs::weakly_canonical(folder, error).string();
+    std::vector<std::string> systemFolders;
+    for (const char* shipped : {"/usr/lib", "/lib"}) {
+        std::string through = SystemRoot::resolve(shipped);
+        systemFolders.push_back(through);
+        std::error_code ignored;
+        systemFolders.push_back(fs::weakly_canonical(through, ignored).string());
+    }
+
+    std::vector<StartupItem> items;
+    for (const auto& name : names) {
+        if (!isUnitName(name)) continue;
+        const std::string path = folder + "/" + name;
+        std::error_code statError;
+        auto own = fs::symlink_status(path, statError);
+        if (statError) continue;
+        std::string contentPath = path;
+        if (fs::is_symlink(own)) {
+            std::error_code linkError;
+            fs::path target = fs::read_symlink(path, linkError);
+            if (linkError) continue;
+            if (target == "/dev/null") continue;
+            fs::path absolute = target.is_absolute() ? target : fs::path(folder) / target;
+            std::string resolved = fs::weakly_canonical(absolute, linkError).string();
+            if (linkError || resolved == "/dev/null") continue;
+            bool shipped = std::any_of(systemFolders.begin(), systemFolders.end(), [&](const std::string& root) {
+                return isBelow(absolute.lexically_normal().string(), root) || isBelow(resolved, root);
+            });
+            if (shipped) continue;
+            if (fs::path(resolved).parent_path().string() == folderResolved &&
+                isUnitName(fs::path(resolved).filename().string())) {
+                continue;
+            }
+            contentPath = resolved;
+        }
+        std::error_code typeError;
+        auto status = fs::status(contentPath, typeError);
+        if (typeError || !fs::is_regular_file(status)) continue;
+        if (fs::file_size(contentPath, typeError) == 0 || typeError) continue;
+
+        StartupItem item;
+        item.id = path;
+        item.path = path;
+        item.label = name;
+        item.program = execStartProgram(contentPath);
+        item.kind = kind;
+        item.enabled = true;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+bool startsInState(std::string_view state) {
+    constexpr std::array kStarting{"enabled",  "enabled-runtime", "static",   "alias",
+                                   "indirect", "generated",       "transient"};
+    return std::find(kStarting.begin(), kStarting.end(), state) != kStarting.end();
+}
+
+}  // namespace vantry::SystemdUnitFiles

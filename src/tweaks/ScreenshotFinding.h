@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/RawEnum.h"
+#include "tweaks/FindingSeverity.h"
+#include "tweaks/ScreenshotConfiguration.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+enum class ScreenshotFindingKind { syncedDestination, slowWrites, crowdedDestination, windowShadows, thumbnailDisabled };
+
+template <>
+struct RawNames<ScreenshotFindingKind> {
+    static constexpr std::array names{"syncedDestination", "slowWrites", "crowdedDestination", "windowShadows",
+                                      "thumbnailDisabled"};
+};
+
+// One reason taking screenshots may be slow or clumsy here, with the
+// sentence shown to the user. Identified by its kind.
+struct ScreenshotFinding {
+    ScreenshotFindingKind kind = ScreenshotFindingKind::windowShadows;
+    FindingSeverity severity = FindingSeverity::info;
+    std::string evidence;
+
+    // A synced capture folder, writes over 250 ms, 301 items or more, window
+    // shadows left on, the floating preview switched off: most severe first,
+    // equal severities in that order. `writeMilliseconds` and `itemCount` are
+    // absent when not measured.
+    static std::vector<ScreenshotFinding> diagnose(const ScreenshotConfiguration& configuration, bool isUbiquitous,
+                                                   std::optional<double> writeMilliseconds,
+                                                   std::optional<long long> itemCount);
+
+    friend bool operator==(const ScreenshotFinding&, const ScreenshotFinding&) = default;
+};
+
+// "9.9 ms" below 10 ms, whole milliseconds from there ("313 ms").
+std::string formatMilliseconds(double milliseconds);
+
+}  // namespace vantry

@@ -1,0 +1,104 @@
+#include "tweaks/ScreenshotSettingsReader.h"
+
+#include "files/FileURL.h"
+#include "model/TextCase.h"
+#include "platform/KeyFile.h"
+#include "platform/OwnFolders.h"
+#include "platform/Text.h"
+
+#include <cstdlib>
+
+namespace vantry {
+
+namespace {
+
+constexpr double kToolLimitSeconds = 5;
+
+// The string gsettings prints for a string key: quoted with ' (or " when the
+// text holds a '), backslash escapes inside.
+std::optional<std::string> printedString(std::string_view printed) {
+    printed = trimmedView(printed);
+    if (printed.size() < 2) return std::nullopt;
+    const char quote = printed.front();
+    if ((quote != '\'' && quote != '"') || printed.back() != quote) return std::nullopt;
+    printed = printed.substr(1, printed.size() - 2);
+    std::string text;
+    for (std::size_t index = 0; index < printed.size(); ++index) {
+        char c = printed[index];
+        if (c == '\\' && index + 1 < printed.size()) {
+            c = printed[++index];
+            if (c == 'n') c = '\n';
+            if (c == 't') c = '\t';
+        }
+        text.push_back(c);
+    }
+    return text;
+}
+
+// A folder setting as a path: a file URL decoded, a path kept as written;
+// empty, or a folder on another machine, is no setting.
+std::optional<std::string> folderSetting(const std::string& value) {
+    if (value.empty()) return std::nullopt;
+    if (value.front() == '/' || value.front() == '~') return value;
+    return localPathFromFileURL(value);
+}
+
+std::optional<std::string> nonEmpty(std::string value) {
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+void fillMissing(ScreenshotConfiguration& into, const ScreenshotConfiguration& from) {
+    if (!into.location) into.location = from.location;
+    if (!into.format) into.format = from.format;
+}
+
+}  // namespace
+
+ScreenshotSettingsReader::Sources ScreenshotSettingsReader::Sources::current() {
+    Sources sources;
+    sources.configHome = xdgConfigHome();
+    if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP")) {
+        sources.plasmaFirst = lowercased(desktops).find("kde") != std::string::npos;
+    }
+    return sources;
+}
+
+ScreenshotSettingsReader::ScreenshotSettingsReader(std::shared_ptr<CommandRunner> runner, Sources sources)
+    : runner_(std::move(runner)), sources_(std::move(sources)) {}
+
+ScreenshotConfiguration ScreenshotSettingsReader::configuration() const {
+    ScreenshotConfiguration configuration = sources_.plasmaFirst ? fromSpectacle() : fromGnome();
+    fillMissing(configuration, sources_.plasmaFirst ? fromGnome() : fromSpectacle());
+    return configuration;
+}
+
+ScreenshotConfiguration ScreenshotSettingsReader::fromGnome() const {
+    ScreenshotConfiguration configuration;
+    if (!runner_) return configuration;
+    auto read = [&](const char* key) { return runner_->run(kGsettings, {"get", kSchema, key}, kToolLimitSeconds); };
+    // No gsettings, or no gnome-screenshot schema: nothing more to ask.
+    ShellResult folder = read("auto-save-directory");
+    if (!folder.succeeded()) return configuration;
+    if (auto text = printedString(folder.out)) configuration.location = folderSetting(*text);
+    ShellResult type = read("default-file-type");
+    if (auto text = type.succeeded() ? printedString(type.out) : std::nullopt) configuration.format = nonEmpty(*text);
+    return configuration;
+}
+
+ScreenshotConfiguration ScreenshotSettingsReader::fromSpectacle() const {
+    ScreenshotConfiguration configuration;
+    auto file = readKeyFile(sources_.configHome + "/spectaclerc");
+    if (!file) return configuration;
+    auto group = file->find("Save");
+    if (group == file->end()) return configuration;
+    auto value = [&](const char* key) -> std::string {
+        auto found = group->second.find(key);
+        return found == group->second.end() ? std::string() : unescapeValue(found->second);
+    };
+    configuration.location = folderSetting(value("defaultSaveLocation"));
+    configuration.format = nonEmpty(value("defaultSaveImageFormat"));
+    return configuration;
+}
+
+}  // namespace vantry

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "processes/CommandRunner.h"
+#include "tweaks/ScreenshotConfiguration.h"
+
+#include <memory>
+#include <string>
+
+namespace vantry {
+
+// The system's screenshot settings, read from the desktop's own screenshot
+// tools: gnome-screenshot's settings through `gsettings`
+// ("auto-save-directory", "default-file-type") and KDE Spectacle's
+// spectaclerc ([Save] "defaultSaveLocation", "defaultSaveImageFormat").
+// Settings no tool keeps (shadow, preview, name prefix, date in the name)
+// stay absent, and so does everything when neither tool is set up, so the
+// callers' defaults apply.
+class ScreenshotSettingsReader {
+public:
+    struct Sources {
+        std::string configHome;    // where spectaclerc lives ($XDG_CONFIG_HOME)
+        bool plasmaFirst = false;  // a KDE session asks Spectacle first
+
+        // This session's folders and desktop (XDG_CURRENT_DESKTOP).
+        static Sources current();
+    };
+
+    static constexpr const char* kGsettings = "/usr/bin/gsettings";
+    static constexpr const char* kSchema = "org.gnome.gnome-screenshot";
+
+    ScreenshotSettingsReader(std::shared_ptr<CommandRunner> runner, Sources sources);
+
+    // Each field from the first tool that sets it. Never fails.
+    ScreenshotConfiguration configuration() const;
+
+private:
+    ScreenshotConfiguration fromGnome() const;
+    ScreenshotConfiguration fromSpectacle() const;
+
+    std::shared_ptr<CommandRunner> runner_;
+    Sources sources_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,97 @@
+#include "apps/AppSizes.h"
+#include "apps/AppsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vantry {
+namespace {
+
+using test::TempFolder;
+
+std::int64_t allocated(const std::vector<std::string>& files) {
+    std::int64_t total = 0;
+    for (const auto& file : files) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0) total += static_cast<std::int64_t>(status.st_blocks) * 512;
+    }
+    return total;
+}
+
+InstalledApp app(std::string path, std::optional<std::string> bundleId, std::vector<std::string> places = {}) {
+    return InstalledApp(path, "App", path, std::move(bundleId), "1", 0, 0, std::move(places), std::nullopt,
+                        std::nullopt, false, false, "", false, std::nullopt);
+}
+
+TEST(AppSizesTest, BundlesContentPathsAndStatedSizes) {
+    TempFolder temp;
+    const std::string big = temp.write("Apps/Big.app/Contents/MacOS/Big", std::string(40000, 'x'));
+    const std::string plist = temp.write("Apps/Big.app/Contents/Info.plist", std::string(3000, 'p'));
+    const std::string image = temp.write("home/Applications/Tool.AppImage", std::string(20000, 'i'));
+    const std::string entry = temp.write("share/applications/tool.desktop", "[Desktop Entry]\n");
+
+    std::vector<InstalledApp> apps{app(temp / "Apps/Big.app", "org.example.big"),
+                                   app(temp / "Apps/Gone.app", "org.example.gone"), app(entry, "tool"),
+                                   app(temp / "share/applications/deb.desktop", "deb")};
+    apps[2].owner = AppOwner::appImage;
+    apps[2].contentPath = image;
+    apps[3].owner = AppOwner::dpkg;
+    apps[3].appBytes = 5 * 1024 * 1024;  // what the package states
+
+    auto filled = AppsScanner::fillAppSizes(apps);
+    ASSERT_EQ(filled.size(), 4u);
+    EXPECT_EQ(filled[0].appBytes, allocated({big, plist}));
+    EXPECT_GT(filled[0].appBytes, 0);
+    EXPECT_EQ(filled[1].appBytes, 0);  // cannot be measured
+    EXPECT_EQ(filled[2].appBytes, allocated({image}));
+    EXPECT_EQ(filled[3].appBytes, 5 * 1024 * 1024);
+    EXPECT_TRUE(AppsScanner::fillAppSizes({}).empty());
+}
+
+TEST(AppSizesTest, SharedPlacesCountForEveryAppThatListsThem) {
+    TempFolder temp;
+    const std::string shared = temp.write("home/.cache/shared/data", std::string(12000, 's'));
+    const std::string own = temp.write("home/.config/own.conf", std::string(5000, 'o'));
+    std::vector<InstalledApp> apps{app("/a", "a.b", {temp / "home/.cache/shared", own}),
+                                   app("/b", "b.c", {temp / "home/.cache/shared", temp / "home/missing"})};
+    auto filled = AppsScanner::fillAssociatedSizes(apps);
+    EXPECT_EQ(filled[0].assocBytes, allocated({shared, own}));
+    EXPECT_EQ(filled[1].assocBytes, allocated({shared}));
+
+    std::vector<InstalledApp> placeless{app("/c", "c.d")};
+    placeless[0].assocBytes = 7;  // left alone: nothing is measured
+    EXPECT_EQ(AppsScanner::fillAssociatedSizes(placeless)[0].assocBytes, 7);
+}
+
+TEST(AppSizesTest, DevelopersFromSignatureNoticeIdentifierOrOwner) {
+    TempFolder temp;
+    const std::string signedApp =
+        test::makeBundle(temp, "Apps/Signed.app", {{"CFBundleIdentifier", "com.acme.signed"}});
+    const std::string noticed = test::makeBundle(
+        temp, "Apps/Noticed.app",
+        {{"CFBundleIdentifier", "com.acme.noticed"}, {"NSHumanReadableCopyright", "© 2012–2024 Orbit Labs GmbH."}});
+    const std::string bare = test::makeBundle(temp, "Apps/Bare.app", {{"CFBundleIdentifier", "org.widgetco.bare"}});
+    const std::string anonymous = test::makeBundle(temp, "Apps/Anonymous.app", {{"CFBundleIdentifier", "single"}});
+    std::vector<InstalledApp> apps{app(signedApp, "com.acme.signed"), app(noticed, "com.acme.noticed"),
+                                   app(bare, "org.widgetco.bare"), app(anonymous, "single"),
+                                   app("/usr/share/applications/maps.desktop", "org.gnome.Maps")};
+    apps[4].owner = AppOwner::flatpakSystem;
+    apps[4].developer = "The GNOME Project";
+
+    auto developers =
+        AppsScanner::developersByPath(apps, [&](const std::string& path) -> std::optional<SignerIdentity> {
+            if (path != signedApp) return std::nullopt;
+            SignerIdentity identity;
+            identity.publisher = "Software Signing";
+            return identity;
+        });
+    EXPECT_EQ(developers,
+              (std::map<std::string, std::string>{{signedApp, "Apple"},
+                                                  {noticed, "Orbit Labs GmbH"},
+                                                  {bare, "Widgetco"},
+                                                  {"/usr/share/applications/maps.desktop", "The GNOME Project"}}));
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,201 @@
+#include "apps/DesktopAppInventory.h"
+#include "apps/AppsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::FakeCommandRunner;
+using test::ScopedSystemRoot;
+using test::TempFolder;
+
+class DesktopAppInventoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = temp.mkdir("home");
+        folders.configHome = temp.mkdir("home/.config");
+        folders.dataHome = temp.mkdir("home/.local/share");
+        sources.home = home;
+        sources.dataHome = folders.dataHome;
+        sources.searchPath = temp.mkdir("usr/bin") + ":relative/bin:" + temp.mkdir("usr/local/bin");
+    }
+
+    std::string program(const std::string& relative) {
+        std::string path = temp.write(relative, "#!");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    std::string entry(const std::string& folder, const std::string& id, const std::string& keys) {
+        return temp.write(folder + "/applications/" + id, "[Desktop Entry]\nType=Application\n" + keys);
+    }
+
+    TempFolder temp;
+    std::string home;
+    DesktopApplications::Folders folders;
+    DesktopAppSources sources;
+    FakeCommandRunner runner;
+};
+
+TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
+    ScopedSystemRoot root(temp.mkdir("root"));
+    const std::string userExports = folders.dataHome + "/flatpak/exports/share";
+    const std::string systemInstallation = temp.mkdir("root/var/lib/flatpak");
+    folders.dataDirs = {userExports, systemInstallation + "/exports/share", temp / "root/var/lib/snapd/desktop"};
+    program("usr/bin/flatpak");
+
+    // A user flatpak whose deploy folder has a metainfo file.
+    const std::string deploy = temp.mkdir("home/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc123");
+    temp.symlink("home/.local/share/flatpak/app/org.gnome.Maps/current", "x86_64/stable");
+    temp.symlink("home/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/active", "abc123");
+    temp.write(
+        "home/.local/share/flatpak/app/org.gnome.Maps/x86_64/stable/abc123/files/share/metainfo/"
+        "org.gnome.Maps.metainfo.xml",
+        "<?xml version=\"1.0\"?>\n<component type=\"desktop-application\"><id>org.gnome.Maps</id>"
+        "<developer_name xml:lang=\"de\">Das GNOME-Projekt</developer_name>"
+        "<developer_name>The GNOME Project</developer_name>"
+        "<releases><release version=\"45.2\" date=\"2024-01-01\"/><release version=\"45.1\"/></releases>"
+        "</component>");
+    entry("home/.local/share/flatpak/exports/share", "org.gnome.Maps.desktop",
+          "Name=Maps\nExec=flatpak run org.gnome.Maps\nX-Flatpak=org.gnome.Maps\n");
+    // A system flatpak whose deploy folder is gone; one whose id would leave the installation.
+    entry("root/var/lib/flatpak/exports/share", "org.example.Chat.desktop", "Name=Chat\nExec=flatpak run x\n");
+    temp.mkdir("home/.local/share/flatpak/app/../../../../Elsewhere/current/active");
+    entry("root/var/lib/flatpak/exports/share", "org.example.Escape.desktop",
+          "Name=Escape\nExec=flatpak run x\nX-Flatpak=../../../../../Elsewhere\n");
+    // A snap.
+    temp.write("root/snap/firefox/2356/meta/snap.yaml", "name: firefox\nversion: '121.0-1'\nsummary: x\n");
+    temp.symlink("root/snap/firefox/current", "2356");
+    const std::string snapFile = temp.write("root/var/lib/snapd/snaps/firefox_2356.snap", "squash");
+    entry("root/var/lib/snapd/desktop", "firefox_firefox.desktop",
+          "Name=Firefox\nExec=env BAMF=1 /snap/bin/firefox %u\nX-SnapInstanceName=firefox\n");
+    // An AppImage in ~/Applications, started by its path.
+    const std::string image = program("home/Applications/Tool-1.2.AppImage");
+    entry("home/.local/share", "appimagekit-tool.desktop",
+          "Name=Tool\nExec=\"" + image + "\" %U\nX-AppImage-Version=1.2.0\n");
+
+    DesktopApplications applications(folders);
+    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    ASSERT_EQ(apps.size(), 5u);
+
+    const DesktopApp& maps = test::findBy(apps, &DesktopApp::bundleId, "org.gnome.Maps");
+    EXPECT_EQ(maps.owner, AppOwner::flatpakUser);
+    EXPECT_EQ(maps.package, "org.gnome.Maps");
+    EXPECT_EQ(maps.version, "45.2");
+    EXPECT_EQ(maps.developer, "The GNOME Project");
+    EXPECT_EQ(maps.contentPath, deploy);
+    EXPECT_EQ(maps.executable, temp / "usr/bin/flatpak");
+    EXPECT_EQ(maps.executableName, "flatpak");
+
+    const DesktopApp& chat = test::findBy(apps, &DesktopApp::bundleId, "org.example.Chat");
+    EXPECT_EQ(chat.owner, AppOwner::flatpakSystem);
+    EXPECT_EQ(chat.version, "—");
+    EXPECT_EQ(chat.contentPath, std::nullopt);
+    const DesktopApp& escape = test::findBy(apps, &DesktopApp::bundleId, "org.example.Escape");
+    EXPECT_EQ(escape.owner, AppOwner::flatpakSystem);
+    EXPECT_EQ(escape.package, std::nullopt);
+    EXPECT_EQ(escape.contentPath, std::nullopt);
+
+    const DesktopApp& firefox = test::findBy(apps, &DesktopApp::bundleId, "firefox_firefox");
+    EXPECT_EQ(firefox.owner, AppOwner::snap);
+    EXPECT_EQ(firefox.package, "firefox");
+    EXPECT_EQ(firefox.version, "121.0-1");
+    EXPECT_EQ(firefox.contentPath, snapFile);
+    EXPECT_EQ(firefox.executableName, "env");
+
+    const DesktopApp& tool = test::findBy(apps, &DesktopApp::bundleId, "appimagekit-tool");
+    EXPECT_EQ(tool.owner, AppOwner::appImage);
+    EXPECT_EQ(tool.version, "1.2.0");
+    EXPECT_EQ(tool.contentPath, image);
+    EXPECT_FALSE(tool.broken);
+
+    // Nothing was left for Debian packages to claim.
+    EXPECT_TRUE(runner.calls().empty());
+}
+
+TEST_F(DesktopAppInventoryTest, DebianPackagesAreAskedOnceForAllEntries) {
+    folders.dataDirs = {temp.mkdir("usr/share")};
+    program("usr/local/bin/calc");
+    const std::string calc = entry("usr/share", "org.example.Calc.desktop", "Name=Calculator\nExec=calc\n");
+    const std::string local = entry("usr/share", "local.desktop", "Name=Local\nExec=/opt/none\n");
+    entry("usr/share", "odd[1].desktop", "Name=Odd\nExec=odd\n");  // a dpkg pattern: never asked
+    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
+    runner.answer("/usr/bin/dpkg-query", {"--search", local, calc},
+                  test::output("diversion by x from: " + calc + "\ncalc-gtk, calc-common: " + calc + "\n", 1));
+    runner.answer("/usr/bin/dpkg-query",
+                  {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "calc-gtk"},
+                  test::output("calc-gtk\t1:2.0\tlots\tJane Doe <jane@example.org>\n"));
+
+    DesktopApplications applications(folders);
+    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    const DesktopApp& calculator = test::findBy(apps, &DesktopApp::bundleId, "org.example.Calc");
+    EXPECT_EQ(calculator.owner, AppOwner::dpkg);
+    EXPECT_EQ(calculator.package, "calc-gtk");
+    EXPECT_EQ(calculator.version, "1:2.0");
+    EXPECT_EQ(calculator.statedBytes, std::nullopt);  // not a number
+    EXPECT_EQ(calculator.developer, "Jane Doe");
+    EXPECT_EQ(calculator.executable, temp / "usr/local/bin/calc");  // the second search folder that is absolute
+    EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "local").owner, AppOwner::none);
+    EXPECT_TRUE(test::findBy(apps, &DesktopApp::bundleId, "local").broken);
+    EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "odd[1]").owner, AppOwner::none);
+    EXPECT_EQ(runner.calls().size(), 3u);
+}
+
+TEST_F(DesktopAppInventoryTest, ToolOutputStaysData) {
+    folders.dataDirs = {temp.mkdir("usr/share")};
+    const std::string entryPath = entry("usr/share", "a.desktop", "Name=A\nExec=a\n");
+    // A hostile answer: the located program and the package names are only
+    // ever arguments of the program, never a shell's text.
+    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
+    runner.answer("/usr/bin/dpkg-query", {"--search", entryPath},
+                  test::output("$(touch pwned);x: " + entryPath + "\n"));
+    DesktopApplications applications(folders);
+    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    EXPECT_EQ(apps.at(0).package, "$(touch pwned);x");
+    auto calls = runner.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].executable, "/usr/bin/dpkg-query");
+    EXPECT_EQ(calls[2].arguments.back(), "$(touch pwned);x");
+    for (const auto& call : calls) {
+        if (call.executable != "/bin/sh") continue;
+        EXPECT_EQ(call.arguments.at(1), "command -v \"$1\" 2>/dev/null");  // fixed text; the name is "$1"
+    }
+}
+
+TEST(DpkgOutputTest, OwnersAndPackageLines) {
+    auto owners = DesktopAppInventory::parseDpkgOwners(
+        "foo: /usr/share/applications/foo.desktop\n"
+        "libbar:amd64, bar-data: /usr/share/applications/bar.desktop\n"
+        "diversion by baz to: /usr/share/applications/baz.desktop\n"
+        "dpkg-query: no path found matching pattern /x\n"
+        "weird: relative/path\n");
+    EXPECT_EQ(owners, (std::map<std::string, std::string>{{"/usr/share/applications/bar.desktop", "libbar:amd64"},
+                                                          {"/usr/share/applications/foo.desktop", "foo"}}));
+    auto packages = DesktopAppInventory::parseDpkgPackages(
+        "foo\t1.0-1\t1234\tDebian Foo Team <foo@debian.org>\nbroken line\nbar\t\t\t\n");
+    ASSERT_EQ(packages.size(), 2u);
+    EXPECT_EQ(packages.at("foo").version, "1.0-1");
+    EXPECT_EQ(packages.at("foo").installedKiB, 1234);
+    EXPECT_EQ(packages.at("foo").maintainer, "Debian Foo Team");
+    EXPECT_EQ(packages.at("bar").installedKiB, std::nullopt);
+    EXPECT_EQ(packages.at("bar").maintainer, "");
+}
+
+TEST(MetainfoTest, UnreadableOrForeignFilesGiveNothing) {
+    TempFolder temp;
+    auto none = DesktopAppInventory::readMetainfo(temp / "missing.xml");
+    EXPECT_EQ(none.version, std::nullopt);
+    const std::string broken = temp.write("broken.xml", "<component><releases><release version=");
+    EXPECT_EQ(DesktopAppInventory::readMetainfo(broken).version, std::nullopt);
+    const std::string nested =
+        temp.write("nested.xml",
+                   "<component><developer id=\"org.kde\"><name xml:lang=\"fr\">KDE fr</name><name>KDE</name>"
+                   "</developer><release version=\"9\"/></component>");
+    auto facts = DesktopAppInventory::readMetainfo(nested);
+    EXPECT_EQ(facts.developer, "KDE");
+    EXPECT_EQ(facts.version, std::nullopt);  // a release outside <releases>
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,123 @@
+#include "apps/AppLaunchRecord.h"
+#include "apps/ApplicationLookup.h"
+#include "apps/InstallFacts.h"
+#include "files/FileUse.h"
+#include "apps/AppsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::FakeCommandRunner;
+using test::makeBundle;
+using test::TempFolder;
+
+class UsageIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUse::setAccessTimeProbeForTesting([](const std::string&) { return std::optional<bool>(true); });
+    }
+    void TearDown() override { FileUse::setAccessTimeProbeForTesting({}); }
+
+    std::string app(const std::string& relative, const std::string& id, std::optional<long> started) {
+        std::string bundle = makeBundle(temp, relative, {{"CFBundleIdentifier", id}, {"CFBundleExecutable", "run"}});
+        // Started after it was written, or never since.
+        test::setTimes(bundle + "/Contents/MacOS/run", started.value_or(1'500'000'000), 1'500'000'000);
+        return bundle;
+    }
+
+    TempFolder temp;
+};
+
+TEST_F(UsageIndexTest, TheLaterUseWinsTiesKeepTheFirstFolder) {
+    const std::string system = temp.mkdir("Applications");
+    const std::string user = temp.mkdir("home/Applications");
+    const std::string later = app("home/Applications/Later.app", "org.example.later", 1'700'000'000);
+    app("Applications/Later.app", "org.example.later", 1'600'000'000);
+    const std::string tie = app("Applications/Tie.app", "org.example.tie", std::nullopt);
+    app("home/Applications/Tie.app", "org.example.tie", std::nullopt);
+    temp.mkdir("Applications/NoPlist.app");
+    makeBundle(temp, "Applications/NoId.app", {{"CFBundleName", "NoId"}});
+    temp.mkdir("Applications/Not an app");
+
+    auto index = appUsageIndex({system, user, temp / "missing"});
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index.at("org.example.later").bundlePath, later);
+    EXPECT_EQ(index.at("org.example.later").lastUsed, test::unixSeconds(1'700'000'000));
+    EXPECT_EQ(index.at("org.example.later").useCount, 0);
+    EXPECT_EQ(index.at("org.example.tie").bundlePath, tie);
+    EXPECT_EQ(index.at("org.example.tie").lastUsed, std::nullopt);
+
+    EXPECT_EQ(AppLaunchRecord::fromBundle(temp / "Applications/Gone.app"), std::nullopt);
+    auto noPlist = AppLaunchRecord::fromBundle(temp / "Applications/NoPlist.app");
+    ASSERT_TRUE(noPlist);
+    EXPECT_EQ(noPlist->bundleID, "");
+}
+
+TEST_F(UsageIndexTest, DesktopApplicationsJoinUnderTheirDesktopIds) {
+    DesktopApplications::Folders folders;
+    folders.dataHome = temp.mkdir("data");
+    folders.dataDirs = {temp.mkdir("usr/share")};
+    const std::string program = temp.write("bin/maps", "#!");
+    ::chmod(program.c_str(), 0755);
+    test::setTimes(program, 1'710'000'000, 1'500'000'000);
+    temp.write("usr/share/applications/org.gnome.Maps.desktop",
+               "[Desktop Entry]\nType=Application\nName=Maps\nExec=maps %u\n");
+    temp.write("usr/share/applications/handler.desktop",
+               "[Desktop Entry]\nType=Application\nName=H\nExec=maps\nNoDisplay=true\n");
+    DesktopApplications desktop(folders);
+    auto index = appUsageIndex({}, &desktop, temp / "bin");
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(index.at("org.gnome.Maps").bundlePath, temp / "usr/share/applications/org.gnome.Maps.desktop");
+    EXPECT_EQ(index.at("org.gnome.Maps").lastUsed, test::unixSeconds(1'710'000'000));
+}
+
+TEST(InstallFactsTest, PackageIdentifiersAndNameKeys) {
+    TempFolder temp;
+    FakeCommandRunner runner;
+    runner.answer("/usr/sbin/pkgutil", {"--pkgs"},
+                  test::output("com.apple.pkg.Core\n  Com.Orbit.Installer.OrbitHelper \t\n\norg.nodejs.node.npm\n"
+                               "noDots\ncom.example.ab\n"));
+    auto identifiers = installedPackageIDs(runner);
+    EXPECT_EQ(identifiers, (std::set<std::string>{"com.apple.pkg.core", "com.example.ab",
+                                                  "com.orbit.installer.orbithelper", "nodots", "org.nodejs.node.npm"}));
+
+    const std::string folder = temp.mkdir("Applications");
+    temp.mkdir("Applications/Paper Tiger.app");
+    temp.mkdir("Applications/Orbit Setup 2.app");
+    temp.mkdir("Applications/X1.app");  // a key of one letter
+    temp.mkdir("Applications/Readme.txt");
+    auto keys = installedNameKeys({folder, temp / "missing"}, std::nullopt, runner);
+    EXPECT_EQ(keys, (std::set<std::string>{"core", "nodots", "npm", "orbit", "orbithelper", "papertiger"}));
+    // Given identifiers are used as they are; pkgutil is not asked again.
+    const auto calls = runner.calls().size();
+    EXPECT_EQ(installedNameKeys({}, std::set<std::string>{"a.b.ThreeLetters"}, runner),
+              (std::set<std::string>{"threeletters"}));
+    EXPECT_EQ(runner.calls().size(), calls);
+}
+
+TEST(ApplicationLookupTest, DesktopIdsStandForBundleIdentifiers) {
+    TempFolder temp;
+    DesktopApplications::Folders folders;
+    folders.dataHome = temp.mkdir("data");
+    folders.dataDirs = {temp.mkdir("usr/share")};
+    const std::string maps = temp.write("usr/share/applications/org.gnome.Maps.desktop",
+                                        "[Desktop Entry]\nType=Application\nName=Maps\nExec=maps\n");
+    temp.write("usr/share/applications/vim.desktop", "[Desktop Entry]\nType=Application\nName=Vim\nExec=vim\n");
+    DesktopApplications applications(folders);
+
+    EXPECT_EQ(applicationURL("org.gnome.Maps", applications), maps);
+    EXPECT_EQ(applicationURL("org.gnome.Maps.desktop", applications), maps);
+    EXPECT_EQ(applicationURL("org.gnome.Missing", applications), std::nullopt);
+    EXPECT_EQ(applicationURL("vim", applications), std::nullopt);  // no dot: never looked up
+    EXPECT_EQ(applicationURL("", applications), std::nullopt);
+
+    EXPECT_EQ(isBundleIDInstalled("org.gnome.Maps", applications), true);
+    EXPECT_EQ(isBundleIDInstalled("org.gnome.Missing", applications), false);
+    EXPECT_EQ(isBundleIDInstalled("vim", applications), std::nullopt);
+    EXPECT_EQ(isBundleIDInstalled("", applications), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,262 @@
+#include "apps/InstalledAppsScan.h"
+#include "files/FileUse.h"
+#include "platform/FileStatus.h"
+#include "support/SleepingChild.h"
+#include "apps/AppsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vantry {
+namespace {
+
+using namespace std::string_literals;
+using test::FakeCommandRunner;
+using test::makeBundle;
+using test::ScopedSystemRoot;
+using test::TempFolder;
+
+std::vector<std::string> relativeTo(const std::string& root, const std::vector<std::string>& paths) {
+    std::vector<std::string> result;
+    for (const auto& path : paths) result.push_back(path.substr(root.size() + 1));
+    return result;
+}
+
+TEST(FindAppBundlesTest, WalksThreeLevelsAndNeverIntoPackagesOrLinks) {
+    TempFolder temp;
+    const std::string root = temp.mkdir("Applications");
+    temp.mkdir("Applications/Zeta.app");
+    temp.mkdir("Applications/Alpha.app/Contents/Nested.app");  // never entered
+    temp.mkdir("Applications/Sub/Beta.app");
+    temp.mkdir("Applications/Sub/Deep/Gamma.app");
+    temp.mkdir("Applications/Sub/Deep/Deeper/TooDeep.app");
+    temp.mkdir("Applications/Kit.bundle/Inner.app");
+    temp.mkdir("Applications/Photos.photoslibrary/Inner.app");
+    temp.mkdir("Applications/.Hidden.app");
+    temp.mkdir("Elsewhere/Linked.app");
+    temp.mkdir("Elsewhere/Folder/Reached.app");
+    temp.symlink("Applications/Link.app", temp / "Elsewhere/Linked.app");
+    temp.symlink("Applications/LinkedFolder", temp / "Elsewhere/Folder");
+    temp.mkdir("Applications/Utilities/Tool.app");
+
+    auto found = AppsScanner::findAppBundles({root, root + "/Utilities", temp / "missing"}, 3);
+    EXPECT_EQ(relativeTo(root, found),
+              (std::vector<std::string>{"Alpha.app", "Link.app", "Sub/Beta.app", "Sub/Deep/Gamma.app",
+                                        "Utilities/Tool.app", "Zeta.app"}));
+}
+
+TEST(ReadBundleTest, FieldsFromTheInfoPlistAndTheBrokenRule) {
+    TempFolder temp;
+    auto plain = AppsScanner::readBundle(temp.mkdir("Apps/No Plist.app"));
+    EXPECT_EQ(plain.name, "No Plist");
+    EXPECT_EQ(plain.bid, std::nullopt);
+    EXPECT_EQ(plain.ver, "—");
+    EXPECT_FALSE(plain.isApple);
+    EXPECT_TRUE(plain.broken);
+
+    auto buildOnly = AppsScanner::readBundle(
+        makeBundle(temp, "Apps/Build.app", {{"CFBundleIdentifier", "org.example.build"}, {"CFBundleVersion", "812"}}));
+    EXPECT_EQ(buildOnly.ver, "812");
+    EXPECT_EQ(buildOnly.bid, "org.example.build");
+    EXPECT_FALSE(buildOnly.broken);  // no executable named
+    EXPECT_EQ(buildOnly.executable, "");
+
+    auto apple = AppsScanner::readBundle(makeBundle(temp, "Apps/Safari.app",
+                                                    {{"CFBundleIdentifier", "com.apple.Safari"},
+                                                     {"CFBundleShortVersionString", "17.1"},
+                                                     {"CFBundleVersion", "19617"},
+                                                     {"CFBundleExecutable", "Safari"}}));
+    EXPECT_TRUE(apple.isApple);
+    EXPECT_EQ(apple.ver, "17.1");
+    EXPECT_FALSE(apple.broken);
+    EXPECT_EQ(apple.executable, temp / "Apps/Safari.app/Contents/MacOS/Safari");
+    EXPECT_EQ(apple.installed, FileStatus::read(temp / "Apps/Safari.app")->created);
+
+    auto missing = AppsScanner::readBundle(makeBundle(
+        temp, "Apps/Missing.app", {{"CFBundleIdentifier", "org.example.m"}, {"CFBundleExecutable", "Missing"}}, false));
+    EXPECT_TRUE(missing.broken);
+    const std::string dangling = makeBundle(
+        temp, "Apps/Dangling.app", {{"CFBundleIdentifier", "org.example.d"}, {"CFBundleExecutable", "Run"}}, false);
+    temp.symlink("Apps/Dangling.app/Contents/MacOS/Run", temp / "nowhere");
+    EXPECT_TRUE(AppsScanner::readBundle(dangling).broken);
+    EXPECT_FALSE(AppsScanner::readBundle(makeBundle(temp, "Apps/EmptyExec.app", {{"CFBundleExecutable", ""}})).broken);
+    EXPECT_FALSE(AppsScanner::isBrokenBundle(PropertyValue(PropertyValue::Dictionary{{"CFBundleExecutable", 3}}),
+                                             temp / "Apps/EmptyExec.app"));
+}
+
+TEST(SpotlightDatesTest, AskedTwoHundredPathsAtATimeAsArguments) {
+    std::vector<std::string> paths;
+    for (int index = 0; index < 450; ++index) paths.push_back("/Applications/App " + std::to_string(index) + ".app");
+    paths[7] = "/Applications/Bob's Tool.app";
+    FakeCommandRunner runner;
+    runner.answerAny("/usr/bin/mdls", test::output(""));
+    EXPECT_TRUE(AppsScanner::lastUsedDates(paths, runner).empty());
+    auto calls = runner.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].arguments.size(), 3u + 200u);
+    EXPECT_EQ(calls[1].arguments.size(), 3u + 200u);
+    EXPECT_EQ(calls[2].arguments.size(), 3u + 50u);
+    EXPECT_EQ(std::vector<std::string>(calls[0].arguments.begin(), calls[0].arguments.begin() + 3),
+              (std::vector<std::string>{"-raw", "-name", "kMDItemLastUsedDate"}));
+    EXPECT_EQ(calls[0].arguments[3 + 7], "/Applications/Bob's Tool.app");
+    EXPECT_EQ(calls[2].arguments.back(), paths.back());
+    EXPECT_EQ(calls[0].timeoutSeconds, 120.0);
+}
+
+TEST(SpotlightDatesTest, PiecesBelongToPathsInOrder) {
+    FakeCommandRunner runner;
+    const std::vector<std::string> paths{"/A.app", "/B.app", "/C.app", "/D.app"};
+    std::vector<std::string> arguments{"-raw", "-name", "kMDItemLastUsedDate"};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    runner.answer("/usr/bin/mdls", arguments,
+                  test::output("2024-03-01 10:11:12 +0000\0(null)\0 2024-03-02 00:00:00 +0130\n\0"s));
+    auto dates = AppsScanner::lastUsedDates(paths, runner);
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_EQ(dates.at("/A.app"), test::unixSeconds(1709287872));
+    EXPECT_EQ(dates.at("/C.app"), test::unixSeconds(1709337600 - 5400));
+    EXPECT_FALSE(dates.contains("/D.app"));  // an empty value
+}
+
+TEST(SortByNameTest, LetterCaseIgnoredAccentsOrderedEqualNamesKeepTheirPlace) {
+    std::vector<InstalledApp> apps;
+    for (const char* name : {"zebra", "Éclair", "apple", "Banana", "eclair", "Apple"}) {
+        apps.emplace_back(std::string("/") + name, name, "/x", std::nullopt, "1", 0, 0, std::vector<std::string>{},
+                          std::nullopt, std::nullopt, false, false, "", false, std::nullopt);
+    }
+    AppsScanner::sortByName(apps);
+    std::vector<std::string> names;
+    for (const auto& app : apps) names.push_back(app.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"apple", "Apple", "Banana", "eclair", "Éclair", "zebra"}));
+}
+
+class InstalledAppsScanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = temp.mkdir("home");
+        folders.configHome = temp.mkdir("home/.config");
+        folders.dataHome = temp.mkdir("home/.local/share");
+        folders.dataDirs = {temp.mkdir("usr/share")};
+        sources.runner = &runner;
+        sources.places = AppPlaceRoots::literalOnly(home);
+        sources.places.applicationSupport = {home + "/.local/share", home + "/.config"};
+        sources.places.caches = {home + "/.cache"};
+        sources.desktopSources.home = home;
+        sources.desktopSources.dataHome = folders.dataHome;
+        sources.desktopSources.searchPath = temp.mkdir("bin");
+        sources.scope = [] { return ScanScope{true}; };
+        FileUse::setAccessTimeProbeForTesting([](const std::string&) { return std::optional<bool>(true); });
+    }
+    void TearDown() override { FileUse::setAccessTimeProbeForTesting({}); }
+
+    TempFolder temp;
+    std::string home;
+    DesktopApplications::Folders folders;
+    FakeCommandRunner runner;
+    AppsScanner::InstalledAppsSources sources;
+};
+
+TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
+    ScopedSystemRoot root(temp.mkdir("root"));
+    const std::string applications = temp.mkdir("root/Applications");
+    const std::string foo = makeBundle(temp, "root/Applications/Foo.app",
+                                       {{"CFBundleIdentifier", "org.example.foo"},
+                                        {"CFBundleShortVersionString", "2.0"},
+                                        {"CFBundleExecutable", "Foo"}});
+    makeBundle(temp, "root/Applications/Utilities/Terminal.app",
+               {{"CFBundleIdentifier", "com.apple.Terminal"}, {"CFBundleShortVersionString", "2.14"}});
+    temp.mkdir("home/Library/Application Support/org.example.foo");
+    temp.mkdir("home/Library/Caches/com.apple.Terminal");  // Apple apps get no places
+    temp.mkdir("home/.local/share/foo");                   // the lower-cased name, in a counterpart
+    temp.mkdir("home/.cache/org.example.Viewer");
+
+    // Foo was started after it was written; the usage record is older.
+    test::setTimes(foo + "/Contents/MacOS/Foo", 1'700'000'500, 1'600'000'000);
+    sources.usageDates = [] {
+        return std::map<std::string, Date>{{"org.example.foo", test::unixSeconds(1'700'000'000)},
+                                           {"com.apple.Terminal", test::unixSeconds(1'650'000'000)}};
+    };
+
+    // A desktop application a Debian package owns, one nobody owns.
+    const std::string viewer =
+        temp.write("usr/share/applications/org.example.Viewer.desktop",
+                   "[Desktop Entry]\nType=Application\nName=viewer\nExec=viewer %f\nIcon=viewer-icon\n");
+    temp.write("usr/share/applications/tool.desktop",
+               "[Desktop Entry]\nType=Application\nName=Éclair Tool\nExec=/opt/missing/tool\n");
+    temp.write("usr/share/applications/hidden-handler.desktop",
+               "[Desktop Entry]\nType=Application\nName=Handler\nExec=h\nNoDisplay=true\n");
+    const std::string program = temp.write("bin/viewer", "#!");
+    ::chmod(program.c_str(), 0755);
+    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
+    runner.answer("/usr/bin/dpkg-query", {"--search", viewer, temp / "usr/share/applications/tool.desktop"},
+                  test::output("viewer-pkg:amd64: " + viewer + "\n", 1));
+    runner.answer(
+        "/usr/bin/dpkg-query",
+        {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "viewer-pkg:amd64"},
+        test::output("viewer-pkg\t3.1-2\t2048\tViewer Team <team@example.org>\n"));
+    DesktopApplications desktop(folders);
+    sources.desktop = &desktop;
+
+    auto apps =
+        AppsScanner::scanInstalledApps({applications, applications + "/Utilities", home + "/Applications"}, sources);
+    std::vector<std::string> names;
+    for (const auto& app : apps) names.push_back(app.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Éclair Tool", "Foo", "Terminal", "viewer"}));
+
+    const InstalledApp& fooApp = test::findBy(apps, &InstalledApp::name, "Foo");
+    EXPECT_EQ(fooApp.id, foo);
+    EXPECT_EQ(fooApp.bundlePath, foo);
+    EXPECT_EQ(fooApp.bundleId, "org.example.foo");
+    EXPECT_EQ(fooApp.version, "2.0");
+    EXPECT_EQ(fooApp.assocPaths, (std::vector<std::string>{home + "/Library/Application Support/org.example.foo",
+                                                           home + "/.local/share/foo"}));
+    EXPECT_EQ(fooApp.lastUsed, test::unixSeconds(1'700'000'500));
+    EXPECT_EQ(fooApp.appBytes, 0);
+    EXPECT_EQ(fooApp.developer, "");
+    EXPECT_FALSE(fooApp.isSystem);
+    EXPECT_EQ(fooApp.owner, AppOwner::none);
+
+    const InstalledApp& terminal = test::findBy(apps, &InstalledApp::name, "Terminal");
+    EXPECT_EQ(terminal.bundlePath, applications + "/Utilities/Terminal.app");
+    EXPECT_TRUE(terminal.isSystem);
+    EXPECT_TRUE(terminal.assocPaths.empty());
+    EXPECT_EQ(terminal.lastUsed, test::unixSeconds(1'650'000'000));
+
+    const InstalledApp& viewerApp = test::findBy(apps, &InstalledApp::name, "viewer");
+    EXPECT_EQ(viewerApp.bundlePath, viewer);
+    EXPECT_EQ(viewerApp.bundleId, "org.example.Viewer");
+    EXPECT_EQ(viewerApp.owner, AppOwner::dpkg);
+    EXPECT_EQ(viewerApp.package, "viewer-pkg");
+    EXPECT_EQ(viewerApp.version, "3.1-2");
+    EXPECT_EQ(viewerApp.appBytes, 2048 * 1024);
+    EXPECT_EQ(viewerApp.developer, "Viewer Team");
+    EXPECT_EQ(viewerApp.assocPaths, (std::vector<std::string>{home + "/.cache/org.example.Viewer"}));
+    EXPECT_FALSE(viewerApp.isBroken);
+    EXPECT_EQ(viewerApp.iconName, "viewer-icon");
+    EXPECT_EQ(fooApp.iconName, "");
+
+    const InstalledApp& tool = test::findBy(apps, &InstalledApp::name, "Éclair Tool");
+    EXPECT_EQ(tool.owner, AppOwner::none);
+    EXPECT_EQ(tool.version, "—");
+    EXPECT_TRUE(tool.isBroken);  // its program is not there
+}
+
+TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
+    const std::string applications = temp.mkdir("Applications");
+    makeBundle(temp, "Applications/Idle.app", {{"CFBundleIdentifier", "org.example.idle"}});
+    const std::string sleeper =
+        makeBundle(temp, "Applications/Sleeper.app",
+                   {{"CFBundleIdentifier", "org.example.sleeper"}, {"CFBundleExecutable", "Sleeper"}}, false);
+    std::filesystem::copy_file("/bin/sleep", sleeper + "/Contents/MacOS/Sleeper");
+    test::SleepingChild child(sleeper + "/Contents/MacOS/Sleeper");
+    DesktopApplications desktop(folders);
+    sources.desktop = &desktop;
+    sources.processes = &ProcessTable::system();
+
+    auto apps = AppsScanner::scanInstalledApps({applications}, sources);
+    EXPECT_TRUE(test::findBy(apps, &InstalledApp::name, "Sleeper").isRunning);
+    EXPECT_FALSE(test::findBy(apps, &InstalledApp::name, "Idle").isRunning);
+}
+
+}  // namespace
+}  // namespace vantry

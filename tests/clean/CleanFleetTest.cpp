@@ -1,0 +1,97 @@
+#include "clean/CleanFleet.h"
+#include "clean/CleanScanner.h"
+#include "clean/SystemLevelDetectors.h"
+#include "platform/SystemRoot.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vantry {
+namespace {
+
+using enum CleanTarget;
+
+TEST(CleanFleetTest, OneDetectorPerTargetInTableOrderAndNoRosettaOnLinux) {
+    std::vector<CleanTarget> targets;
+    for (const auto& detector : CleanFleet::standard()) targets.push_back(detector->target());
+    EXPECT_EQ(targets, (std::vector<CleanTarget>{
+                           trash, appCaches, containerCaches, appLogs, crashReports, savedWindowStates, thumbnailCaches,
+                           halfFinishedDownloads, safariCache, chromeFamilyCaches, firefoxCache, staleBrowserUpdaters,
+                           mailAttachmentCopies, messagesPreviewCaches, iosDeviceBackups, deviceFirmware,
+                           macOSInstallers, appInstallers, largeOldFiles, failedTimeMachineBackups, orphanedAppData,
+                           purgeableSpace, devToolCaches, projectBuildArtifacts, aiToolCaches, downloadedAIModels,
+                           systemCaches, systemLogs, gpuShaderCaches}));
+}
+
+TEST(CleanFleetTest, SystemRootsHaveNoVarCacheAndKeepVarLog) {
+    auto system = CleanFleet::systemDetectors();
+    ASSERT_EQ(system.size(), 3u);
+    for (const auto& detector : system) {
+        auto* level = dynamic_cast<const SystemLevelDetector*>(detector.get());
+        ASSERT_NE(level, nullptr);
+        for (const auto& root : level->roots()) EXPECT_FALSE(root.ends_with("/var/cache")) << root;
+        if (detector->target() == systemLogs) {
+            EXPECT_NE(std::find(level->roots().begin(), level->roots().end(), SystemRoot::resolve("/var/log")),
+                      level->roots().end());
+        }
+    }
+}
+
+// The whole standard look over a Linux home of the test process.
+class CleanFleetLookTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& created : made) std::filesystem::remove_all(home + "/" + created, ignored);
+    }
+
+    void write(const std::string& relative, std::size_t bytes = 8192) {
+        std::filesystem::path path = home + "/" + relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << std::string(bytes, 'x');
+    }
+
+    const std::string home = homeFolder();
+    const std::vector<std::string> made{".cache", ".config/google-chrome", ".local/share/Trash", ".npm"};
+};
+
+TEST_F(CleanFleetLookTest, FindsTheLinuxBuildupOnceEach) {
+    write(".cache/fontconfig/cache-1");
+    write(".cache/google-chrome/Default/Cache/data_1");
+    write(".config/google-chrome/Default/GPUCache/data_0");
+    write(".cache/pip/http/a/blob");
+    write(".cache/thumbnails/normal/a.png");
+    write(".npm/_cacache/index-v5/blob");
+    write(".local/share/Trash/files/old.txt");
+    write(".local/share/Trash/info/old.txt.trashinfo", 100);
+
+    CleanScanContext context;
+    context.homeDirectory = home;
+    context.hasFullDiskAccess = true;
+    context.hasPrivilegedHelper = false;
+    context.runningBundleIDs = std::set<std::string>{"bash"};
+    context.installedBundleIDs = std::set<std::string>{};
+    context.now = std::chrono::system_clock::now();
+    CleanScanner scanner([] { return ScanDurationEstimate{}; }, [](const auto&) {});
+    auto snapshot = scanner.scan(CleanFleet::standard(), context, [](const CleanScanProgress&) {});
+
+    std::vector<std::pair<CleanTarget, std::string>> found;
+    for (const auto& finding : snapshot.findings) found.emplace_back(finding.target, finding.path.substr(home.size() + 1));
+    EXPECT_EQ(found, (std::vector<std::pair<CleanTarget, std::string>>{
+                         {trash, ".local/share/Trash/files/old.txt"},
+                         {appCaches, ".cache/fontconfig"},
+                         {thumbnailCaches, ".cache/thumbnails"},
+                         {chromeFamilyCaches, ".cache/google-chrome"},
+                         {chromeFamilyCaches, ".config/google-chrome/Default/GPUCache"},
+                         {devToolCaches, ".npm/_cacache"},
+                         {devToolCaches, ".cache/pip"},
+                     }));
+    EXPECT_EQ(snapshot.lockedTargets, (std::vector<CleanTarget>{systemCaches, systemLogs, gpuShaderCaches}));
+    EXPECT_TRUE(snapshot.incompleteTargets.empty());
+}
+
+}  // namespace
+}  // namespace vantry

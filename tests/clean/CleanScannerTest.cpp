@@ -1,0 +1,378 @@
+#include "clean/CleanFleet.h"
+#include "clean/CleanScanner.h"
+#include "disk/ScanBeacon.h"
+#include "platform/Log.h"
+#include "support/SleepingChild.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+using enum CleanTarget;
+using Body = std::function<CleanDetection(const CleanScanContext&, std::stop_token)>;
+
+class FakeDetector final : public CleanDetecting {
+public:
+    FakeDetector(CleanTarget target, Body body, bool coversFully = true)
+        : target_(target), body_(std::move(body)), coversFully_(coversFully) {}
+    CleanTarget target() const override { return target_; }
+    CleanDetection detect(const CleanScanContext& context, std::stop_token stop) const override {
+        ++calls;
+        return body_(context, stop);
+    }
+    bool coversFully(const CleanScanContext&) const override { return coversFully_; }
+
+    mutable std::atomic<int> calls = 0;
+
+private:
+    CleanTarget target_;
+    Body body_;
+    bool coversFully_;
+};
+
+CleanFinding finding(CleanTarget target, std::string path, std::int64_t bytes = 100) {
+    return {target, std::move(path), "item", bytes, CleanEvidence::of(CleanEvidence::Case::regenerableBySystem),
+            std::nullopt};
+}
+
+Body returning(std::vector<CleanFinding> findings) {
+    return [findings](const CleanScanContext&, std::stop_token) -> CleanDetection { return findings; };
+}
+
+std::shared_ptr<FakeDetector> fake(CleanTarget target, Body body = returning({}), bool coversFully = true) {
+    return std::make_shared<FakeDetector>(target, std::move(body), coversFully);
+}
+
+// Waits (generously, so load never fails a test) until `ready` holds.
+bool waitFor(const std::function<bool()>& ready, std::chrono::seconds limit = 20s) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+struct Recorder {
+    std::mutex mutex;
+    std::vector<CleanScanProgress> reports;
+    std::optional<std::map<CleanTarget, double>> recorded;
+
+    CleanScanner::Progress progress() {
+        return [this](const CleanScanProgress& report) {
+            std::lock_guard lock(mutex);
+            reports.push_back(report);
+        };
+    }
+    std::size_t count() {
+        std::lock_guard lock(mutex);
+        return reports.size();
+    }
+};
+
+class CleanScannerTest : public ::testing::Test {
+protected:
+    CleanScanner scanner(int processors = 8, ScanDurationEstimate durations = {}) {
+        auto environment = CleanScanner::Environment::system();
+        environment.processorCount = [processors] { return processors; };
+        return CleanScanner([durations] { return durations; },
+                            [this](const std::map<CleanTarget, double>& seconds) { recorder.recorded = seconds; },
+                            environment);
+    }
+
+    CleanScanContext context() {
+        CleanScanContext value;
+        value.homeDirectory = "/home/ann";
+        value.hasFullDiskAccess = true;
+        value.hasPrivilegedHelper = true;
+        value.now = std::chrono::system_clock::now();
+        return value;
+    }
+
+    Recorder recorder;
+};
+
+TEST(CleanScannerWidthTest, FollowsTheProcessorCount) {
+    const std::vector<std::pair<int, int>> cases{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {6, 3}, {8, 4}, {12, 6}, {64, 6}};
+    for (auto [processors, width] : cases) EXPECT_EQ(CleanScanner::width(processors), width) << processors;
+}
+
+TEST_F(CleanScannerTest, AnEmptyFleetFinishesWithNothingAndRecordsNothing) {
+    auto snapshot = scanner().scan({}, context(), recorder.progress());
+    EXPECT_TRUE(snapshot.findings.empty());
+    EXPECT_TRUE(snapshot.lockedTargets.empty());
+    EXPECT_TRUE(snapshot.incompleteTargets.empty());
+    EXPECT_TRUE(snapshot.partialCoverage.empty());
+    ASSERT_TRUE(recorder.recorded.has_value());
+    EXPECT_TRUE(recorder.recorded->empty());
+    EXPECT_EQ(recorder.count(), 0u);
+}
+
+TEST_F(CleanScannerTest, TargetsTheContextCannotReachAreLockedAndNeverCalled) {
+    // The standard fleet's targets, in its order.
+    CleanDetectorFleet fleet;
+    std::vector<std::shared_ptr<FakeDetector>> fakes;
+    for (const auto& detector : CleanFleet::standard()) {
+        fakes.push_back(fake(detector->target(), returning({finding(detector->target(), "/home/ann/" +
+                                                                        std::string(rawValue(detector->target())))})));
+        fleet.push_back(fakes.back());
+    }
+    auto bare = context();
+    bare.hasFullDiskAccess = false;
+    bare.hasPrivilegedHelper = false;
+    auto snapshot = scanner().scan(fleet, bare, recorder.progress());
+
+    EXPECT_EQ(snapshot.lockedTargets, (std::vector<CleanTarget>{trash, safariCache, mailAttachmentCopies,
+                                                                 messagesPreviewCaches, iosDeviceBackups, systemCaches,
+                                                                 systemLogs, gpuShaderCaches}));
+    for (const auto& detector : fakes) {
+        bool locked = CleanScanner::isLocked(detector->target(), bare);
+        EXPECT_EQ(detector->calls.load(), locked ? 0 : 1) << rawValue(detector->target());
+    }
+    EXPECT_TRUE(snapshot.incompleteTargets.empty());
+    EXPECT_EQ(snapshot.findings.size(), fleet.size() - snapshot.lockedTargets.size());
+}
+
+TEST_F(CleanScannerTest, AFleetOfOnlyLockedTargetsStartsNothingAndPublishesNothing) {
+    auto detector = fake(trash, returning({finding(trash, "/home/ann/.Trash/a")}));
+    auto bare = context();
+    bare.hasFullDiskAccess = false;
+    auto snapshot = scanner().scan({detector}, bare, recorder.progress());
+    EXPECT_EQ(detector->calls.load(), 0);
+    EXPECT_EQ(snapshot.lockedTargets, std::vector<CleanTarget>{trash});
+    EXPECT_TRUE(snapshot.findings.empty());
+    EXPECT_TRUE(snapshot.incompleteTargets.empty());
+    EXPECT_EQ(recorder.count(), 0u);
+}
+
+TEST_F(CleanScannerTest, AFailedDetectorIsIncompleteAndTheOthersStillCount) {
+    auto failing = fake(appLogs, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        return std::unexpected(CleanDetectorError::listingFailed("/home/ann/Library/Logs"));
+    });
+    auto throwing = fake(crashReports, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        throw std::runtime_error("broken");
+    });
+    auto fine = fake(appCaches, returning({finding(appCaches, "/home/ann/Library/Caches/x")}));
+    Log::clearRecent();
+    auto snapshot = scanner().scan({fine, failing, throwing}, context(), recorder.progress());
+    auto lines = Log::recent();
+    auto logged = [&](const std::string& start) {
+        return std::any_of(lines.begin(), lines.end(), [&](const LogRecord& line) {
+            return line.category == "clean" && line.level == LogLevel::error && line.message.starts_with(start);
+        });
+    };
+    EXPECT_TRUE(logged("detector appLogs failed: A folder could not be read."));
+    EXPECT_TRUE(logged("detector crashReports failed:"));
+    for (const auto& line : lines) EXPECT_EQ(line.message.find("/home/ann"), std::string::npos) << "paths stay private";
+
+    EXPECT_EQ(snapshot.incompleteTargets, (std::vector<CleanTarget>{appLogs, crashReports}));
+    ASSERT_EQ(snapshot.findings.size(), 1u);
+    EXPECT_EQ(snapshot.findings[0].path, "/home/ann/Library/Caches/x");
+    ASSERT_TRUE(recorder.recorded.has_value());
+    EXPECT_TRUE(recorder.recorded->contains(appCaches));
+    EXPECT_FALSE(recorder.recorded->contains(appLogs));
+    EXPECT_FALSE(recorder.recorded->contains(crashReports));
+}
+
+TEST_F(CleanScannerTest, ACancellationFromOneDetectorStopsTheWholeLook) {
+    auto fine = fake(appCaches, returning({finding(appCaches, "/home/ann/Library/Caches/x")}));
+    auto cancelling = fake(appLogs, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        return std::unexpected(CleanDetectorError::cancelled());
+    });
+    auto snapshot = scanner().scan({fine, cancelling}, context(), recorder.progress());
+    EXPECT_TRUE(snapshot.findings.empty());
+    EXPECT_EQ(snapshot.incompleteTargets, (std::vector<CleanTarget>{appCaches, appLogs}));
+    EXPECT_FALSE(recorder.recorded.has_value());
+}
+
+TEST_F(CleanScannerTest, AStoppedLookShowsNothingAndStillStartsEveryDetector) {
+    std::stop_source stopper;
+    std::atomic<bool> firstDone = false;
+    auto fine = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        firstDone = true;
+        return std::vector<CleanFinding>{finding(appCaches, "/home/ann/Library/Caches/x")};
+    });
+    auto waiting = fake(appLogs, [&](const CleanScanContext&, std::stop_token stop) -> CleanDetection {
+        waitFor([&] { return firstDone.load(); });
+        stopper.request_stop();
+        waitFor([&] { return stop.stop_requested(); });
+        return std::unexpected(CleanDetectorError::cancelled());
+    });
+    std::vector<std::shared_ptr<FakeDetector>> later;
+    CleanDetectorFleet fleet{fine, waiting};
+    for (auto target : {crashReports, savedWindowStates, thumbnailCaches}) {
+        later.push_back(fake(target, [](const CleanScanContext&, std::stop_token stop) -> CleanDetection {
+            if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());
+            return std::vector<CleanFinding>{};
+        }));
+        fleet.push_back(later.back());
+    }
+    auto snapshot = scanner(2).scan(fleet, context(), recorder.progress(), stopper.get_token());
+
+    EXPECT_TRUE(snapshot.findings.empty());
+    EXPECT_EQ(snapshot.incompleteTargets,
+              (std::vector<CleanTarget>{appCaches, appLogs, crashReports, savedWindowStates, thumbnailCaches}));
+    EXPECT_TRUE(snapshot.partialCoverage.empty());
+    EXPECT_FALSE(recorder.recorded.has_value());
+    for (const auto& detector : later) EXPECT_EQ(detector->calls.load(), 1);
+}
+
+TEST_F(CleanScannerTest, KeptPathsAndWhatLiesBelowThemNeverReachTheSnapshot) {
+    auto detector = fake(appCaches, returning({finding(appCaches, "/home/ann/Library/Caches/kept"),
+                                              finding(appCaches, "/home/ann/Library/Caches/kept/inner"),
+                                              finding(appCaches, "/home/ann/Library/Caches/kept-too"),
+                                              finding(appCaches, "/home/ann/Library/Caches/other")}));
+    auto withKeepList = context();
+    withKeepList.keepList.paths = {"/home/ann/Library/Caches/kept"};
+    auto snapshot = scanner().scan({detector}, withKeepList, recorder.progress());
+    std::vector<std::string> paths;
+    for (const auto& item : snapshot.findings) paths.push_back(item.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/home/ann/Library/Caches/kept-too", "/home/ann/Library/Caches/other"}));
+}
+
+TEST_F(CleanScannerTest, FindingsKeepFleetOrderWhateverOrderDetectorsFinishIn) {
+    std::atomic<bool> thirdDone = false;
+    auto first = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        EXPECT_TRUE(waitFor([&] { return thirdDone.load(); }));
+        return std::vector<CleanFinding>{finding(appCaches, "/home/ann/a")};
+    });
+    auto second = fake(containerCaches, returning({finding(containerCaches, "/home/ann/b")}));
+    auto third = fake(appLogs, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        thirdDone = true;
+        return std::vector<CleanFinding>{finding(appLogs, "/home/ann/c")};
+    });
+    auto snapshot = scanner(8).scan({first, second, third}, context(), recorder.progress());
+    ASSERT_EQ(snapshot.findings.size(), 3u);
+    EXPECT_EQ(snapshot.findings[0].path, "/home/ann/a");
+    EXPECT_EQ(snapshot.findings[1].path, "/home/ann/b");
+    EXPECT_EQ(snapshot.findings[2].path, "/home/ann/c");
+}
+
+TEST_F(CleanScannerTest, NeverRunsMoreDetectorsAtOnceThanTheWidth) {
+    std::atomic<int> running = 0;
+    std::atomic<int> most = 0;
+    CleanDetectorFleet fleet;
+    for (auto target : {appCaches, containerCaches, appLogs, crashReports, savedWindowStates, thumbnailCaches}) {
+        fleet.push_back(fake(target, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
+            int now = ++running;
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {}
+            // Two run side by side before either finishes; a scanner that ran
+            // them one by one would never get here.
+            EXPECT_TRUE(waitFor([&] { return most.load() >= 2; }));
+            --running;
+            return std::vector<CleanFinding>{};
+        }));
+    }
+    auto snapshot = scanner(2).scan(fleet, context(), recorder.progress());
+    EXPECT_EQ(most.load(), 2);
+    EXPECT_TRUE(snapshot.incompleteTargets.empty());
+}
+
+TEST_F(CleanScannerTest, HeartbeatsReportWhileADetectorWorks) {
+    const std::string home = context().homeDirectory;
+    auto slow = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        auto hand = ScanBeacon::currentHand();
+        hand.beacon->note(home + "/Library/Caches/deep", std::string("blob"), 3, 5000, hand.lane);
+        // The start published once; only heartbeats publish while this waits.
+        EXPECT_TRUE(waitFor([&] { return recorder.count() >= 3; }));
+        return std::vector<CleanFinding>{};
+    });
+    scanner().scan({slow}, context(), recorder.progress());
+    std::lock_guard lock(recorder.mutex);
+    ASSERT_GE(recorder.reports.size(), 3u);
+    const auto& beat = recorder.reports[2];
+    EXPECT_EQ(beat.currentTarget, appCaches);
+    EXPECT_EQ(beat.currentFolder, "~/Library/Caches/deep");
+    EXPECT_EQ(beat.currentFile, "blob");
+    EXPECT_EQ(beat.currentCrumbs, (ScanCrumbs{"Caches", "deep"}));
+    EXPECT_EQ(beat.openTargets, 1);
+    EXPECT_EQ(beat.filesSeen, 3);
+    EXPECT_EQ(beat.foundBytes, 5000);
+}
+
+TEST_F(CleanScannerTest, TheFractionNeverPassesTheCapBeforeTheLastDetectorAndNeverGoesBack) {
+    ScanDurationEstimate::Durations recorded;
+    for (auto target : {appCaches, containerCaches, appLogs, crashReports}) recorded[target] = 0.001;
+    ScanDurationEstimate quick(recorded);
+    CleanDetectorFleet fleet;
+    for (auto target : {appCaches, containerCaches, appLogs, crashReports}) {
+        fleet.push_back(fake(target, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
+            std::this_thread::sleep_for(20ms);
+            return std::vector<CleanFinding>{};
+        }));
+    }
+    scanner(2, quick).scan(fleet, context(), recorder.progress());
+    std::lock_guard lock(recorder.mutex);
+    ASSERT_FALSE(recorder.reports.empty());
+    EXPECT_EQ(recorder.reports.front().openTargets, 1) << "the first report is the first start";
+    double previous = 0;
+    for (const auto& report : recorder.reports) {
+        EXPECT_GE(report.scanFraction, previous);
+        if (report.completedTargets < report.totalTargets) {
+            EXPECT_LE(report.scanFraction, 0.97);
+        }
+        previous = report.scanFraction;
+    }
+    EXPECT_EQ(recorder.reports.back().completedTargets, 4);
+    EXPECT_DOUBLE_EQ(recorder.reports.back().scanFraction, 1.0);
+}
+
+TEST_F(CleanScannerTest, OnlyDetectorsThatFinishedAndSawPartlyAreListedAsPartial) {
+    auto partial = fake(crashReports, returning({}), false);
+    auto failedPartial = fake(trash, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        return std::unexpected(CleanDetectorError::listingFailed("/home/ann/.Trash"));
+    }, false);
+    auto full = fake(appCaches);
+    auto snapshot = scanner().scan({failedPartial, full, partial}, context(), recorder.progress());
+    ASSERT_EQ(snapshot.partialCoverage.size(), 1u);
+    EXPECT_EQ(snapshot.partialCoverage[0].target, crashReports);
+    EXPECT_EQ(snapshot.incompleteTargets, std::vector<CleanTarget>{trash});
+}
+
+TEST(CleanScannerRunningTest, RunningAppBundlesAndProgramsByName) {
+    test::TempFolder folder;
+    folder.write("Apps/Foo.app/Contents/Info.plist",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                 "<key>CFBundleIdentifier</key><string>com.example.Foo</string></dict></plist>\n");
+    folder.mkdir("Apps/Foo.app/Contents/MacOS");
+    folder.mkdir("bin");
+    std::filesystem::copy_file("/bin/sleep", folder / "Apps/Foo.app/Contents/MacOS/Foo");
+    std::filesystem::copy_file("/bin/sleep", folder / "bin/vantry-sleeper");
+    test::SleepingChild app(folder / "Apps/Foo.app/Contents/MacOS/Foo");
+    test::SleepingChild program(folder / "bin/vantry-sleeper");
+    auto running = CleanScanner::runningBundleIDs();
+    ASSERT_TRUE(running.has_value());
+    EXPECT_TRUE(running->contains("com.example.Foo"));
+    EXPECT_TRUE(running->contains("vantry-sleeper"));
+    EXPECT_TRUE(running->contains("Foo"));
+}
+
+TEST(CleanKeptFindingsTest, ResolvesInFleetOrderAndLeavesPurgeableSpaceOutOfTheHeadline) {
+    CleanScanner::KeptFindings kept;
+    kept.insert({3, appLogs, {finding(appLogs, "/h/logs/a", 10)}, 0, std::nullopt}, {});
+    kept.insert({1, appCaches, {finding(appCaches, "/h/caches", 100), finding(appCaches, "/h/caches/inner", 5)}, 0,
+                 std::nullopt},
+                {});
+    kept.insert({2, purgeableSpace, {finding(purgeableSpace, "/", 1000)}, 0, std::nullopt}, {});
+    kept.insert({0, trash, {finding(trash, "/h/.Trash/x", 7)}, 0, CleanScanner::DetectorOutcome::Failure::errored}, {});
+    ASSERT_EQ(kept.chunks().size(), 3u);
+    EXPECT_EQ(kept.chunks()[0].fleetIndex, 1u);
+    EXPECT_EQ(kept.chunks()[2].fleetIndex, 3u);
+    EXPECT_EQ(kept.headlineBytes(), 110) << "the nested finding goes, purgeable space never counts";
+    kept.insert({4, crashReports, {finding(crashReports, "/h/crash", 1)}, 0, std::nullopt}, {});
+    EXPECT_EQ(kept.headlineBytes(), 111) << "a new chunk makes the cache stale";
+}
+
+}  // namespace
+}  // namespace vantry

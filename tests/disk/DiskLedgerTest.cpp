@@ -1,0 +1,103 @@
+#include "disk/DiskLedger.h"
+#include "disk/VolumeCapacityReading.h"
+
+#include "DiskTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vantry {
+namespace {
+
+using test::candidate;
+
+DiskLedger ledger(std::int64_t capacity, std::int64_t free, std::optional<std::int64_t> posix,
+                  std::vector<DiskCategoryTotals> categories) {
+    return DiskLedger{capacity, VolumeFreeSpace{free, posix}, std::move(categories),
+                      {BrowseLensTotals{BrowseLens::neverOpened, 7, 1}, BrowseLensTotals{BrowseLens::overAYearAgo, 3, 2}}};
+}
+
+TEST(DiskLedgerTest, ApplyingATallyMovesEveryFigure) {
+    struct Case {
+        const char* what;
+        DiskLedger before;
+        RemovalTally tally;
+        DiskLedger after;
+    };
+    const auto docs = DiskCategoryID::documents;
+    const auto photos = DiskCategoryID::photos;
+    const std::vector<Case> cases{
+        {"an ordinary removal",
+         ledger(1000, 100, 80, {{docs, 500, 200, 10}, {photos, 300, 0, 3}}),
+         {{docs, {150, 100, 4}}},
+         ledger(1000, 250, 230, {{docs, 350, 100, 6}, {photos, 300, 0, 3}})},
+        {"a category the ledger does not list still frees its bytes",
+         ledger(1000, 100, 100, {{photos, 300, 0, 3}}),
+         {{DiskCategoryID::trash, {50, 0, 1}}},
+         ledger(1000, 150, 150, {{photos, 300, 0, 3}})},
+        {"more than the category holds",
+         ledger(1000, 100, std::nullopt, {{docs, 40, 30, 2}}),
+         {{docs, {90, 90, 5}}},
+         ledger(1000, 140, std::nullopt, {{docs, 0, 0, 0}})},
+        {"more safe bytes than the category's",
+         ledger(1000, 100, 100, {{docs, 500, 20, 10}}),
+         {{docs, {60, 50, 1}}},
+         ledger(1000, 160, 160, {{docs, 440, 0, 9}})},
+        {"free never rises above capacity; POSIX free never above it",
+         ledger(120, 100, 110, {{docs, 50, 0, 1}}),
+         {{docs, {50, 0, 1}}},
+         ledger(120, 120, 120, {{docs, 0, 0, 0}})},
+        {"negative figures are clamped",
+         ledger(-5, 100, 3, {{docs, 10, 0, 1}}),
+         {{docs, {-20, -1, 0}}},
+         ledger(0, 0, 0, {{docs, 10, 0, 1}})},
+    };
+    for (const auto& item : cases) EXPECT_EQ(item.before.applying(item.tally), item.after) << item.what;
+
+    DiskLedger odd = ledger(-5, 10, std::nullopt, {{docs, 1, 1, 1}});
+    EXPECT_EQ(odd.applying({}), odd);
+}
+
+TEST(DiskLedgerTest, TallyCountsEachRemovedPathOnceByItsFirstList) {
+    auto safe = std::vector<EvidencedFile>{{candidate("/h/a.log", 100, DiskCategoryID::systemData), EvidenceKind::quietCache}};
+    auto needsYou = std::vector<ReviewFile>{{candidate("/h/b.mov", 50, DiskCategoryID::movies), NeedsYouReason::onlyCopyOnThisMac}};
+    auto everything = std::vector<FileCandidate>{candidate("/h/a.log", 100, DiskCategoryID::systemData),
+                                                 candidate("/h/b.mov", 50, DiskCategoryID::movies),
+                                                 candidate("/h/c.pdf", 7), candidate("/h/dir/d.pdf", 3)};
+    auto tally = CategoryRemoval::tally({"/h/a.log", "/h/a.log", "/h/b.mov", "/h/c.pdf", "/h/dir", "/h/nowhere"}, safe,
+                                        needsYou, everything);
+    EXPECT_EQ(tally, (RemovalTally{{DiskCategoryID::systemData, {100, 100, 1}},
+                                   {DiskCategoryID::movies, {50, 0, 1}},
+                                   {DiskCategoryID::documents, {7, 0, 1}}}));
+}
+
+TEST(DiskLedgerTest, UnlistedRemovableAndTotals) {
+    auto full = ledger(1000, 200, 200, {{DiskCategoryID::documents, 500, 300, 1}, {DiskCategoryID::photos, 100, 600, 1}});
+    EXPECT_EQ(full.usedBytes(), 800);
+    EXPECT_EQ(full.unlistedBytes(), 200);
+    EXPECT_EQ(full.removableBytes(), 800);  // capped at the bytes in use
+    EXPECT_EQ(full.totals(DiskCategoryID::photos)->totalBytes, 100);
+    EXPECT_EQ(full.totals(DiskCategoryID::trash), std::nullopt);
+
+    EXPECT_EQ(ledger(1000, 200, 200, {{DiskCategoryID::documents, 900, 0, 1}}).unlistedBytes(), 0);
+    EXPECT_EQ(ledger(1000, 200, 200, {}).unlistedBytes(), 800);
+    EXPECT_EQ(ledger(100, 300, 300, {{DiskCategoryID::documents, 50, 50, 1}}).removableBytes(), 0);
+    EXPECT_EQ((VolumeFreeSpace{100, 60}).purgeableBytes(), 40);
+    EXPECT_EQ((VolumeFreeSpace{100, 160}).purgeableBytes(), 0);
+    EXPECT_EQ((VolumeFreeSpace{100, std::nullopt}).purgeableBytes(), 0);
+}
+
+TEST(VolumeCapacityReadingTest, ReadsTheVolumeOfAPathAndNothingForNoPath) {
+    auto reading = VolumeCapacityReading::read(std::filesystem::temp_directory_path().string());
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_GT(reading->capacity, 0);
+    EXPECT_GE(reading->free.importantUsageBytes, 0);
+    EXPECT_LE(reading->free.importantUsageBytes, reading->capacity);
+    // Linux purges nothing on demand: both free figures agree.
+    EXPECT_EQ(reading->free.posixBytes, reading->free.importantUsageBytes);
+    EXPECT_EQ(VolumeCapacityReading::read("/no/such/place/at/all"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantry

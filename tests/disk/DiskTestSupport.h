@@ -1,0 +1,40 @@
+#pragma once
+
+#include "disk/FileCandidate.h"
+
+#include <unicode/locid.h>
+
+#include <string>
+
+namespace vantry::test {
+
+// Sets ICU's default locale for the scope.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* id) : saved_(icu::Locale::getDefault()) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(id), status);
+    }
+    ~ScopedLocale() {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(saved_, status);
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    icu::Locale saved_;
+};
+
+// A candidate at `path` (its name the last component) of the given size and category.
+inline FileCandidate candidate(const std::string& path, std::int64_t bytes,
+                               DiskCategoryID category = DiskCategoryID::documents) {
+    FileCandidate file;
+    file.path = path;
+    file.name = path.substr(path.rfind('/') + 1);
+    file.bytes = bytes;
+    file.category = category;
+    return file;
+}
+
+}  // namespace vantry::test

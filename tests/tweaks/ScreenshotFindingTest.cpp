@@ -1,0 +1,171 @@
+#include "tweaks/ScreenshotFinding.h"
+#include "tweaks/ScreenshotSettingsReader.h"
+
+#include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace vantry {
+namespace {
+
+using enum ScreenshotFindingKind;
+
+std::vector<ScreenshotFindingKind> kindsOf(const std::vector<ScreenshotFinding>& findings) {
+    std::vector<ScreenshotFindingKind> kinds;
+    for (const auto& finding : findings) kinds.push_back(finding.kind);
+    return kinds;
+}
+
+TEST(ScreenshotFindingTest, FindingsAndTheirOrder) {
+    struct Case {
+        const char* what;
+        ScreenshotConfiguration configuration;
+        bool synced;
+        std::optional<double> milliseconds;
+        std::optional<long long> items;
+        std::vector<ScreenshotFindingKind> kinds;
+    };
+    ScreenshotConfiguration quiet;
+    quiet.disableShadow = true;
+    ScreenshotConfiguration everything;
+    everything.showThumbnail = false;
+    everything.disableShadow = false;
+    const std::vector<Case> cases{
+        {"nothing set", {}, false, std::nullopt, std::nullopt, {windowShadows}},
+        {"shadow off", quiet, false, std::nullopt, std::nullopt, {}},
+        {"250 ms is not slow, 300 items not crowded", quiet, false, 250.0, 300, {}},
+        {"250.1 ms is slow", quiet, false, 250.1, std::nullopt, {slowWrites}},
+        {"301 items are crowded", quiet, false, std::nullopt, 301, {crowdedDestination}},
+        {"every condition", everything, true, 900, 5000,
+         {syncedDestination, slowWrites, crowdedDestination, windowShadows, thumbnailDisabled}},
+    };
+    for (const auto& c : cases) {
+        auto findings = ScreenshotFinding::diagnose(c.configuration, c.synced, c.milliseconds, c.items);
+        EXPECT_EQ(kindsOf(findings), c.kinds) << c.what;
+    }
+
+    auto all = ScreenshotFinding::diagnose(everything, true, 900, 5000);
+    std::vector<FindingSeverity> severities;
+    for (const auto& finding : all) severities.push_back(finding.severity);
+    EXPECT_EQ(severities, (std::vector{FindingSeverity::high, FindingSeverity::high, FindingSeverity::medium,
+                                       FindingSeverity::low, FindingSeverity::info}));
+
+    ScreenshotConfiguration noPreview;
+    noPreview.disableShadow = true;
+    noPreview.showThumbnail = false;
+    auto preview = ScreenshotFinding::diagnose(noPreview, false, std::nullopt, std::nullopt);
+    ASSERT_EQ(preview.size(), 1u);
+    EXPECT_EQ(preview[0], (ScreenshotFinding{thumbnailDisabled, FindingSeverity::info,
+                                             "The floating preview after a capture is switched off."}));
+}
+
+TEST(ScreenshotFindingTest, EvidenceSentences) {
+    auto findings = ScreenshotFinding::diagnose({}, true, 250.1, 301);
+    ASSERT_EQ(findings.size(), 4u);
+    EXPECT_EQ(findings[0].evidence,
+              "~/Desktop is in an iCloud-synced folder, so every capture is queued for upload as it's written.");
+    EXPECT_EQ(findings[1].evidence,
+              "Writing a 2 MB file here took 250 ms \u2014 local disks land in the tens of milliseconds.");
+    EXPECT_EQ(findings[2].evidence,
+              "301 items here. Each new file makes Finder regroup Stacks and regenerate previews for the whole view.");
+    EXPECT_EQ(findings[3].evidence,
+              "Window captures include a large transparent shadow border, which inflates the PNG and lengthens the "
+              "write.");
+
+    ScreenshotConfiguration located;
+    located.location = "~/Pictures/Shots";
+    EXPECT_TRUE(ScreenshotFinding::diagnose(located, true, {}, {})[0].evidence.starts_with("~/Pictures/Shots is in"));
+}
+
+TEST(ScreenshotFindingTest, MillisecondsAndSampleNames) {
+    struct Case {
+        double milliseconds;
+        const char* text;
+    };
+    for (const auto& c : std::vector<Case>{{9.94, "9.9 ms"}, {9.96, "10.0 ms"}, {0.04, "0.0 ms"}, {10.0, "10 ms"},
+                                           {10.4, "10 ms"}, {10.5, "11 ms"}, {312.5, "313 ms"}, {250.6, "251 ms"}}) {
+        EXPECT_EQ(formatMilliseconds(c.milliseconds), c.text) << c.milliseconds;
+    }
+    EXPECT_EQ(ScreenshotConfiguration::sampleName("", true, "JPG"), "Screenshot 2026-07-26 at 11.33.25.jpg");
+    EXPECT_EQ(ScreenshotConfiguration::sampleName("", false, "JPG"), "Screenshot.jpg");
+    EXPECT_EQ(ScreenshotConfiguration::sampleName("Shot", false, ""), "Shot.png");
+    EXPECT_EQ(ScreenshotConfiguration::sampleName("", false, ""), "Screenshot.png");
+}
+
+const std::string kGsettings = ScreenshotSettingsReader::kGsettings;
+
+std::vector<std::string> gnomeKey(const char* key) { return {"get", ScreenshotSettingsReader::kSchema, key}; }
+
+TEST(ScreenshotSettingsReaderTest, GnomeScreenshotSettings) {
+    test::TempFolder config;
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"'file:///home/a/My%20Shots'\n", "", 0});
+    runner->answer(kGsettings, gnomeKey("default-file-type"), {"'jpg'\n", "", 0});
+    ScreenshotSettingsReader reader(runner, {config.path(), false});
+    ScreenshotConfiguration expected;
+    expected.location = "/home/a/My Shots";
+    expected.format = "jpg";
+    EXPECT_EQ(reader.configuration(), expected);
+    for (const auto& call : runner->calls()) {
+        EXPECT_EQ(call.executable, kGsettings);
+        EXPECT_TRUE(call.timeoutSeconds.has_value());
+    }
+
+    runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"''\n", "", 0});
+    runner->answer(kGsettings, gnomeKey("default-file-type"), {"'png'\n", "", 0});
+    EXPECT_EQ(reader.configuration().location, std::nullopt) << "an empty folder is no setting";
+
+    runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"\"/home/a/Bob's shots\"\n", "", 0});
+    EXPECT_EQ(reader.configuration().location, "/home/a/Bob's shots");
+}
+
+TEST(ScreenshotSettingsReaderTest, SpectacleSettingsAndWhichToolComesFirst) {
+    test::TempFolder config;
+    config.write("spectaclerc",
+                 "[General]\nautoSaveImage=true\n\n[Save]\ndefaultSaveImageFormat=PNG\n"
+                 "defaultSaveLocation=file:///home/a/Pictures/Screenshots/\n");
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"'file:///home/a/Gnome'\n", "", 0});
+    runner->answer(kGsettings, gnomeKey("default-file-type"), {"'jpg'\n", "", 0});
+
+    auto plasma = ScreenshotSettingsReader(runner, {config.path(), true}).configuration();
+    EXPECT_EQ(plasma.location, "/home/a/Pictures/Screenshots/");
+    EXPECT_EQ(plasma.format, "PNG");
+    auto gnome = ScreenshotSettingsReader(runner, {config.path(), false}).configuration();
+    EXPECT_EQ(gnome.location, "/home/a/Gnome");
+
+    // A field one tool leaves unset comes from the other.
+    config.write("spectaclerc", "[Save]\ndefaultSaveLocation=file:///home/a/K\n");
+    runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"''\n", "", 0});
+    auto mixed = ScreenshotSettingsReader(runner, {config.path(), false}).configuration();
+    EXPECT_EQ(mixed.location, "/home/a/K");
+    EXPECT_EQ(mixed.format, "jpg");
+    EXPECT_EQ(mixed.disableShadow, std::nullopt);
+    EXPECT_EQ(mixed.showThumbnail, std::nullopt);
+}
+
+TEST(ScreenshotSettingsReaderTest, NeitherToolLeavesEverythingUnset) {
+    test::TempFolder config;
+    auto missingTool = std::make_shared<test::FakeCommandRunner>();
+    EXPECT_EQ(ScreenshotSettingsReader(missingTool, {config.path(), false}).configuration(), ScreenshotConfiguration{});
+    EXPECT_EQ(missingTool->calls().size(), 1u) << "no second question of a tool that is not there";
+
+    auto noSchema = std::make_shared<test::FakeCommandRunner>();
+    noSchema->answerAny(kGsettings, {"", "No such schema \u201corg.gnome.gnome-screenshot\u201d\n", 1});
+    config.write("spectaclerc", "[General]\nlaunchAction=1\n");
+    EXPECT_EQ(ScreenshotSettingsReader(noSchema, {config.path(), true}).configuration(), ScreenshotConfiguration{});
+    EXPECT_EQ(ScreenshotSettingsReader(nullptr, {config.path(), false}).configuration(), ScreenshotConfiguration{});
+
+    test::TempFolder odd;
+    ASSERT_EQ(::mkfifo((odd / "spectaclerc").c_str(), 0600), 0);
+    EXPECT_EQ(ScreenshotSettingsReader(nullptr, {odd.path(), true}).configuration(), ScreenshotConfiguration{})
+        << "a pipe in place of the settings is not waited on";
+}
+
+}  // namespace
+}  // namespace vantry
