@@ -1,9 +1,11 @@
 #include "processes/AppUsageGathering.h"
 
+#include "apps/DesktopAppInventory.h"
 #include "processes/OpenApplications.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace vantry {
 
@@ -84,13 +86,24 @@ std::vector<AppUsage> topAppsByFootprint(const std::vector<TrackedProcess>& proc
     return usages;
 }
 
-ProcessAppLookup desktopAppLookup(const ProcessTable& table, const DesktopApplications& applications) {
-    return [&table, &applications](const TrackedProcess& process) -> std::optional<ProcessApp> {
-        // The pid must still be the process the scan saw, or its group says nothing of it.
-        if (readProcessStartTime(process.pid, table.root()) != process.startTime) return std::nullopt;
-        for (const std::string& id : OpenApplications::desktopIdCandidates(table.readControlGroup(process.pid))) {
-            if (auto entry = applications.entry(id + ".desktop")) return ProcessApp{entry->path, entry->name};
+ProcessAppLookup desktopAppLookup(const ProcessTable& table, const DesktopApplications& applications,
+                                  const std::string& searchPath) {
+    // The programs the shown entries start, the first entry winning a program.
+    auto byProgram = std::make_shared<std::map<std::string, ProcessApp>>();
+    for (const DesktopEntry& entry : applications.entries()) {
+        if (entry.noDisplay) continue;
+        const std::string program =
+            DesktopAppInventory::findProgram(DesktopApplications::execProgram(entry.exec), searchPath);
+        if (!program.empty()) byProgram->try_emplace(program, ProcessApp{entry.path, entry.name});
+    }
+    return [&table, &applications, byProgram](const TrackedProcess& process) -> std::optional<ProcessApp> {
+        // The group is read now: only while the pid is still the process the scan saw.
+        if (readProcessStartTime(process.pid, table.root()) == process.startTime) {
+            for (const std::string& id : OpenApplications::desktopIdCandidates(table.readControlGroup(process.pid))) {
+                if (auto entry = applications.entry(id + ".desktop")) return ProcessApp{entry->path, entry->name};
+            }
         }
+        if (auto found = byProgram->find(process.executablePath); found != byProgram->end()) return found->second;
         return std::nullopt;
     };
 }

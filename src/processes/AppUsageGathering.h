@@ -35,10 +35,12 @@ std::vector<AppUsage> topAppsByFootprint(const std::vector<TrackedProcess>& proc
                                          const ProcessAppLookup& desktopApp = {},
                                          std::int32_t ownPid = static_cast<std::int32_t>(::getpid()));
 
-// The desktop application whose app scope a process runs in
-// ("app-<desktop id>-….scope"): its desktop entry file stands for the bundle
-// and its Name= for the name. Nothing for a pid that now belongs to another
-// process than the one the scan saw.
-ProcessAppLookup desktopAppLookup(const ProcessTable& table, const DesktopApplications& applications);
+// The desktop application a process was started as: the one whose app
+// scope it runs in ("app-<desktop id>-….scope"), else the shown entry whose
+// Exec= starts its executable (found on `searchPath`). The entry file stands
+// for the bundle and its Name= for the name. The scope is asked only while
+// the pid still belongs to the process the scan saw.
+ProcessAppLookup desktopAppLookup(const ProcessTable& table, const DesktopApplications& applications,
+                                  const std::string& searchPath);
 
 }  // namespace vantry

@@ -2,6 +2,8 @@
 
 #include "support/TestEnvironment.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,25 +86,38 @@ TEST(AppUsageGathering, ADesktopApplicationStandsInForTheBundle) {
     EXPECT_EQ(apps[1].name, "Tool");  // the bundle rule comes first
 }
 
-TEST(AppUsageGathering, TheDesktopApplicationComesFromTheAppScope) {
+TEST(AppUsageGathering, TheDesktopApplicationComesFromTheAppScopeOrTheExecutable) {
     test::TempFolder folder;
-    const std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
-                                           "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
+    const std::string editor = folder.write("data/applications/org.gnome.TextEditor.desktop",
+                                            "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
+    const std::string program = folder.write("bin/viewer", "#!/bin/sh\n");
+    const std::string hidden = folder.write("bin/hidden", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(hidden.c_str(), 0755), 0);
+    const std::string viewer = folder.write("data/applications/org.example.Viewer.desktop",
+                                            "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n");
+    folder.write("data/applications/org.example.Hidden.desktop",
+                 "[Desktop Entry]\nType=Application\nName=Hidden\nNoDisplay=true\nExec=" + hidden + "\n");
     DesktopApplications::Folders folders;
     folders.configHome = folder / "config";
     folders.dataHome = folder / "data";
     const DesktopApplications applications(folders);
     const ProcessTable recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic");
-    const ProcessAppLookup lookup = desktopAppLookup(recorded, applications);
+    const ProcessAppLookup lookup = desktopAppLookup(recorded, applications, folder / "bin");
 
     TrackedProcess scoped = process(1400, "/usr/bin/node", 1);
     scoped.startTime = 250000;  // as the recorded stat has it
-    EXPECT_EQ(lookup(scoped), (ProcessApp{entry, "Text Editor"}));
+    EXPECT_EQ(lookup(scoped), (ProcessApp{editor, "Text Editor"}));
     scoped.startTime = 250001;  // the pid went to another process since the scan
     EXPECT_EQ(lookup(scoped), std::nullopt);
+
     TrackedProcess service = process(1401, "/usr/lib/postgresql/bin/postgres", 1);
     service.startTime = *readProcessStartTime(1401, recorded.root());
     EXPECT_EQ(lookup(service), std::nullopt);
+
+    // No scope: the entry whose Exec starts the executable.
+    EXPECT_EQ(lookup(process(4242, program, 1)), (ProcessApp{viewer, "Viewer"}));
+    EXPECT_EQ(lookup(process(4243, hidden, 1)), std::nullopt);  // an entry not shown names no app
 }
 
 }  // namespace
