@@ -88,6 +88,13 @@ private:
     // Runs one step of `command`; false for a command this reader does not draw.
     bool step(char command, bool relative);
 
+    // The last control point mirrored about the current point when the
+    // previous command was one of the two curves named; else the point itself.
+    Point reflectedControl(char curve, char smooth, Point origin) const {
+        if ((previous_ != curve && previous_ != smooth) || !lastControl_) return origin;
+        return {2 * origin.x - lastControl_->x, 2 * origin.y - lastControl_->y};
+    }
+
     std::vector<Character> characters_;
     std::size_t cursor_ = 0;
     Outline outline_;
@@ -171,8 +178,7 @@ bool Reader::step(char command, bool relative) {
         break;
     }
     case 'S': {
-        const bool reflects = (previous_ == 'C' || previous_ == 'S') && lastControl_;
-        const Point control1 = reflects ? Point{2 * origin.x - lastControl_->x, 2 * origin.y - lastControl_->y} : origin;
+        const Point control1 = reflectedControl('C', 'S', origin);
         const Point control2 = readPoint(relative, origin);
         point_ = readPoint(relative, origin);
         outline_.cubicTo(control1, control2, point_);
@@ -187,8 +193,7 @@ bool Reader::step(char command, bool relative) {
         break;
     }
     case 'T': {
-        const bool reflects = (previous_ == 'Q' || previous_ == 'T') && lastControl_;
-        const Point control = reflects ? Point{2 * origin.x - lastControl_->x, 2 * origin.y - lastControl_->y} : origin;
+        const Point control = reflectedControl('Q', 'T', origin);
         point_ = readPoint(relative, origin);
         outline_.quadTo(control, point_);
         lastControl_ = control;
