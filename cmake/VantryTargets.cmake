@@ -135,6 +135,10 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_files_probe ${PROJECT_SOURCE_DIR}/bench/probe/FilesProbe.cpp)
     target_link_libraries(vantry_files_probe PRIVATE vantry_core)
     add_dependencies(vantry_bench vantry_files_probe)
+    # One whole disk scan alone, for the disk comparison bench.
+    add_executable(vantry_disk_probe ${PROJECT_SOURCE_DIR}/bench/probe/DiskProbe.cpp)
+    target_link_libraries(vantry_disk_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_disk_probe)
   endif()
 endif()
 

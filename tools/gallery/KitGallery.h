@@ -31,6 +31,10 @@ private:
     void addShadows();
     void addFadedEdges();
     void addAccents();
+    // KitGalleryArtwork.cpp: artwork, thumbnails, inked text, genie flight.
+    void addArtwork();
+    // KitGalleryMarks.cpp: brand mark, mascot, page chrome, panes, meters,
+    // sparkline, profile.
     void addBrandMark();
     void addMascot();
     void addPageChrome();
