@@ -120,9 +120,12 @@ TEST_F(MarkView, DrawsTheMarkCentredAndHidesItFromAssistiveTechnology) {
     EXPECT_EQ(at(33.5 + 33, 12), ground);  // the window
     EXPECT_EQ(at(33.5 + 42, 21).rgb(), QColor(0x2B8A3E).rgb());  // an eye
 
+    mark.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mark));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&mark);
     ASSERT_TRUE(accessible);
     EXPECT_TRUE(accessible->state().invisible);
+    EXPECT_EQ(accessible->childCount(), 0);
 }
 
 TEST_F(MarkView, AColourMovesOnlyWithAChangeOfExpression) {

@@ -1,6 +1,7 @@
 #include "ui/views/VantryMark.h"
 
 #include "ui/AnimatedMotion.h"
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MarkParts.h"
@@ -26,7 +27,7 @@ VantryMark::VantryMark(const Color& color, VantryExpression expression, QWidget*
       fromColor_(color),
       expression_(expression),
       blend_(new MotionScope(AnimatedMotion::spring(MotionKind::standard), 1, this)) {
-    AccessibleControl::installFactory();
+    hideFromAccessibility(this);
     connect(blend_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
 }
 

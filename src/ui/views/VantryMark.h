@@ -2,7 +2,6 @@
 
 #include "ui/Color.h"
 #include "ui/VantryExpression.h"
-#include "ui/views/AccessibleControl.h"
 
 #include <QWidget>
 
@@ -15,7 +14,7 @@ class MotionScope;
 // swaps the outlines at once; a colour changed with it moves there on the
 // standard spring (at once under Reduce Motion). Decoration: hidden from
 // assistive technology, the view around it carries the words.
-class VantryMark : public QWidget, public AccessibleControl {
+class VantryMark : public QWidget {
     Q_OBJECT
 public:
     VantryMark(const Color& color, VantryExpression expression, QWidget* parent = nullptr);
@@ -30,9 +29,6 @@ public:
     // The colour drawn now (between two colours while it moves).
     QColor drawnColor() const;
     bool isAnimating() const;
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
-    bool accessibilityHidden() const override { return true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
