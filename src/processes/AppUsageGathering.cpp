@@ -1,6 +1,7 @@
 #include "processes/AppUsageGathering.h"
 
 #include "apps/DesktopAppInventory.h"
+#include "processes/AppBundlePaths.h"
 #include "processes/OpenApplications.h"
 
 #include <algorithm>
@@ -22,13 +23,6 @@ struct Gathered {
     std::vector<std::uint64_t> startTimes;
 };
 
-// The outermost ".app" bundle of a path.
-std::optional<std::string> enclosingBundle(const std::string& path) {
-    if (const auto at = path.find(".app/"); at != std::string::npos) return path.substr(0, at + 4);
-    if (path.ends_with(".app")) return path;
-    return std::nullopt;
-}
-
 std::string bundleName(const std::string& bundlePath) {
     std::string name = bundlePath.substr(bundlePath.rfind('/') + 1);
     if (name.ends_with(".app")) name.resize(name.size() - 4);
@@ -44,7 +38,7 @@ std::vector<AppUsage> topAppsByFootprint(const std::vector<TrackedProcess>& proc
     for (const TrackedProcess& process : processes) {
         if (process.pid == ownPid || !(process.footprintGB > 0)) continue;
         std::optional<ProcessApp> app;
-        if (auto bundle = enclosingBundle(process.executablePath)) {
+        if (auto bundle = firstAppBundle(process.executablePath)) {
             app = ProcessApp{*bundle, bundleName(*bundle)};
         } else if (desktopApp) {
             app = desktopApp(process);

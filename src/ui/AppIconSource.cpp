@@ -2,6 +2,7 @@
 
 #include "model/CodePoints.h"
 #include "model/TextCase.h"
+#include "processes/AppBundlePaths.h"
 
 #include <unicode/uchar.h>
 
@@ -43,8 +44,7 @@ std::string lookupIdentifier(std::string_view identifier) {
 
 std::string forName(std::string_view name, const std::optional<std::string>& path, const std::vector<InstalledApp>& apps) {
     if (path) {
-        if (const auto at = path->find(".app/"); at != std::string::npos) return path->substr(0, at + 4);
-        if (path->ends_with(".app")) return *path;
+        if (auto bundle = firstAppBundle(*path)) return *bundle;
     }
     const std::string key = nameKey(name);
     if (!key.empty()) {

@@ -53,7 +53,7 @@ QStringList KitGallery::sectionTitles() {
     return {"Palette", "Type",   "Symbols", "Cards",       "Tiles",  "Pills",
             "Buttons", "Motion", "Shadows", "Faded edges", "Accents",
             "Artwork", "Thumbnails", "Inked text", "Genie flight", "Brand mark", "Mascot",
-            "Page chrome", "Panes", "Meters", "Sparkline", "Profile"};
+            "Machine and disk", "Page chrome", "Panes", "Meters", "Sparkline", "Profile"};
 }
 
 KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -74,6 +74,7 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayo
     addArtwork();
     addBrandMark();
     addMascot();
+    addMachine();
     addPageChrome();
     addPanes();
     addMeters();

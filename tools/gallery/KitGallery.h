@@ -33,9 +33,10 @@ private:
     void addAccents();
     // KitGalleryArtwork.cpp: artwork, thumbnails, inked text, genie flight.
     void addArtwork();
-    // KitGalleryMarks.cpp: brand mark, mascot, page chrome, panes, meters,
-    // sparkline, profile.
+    // KitGalleryMarks.cpp: brand mark, mascot, machine and disk, page chrome,
+    // panes, meters, sparkline, profile.
     void addBrandMark();
+    void addMachine();
     void addMascot();
     void addPageChrome();
     void addPanes();

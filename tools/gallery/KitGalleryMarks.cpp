@@ -7,7 +7,9 @@
 #include "model/EnergyMode.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/DiskArtwork.h"
 #include "ui/views/IconTile.h"
+#include "ui/views/MacArtwork.h"
 #include "ui/views/InsetPanel.h"
 #include "ui/views/MeterBar.h"
 #include "ui/views/ModeStrip.h"
@@ -91,6 +93,11 @@ void KitGallery::addMascot() {
     }
     figures << new VantryMascot(MenuState::flowing, 21) << new VantryMascot(MenuState::clogged, 28, Color(tokens::violet));
     body->addWidget(row(figures));
+}
+
+void KitGallery::addMachine() {
+    section("Machine and disk")
+        ->addWidget(row({new MacArtwork(32), new MacArtwork(64), new DiskArtwork(32), new DiskArtwork(64)}, 16));
 }
 
 void KitGallery::addPageChrome() {
