@@ -169,31 +169,20 @@ bool Reader::step(char command, bool relative) {
         outline_.lineTo(point_);
         break;
     }
-    case 'C': {
-        const Point control1 = readPoint(relative, origin);
-        const Point control2 = readPoint(relative, origin);
-        point_ = readPoint(relative, origin);
-        outline_.cubicTo(control1, control2, point_);
-        lastControl_ = control2;
-        break;
-    }
+    case 'C':
     case 'S': {
-        const Point control1 = reflectedControl('C', 'S', origin);
+        // S takes its first control from the curve before.
+        const Point control1 = command == 'C' ? readPoint(relative, origin) : reflectedControl('C', 'S', origin);
         const Point control2 = readPoint(relative, origin);
         point_ = readPoint(relative, origin);
         outline_.cubicTo(control1, control2, point_);
         lastControl_ = control2;
         break;
     }
-    case 'Q': {
-        const Point control = readPoint(relative, origin);
-        point_ = readPoint(relative, origin);
-        outline_.quadTo(control, point_);
-        lastControl_ = control;
-        break;
-    }
+    case 'Q':
     case 'T': {
-        const Point control = reflectedControl('Q', 'T', origin);
+        // T takes its control from the curve before.
+        const Point control = command == 'Q' ? readPoint(relative, origin) : reflectedControl('Q', 'T', origin);
         point_ = readPoint(relative, origin);
         outline_.quadTo(control, point_);
         lastControl_ = control;
