@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,12 +62,11 @@ protected:
         return splitter;
     }
 
-    // A mouse event at a strip-local x; the pane follows the global position.
-    static void mouse(QWidget* widget, QEvent::Type type, double x, Qt::MouseButtons buttons) {
-        const QPointF local(x, 100);
-        QMouseEvent event(type, local, widget->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
+    // The mouse at a strip-local x, as QTest drives it; the pane follows the
+    // pointer's global position.
+    static void press(QWidget* widget, int x) { QTest::mousePress(widget, Qt::LeftButton, {}, {x, 100}); }
+    static void move(QWidget* widget, int x) { QTest::mouseMove(widget, {x, 100}); }
+    static void release(QWidget* widget, int x) { QTest::mouseRelease(widget, Qt::LeftButton, {}, {x, 100}); }
 
     static constexpr const char* kKey = "paneSplitterTestWidth";
     double width = 300;
@@ -76,20 +74,20 @@ protected:
 
 TEST_F(Splitter, DraggingFollowsThePointerWithinTheLimitsAndStoresOnRelease) {
     auto splitter = make(PaneSplitter::Sizes::leading);
-    mouse(splitter.get(), QEvent::MouseButtonPress, 4, Qt::LeftButton);
+    press(splitter.get(), 4);
     EXPECT_EQ(splitter->startWidth(), 300);
-    mouse(splitter.get(), QEvent::MouseMove, 54, Qt::LeftButton);
+    move(splitter.get(), 54);
     EXPECT_EQ(width, 350);
     EXPECT_FALSE(stored(kKey));  // nothing stored while dragging
-    mouse(splitter.get(), QEvent::MouseMove, 204, Qt::LeftButton);
+    move(splitter.get(), 204);
     EXPECT_EQ(width, 420);
     // Past the limit and back: the pane moves again only from the limit's point.
-    mouse(splitter.get(), QEvent::MouseMove, 150, Qt::LeftButton);
+    move(splitter.get(), 150);
     EXPECT_EQ(width, 420);
-    mouse(splitter.get(), QEvent::MouseMove, 104, Qt::LeftButton);
+    move(splitter.get(), 104);
     EXPECT_EQ(width, 400);
-    mouse(splitter.get(), QEvent::MouseMove, 204, Qt::LeftButton);
-    mouse(splitter.get(), QEvent::MouseButtonRelease, 204, Qt::NoButton);
+    move(splitter.get(), 204);
+    release(splitter.get(), 204);
     EXPECT_EQ(width, 420);
     EXPECT_FALSE(splitter->startWidth());
     EXPECT_EQ(stored(kKey), 420);
@@ -97,12 +95,12 @@ TEST_F(Splitter, DraggingFollowsThePointerWithinTheLimitsAndStoresOnRelease) {
 
 TEST_F(Splitter, ATrailingPaneWidensTowardsTheLeadingEdge) {
     auto splitter = make(PaneSplitter::Sizes::trailing);
-    mouse(splitter.get(), QEvent::MouseButtonPress, 4, Qt::LeftButton);
-    mouse(splitter.get(), QEvent::MouseMove, -46, Qt::LeftButton);
+    press(splitter.get(), 4);
+    move(splitter.get(), -46);
     EXPECT_EQ(width, 350);
-    mouse(splitter.get(), QEvent::MouseMove, 304, Qt::LeftButton);
+    move(splitter.get(), 304);
     EXPECT_EQ(width, 240);
-    mouse(splitter.get(), QEvent::MouseButtonRelease, 304, Qt::NoButton);
+    release(splitter.get(), 304);
     EXPECT_EQ(stored(kKey), 240);
 }
 
@@ -110,8 +108,8 @@ TEST_F(Splitter, AClickStoresTheWidthClamped) {
     width = 1000;  // a page that did not start from the resolved value
     auto splitter = make(PaneSplitter::Sizes::leading);
     EXPECT_EQ(width, 1000);
-    mouse(splitter.get(), QEvent::MouseButtonPress, 4, Qt::LeftButton);
-    mouse(splitter.get(), QEvent::MouseButtonRelease, 4, Qt::NoButton);
+    press(splitter.get(), 4);
+    release(splitter.get(), 4);
     EXPECT_EQ(width, 420);
     EXPECT_EQ(stored(kKey), 420);
 }
@@ -151,11 +149,11 @@ TEST_F(Splitter, TheLineShowsOnlyOverTheStripAndThroughADrag) {
     const ViewEnvironment environment = KitEnvironment::of(splitter.get());
     EXPECT_EQ(QColor(lit.pixel(3, 50)), toQColor(environment.color(tokens::hairline)));
 
-    mouse(splitter.get(), QEvent::MouseButtonPress, 4, Qt::LeftButton);
+    press(splitter.get(), 4);
     QEvent leave(QEvent::HoverLeave);
     QCoreApplication::sendEvent(splitter.get(), &leave);
     EXPECT_EQ(splitter->lineOpacity(), 1);  // stays through the drag
-    mouse(splitter.get(), QEvent::MouseButtonRelease, 4, Qt::NoButton);
+    release(splitter.get(), 4);
     EXPECT_EQ(splitter->lineOpacity(), 0);  // at once, no fade at the drag's end
 
     const test::ScopedAppOverrides contrast(EnvironmentOverrides{.reduceMotion = true, .increaseContrast = true});
