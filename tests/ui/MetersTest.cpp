@@ -136,7 +136,7 @@ TEST_F(Meters, TheSegmentedMeterSpeaksEveryPartAboveZero) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(decoration)->state().invisible);
 }
 
-class Strip : public ::testing::Test {
+class ModeStripView : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ensureApp();
@@ -160,7 +160,7 @@ protected:
     std::vector<EnergyMode> picked;
 };
 
-TEST_F(Strip, FewerThanTwoModesShowNothing) {
+TEST_F(ModeStripView, FewerThanTwoModesShowNothing) {
     auto* empty = add({}, EnergyMode::automatic, false);
     auto* single = add({EnergyMode::automatic}, EnergyMode::automatic, false);
     show();
@@ -169,7 +169,7 @@ TEST_F(Strip, FewerThanTwoModesShowNothing) {
     EXPECT_EQ(single->sizeHint(), QSize(0, 0));
 }
 
-TEST_F(Strip, APickGoesToTheCallerWhoMovesTheHighlight) {
+TEST_F(ModeStripView, APickGoesToTheCallerWhoMovesTheHighlight) {
     const std::vector<EnergyMode> modes{EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower};
     auto* strip = add(modes, EnergyMode::automatic, false);
     show();
@@ -186,7 +186,7 @@ TEST_F(Strip, APickGoesToTheCallerWhoMovesTheHighlight) {
     EXPECT_EQ(picked.back(), EnergyMode::lowPower);
 }
 
-TEST_F(Strip, WhileBusyItIsDimmedAndTakesNoInput) {
+TEST_F(ModeStripView, WhileBusyItIsDimmedAndTakesNoInput) {
     const std::vector<EnergyMode> modes{EnergyMode::automatic, EnergyMode::lowPower};
     auto* strip = add(modes, EnergyMode::automatic, true);
     show();

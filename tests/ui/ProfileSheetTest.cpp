@@ -1,6 +1,7 @@
 #include "KitTesting.h"
 
 #include "ui/views/KitColor.h"
+#include "ui/views/KitText.h"
 #include "ui/views/PausedAppIcon.h"
 #include "ui/views/ProfileSheet.h"
 #include "ui/views/VersionBump.h"
@@ -50,7 +51,7 @@ TEST_F(ProfileSheets, LaysOutHeaderFactsAndActions) {
     EXPECT_GT(sheet.closeButton()->geometry().left(), 400);
     EXPECT_LT(sheet.closeButton()->geometry().top(), 10);
     EXPECT_EQ(sheet.closeButton()->accessibleName(), "Close");
-    EXPECT_EQ(sheet.findChild<QLabel*>("subtitle")->text(), "JavaScript runtime");
+    EXPECT_EQ(sheet.findChild<KitText*>("subtitle")->text(), "JavaScript runtime");
 
     // One entry per fact in order; a hairline before every one but the first.
     QWidget* facts = sheet.findChild<QWidget*>("facts");
@@ -92,14 +93,15 @@ TEST_F(ProfileSheets, AnIconWinsAndNoActionsLeaveNoRow) {
     EXPECT_FALSE(icon->inherits("vantry::IconTile"));
     EXPECT_EQ(icon->size(), QSize(46, 46));
     EXPECT_EQ(QColor(icon->grab().toImage().pixel(23, 23)), QColor(Qt::red));
-    EXPECT_FALSE(sheet.findChild<QLabel*>("subtitle"));
+    EXPECT_FALSE(sheet.findChild<KitText*>("subtitle"));
     EXPECT_TRUE(sheet.findChild<QWidget*>("facts"));  // still placed, with no entries
     EXPECT_FALSE(sheet.findChild<QWidget*>("actions"));
     EXPECT_TRUE(sheet.actionButtons().isEmpty());
-    // The long title stays on its line, inside the sheet.
-    QWidget* title = sheet.findChild<QWidget*>("title");
-    EXPECT_LE(title->geometry().right(), 460);
+    // The long title stays on its line, inside the sheet, ending in an ellipsis.
+    auto* title = sheet.findChild<KitText*>("title");
+    EXPECT_LE(title->mapTo(&sheet, QPoint(title->width(), 0)).x(), 460);
     EXPECT_EQ(title->height(), title->sizeHint().height());
+    EXPECT_LT(title->width(), title->sizeHint().width());
 }
 
 TEST_F(ProfileSheets, AnActionThatClosesTheSheetEndsCleanly) {
@@ -120,12 +122,16 @@ TEST_F(ProfileSheets, VersionBumpShowsBothVersions) {
     VersionBump same("1.2.0", "1.2.0");
     EXPECT_EQ(same.current(), "1.2.0");
     EXPECT_EQ(same.latest(), "1.2.0");
-    EXPECT_FALSE(same.findChild<QLabel*>("arrow")->pixmap().isNull());
-    const ViewEnvironment environment = KitEnvironment::of(&same);
-    EXPECT_EQ(same.findChild<QLabel*>("latest")->palette().color(QPalette::WindowText),
-              toQColor(environment.color(tokens::amberText2)));
-    EXPECT_TRUE(same.findChild<QLabel*>("latest")->font().bold() ||
-                same.findChild<QLabel*>("latest")->font().weight() >= QFont::DemiBold);
+    same.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&same));
+    auto* current = same.findChild<KitText*>("current");
+    auto* arrow = same.findChild<QWidget*>("arrow");
+    auto* latest = same.findChild<KitText*>("latest");
+    ASSERT_TRUE(current && arrow && latest);
+    EXPECT_LT(current->geometry().right(), arrow->geometry().left());
+    EXPECT_LT(arrow->geometry().right(), latest->geometry().left());
+    EXPECT_GE(latest->drawnFont().weight(), QFont::DemiBold);
+    EXPECT_EQ(current->drawnFont().weight(), QFont::Normal);
 }
 
 // A square of one colour, as the caller's icon view.

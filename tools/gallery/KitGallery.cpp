@@ -84,15 +84,19 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayo
 }
 
 QVBoxLayout* KitGallery::section(const QString& title) {
+    return addSection(column_, title);
+}
+
+QVBoxLayout* KitGallery::addSection(QVBoxLayout* column, const QString& title) {
     auto* heading = new QLabel(title);
     heading->setObjectName(title);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(kitFont(tokens::sectionTitle));
     heading->setContentsMargins(0, 14, 0, 2);
-    column_->addWidget(heading);
+    column->addWidget(heading);
     auto* body = new QVBoxLayout;
     body->setSpacing(10);
-    column_->addLayout(body);
+    column->addLayout(body);
     return body;
 }
 

@@ -17,6 +17,9 @@ public:
     // The section titles, in order (the test checks each is there).
     static QStringList sectionTitles();
 
+    // Adds a titled section to a gallery column; its body comes back.
+    static QVBoxLayout* addSection(QVBoxLayout* column, const QString& title);
+
 private:
     QVBoxLayout* section(const QString& title);
 

@@ -19,6 +19,7 @@
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
 #include "ui/ValueFormatting.h"
+#include "ui/services/HoldInterruptions.h"
 
 #include <QMetaObject>
 
@@ -184,6 +185,8 @@ void VantryAppDelegate::willTerminate() {
 // MARK: - Sleep, wake, activation, defaults
 
 void VantryAppDelegate::systemWillSleep() {
+    // A press held into a suspend never gets its release; no hold completes.
+    HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping);
     calls().saveMemoryTrend();
     if (model_->process().suspendedPids().empty()) return;
     calls().resumeAllPaused();

@@ -1,5 +1,7 @@
 #include "ui/views/AccessibleControl.h"
 
+#include "ui/views/AccessibilityHidden.h"
+
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -19,12 +21,6 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        if (control_->accessibilityHidden()) state.invisible = true;
-        return state;
-    }
-
     int childCount() const override { return control_->exposesChildren() ? QAccessibleWidget::childCount() : 0; }
     QAccessibleInterface* child(int index) const override {
         return control_->exposesChildren() ? QAccessibleWidget::child(index) : nullptr;
@@ -40,6 +36,8 @@ private:
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
+    // A control taken out of the tree is answered by the hiding factory.
+    if (isHiddenFromAccessibility(widget)) return nullptr;
     auto* control = dynamic_cast<AccessibleControl*>(widget);
     if (!control) return nullptr;
     return new KitAccessible(widget, control);

@@ -25,9 +25,6 @@ public:
     virtual void doAccessibleAction(const QString& action) { (void)action; }
     // False hides the control's children from the tree (one element).
     virtual bool exposesChildren() const { return false; }
-    // True keeps the control itself out of what assistive technology reads
-    // (decoration, or a part another element speaks for).
-    virtual bool accessibilityHidden() const { return false; }
 
     // Installs the factory (once).
     static void installFactory();

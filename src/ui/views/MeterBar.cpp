@@ -3,6 +3,7 @@
 #include "processes/services/LocalizedText.h"
 #include "ui/DesignTokens.h"
 #include "ui/MeterShares.h"
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -35,6 +36,8 @@ MeterBar::MeterBar(double fraction, const Color& color, const Color& track, doub
       axLabel_(std::move(axLabel)),
       fill_(new MotionScope(tokens::standardEase, MeterShares::filled(fraction), this)) {
     AccessibleControl::installFactory();
+    // Without a label it is decoration.
+    if (!axLabel_) hideFromAccessibility(this);
     setFixedHeight(static_cast<int>(std::ceil(height_)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(fill_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));

@@ -33,7 +33,6 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
-    bool accessibilityHidden() const override { return !axLabel_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

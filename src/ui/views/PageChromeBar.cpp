@@ -2,9 +2,8 @@
 
 #include "processes/services/LocalizedText.h"
 #include "ui/DesignTokens.h"
-#include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/KitFonts.h"
+#include "ui/views/KitText.h"
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChrome.h"
@@ -13,7 +12,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -40,13 +38,12 @@ QHBoxLayout* rowOf(QWidget* holder) { return static_cast<QHBoxLayout*>(holder->l
 PageChromeBar::PageChromeBar(QWidget* parent)
     : QWidget(parent),
       history_(new NavigationHistoryControl({}, this)),
-      title_(new QLabel(this)),
-      subtitle_(new QLabel(this)),
+      title_(new KitText({}, styleFont(TextStyle::headline), tokens::inkLabel, this)),
+      subtitle_(new KitText({}, styleFont(TextStyle::subheadline), tokens::inkMuted, this)),
       leadingGroup_(group(this, "leadingGroup")),
       actionsGroup_(group(this, "actionsGroup")),
       trailingGroup_(group(this, "trailingGroup")),
       search_(new QLineEdit(this)) {
-    for (QLabel* label : {title_, subtitle_}) label->setTextFormat(Qt::PlainText);
     title_->setObjectName("title");
     subtitle_->setObjectName("subtitle");
     search_->setObjectName("search");
@@ -115,15 +112,6 @@ void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {
 }
 
 void PageChromeBar::refresh() {
-    const ViewEnvironment environment = KitEnvironment::of(this);
-    title_->setFont(kitFont(TextStyle::headline, environment));
-    subtitle_->setFont(kitFont(TextStyle::subheadline, environment));
-    for (auto [label, ink] : {std::pair{title_, tokens::inkLabel}, std::pair{subtitle_, tokens::inkMuted}}) {
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, toQColor(environment.color(ink)));
-        label->setPalette(colours);
-    }
-
     PageChromeModifier empty;
     const PageChromeModifier& chrome = chrome_ ? chrome_->modifier() : empty;
     const std::optional<NavigationHistory> history = page_ ? NavigationHistoryKey::read(page_) : std::nullopt;

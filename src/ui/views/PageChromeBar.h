@@ -5,11 +5,11 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
 class QLineEdit;
 
 namespace vantry {
 
+class KitText;
 class NavigationHistoryControl;
 class PageChrome;
 
@@ -55,8 +55,8 @@ private:
     QPointer<QWidget> page_;
     QPointer<PageChrome> chrome_;
     NavigationHistoryControl* history_;
-    QLabel* title_;
-    QLabel* subtitle_;
+    KitText* title_;
+    KitText* subtitle_;
     QWidget* leadingGroup_;
     QWidget* actionsGroup_;
     QWidget* trailingGroup_;

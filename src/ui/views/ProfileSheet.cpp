@@ -9,6 +9,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/VantryButton.h"
 
@@ -25,44 +26,6 @@ namespace vantry {
 namespace {
 
 constexpr int kIconSize = 46;
-
-constexpr const char* kInkProperty = "vantry.profileInk";
-
-// A label of data, its ink named by a palette token so it follows the scheme.
-QLabel* plainLabel(const std::string& text, const QFont& font, ColorToken ink) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setProperty(kInkProperty, QString::fromUtf8(ink.name.name().data(), ink.name.name().size()));
-    return label;
-}
-
-// A single line that ends in an ellipsis when it does not fit.
-class OneLine : public QWidget {
-public:
-    OneLine(QString text, QFont font, ColorToken ink) : text_(std::move(text)), ink_(ink) {
-        setFont(font);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(font).height())));
-        setAccessibleName(text_);
-    }
-    QString text() const { return text_; }
-    QString shownText() const { return QFontMetricsF(font()).elidedText(text_, Qt::ElideRight, width()); }
-    QSize sizeHint() const override {
-        return {static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_))), height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(toQColor(KitEnvironment::of(this).color(ink_)));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
-    }
-
-private:
-    QString text_;
-    ColorToken ink_;
-};
 
 // The close button: the symbol alone, no chrome, 12 of padding around it.
 class CloseButton : public QAbstractButton {
@@ -114,11 +77,9 @@ private:
 }  // namespace
 
 ProfileSheet::ProfileSheet(ProfileData data, std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), data_(std::move(data)), onClose_(std::move(onClose)) {
+    : PopoverBackground(Material::popover, parent), data_(std::move(data)), onClose_(std::move(onClose)) {
     setFixedSize(kSize);
-    auto* sheet = new QVBoxLayout(this);
-    sheet->setContentsMargins(0, 0, 0, 0);
-    sheet->setSpacing(0);
+    QVBoxLayout* sheet = contentLayout();
 
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch(1);
@@ -140,10 +101,10 @@ ProfileSheet::ProfileSheet(ProfileData data, std::function<void()> onClose, QWid
     if (!data_.actions.empty()) content->addWidget(actionsRow_ = actions());
     content->addStretch(1);
     sheet->addLayout(content, 1);
+    applyValueInk();
 }
 
 QWidget* ProfileSheet::header() {
-    const ViewEnvironment environment = KitEnvironment::of(this);
     auto* holder = new QWidget;
     holder->setObjectName("header");
     auto* row = new QHBoxLayout(holder);
@@ -166,12 +127,14 @@ QWidget* ProfileSheet::header() {
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new OneLine(QString::fromStdString(data_.title), kitFont(TextStyle::title2, FontWeight::bold, environment),
+    auto* title = new KitText(QString::fromStdString(data_.title), styleFont(TextStyle::title2, FontWeight::bold),
                               tokens::inkLabel);
     title->setObjectName("title");
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     texts->addWidget(title);
     if (data_.subtitle) {
-        auto* subtitle = plainLabel(*data_.subtitle, kitFont(TextStyle::callout, environment), tokens::inkMuted);
+        auto* subtitle = new KitText(QString::fromStdString(*data_.subtitle), styleFont(TextStyle::callout),
+                                     tokens::inkMuted);
         subtitle->setObjectName("subtitle");
         texts->addWidget(subtitle);
     }
@@ -192,13 +155,14 @@ QWidget* ProfileSheet::facts() {
         auto* line = new QHBoxLayout(entry);
         line->setContentsMargins(0, 8, 0, 8);
         line->setSpacing(12);
-        auto* label = plainLabel(fact.label, kitFont(TextStyle::callout, environment), tokens::inkMuted);
+        auto* label = new KitText(QString::fromStdString(fact.label), styleFont(TextStyle::callout), tokens::inkMuted);
         label->setObjectName("label");
-        auto* value = plainLabel(fact.value,
-                                 scaledFont(12, FontWeight::medium,
-                                            fact.mono ? FontDesign::monospaced : FontDesign::standard, environment),
-                                 tokens::inkLabel);
+        auto* value = new QLabel(QString::fromStdString(fact.value));
+        value->setTextFormat(Qt::PlainText);
+        value->setFont(scaledFont(12, FontWeight::medium, fact.mono ? FontDesign::monospaced : FontDesign::standard,
+                                  environment));
         value->setObjectName("value");
+        values_ << value;
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -238,25 +202,17 @@ QList<QAbstractButton*> ProfileSheet::actionButtons() const {
 }
 
 bool ProfileSheet::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::Polish) applyInks();
-    return QWidget::event(event);
+    if (event->type() == KitEnvironment::changeEventType()) applyValueInk();
+    return PopoverBackground::event(event);
 }
 
-void ProfileSheet::applyInks() {
-    const ViewEnvironment environment = KitEnvironment::of(this);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const auto ink = ColorName::find(label->property(kInkProperty).toString().toStdString());
-        if (!ink) continue;
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, toQColor(environment.color(*ink)));
-        label->setPalette(colours);
+void ProfileSheet::applyValueInk() {
+    const QColor ink = toQColor(KitEnvironment::of(this).color(tokens::inkLabel));
+    for (QLabel* value : values_) {
+        QPalette colours = value->palette();
+        colours.setColor(QPalette::WindowText, ink);
+        value->setPalette(colours);
     }
-}
-
-void ProfileSheet::paintEvent(QPaintEvent*) {
-    // The popover ground: no material can be drawn here, so its solid colour.
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(KitEnvironment::of(this).color(tokens::surfaceFloor)));
 }
 
 }  // namespace vantry

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "ui/views/PopoverBackground.h"
 #include "ui/views/ProfileData.h"
-
-#include <QWidget>
 
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 
 namespace vantry {
 
-// A profile as a 460 × 520 sheet: a close button at the top right, the
-// header (icon, title on one line, subtitle), the facts on a card (values
-// selectable, wrapping at the trailing edge) and, when there are any, the
-// action buttons. Every way out ends in `onClose`: the close button, and
-// each action right after it has run. Holds nothing else.
-class ProfileSheet : public QWidget {
+// A profile as a 460 × 520 sheet on the popover ground: a close button at
+// the top right, the header (icon, title on one line, subtitle), the facts
+// on a card (values selectable, wrapping at the trailing edge) and, when
+// there are any, the action buttons. Every way out ends in `onClose`: the
+// close button, and each action right after it has run. Holds nothing else.
+class ProfileSheet : public PopoverBackground {
     Q_OBJECT
 public:
     ProfileSheet(ProfileData data, std::function<void()> onClose, QWidget* parent = nullptr);
@@ -29,11 +29,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Labels of data take their inks from the sheet's scheme, now and on change.
-    void applyInks();
+    // The selectable values take their ink from the sheet's scheme, now and on change.
+    void applyValueInk();
     QWidget* header();
     QWidget* facts();
     QWidget* actions();
@@ -42,6 +41,7 @@ private:
     std::function<void()> onClose_;
     QAbstractButton* close_ = nullptr;
     QWidget* actionsRow_ = nullptr;
+    QList<QLabel*> values_;
 };
 
 }  // namespace vantry

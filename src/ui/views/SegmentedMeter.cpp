@@ -2,6 +2,7 @@
 
 #include "processes/services/LocalizedText.h"
 #include "ui/MeterShares.h"
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -24,6 +25,8 @@ SegmentedMeter::SegmentedMeter(std::vector<Segment> segments, double height, dou
       gap_(gap),
       axLabel_(std::move(axLabel)) {
     AccessibleControl::installFactory();
+    // Without a label it is decoration.
+    if (!axLabel_) hideFromAccessibility(this);
     setFixedHeight(static_cast<int>(std::ceil(height_)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -41,7 +41,6 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override { return spokenSummary(segments_); }
-    bool accessibilityHidden() const override { return !axLabel_; }
 
 protected:
     bool event(QEvent* event) override;

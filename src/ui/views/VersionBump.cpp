@@ -3,64 +3,56 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/KitFonts.h"
+#include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 
 namespace vantry {
 
 namespace {
 
-QLabel* versionLabel(const QString& text, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+// The arrow between the versions, at the caption size in the muted ink.
+class Arrow : public QWidget {
+public:
+    Arrow() {
+        const int side = static_cast<int>(pixelSize(TextStyle::caption));
+        setFixedSize(side, side);
+        setObjectName("arrow");
+    }
 
-void tint(QWidget* widget, const QColor& color) {
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, color);
-    widget->setPalette(colours);
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(painter, QRectF(rect()), "arrow.right",
+                           toQColor(KitEnvironment::of(this).color(tokens::inkMuted)));
+    }
+};
+
+FontSpec versionFont(FontWeight weight) {
+    return {pixelSize(TextStyle::subheadline), weight, FontDesign::monospaced};
 }
 
 }  // namespace
 
-VersionBump::VersionBump(const QString& current, const QString& latest, QWidget* parent) : QWidget(parent) {
+VersionBump::VersionBump(const QString& current, const QString& latest, QWidget* parent)
+    : QWidget(parent),
+      current_(new KitText(current, versionFont(FontWeight::regular), tokens::inkMuted)),
+      latest_(new KitText(latest, versionFont(FontWeight::semibold), tokens::amberText2)) {
+    current_->setObjectName("current");
+    latest_->setObjectName("latest");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* arrow = new QLabel;
-    arrow->setObjectName("arrow");
-    row->addWidget(versionLabel(current, "current"), 0, Qt::AlignVCenter);
-    row->addWidget(arrow, 0, Qt::AlignVCenter);
-    row->addWidget(versionLabel(latest, "latest"), 0, Qt::AlignVCenter);
-    applyLook();
+    row->addWidget(current_, 0, Qt::AlignVCenter);
+    row->addWidget(new Arrow, 0, Qt::AlignVCenter);
+    row->addWidget(latest_, 0, Qt::AlignVCenter);
 }
 
-QString VersionBump::current() const { return findChild<QLabel*>("current")->text(); }
+QString VersionBump::current() const { return current_->text(); }
 
-QString VersionBump::latest() const { return findChild<QLabel*>("latest")->text(); }
-
-bool VersionBump::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType()) applyLook();
-    return QWidget::event(event);
-}
-
-void VersionBump::applyLook() {
-    const ViewEnvironment environment = KitEnvironment::of(this);
-    const QColor muted = toQColor(environment.color(tokens::inkMuted));
-    auto* current = findChild<QLabel*>("current");
-    auto* latest = findChild<QLabel*>("latest");
-    current->setFont(kitFont(FontSpec{pixelSize(TextStyle::subheadline), FontWeight::regular, FontDesign::monospaced}));
-    latest->setFont(kitFont(FontSpec{pixelSize(TextStyle::subheadline), FontWeight::semibold, FontDesign::monospaced}));
-    tint(current, muted);
-    tint(latest, toQColor(environment.color(tokens::amberText2)));
-    const int arrowSize = static_cast<int>(pixelSize(TextStyle::caption));
-    findChild<QLabel*>("arrow")->setPixmap(SymbolImage::pixmap("arrow.right", arrowSize, muted, devicePixelRatioF()));
-}
+QString VersionBump::latest() const { return latest_->text(); }
 
 }  // namespace vantry

@@ -5,6 +5,8 @@
 
 namespace vantry {
 
+class KitText;
+
 // The installed version, an arrow and the version available, in one row:
 // the current one muted, the new one in amber. Whether an update exists is
 // the caller's business; equal versions show just the same.
@@ -16,11 +18,9 @@ public:
     QString current() const;
     QString latest() const;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void applyLook();
+    KitText* current_;
+    KitText* latest_;
 };
 
 }  // namespace vantry
