@@ -4,6 +4,7 @@
 #include "app/services/ApplicationControl.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
@@ -115,7 +116,9 @@ inline std::vector<Breadcrumb> breadcrumbsOf(VantryAppDelegate& delegate) {
 // A delegate over the recorder, the fake application and fake timers, with
 // its files in a folder of its own.
 struct DelegateHarness {
-    explicit DelegateHarness(bool testRun = false, bool anotherCopy = false) {
+    explicit DelegateHarness(
+        bool testRun = false, bool anotherCopy = false,
+        std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem = {}) {
         ensureApp();
         VantryAppDelegateParts parts;
         parts.testRun = testRun;
@@ -134,6 +137,7 @@ struct DelegateHarness {
         parts.suspension = std::make_shared<SuspensionManager>(folder / "suspended-processes.json");
         parts.quitWaitLimit = std::chrono::milliseconds(300);
         parts.helperReconcileDelay = std::chrono::milliseconds(100);
+        parts.statusItem = std::move(statusItem);
         delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
         lifetime = std::make_unique<QObject>();
     }

@@ -44,6 +44,7 @@ class PreferenceFileWatch;
 class ProcessService;
 class SchedulerTimers;
 class ServiceCalls;
+class StatusItemControlling;
 class SuspensionManager;
 class UpdateService;
 class UpdaterController;
@@ -73,6 +74,8 @@ struct VantryAppDelegateParts {
     std::chrono::milliseconds quitWaitLimit{60'000};
     // Interruptions of the helper connection within this time cause one reconcile.
     std::chrono::milliseconds helperReconcileDelay{2'000};
+    // Makes the status item at launch; none is made when left empty.
+    std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem;
 };
 
 // The owner of every long-lived object of the app. The initialiser makes
@@ -122,7 +125,9 @@ public:
     void didFinishLaunching();
     bool didStartUp() const { return didStartUp_; }
     // Onboarding is done: remembered, and the first-clear card is due once.
-    void completeOnboarding();
+    void completeOnboarding() override;
+    // The one status item, made at launch; none before that.
+    StatusItemControlling* statusItemController() const { return statusItemController_.get(); }
 
     // Quit. Every quit request (menu, signals, the session's end) comes here.
     void requestQuit() override;
@@ -199,6 +204,7 @@ private:
     std::unique_ptr<MaintenanceService> maintenance_;
     std::unique_ptr<UpdateService> updates_;
     std::optional<AppServices> services_;
+    std::unique_ptr<StatusItemControlling> statusItemController_;
 
     std::unique_ptr<ServiceCalls> calls_;
     std::unique_ptr<PreferenceFileWatch> preferenceWatch_;
