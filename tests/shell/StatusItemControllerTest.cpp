@@ -4,6 +4,7 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
+#include "platform/qt/SystemTrayStatusItemHost.h"
 #include "shell/services/AutopilotState.h"
 #include "shell/services/SettingsState.h"
 #include "shell/views/PopoverWindow.h"
@@ -185,6 +186,18 @@ TEST(StatusItemController, WithoutATrayTheItemIsAbsentUntilAHostComes) {
     EXPECT_EQ(item.host->iconsSet, before + 1);
     EXPECT_EQ(item.host->menu, item.controller->menu());
     EXPECT_EQ(item.host->toolTip, "Vantry: plunging — freeing space");
+}
+
+TEST(SystemTrayStatusItemHost, TheOffscreenPlatformHasNoTray) {
+    test::ensureApp();
+    SystemTrayStatusItemHost host;
+    EXPECT_FALSE(host.available());
+    // What the item hands it is kept without a tray to show it in.
+    host.setIcon(QIcon(QPixmap::fromImage(StatusItemController::faceImage(MenuState::flowing, 0, 22, GlyphInk::dark))));
+    host.setToolTip("Vantry: flowing freely");
+    QMenu menu;
+    host.setMenu(&menu);
+    EXPECT_TRUE(host.anchorRect().isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
+#include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -10,15 +11,21 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace vantry {
 
 const std::vector<Screen>& ScreenCatalog::screens() {
-    static const std::vector<Screen> list{
-        {"kit-gallery", [] { return new KitGallery; }, {}},
-        {"kit-controls", [] { return new KitControlsGallery; }, {}},
-    };
+    static const std::vector<Screen> list = [] {
+        std::vector<Screen> screens{
+            {"kit-gallery", [] { return new KitGallery; }, {}},
+            {"kit-controls", [] { return new KitControlsGallery; }, {}},
+        };
+        std::ranges::move(shellScreens(), std::back_inserter(screens));
+        return screens;
+    }();
     return list;
 }
 

@@ -31,7 +31,7 @@ bool platformCanHaveTray() {
 }  // namespace
 
 SystemTrayStatusItemHost::SystemTrayStatusItemHost(QObject* parent) : StatusItemHost(parent) {
-    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    available_ = platformCanHaveTray() && QSystemTrayIcon::isSystemTrayAvailable();
     makeIcon();
     if (QDBusConnection::sessionBus().isConnected()) {
         watcher_ = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
@@ -48,6 +48,8 @@ SystemTrayStatusItemHost::~SystemTrayStatusItemHost() = default;
 
 void SystemTrayStatusItemHost::makeIcon() {
     if (tray_) tray_->hide();
+    tray_.reset();
+    if (!platformCanHaveTray()) return;
     tray_ = std::make_unique<QSystemTrayIcon>();
     connect(tray_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { emit activated(clickOf(reason)); });
@@ -60,7 +62,7 @@ void SystemTrayStatusItemHost::makeIcon() {
 }
 
 void SystemTrayStatusItemHost::recheck() {
-    const bool now = QSystemTrayIcon::isSystemTrayAvailable();
+    const bool now = platformCanHaveTray() && QSystemTrayIcon::isSystemTrayAvailable();
     if (now == available_) return;
     available_ = now;
     if (now) {
@@ -74,25 +76,26 @@ void SystemTrayStatusItemHost::recheck() {
 
 void SystemTrayStatusItemHost::setIcon(const QIcon& icon) {
     icon_ = icon;
+    if (!tray_) return;
     tray_->setIcon(icon);
     if (!tray_->isVisible()) tray_->show();
 }
 
 void SystemTrayStatusItemHost::setToolTip(const QString& text) {
     toolTip_ = text;
-    tray_->setToolTip(text);
+    if (tray_) tray_->setToolTip(text);
 }
 
 void SystemTrayStatusItemHost::setMenu(QMenu* menu) {
     menu_ = menu;
-    tray_->setContextMenu(menu);
+    if (tray_) tray_->setContextMenu(menu);
 }
 
 void SystemTrayStatusItemHost::popUpMenu() {
     if (menu_) menu_->popup(QCursor::pos());
 }
 
-QRect SystemTrayStatusItemHost::anchorRect() const { return tray_->geometry(); }
+QRect SystemTrayStatusItemHost::anchorRect() const { return tray_ ? tray_->geometry() : QRect(); }
 
 Qt::KeyboardModifiers SystemTrayStatusItemHost::modifiers() const { return QGuiApplication::queryKeyboardModifiers(); }
 

@@ -14,7 +14,8 @@ class QSystemTrayIcon;
 
 namespace vantry {
 
-// The status item on QSystemTrayIcon. Availability is Qt's
+// The status item on QSystemTrayIcon (none on the offscreen and minimal
+// platforms, which never have a tray). Availability is Qt's
 // `isSystemTrayAvailable()`, asked again when the StatusNotifierItem
 // watcher comes or goes on the session bus, and every few seconds while no
 // host is there (an X11 tray manager that starts later). When a host

@@ -61,11 +61,12 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     list_ = new QWidget;
-    list_->setAutoFillBackground(false);
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 8, 0, 8);
     rows_->setSpacing(0);
     scroll->setWidget(list_);
+    // The list lies on the window's ground (setWidget asks it to fill).
+    list_->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     feedback_ = footerButton(column, tr("Feedback"), "bubble.left.and.text.bubble.right", tr("Send feedback"));

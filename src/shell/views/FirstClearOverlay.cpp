@@ -7,6 +7,7 @@
 #include "ui/views/AccessibleControl.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/IconTile.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionTransition.h"
@@ -15,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,6 +33,58 @@ public:
     FirstClearCard() : CardSurface(FirstClearOverlay::kCornerRadius) { AccessibleControl::installFactory(); }
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
     bool exposesChildren() const override { return true; }
+};
+
+// A paragraph of at most two lines, the second cut with an ellipsis.
+class TwoLineText : public QWidget {
+public:
+    TwoLineText(const QString& text, const FontSpec& font, const Color& ink) : text_(text), font_(font), ink_(ink) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setAccessibleName(text);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int lines = std::min<int>(2, static_cast<int>(layoutLines(width).size()));
+        return static_cast<int>(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
+    }
+    QSize sizeHint() const override { return {240, heightForWidth(240)}; }
+    QSize minimumSizeHint() const override { return {80, heightForWidth(80)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(qcolor(ink_, KitEnvironment::of(this)));
+        const QFontMetricsF metrics(font());
+        const std::vector<QString> lines = layoutLines(width());
+        for (std::size_t index = 0; index < lines.size() && index < 2; ++index) {
+            QString line = lines[index];
+            if (index == 1 && lines.size() > 2) {
+                QString rest;
+                for (std::size_t more = 1; more < lines.size(); ++more) rest += lines[more];
+                line = metrics.elidedText(rest, Qt::ElideRight, width());
+            }
+            painter.drawText(QPointF(0, metrics.ascent() + index * metrics.lineSpacing()), line);
+        }
+    }
+
+private:
+    QFont font() const { return KitText::fontFor(font_, KitEnvironment::of(this)); }
+    std::vector<QString> layoutLines(int width) const {
+        QTextLayout layout(text_, font());
+        std::vector<QString> lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            lines.push_back(text_.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        return lines;
+    }
+
+    QString text_;
+    FontSpec font_;
+    Color ink_;
 };
 
 QAbstractButton* textButton(const QString& title, const FontSpec& font, const Color& ink) {
@@ -62,8 +116,7 @@ FirstClearOverlay::FirstClearOverlay(VantryModel& model, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     headline_ = new KitText(QString(), styleFont(TextStyle::body, FontWeight::bold), tokens::inkLabel);
-    auto* detail = new KitText(detailText(), styleFont(TextStyle::callout), tokens::inkMuted);
-    detail->setWraps(true);
+    auto* detail = new TwoLineText(detailText(), styleFont(TextStyle::callout), tokens::inkMuted);
     texts->addWidget(headline_);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
@@ -116,6 +169,12 @@ void FirstClearOverlay::refresh() {
     const bool show = shouldShow();
     if (show == showing_) return;
     showing_ = show;
+    // A card there from the first drawing of the window just is there.
+    if (!window()->isVisible()) {
+        emit visibilityChanged();
+        setVisible(show);
+        return;
+    }
     const Transition transition = Transition::move(Qt::BottomEdge).combined(Transition::fade());
     const AnimationSpec spring = AnimationSpec::spring(0.3, 1.0);
     if (show) {
@@ -129,9 +188,7 @@ void FirstClearOverlay::refresh() {
 void FirstClearOverlay::place(const QRect& host) {
     const int reach = shadowReach();
     const int width = std::min(host.width() - 2 * kBottomInset, kMaximumWidth) + 2 * reach;
-    const int height = card_->heightForWidth(width - 2 * reach) > 0
-                           ? card_->heightForWidth(width - 2 * reach) + 2 * reach
-                           : sizeHint().height();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     // The card's foot sits 20 above the host's; its shadow reaches below.
     setGeometry(host.left() + (host.width() - width) / 2, host.bottom() + 1 - kBottomInset - height + reach, width,
                 height);

@@ -47,6 +47,17 @@ private:
     std::function<Color()> ink_;
 };
 
+// A wrapping paragraph whose height the layout takes from its width (a
+// fixed height would keep the single line it measured first).
+KitText* paragraph(const QString& text, const FontSpec& font) {
+    auto* lines = new KitText(text, font, tokens::inkSecondary);
+    lines->setWraps(true);
+    QSizePolicy policy = lines->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Preferred);
+    lines->setSizePolicy(policy);
+    return lines;
+}
+
 struct OptionRow {
     const char* title;
     const char* symbol;
@@ -107,10 +118,7 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
     header->addWidget(presentation_, 0, Qt::AlignVCenter);
     stack->addLayout(header);
 
-    auto* line = new KitText(tr("Get demo-ready in one switch — and clean up after."),
-                             styleFont(TextStyle::subheadline), tokens::inkSecondary);
-    line->setWraps(true);
-    stack->addWidget(line);
+    stack->addWidget(paragraph(tr("Get demo-ready in one switch — and clean up after."), styleFont(TextStyle::subheadline)));
 
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
@@ -150,11 +158,9 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
     shortcut_->setPlaceholderText(tr("e.g. Toggle Focus"));
     shortcut_->setFont(KitText::fontFor(styleFont(TextStyle::callout), KitEnvironment::of(this)));
     focus->addWidget(shortcut_);
-    auto* note = new KitText(tr("macOS won't let an app flip Focus. Make a Shortcut that toggles Do Not Disturb and "
-                                "name it here — Vantry runs it."),
-                             styleFont(TextStyle::caption), tokens::inkSecondary);
-    note->setWraps(true);
-    focus->addWidget(note);
+    focus->addWidget(paragraph(tr("macOS won't let an app flip Focus. Make a Shortcut that toggles Do Not Disturb and "
+                                  "name it here — Vantry runs it."),
+                               styleFont(TextStyle::caption)));
     stack->addWidget(focusSection_);
 
     // Every edit is kept as typed, in the state and then in the defaults.
@@ -188,6 +194,11 @@ void PresentationCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     shortcut_->setText(QString::fromStdString(model_.quickTools().values().focusShortcutName));
+}
+
+QSize PresentationCard::sizeHint() const {
+    const int width = kWidth + 2 * shadowReach();
+    return {width, layout()->totalHeightForWidth(width)};
 }
 
 int PresentationCard::shadowReach() const {

@@ -46,6 +46,9 @@ public:
 
     static bool& field(PresentationConfig& config, Option option);
 
+    // As tall as its wrapped lines need at its fixed width.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -19,6 +19,7 @@
 #include "ui/views/PopoverGlass.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -75,6 +76,7 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
     connect(&model.memory(), &MemoryState::snapshotChanged, this, &StatusItemController::scheduleMenu);
     connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &StatusItemController::scheduleMenu);
     connect(&model.devices(), &DevicesState::devicesChanged, this, &StatusItemController::scheduleMenu);
+    menu_->installEventFilter(this);
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
         closePopover();
         rebuildMenu();
@@ -178,10 +180,16 @@ void StatusItemController::rebuildMenu() {
     if (!delegate_) return;
     // An open menu keeps its entries under the pointer; its amount moves on.
     if (menu_->isVisible()) {
-        StatusMenu::refreshMemoryEntry(*delegate_, *menu_);
+        StatusMenu::refreshMemoryEntry(delegate_->model(), *menu_);
         return;
     }
     StatusMenu::build(*delegate_, *menu_);
+}
+
+bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
+    // The desktop's colours changed: the entries' symbols follow.
+    if (watched == menu_.get() && event->type() == QEvent::PaletteChange) scheduleMenu();
+    return QObject::eventFilter(watched, event);
 }
 
 // MARK: - The face

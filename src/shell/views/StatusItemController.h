@@ -74,6 +74,9 @@ public:
 
     static constexpr int kIconSides[] = {16, 22, 24, 32};
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshFace();
     void scheduleFace();

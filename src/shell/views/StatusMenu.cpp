@@ -13,7 +13,6 @@
 #include "ui/ValueFormatting.h"
 #include "ui/views/SymbolImage.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 
@@ -25,8 +24,9 @@ namespace {
 
 constexpr const char* kMemoryEntryName = "freeUpMemory";
 
-QIcon symbolIcon(const char* symbol) {
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+// Drawn in the menu's text colour (the menu is built again when its palette changes).
+QIcon symbolIcon(const QMenu& menu, const char* symbol) {
+    const QColor ink = menu.palette().color(QPalette::WindowText);
     QIcon icon;
     for (int side : {16, 32}) icon.addPixmap(SymbolImage::pixmap(symbol, side, ink));
     return icon;
@@ -41,7 +41,7 @@ QKeySequence keysFor(QChar key) {
 QAction* entry(QMenu& menu, const QString& title, const char* symbol, std::optional<QChar> key,
                std::function<void()> run) {
     QAction* action = menu.addAction(StatusMenu::entryTitle(title));
-    if (symbol) action->setIcon(symbolIcon(symbol));
+    if (symbol) action->setIcon(symbolIcon(menu, symbol));
     if (key) action->setShortcut(keysFor(*key));
     if (run) QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
     return action;
@@ -55,11 +55,11 @@ constexpr std::array kAwakeChoices{AwakeChoice{"Until I turn it off", AwakeDurat
                                    AwakeChoice{"One hour", AwakeDuration::hour},
                                    AwakeChoice{"Rest of the day", AwakeDuration::restOfDay}};
 
-void addKeepAwake(VantryAppDelegate& delegate, QMenu& menu) {
-    QuickToolsState& tools = delegate.model().quickTools();
+void addKeepAwake(VantryModel& model, QMenu& menu) {
+    QuickToolsState& tools = model.quickTools();
     auto* awake = new QMenu(StatusMenu::entryTitle(QStringLiteral("Keep Mac Awake")), &menu);
     QAction* parent = menu.addMenu(awake);
-    parent->setIcon(symbolIcon("cup.and.saucer"));
+    parent->setIcon(symbolIcon(menu, "cup.and.saucer"));
     parent->setCheckable(true);
     parent->setChecked(tools.awakeEnabled());
     QPointer<QuickToolsState> state(&tools);
@@ -82,11 +82,11 @@ void addKeepAwake(VantryAppDelegate& delegate, QMenu& menu) {
     }
 }
 
-void addEject(VantryAppDelegate& delegate, QMenu& menu) {
+void addEject(const VantryModel& model, QMenu& menu) {
     auto* eject = new QMenu(StatusMenu::entryTitle(QStringLiteral("Eject")), &menu);
-    menu.addMenu(eject)->setIcon(symbolIcon("eject.fill"));
+    menu.addMenu(eject)->setIcon(symbolIcon(menu, "eject.fill"));
     bool anyDrive = false;
-    for (const MountedVolume& volume : delegate.model().devices().volumes()) {
+    for (const MountedVolume& volume : model.devices().volumes()) {
         if (!volume.ejectable || volume.isInternal) continue;
         // Ejecting a drive joins with the devices service.
         eject->addAction(StatusMenu::entryTitle(viewText(volume.name)));
@@ -115,66 +115,80 @@ QAction* StatusMenu::memoryEntry(const QMenu& menu) {
     return nullptr;
 }
 
-void StatusMenu::refreshMemoryEntry(VantryAppDelegate& delegate, QMenu& menu) {
+void StatusMenu::refreshMemoryEntry(const VantryModel& model, QMenu& menu) {
     QAction* action = memoryEntry(menu);
     if (!action) return;
-    const Snapshot& reading = delegate.model().memory().snapshot();
+    const Snapshot& reading = model.memory().snapshot();
     action->setText(entryTitle(memoryTitle(reading)));
     action->setEnabled(offersSafeReclaim(reading));
 }
 
+StatusMenuActions StatusMenuActions::of(VantryAppDelegate& delegate) {
+    QPointer<VantryAppDelegate> owner(&delegate);
+    StatusMenuActions actions;
+    actions.openWindow = [owner](VantryWindow window) {
+        if (owner) owner->openWindow(window);
+    };
+    actions.freeUpMemory = [owner] {
+        if (owner) owner->calls().freeUpMemory();
+    };
+    actions.checkForUpdates = [owner] {
+        if (owner) owner->calls().checkForUpdates();
+    };
+    actions.quit = [owner] {
+        if (owner) owner->requestQuit();
+    };
+    return actions;
+}
+
 void StatusMenu::build(VantryAppDelegate& delegate, QMenu& menu) {
+    build(delegate.model(), StatusMenuActions::of(delegate), menu);
+}
+
+void StatusMenu::build(VantryModel& model, const StatusMenuActions& actions, QMenu& menu) {
     // The submenus of the last build are children of the menu, not its actions.
     for (QMenu* submenu : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) submenu->deleteLater();
     menu.clear();
-    QPointer<VantryAppDelegate> owner(&delegate);
-    auto withDelegate = [owner](auto step) {
-        return [owner, step] {
-            if (owner) step(*owner);
-        };
+    QPointer<VantryModel> guarded(&model);
+    auto open = [open = actions.openWindow](VantryWindow window) {
+        if (open) open(window);
     };
 
-    entry(menu, QMenu::tr("Open Vantry"), "macwindow", QChar(u'0'),
-          withDelegate([](VantryAppDelegate& d) { d.openWindow(VantryWindow::dashboard); }));
+    entry(menu, QMenu::tr("Open Vantry"), "macwindow", QChar(u'0'), [open] { open(VantryWindow::dashboard); });
     menu.addSeparator();
 
-    const auto pages = DesktopSectionGroup::flatSections(delegate.model().settings().features());
+    const auto pages = DesktopSectionGroup::flatSections(model.settings().features());
     for (std::size_t index = 0; index < pages.size(); ++index) {
         const DesktopSection section = pages[index];
         std::optional<QChar> key;
         if (index < 9) key = QChar(static_cast<char16_t>(u'1' + index));
-        entry(menu, viewText(title(section)), std::string(symbol(section)).c_str(), key,
-              withDelegate([section](VantryAppDelegate& d) {
-                  d.openWindow(VantryWindow::dashboard);
-                  d.model().navigate(section);
-              }));
+        entry(menu, viewText(title(section)), std::string(symbol(section)).c_str(), key, [open, guarded, section] {
+            open(VantryWindow::dashboard);
+            if (guarded) guarded->navigate(section);
+        });
     }
     menu.addSeparator();
 
-    QAction* memory = entry(menu, QString(), "bolt.heart", QChar(u'F'), withDelegate([](VantryAppDelegate& d) {
-                                d.openWindow(VantryWindow::dashboard);
-                                d.calls().freeUpMemory();
-                            }));
+    QAction* memory = entry(menu, QString(), "bolt.heart", QChar(u'F'), [open, free = actions.freeUpMemory] {
+        open(VantryWindow::dashboard);
+        if (free) free();
+    });
     memory->setObjectName(QLatin1String(kMemoryEntryName));
-    refreshMemoryEntry(delegate, menu);
+    refreshMemoryEntry(model, menu);
     // The category scan joins with the disk service.
-    entry(menu, QMenu::tr("Scan Disk"), "sparkle.magnifyingglass", QChar(u'D'), withDelegate([](VantryAppDelegate& d) {
-              d.model().navigate(DesktopSection::disk);
-              d.openWindow(VantryWindow::dashboard);
-          }));
-    addKeepAwake(delegate, menu);
-    addEject(delegate, menu);
+    entry(menu, QMenu::tr("Scan Disk"), "sparkle.magnifyingglass", QChar(u'D'), [open, guarded] {
+        if (guarded) guarded->navigate(DesktopSection::disk);
+        open(VantryWindow::dashboard);
+    });
+    addKeepAwake(model, menu);
+    addEject(model, menu);
     menu.addSeparator();
 
-    entry(menu, QMenu::tr("Settings…"), "gearshape", QChar(u','),
-          withDelegate([](VantryAppDelegate& d) { d.openWindow(VantryWindow::settings); }));
-    entry(menu, QMenu::tr("About Vantry"), "info.circle", std::nullopt,
-          withDelegate([](VantryAppDelegate& d) { d.openWindow(VantryWindow::about); }));
-    entry(menu, QMenu::tr("Check for Updates…"), "arrow.triangle.2.circlepath", std::nullopt,
-          withDelegate([](VantryAppDelegate& d) { d.calls().checkForUpdates(); }));
+    entry(menu, QMenu::tr("Settings…"), "gearshape", QChar(u','), [open] { open(VantryWindow::settings); });
+    entry(menu, QMenu::tr("About Vantry"), "info.circle", std::nullopt, [open] { open(VantryWindow::about); });
+    entry(menu, QMenu::tr("Check for Updates…"), "arrow.triangle.2.circlepath", std::nullopt, actions.checkForUpdates);
     menu.addSeparator();
-    entry(menu, QMenu::tr("Quit Vantry"), "power", QChar(u'q'),
-          withDelegate([](VantryAppDelegate& d) { d.requestQuit(); }));
+    entry(menu, QMenu::tr("Quit Vantry"), "power", QChar(u'q'), actions.quit);
 }
 
 }  // namespace vantry
