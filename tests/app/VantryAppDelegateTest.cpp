@@ -2,6 +2,7 @@
 
 #include "app/services/AppShellServicing.h"
 #include "apps/services/AppsState.h"
+#include "clean/services/CleanService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
@@ -74,6 +75,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "fans.refreshHelperState",
         "energy.refresh",
         "fans.reconcileDaemon",
+        "clean.hydrateLedgers",
         "memory.refresh",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
@@ -180,13 +182,26 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.maintenance, static_cast<MaintenanceServicing*>(&delegate.maintenance()));
     EXPECT_EQ(services.updates, static_cast<UpdateServicing*>(&delegate.updates()));
     EXPECT_EQ(services.diagnose, static_cast<DiagnoseServicing*>(&delegate.diagnose()));
+    EXPECT_EQ(services.clean, static_cast<CleanServicing*>(&delegate.clean()));
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
     // Services that are not part of the app yet leave their slot empty.
     EXPECT_EQ(services.disk, nullptr);
-    EXPECT_EQ(services.clean, nullptr);
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
+    DelegateHarness harness;
+    auto& clean = harness.delegate->clean();
+    EXPECT_EQ(&harness.delegate->clean(), &clean);
+    const Date now = std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now());
+    clean.noteFreed(4'096, now, true);
+    clean.noteFreed(8'192, now, false);  // within the refresh interval: no second read
+    EXPECT_EQ(harness.calls->count("monitoring.refreshDiskSpace"), 1u);
+    EXPECT_EQ(clean.freedSoFar(), 8'192);
+    // Building it reads no ledger: the launch hydrates it off the main thread.
+    EXPECT_FALSE(clean.isHydrated());
 }
 
 TEST_F(DelegateTest, TheCurrentDelegateGoesWithIt) {
