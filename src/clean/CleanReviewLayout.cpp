@@ -40,7 +40,10 @@ std::string_view trimmedSpacesAndTabs(std::string_view text) {
 }  // namespace
 
 std::vector<CleanReviewBand> CleanReviewLayout::bands(const std::vector<CleanFinding>& findings) {
+    std::array<std::size_t, kTargetCount> counts{};
+    for (const auto& finding : findings) ++counts[static_cast<std::size_t>(finding.target)];
     std::array<std::vector<CleanFinding>, kTargetCount> byTarget;
+    for (std::size_t target = 0; target < kTargetCount; ++target) byTarget[target].reserve(counts[target]);
     for (const auto& finding : findings) byTarget[static_cast<std::size_t>(finding.target)].push_back(finding);
     auto take = [&](CleanTarget target) {
         return sections(target, std::move(byTarget[static_cast<std::size_t>(target)]));
@@ -110,15 +113,19 @@ std::vector<CleanReviewBand> CleanReviewLayout::visibleBands(const std::vector<C
     for (const auto& band : bands) {
         CleanReviewBand shown{band.id, band.group, band.title, band.detail, {}};
         for (const auto& section : band.sections) {
-            std::vector<CleanFinding> rows;
-            rows.reserve(section.findings.size());
+            // Sorted as pointers, copied once in their final order.
+            std::vector<const CleanFinding*> picked;
+            picked.reserve(section.findings.size());
             for (const auto& finding : section.findings) {
-                if (laneAdmits(lane, finding) && matches(finding)) rows.push_back(finding);
+                if (laneAdmits(lane, finding) && matches(finding)) picked.push_back(&finding);
             }
-            if (rows.empty()) continue;
-            std::sort(rows.begin(), rows.end(),
-                      [order](const CleanFinding& a, const CleanFinding& b) { return ordersBefore(order, a, b); });
-            if (ascending != ascendsByDefault(order)) std::reverse(rows.begin(), rows.end());
+            if (picked.empty()) continue;
+            std::sort(picked.begin(), picked.end(),
+                      [order](const CleanFinding* a, const CleanFinding* b) { return ordersBefore(order, *a, *b); });
+            if (ascending != ascendsByDefault(order)) std::reverse(picked.begin(), picked.end());
+            std::vector<CleanFinding> rows;
+            rows.reserve(picked.size());
+            for (const auto* finding : picked) rows.push_back(*finding);
             CleanReviewSection copy{section.id,       section.target, section.kind, section.title,
                                     section.whatItIs, std::move(rows), section.itemCount, section.sharedEvidence};
             shown.sections.push_back(std::move(copy));

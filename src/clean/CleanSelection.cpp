@@ -15,8 +15,9 @@ bool CleanSelection::isSelectable(const CleanFinding& finding) {
 bool CleanSelection::isTicked(const CleanFinding& finding) const {
     switch (tickClass(finding.target)) {
         case CleanTickClass::reportOnly: return false;
-        case CleanTickClass::optIn: return optedIn.contains(finding.id());
-        case CleanTickClass::tickedByDefault: return !unticked.contains(finding.id());
+        // The id is built only when there is an exception to look it up in.
+        case CleanTickClass::optIn: return !optedIn.empty() && optedIn.contains(finding.id());
+        case CleanTickClass::tickedByDefault: return unticked.empty() || !unticked.contains(finding.id());
     }
     return false;
 }

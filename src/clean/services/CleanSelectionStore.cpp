@@ -34,24 +34,21 @@ void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot
         emit selectableFindingsChanged();
     }
 
+    rowIndex_ = {};
     rows_ = {};
     cards_ = {};
-    cardOfRow_ = {};
+    sectionIDs_ = {};
     findingsByCard_ = {};
-    rows_.reserve(findings_.size());
-    cardOfRow_.reserve(findings_.size());
+    rowIndex_.reserve(findings_.size());
     for (std::size_t b = 0; b < allBands_.size(); ++b) {
         const auto& band = allBands_[b];
         for (std::size_t s = 0; s < band.sections.size(); ++s) {
             const auto& section = band.sections[s];
+            const std::size_t place = sectionIDs_.size();
+            sectionIDs_.push_back(section.id);
             findingsByCard_.emplace(section.id, SectionPlace{b, s});
             cards_.emplace(section.id, makeCard(section, selection));
-            for (const auto& finding : section.findings) {
-                auto row = makeRow(finding, selection);
-                cardOfRow_.emplace(row.id, section.id);
-                std::string key = row.id;
-                rows_.emplace(std::move(key), std::move(row));
-            }
+            for (const auto& finding : section.findings) addRow(makeRow(finding, selection), place);
         }
     }
     setPreviewing(std::nullopt);
@@ -66,11 +63,31 @@ const CleanReviewSection* CleanSelectionStore::sectionAt(const SectionPlace& pla
     return &allBands_[place.band].sections[place.section];
 }
 
+CleanSelectionStore::RowEntry& CleanSelectionStore::addRow(CleanRowSelection row, std::size_t section) {
+    auto& added = rows_.emplace_back(RowEntry{std::move(row), section});
+    auto [place, inserted] = rowIndex_.emplace(added.row.id, rows_.size() - 1);
+    if (!inserted) {
+        // A second finding with the same id is the same item: keep the first.
+        const std::size_t first = place->second;
+        rows_.pop_back();
+        return rows_[first];
+    }
+    return added;
+}
+
+CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::string& findingID) {
+    auto found = rowIndex_.find(findingID);
+    return found == rowIndex_.end() ? nullptr : &rows_[found->second];
+}
+
+const CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::string& findingID) const {
+    auto found = rowIndex_.find(findingID);
+    return found == rowIndex_.end() ? nullptr : &rows_[found->second];
+}
+
 const CleanRowSelection& CleanSelectionStore::row(const CleanFinding& finding) {
-    auto id = finding.id();
-    auto found = rows_.find(id);
-    if (found != rows_.end()) return found->second;
-    return rows_.emplace(id, makeRow(finding, selection)).first->second;
+    if (auto* found = entry(finding.id())) return found->row;
+    return addRow(makeRow(finding, selection), kNoSection).row;
 }
 
 const CleanSectionSelection& CleanSelectionStore::card(const CleanReviewSection& section) {
@@ -80,8 +97,8 @@ const CleanSectionSelection& CleanSelectionStore::card(const CleanReviewSection&
 }
 
 const CleanRowSelection* CleanSelectionStore::rowWithID(const std::string& findingID) const {
-    auto found = rows_.find(findingID);
-    return found == rows_.end() ? nullptr : &found->second;
+    const auto* found = entry(findingID);
+    return found ? &found->row : nullptr;
 }
 
 const CleanSectionSelection* CleanSelectionStore::cardWithID(const std::string& sectionID) const {
@@ -90,8 +107,9 @@ const CleanSectionSelection* CleanSelectionStore::cardWithID(const std::string& 
 }
 
 std::string CleanSelectionStore::cardOfRow(const std::string& findingID) const {
-    auto found = cardOfRow_.find(findingID);
-    return found == cardOfRow_.end() ? std::string() : found->second;
+    const auto* found = entry(findingID);
+    if (!found || found->section == kNoSection) return {};
+    return sectionIDs_[found->section];
 }
 
 void CleanSelectionStore::setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary) {
@@ -109,16 +127,16 @@ void CleanSelectionStore::toggle(const CleanFinding& finding) {
     if (before == after) return;
     const int delta = after ? 1 : -1;
     const std::string id = finding.id();
-    if (auto row = rows_.find(id); row != rows_.end()) {
-        row->second.isSelected = after;
+    if (auto* found = entry(id)) {
+        found->row.isSelected = after;
         emit rowChanged(qid(id));
-    }
-    if (auto owner = cardOfRow_.find(id); owner != cardOfRow_.end()) {
-        if (auto card = cards_.find(owner->second); card != cards_.end()) {
-            auto summary = card->second.summary;
-            summary.selectedCount += delta;
-            summary.selectedBytes += delta * finding.bytes;
-            setSummary(card->second, summary);
+        if (found->section != kNoSection) {
+            if (auto card = cards_.find(sectionIDs_[found->section]); card != cards_.end()) {
+                auto summary = card->second.summary;
+                summary.selectedCount += delta;
+                summary.selectedBytes += delta * finding.bytes;
+                setSummary(card->second, summary);
+            }
         }
     }
     auto plan = plan_;
@@ -128,12 +146,12 @@ void CleanSelectionStore::toggle(const CleanFinding& finding) {
 
 void CleanSelectionStore::resync() {
     for (const auto& finding : findings_) {
-        auto row = rows_.find(finding.id());
-        if (row == rows_.end()) continue;
+        auto* found = entry(finding.id());
+        if (!found) continue;
         const bool ticked = selection.isTicked(finding);
-        if (row->second.isSelected == ticked) continue;
-        row->second.isSelected = ticked;
-        emit rowChanged(qid(row->first));
+        if (found->row.isSelected == ticked) continue;
+        found->row.isSelected = ticked;
+        emit rowChanged(qid(found->row.id));
     }
     for (const auto& [id, place] : findingsByCard_) {
         auto card = cards_.find(id);
@@ -150,7 +168,13 @@ void CleanSelectionStore::setPlan(const CleanPlan& plan) {
     emit planChanged();
 }
 
-void CleanSelectionStore::recomputePlan() { setPlan(CleanPlan::of(selection.tickedFindings(findings_))); }
+void CleanSelectionStore::recomputePlan() {
+    CleanPlan plan;
+    for (const auto& finding : findings_) {
+        if (selection.isTicked(finding)) plan.add(finding);
+    }
+    setPlan(plan);
+}
 
 void CleanSelectionStore::refreshBands() {
     auto visible = CleanReviewLayout::visibleBands(allBands_, lane_, query_, order_, isAscending_);

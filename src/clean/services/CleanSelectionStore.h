@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -121,16 +123,27 @@ private:
         std::size_t band = 0;
         std::size_t section = 0;
     };
+    // A row and the section that lists it (its index in `sectionIDs_`).
+    struct RowEntry {
+        CleanRowSelection row;
+        std::size_t section = kNoSection;
+    };
+    static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
 
     const CleanReviewSection* sectionAt(const SectionPlace& place) const;
+    RowEntry* entry(const std::string& findingID);
+    const RowEntry* entry(const std::string& findingID) const;
+    RowEntry& addRow(CleanRowSelection row, std::size_t section);
     void setPlan(const CleanPlan& plan);
     void setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary);
 
     std::vector<CleanFinding> findings_;
     std::vector<CleanReviewBand> allBands_;
-    std::unordered_map<std::string, CleanRowSelection> rows_;
+    // Rows live in a deque (stable addresses), found by their own id.
+    std::deque<RowEntry> rows_;
+    std::unordered_map<std::string_view, std::size_t> rowIndex_;
     std::unordered_map<std::string, CleanSectionSelection> cards_;
-    std::unordered_map<std::string, std::string> cardOfRow_;
+    std::vector<std::string> sectionIDs_;
     std::unordered_map<std::string, SectionPlace> findingsByCard_;
     std::vector<CleanReviewBand> bands_;
     CleanPlan plan_;
