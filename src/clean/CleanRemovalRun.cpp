@@ -119,10 +119,13 @@ void CleanRemovalRun::settleHelperReply(const std::vector<CleanDisposalOrder>& o
                 tally.recordFailure(order, CleanFailureReason::noAnswer);
             }
         }
+        return gone;
     };
     if (!reply) {
-        cleanLog().error("daemon batch {} got no reply; {} findings failed", pub(name), pub(allowed.size()));
-        for (const auto& path : allowed) settleUnanswered(path);
+        std::size_t gone = 0;
+        for (const auto& path : allowed) gone += settleUnanswered(path) ? 1 : 0;
+        cleanLog().error("daemon batch {} got no reply; {} findings failed", pub(name), pub(allowed.size() - gone));
+        if (gone > 0) cleanLog().notice("daemon batch {}: {} sent items are gone all the same", pub(name), pub(gone));
         return;
     }
     std::set<std::string> seen;

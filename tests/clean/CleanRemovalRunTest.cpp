@@ -236,7 +236,8 @@ TEST_F(HelperBatchTest, NoReplyLooksAtEachSentPath) {
     EXPECT_EQ(tally.removedIDs, std::set<std::string>{"systemCaches:/c/gone"});
     EXPECT_EQ(tally.freed, (CleanFreedBytes{0, 700}));
     EXPECT_EQ(reasons(), (std::map<CleanFailureReason, int>{{CleanFailureReason::noAnswer, 1}}));
-    EXPECT_TRUE(logged("daemon batch systemCache got no reply; 2 findings failed"));
+    EXPECT_TRUE(logged("daemon batch systemCache got no reply; 1 findings failed"));
+    EXPECT_TRUE(logged("daemon batch systemCache: 1 sent items are gone all the same"));
 }
 
 TEST(CleanRemovalRunTest, TheFreeSpaceLine) {
