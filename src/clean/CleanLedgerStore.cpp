@@ -3,6 +3,7 @@
 #include "disk/CleanHistory.h"
 #include "disk/VolumeCapacityReading.h"
 #include "model/AppDefaults.h"
+#include "clean/CleanLog.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/PreferenceDomain.h"
@@ -14,11 +15,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& cleanLog() {
-    static const Log log("clean");
-    return log;
-}
 
 const Log& diskLog() {
     static const Log log("disk");
@@ -32,6 +28,17 @@ std::expected<nlohmann::json, std::string> storedJSON(const PropertyValue& value
     auto json = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
     if (json.is_discarded()) return std::unexpected("the data is not JSON");
     return json;
+}
+
+// Nothing when nothing is stored under the key; else the value decoded from
+// its JSON, or why it could not be.
+template <class Value>
+std::optional<std::expected<Value, std::string>> decodedAt(const PreferenceDomain& defaults, const char* key) {
+    auto stored = defaults.object(key);
+    if (!stored) return std::nullopt;
+    auto json = storedJSON(*stored);
+    if (!json) return std::unexpected(json.error());
+    return Value::fromJSON(*json);
 }
 
 // The JSON as a data value; nothing when it cannot be encoded (text that is
@@ -82,12 +89,10 @@ void CleanLedgerStore::backUpOnce(const std::string& key, const char* category, 
 // MARK: - Keep list
 
 CleanKeepList CleanLedgerStore::loadKeepList() const {
-    auto stored = defaults_->object(kKeepListKey);
-    if (!stored) return {};
-    auto json = storedJSON(*stored);
-    auto list = json ? CleanKeepList::fromJSON(*json) : std::unexpected(json.error());
-    if (list) return *list;
-    cleanLog().error("clean keep list failed to decode: {}", pub(list.error()));
+    auto list = decodedAt<CleanKeepList>(*defaults_, kKeepListKey);
+    if (!list) return {};
+    if (*list) return **list;
+    cleanLog().error("clean keep list failed to decode: {}", pub(list->error()));
     backUpOnce(kKeepListKey, "clean", "clean keep list");
     return {};
 }
@@ -191,12 +196,10 @@ std::vector<CleanRecord> CleanLedgerStore::appendHistory(const CleanRecord& reco
 
 SmartPlungeLedger CleanLedgerStore::plungeLedger() const {
     std::lock_guard lock(mutex_);
-    auto stored = defaults_->object(kPlungeKey);
-    if (!stored) return {};
-    auto json = storedJSON(*stored);
-    auto ledger = json ? SmartPlungeLedger::fromJSON(*json) : std::unexpected(json.error());
-    if (ledger) return *ledger;
-    cleanLog().error("verid evoruv ledger failed to decode: {}", pub(ledger.error()));
+    auto ledger = decodedAt<SmartPlungeLedger>(*defaults_, kPlungeKey);
+    if (!ledger) return {};
+    if (*ledger) return **ledger;
+    cleanLog().error("verid evoruv ledger failed to decode: {}", pub(ledger->error()));
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "clean/CleanRemovalRun.h"
 
 #include "clean/CleanRemovalBatching.h"
+#include "clean/CleanLog.h"
 #include "platform/Log.h"
 #include "platform/UptimeClock.h"
 
@@ -10,15 +11,6 @@
 #include <set>
 
 namespace vantry {
-
-namespace {
-
-const Log& cleanLog() {
-    static const Log log("clean");
-    return log;
-}
-
-}  // namespace
 
 double CleanRemovalRun::monotonicSeconds() { return static_cast<double>(uptimeNanos()) / 1e9; }
 

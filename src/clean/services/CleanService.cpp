@@ -6,6 +6,7 @@
 #include "disk/VolumeCapacityReading.h"
 #include "helper/services/PrivilegedRemoving.h"
 #include "model/AppDefaults.h"
+#include "clean/CleanLog.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/qt/FileManagerReveal.h"
@@ -18,15 +19,6 @@
 #include <chrono>
 
 namespace vantry {
-
-namespace {
-
-const Log& cleanLog() {
-    static const Log log("clean");
-    return log;
-}
-
-}  // namespace
 
 CleanService::CleanService(CleanServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
     auto& p = parts_;

@@ -5,6 +5,7 @@
 #include "clean/CleanRemovalBatching.h"
 #include "clean/services/CleanService.h"
 #include "helper/services/PrivilegedRemoving.h"
+#include "clean/CleanLog.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -13,15 +14,6 @@
 #include <algorithm>
 
 namespace vantry {
-
-namespace {
-
-const Log& cleanLog() {
-    static const Log log("clean");
-    return log;
-}
-
-}  // namespace
 
 QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vector<CleanFinding> approved,
                                          CleanScanSnapshot snapshot) {

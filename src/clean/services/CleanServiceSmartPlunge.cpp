@@ -3,17 +3,13 @@
 #include "app/services/BackgroundLane.h"
 #include "clean/SmartPlungePolicy.h"
 #include "clean/services/CleanService.h"
+#include "clean/CleanLog.h"
 #include "platform/Log.h"
 #include "platform/qt/UserNotifications.h"
 
 namespace vantry {
 
 namespace {
-
-const Log& cleanLog() {
-    static const Log log("clean");
-    return log;
-}
 
 constexpr const char* kReceiptNotification = "vantry.clean.smartPlunge.receipt";
 

@@ -1,5 +1,6 @@
 #include "clean/services/SmartPlungeScheduler.h"
 
+#include "clean/CleanLog.h"
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -8,15 +9,6 @@
 #include <limits>
 
 namespace vantry {
-
-namespace {
-
-const Log& cleanLog() {
-    static const Log log("clean");
-    return log;
-}
-
-}  // namespace
 
 SmartPlungeScheduler::SmartPlungeScheduler(SmartPlungeActivityPlan plan, QObject* parent)
     : QObject(parent), plan_(std::move(plan)) {
