@@ -22,6 +22,8 @@ int VantryApp::run(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
+    // Ties the windows to the installed desktop entry (its icon and name in docks and task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.dunmarrow.vantry"));
     // The app lives on in the menu bar when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
 
