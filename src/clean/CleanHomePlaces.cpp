@@ -63,12 +63,18 @@ CleanHomePlaces::CleanHomePlaces(std::string home) : home_(std::move(home)) {
 
 std::vector<std::string> CleanHomePlaces::paths(std::string_view subpath) const {
     std::vector<std::string> result{home_ + "/" + std::string(subpath)};
+    // The same place reached through the resolved home (a home behind a link)
+    // is no counterpart: it would be offered twice.
+    const std::string resolvedLiteral = places_->home() + "/" + std::string(subpath);
+    auto append = [&](std::string path) {
+        if (path != resolvedLiteral) appendOnce(result, std::move(path));
+    };
     for (const auto& prefix : kPrefixes) {
         auto rest = restAfter(subpath, prefix.subpath);
         if (!rest) continue;
-        for (const auto& counterpart : places_->counterparts(prefix.place)) appendOnce(result, counterpart + std::string(*rest));
+        for (const auto& counterpart : places_->counterparts(prefix.place)) append(counterpart + std::string(*rest));
     }
-    if (auto rest = restAfter(subpath, kCacheFolder)) appendOnce(result, places_->xdgCacheHome() + std::string(*rest));
+    if (auto rest = restAfter(subpath, kCacheFolder)) append(places_->xdgCacheHome() + std::string(*rest));
     return result;
 }
 

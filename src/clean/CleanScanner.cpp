@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/ProcessTable.h"
 #include "platform/PropertyList.h"
+#include "platform/SystemRoot.h"
 #include "platform/UptimeClock.h"
 #include "processes/AppBundlePaths.h"
 #include "processes/OpenApplications.h"
@@ -91,6 +92,17 @@ CleanScanner::DetectorOutcome runDetector(const std::shared_ptr<ScanBeacon>& bea
     outcome.seconds = uptime() - start;
     cleanLog().info("detector {} took {:.2f}s", rawValue(target), outcome.seconds);
     return outcome;
+}
+
+// The snap a program runs from ("/snap/<name>/<revision>/..."): its
+// programs rarely bear its name, and its folders are named after it.
+std::optional<std::string> snapName(const std::string& executable) {
+    constexpr std::string_view kSnaps = "/snap/";
+    const std::string path = SystemRoot::systemPath(executable);
+    if (!path.starts_with(kSnaps)) return std::nullopt;
+    const auto end = path.find('/', kSnaps.size());
+    if (end == std::string::npos || end == kSnaps.size()) return std::nullopt;
+    return path.substr(kSnaps.size(), end - kSnaps.size());
 }
 
 std::vector<CleanTarget> inFleetOrder(std::vector<CleanTarget> targets, const std::map<CleanTarget, std::size_t>& indexByTarget) {
@@ -301,6 +313,7 @@ std::optional<std::set<std::string>> CleanScanner::runningBundleIDs() {
         if (auto record = table.readProcess(pid); record && !record->comm.empty()) identifiers.insert(record->comm);
         std::string executable = table.readExecutablePath(pid);
         if (!executable.empty()) identifiers.insert(lastPathComponent(executable));
+        if (auto snap = snapName(executable)) identifiers.insert(std::move(*snap));
         auto owner = table.readRealUid(pid);
         if (!owner || *owner != self) continue;
         if (auto bundle = owningAppBundlePath(executable, {}); bundle && bundlesSeen.insert(*bundle).second) {

@@ -93,8 +93,9 @@ public:
     static bool isLocked(CleanTarget target, const CleanScanContext& context);
 
     // The identifiers of what runs for the user: the bundle identifiers of
-    // running app bundles, the desktop ids of running desktop apps and the
-    // base names of the user's running programs; nothing when none is found.
+    // running app bundles, the desktop ids of running desktop apps, the
+    // base names of the user's running programs and the names of the snaps
+    // they run from; nothing when none is found.
     static std::optional<std::set<std::string>> runningBundleIDs();
 
 private:

@@ -64,6 +64,29 @@ const MonthYearStyle& monthYearStyle() {
     return style;
 }
 
+std::string fullMonthYear(Date date) {
+    // One formatter per thread, made again only when the locale changed.
+    struct Cached {
+        std::string locale;
+        std::unique_ptr<icu::DateFormat> format;
+    };
+    thread_local Cached cached;
+    const icu::Locale& locale = icu::Locale::getDefault();
+    if (!cached.format || cached.locale != locale.getName()) {
+        UErrorCode status = U_ZERO_ERROR;
+        cached.format.reset(icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString(u"yMMMM"), locale, status));
+        if (U_FAILURE(status)) cached.format.reset();
+        cached.locale = locale.getName();
+    }
+    if (!cached.format) return {};
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    icu::UnicodeString text;
+    cached.format->format(static_cast<UDate>(millis), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
 std::optional<std::string> extensionBadge(std::string_view path) {
     std::string extension = pathExtension(path);
     if (extension.empty()) return std::nullopt;

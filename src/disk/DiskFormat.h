@@ -35,6 +35,10 @@ private:
 };
 const MonthYearStyle& monthYearStyle();
 
+// The full month name and the year in the user's current locale ("March
+// 2024" in English), for sentences about a file. Safe from any thread.
+std::string fullMonthYear(Date date);
+
 // The path's extension upper-cased ("PDF"), or nothing without one.
 std::optional<std::string> extensionBadge(std::string_view path);
 

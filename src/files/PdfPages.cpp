@@ -9,14 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <memory>
 #include <mutex>
 
 namespace vantry {
-
-namespace {
 
 void quietPoppler() {
     static std::once_flag once;
@@ -27,24 +24,6 @@ void quietPoppler() {
     });
 }
 
-// The whole file read into memory through the quiet descriptor. A mapping
-// would fault (SIGBUS) if the file were cut short while the reader walks it.
-std::optional<poppler::byte_array> contentsOf(int fd, std::size_t length) {
-    poppler::byte_array data(length);
-    std::size_t got = 0;
-    while (got < length) {
-        ssize_t read = ::pread(fd, data.data() + got, length - got, static_cast<off_t>(got));
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) break;
-        got += static_cast<std::size_t>(read);
-    }
-    if (got == 0) return std::nullopt;
-    data.resize(got);
-    return data;
-}
-
-}  // namespace
-
 std::optional<int> pdfPageCount(const std::string& path) {
     QuietFile file(path);
     if (!file.isOpen()) return std::nullopt;
@@ -52,7 +31,8 @@ std::optional<int> pdfPageCount(const std::string& path) {
     if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 1 || info.st_size > INT_MAX) {
         return std::nullopt;
     }
-    auto data = contentsOf(file.fd(), static_cast<std::size_t>(info.st_size));
+    // Read into memory: a mapping would fault if the file were cut short meanwhile.
+    auto data = file.readPrefix(static_cast<std::size_t>(info.st_size));
     if (!data) return std::nullopt;
     quietPoppler();
     std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&*data));

@@ -10,4 +10,8 @@ namespace vantry {
 // its access time.
 std::optional<int> pdfPageCount(const std::string& path);
 
+// Sends the PDF library's complaints about damaged files to the debug log
+// instead of standard error; the library has one handler per process.
+void quietPoppler();
+
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #include "helper/EnergyReading.h"
 
+#include "platform/Text.h"
 #include "processes/CommandRunner.h"
 
 #include <algorithm>
@@ -13,18 +14,6 @@ namespace {
 
 constexpr const char* kPmset = "/usr/bin/pmset";
 constexpr double kToolSeconds = 20;
-
-std::vector<std::string_view> nonEmptyLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        auto line = text.substr(0, end);
-        if (!line.empty()) lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 bool containsIgnoringCase(std::string_view text, std::string_view needle) {
     auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) {
@@ -71,7 +60,7 @@ std::vector<EnergyMode> parseEnergyModes(std::string_view capabilities) {
 }
 
 std::optional<PowerSupply> parseActiveSupply(std::string_view capabilities) {
-    for (auto line : nonEmptyLines(capabilities)) {
+    for (auto line : splitNonEmpty(capabilities, '\n')) {
         if (!containsIgnoringCase(line, "capabilities for") || !line.ends_with(':')) continue;
         if (containsIgnoringCase(line, "battery power")) return PowerSupply::battery;
         if (containsIgnoringCase(line, "ac power")) return PowerSupply::ac;
@@ -99,7 +88,7 @@ std::optional<long long> settingValue(std::string_view key, std::string_view lin
 PowerProfiles parsePowerProfiles(std::string_view custom) {
     enum class Section { none, battery, ac } section = Section::none;
     PowerProfiles profiles;
-    for (auto line : nonEmptyLines(custom)) {
+    for (auto line : splitNonEmpty(custom, '\n')) {
         if (line.front() == ' ' || line.front() == '\t') {
             if (section == Section::none) continue;
             if (auto number = settingValue("powermode", line)) {

@@ -2,12 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
 // A newer version of an installed app and how to get it.
 struct AppUpdate {
-    std::string id;
+    std::string id;  // unique per source and app; what the ignore list keeps
     std::string name;
     std::string current;
     std::string latest;
@@ -15,9 +16,13 @@ struct AppUpdate {
     // Applied by running `upgrade`; otherwise `openPath` is opened and the
     // app's own updater finishes the job.
     bool inPlace = false;
-    std::string upgrade;
+    // The program (an absolute path) and its arguments, never a shell line;
+    // empty when there is none.
+    std::vector<std::string> upgrade;
     // A URL when it contains "://", else a file path.
     std::optional<std::string> openPath;
+
+    friend bool operator==(const AppUpdate&, const AppUpdate&) = default;
 };
 
 }  // namespace vantry

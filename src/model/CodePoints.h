@@ -24,6 +24,15 @@ void forEachCodePoint(std::string_view text, Visit&& visit) {
     }
 }
 
+// True when the text is well-formed UTF-8 throughout.
+inline bool isWellFormedUtf8(std::string_view text) {
+    bool wellFormed = true;
+    forEachCodePoint(text, [&](int32_t codePoint, std::size_t, std::size_t) {
+        if (codePoint < 0) wellFormed = false;
+    });
+    return wellFormed;
+}
+
 // The number of characters (code points) of UTF-8 text: the bytes that do
 // not continue a sequence.
 inline std::size_t characterCount(std::string_view text) {

@@ -27,8 +27,12 @@ public:
     virtual void release(Handle service) = 0;
 };
 
-// The registry of this system. Linux has no accelerator registry with such
-// statistics: it finds no service.
+// The registry of this system. On Linux every DRM card whose driver publishes
+// the kernel's busy figure (<root>/sys/class/drm/cardN/device/gpu_busy_percent,
+// amdgpu and a few others) is one service, answering that figure as
+// "Device Utilization %"; a card without it (i915, nvidia) is no service.
+// `root` is "" on the machine, a recorded tree in tests.
 std::shared_ptr<AcceleratorRegistry> systemAcceleratorRegistry();
+std::shared_ptr<AcceleratorRegistry> drmAcceleratorRegistry(std::string root);
 
 }  // namespace vantry

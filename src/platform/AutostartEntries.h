@@ -22,6 +22,10 @@ namespace AutostartEntries {
 // The autostart folders in precedence order: the user's first.
 std::vector<std::string> folders(const DesktopApplications::Folders& folders);
 
+// Whether an entry starts at login: neither Hidden=true nor
+// X-GNOME-Autostart-enabled=false.
+bool startsAtLogin(const DesktopEntry& entry);
+
 // One item per entry file (its `id` and `path` the deciding file, `name`
 // the localised Name=, else the file name without ".desktop"), in folder
 // order and, within a folder, by file name. Unreadable folders and files

@@ -13,6 +13,8 @@ std::string preferencesFolder();
 // The bare XDG folders the two above live in (no creation).
 std::string xdgDataHome();
 std::string xdgConfigHome();
+// $XDG_CACHE_HOME (default ~/.cache), where the desktop keeps its thumbnails.
+std::string xdgCacheHome();
 
 // Makes the folder and its missing parents (mode 0700 for what it creates).
 bool makeFolders(const std::string& path);

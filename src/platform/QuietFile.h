@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -29,6 +31,11 @@ public:
     int error() const { return error_; }
     // Gives the descriptor to the caller, who closes it.
     int release();
+
+    // The first `length` bytes, fewer when the file is shorter by now, read
+    // with positioned reads: nothing maps the file, so one cut short while
+    // it is read cannot fault the reader. Nothing when no byte could be read.
+    std::optional<std::vector<char>> readPrefix(std::size_t length) const;
 
 private:
     void open(int folder, const char* name, bool followLinks, bool directory);

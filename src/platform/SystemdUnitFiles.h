@@ -24,6 +24,10 @@ namespace SystemdUnitFiles {
 // folder (aliases). An unreadable folder gives nothing.
 std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind);
 
+// Whether a unit file is the system's own: it lies, or resolves, under
+// /usr/lib or /lib (reached through the system root).
+bool isShippedBySystem(const std::string& path);
+
 // Whether a state printed by `systemctl is-enabled` means the unit starts:
 // "enabled", "enabled-runtime", "static", "alias", "indirect", "generated"
 // and "transient" do (systemctl exits 0 for them); every other word does not.

@@ -21,6 +21,20 @@ inline std::string trimmed(std::string_view text, std::string_view characters = 
     return std::string(trimmedView(text, characters));
 }
 
+// The non-empty stretches of the text between separators, as views into it
+// ("a\n\nb" at '\n' gives "a", "b").
+inline std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator) {
+    std::vector<std::string_view> found;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) found.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return found;
+}
+
 // The parts one after another with the separator between each two of them.
 inline std::string joinedWith(const std::vector<std::string>& parts, std::string_view separator) {
     std::string text;

@@ -4,10 +4,14 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
+
+struct TrackedProcess;
 
 // Why a process is (or is not) taken for an AI coding agent.
 struct AgentEvidence {
@@ -20,6 +24,23 @@ struct AgentEvidence {
 
     // The shared "nothing found" value.
     static const AgentEvidence& none();
+
+    // Judges one process of a scan from its spawner, signer, executable,
+    // arguments and the names of its provider key variables; reads nothing else.
+    static AgentEvidence classify(const TrackedProcess& process);
+
+    // The first install place of an agent ("/.claude/"...) in the executable
+    // path and arguments, ignoring case.
+    static std::optional<std::string> installMarker(const TrackedProcess& process);
+    // Whether the arguments speak the model context protocol, ignoring case.
+    static bool mentionsMCP(std::string_view arguments);
+
+    // The AI provider key variables ("OPENAI_API_KEY"...): the names the
+    // process scanner keeps, never their values.
+    static const std::set<std::string, std::less<>>& providerKeyNames();
+    // Interpreters and package runners; a key variable alone does not make
+    // one of these an agent.
+    static const std::set<std::string, std::less<>>& runtimeNames();
 
     friend bool operator==(const AgentEvidence&, const AgentEvidence&) = default;
 };

@@ -169,13 +169,20 @@ std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const 
 }
 
 bool isAdoptedOrphan(const TrackedProcess& process, const std::vector<TrackedProcess>& processes, uid_t user) {
+    return isAdoptedOrphan(process, processes, user, ProcessTable::system());
+}
+
+bool isAdoptedOrphan(const TrackedProcess& process, const std::vector<TrackedProcess>& processes, uid_t user,
+                     const ProcessTable& table) {
     // What the app itself started again is detached on purpose, not left behind.
     if (wasRelaunched(process.token())) return false;
     if (process.ppid == 1) return true;
     for (const auto& candidate : processes) {
         if (candidate.pid != process.ppid) continue;
-        // The user's service manager adopts orphans of the session.
-        return candidate.comm == "systemd" && candidate.uid == user;
+        // The user's service manager, a child subreaper, adopts the orphans
+        // of the session; the services it runs are its own children.
+        if (candidate.comm != "systemd" || candidate.uid != user) return false;
+        return !table.readControlGroup(process.pid).ends_with(".service");
     }
     return false;
 }

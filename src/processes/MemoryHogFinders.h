@@ -60,8 +60,15 @@ bool isScriptRuntime(const std::string& lowerName);
 std::string shortCommand(const std::string& args);
 
 // Whether a process was adopted after its parent ended: its parent is init
-// (pid 1) or the user's own service manager (systemd --user of the same user).
-// A program this app relaunched has such a parent by design and is not one.
+// (pid 1) or a child subreaper that did not start it. Linux publishes the
+// subreaper flag of no other process; the one that adopts a session's
+// orphans is the user's own service manager (systemd --user of the same
+// user), and what that manager starts itself runs in a service unit of its
+// own (control group "….service"), so a child of it in a service unit is its
+// own, not adopted. A program this app relaunched has such a parent by
+// design and is not one either. Control groups are read from `table`.
 bool isAdoptedOrphan(const TrackedProcess& process, const std::vector<TrackedProcess>& processes, uid_t user);
+bool isAdoptedOrphan(const TrackedProcess& process, const std::vector<TrackedProcess>& processes, uid_t user,
+                     const ProcessTable& table);
 
 }  // namespace vantry

@@ -1,5 +1,7 @@
 #include "system/AccessoryPowerSources.h"
 
+#include "system/DevicesLog.h"
+
 #include <fmt/format.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -56,7 +58,7 @@ std::vector<AccessoryPowerSources::Charge> AccessoryPowerSources::read(std::stri
 std::vector<AccessoryPowerSources::Charge> AccessoryPowerSources::fromDescriptions(
     const std::optional<std::vector<PowerDictionary>>& descriptions) {
     if (!descriptions) {
-        Log("battery").notice("IOPSCopyPowerSourcesByType unavailable; accessory battery will not be read");
+        devicesLog().notice("IOPSCopyPowerSourcesByType unavailable; accessory battery will not be read");
         return {};
     }
     std::vector<Charge> charges;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Dates.h"
+#include "model/RawEnum.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,5 +46,15 @@ std::string osVersionText(std::string_view root = {});
 
 // The one-minute load average; nothing unless all three averages read.
 std::optional<double> loadAverageOneMinute(std::string_view root = {});
+
+// The app's two global keyboard shortcuts by their names in the shortcut
+// registrar: opening the main window and toggling Keep-Awake. Neither comes
+// with a key combination; the user records one in Settings.
+enum class GlobalShortcut { openVantry, toggleAwake };
+
+template <>
+struct RawNames<GlobalShortcut> {
+    static constexpr std::array names{"openVantry", "toggleAwake"};
+};
 
 }  // namespace vantry

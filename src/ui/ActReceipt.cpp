@@ -2,13 +2,37 @@
 
 #include "ui/ValueFormatting.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vantry {
 
 namespace {
 
 constexpr const char* kArrow = " \u2192 ";
+
+// Shown values differ by exact tenths or wholes; this absorbs the binary
+// error of their difference (4.1 - 4.0 is 0.0999999...).
+constexpr double kSlack = 1e-9;
+
+bool allFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
+}
+
+// The reading as its line writes it, rounded the way the formatter rounds
+// (half to even on the shortest decimal form), so a threshold is judged on
+// what the user reads: 4.04 -> 4.13 GB reads "4.0 GB -> 4.1 GB" and counts.
+double asShown(double value, int fractionDigits) {
+    std::string text = formatNumber(value, fractionDigits, "en");
+    std::erase(text, ',');
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// formatSizeGB: tenths of a gigabyte, whole megabytes below one gigabyte.
+double shownGB(double gigabytes) {
+    return gigabytes >= 1.0 ? asShown(gigabytes, 1) : asShown(gigabytes * 1024.0, 0) / 1024.0;
+}
 
 }  // namespace
 
@@ -23,12 +47,14 @@ std::optional<ActReceipt> ActReceipt::build(std::string act, const std::vector<s
 
 std::optional<ActReceipt::Line> ActReceipt::freeMemoryLine(std::optional<double> beforeGB,
                                                            std::optional<double> afterGB) {
-    if (!beforeGB || !afterGB || *afterGB - *beforeGB < 0.1) return std::nullopt;
+    if (!beforeGB || !afterGB || !allFinite({*beforeGB, *afterGB})) return std::nullopt;
+    if (shownGB(*afterGB) - shownGB(*beforeGB) < 0.1 - kSlack) return std::nullopt;
     return Line{"free-memory", "Free memory", formatSizeGB(*beforeGB) + kArrow + formatSizeGB(*afterGB)};
 }
 
 std::optional<ActReceipt::Line> ActReceipt::swapLine(std::optional<double> beforeGB, std::optional<double> afterGB) {
-    if (!beforeGB || !afterGB || *beforeGB - *afterGB < 0.1) return std::nullopt;
+    if (!beforeGB || !afterGB || !allFinite({*beforeGB, *afterGB})) return std::nullopt;
+    if (shownGB(*beforeGB) - shownGB(*afterGB) < 0.1 - kSlack) return std::nullopt;
     return Line{"swap", "Memory kept on the disk", formatSizeGB(*beforeGB) + kArrow + formatSizeGB(*afterGB)};
 }
 
@@ -40,14 +66,18 @@ std::optional<ActReceipt::Line> ActReceipt::shortOfMemoryLine(MemoryPressureLeve
 std::optional<ActReceipt::Line> ActReceipt::pageInsLine(const std::string& subject,
                                                         std::optional<double> beforePerSecond,
                                                         std::optional<double> afterPerSecond) {
-    if (!beforePerSecond || !afterPerSecond || *beforePerSecond - *afterPerSecond < 5.0) return std::nullopt;
+    if (!beforePerSecond || !afterPerSecond || !allFinite({*beforePerSecond, *afterPerSecond})) return std::nullopt;
+    // Written as whole numbers, halves away from zero.
+    const double before = std::round(*beforePerSecond);
+    const double after = std::round(*afterPerSecond);
+    if (before - after < 5.0 || std::fabs(before) > 1e15 || std::fabs(after) > 1e15) return std::nullopt;
     return Line{"page-ins", subject + " reading from the disk",
-                std::to_string(std::llround(*beforePerSecond)) + kArrow +
-                    std::to_string(std::llround(*afterPerSecond)) + " a second"};
+                std::to_string(std::llround(before)) + kArrow + std::to_string(std::llround(after)) + " a second"};
 }
 
 std::optional<ActReceipt::Line> ActReceipt::powerLine(std::optional<double> beforeW, std::optional<double> afterW) {
-    if (!beforeW || !afterW || *beforeW - *afterW < 0.3) return std::nullopt;
+    if (!beforeW || !afterW || !allFinite({*beforeW, *afterW})) return std::nullopt;
+    if (asShown(*beforeW, 1) - asShown(*afterW, 1) < 0.3 - kSlack) return std::nullopt;
     return Line{"power", "Power used", formatNumber(*beforeW, 1) + kArrow + formatNumber(*afterW, 1) + " W"};
 }
 

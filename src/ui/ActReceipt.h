@@ -27,8 +27,9 @@ struct ActReceipt {
     // The present lines in the given order; nothing when none is present.
     static std::optional<ActReceipt> build(std::string act, const std::vector<std::optional<Line>>& lines);
 
-    // Each builder gives a line only when its readings are present and the
-    // change reaches its threshold (compared before any rounding).
+    // Each builder gives a line only when its readings are present and finite
+    // and the change, between the values as the line writes them, reaches its
+    // threshold.
     static std::optional<Line> freeMemoryLine(std::optional<double> beforeGB, std::optional<double> afterGB);
     static std::optional<Line> swapLine(std::optional<double> beforeGB, std::optional<double> afterGB);
     static std::optional<Line> shortOfMemoryLine(MemoryPressureLevel before, MemoryPressureLevel after);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace vantry {
 namespace {
@@ -91,6 +92,36 @@ TEST_F(CleanFleetLookTest, FindsTheLinuxBuildupOnceEach) {
                      }));
     EXPECT_EQ(snapshot.lockedTargets, (std::vector<CleanTarget>{systemCaches, systemLogs, gpuShaderCaches}));
     EXPECT_TRUE(snapshot.incompleteTargets.empty());
+}
+
+// A home reached through a link (/home -> /var/home) is the same folder by
+// both of its paths: what lies in it is offered once.
+TEST(CleanFleetLinkedHomeTest, EachFolderIsOfferedOnceByOnePath) {
+    test::TempFolder folder;
+    for (const char* relative : {".cache/thumbnails/normal/a.png", ".cache/uv/wheels/a", ".cache/yarn/v6/a",
+                                 ".cache/huggingface/xet/a", ".cache/fontconfig/cache-1"}) {
+        folder.write(std::string("real/") + relative, std::string(8192, 'x'));
+    }
+    folder.mkdir("real/.cache/huggingface");
+    const std::string home = folder.symlink("home", folder / "real");
+
+    CleanScanContext context;
+    context.homeDirectory = home;
+    context.hasFullDiskAccess = true;
+    context.runningBundleIDs = std::set<std::string>{};
+    context.installedBundleIDs = std::set<std::string>{};
+    context.now = std::chrono::system_clock::now();
+    CleanScanner scanner([] { return ScanDurationEstimate{}; }, [](const auto&) {});
+    auto snapshot = scanner.scan(CleanFleet::standard(), context, [](const CleanScanProgress&) {});
+
+    std::map<std::string, std::vector<std::string>> byRealPath;
+    for (const auto& finding : snapshot.findings) {
+        byRealPath[std::filesystem::canonical(finding.path).string()].push_back(finding.path);
+    }
+    for (const char* relative : {".cache/thumbnails", ".cache/uv", ".cache/yarn", ".cache/huggingface/xet"}) {
+        const auto& paths = byRealPath[folder / (std::string("real/") + relative)];
+        EXPECT_EQ(paths.size(), 1u) << relative;
+    }
 }
 
 }  // namespace

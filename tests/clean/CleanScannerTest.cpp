@@ -1,5 +1,6 @@
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
+#include "clean/ContainerCachesDetector.h"
 #include "disk/ScanBeacon.h"
 #include "platform/Log.h"
 #include "support/SleepingChild.h"
@@ -356,6 +357,31 @@ TEST(CleanScannerRunningTest, RunningAppBundlesAndProgramsByName) {
     EXPECT_TRUE(running->contains("com.example.Foo"));
     EXPECT_TRUE(running->contains("vantry-sleeper"));
     EXPECT_TRUE(running->contains("Foo"));
+}
+
+// A snap's programs rarely bear its name (the chromium snap runs "chrome"),
+// so the snap a program runs from counts as running too.
+TEST(CleanScannerRunningTest, ASnapRunsUnderItsOwnName) {
+    test::TempFolder root;
+    root.mkdir("snap/chromium/2890/usr/lib/chromium-browser");
+    std::filesystem::copy_file("/bin/sleep", root / "snap/chromium/2890/usr/lib/chromium-browser/chrome");
+    test::ScopedSystemRoot system(root.path());
+    test::SleepingChild browser(root / "snap/chromium/2890/usr/lib/chromium-browser/chrome");
+    auto running = CleanScanner::runningBundleIDs();
+    ASSERT_TRUE(running.has_value());
+    EXPECT_TRUE(running->contains("chrome"));
+    EXPECT_TRUE(running->contains("chromium"));
+
+    // So the live cache of the running snap is not offered.
+    test::TempFolder home;
+    home.write("snap/chromium/common/.cache/chromium/Default/Cache/data_0", std::string(8192, 'x'));
+    CleanScanContext context;
+    context.homeDirectory = home.path();
+    context.runningBundleIDs = running;
+    context.now = std::chrono::system_clock::now();
+    auto found = ContainerCachesDetector(containerCaches).detect(context, {});
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(found->empty());
 }
 
 TEST(CleanKeptFindingsTest, ResolvesInFleetOrderAndLeavesPurgeableSpaceOutOfTheHeadline) {

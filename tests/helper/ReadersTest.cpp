@@ -3,11 +3,13 @@
 #include "helper/LaunchctlJobs.h"
 #include "helper/LocalSnapshots.h"
 #include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <unordered_set>
 
@@ -236,7 +238,40 @@ TEST(GPUSensorTest, OneAnsweringAcceleratorIsKeptSeveralAreSearchedEachTime) {
     registry->lookupFails = true;
     registry->services[9] = std::nullopt;
     EXPECT_EQ(sensor.utilization(), std::nullopt);
-    EXPECT_EQ(GPUSensor(systemAcceleratorRegistry()).utilization(), std::nullopt);  // Linux: absent
+}
+
+TEST(GPUSensorTest, DrmCardsThatPublishTheirBusyFigureAreTheAccelerators) {
+    test::TempFolder root;
+    // card0 (i915-like) publishes nothing, card1 and card10 do, card2 writes
+    // junk; connectors and render nodes are no cards.
+    root.write("sys/class/drm/card0/device/vendor", "0x8086\n");
+    root.write("sys/class/drm/card1/device/gpu_busy_percent", "37\n");
+    root.write("sys/class/drm/card2/device/gpu_busy_percent", "busy\n");
+    root.write("sys/class/drm/card10/device/gpu_busy_percent", "140\n");
+    root.write("sys/class/drm/card1-DP-1/device/gpu_busy_percent", "99\n");
+    root.write("sys/class/drm/renderD128/device/gpu_busy_percent", "99\n");
+    auto registry = drmAcceleratorRegistry(root.path());
+    EXPECT_THAT(registry->matching(), ::testing::Optional(ElementsAre(2u, 11u)));
+
+    GPUSensor sensor(registry);
+    EXPECT_EQ(sensor.utilization(), 100.0);  // the busier of the two, clamped
+    EXPECT_EQ(sensor.cached(), 0u);
+
+    // One card left: it is kept and read again while it answers.
+    std::filesystem::remove_all(root / "sys/class/drm/card10");
+    EXPECT_EQ(sensor.utilization(), 37.0);
+    EXPECT_EQ(sensor.cached(), 2u);
+    root.write("sys/class/drm/card1/device/gpu_busy_percent", "5\n");
+    EXPECT_EQ(sensor.utilization(), 5.0);
+
+    // The driver stops publishing: nothing answers, nothing is kept.
+    std::filesystem::remove(root / "sys/class/drm/card1/device/gpu_busy_percent");
+    EXPECT_EQ(sensor.utilization(), std::nullopt);
+    EXPECT_EQ(sensor.cached(), 0u);
+
+    // No DRM class at all (a container, a server without graphics).
+    EXPECT_EQ(drmAcceleratorRegistry(root / "nowhere")->matching(), std::nullopt);
+    EXPECT_EQ(GPUSensor(drmAcceleratorRegistry(root / "nowhere")).utilization(), std::nullopt);
 }
 
 TEST(GPUSensorTest, CoreCountFromTheSystemProfiler) {

@@ -257,6 +257,31 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     EXPECT_EQ(published.count(), 2);
 }
 
+TEST_F(CoordinatorFixture, EachScanIsJudgedAgainstThePreviousRound) {
+    auto busy = proc(10, "render", SpawnerKind::user, {}, {812});
+    busy.cpuPct = 90;
+    auto agent = proc(11, "claude", SpawnerKind::user, {}, {812});
+    agent.executablePath = "/home/ada/.claude/local/claude";
+    agent.cpuPct = 5;
+    scanner->tables = {{busy, agent}};
+    popover = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    auto scanOnce = [&] {
+        coordinator->scanProcesses(QualityOfService::userInitiated);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    // Nothing to compare with: busy without a project is an anomaly, in both phases.
+    scanOnce();
+    ASSERT_TRUE(process.snapshot());
+    EXPECT_EQ(process.snapshot()->process(10)->verdict, Verdict::anomaly);
+    EXPECT_TRUE(process.snapshot()->signersResolved);
+    EXPECT_EQ(process.snapshot()->process(11)->agent.reasons, std::vector<std::string>{"installed under /.claude/"});
+    // As busy as the round before: no longer climbing.
+    scanOnce();
+    EXPECT_EQ(process.snapshot()->process(10)->verdict, Verdict::active);
+}
+
 TEST_F(CoordinatorFixture, AnEmptyTableNeverPrunesThePauseRegistryOrTheOrphans) {
     popover = true;
     process.setSuspendedPids({10});

@@ -463,6 +463,12 @@ TEST(AccessoryPowerSourcesTest, AnUnlistableMachineGivesNothingAndSaysSoEveryTim
     EXPECT_TRUE(AccessoryPowerSources::read("/no/such/root").empty());
     EXPECT_TRUE(AccessoryPowerSources::read("/no/such/root").empty());
     EXPECT_EQ(test::logLinesContaining("IOPSCopyPowerSourcesByType unavailable; accessory battery will not be read"), 2);
+    // On the devices channel.
+    for (const auto& record : Log::recent()) {
+        if (record.message.find("IOPSCopyPowerSourcesByType") == std::string::npos) continue;
+        EXPECT_EQ(record.subsystem, "com.dunmarrow.vantry");
+        EXPECT_EQ(record.category, "devices");
+    }
 }
 
 TEST(AccessoryPowerSourcesTest, RecordedLaptopAccessoriesAndTheirBluetoothBatteries) {

@@ -2,6 +2,8 @@
 
 #include <unicode/locid.h>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -52,6 +54,23 @@ TEST_F(ActReceiptTest, LinesAppearOnlyWhenTheChangeIsWorthTelling) {
         {"runway of 1", ActReceipt::runwayLine(1), Line{"runway", "Battery lasts", "1 min longer"}},
         {"runway of 0", ActReceipt::runwayLine(0), std::nullopt},
         {"runway unread", ActReceipt::runwayLine(std::nullopt), std::nullopt},
+        // Judged on the values as written, not on the raw difference.
+        {"free memory by a shown tenth", ActReceipt::freeMemoryLine(4.0, 4.1),
+         Line{"free-memory", "Free memory", "4.0 GB → 4.1 GB"}},
+        {"free memory rounding up to a tenth", ActReceipt::freeMemoryLine(4.04, 4.13),
+         Line{"free-memory", "Free memory", "4.0 GB → 4.1 GB"}},
+        {"free memory reading the same", ActReceipt::freeMemoryLine(4.06, 4.14), std::nullopt},
+        {"free memory from megabytes", ActReceipt::freeMemoryLine(0.9, 1.0), std::nullopt},
+        {"swap by a shown tenth", ActReceipt::swapLine(2.3, 2.2),
+         Line{"swap", "Memory kept on the disk", "2.3 GB → 2.2 GB"}},
+        {"power by shown tenths", ActReceipt::powerLine(8.6, 8.3), Line{"power", "Power used", "8.6 → 8.3 W"}},
+        {"page-ins by shown wholes", ActReceipt::pageInsLine("Mail", 12.5, 7.4),
+         Line{"page-ins", "Mail reading from the disk", "13 → 7 a second"}},
+        // A reading that is not a number is no reading.
+        {"free memory NaN", ActReceipt::freeMemoryLine(std::nan(""), 9.0), std::nullopt},
+        {"swap infinite", ActReceipt::swapLine(INFINITY, 1.0), std::nullopt},
+        {"page-ins infinite", ActReceipt::pageInsLine("Mail", INFINITY, 1.0), std::nullopt},
+        {"power NaN", ActReceipt::powerLine(9.0, std::nan("")), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(c.line, c.expected) << c.what;
 }

@@ -1,5 +1,6 @@
 #include "gallery/KitGallery.h"
 
+#include "gallery/GallerySample.h"
 #include "running/AppAccent.h"
 #include "ui/CardFill.h"
 #include "ui/DesignTokens.h"
@@ -39,27 +40,6 @@ namespace vantry {
 
 namespace {
 
-constexpr int kWidth = 560;
-
-// A small widget that paints itself with a function of the environment.
-class Sample : public QWidget {
-public:
-    using Paint = std::function<void(QPainter&, const QRectF&, const ViewEnvironment&)>;
-    Sample(QSize size, Paint paint, QWidget* parent = nullptr) : QWidget(parent), paint_(std::move(paint)) {
-        setFixedSize(size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_(painter, QRectF(rect()), KitEnvironment::of(this));
-    }
-
-private:
-    Paint paint_;
-};
-
 void paintCaption(QPainter& painter, const QRectF& rect, const QString& caption, const ViewEnvironment& environment,
                   Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignBottom) {
     painter.setFont(kitFont(styleFont(TextStyle::caption)));
@@ -67,21 +47,13 @@ void paintCaption(QPainter& painter, const QRectF& rect, const QString& caption,
     painter.drawText(rect, alignment | Qt::TextWrapAnywhere, caption);
 }
 
-QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12) {
-    auto* holder = new QWidget;
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(spacing);
-    for (QWidget* widget : widgets) line->addWidget(widget, 0, Qt::AlignVCenter);
-    line->addStretch();
-    return holder;
-}
-
 }  // namespace
 
 QStringList KitGallery::sectionTitles() {
     return {"Palette", "Type",   "Symbols", "Cards",       "Tiles",  "Pills",
-            "Buttons", "Motion", "Shadows", "Faded edges", "Accents"};
+            "Buttons", "Motion", "Shadows", "Faded edges", "Accents",
+            "Artwork", "Thumbnails", "Inked text", "Genie flight", "Brand mark", "Mascot",
+            "Machine and disk", "Page chrome", "Panes", "Meters", "Sparkline", "Profile"};
 }
 
 KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -99,19 +71,32 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayo
     addShadows();
     addFadedEdges();
     addAccents();
+    addArtwork();
+    addBrandMark();
+    addMascot();
+    addMachine();
+    addPageChrome();
+    addPanes();
+    addMeters();
+    addSparkline();
+    addProfile();
     column_->addStretch();
 }
 
 QVBoxLayout* KitGallery::section(const QString& title) {
+    return addSection(column_, title);
+}
+
+QVBoxLayout* KitGallery::addSection(QVBoxLayout* column, const QString& title) {
     auto* heading = new QLabel(title);
     heading->setObjectName(title);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(kitFont(tokens::sectionTitle));
     heading->setContentsMargins(0, 14, 0, 2);
-    column_->addWidget(heading);
+    column->addWidget(heading);
     auto* body = new QVBoxLayout;
     body->setSpacing(10);
-    column_->addLayout(body);
+    column->addLayout(body);
     return body;
 }
 

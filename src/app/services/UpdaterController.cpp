@@ -3,21 +3,16 @@
 #include "apps/services/UpdateFeed.h"
 #include "platform/MachineArchitecture.h"
 #include "platform/MainBundle.h"
+#include "platform/OperatingSystemVersion.h"
 
 namespace vantry {
-
-namespace {
-
-// Linux decision: the macOS major version a Linux system reports is 0.
-constexpr int kOperatingSystemMajor = 0;
-
-}  // namespace
 
 UpdaterController::UpdaterController(std::unique_ptr<SoftwareUpdateFramework> framework, QUrl feedBase,
                                      QObject* parent)
     : QObject(parent), framework_(std::move(framework)), feedBase_(std::move(feedBase)) {
     framework_->start([this] { return feedAddress(); });
-    framework_->setUserAgent(updateUserAgent(shortVersion(), kOperatingSystemMajor, hasArm64Processor()));
+    framework_->setUserAgent(updateUserAgent(shortVersion(), static_cast<int>(operatingSystemVersion()[0]),
+                                                 hasArm64Processor()));
 }
 
 UpdaterController::~UpdaterController() = default;

@@ -6,12 +6,67 @@ namespace vantry {
 
 AppsState::AppsState(QObject* parent) : QObject(parent) {}
 
-void AppsState::setIgnoredUpdates(std::set<std::string> ignored) {
-    if (assignIfChanged(ignoredUpdates_, std::move(ignored))) emit ignoredUpdatesChanged();
+void AppsState::setUpdates(std::vector<AppUpdate> updates) {
+    updates_ = std::move(updates);
+    emit updatesChanged();
+}
+
+void AppsState::removeUpdates(std::string id) {
+    std::erase_if(updates_, [&](const AppUpdate& update) { return update.id == id; });
+    emit updatesChanged();
 }
 
 void AppsState::setUpdatesChecking(bool checking) {
     if (assignIfChanged(updatesChecking_, checking)) emit updatesCheckingChanged();
+}
+
+void AppsState::setUpdatesChecked(bool checked) {
+    if (assignIfChanged(updatesChecked_, checked)) emit updatesCheckingChanged();
+}
+
+void AppsState::setBusy(std::map<std::string, std::string> busy) {
+    if (assignIfChanged(busy_, std::move(busy))) emit busyChanged();
+}
+
+void AppsState::setBusy(const std::string& id, std::string word) {
+    busy_[id] = std::move(word);
+    emit busyChanged();
+}
+
+void AppsState::clearBusy(const std::string& id) {
+    busy_.erase(id);
+    emit busyChanged();
+}
+
+void AppsState::setIgnoredUpdates(std::set<std::string> ignored) {
+    if (assignIfChanged(ignoredUpdates_, std::move(ignored))) emit ignoredUpdatesChanged();
+}
+
+void AppsState::setStartupItems(std::vector<BTMItem> items) {
+    startupItems_ = std::move(items);
+    emit startupItemsChanged();
+}
+
+void AppsState::setStartupScanning(bool scanning) {
+    if (assignIfChanged(startupScanning_, scanning)) emit startupReadingChanged();
+}
+
+void AppsState::setStartupScanned(bool scanned) {
+    if (assignIfChanged(startupScanned_, scanned)) emit startupReadingChanged();
+}
+
+void AppsState::setStartupReadable(bool readable) {
+    if (assignIfChanged(startupReadable_, readable)) emit startupReadingChanged();
+}
+
+void AppsState::setBackgroundServices(std::vector<StartupItem> services) {
+    backgroundServices_ = std::move(services);
+    emit backgroundServicesChanged();
+}
+
+void AppsState::setLoginItems(std::vector<LoginItem> items) {
+    loginItems_ = std::move(items);
+    emit loginItemsChanged();
 }
 
 }  // namespace vantry

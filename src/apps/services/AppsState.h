@@ -1,37 +1,96 @@
 #pragma once
 
+// moc cannot read the concepts some model headers use; it needs none of them.
+#ifndef Q_MOC_RUN
+#include "model/AppUpdate.h"
+#include "model/BTMItem.h"
+#include "model/LoginItem.h"
+#include "model/StartupItem.h"
+#endif
+
 #include <QObject>
 
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
-// Installed apps and their updates as the apps pages read them. Main thread
-// only; observed fields notify only on a change.
+// Installed apps, their updates and what starts at login, as the apps pages
+// read them. Main thread only. Flags, `busy` and `ignoredUpdates` notify
+// only on a change; a list notifies on every write; changing one `busy`
+// entry always notifies.
 class AppsState : public QObject {
     Q_OBJECT
 public:
     explicit AppsState(QObject* parent = nullptr);
 
-    // Updates the user chose to ignore (stored as "vantry.ignoredUpdates.v1").
-    const std::set<std::string>& ignoredUpdates() const { return ignoredUpdates_; }
-    void setIgnoredUpdates(std::set<std::string> ignored);
+    // Available app updates.
+    const std::vector<AppUpdate>& updates() const { return updates_; }
+    void setUpdates(std::vector<AppUpdate> updates);
+    // Drops every entry with this id, the others keeping their order.
+    void removeUpdates(std::string id);
 
-    // True while a check for app updates runs.
+    // True while a check for app updates runs; true once one has completed.
     bool updatesChecking() const { return updatesChecking_; }
     void setUpdatesChecking(bool checking);
+    bool updatesChecked() const { return updatesChecked_; }
+    void setUpdatesChecked(bool checked);
 
     // Plain: the automatic update check of this run has been started.
     bool updatesAutoChecked = false;
 
+    // Per app or update id, the word for the work running on it ("Updating").
+    const std::map<std::string, std::string>& busy() const { return busy_; }
+    void setBusy(std::map<std::string, std::string> busy);
+    void setBusy(const std::string& id, std::string word);
+    void clearBusy(const std::string& id);
+
+    // Updates the user chose to ignore (stored as "vantry.ignoredUpdates.v1").
+    const std::set<std::string>& ignoredUpdates() const { return ignoredUpdates_; }
+    void setIgnoredUpdates(std::set<std::string> ignored);
+
+    // What opens at login or runs in the background, and the reading of it.
+    const std::vector<BTMItem>& startupItems() const { return startupItems_; }
+    void setStartupItems(std::vector<BTMItem> items);
+    bool startupScanning() const { return startupScanning_; }
+    void setStartupScanning(bool scanning);
+    bool startupScanned() const { return startupScanned_; }
+    void setStartupScanned(bool scanned);
+    // The last read of the list gave it.
+    bool startupReadable() const { return startupReadable_; }
+    void setStartupReadable(bool readable);
+
+    // The launch agents and daemons (and systemd units) found on disk.
+    const std::vector<StartupItem>& backgroundServices() const { return backgroundServices_; }
+    void setBackgroundServices(std::vector<StartupItem> services);
+    // The login items as last read.
+    const std::vector<LoginItem>& loginItems() const { return loginItems_; }
+    void setLoginItems(std::vector<LoginItem> items);
+
 signals:
-    void ignoredUpdatesChanged();
+    void updatesChanged();
     void updatesCheckingChanged();
+    void busyChanged();
+    void ignoredUpdatesChanged();
+    void startupItemsChanged();
+    void startupReadingChanged();
+    void backgroundServicesChanged();
+    void loginItemsChanged();
 
 private:
-    std::set<std::string> ignoredUpdates_;
+    std::vector<AppUpdate> updates_;
     bool updatesChecking_ = false;
+    bool updatesChecked_ = false;
+    std::map<std::string, std::string> busy_;
+    std::set<std::string> ignoredUpdates_;
+    std::vector<BTMItem> startupItems_;
+    bool startupScanning_ = false;
+    bool startupScanned_ = false;
+    bool startupReadable_ = false;
+    std::vector<StartupItem> backgroundServices_;
+    std::vector<LoginItem> loginItems_;
 };
 
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
+#include "processes/ProcessVerdicts.h"
 
 #include "system/PowerLog.h"
 
@@ -153,11 +154,14 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     auto audio = self->parts_.audio;
     std::int32_t ownPid = self->parts_.ownPid;
 
-    auto cheap = offMain(qos, [scanner, audio, cursor, full, ownPid] {
+    // Each phase's processes are judged against the previous round's readings.
+    std::optional<ProcessSnapshot> previous = self->parts_.process->snapshot();
+
+    auto cheap = offMain(qos, [scanner, audio, cursor, full, ownPid, previous] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessScanResult raw = scanner->scan(cursor, false);
-        CheapResult result{raw.snapshot, std::move(raw.cursor), std::nullopt, {}};
+        CheapResult result{applyVerdicts(raw.snapshot, previous), std::move(raw.cursor), std::nullopt, {}};
         if (full) result.rankings = buildRankings(result.raw, ownPid);
         if (audio) result.audio = audio->playingAudio();
         log.debug("scan.cheap {} ms",
@@ -169,10 +173,10 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     self->publishCheap(first);
     if (first.rankings) emit self->scanPublished(false);
 
-    auto enrich = offMain(qos, [scanner, raw = first.raw, ownPid] {
+    auto enrich = offMain(qos, [scanner, raw = first.raw, ownPid, previous = std::move(previous)] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
-        ProcessSnapshot enriched = scanner->enrichSigners(raw);
+        ProcessSnapshot enriched = applyVerdicts(scanner->enrichSigners(raw), previous);
         enriched.signersResolved = true;
         EnrichResult result{enriched, buildRankings(enriched, ownPid)};
         log.debug("scan.enrich {} ms",

@@ -31,6 +31,10 @@ bool belongsToSession(const DesktopEntry& entry) {
 
 }  // namespace
 
+bool startsAtLogin(const DesktopEntry& entry) {
+    return entry.value("Hidden") != "true" && entry.value("X-GNOME-Autostart-enabled") != "false";
+}
+
 std::vector<std::string> folders(const DesktopApplications::Folders& folders) {
     std::vector<std::string> result{folders.configHome + "/autostart"};
     for (const auto& folder : folders.configDirs) result.push_back(folder + "/autostart");
@@ -63,7 +67,7 @@ std::vector<LoginItem> list(const DesktopApplications::Folders& xdg) {
         item.id = entry.path;
         item.name = trimmed(entry.name, " \t");
         if (item.name.empty()) item.name = name.substr(0, name.size() - kSuffix.size());
-        item.enabled = entry.value("Hidden") != "true" && entry.value("X-GNOME-Autostart-enabled") != "false";
+        item.enabled = startsAtLogin(entry);
         item.managedBySystem = sessionEntries.contains(name);
         items.push_back(std::move(item));
     }

@@ -29,6 +29,7 @@ std::string ensured(std::string folder) {
 
 std::string xdgDataHome() { return xdgFolder("XDG_DATA_HOME", "/.local/share"); }
 std::string xdgConfigHome() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string xdgCacheHome() { return xdgFolder("XDG_CACHE_HOME", "/.cache"); }
 
 std::string applicationSupportFolder() { return ensured(xdgDataHome() + "/Vantry"); }
 std::string preferencesFolder() { return ensured(xdgConfigHome() + "/vantry"); }

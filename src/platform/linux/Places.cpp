@@ -1,5 +1,6 @@
 #include "platform/Places.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/MountTable.h"
 #include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
@@ -12,8 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace vantry {
 
@@ -58,7 +59,10 @@ std::string xdgFolder(const std::string& given, const std::string& home, const c
 // absolute path in double quotes, with backslash escapes.
 std::map<std::string, std::string> readUserDirs(const std::string& file, const std::string& home) {
     std::map<std::string, std::string> folders;
-    std::ifstream in(file);
+    // Read without waiting and within a bound: a pipe or device in its place reads as no file.
+    auto text = readWholeFile(file);
+    if (!text) return folders;
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         auto start = line.find_first_not_of(" \t");

@@ -44,4 +44,19 @@ QuietFile& QuietFile::operator=(QuietFile&& other) noexcept {
 
 int QuietFile::release() { return std::exchange(fd_, -1); }
 
+std::optional<std::vector<char>> QuietFile::readPrefix(std::size_t length) const {
+    if (fd_ < 0) return std::nullopt;
+    std::vector<char> data(length);
+    std::size_t got = 0;
+    while (got < length) {
+        ssize_t read = ::pread(fd_, data.data() + got, length - got, static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    if (got == 0) return std::nullopt;
+    data.resize(got);
+    return data;
+}
+
 }  // namespace vantry

@@ -58,6 +58,22 @@ std::string execStartProgram(const std::string& file) {
 
 }  // namespace
 
+bool isShippedBySystem(const std::string& path) {
+    std::vector<std::string> systemFolders;
+    for (const char* shipped : {"/usr/lib", "/lib"}) {
+        std::string through = SystemRoot::resolve(shipped);
+        systemFolders.push_back(through);
+        std::error_code ignored;
+        systemFolders.push_back(fs::weakly_canonical(through, ignored).string());
+    }
+    const std::string lexical = fs::path(path).lexically_normal().string();
+    std::error_code error;
+    const std::string resolved = fs::weakly_canonical(path, error).string();
+    return std::any_of(systemFolders.begin(), systemFolders.end(), [&](const std::string& root) {
+        return isBelow(lexical, root) || (!error && isBelow(resolved, root));
+    });
+}
+
 std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind) {
     std::vector<std::string> names;
     std::error_code error;
@@ -68,13 +84,6 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
     std::sort(names.begin(), names.end());
 
     const std::string folderResolved = fs::weakly_canonical(folder, error).string();
-    std::vector<std::string> systemFolders;
-    for (const char* shipped : {"/usr/lib", "/lib"}) {
-        std::string through = SystemRoot::resolve(shipped);
-        systemFolders.push_back(through);
-        std::error_code ignored;
-        systemFolders.push_back(fs::weakly_canonical(through, ignored).string());
-    }
 
     std::vector<StartupItem> items;
     for (const auto& name : names) {
@@ -92,10 +101,7 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
             fs::path absolute = target.is_absolute() ? target : fs::path(folder) / target;
             std::string resolved = fs::weakly_canonical(absolute, linkError).string();
             if (linkError || resolved == "/dev/null") continue;
-            bool shipped = std::any_of(systemFolders.begin(), systemFolders.end(), [&](const std::string& root) {
-                return isBelow(absolute.lexically_normal().string(), root) || isBelow(resolved, root);
-            });
-            if (shipped) continue;
+            if (isShippedBySystem(absolute.string())) continue;
             if (fs::path(resolved).parent_path().string() == folderResolved &&
                 isUnitName(fs::path(resolved).filename().string())) {
                 continue;

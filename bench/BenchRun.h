@@ -1,0 +1,114 @@
+#pragma once
+
+// Running another program as a process of its own, so its wall time and peak
+// memory are its own, and the figures of several such runs. Shared by the
+// comparison benches.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vantry::bench {
+
+using BenchClock = std::chrono::steady_clock;
+
+struct Run {
+    bool ran = false;  // started and exited 0
+    double seconds = 0;
+    double peakMB = 0;
+    std::string output;
+};
+
+// Runs a program under GNU time: the peak memory a parent sees through wait4
+// would also hold the pages of this large process that the child had before
+// its exec; time's own are few.
+inline Run runProgram(const std::vector<std::string>& givenArguments) {
+    Run run;
+    std::FILE* output = std::tmpfile();
+    std::FILE* peak = std::tmpfile();
+    if (!output || !peak) return run;
+    const std::string peakPath = "/proc/self/fd/" + std::to_string(::fileno(peak));
+    std::vector<std::string> arguments{"/usr/bin/time", "-f", "%M", "-o", peakPath};
+    arguments.insert(arguments.end(), givenArguments.begin(), givenArguments.end());
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    auto start = BenchClock::now();
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::fileno(output), 1);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (child < 0) {
+        std::fclose(output);
+        std::fclose(peak);
+        return run;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.seconds = std::chrono::duration<double>(BenchClock::now() - start).count();
+    run.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::rewind(peak);
+    long peakKB = 0;
+    if (std::fscanf(peak, "%ld", &peakKB) == 1) run.peakMB = static_cast<double>(peakKB) / 1024.0;
+    std::fclose(peak);
+    std::rewind(output);
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, output)) > 0;) run.output.append(buffer, got);
+    std::fclose(output);
+    return run;
+}
+
+struct Figures {
+    bool ran = true;
+    std::vector<double> seconds;
+    std::vector<double> peaks;
+    std::vector<std::string> outputs;
+
+    void add(const Run& run) {
+        ran = ran && run.ran;
+        seconds.push_back(run.seconds);
+        peaks.push_back(run.peakMB);
+        outputs.push_back(run.output);
+    }
+    static double median(std::vector<double> values) {
+        if (values.empty()) return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+    double medianSeconds() const { return median(seconds); }
+    double minSeconds() const { return seconds.empty() ? 0 : *std::min_element(seconds.begin(), seconds.end()); }
+    double medianPeak() const { return median(peaks); }
+    // The median of the first number each run printed (its own timing).
+    double medianInside() const {
+        std::vector<double> inside;
+        for (const auto& text : outputs) inside.push_back(std::atof(text.c_str()));
+        return median(inside);
+    }
+};
+
+inline double ratio(double ours, double theirs) { return theirs > 0 ? ours / theirs : 0; }
+
+inline const char* verdict(double value, double goal) { return value > 0 && value <= goal ? "met" : "MISSED"; }
+
+// A program built next to the bench executable.
+inline std::string siblingProgram(const std::string& name) {
+    char self[4096] = {};
+    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return name;
+    return (std::filesystem::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name).string();
+}
+
+}  // namespace vantry::bench

@@ -1,0 +1,245 @@
+#include "apps/PackageManagerUpdates.h"
+
+#include "apps/CommandPresence.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace vantry::AppUpdateFeeds {
+
+namespace {
+
+constexpr double kListingSeconds = 120;
+constexpr const char* kDash = "—";
+
+const Log& updatesLog() {
+    static const Log log("apps");
+    return log;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isLetter(char c) { return isLower(c) || (c >= 'A' && c <= 'Z'); }
+
+// The lines of a tool's output, empty ones dropped.
+std::vector<std::string_view> lines(std::string_view text) { return splitNonEmpty(text, '\n'); }
+
+// The package a desktop application's owner names, without ":<arch>".
+std::string_view packageName(const std::string& owned) {
+    return std::string_view(owned).substr(0, owned.find(':'));
+}
+
+AppUpdate inPlaceUpdate(std::string id, std::string name, std::string current, std::string latest,
+                        std::string source, std::vector<std::string> upgrade) {
+    AppUpdate update;
+    update.id = std::move(id);
+    update.name = std::move(name);
+    update.current = std::move(current);
+    update.latest = std::move(latest);
+    update.source = std::move(source);
+    update.inPlace = true;
+    update.upgrade = std::move(upgrade);
+    return update;
+}
+
+}  // namespace
+
+bool isAppStoreIdentifier(std::string_view identifier) {
+    return !identifier.empty() && std::all_of(identifier.begin(), identifier.end(), isDigit);
+}
+
+bool isDebianPackageName(std::string_view name) {
+    if (name.size() < 2 || !(isLower(name.front()) || isDigit(name.front()))) return false;
+    return std::all_of(name.begin() + 1, name.end(), [](char c) {
+        return isLower(c) || isDigit(c) || c == '+' || c == '.' || c == '-';
+    });
+}
+
+bool isFlatpakID(std::string_view id) {
+    if (id.empty() || id.size() > 255 || id.front() == '.' || id.back() == '.' || id.find("..") != id.npos) {
+        return false;
+    }
+    const auto elements = splitNonEmpty(id, '.');
+    return elements.size() >= 2 && std::all_of(elements.begin(), elements.end(), [](std::string_view element) {
+               return (isLetter(element.front()) || element.front() == '_') &&
+                      std::all_of(element.begin(), element.end(),
+                                  [](char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '-'; });
+           });
+}
+
+std::vector<AppUpdate> brewCaskUpdates(std::string_view json, const std::string& brew) {
+    std::vector<AppUpdate> updates;
+    auto document = nlohmann::json::parse(json, nullptr, false);
+    if (!document.is_object()) return updates;
+    auto casks = document.find("casks");
+    if (casks == document.end() || !casks->is_array()) return updates;
+    for (const auto& cask : *casks) {
+        if (!cask.is_object()) continue;
+        auto name = cask.find("name");
+        if (name == cask.end() || !name->is_string()) continue;
+        const std::string token = name->get<std::string>();
+        if (token.empty() || token.front() == '-') continue;
+        std::string current = kDash;
+        if (auto installed = cask.find("installed_versions"); installed != cask.end() && installed->is_array() &&
+                                                               !installed->empty() &&
+                                                               std::all_of(installed->begin(), installed->end(),
+                                                                           [](const auto& v) { return v.is_string(); })) {
+            current = installed->front().get<std::string>();
+        }
+        std::string latest = kDash;
+        if (auto version = cask.find("current_version"); version != cask.end() && version->is_string()) {
+            latest = version->get<std::string>();
+        }
+        updates.push_back(inPlaceUpdate("cask:" + token, token, std::move(current), std::move(latest), "Homebrew",
+                                        {brew, "upgrade", "--cask", token}));
+    }
+    return updates;
+}
+
+std::vector<AppUpdate> masUpdates(std::string_view output, const std::string& mas) {
+    std::vector<AppUpdate> updates;
+    for (std::string_view line : lines(output)) {
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string_view::npos) continue;
+        line.remove_prefix(first);
+        const auto space = line.find(' ');
+        if (space == std::string_view::npos) continue;
+        std::string_view identifier = line.substr(0, space);
+        std::string_view remainder = line.substr(space + 1);
+        if (remainder.empty()) continue;
+        if (!isAppStoreIdentifier(identifier)) continue;
+        std::string name = remainder.find('(') != std::string_view::npos
+                               ? trimmed(remainder.substr(0, remainder.find('(')), " \t")
+                               : std::string(remainder);
+        updates.push_back(inPlaceUpdate("mas:" + std::string(identifier), std::move(name), kDash, "latest",
+                                        "App Store", {mas, "upgrade", std::string(identifier)}));
+    }
+    return updates;
+}
+
+std::vector<AptUpgrade> parseAptUpgradable(std::string_view output) {
+    constexpr std::string_view kFrom = "[upgradable from: ";
+    std::vector<AptUpgrade> upgrades;
+    for (std::string_view line : lines(output)) {
+        const auto slash = line.find('/');
+        if (slash == std::string_view::npos) continue;
+        AptUpgrade upgrade;
+        upgrade.package = std::string(line.substr(0, slash));
+        if (!isDebianPackageName(upgrade.package)) continue;
+        const auto fields = splitNonEmpty(line.substr(slash + 1), ' ');
+        if (fields.size() < 3) continue;  // suites, version, architecture
+        upgrade.version = std::string(fields[1]);
+        if (const auto from = line.find(kFrom); from != std::string_view::npos) {
+            std::string_view installed = line.substr(from + kFrom.size());
+            upgrade.from = trimmed(installed.substr(0, installed.find(']')), " \t");
+        }
+        upgrades.push_back(std::move(upgrade));
+    }
+    return upgrades;
+}
+
+std::vector<FlatpakUpgrade> parseFlatpakUpdates(std::string_view output) {
+    std::vector<FlatpakUpgrade> upgrades;
+    for (std::string_view line : lines(output)) {
+        const auto tab = line.find('\t');
+        FlatpakUpgrade upgrade;
+        upgrade.id = trimmed(line.substr(0, tab));
+        if (!isFlatpakID(upgrade.id)) continue;  // a heading, a warning
+        if (tab != std::string_view::npos) upgrade.version = trimmed(line.substr(tab + 1));
+        upgrades.push_back(std::move(upgrade));
+    }
+    return upgrades;
+}
+
+std::vector<AppUpdate> debianUpdates(const std::vector<AptUpgrade>& upgrades, const std::vector<DesktopApp>& apps,
+                                     const LinuxUpdaters& tools) {
+    std::map<std::string_view, const DesktopApp*> byPackage;
+    for (const auto& app : apps) {
+        if (app.owner != AppOwner::dpkg || !app.package) continue;
+        byPackage.emplace(packageName(*app.package), &app);
+    }
+    std::vector<AppUpdate> updates;
+    for (const auto& upgrade : upgrades) {
+        auto found = byPackage.find(upgrade.package);
+        if (found == byPackage.end() || !isDebianPackageName(upgrade.package)) continue;
+        const DesktopApp& app = *found->second;
+        std::string current = !upgrade.from.empty() ? upgrade.from : app.version;
+        updates.push_back(inPlaceUpdate(
+            "dpkg:" + upgrade.package, app.entry.name.empty() ? upgrade.package : app.entry.name, std::move(current),
+            upgrade.version.empty() ? kDash : upgrade.version, "APT",
+            {tools.pkexec, tools.aptGet, "install", "--only-upgrade", "--no-remove", "-y", upgrade.package}));
+        byPackage.erase(found);  // one update per package
+    }
+    return updates;
+}
+
+std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrades, bool userInstallation,
+                                      const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools) {
+    const AppOwner owner = userInstallation ? AppOwner::flatpakUser : AppOwner::flatpakSystem;
+    const std::string installation = userInstallation ? "user" : "system";
+    std::vector<AppUpdate> updates;
+    for (const auto& upgrade : upgrades) {
+        if (!isFlatpakID(upgrade.id)) continue;
+        auto app = std::find_if(apps.begin(), apps.end(), [&](const DesktopApp& candidate) {
+            return candidate.owner == owner && candidate.package == upgrade.id;
+        });
+        std::string name = app != apps.end() && !app->entry.name.empty() ? app->entry.name : upgrade.id;
+        std::string current = app != apps.end() ? app->version : kDash;
+        updates.push_back(inPlaceUpdate("flatpak:" + installation + ":" + upgrade.id, std::move(name),
+                                        std::move(current), upgrade.version.empty() ? kDash : upgrade.version,
+                                        "Flatpak", {tools.flatpak, "update", "-y", "--" + installation, upgrade.id}));
+    }
+    return updates;
+}
+
+PackageManagerScan packageManagerUpdates(CommandRunner& runner,
+                                         const std::function<std::vector<DesktopApp>()>& desktopApps) {
+    PackageManagerScan scan;
+    auto append = [&](std::vector<AppUpdate> updates) {
+        scan.updates.insert(scan.updates.end(), std::make_move_iterator(updates.begin()),
+                            std::make_move_iterator(updates.end()));
+    };
+
+    if (const std::string brew = locateCommand(runner, "brew"); brew.starts_with('/')) {
+        append(brewCaskUpdates(runner(brew, {"outdated", "--cask", "--json=v2"}, kListingSeconds).out, brew));
+    }
+    if (const std::string mas = locateCommand(runner, "mas"); !mas.empty()) {
+        scan.coversAppStore = true;
+        if (mas.starts_with('/')) append(masUpdates(runner(mas, {"outdated"}, kListingSeconds).out, mas));
+    }
+
+    const std::string apt = locateCommand(runner, "apt");
+    LinuxUpdaters tools;
+    tools.flatpak = locateCommand(runner, "flatpak");
+    const bool aptThere = apt.starts_with('/');
+    const bool flatpakThere = tools.flatpak.starts_with('/');
+    if (!aptThere && !flatpakThere) return scan;
+    const std::vector<DesktopApp> apps = desktopApps ? desktopApps() : std::vector<DesktopApp>{};
+
+    if (aptThere) {
+        tools.pkexec = locateSystemCommand(runner, "pkexec");
+        tools.aptGet = locateSystemCommand(runner, "apt-get");
+        if (tools.pkexec.starts_with('/') && tools.aptGet.starts_with('/')) {
+            auto upgradable = parseAptUpgradable(runner(apt, {"list", "--upgradable"}, kListingSeconds).out);
+            append(debianUpdates(upgradable, apps, tools));
+        } else {
+            updatesLog().notice("Debian package updates are not listed: pkexec or apt-get is missing to apply them.");
+        }
+    }
+    if (flatpakThere) {
+        for (bool user : {true, false}) {
+            auto listed = runner(tools.flatpak,
+                                 {"remote-ls", user ? "--user" : "--system", "--updates", "--app",
+                                  "--columns=application,version"},
+                                 kListingSeconds);
+            append(flatpakUpdates(parseFlatpakUpdates(listed.out), user, apps, tools));
+        }
+    }
+    return scan;
+}
+
+}  // namespace vantry::AppUpdateFeeds

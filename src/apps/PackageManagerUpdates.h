@@ -1,0 +1,94 @@
+#pragma once
+
+#include "apps/DesktopAppInventory.h"
+#include "model/AppUpdate.h"
+#include "processes/CommandRunner.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// What the package managers know about newer versions of installed apps.
+struct PackageManagerScan {
+    // Homebrew casks, then App Store apps (mas), then Debian packages of
+    // desktop applications, then flatpak apps (the user's installation, then
+    // the system's), each in its tool's order.
+    std::vector<AppUpdate> updates;
+    // The mas tool is installed: it speaks for the App Store, whatever it listed.
+    bool coversAppStore = false;
+
+    friend bool operator==(const PackageManagerScan&, const PackageManagerScan&) = default;
+};
+
+// Every update made here is applied in place by running its program with
+// its arguments. What a tool prints is data: names and identifiers that do
+// not have their tool's form are refused before a command is built.
+namespace AppUpdateFeeds {
+
+// Digits only.
+bool isAppStoreIdentifier(std::string_view identifier);
+// [a-z0-9][a-z0-9+.-]+
+bool isDebianPackageName(std::string_view name);
+// A flatpak application id: at most 255 characters, at least two elements
+// separated by ".", each element of letters, digits, "_" and "-" that does
+// not begin with a digit or "-".
+bool isFlatpakID(std::string_view id);
+
+// `brew outdated --cask --json=v2`: one update per cask with a non-empty
+// name (and not one that could pass for an option), upgraded by
+// `<brew> upgrade --cask <name>`.
+std::vector<AppUpdate> brewCaskUpdates(std::string_view json, const std::string& brew);
+
+// `mas outdated` lines ("<id> <name> (<versions>)"): one update per line
+// whose first word is an App Store identifier, upgraded by `<mas> upgrade <id>`.
+std::vector<AppUpdate> masUpdates(std::string_view output, const std::string& mas);
+
+// One line of `apt list --upgradable`.
+struct AptUpgrade {
+    std::string package;
+    std::string version;  // the candidate
+    std::string from;     // the installed version, "" when the line does not say
+    friend bool operator==(const AptUpgrade&, const AptUpgrade&) = default;
+};
+std::vector<AptUpgrade> parseAptUpgradable(std::string_view output);
+
+// One line of `flatpak remote-ls --updates --app --columns=application,version`.
+struct FlatpakUpgrade {
+    std::string id;
+    std::string version;  // "" when the remote names none
+    friend bool operator==(const FlatpakUpgrade&, const FlatpakUpgrade&) = default;
+};
+std::vector<FlatpakUpgrade> parseFlatpakUpdates(std::string_view output);
+
+// The programs that apply Debian and flatpak updates: flatpak as found on
+// the search path, pkexec and apt-get (run as root) in the system's folders.
+struct LinuxUpdaters {
+    std::string pkexec;
+    std::string aptGet;
+    std::string flatpak;
+};
+
+// The Debian packages among the upgradable ones that own a desktop
+// application, one update each, named after its first application and
+// upgraded by `pkexec apt-get install --only-upgrade --no-remove -y <package>`.
+std::vector<AppUpdate> debianUpdates(const std::vector<AptUpgrade>& upgrades, const std::vector<DesktopApp>& apps,
+                                     const LinuxUpdaters& tools);
+
+// The flatpak apps of one installation with an update, named after their
+// desktop application when the inventory has one, upgraded by
+// `flatpak update -y --user|--system <id>`.
+std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrades, bool userInstallation,
+                                      const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools);
+
+// Asks every installed tool, one after the other (each presence check 5 s,
+// each listing 120 s). `desktopApps` is read only when apt or flatpak is
+// there. A tool that is missing or fails gives no updates.
+PackageManagerScan packageManagerUpdates(CommandRunner& runner,
+                                         const std::function<std::vector<DesktopApp>()>& desktopApps);
+
+}  // namespace AppUpdateFeeds
+
+}  // namespace vantry

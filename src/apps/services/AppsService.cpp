@@ -1,0 +1,141 @@
+#include "apps/services/AppsService.h"
+
+#include "app/MotionAnimating.h"
+#include "app/services/BackgroundLane.h"
+#include "apps/BTMDumpParser.h"
+#include "apps/DesktopAppInventory.h"
+#include "apps/LaunchItems.h"
+#include "apps/SessionStartupItems.h"
+#include "apps/services/AppFeedSession.h"
+#include "apps/services/AppsState.h"
+#include "helper/services/FanDaemon.h"
+#include "model/AppDefaults.h"
+#include "platform/AutostartEntries.h"
+#include "platform/qt/WorkspaceURL.h"
+#include "shell/services/PowerState.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <unistd.h>
+
+#include <set>
+
+namespace vantry {
+
+AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+    if (!parts_.commands) parts_.commands = systemCommandRunner();
+    if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
+    if (!parts_.places) parts_.places = AppPlaceRoots::current();
+    if (!parts_.desktopFolders) parts_.desktopFolders = DesktopApplications::Folders::current();
+    if (parts_.uid == 0) parts_.uid = ::getuid();
+    if (!parts_.openURL) parts_.openURL = &openWorkspaceURL;
+
+    auto& sources = parts_.updateSources;
+    if (!sources.packageManagers) {
+        sources.packageManagers = [commands = parts_.commands] {
+            return AppUpdateFeeds::packageManagerUpdates(*commands, [commands] {
+                const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+                return DesktopAppInventory::read(applications, *commands, DesktopAppSources::current());
+            });
+        };
+    }
+    if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
+    if (!sources.fetch) {
+        sources.fetch = [](const AppFeedRequest& request) { return AppFeedSession::shared().fetch(request); };
+    }
+}
+
+AppsService::~AppsService() = default;
+
+void AppsService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
+    if (parts_.showToast) parts_.showToast(text, style, std::move(icon));
+}
+
+void AppsService::animate(const std::function<void()>& body) const {
+    if (parts_.motion) {
+        parts_.motion->animate(MotionKind::standard, body);
+    } else {
+        body();
+    }
+}
+
+// MARK: - Reading the startup list
+
+AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
+                                                           const DesktopApplications::Folders& folders,
+                                                           const std::optional<std::string>& dump) {
+    StartupListing listing;
+    listing.services = AppsScanner::listLaunchItems(commands, places);
+    std::set<std::string> known;
+    for (const auto& service : listing.services) known.insert(service.path);
+    listing.items = BTMDumpParser::parse(dump.value_or(""), known);
+    auto session = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
+    listing.items.insert(listing.items.end(), session.begin(), session.end());
+    return listing;
+}
+
+std::function<AppsService::StartupListing(const std::optional<std::string>&)> AppsService::startupReader() const {
+    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders](
+               const std::optional<std::string>& dump) { return parseStartupItems(*commands, places, folders, dump); };
+}
+
+void AppsService::readStartupItems() {
+    if (parts_.apps->startupScanning()) return;
+    parts_.apps->setStartupScanning(true);
+    runReadStartupItems(QPointer(this));
+}
+
+QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
+    if (!self) co_return;
+    FanDaemon* daemon = self->parts_.fanDaemon;
+    const auto timings = self->parts_.timings;
+    bool reachable = false;
+    std::optional<std::string> dump;
+    if (daemon) {
+        auto probing = daemon->probeReachable(self->parts_.power->helperReachable(), timings.probeSeconds);
+        reachable = co_await probing;
+        if (!self) co_return;
+        auto fetching = daemon->fetchBTMDump(reachable, timings.dumpSeconds);
+        dump = co_await fetching;
+        if (!self) co_return;
+    }
+    auto parsing = runOffMain(QualityOfService::utility, [read = self->startupReader(), dump] { return read(dump); });
+    StartupListing listing = co_await parsing;
+    if (!self) co_return;
+    AppsState* apps = self->parts_.apps;
+    apps->setBackgroundServices(std::move(listing.services));
+    apps->setStartupItems(std::move(listing.items));
+    apps->setStartupScanning(false);
+    apps->setStartupScanned(true);
+    apps->setStartupReadable(dump.has_value() || SessionStartupItems::kStandsInForDatabase);
+}
+
+void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this)); }
+
+QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
+    if (!self) co_return;
+    auto pause = QCoro::sleepFor(self->parts_.timings.startupRereadDelay);
+    co_await pause;
+    if (!self) co_return;
+    FanDaemon* daemon = self->parts_.fanDaemon;
+    const auto timings = self->parts_.timings;
+    std::optional<std::string> dump;
+    if (daemon) {
+        auto probing = daemon->probeReachable(self->parts_.power->helperReachable(), timings.probeSeconds);
+        const bool reachable = co_await probing;
+        if (!self) co_return;
+        auto fetching = daemon->fetchBTMDump(reachable, timings.dumpSeconds);
+        dump = co_await fetching;
+        if (!self) co_return;
+    }
+    auto parsing =
+        runOffMain(QualityOfService::userInitiated, [read = self->startupReader(), dump] { return read(dump); });
+    StartupListing listing = co_await parsing;
+    if (!self) co_return;
+    self->parts_.apps->setStartupReadable(dump.has_value() || SessionStartupItems::kStandsInForDatabase);
+    self->animate([&] { self->parts_.apps->setStartupItems(std::move(listing.items)); });
+}
+
+void AppsService::openLoginItemsSettings() { parts_.openURL(QUrl(QString::fromLatin1(kLoginItemsSettings))); }
+
+}  // namespace vantry

@@ -1,0 +1,127 @@
+#include "app/StoredValues.h"
+#include "app/services/BackgroundLane.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "platform/Text.h"
+#include "processes/services/LocalizedText.h"
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kUpdating = "Updating";
+constexpr const char* kUpdatedIcon = "arrow.down.circle";
+
+}  // namespace
+
+ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
+    if (update.upgrade.empty() || !update.upgrade.front().starts_with('/')) {
+        return ShellResult{"", "This update has no command to run.", -1};
+    }
+    return commands(update.upgrade.front(), std::vector<std::string>(update.upgrade.begin() + 1, update.upgrade.end()),
+                    timeoutSeconds);
+}
+
+void AppsService::checkForUpdates() {
+    AppsState* apps = parts_.apps;
+    if (apps->updatesChecking()) return;
+    apps->setUpdatesChecking(true);
+    runCheck(QPointer(this), apps->ignoredUpdates());
+}
+
+QCoro::Task<> AppsService::runCheck(QPointer<AppsService> self, std::set<std::string> ignored) {
+    if (!self) co_return;
+    auto checking = AppUpdateFeeds::check(std::move(ignored), self->parts_.updateSources);
+    std::vector<AppUpdate> updates = co_await checking;
+    if (!self) co_return;
+    self->parts_.apps->setUpdates(std::move(updates));
+    self->parts_.apps->setUpdatesChecking(false);
+    self->parts_.apps->setUpdatesChecked(true);
+}
+
+void AppsService::updateApp(const AppUpdate& update) {
+    if (update.inPlace) {
+        parts_.apps->setBusy(update.id, kUpdating);
+        runUpdate(QPointer(this), update);
+        return;
+    }
+    if (update.openPath && !update.openPath->empty()) {
+        const QString text = QString::fromStdString(*update.openPath);
+        const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text, QUrl::StrictMode) : QUrl::fromLocalFile(text);
+        if (url.isValid() && !url.isEmpty()) parts_.openURL(url);
+    }
+    toast(localizedText("Opened %@ — finish the update in its own updater.", {update.name}), ToastStyle::info);
+}
+
+QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate update) {
+    if (!self) co_return;
+    auto upgrading = runOffMain(QualityOfService::userInitiated,
+                                [commands = self->parts_.commands, update, seconds = self->parts_.timings.upgradeSeconds] {
+                                    return runUpgrade(*commands, update, seconds);
+                                });
+    const ShellResult result = co_await upgrading;
+    if (!self) co_return;
+    AppsState* apps = self->parts_.apps;
+    apps->clearBusy(update.id);
+    if (!result.succeeded()) {
+        self->toast(localizedText("Couldn't update %@", {update.name}), ToastStyle::error);
+        co_return;
+    }
+    apps->removeUpdates(update.id);
+    self->toast(localizedText("Updated %@", {update.name}), ToastStyle::success, kUpdatedIcon);
+}
+
+void AppsService::updateAll() {
+    AppsState* apps = parts_.apps;
+    std::vector<AppUpdate> selected;
+    for (const auto& update : apps->updates()) {
+        if (update.inPlace && !apps->busy().contains(update.id)) selected.push_back(update);
+    }
+    if (selected.empty()) return;
+    auto busy = apps->busy();
+    for (const auto& update : selected) busy[update.id] = kUpdating;
+    apps->setBusy(std::move(busy));
+    runUpdateAll(QPointer(this), std::move(selected));
+}
+
+QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected) {
+    if (!self) co_return;
+    auto commands = self->parts_.commands;
+    const double seconds = self->parts_.timings.upgradeSeconds;
+    std::vector<std::string> failures;
+    for (const auto& update : selected) {
+        auto upgrading = runOffMain(QualityOfService::userInitiated,
+                                    [commands, update, seconds] { return runUpgrade(*commands, update, seconds); });
+        const ShellResult result = co_await upgrading;
+        if (self) {
+            self->parts_.apps->clearBusy(update.id);
+            if (result.succeeded()) self->parts_.apps->removeUpdates(update.id);
+        }
+        if (!result.succeeded()) failures.push_back(update.name);
+    }
+    if (!self) co_return;
+    const std::size_t count = selected.size();
+    const std::size_t failed = failures.size();
+    if (failed == 0) {
+        self->toast(localizedText("Updated %lld apps", {std::to_string(count)}), ToastStyle::success, kUpdatedIcon);
+    } else if (failed == count) {
+        const std::string what = count == 1 ? failures.front() : "any of the " + std::to_string(count) + " apps";
+        self->toast(localizedText("Couldn't update %@", {what}), ToastStyle::error);
+    } else {
+        self->toast(localizedText("Updated %lld, but %lld couldn't update: %@",
+                                  {std::to_string(count - failed), std::to_string(failed), joinedWith(failures, ", ")}),
+                    ToastStyle::error);
+    }
+}
+
+void AppsService::ignoreUpdate(const AppUpdate& update) {
+    const std::string id = update.id;  // the update may be an entry of the list it leaves
+    AppsState* apps = parts_.apps;
+    auto ignored = apps->ignoredUpdates();
+    ignored.insert(id);
+    apps->setIgnoredUpdates(ignored);
+    parts_.defaults->set(kIgnoredUpdatesKey, stringArrayValue({ignored.begin(), ignored.end()}));
+    apps->removeUpdates(id);
+}
+
+}  // namespace vantry

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "disk/DiskCategoryID.h"
+#include "disk/FileCandidate.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// The open review: the selected files sorted by what is known about them.
+struct DiskReviewPlan {
+    std::vector<EvidencedFile> canBeDeleted;  // with evidence that they can go
+    std::vector<ReviewFile> needsYou;         // each goes only when the user approves it
+    std::vector<FileCandidate> chosenByYou;   // no verdict either way: they go because the user chose them
+
+    bool empty() const { return canBeDeleted.empty() && needsYou.empty() && chosenByYou.empty(); }
+
+    struct Built;
+
+    // The plan of the selected files in the category (every category when
+    // none is given), and the selected paths that matched no file at all,
+    // sorted. A selected file of another category counts as matched; a file
+    // with a verdict is never listed again among the chosen ones, and a path
+    // the candidates hold twice is taken once.
+    static Built build(const std::set<std::string>& selected, const std::vector<EvidencedFile>& safe,
+                       const std::vector<ReviewFile>& needsYou, const std::vector<const FileCandidate*>& candidates,
+                       std::optional<DiskCategoryID> category);
+    static Built build(const std::set<std::string>& selected, const std::vector<EvidencedFile>& safe,
+                       const std::vector<ReviewFile>& needsYou, const std::vector<FileCandidate>& candidates,
+                       std::optional<DiskCategoryID> category);
+
+    // What a committed review deletes: the files that can go, the chosen
+    // ones, then the needs-you files the user approved, each list in order.
+    static std::vector<FileCandidate> goingFiles(const DiskReviewPlan& plan, const std::set<std::string>& approved);
+};
+
+struct DiskReviewPlan::Built {
+    DiskReviewPlan plan;
+    std::vector<std::string> unmatched;
+};
+
+}  // namespace vantry

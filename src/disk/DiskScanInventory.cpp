@@ -1,0 +1,73 @@
+// The walking stage of a disk scan: every root that is not privileged, one
+// after another on the scan's thread, each with the walker its granularity
+// names, their running counts summed and throttled by one reporter.
+#include "disk/DiskScanner.h"
+
+#include "disk/ScanReporter.h"
+#include "platform/ConcurrentPerform.h"
+#include "platform/Log.h"
+#include "platform/SignpostInterval.h"
+
+#include <mutex>
+#include <vector>
+
+namespace vantry {
+
+std::map<std::size_t, InventoryResult> DiskScanner::inventory(const std::vector<CategoryRoot>& roots,
+                                                              const ProgressCallback& onProgress) {
+    std::map<std::size_t, InventoryResult> walks;
+    std::vector<std::size_t> walked;
+    for (std::size_t index = 0; index < roots.size(); ++index) {
+        if (!roots[index].privileged) walked.push_back(index);
+    }
+    if (walked.empty()) return walks;
+    ScanReporter reporter(roots.size(), onProgress, environment_.uptime);
+    // The loop itself never looks at the flag: once it is set every walker
+    // ends at its first test, so the remaining roots finish at once.
+    const StopPredicate stop = [this] { return isStopped(); };
+    for (std::size_t index : walked) walks.emplace(index, enumerate(roots[index], index, stop, reporter));
+    return walks;
+}
+
+InventoryResult DiskScanner::enumerate(const CategoryRoot& root, std::size_t index, const StopPredicate& stop,
+                                       ScanReporter& reporter) {
+    static const Log log("disk");
+    SignpostInterval interval(log, "disk.enumerate");
+    const InventoryProgress progress = [&reporter, index](const std::string& path, std::int64_t bytes, int files) {
+        reporter.report(path, bytes, files, index);
+    };
+    InventoryResult result;
+    switch (root.granularity) {
+        case CategoryRoot::Granularity::files:
+            result = FileInventory::files(root.path, root.category, 256, stop, progress);
+            break;
+        case CategoryRoot::Granularity::topLevelItems:
+            result = FileInventory::topLevelItems(root.path, root.category, stop, progress);
+            break;
+        case CategoryRoot::Granularity::cacheGroups:
+            result = FileInventory::cacheGroups(root.path, root.category, stop, progress);
+            break;
+    }
+    if (root.belongs) result = keepBelonging(std::move(result), root.belongs);
+    return result;
+}
+
+InventoryResult DiskScanner::keepBelonging(InventoryResult result,
+                                           const std::function<bool(const std::string& path)>& belongs) {
+    if (result.items.empty()) return result;
+    // One flag per item, each written by its own iteration only.
+    std::vector<char> accepted(result.items.size(), 0);
+    concurrentPerform(result.items.size(), [&](std::size_t index) {
+        accepted[index] = belongs(result.items.path(index)) ? 1 : 0;
+    });
+    InventoryResult kept;
+    kept.unreadableLocations = result.unreadableLocations;
+    for (std::size_t index = 0; index < result.items.size(); ++index) {
+        if (!accepted[index]) continue;
+        kept.bytesSeen += result.items.bytes(index);
+        kept.items.push_back(result.items[index]);
+    }
+    return kept;
+}
+
+}  // namespace vantry

@@ -1,0 +1,223 @@
+#include "disk/DiskScanner.h"
+
+#include "apps/ApplicationLookup.h"
+#include "apps/DesktopAppInventory.h"
+#include "apps/InstallFacts.h"
+#include "disk/InstallerNameKey.h"
+#include "disk/ScreenCaptureSurvey.h"
+#include "files/PathText.h"
+#include "helper/LocalSnapshots.h"
+#include "model/CodePoints.h"
+#include "platform/FileStatus.h"
+#include "platform/Log.h"
+#include "platform/Places.h"
+#include "platform/SignpostInterval.h"
+#include "platform/SystemRoot.h"
+#include "privileged/PrivilegedRemoval.h"
+
+#include <future>
+#include <memory>
+
+namespace vantry {
+
+namespace {
+
+const Log& diskLog() {
+    static const Log log("disk");
+    return log;
+}
+
+bool exists(const std::string& path) { return FileStatus::read(path, true).has_value(); }
+
+CategoryRoot row(DiskCategoryID category, std::string path, CategoryRoot::Granularity granularity,
+                 std::optional<SystemDataItem> line = std::nullopt) {
+    CategoryRoot root;
+    root.category = category;
+    root.path = std::move(path);
+    root.granularity = granularity;
+    root.systemDataItem = line;
+    return root;
+}
+
+// A place's literal row, then one row per Linux counterpart that exists.
+void addPlace(std::vector<CategoryRoot>& table, const Places& places, Place place, const CategoryRoot& shape,
+              const std::function<std::string(const std::string&)>& folderOf = {}) {
+    CategoryRoot literal = shape;
+    literal.path = places.literal(place);
+    table.push_back(std::move(literal));
+    for (const auto& counterpart : places.counterparts(place)) {
+        std::string folder = folderOf ? folderOf(counterpart) : counterpart;
+        if (!exists(folder)) continue;
+        CategoryRoot extra = shape;
+        extra.path = std::move(folder);
+        table.push_back(std::move(extra));
+    }
+}
+
+// Where Linux keeps the applications its desktop lists whole: AppImages in
+// ~/Applications, flatpak apps (the user's and the system's), snap images.
+std::vector<std::string> linuxApplicationFolders(const Places& places) {
+    return {joinPath(places.home(), "Applications"), joinPath(places.xdgDataHome(), "flatpak/app"),
+            SystemRoot::resolve("/var/lib/flatpak/app"), SystemRoot::resolve("/var/lib/snapd/snaps")};
+}
+
+// The installer name keys of the desktop's applications: their names and
+// the programs they start, so an installer of an installed app is known.
+void addDesktopNameKeys(const DesktopApplications& applications, std::set<std::string>& keys) {
+    for (const auto& entry : applications.entries()) {
+        if (entry.noDisplay) continue;
+        for (const auto& name : {entry.name, lastPathComponent(DesktopApplications::execProgram(entry.exec))}) {
+            std::string key = installerNameKey(name);
+            if (characterCount(key) >= 3) keys.insert(std::move(key));
+        }
+    }
+}
+
+}  // namespace
+
+DiskScanner::Environment DiskScanner::Environment::live(CommandRunner& runner, const FileTypes& types,
+                                                        const Places& places) {
+    // The desktop's applications are read once, when first asked about.
+    struct Installed {
+        std::once_flag once;
+        std::unique_ptr<DesktopApplications> applications;
+        const DesktopApplications& get() {
+            std::call_once(once, [this] {
+                applications = std::make_unique<DesktopApplications>(
+                    DesktopApplications::Folders::current().withPackageExports());
+            });
+            return *applications;
+        }
+    };
+    auto installed = std::make_shared<Installed>();
+
+    Environment environment;
+    environment.places = &places;
+    environment.screenshotLocations = [&places] { return ScreenCaptureSurvey::locations(places); };
+    environment.isScreenCapture = [&types](const std::string& path) {
+        return ScreenCaptureSurvey::isScreenCapture(path, types);
+    };
+    environment.gatherEvidence = [&runner, installed] {
+        AppEvidence evidence;
+        const auto folders = applicationFolders();
+        evidence.launchRecords = appUsageIndex(folders, &installed->get(), DesktopAppSources::current().searchPath);
+        evidence.installedPackageIDs = installedPackageIDs(runner);
+        evidence.installedProductNames = installedNameKeys(folders, evidence.installedPackageIDs, runner);
+        addDesktopNameKeys(installed->get(), evidence.installedProductNames);
+        return evidence;
+    };
+    environment.isAppInstalled = [installed](std::string_view bundleID) {
+        return isBundleIDInstalled(bundleID, installed->get());
+    };
+    environment.readCapacity = [](const std::string& path) { return VolumeCapacityReading::read(path); };
+    environment.countLocalSnapshots = [&runner](const std::string& mountPath) {
+        return static_cast<int>(LocalSnapshots::list(runner, mountPath).size());
+    };
+    return environment;
+}
+
+DiskScanner::DiskScanner(Environment environment) : environment_(std::move(environment)) {}
+
+DiskScanSnapshot DiskScanner::scan(const DiskVolume& volume, Date now,
+                                   const std::optional<std::vector<CategoryRoot>>& roots,
+                                   const ProgressCallback& onProgress, std::chrono::seconds quietCacheAge,
+                                   std::chrono::seconds overAYearAge) {
+    // The stop flag is deliberately not cleared here (see the class comment).
+    SignpostInterval interval(diskLog(), "disk.scan");
+    const std::vector<CategoryRoot> table = roots ? *roots : categoryRoots(volume);
+    std::vector<std::string> screenshotLocations;
+    for (const auto& root : table) {
+        if (root.category == DiskCategoryID::screenshots) screenshotLocations.push_back(root.path);
+    }
+    // A scanner stopped before it began walks nothing and needs no evidence.
+    std::optional<std::future<AppEvidence>> evidence;
+    if (!isStopped()) evidence = std::async(std::launch::async, [this] { return appEvidence(); });
+    auto walks = inventory(table, onProgress);
+    const AppEvidence gathered = evidence ? evidence->get() : AppEvidence{};
+    return classify(ClassifyInput{table, std::move(walks), std::move(screenshotLocations), gathered, now, quietCacheAge,
+                                  overAYearAge, volume, onProgress});
+}
+
+std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) const {
+    using G = CategoryRoot::Granularity;
+    using C = DiskCategoryID;
+    std::vector<CategoryRoot> table;
+    if (volume.role != VolumeRole::startup) {
+        const std::string& base = volume.mountPath;
+        table.push_back(row(C::downloads, joinPath(base, "Downloads"), G::files));
+        table.push_back(row(C::documents, joinPath(base, "Documents"), G::files));
+        table.push_back(row(C::trash, joinPath(base, ".Trash"), G::files));
+        // The freedesktop Trash of this disk, where a file manager puts what
+        // the user throws away from it.
+        if (environment_.places) {
+            const std::string uid = std::to_string(environment_.places->uid());
+            for (const auto& trash : {joinPath(base, ".Trash-" + uid), joinPath(base, ".Trash/" + uid)}) {
+                if (exists(trash + "/files")) table.push_back(row(C::trash, trash + "/files", G::files));
+            }
+        }
+        return table;
+    }
+    if (!environment_.places) return table;
+    const Places& places = *environment_.places;
+
+    const auto locations = environment_.screenshotLocations ? environment_.screenshotLocations()
+                                                            : std::vector<std::string>{};
+    for (const auto& location : locations) {
+        CategoryRoot screenshots = row(C::screenshots, location, G::files);
+        screenshots.belongs = environment_.isScreenCapture;
+        if (!screenshots.belongs) screenshots.belongs = [](const std::string&) { return false; };
+        table.push_back(std::move(screenshots));
+    }
+    addPlace(table, places, Place::downloads, row(C::downloads, {}, G::files));
+    addPlace(table, places, Place::documents, row(C::documents, {}, G::files));
+    addPlace(table, places, Place::userTrash, row(C::trash, {}, G::files),
+             [](const std::string& trash) { return trash + "/files"; });
+    addPlace(table, places, Place::desktop, row(C::desktop, {}, G::files));
+    addPlace(table, places, Place::pictures, row(C::photos, {}, G::topLevelItems));
+    addPlace(table, places, Place::movies, row(C::movies, {}, G::topLevelItems));
+    addPlace(table, places, Place::music, row(C::music, {}, G::topLevelItems));
+
+    table.push_back(row(C::apps, SystemRoot::resolve("/Applications"), G::topLevelItems));
+    for (auto& folder : linuxApplicationFolders(places)) {
+        if (exists(folder)) table.push_back(row(C::apps, std::move(folder), G::topLevelItems));
+    }
+
+    addPlace(table, places, Place::userCaches,
+             row(C::systemData, {}, G::cacheGroups, SystemDataItem::quietCaches));
+    addPlace(table, places, Place::systemCaches,
+             row(C::systemData, {}, G::cacheGroups, SystemDataItem::quietCaches));
+    addPlace(table, places, Place::userLogs, row(C::systemData, {}, G::files, SystemDataItem::logs));
+    const std::size_t systemLogs = table.size();
+    addPlace(table, places, Place::systemLogFiles, row(C::systemData, {}, G::files, SystemDataItem::logs));
+    // Past the literal row, the Linux log folder: what the system keeps
+    // whatever its age is not a log of ours to list.
+    for (std::size_t index = systemLogs + 1; index < table.size(); ++index) {
+        table[index].belongs = [](const std::string& path) {
+            return !PrivilegedRemoval::isKeptSystemLog(SystemRoot::systemPath(path));
+        };
+    }
+
+    const std::string vm = SystemRoot::resolve("/private/var/vm");
+    CategoryRoot sleepImage = row(C::systemData, vm, G::topLevelItems, SystemDataItem::sleepImage);
+    sleepImage.requiredByMacOS = true;
+    sleepImage.belongs = [](const std::string& path) { return lastPathComponent(path).starts_with("sleepimage"); };
+    table.push_back(std::move(sleepImage));
+    CategoryRoot swap = row(C::systemData, vm, G::topLevelItems, SystemDataItem::swap);
+    swap.requiredByMacOS = true;
+    swap.belongs = [](const std::string& path) { return lastPathComponent(path).starts_with("swapfile"); };
+    table.push_back(std::move(swap));
+
+    CategoryRoot mail = row(C::mailAttachments, joinPath(places.home(), "Library/Mail"), G::files);
+    mail.privileged = true;
+    table.push_back(std::move(mail));
+    CategoryRoot messages = row(C::messages, joinPath(places.home(), "Library/Messages"), G::files);
+    messages.privileged = true;
+    table.push_back(std::move(messages));
+    return table;
+}
+
+AppEvidence DiskScanner::appEvidence() const {
+    return environment_.gatherEvidence ? environment_.gatherEvidence() : AppEvidence{};
+}
+
+}  // namespace vantry

@@ -1,0 +1,34 @@
+#include "disk/FolderTotal.h"
+
+#include "disk/DiskFormat.h"
+#include "files/PathText.h"
+#include "platform/PathStandardization.h"
+
+#include <fmt/format.h>
+
+namespace vantry {
+
+std::map<std::string, FolderTotal> FolderTotal::rollUp(const std::vector<FileCandidate>& files,
+                                                       const std::string& root) {
+    const std::string top = standardizePath(root);
+    std::map<std::string, FolderTotal> totals;
+    for (const auto& file : files) {
+        std::string folder = deletingLastPathComponent(file.path);
+        while (!folder.empty()) {
+            FolderTotal& total = totals[folder];
+            total.bytes += file.bytes;
+            total.files += 1;
+            if (folder == top || folder == "/") break;
+            std::string parent = deletingLastPathComponent(folder);
+            if (parent == folder) break;
+            folder = std::move(parent);
+        }
+    }
+    return totals;
+}
+
+std::string FolderTotal::label() const {
+    return fmt::format("{} · {} files", diskByteFormatter().string(bytes < 0 ? 0 : bytes), files);
+}
+
+}  // namespace vantry

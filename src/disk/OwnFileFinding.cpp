@@ -1,0 +1,88 @@
+#include "disk/OwnFileFinding.h"
+
+#include "disk/DiskFormat.h"
+#include "files/PathText.h"
+#include "ui/ValueFormatting.h"
+
+#include <chrono>
+
+namespace vantry {
+
+namespace {
+
+constexpr std::chrono::seconds kYear{31'536'000};
+constexpr std::chrono::seconds kDay{86'400};
+
+OwnFileFinding neverOpenedFinding(const std::optional<FolderFacts>& folder) {
+    if (folder && folder->noneEverOpened) {
+        return {"Inside a folder you never open",
+                "macOS has never recorded a single file in this folder being opened — not this one, and not any of "
+                "the others beside it."};
+    }
+    return {"Never opened since it was saved",
+            "macOS records when a file is opened. It has a record for this file and it has never seen it opened."};
+}
+
+OwnFileFinding openedFinding(const FileCandidate& file, Date opened, const std::optional<FolderFacts>& folder,
+                             Date now) {
+    const std::string month = fullMonthYear(opened);
+    const int uses = file.useCount.value_or(-1);
+    if (uses == 1) {
+        if (file.created) {
+            const auto apart = opened > *file.created ? opened - *file.created : *file.created - opened;
+            if (apart <= kDay) {
+                return {"Opened once, when you saved it",
+                        "macOS has recorded exactly one open, on the day the file was created. Nobody has been back "
+                        "to it since."};
+            }
+        }
+        return {"Opened once, in " + month, std::nullopt};
+    }
+    if (uses >= 2) return {"Opened " + formatNumber(uses, 0) + " times, last in " + month, std::nullopt};
+    if (now - opened > kYear) {
+        if (folder && folder->dormant) {
+            return {"In a folder nothing has been opened in for a year",
+                    "Every file in this folder that macOS has a date for was last opened more than a year ago."};
+        }
+        return {"Not opened since " + month, std::nullopt};
+    }
+    return {"Last opened in " + month, std::nullopt};
+}
+
+}  // namespace
+
+OwnFileFinding OwnFileFinding::make(const FileCandidate& file, const std::optional<FolderFacts>& folder,
+                                    const std::optional<std::string>& twin, Date now) {
+    if (twin) {
+        return {"The same file as " + *twin + ", byte for byte",
+                "Vantry read both of these all the way through and every byte matched. Keeping one of them loses "
+                "nothing."};
+    }
+    if (file.bytes == 0) {
+        return {"Empty — nothing in it",
+                "This file is zero bytes long. Whatever was meant to be saved into it never was."};
+    }
+    if (file.lastOpened.kind() == LastOpened::Kind::never || file.useCount == 0) return neverOpenedFinding(folder);
+    if (auto opened = file.lastOpened.date()) return openedFinding(file, *opened, folder, now);
+    return {"macOS has no record of this one",
+            "Nothing in the Spotlight index says when this file was last opened, so Vantry will not guess. It is "
+            "here because it is on your disk."};
+}
+
+std::map<std::string, OwnFileFinding> OwnFileFinding::all(const std::vector<FileCandidate>& files,
+                                                         const std::map<std::string, FolderFacts>& folders,
+                                                         const std::map<std::string, std::string>& twins, Date now) {
+    std::map<std::string, OwnFileFinding> findings;
+    for (const auto& file : files) {
+        std::optional<FolderFacts> folder;
+        if (auto found = folders.find(deletingLastPathComponent(file.path)); found != folders.end()) {
+            folder = found->second;
+        }
+        std::optional<std::string> twin;
+        if (auto found = twins.find(file.path); found != twins.end()) twin = found->second;
+        findings.insert_or_assign(file.path, make(file, folder, twin, now));
+    }
+    return findings;
+}
+
+}  // namespace vantry

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "disk/FileCandidate.h"
+#include "disk/HashCombine.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+class FileTypes;
+
+// One screenshot or screen recording the survey found.
+struct ScreenCapture {
+    FileCandidate candidate;  // as the walk found it, category screenshots
+    double aspect = 1.0;      // pixel height / width; 1.0 when either is unknown or not above 0
+    std::optional<std::string> captureType;  // display, window or selection; Linux records none
+    bool isMovie = false;
+
+    friend bool operator==(const ScreenCapture&, const ScreenCapture&) = default;
+
+    // The record of a file that is a screen capture; nothing for any other file.
+    static std::optional<ScreenCapture> make(const FileCandidate& candidate, const FileTypes& types);
+
+    // The captures nobody looked at after they were taken (never opened, or
+    // opened within a minute of being made), in their order.
+    static std::vector<ScreenCapture> neverOpened(const std::vector<ScreenCapture>& captures);
+};
+
+}  // namespace vantry
+
+template <>
+struct std::hash<vantry::ScreenCapture> {
+    std::size_t operator()(const vantry::ScreenCapture& capture) const {
+        std::size_t seed = std::hash<vantry::FileCandidate>{}(capture.candidate);
+        vantry::hashInto(seed, capture.aspect);
+        vantry::hashInto(seed, capture.captureType.value_or(std::string()));
+        vantry::hashInto(seed, capture.isMovie);
+        return seed;
+    }
+};

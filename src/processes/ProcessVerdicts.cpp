@@ -1,0 +1,65 @@
+#include "processes/ProcessVerdicts.h"
+
+#include "processes/AppBundlePaths.h"
+#include "processes/MemoryHogFinders.h"
+
+#include <unistd.h>
+
+namespace vantry {
+
+namespace {
+
+constexpr double kIdleCpuPct = 1.0;
+constexpr double kFrozenFootprintGB = 0.5;
+constexpr std::int64_t kFrozenIdleSeconds = 300;
+constexpr double kAnomalyCpuPct = 80;
+constexpr std::int64_t kIdleExpectedSeconds = 1800;
+
+}  // namespace
+
+Verdict judgeProcess(const TrackedProcess& process, const TrackedProcess* previous,
+                     const std::unordered_set<std::int32_t>& livePids, const std::vector<TrackedProcess>& processes,
+                     uid_t user, const ProcessTable& table) {
+    const bool idle = process.cpuPct < kIdleCpuPct;
+    const bool orphanOfUser = process.uid == user && process.spawner.kind != SpawnerKind::daemon &&
+                              process.spawner.kind != SpawnerKind::tool &&
+                              !isSystemOrBundledPath(process.executablePath) &&
+                              isAdoptedOrphan(process, processes, user, table);
+    if (orphanOfUser) {
+        if (idle) return Verdict::likelyLeftover;
+    } else {
+        // A launcher in the chain has gone while the process lives on.
+        for (std::int32_t ancestor : process.spawnerChain) {
+            if (ancestor <= 1 || livePids.contains(ancestor)) continue;
+            if (idle) return Verdict::likelyLeftover;
+            break;
+        }
+    }
+    if (process.cpuPct == 0 && process.footprintGB > kFrozenFootprintGB && process.idleSeconds >= kFrozenIdleSeconds) {
+        return Verdict::frozen;
+    }
+    if (process.cpuPct > kAnomalyCpuPct && !process.project && (!previous || previous->cpuPct < process.cpuPct)) {
+        return Verdict::anomaly;
+    }
+    if (idle && process.idleSeconds >= kIdleExpectedSeconds) return Verdict::idleExpected;
+    return Verdict::active;
+}
+
+ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const std::optional<ProcessSnapshot>& previous,
+                              std::optional<uid_t> user, const ProcessTable& table) {
+    const uid_t self = user.value_or(::getuid());
+    std::unordered_set<std::int32_t> livePids;
+    for (const auto& process : current.processes()) livePids.insert(process.pid);
+    std::vector<TrackedProcess> judged;
+    judged.reserve(current.processes().size());
+    for (const auto& process : current.processes()) {
+        TrackedProcess updated = process;
+        const TrackedProcess* before = previous ? previous->process(process.pid) : nullptr;
+        updated.verdict = judgeProcess(process, before, livePids, current.processes(), self, table);
+        updated.agent = AgentEvidence::classify(updated);
+        judged.push_back(std::move(updated));
+    }
+    return ProcessSnapshot(current.at, std::move(judged));
+}
+
+}  // namespace vantry

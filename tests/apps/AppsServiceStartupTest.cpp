@@ -1,0 +1,366 @@
+#include "apps/AppsServiceTestSupport.h"
+#include "apps/LoginItems.h"
+#include "helper/FakeHelperServer.h"
+#include "helper/HelperTestSupport.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+
+namespace vantry {
+namespace {
+
+using test::RecordedToast;
+using test::TempFolder;
+using ::testing::ElementsAre;
+
+constexpr const char* kSystemctl = "/usr/bin/systemctl";
+constexpr const char* kPkexec = "/usr/bin/pkexec";
+constexpr const char* kOsascript = "/usr/bin/osascript";
+
+// The tools a session answers with, as recorded from systemctl and
+// osascript: units keep an enabled state that enable and disable change;
+// System Events lists its login items and deletes them by name.
+class SessionTools final : public CommandRunner {
+public:
+    std::map<std::string, std::string> unitStates;  // unit -> is-enabled word
+    std::map<std::string, std::string> loginItems;  // System Events: name -> path
+    bool osascriptThere = false;
+    bool promptRefused = false;
+    std::string deletionError;  // the osascript error text of a delete, when it fails
+
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double>) override {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(executable + " " + joinedWith(arguments, " "));
+        if (executable == "/bin/sh" && arguments.size() == 4) {
+            const std::string& name = arguments[3];
+            if (name == "systemctl") return {std::string(kSystemctl) + "\n", "", 0};
+            if (name == "pkexec") return {std::string(kPkexec) + "\n", "", 0};
+            return {"", "", 1};
+        }
+        if (executable == kPkexec) {
+            if (promptRefused) return {"", "Error executing command as another user: Not authorized", 127};
+            std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+            return systemctl(rest);
+        }
+        if (executable == kSystemctl) {
+            std::vector<std::string> rest = arguments;
+            if (!rest.empty() && rest.front() == "--user") rest.erase(rest.begin());
+            return systemctl(rest);
+        }
+        if (executable == kOsascript && osascriptThere) return osascript(arguments.at(1));
+        return {"", "No such file or directory", -1};
+    }
+
+    std::vector<std::string> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    ShellResult systemctl(const std::vector<std::string>& arguments) {
+        const std::string& verb = arguments.at(0);
+        const std::string& unit = arguments.back();
+        if (verb == "is-enabled") return {unitStates[unit] + "\n", "", unitStates[unit] == "enabled" ? 0 : 1};
+        unitStates[unit] = verb == "enable" ? "enabled" : "disabled";
+        return {"", "", 0};
+    }
+
+    ShellResult osascript(const std::string& script) {
+        if (script == AppsScanner::loginItemsScript()) {
+            std::string out;
+            for (const auto& [name, path] : loginItems) out += name + "|||" + path + "\n";
+            return {out, "", 0};
+        }
+        if (!deletionError.empty()) return {"", deletionError, 1};
+        for (auto it = loginItems.begin(); it != loginItems.end();) {
+            if (script == AppsService::deleteLoginItemScript(it->first)) {
+                it = loginItems.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return {"", "", 0};
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
+class AppsServiceStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.parts.commands = tools;
+        userUnits = temp.mkdir("home/.config/systemd/user");
+        systemUnits = temp.mkdir("etc/systemd/system");
+        userAutostart = temp.mkdir("home/.config/autostart");
+        temp.mkdir("etc/xdg/autostart");
+    }
+
+    void addUserUnit(const std::string& name, const std::string& state) {
+        temp.write("home/.config/systemd/user/" + name, "[Service]\nExecStart=/usr/bin/sync-tool\n");
+        tools->unitStates[name] = state;
+    }
+    void addSystemUnit(const std::string& name, const std::string& state) {
+        temp.write("etc/systemd/system/" + name, "[Service]\nExecStart=/opt/backup/run\n");
+        tools->unitStates[name] = state;
+    }
+
+    // Reads the startup list and waits until it is published.
+    void readList() {
+        harness.service().readStartupItems();
+        ASSERT_TRUE(harness.waitFor([&] { return harness.apps.startupScanned(); }));
+    }
+
+    const BTMItem& item(const std::string& name) const {
+        for (const auto& entry : harness.apps.startupItems()) {
+            if (entry.name == name) return entry;
+        }
+        throw std::runtime_error("not listed: " + name);
+    }
+
+    TempFolder temp;
+    test::AppsServiceHarness harness{temp};
+    std::shared_ptr<SessionTools> tools = std::make_shared<SessionTools>();
+    std::string userUnits;
+    std::string systemUnits;
+    std::string userAutostart;
+};
+
+TEST_F(AppsServiceStartupTest, TheSessionsStartupItemsAreRead) {
+    addUserUnit("sync.service", "enabled");
+    addSystemUnit("backup.timer", "disabled");
+    temp.write("home/.config/autostart/tray.desktop", "[Desktop Entry]\nName=Tray\nExec=tray\n");
+    readList();
+    EXPECT_FALSE(harness.apps.startupScanning());
+    EXPECT_TRUE(harness.apps.startupReadable());  // read from the session's own folders, no helper needed
+    ASSERT_EQ(harness.apps.startupItems().size(), 3u);
+    EXPECT_TRUE(item("sync.service").enabled);
+    EXPECT_FALSE(item("backup.timer").enabled);
+    EXPECT_EQ(item("Tray").section, BTMItem::Section::openAtLogin);
+    EXPECT_EQ(harness.apps.backgroundServices().size(), 2u);
+}
+
+TEST_F(AppsServiceStartupTest, AUserUnitIsSwitchedAndTheListReadAfterwards) {
+    addUserUnit("sync.service", "enabled");
+    readList();
+    const auto before = tools->calls().size();
+    harness.service().setBackgroundItem(item("sync.service"), false);
+    ASSERT_TRUE(harness.waitFor([&] { return !item("sync.service").enabled; }));
+    EXPECT_TRUE(harness.toasts.empty());
+    const auto calls = tools->calls();
+    // The switch, then the listing again with the new state.
+    const auto switched = std::find(calls.begin() + before, calls.end(),
+                                    std::string(kSystemctl) + " --user disable --now -- sync.service");
+    ASSERT_NE(switched, calls.end());
+    EXPECT_NE(std::find(switched, calls.end(), std::string(kSystemctl) + " --user is-enabled -- sync.service"),
+              calls.end());
+    EXPECT_FALSE(harness.apps.backgroundServices().front().enabled);
+}
+
+TEST_F(AppsServiceStartupTest, ASystemUnitGoesThroughThePrompt) {
+    addSystemUnit("backup.service", "enabled");
+    readList();
+    harness.service().setBackgroundItem(item("backup.service"), false);
+    ASSERT_TRUE(harness.waitFor([&] { return !item("backup.service").enabled; }));
+    const auto calls = tools->calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        std::string(kPkexec) + " " + kSystemctl + " disable --now -- backup.service"),
+              calls.end());
+
+    tools->promptRefused = true;
+    harness.service().setStartupItem(harness.apps.backgroundServices().front(), true);
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    EXPECT_EQ(harness.toasts[0],
+              (RecordedToast{"Couldn't enable backup.service (admin needed).", ToastStyle::error, std::nullopt}));
+}
+
+TEST_F(AppsServiceStartupTest, UnexpectedNamesAndTheSystemsUnitsAreRefused) {
+    StartupItem odd;
+    odd.label = "bad name.service";
+    odd.path = userUnits + "/bad name.service";
+    harness.service().setStartupItem(odd, false);
+    StartupItem own;
+    own.label = "com.vantry.bellows.socket";
+    own.path = systemUnits + "/com.vantry.bellows.socket";
+    own.kind = StartupItem::Kind::daemon;
+    harness.service().setStartupItem(own, true);
+    ASSERT_EQ(harness.toasts.size(), 2u);
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Refusing to disable a background item with an unexpected name.",
+                                               ToastStyle::error, std::nullopt}));
+    EXPECT_EQ(harness.toasts[1].text, "Refusing to enable a background item with an unexpected name.");
+    QTest::qWait(20);
+    EXPECT_TRUE(tools->calls().empty());
+}
+
+TEST_F(AppsServiceStartupTest, AnAutostartEntryIsSwitchedThroughTheUsersFolder) {
+    temp.write("etc/xdg/autostart/sync.desktop", "[Desktop Entry]\nName=Sync\nExec=sync\n");
+    readList();
+    harness.service().setBackgroundItem(item("Sync"), false);
+    ASSERT_TRUE(harness.waitFor([&] { return !item("Sync").enabled; }));
+    EXPECT_EQ(harness.toasts.at(0), (RecordedToast{"Sync won't open at login anymore.", ToastStyle::success, std::nullopt}));
+    EXPECT_THAT(readWholeFile(userAutostart + "/sync.desktop").value_or(""), ::testing::HasSubstr("Hidden=true"));
+    EXPECT_EQ(readWholeFile(temp / "etc/xdg/autostart/sync.desktop").value_or(""),
+              "[Desktop Entry]\nName=Sync\nExec=sync\n");
+
+    harness.service().setBackgroundItem(item("Sync"), true);
+    ASSERT_TRUE(harness.waitFor([&] { return item("Sync").enabled; }));
+    EXPECT_FALSE(std::filesystem::exists(userAutostart + "/sync.desktop"));  // our override went away
+    EXPECT_EQ(harness.toasts.size(), 1u);
+}
+
+TEST_F(AppsServiceStartupTest, AnEntryManagedByItsAppSendsTheUserToSettings) {
+    BTMItem managed;
+    managed.name = "Cloud Helper";
+    harness.service().setBackgroundItem(managed, false);
+    BTMItem unknownPlist = managed;
+    unknownPlist.plistPath = "/Library/LaunchAgents/unknown.plist";
+    harness.service().setBackgroundItem(unknownPlist, true);
+    ASSERT_EQ(harness.toasts.size(), 2u);
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"“Cloud Helper” is managed by its own app. Turn it off in System "
+                                               "Settings ▸ Login Items.",
+                                               ToastStyle::info, std::nullopt}));
+    ASSERT_EQ(harness.opened.size(), 2u);
+    EXPECT_EQ(harness.opened[0].toString(), QString::fromLatin1(AppsService::kLoginItemsSettings));
+}
+
+TEST_F(AppsServiceStartupTest, ALaunchdDaemonGoesToTheHelperWhileItAnswers) {
+    temp.write("root/Library/LaunchDaemons/com.example.d.plist", "x");
+    StartupItem daemonItem;
+    daemonItem.label = "com.example.d";
+    daemonItem.path = "/Library/LaunchDaemons/com.example.d.plist";
+    daemonItem.kind = StartupItem::Kind::daemon;
+
+    std::atomic<bool> accept{true};
+    test::FakeHelperServer server(temp, [&](const DaemonRequest& request) {
+        if (request.operation == DaemonOperation::setLaunchdItem) {
+            return test::FakeHelperServer::Action{
+                test::FakeHelperServer::Action::reply,
+                accept ? nlohmann::json{{"ok", true}} : nlohmann::json{{"ok", false}, {"error", "refused"}}};
+        }
+        return test::FakeHelperServer::Action{};
+    });
+    auto registration = std::make_shared<test::FakeRegistration>();
+    FanDaemon daemon(test::endpointAt(server.path()), registration);
+    harness.parts.fanDaemon = &daemon;
+    harness.power.setHelperReachable(true);
+
+    harness.service().setStartupItem(daemonItem, false);
+    ASSERT_TRUE(harness.waitFor([&] { return server.requests().size() == 1; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(harness.toasts.empty());
+    const auto request = server.requests().front();
+    EXPECT_EQ(request.arguments.label, "com.example.d");
+    EXPECT_EQ(request.arguments.plistPath, "/Library/LaunchDaemons/com.example.d.plist");
+    EXPECT_FALSE(request.arguments.enable);
+    for (const auto& call : tools->calls()) EXPECT_THAT(call, ::testing::Not(::testing::HasSubstr("pkexec")));
+
+    accept = false;
+    harness.service().setStartupItem(daemonItem, true);
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Couldn't enable com.example.d.", ToastStyle::error, std::nullopt}));
+
+    registration->current = HelperRegistrationStatus::notRegistered;
+    harness.service().setStartupItem(daemonItem, true);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
+    EXPECT_EQ(harness.toasts[1].text, "Vantry's helper didn't answer. Try again, or check it in Settings.");
+}
+
+TEST_F(AppsServiceStartupTest, ALegacyLoginItemIsRemovedThroughSystemEvents) {
+    tools->osascriptThere = true;
+    tools->loginItems = {{"Old Tool", "/Applications/Old Tool.app"}, {"Other", "/Applications/Other.app"}};
+    BTMItem legacy;
+    legacy.name = "old tool";
+    legacy.isLegacyLoginItem = true;
+    harness.apps.setStartupItems({legacy});
+    Log::clearRecent();
+
+    harness.service().setBackgroundItem(legacy, false);
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Old Tool won't open at login anymore.", ToastStyle::success, std::nullopt}));
+    EXPECT_EQ(tools->loginItems.size(), 1u);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.apps.loginItems().size() == 1; }));
+    EXPECT_EQ(harness.outcomes.size(), 2u);  // the listing and the deletion
+    bool logged = false;
+    for (const auto& record : Log::recent()) {
+        if (record.category == "login-items" &&
+            record.message == "login items — dump 1, System Events 2, agree false, only in dump [], only in System "
+                              "Events [other]") {
+            logged = true;
+        }
+    }
+    EXPECT_TRUE(logged);
+    // The list is read again after the removal: the re-read leaves it as the session has it.
+    ASSERT_TRUE(harness.waitFor([&] { return harness.apps.startupItems().empty(); }));
+}
+
+TEST_F(AppsServiceStartupTest, ALegacyItemSystemEventsCannotFind) {
+    BTMItem legacy;
+    legacy.name = "Ghost";
+    legacy.isLegacyLoginItem = true;
+    struct Case {
+        bool osascript;
+        std::map<std::string, std::string> listed;
+        RecordedToast expected;
+    };
+    const Case cases[] = {
+        {false, {}, {"Couldn't read your login items just now. Try again.", ToastStyle::error, std::nullopt}},
+        {true, {{"Other", "/x"}},
+         {"“Ghost” is managed by its own app. Turn it off in System Settings ▸ Login Items.", ToastStyle::info,
+          std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        test::AppsServiceHarness h(folder);
+        auto session = std::make_shared<SessionTools>();
+        session->osascriptThere = c.osascript;
+        session->loginItems = c.listed;
+        h.parts.commands = session;
+        h.service().setBackgroundItem(legacy, false);
+        ASSERT_TRUE(h.waitFor([&] { return !h.toasts.empty(); }));
+        EXPECT_EQ(h.toasts[0], c.expected);
+    }
+}
+
+TEST_F(AppsServiceStartupTest, ADeletionSystemEventsRefuses) {
+    tools->osascriptThere = true;
+    tools->loginItems = {{"Tool", "/Applications/Tool.app"}};
+    tools->deletionError = "execution error: Not authorized to send Apple events to System Events. (-1743)";
+    harness.service().removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    EXPECT_EQ(harness.toasts[0],
+              (RecordedToast{"macOS blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy.",
+                             ToastStyle::error, "hand.raised"}));
+    EXPECT_EQ(harness.outcomes.at(0).kind, AppleEventsOutcome::Kind::denied);
+
+    tools->deletionError = "execution error: something else (-1)";
+    harness.service().removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
+    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
+    EXPECT_EQ(harness.toasts[1].text, "Couldn't remove Tool from login items.");
+}
+
+TEST_F(AppsServiceStartupTest, TheDesktopsOwnEntriesAreNeverSwitched) {
+    const std::string path = temp.write("etc/xdg/autostart/gnome-keyring-ssh.desktop",
+                                        "[Desktop Entry]\nName=SSH Key Agent\nX-GNOME-Autostart-Phase=PreDisplayServer\n");
+    readList();
+    EXPECT_TRUE(harness.apps.startupItems().empty());  // not listed for switching
+    harness.service().removeLoginItem(LoginItem{path, "SSH Key Agent", path, true, true});
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    EXPECT_EQ(harness.toasts[0].text, "Couldn't remove SSH Key Agent from login items.");
+    EXPECT_FALSE(std::filesystem::exists(userAutostart + "/gnome-keyring-ssh.desktop"));
+}
+
+TEST(DeleteLoginItemScriptTest, TheNameIsOneAppleScriptString) {
+    EXPECT_EQ(AppsService::deleteLoginItemScript("A \"quoted\" \\ name"),
+              "tell application \"System Events\" to delete (every login item whose name is "
+              "\"A \\\"quoted\\\" \\\\ name\")");
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "shell/services/PowerState.h"
+#include "support/FakeCommandRunner.h"
+#include "support/RecordedToast.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace vantry::test {
+
+// An apps service over fakes: recorded toasts and opened addresses, a fake
+// command runner, a temporary home with its own place folders, and no
+// helper unless the test gives one.
+class AppsServiceHarness {
+public:
+    explicit AppsServiceHarness(const TempFolder& temp) {
+        ensureApp();
+        defaults->removeAll();
+        parts.apps = &apps;
+        parts.power = &power;
+        parts.commands = commands;
+        parts.defaults = defaults;
+        AppPlaceRoots roots = AppPlaceRoots::literalOnly(temp / "home");
+        roots.userUnits = {temp / "home/.config/systemd/user"};
+        roots.systemUnits = {temp / "etc/systemd/system"};
+        parts.places = roots;
+        DesktopApplications::Folders folders;
+        folders.configHome = temp / "home/.config";
+        folders.configDirs = {temp / "etc/xdg"};
+        parts.desktopFolders = folders;
+        parts.uid = 501;
+        parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+            toasts.push_back({text, style, std::move(icon)});
+        };
+        parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
+        parts.openURL = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        parts.timings.startupRereadDelay = std::chrono::milliseconds(1);
+    }
+
+    AppsService& service() {
+        if (!made) made = std::make_unique<AppsService>(parts);
+        return *made;
+    }
+    void release() { made.reset(); }
+
+    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20'000); }
+
+    AppsState apps;
+    PowerState power;
+    std::shared_ptr<FakeCommandRunner> commands = std::make_shared<FakeCommandRunner>();
+    std::shared_ptr<PreferenceDomain> defaults = PreferenceDomain::named("com.dunmarrow.vantry.apps-tests");
+    AppsServiceParts parts;
+    std::vector<RecordedToast> toasts;
+    std::vector<AppleEventsOutcome> outcomes;
+    std::vector<QUrl> opened;
+    std::unique_ptr<AppsService> made;
+};
+
+}  // namespace vantry::test

@@ -1,0 +1,237 @@
+#include "apps/AppsFixture.h"
+#include "apps/AppsServiceTestSupport.h"
+
+#include "app/StoredValues.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace vantry {
+namespace {
+
+using test::RecordedToast;
+using test::TempFolder;
+using ::testing::ElementsAre;
+
+AppUpdate inPlace(std::string id, std::string name, std::string program) {
+    AppUpdate update;
+    update.id = std::move(id);
+    update.name = std::move(name);
+    update.inPlace = true;
+    update.upgrade = {std::move(program), "upgrade", update.id};
+    return update;
+}
+
+AppUpdate opening(std::string id, std::string name, std::optional<std::string> openPath) {
+    AppUpdate update;
+    update.id = std::move(id);
+    update.name = std::move(name);
+    update.openPath = std::move(openPath);
+    return update;
+}
+
+std::vector<std::string> ids(const std::vector<AppUpdate>& updates) {
+    std::vector<std::string> result;
+    for (const auto& update : updates) result.push_back(update.id);
+    return result;
+}
+
+// Holds every run until the test opens it, then answers as recorded.
+class GatedRunner final : public CommandRunner {
+public:
+    test::FakeCommandRunner recorded;
+
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double> timeoutSeconds) override {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return open_; });
+        lock.unlock();
+        return recorded.run(executable, arguments, timeoutSeconds);
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+class AppsServiceUpdatesTest : public ::testing::Test {
+protected:
+    void TearDown() override { gate->open(); }
+
+    TempFolder temp;
+    test::AppsServiceHarness harness{temp};
+    std::shared_ptr<GatedRunner> gate = std::make_shared<GatedRunner>();
+};
+
+TEST_F(AppsServiceUpdatesTest, ACheckPublishesTheSortedListWithoutIgnoredUpdates) {
+    harness.apps.setIgnoredUpdates({"cask:ignored"});
+    std::set<std::string> ignoredSeen;
+    int scans = 0;
+    harness.parts.updateSources.packageManagers = [&] {
+        ++scans;
+        PackageManagerScan scan;
+        scan.updates = {inPlace("cask:zed", "zed", "/b"), inPlace("cask:ignored", "Ignored", "/b")};
+        return scan;
+    };
+    harness.parts.updateSources.bundles = [] {
+        InstalledBundle bundle;
+        bundle.name = "Chat";
+        bundle.path = "/Applications/Chat.app";
+        bundle.shortVersion = "1.0";
+        bundle.electronConfig = "provider: generic\nurl: https://u.example.com\n";
+        return std::vector<InstalledBundle>{bundle};
+    };
+    harness.parts.updateSources.fetch = [](const AppFeedRequest&) -> QCoro::Task<std::optional<std::string>> {
+        co_return std::string("version: 1.1\n");
+    };
+    harness.service().checkForUpdates();
+    harness.service().checkForUpdates();  // one check at a time
+    EXPECT_TRUE(harness.apps.updatesChecking());
+    ASSERT_TRUE(harness.waitFor([&] { return harness.apps.updatesChecked(); }));
+    EXPECT_FALSE(harness.apps.updatesChecking());
+    EXPECT_EQ(scans, 1);
+    EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("cask:zed", "electron:/Applications/Chat.app"));
+    EXPECT_TRUE(harness.toasts.empty());
+}
+
+TEST_F(AppsServiceUpdatesTest, UpdatingOneAppInPlace) {
+    harness.parts.commands = gate;
+    gate->recorded.answer("/opt/brew", {"upgrade", "cask:a"}, test::output(""));
+    gate->recorded.answer("/opt/brew", {"upgrade", "cask:b"}, ShellResult{"", "Error: download failed", 1});
+    const AppUpdate a = inPlace("cask:a", "Alpha", "/opt/brew");
+    const AppUpdate b = inPlace("cask:b", "Beta", "/opt/brew");
+    harness.apps.setUpdates({a, b, a});
+
+    harness.service().updateApp(a);
+    EXPECT_EQ(harness.apps.busy().at("cask:a"), "Updating");
+    gate->open();
+    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 1; }));
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Updated Alpha", ToastStyle::success, "arrow.down.circle"}));
+    EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("cask:b"));  // both entries with its id gone
+    EXPECT_TRUE(harness.apps.busy().empty());
+    EXPECT_EQ(gate->recorded.calls()[0].timeoutSeconds, std::optional<double>(120));
+
+    harness.service().updateApp(b);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
+    EXPECT_EQ(harness.toasts[1], (RecordedToast{"Couldn't update Beta", ToastStyle::error, std::nullopt}));
+    EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("cask:b"));  // kept, to try again
+    EXPECT_TRUE(harness.apps.busy().empty());
+}
+
+TEST_F(AppsServiceUpdatesTest, AnAppThatUpdatesItselfIsOpened) {
+    harness.apps.setUpdates({opening("electron:/A", "A", "/Applications/A.app")});
+    harness.service().updateApp(harness.apps.updates()[0]);
+    harness.service().updateApp(opening("appstore:x", "X", "macappstore://showUpdatesPage"));
+    harness.service().updateApp(opening("sparkle:/N", "N", std::nullopt));
+    harness.service().updateApp(opening("sparkle:/E", "E", "bad://%zz"));
+    ASSERT_EQ(harness.opened.size(), 2u);
+    EXPECT_EQ(harness.opened[0], QUrl::fromLocalFile(QStringLiteral("/Applications/A.app")));
+    EXPECT_EQ(harness.opened[1], QUrl(QStringLiteral("macappstore://showUpdatesPage")));
+    ASSERT_EQ(harness.toasts.size(), 4u);
+    EXPECT_EQ(harness.toasts[0],
+              (RecordedToast{"Opened A — finish the update in its own updater.", ToastStyle::info, std::nullopt}));
+    EXPECT_EQ(harness.toasts[3].text, "Opened E — finish the update in its own updater.");
+    EXPECT_EQ(harness.apps.updates().size(), 1u);  // stays listed
+    EXPECT_TRUE(harness.commands->calls().empty());
+}
+
+TEST_F(AppsServiceUpdatesTest, UpdatingAllRunsOneAfterAnotherAndSkipsBusyOnes) {
+    harness.parts.commands = gate;
+    gate->recorded.answer("/u", {"upgrade", "a"}, test::output(""));
+    gate->recorded.answer("/u", {"upgrade", "b"}, test::output(""));
+    harness.apps.setUpdates({inPlace("a", "A", "/u"), opening("feed", "F", "/x"), inPlace("b", "B", "/u")});
+    harness.apps.setBusy("b", "Updating");  // already being updated on its own
+
+    harness.service().updateAll();
+    EXPECT_EQ(harness.apps.busy().at("a"), "Updating");
+    gate->open();
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Updated 1 apps", ToastStyle::success, "arrow.down.circle"}));
+    EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("feed", "b"));
+    ASSERT_EQ(gate->recorded.calls().size(), 1u);
+
+    // Nothing left to do in place but the busy one: nothing happens.
+    harness.service().updateAll();
+    QTest::qWait(20);
+    EXPECT_EQ(harness.toasts.size(), 1u);
+}
+
+TEST_F(AppsServiceUpdatesTest, TheSummaryOfUpdatingAll) {
+    struct Case {
+        std::vector<int> exits;
+        RecordedToast expected;
+    };
+    const Case cases[] = {
+        {{1}, {"Couldn't update App0", ToastStyle::error, std::nullopt}},
+        {{1, 1, 1}, {"Couldn't update any of the 3 apps", ToastStyle::error, std::nullopt}},
+        {{0, 1, 0, 1}, {"Updated 2, but 2 couldn't update: App1, App3", ToastStyle::error, std::nullopt}},
+        {{0, 0}, {"Updated 2 apps", ToastStyle::success, "arrow.down.circle"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        test::AppsServiceHarness h(folder);
+        std::vector<AppUpdate> updates;
+        for (std::size_t index = 0; index < c.exits.size(); ++index) {
+            const std::string id = "id" + std::to_string(index);
+            updates.push_back(inPlace(id, "App" + std::to_string(index), "/u"));
+            h.commands->answer("/u", {"upgrade", id}, ShellResult{"", "", c.exits[index]});
+        }
+        h.apps.setUpdates(updates);
+        h.service().updateAll();
+        ASSERT_TRUE(h.waitFor([&] { return !h.toasts.empty(); }));
+        EXPECT_EQ(h.toasts.front(), c.expected);
+        std::vector<std::string> order;
+        for (const auto& call : h.commands->calls()) order.push_back(call.arguments.back());
+        EXPECT_EQ(order.size(), c.exits.size());
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+        EXPECT_TRUE(h.apps.busy().empty());
+    }
+}
+
+TEST_F(AppsServiceUpdatesTest, AnUpdateWithoutAProgramFails) {
+    AppUpdate broken = inPlace("x", "X", "relative/brew");
+    EXPECT_FALSE(AppsService::runUpgrade(*harness.commands, broken).succeeded());
+    broken.upgrade.clear();
+    EXPECT_FALSE(AppsService::runUpgrade(*harness.commands, broken).succeeded());
+    EXPECT_TRUE(harness.commands->calls().empty());
+}
+
+TEST_F(AppsServiceUpdatesTest, IgnoringIsRememberedForGood) {
+    harness.apps.setIgnoredUpdates({"old"});
+    harness.apps.setUpdates({inPlace("cask:a", "A", "/b"), opening("feed", "F", "/x"), inPlace("cask:a", "A", "/b")});
+    harness.service().ignoreUpdate(harness.apps.updates()[0]);
+    EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("feed"));
+    EXPECT_EQ(harness.apps.ignoredUpdates(), (std::set<std::string>{"cask:a", "old"}));
+    harness.defaults->reloadForTesting();
+    auto stored = storedStringArray(*harness.defaults, AppsService::kIgnoredUpdatesKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::set<std::string>(stored->begin(), stored->end()), (std::set<std::string>{"cask:a", "old"}));
+}
+
+TEST_F(AppsServiceUpdatesTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {
+    harness.parts.commands = gate;
+    gate->recorded.answer("/u", {"upgrade", "a"}, test::output(""));
+    harness.apps.setUpdates({inPlace("a", "A", "/u")});
+    harness.service().updateApp(harness.apps.updates()[0]);
+    harness.release();
+    gate->open();
+    ASSERT_TRUE(harness.waitFor([&] { return gate->recorded.calls().size() == 1; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(harness.toasts.empty());
+    EXPECT_EQ(harness.apps.updates().size(), 1u);
+    EXPECT_EQ(harness.apps.busy().count("a"), 1u);  // left as it was
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,218 @@
+#include "apps/AppsFixture.h"
+#include "apps/PackageManagerUpdates.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::answerLocate;
+using test::answerLocateSystem;
+using test::FakeCommandRunner;
+using test::output;
+using namespace AppUpdateFeeds;
+
+TEST(PackageNamesTest, IdentifiersOfEachToolAreScreened) {
+    const std::pair<const char*, bool> appStore[] = {{"497799835", true}, {"-5", false}, {"+5", false},
+                                                     {"", false},          {"12a", false}, {"１２", false}};
+    for (const auto& [text, ok] : appStore) EXPECT_EQ(isAppStoreIdentifier(text), ok) << text;
+
+    const std::pair<const char*, bool> debian[] = {
+        {"firefox-esr", true}, {"libreoffice-calc", true}, {"g++", true},  {"0ad", true},     {"python3.11", true},
+        {"a", false},          {"-y", false},              {"Foo", false}, {"foo bar", false}, {"foo/bar", false},
+        {"+x", false},         {"", false},                {"foo_bar", false}};
+    for (const auto& [text, ok] : debian) EXPECT_EQ(isDebianPackageName(text), ok) << text;
+
+    const std::pair<const char*, bool> flatpak[] = {
+        {"org.gnome.Calculator", true},    {"com.github.tchx84.Flatseal", true}, {"io._0xfeed.App", true},
+        {"org.example.my-app", true},      {"org", false},                       {"org.", false},
+        {".org.x", false},                 {"org..x", false},                    {"org.1password.App", false},
+        {"--system", false},               {"org.-x.y", false},                  {"org.ex ample.A", false},
+        {"org.example.App/x86_64", false}, {"Application ID", false},
+    };
+    for (const auto& [text, ok] : flatpak) EXPECT_EQ(isFlatpakID(text), ok) << text;
+    EXPECT_FALSE(isFlatpakID("a." + std::string(255, 'b')));
+}
+
+TEST(PackageManagerUpdatesTest, HomebrewCasks) {
+    auto updates = brewCaskUpdates(R"({"formulae":[],"casks":[
+        {"name":"firefox","installed_versions":["120.0","119.0"],"current_version":"121.0"},
+        {"name":"it's","installed_versions":[],"current_version":5},
+        {"name":""},
+        {"name":"-rf"},
+        {"token":"no-name"},
+        7,
+        {"name":"odd","installed_versions":[1]}]})",
+                                   "/opt/homebrew/bin/brew");
+    ASSERT_EQ(updates.size(), 3u);
+    EXPECT_EQ(updates[0], (AppUpdate{"cask:firefox", "firefox", "120.0", "121.0", "Homebrew", true,
+                                     {"/opt/homebrew/bin/brew", "upgrade", "--cask", "firefox"}, std::nullopt}));
+    EXPECT_EQ(updates[1].current, "—");
+    EXPECT_EQ(updates[1].latest, "—");
+    EXPECT_EQ(updates[1].upgrade.back(), "it's");  // one argument, whatever it holds
+    EXPECT_EQ(updates[2].current, "—");
+    EXPECT_TRUE(brewCaskUpdates("Error: not json", "/b").empty());
+    EXPECT_TRUE(brewCaskUpdates(R"({"casks":{}})", "/b").empty());
+}
+
+TEST(PackageManagerUpdatesTest, AppStoreLines) {
+    auto updates = masUpdates(
+        "497799835 Xcode (15.0 -> 15.1)\n"
+        "  1333542190   1Password 7 (7.9 -> 8.0)\n"
+        "Warning: something\n"
+        "-5 Sneaky (1 -> 2)\n"
+        "409183694 Keynote\n"
+        "123\n",
+        "/usr/local/bin/mas");
+    ASSERT_EQ(updates.size(), 3u);
+    EXPECT_EQ(updates[0], (AppUpdate{"mas:497799835", "Xcode", "—", "latest", "App Store", true,
+                                     {"/usr/local/bin/mas", "upgrade", "497799835"}, std::nullopt}));
+    EXPECT_EQ(updates[1].id, "mas:1333542190");
+    EXPECT_EQ(updates[1].name, "1Password 7");
+    EXPECT_EQ(updates[2].name, "Keynote");
+}
+
+TEST(PackageManagerUpdatesTest, DebianPackagesOfDesktopApps) {
+    auto upgrades = parseAptUpgradable(
+        "Listing...\n"
+        "firefox-esr/stable-security 115.10.0esr-1~deb12u1 amd64 [upgradable from: 115.9.1esr-1~deb12u1]\n"
+        "libc6/stable 2.36-9+deb12u7 amd64 [upgradable from: 2.36-9+deb12u4]\n"
+        "gimp/stable,now 2.10.34-1 amd64 [upgradable from: 2.10.32-1]\n"
+        "Evil/x 1 amd64\n"
+        "-y/x 1 amd64\n"
+        "short/x\n");
+    ASSERT_EQ(upgrades.size(), 3u);
+    EXPECT_EQ(upgrades[0], (AptUpgrade{"firefox-esr", "115.10.0esr-1~deb12u1", "115.9.1esr-1~deb12u1"}));
+    EXPECT_EQ(upgrades[2].package, "gimp");
+
+    DesktopApp firefox;
+    firefox.entry.name = "Firefox ESR";
+    firefox.owner = AppOwner::dpkg;
+    firefox.package = "firefox-esr:amd64";
+    DesktopApp gimp;
+    gimp.entry.name = "GNU Image Manipulation Program";
+    gimp.owner = AppOwner::dpkg;
+    gimp.package = "gimp";
+    DesktopApp gimpToo = gimp;
+    gimpToo.entry.name = "GIMP second entry";
+    DesktopApp flat;
+    flat.owner = AppOwner::flatpakUser;
+    flat.package = "libc6";
+
+    LinuxUpdaters tools{"/usr/bin/pkexec", "/usr/bin/apt-get", "/usr/bin/flatpak"};
+    auto updates = debianUpdates(upgrades, {firefox, gimp, gimpToo, flat}, tools);
+    ASSERT_EQ(updates.size(), 2u);  // libc6 is no desktop app; gimp once
+    EXPECT_EQ(updates[0], (AppUpdate{"dpkg:firefox-esr", "Firefox ESR", "115.9.1esr-1~deb12u1",
+                                     "115.10.0esr-1~deb12u1", "APT", true,
+                                     {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--only-upgrade", "--no-remove",
+                                      "-y", "firefox-esr"},
+                                     std::nullopt}));
+    EXPECT_EQ(updates[1].name, "GNU Image Manipulation Program");
+}
+
+TEST(PackageManagerUpdatesTest, FlatpakAppsOfEachInstallation) {
+    auto upgrades = parseFlatpakUpdates(
+        "Application ID\tVersion\n"
+        "org.gnome.Calculator\t46.1\n"
+        "org.example.NoVersion\n"
+        "--user\t1\n");
+    ASSERT_EQ(upgrades.size(), 2u);
+    EXPECT_EQ(upgrades[0], (FlatpakUpgrade{"org.gnome.Calculator", "46.1"}));
+    EXPECT_EQ(upgrades[1], (FlatpakUpgrade{"org.example.NoVersion", ""}));
+
+    DesktopApp calculator;
+    calculator.entry.name = "Calculator";
+    calculator.owner = AppOwner::flatpakSystem;
+    calculator.package = "org.gnome.Calculator";
+    calculator.version = "45.0";
+    LinuxUpdaters tools{"/usr/bin/pkexec", "/usr/bin/apt-get", "/usr/bin/flatpak"};
+
+    auto system = flatpakUpdates(upgrades, false, {calculator}, tools);
+    ASSERT_EQ(system.size(), 2u);
+    EXPECT_EQ(system[0], (AppUpdate{"flatpak:system:org.gnome.Calculator", "Calculator", "45.0", "46.1", "Flatpak",
+                                    true, {"/usr/bin/flatpak", "update", "-y", "--system", "org.gnome.Calculator"},
+                                    std::nullopt}));
+    EXPECT_EQ(system[1].name, "org.example.NoVersion");
+    EXPECT_EQ(system[1].latest, "—");
+    // The same id in the user's installation is not the system's app.
+    auto user = flatpakUpdates(upgrades, true, {calculator}, tools);
+    EXPECT_EQ(user[0].id, "flatpak:user:org.gnome.Calculator");
+    EXPECT_EQ(user[0].current, "—");
+    EXPECT_EQ(user[0].upgrade[3], "--user");
+}
+
+TEST(PackageManagerUpdatesTest, NothingInstalledRunsNoListing) {
+    FakeCommandRunner runner;
+    bool inventoryRead = false;
+    auto scan = packageManagerUpdates(runner, [&] {
+        inventoryRead = true;
+        return std::vector<DesktopApp>{};
+    });
+    EXPECT_TRUE(scan.updates.empty());
+    EXPECT_FALSE(scan.coversAppStore);
+    EXPECT_FALSE(inventoryRead);
+    for (const auto& call : runner.calls()) EXPECT_EQ(call.executable, "/bin/sh");  // presence checks only
+}
+
+TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
+    FakeCommandRunner runner;
+    answerLocate(runner, "brew", "/home/linuxbrew/.linuxbrew/bin/brew");
+    answerLocate(runner, "mas", "/usr/local/bin/mas");
+    answerLocate(runner, "apt", "/usr/bin/apt");
+    answerLocateSystem(runner, "apt-get", "/usr/bin/apt-get");
+    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
+    answerLocate(runner, "flatpak", "/usr/bin/flatpak");
+    runner.answer("/home/linuxbrew/.linuxbrew/bin/brew", {"outdated", "--cask", "--json=v2"},
+                  output(R"({"casks":[{"name":"zed","installed_versions":["1"],"current_version":"2"}]})"));
+    runner.answer("/usr/local/bin/mas", {"outdated"}, output(""));  // nothing outdated: still covers the store
+    runner.answer("/usr/bin/apt", {"list", "--upgradable"},
+                  output("gimp/stable 2.10.34-1 amd64 [upgradable from: 2.10.32-1]\n"));
+    runner.answer("/usr/bin/flatpak",
+                  {"remote-ls", "--user", "--updates", "--app", "--columns=application,version"},
+                  output("org.gnome.Calculator\t46.1\n"));
+    runner.answer("/usr/bin/flatpak",
+                  {"remote-ls", "--system", "--updates", "--app", "--columns=application,version"},
+                  ShellResult{"", "error: No remote", 1});
+
+    DesktopApp gimp;
+    gimp.entry.name = "GIMP";
+    gimp.owner = AppOwner::dpkg;
+    gimp.package = "gimp";
+    auto scan = packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{gimp}; });
+    EXPECT_TRUE(scan.coversAppStore);
+    std::vector<std::string> ids;
+    for (const auto& update : scan.updates) ids.push_back(update.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"cask:zed", "dpkg:gimp", "flatpak:user:org.gnome.Calculator"}));
+    for (const auto& call : runner.calls()) {
+        if (call.executable != "/bin/sh") {
+            EXPECT_EQ(call.timeoutSeconds, std::optional<double>(120));
+        }
+    }
+}
+
+TEST(PackageManagerUpdatesTest, DebianUpdatesNeedTheProgramsThatApplyThemFromTheSystemsFolders) {
+    FakeCommandRunner runner;
+    answerLocate(runner, "apt", "/usr/bin/apt");
+    answerLocateSystem(runner, "apt-get", "/usr/bin/apt-get");
+    runner.answer("/usr/bin/apt", {"list", "--upgradable"}, output("gimp/stable 2 amd64\n"));
+    DesktopApp gimp;
+    gimp.owner = AppOwner::dpkg;
+    gimp.package = "gimp";
+    const auto scan = [&] { return packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{gimp}; }); };
+    EXPECT_TRUE(scan().updates.empty());
+    for (const auto& call : runner.calls()) EXPECT_NE(call.executable, "/usr/bin/apt");
+
+    // A folder of the user's own early on the search path never supplies
+    // what the administrator prompt runs.
+    answerLocate(runner, "apt-get", "/home/u/.local/bin/apt-get");
+    answerLocate(runner, "pkexec", "/home/u/.local/bin/pkexec");
+    EXPECT_TRUE(scan().updates.empty());
+    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
+    const auto found = scan();
+    ASSERT_EQ(found.updates.size(), 1u);
+    EXPECT_EQ(found.updates[0].upgrade, (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "install",
+                                                                  "--only-upgrade", "--no-remove", "-y", "gimp"}));
+}
+
+}  // namespace
+}  // namespace vantry

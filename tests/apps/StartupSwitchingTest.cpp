@@ -1,0 +1,187 @@
+#include "apps/AppsFixture.h"
+#include "apps/SessionStartupItems.h"
+#include "apps/StartupListReading.h"
+#include "apps/StartupSwitching.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::answerLocate;
+using test::answerLocateSystem;
+using test::FakeCommandRunner;
+using test::output;
+using test::ScopedSystemRoot;
+using test::TempFolder;
+using Route = StartupSwitching::Route;
+
+StartupItem launchd(std::string label, StartupItem::Kind kind, std::string path) {
+    StartupItem item;
+    item.id = path;
+    item.label = std::move(label);
+    item.path = std::move(path);
+    item.kind = kind;
+    return item;
+}
+
+StartupItem unit(std::string name, StartupItem::Kind kind, const std::string& folder) {
+    return launchd(name, kind, folder + "/" + name);
+}
+
+TEST(StartupSwitchingTest, TheLabelScreen) {
+    const std::pair<std::string, bool> labels[] = {
+        {"com.example.agent", true}, {"A-b_c.9", true},       {"", false},
+        {"with space", false},       {"a/b", false},          {"quo'te", false},
+        {"caf\xc3\xa9", false},      {"x\"y", false},         {"com.vantry.bellows", false},
+        {"com.vantry.bellows.socket", false},                 {"com.vantry.bellowsish", true},
+    };
+    for (const auto& [label, ok] : labels) {
+        EXPECT_EQ(StartupSwitching::accepts(launchd(label, StartupItem::Kind::userAgent,
+                                                    "/Users/u/Library/LaunchAgents/" + label + ".plist")),
+                  ok)
+            << label;
+    }
+}
+
+TEST(StartupSwitchingTest, UnitsTheSystemShipsAreRefused) {
+    TempFolder temp;
+    ScopedSystemRoot root(temp.mkdir("root"));
+    temp.write("root/usr/lib/systemd/system/cups.service", "[Service]\nExecStart=/usr/sbin/cupsd\n");
+    temp.mkdir("root/etc/systemd/system");
+    temp.symlink("root/etc/systemd/system/cups.service", temp / "root/usr/lib/systemd/system/cups.service");
+    temp.write("root/etc/systemd/system/backup.service", "[Service]\nExecStart=/opt/backup\n");
+    const std::string admin = temp / "root/etc/systemd/system";
+    EXPECT_FALSE(StartupSwitching::accepts(unit("cups.service", StartupItem::Kind::daemon, admin)));
+    EXPECT_FALSE(StartupSwitching::accepts(
+        unit("cups.service", StartupItem::Kind::daemon, temp / "root/usr/lib/systemd/system")));
+    EXPECT_FALSE(StartupSwitching::accepts(unit("x.service", StartupItem::Kind::daemon, temp / "root/lib/systemd")));
+    EXPECT_TRUE(StartupSwitching::accepts(unit("backup.service", StartupItem::Kind::daemon, admin)));
+    EXPECT_FALSE(StartupSwitching::accepts(unit("com.vantry.bellows.service", StartupItem::Kind::daemon, admin)));
+}
+
+TEST(StartupSwitchingTest, RoutesAndCommands) {
+    const auto agent = launchd("com.example.agent", StartupItem::Kind::userAgent,
+                               "/Users/u/Library/LaunchAgents/it's here.plist");
+    const auto global = launchd("com.example.global", StartupItem::Kind::globalAgent, "/Library/LaunchAgents/g.plist");
+    const auto daemon = launchd("com.example.daemon", StartupItem::Kind::daemon, "/Library/LaunchDaemons/d \".plist");
+    const auto userUnit = unit("sync.service", StartupItem::Kind::userAgent, "/home/u/.config/systemd/user");
+    const auto systemUnit = unit("backup.timer", StartupItem::Kind::daemon, "/etc/systemd/system");
+
+    EXPECT_EQ(StartupSwitching::route(agent, false), Route::userShell);
+    EXPECT_EQ(StartupSwitching::route(global, true), Route::userShell);
+    EXPECT_EQ(StartupSwitching::route(daemon, true), Route::helper);
+    EXPECT_EQ(StartupSwitching::route(daemon, false), Route::adminPrompt);
+    EXPECT_EQ(StartupSwitching::route(userUnit, true), Route::userShell);
+    EXPECT_EQ(StartupSwitching::route(systemUnit, true), Route::adminPrompt);  // never through the helper
+
+    using Lines = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(StartupSwitching::commands(agent, false, Route::userShell, 501, "", ""),
+              (Lines{{"/bin/launchctl", "disable", "gui/501/com.example.agent"},
+                     {"/bin/launchctl", "bootout", "gui/501/com.example.agent"}}));
+    EXPECT_EQ(StartupSwitching::commands(agent, true, Route::userShell, 501, "", ""),
+              (Lines{{"/bin/launchctl", "enable", "gui/501/com.example.agent"},
+                     {"/bin/launchctl", "bootstrap", "gui/501", "/Users/u/Library/LaunchAgents/it's here.plist"}}));
+    EXPECT_EQ(StartupSwitching::commands(daemon, true, Route::adminPrompt, 501, "", "/usr/bin/pkexec"),
+              (Lines{{"/usr/bin/pkexec", "/bin/launchctl", "enable", "system/com.example.daemon"},
+                     {"/usr/bin/pkexec", "/bin/launchctl", "bootstrap", "system",
+                      "/Library/LaunchDaemons/d \".plist"}}));
+    EXPECT_EQ(StartupSwitching::commands(userUnit, false, Route::userShell, 501, "/usr/bin/systemctl", ""),
+              (Lines{{"/usr/bin/systemctl", "--user", "disable", "--now", "--", "sync.service"}}));
+    EXPECT_EQ(
+        StartupSwitching::commands(systemUnit, true, Route::adminPrompt, 501, "/usr/bin/systemctl", "/usr/bin/pkexec"),
+        (Lines{{"/usr/bin/pkexec", "/usr/bin/systemctl", "enable", "--now", "--", "backup.timer"}}));
+}
+
+TEST(StartupSwitchingTest, BothLaunchctlRunsHappenAndTheLastDecides) {
+    FakeCommandRunner runner;
+    const auto agent = launchd("a", StartupItem::Kind::userAgent, "/p/a.plist");
+    runner.answer("/bin/launchctl", {"disable", "gui/7/a"}, ShellResult{"", "failed", 1});
+    runner.answer("/bin/launchctl", {"bootout", "gui/7/a"}, output(""));
+    EXPECT_TRUE(StartupSwitching::run(runner, agent, false, Route::userShell, 7).succeeded());
+    ASSERT_EQ(runner.calls().size(), 2u);
+    EXPECT_EQ(runner.calls()[1].timeoutSeconds, std::optional<double>(120));
+
+    runner.answer("/bin/launchctl", {"enable", "gui/7/a"}, output(""));
+    runner.answer("/bin/launchctl", {"bootstrap", "gui/7", "/p/a.plist"}, ShellResult{"", "no", 5});
+    EXPECT_EQ(StartupSwitching::run(runner, agent, true, Route::userShell, 7).exit, 5);
+}
+
+TEST(StartupSwitchingTest, UnitsRunSystemctlAsFound) {
+    FakeCommandRunner runner;
+    const auto userUnit = unit("sync.service", StartupItem::Kind::userAgent, "/h/.config/systemd/user");
+    const auto systemUnit = unit("backup.service", StartupItem::Kind::daemon, "/etc/systemd/system");
+    // Without systemctl nothing runs and the switch fails.
+    EXPECT_FALSE(StartupSwitching::run(runner, userUnit, true, Route::userShell, 1).succeeded());
+    for (const auto& call : runner.calls()) EXPECT_EQ(call.executable, "/bin/sh");
+    answerLocate(runner, "systemctl", "/usr/bin/systemctl");
+    runner.answer("/usr/bin/systemctl", {"--user", "enable", "--now", "--", "sync.service"}, output(""));
+    EXPECT_TRUE(StartupSwitching::run(runner, userUnit, true, Route::userShell, 1).succeeded());
+    // Behind the prompt pkexec must be there too, and both come from the
+    // system's folders, never from one of the user's early on the search path.
+    answerLocate(runner, "pkexec", "/h/.local/bin/pkexec");
+    answerLocate(runner, "systemctl", "/h/.local/bin/systemctl");
+    runner.answer("/h/.local/bin/pkexec", {"/h/.local/bin/systemctl", "disable", "--now", "--", "backup.service"},
+                  output(""));
+    EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).succeeded());
+    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
+    EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).succeeded());
+    answerLocateSystem(runner, "systemctl", "/usr/bin/systemctl");
+    runner.answer("/usr/bin/pkexec", {"/usr/bin/systemctl", "disable", "--now", "--", "backup.service"},
+                  ShellResult{"", "Not authorized", 126});
+    EXPECT_EQ(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).exit, 126);
+}
+
+TEST(SessionStartupItemsTest, AutostartEntriesOpenAtLoginAndUnitsRunInTheBackground) {
+    LoginItem tray{"/h/.config/autostart/org.example.Tray.desktop", "Tray", "/h/.config/autostart/org.example.Tray.desktop",
+                   false, false};
+    LoginItem keyring{"/etc/xdg/autostart/gnome-keyring-ssh.desktop", "SSH Key Agent",
+                      "/etc/xdg/autostart/gnome-keyring-ssh.desktop", true, true};
+    StartupItem userUnit = unit("sync.service", StartupItem::Kind::userAgent, "/h/.config/systemd/user");
+    userUnit.enabled = true;
+    StartupItem systemUnit = unit("backup.timer", StartupItem::Kind::daemon, "/etc/systemd/system");
+    StartupItem plist = launchd("com.example.a", StartupItem::Kind::userAgent, "/h/Library/LaunchAgents/a.plist");
+
+    auto items = SessionStartupItems::list({userUnit, systemUnit, plist}, {tray, keyring});
+    ASSERT_EQ(items.size(), 3u);  // sorted by name; the session's own entry and the plist left out
+    EXPECT_EQ(items[0].name, "backup.timer");
+    EXPECT_EQ(items[0].kind, BTMItem::Kind::daemon);
+    EXPECT_EQ(items[0].section, BTMItem::Section::allowInBackground);
+    EXPECT_EQ(items[0].plistPath, "/etc/systemd/system/backup.timer");
+    EXPECT_FALSE(items[0].enabled);
+    EXPECT_EQ(items[1].name, "sync.service");
+    EXPECT_EQ(items[1].kind, BTMItem::Kind::agent);
+    EXPECT_TRUE(items[1].enabled);
+    EXPECT_EQ(items[2].name, "Tray");
+    EXPECT_EQ(items[2].kind, BTMItem::Kind::loginItem);
+    EXPECT_EQ(items[2].section, BTMItem::Section::openAtLogin);
+    EXPECT_EQ(items[2].bundleID, "org.example.Tray");
+    EXPECT_EQ(items[2].plistPath, tray.path);
+    EXPECT_FALSE(items[2].isLegacyLoginItem);
+}
+
+TEST(StartupListReadingTest, StatesInTheirOrder) {
+    using Kind = StartupListReading::Kind;
+    struct Case {
+        bool scanning, scanned, readable, approved;
+        std::size_t count;
+        StartupListReading expected;
+    };
+    const Case cases[] = {
+        {true, true, true, true, 3, {Kind::reading}},
+        {false, false, true, true, 0, {Kind::notLookedYet}},
+        {false, true, true, false, 2, {Kind::read, 2}},
+        {false, true, false, false, 0, {Kind::needsHelperApproval}},
+        {false, true, false, true, 0, {Kind::couldNotBeRead}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartupListReading::from(c.scanning, c.scanned, c.readable, c.approved, c.count), c.expected);
+    }
+    EXPECT_NE((StartupListReading{Kind::read, 1}), (StartupListReading{Kind::read, 2}));
+    EXPECT_EQ((StartupListReading{Kind::reading, 1}), (StartupListReading{Kind::reading, 2}));
+    EXPECT_TRUE((StartupListReading{Kind::read, 0}).wasRead());
+    EXPECT_FALSE((StartupListReading{Kind::couldNotBeRead}).wasRead());
+}
+
+}  // namespace
+}  // namespace vantry
