@@ -104,7 +104,7 @@ InlineConfirm::InlineConfirm(const QString& text, const QString& confirmLabel, s
     row->addWidget(new SymbolGlyph("exclamationmark.triangle", pixelSize(TextStyle::callout), tokens::amberText2),
                    0, Qt::AlignVCenter);
     row->addWidget(text_, 1, Qt::AlignVCenter);
-    row->addSpacing(kSpacing);  // with the row's spacing, at least 8 before the buttons
+    row->addSpacing(kSpacing);  // the flexible space of at least 8 (the layout adds its spacing once around it)
     row->addWidget(cancel_, 0, Qt::AlignVCenter);
     row->addWidget(confirm_, 0, Qt::AlignVCenter);
 

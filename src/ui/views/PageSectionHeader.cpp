@@ -53,8 +53,9 @@ PageSectionHeader::PageSectionHeader(const QString& title, PageSectionRegister r
     }
     row->addLayout(block, 1);
     row->setAlignment(block, vertical);
-    // With the spacing on either side, at least 16 between the title block and the trailing slot.
-    row->addSpacing(kMinimumGap - 2 * kSpacing);
+    // With the row's spacing (a layout adds it once around a spacer), at
+    // least 16 between the title block and the trailing slot.
+    row->addSpacing(kMinimumGap - kSpacing);
     if (trailing_) row->addWidget(trailing_, 0, vertical);
 }
 

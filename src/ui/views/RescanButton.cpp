@@ -42,9 +42,10 @@ RescanButton::RescanButton(bool isScanning, const QString& help, std::optional<Q
 void RescanButton::setScanning(bool isScanning) {
     if (isScanning == scanning_) return;
     scanning_ = isScanning;
-    spinner_->setVisible(scanning_);
-    icon_->setVisible(!scanning_);
+    (scanning_ ? icon_ : static_cast<QWidget*>(spinner_))->hide();
+    (scanning_ ? static_cast<QWidget*>(spinner_) : icon_)->show();
     setEnabled(!scanning_);
+    updateGeometry();
 }
 
 void RescanButton::setTint(const Color& tint) {
