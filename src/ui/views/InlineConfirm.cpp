@@ -45,13 +45,19 @@ bool isTextInput(const QWidget* widget) {
 }
 
 // A button of the strip whose label is a line of text in its own weight and
-// ink, optionally on a filled capsule.
+// ink, optionally on a filled capsule. Under the stronger wash (pressed, or
+// hovered under increased contrast) the ink may be a stronger one, so the
+// caption still reads.
 class StripButton : public VantryButton {
 public:
     StripButton(const VantryButtonStyle& style, const QString& text, FontWeight weight, ColorToken ink,
-                std::optional<ColorToken> capsule, QSize padding)
-        : VantryButton(style), weight_(weight), ink_(ink), capsule_(capsule), padding_(padding) {
+                ColorToken strongInk, std::optional<ColorToken> capsule, QSize padding)
+        : VantryButton(style), weight_(weight), ink_(ink), strongInk_(strongInk), capsule_(capsule), padding_(padding) {
         setText(text);
+    }
+
+    ColorToken inkNow() const {
+        return isDown() || KitEnvironment::of(this).increaseContrast ? strongInk_ : ink_;
     }
 
     QSize sizeHint() const override {
@@ -65,7 +71,7 @@ protected:
         const ViewEnvironment environment = KitEnvironment::of(this);
         if (capsule_) painter.fillPath(ContinuousShape::capsule(rect), toQColor(environment.color(*capsule_)));
         painter.setFont(font());
-        painter.setPen(toQColor(environment.color(ink_)));
+        painter.setPen(toQColor(environment.color(inkNow())));
         painter.drawText(rect, Qt::AlignCenter, text());
     }
 
@@ -74,6 +80,7 @@ private:
 
     FontWeight weight_;
     ColorToken ink_;
+    ColorToken strongInk_;
     std::optional<ColorToken> capsule_;
     QSize padding_;
 };
@@ -87,9 +94,9 @@ InlineConfirm::InlineConfirm(const QString& text, const QString& confirmLabel, s
       onConfirm_(std::move(onConfirm)),
       text_(new KitText(text, styleFont(TextStyle::callout), tokens::amberText2)),
       cancel_(new StripButton({12, false, true, 2}, tr("Cancel"), FontWeight::semibold, tokens::inkMuted,
-                              std::nullopt, {8, 4})),
-      confirm_(new StripButton({999, true, true, 0}, confirmLabel, FontWeight::bold, tokens::white, tokens::amber,
-                               {12, 4})),
+                              tokens::inkBody, std::nullopt, {8, 4})),
+      confirm_(new StripButton({999, true, true, 0}, confirmLabel, FontWeight::bold, tokens::white, tokens::white,
+                               tokens::amberAction, {12, 4})),
       returnKey_(new QShortcut(QKeySequence(Qt::Key_Return), this)),
       enterKey_(new QShortcut(QKeySequence(Qt::Key_Enter), this)),
       escapeKey_(new QShortcut(QKeySequence(Qt::Key_Escape), this)) {

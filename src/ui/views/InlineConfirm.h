@@ -22,6 +22,10 @@ class VantryButton;
 // shown and no text field of its window has focus, so typing into a field
 // never confirms. One strip per window holds the keys: showing a strip
 // cancels any other strip shown in the same window.
+//
+// The confirm capsule is filled with "amber-action", the deep amber under
+// which its white caption reads; Cancel ("ink-muted") turns "ink-body" under
+// the stronger wash of a press or of increased contrast.
 class InlineConfirm : public QWidget {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ RescanButton::RescanButton(bool isScanning, const QString& help, std::optional<Q
       scanning_(!isScanning),
       action_(std::move(action)),
       spinner_(new Spinner(Spinner::Size::small)),
-      icon_(new SymbolGlyph(std::move(icon), pixelSize(TextStyle::callout), tokens::brand2)) {
+      icon_(new SymbolGlyph(std::move(icon), pixelSize(TextStyle::callout), tokens::accentText)) {
     // The symbol's box matches the spinner's, so nothing moves when they swap.
     icon_->setFixedSize(Spinner::side(Spinner::Size::small), Spinner::side(Spinner::Size::small));
     setToolTip(help);
@@ -27,7 +27,7 @@ RescanButton::RescanButton(bool isScanning, const QString& help, std::optional<Q
     row->addWidget(spinner_, 0, Qt::AlignVCenter);
     row->addWidget(icon_, 0, Qt::AlignVCenter);
     if (label) {
-        caption_ = new KitText(*label, styleFont(TextStyle::callout, FontWeight::semibold), tokens::brand2);
+        caption_ = new KitText(*label, styleFont(TextStyle::callout, FontWeight::semibold), tokens::accentText);
         row->addWidget(caption_, 0, Qt::AlignVCenter);
     }
     setContent(content);
@@ -35,7 +35,7 @@ RescanButton::RescanButton(bool isScanning, const QString& help, std::optional<Q
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!scanning_ && action_) action_();
     });
-    setTint(tokens::brand2);
+    setTint(tokens::accentText);
     setScanning(isScanning);
 }
 

@@ -15,8 +15,8 @@ class SymbolGlyph;
 
 // The small toolbar button with which a list page starts its scan again:
 // the symbol (callout, semibold) and, when given, a caption beside it, 4
-// pixels apart and padded 8 on every side, in the tint (the app's accent
-// unless the surroundings set another). While the page scans, a small
+// pixels apart and padded 8 on every side, in the tint (the app's accent in
+// its text form, "accent-text", unless the caller sets another). While the page scans, a small
 // spinner stands where the symbol was and the button cannot be pressed;
 // a button its container disables stays disabled when not scanning. The
 // help text (already looked up by the caller) is the tooltip and what
