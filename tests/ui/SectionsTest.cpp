@@ -74,7 +74,7 @@ protected:
     static std::vector<IconSegmentBar<Sort>::Item> threeItems() {
         return {{"list.bullet", QStringLiteral("List"), Sort::name},
                 {"square.grid.2x2", QStringLiteral("Grid"), Sort::size},
-                {"clock", QStringLiteral("Recent"), Sort::date}};
+                {"checklist", QStringLiteral("Recent"), Sort::date}};
     }
 
     Sort sort = Sort::name;

@@ -16,6 +16,8 @@ RowsCard::RowsCard(double cornerRadius, double inset, QWidget* parent)
     const int margin = static_cast<int>(std::lround(inset));
     rows_->setContentsMargins(0, margin, 0, margin);
     rows_->setSpacing(0);
+    // A card taller than its rows keeps them at the top.
+    rows_->setAlignment(Qt::AlignTop);
     contentLayout()->addWidget(holder_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
