@@ -3,6 +3,7 @@
 #include "ui/Binding.h"
 #include "ui/Color.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/SegmentSelection.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -124,14 +125,18 @@ public:
 
     IconSegmentBar(const QString& label, std::vector<Item> items, Binding<Value> selection, const Color& tint,
                    QWidget* parent = nullptr)
-        : IconSegmentStrip(label, segmentsOf(items), indexOf(items, selection.value()), tint,
-                           [this](int index) { pick(index); }, parent),
-          items_(std::move(items)),
-          selection_(std::move(selection)) {}
+        : IconSegmentStrip(label, segmentsOf(items), Selection::indexOf(items, selection.value()), tint,
+                           [this](int index) {
+                               selection_.pick(index);
+                               refresh();
+                           },
+                           parent),
+          selection_(std::move(items), std::move(selection)) {}
 
-    void refresh() { setSelected(indexOf(items_, selection_.value())); }
+    // Moves the thumb to the selection as the binding reads now.
+    void refresh() { setSelected(selection_.selectedIndex()); }
 
-    const std::vector<Item>& items() const { return items_; }
+    const std::vector<Item>& items() const { return selection_.items(); }
 
 private:
     static std::vector<Segment> segmentsOf(const std::vector<Item>& items) {
@@ -140,18 +145,8 @@ private:
         return segments;
     }
 
-    static int indexOf(const std::vector<Item>& items, const Value& value) {
-        const auto found = std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.value == value; });
-        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
-    }
-
-    void pick(int index) {
-        selection_.write(items_[static_cast<std::size_t>(index)].value);
-        refresh();
-    }
-
-    std::vector<Item> items_;
-    Binding<Value> selection_;
+    using Selection = SegmentSelection<Item, Value>;
+    Selection selection_;
 };
 
 }  // namespace vantry

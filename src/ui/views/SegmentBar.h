@@ -2,8 +2,8 @@
 
 #include "ui/Binding.h"
 #include "ui/views/ModeStrip.h"
+#include "ui/views/SegmentSelection.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,15 +26,18 @@ public:
     };
 
     SegmentBar(const QString& label, std::vector<Item> items, Binding<Value> selection, QWidget* parent = nullptr)
-        : ModeStrip(label, labelsOf(items), indexOf(items, selection.value()), false,
-                    [this](int index) { pick(index); }, parent),
-          items_(std::move(items)),
-          selection_(std::move(selection)) {}
+        : ModeStrip(label, labelsOf(items), Selection::indexOf(items, selection.value()), false,
+                    [this](int index) {
+                        selection_.pick(index);
+                        refresh();
+                    },
+                    parent),
+          selection_(std::move(items), std::move(selection)) {}
 
     // Marks the segment of the selection as the binding reads now.
-    void refresh() { setSelected(indexOf(items_, selection_.value())); }
+    void refresh() { setSelected(selection_.selectedIndex()); }
 
-    const std::vector<Item>& items() const { return items_; }
+    const std::vector<Item>& items() const { return selection_.items(); }
 
 private:
     static QStringList labelsOf(const std::vector<Item>& items) {
@@ -43,18 +46,8 @@ private:
         return labels;
     }
 
-    static int indexOf(const std::vector<Item>& items, const Value& value) {
-        const auto found = std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.value == value; });
-        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
-    }
-
-    void pick(int index) {
-        selection_.write(items_[static_cast<std::size_t>(index)].value);
-        refresh();
-    }
-
-    std::vector<Item> items_;
-    Binding<Value> selection_;
+    using Selection = SegmentSelection<Item, Value>;
+    Selection selection_;
 };
 
 }  // namespace vantry
