@@ -111,7 +111,10 @@ SelectionFacts SelectionFacts::make(const std::vector<CategoryFile>& files, cons
     facts.elsewhere = byTotalThenRawName(evidenceTally);
     using KindKey = std::pair<std::string, std::string>;
     facts.kinds = byTotal<KindKey, FileKind>(
-        kindTally, [](const KindKey& key) { return FileKind{key.first, key.second}; },
+        kindTally,
+        [](const KindKey& key) {
+            return FileKind{key.first, key.second};
+        },
         [](const FileKind& a, const FileKind& b) { return std::tie(a.id, a.title) < std::tie(b.id, b.title); });
     return facts;
 }
@@ -141,8 +144,7 @@ std::string SelectionFacts::verdictSentence(const SelectionVerdict& verdict) {
             }
             return "Vantry has nothing to say about these. It has not found a copy anywhere else, so treat them as "
                    "the only ones.";
-        case SelectionVerdict::Kind::nothingChosen:
-            return "Pick something to see what removing it would cost.";
+        case SelectionVerdict::Kind::nothingChosen: return "Pick something to see what removing it would cost.";
     }
     return {};
 }

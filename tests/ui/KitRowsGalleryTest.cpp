@@ -22,7 +22,8 @@ namespace {
 TEST(KitRowsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates) {
     test::ensureApp();
     const auto& screens = ScreenCatalog::screens();
-    const auto found = std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return s.name == "kit-rows"; });
+    const auto found =
+        std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return s.name == "kit-rows"; });
     ASSERT_NE(found, screens.end());
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         std::unique_ptr<QWidget> page(ScreenCatalog::build(*found, scheme));

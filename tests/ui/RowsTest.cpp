@@ -34,8 +34,10 @@ namespace {
 class Rows : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureApp(); }
-    test::ScopedAppOverrides still{EnvironmentOverrides{
-        .colorScheme = ColorScheme::light, .reduceMotion = true, .increaseContrast = false, .cardStyle = CardStyle::flat}};
+    test::ScopedAppOverrides still{EnvironmentOverrides{.colorScheme = ColorScheme::light,
+                                                        .reduceMotion = true,
+                                                        .increaseContrast = false,
+                                                        .cardStyle = CardStyle::flat}};
 };
 
 TEST_F(Rows, PlateFillTable) {
@@ -158,7 +160,8 @@ TEST_F(Rows, TrailingColumnsKeepTheirWidthsAndLineUp) {
     }
     // A text too long for its column is fitted into it.
     const QFontMetricsF fitted(huge->filesColumn()->drawnFont());
-    EXPECT_LT(fitted.horizontalAdvance(QStringLiteral("123")), QFontMetricsF(kitFont(styleFont(TextStyle::caption))).horizontalAdvance(QStringLiteral("123")) + 0.01);
+    EXPECT_LT(fitted.horizontalAdvance(QStringLiteral("123")),
+              QFontMetricsF(kitFont(styleFont(TextStyle::caption))).horizontalAdvance(QStringLiteral("123")) + 0.01);
 
     // Without figures the group is hidden from assistive technology; with one it is not.
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(nothing)->state().invisible);
@@ -196,8 +199,11 @@ TEST_F(Rows, DisclosureChevronTurnsWithTheSpringAndOtherChangesSwapAtOnce) {
 TEST_F(Rows, ActionIconsShowOnHoverWithoutMovingAndRunOnClick) {
     std::vector<std::string> ran;
     const auto action = [&](std::string id, bool destructive) {
-        return RowAction{id, QString::fromStdString(id == "open" ? "Open" : "Remove"), id == "open" ? "arrow.up.right.square" : "xmark",
-                         QStringLiteral("Help for ") + QString::fromStdString(id), destructive,
+        return RowAction{id,
+                         QString::fromStdString(id == "open" ? "Open" : "Remove"),
+                         id == "open" ? "arrow.up.right.square" : "xmark",
+                         QStringLiteral("Help for ") + QString::fromStdString(id),
+                         destructive,
                          [&ran, id] { ran.push_back(id); }};
     };
     QWidget window;
@@ -237,8 +243,9 @@ TEST_F(Rows, ActionIconsShowOnHoverWithoutMovingAndRunOnClick) {
 }
 
 TEST_F(Rows, ActionIconInksDifferOnlyByDestructiveness) {
-    RowActionIcons icons({RowAction{"a", "Open", "xmark", {}, false, {}}, RowAction{"b", "Remove", "xmark", {}, true, {}}},
-                         true, QStringLiteral("Notes"));
+    RowActionIcons icons(
+        {RowAction{"a", "Open", "xmark", {}, false, {}}, RowAction{"b", "Remove", "xmark", {}, true, {}}}, true,
+        QStringLiteral("Notes"));
     icons.resize(icons.sizeHint());
     const QImage plain = test::snapshot(icons.buttons()[0], "row-action-plain");
     const QImage destructive = test::snapshot(icons.buttons()[1], "row-action-destructive");
@@ -271,8 +278,8 @@ protected:
     }
 
     InlineConfirm* strip(const QString& text, int& cancels, int& confirms) {
-        auto* made = new InlineConfirm(text, QStringLiteral("Move to Trash"), [&cancels] { ++cancels; },
-                                       [&confirms] { ++confirms; });
+        auto* made = new InlineConfirm(
+            text, QStringLiteral("Move to Trash"), [&cancels] { ++cancels; }, [&confirms] { ++confirms; });
         column->addWidget(made);
         return made;
     }

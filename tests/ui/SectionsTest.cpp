@@ -34,12 +34,14 @@ enum class Sort { name, size, date };
 TEST_F(Sections, SegmentBarWritesPickedValuesAndShowsLabelsVerbatim) {
     Sort sort = Sort::size;
     int writes = 0;
-    Binding<Sort> binding{[&] { return sort; }, [&](Sort value) {
+    Binding<Sort> binding{[&] { return sort; },
+                          [&](Sort value) {
                               sort = value;
                               ++writes;
                           }};
     SegmentBar<Sort> bar(QStringLiteral("Sort by"),
-                         {{QStringLiteral("Name"), Sort::name}, {QStringLiteral("Cancel"), Sort::size},
+                         {{QStringLiteral("Name"), Sort::name},
+                          {QStringLiteral("Cancel"), Sort::size},
                           {QStringLiteral("Date"), Sort::date}},
                          binding);
     bar.show();
@@ -59,13 +61,13 @@ TEST_F(Sections, SegmentBarWritesPickedValuesAndShowsLabelsVerbatim) {
 class IconBar : public Sections {
 protected:
     std::unique_ptr<IconSegmentBar<Sort>> make(std::vector<IconSegmentBar<Sort>::Item> items) {
-        auto bar = std::make_unique<IconSegmentBar<Sort>>(
-            QStringLiteral("View"), std::move(items),
-            Binding<Sort>{[this] { return sort; }, [this](Sort value) {
-                              sort = value;
-                              ++writes;
-                          }},
-            tokens::brand2);
+        auto bar = std::make_unique<IconSegmentBar<Sort>>(QStringLiteral("View"), std::move(items),
+                                                          Binding<Sort>{[this] { return sort; },
+                                                                        [this](Sort value) {
+                                                                            sort = value;
+                                                                            ++writes;
+                                                                        }},
+                                                          tokens::brand2);
         bar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
         return bar;
@@ -186,8 +188,8 @@ TEST_F(Sections, ReadoutRowsLineUpTheirTextsAndReadAsOneElement) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     auto* plain = new ReadoutRow("trash", tokens::red, QStringLiteral("Moves the app to the Trash"));
-    auto* twoPart = new ReadoutRow("externaldrive", tokens::brand2, QStringLiteral("Frees 1.2 GB"),
-                                   QStringLiteral("on this Mac"));
+    auto* twoPart =
+        new ReadoutRow("externaldrive", tokens::brand2, QStringLiteral("Frees 1.2 GB"), QStringLiteral("on this Mac"));
     column->addWidget(plain);
     column->addWidget(twoPart);
     window.resize(420, 80);

@@ -47,7 +47,8 @@ TEST(SelectionFacts, NothingPickedIsTheSharedEmptyValue) {
         const SelectionFacts facts = factsOf(files, picked, picked);
         EXPECT_EQ(facts, SelectionFacts::empty());
         EXPECT_EQ(facts.verdict(), SelectionVerdict::nothingChosen());
-        EXPECT_EQ(SelectionFacts::verdictSentence(facts.verdict()), "Pick something to see what removing it would cost.");
+        EXPECT_EQ(SelectionFacts::verdictSentence(facts.verdict()),
+                  "Pick something to see what removing it would cost.");
     }
     EXPECT_EQ(&SelectionFacts::empty(), &SelectionFacts::empty());
     const SelectionFacts& empty = SelectionFacts::empty();
@@ -93,16 +94,16 @@ TEST(SelectionFacts, KindsFolderOtherAndOrder) {
     const FileKind pdf{"com.adobe.pdf", "PDF document"};
     const FileKind png{"public.png", "PNG image"};
     const FileKind jpeg{"public.jpeg", "JPEG image"};
-    const std::vector<CategoryFile> files{
-        file({.path = "/folder", .bytes = 10, .isDirectory = true}), file({"/a.pdf", 40}), file({"/b.png", 25}),
-        file({"/c.jpg", 25}), file({"/unknown", 5})};
+    const std::vector<CategoryFile> files{file({.path = "/folder", .bytes = 10, .isDirectory = true}),
+                                          file({"/a.pdf", 40}), file({"/b.png", 25}), file({"/c.jpg", 25}),
+                                          file({"/unknown", 5})};
     // The folder has an entry of its own, and is still a folder.
     const std::unordered_map<std::string, FileKind> kinds{
         {"/folder", pdf}, {"/a.pdf", pdf}, {"/b.png", png}, {"/c.jpg", jpeg}};
     const SelectionFacts facts = factsOf(files, {"/folder", "/a.pdf", "/b.png", "/c.jpg", "/unknown"}, {}, kinds);
     // pdf 40, then jpeg and png at 25 each by id, then the folder 10 and the unknown file as Other.
-    EXPECT_EQ(facts.kinds, (std::vector<FileKind>{pdf, jpeg, png, SelectionFacts::folderKind(),
-                                                   SelectionFacts::otherKind()}));
+    EXPECT_EQ(facts.kinds,
+              (std::vector<FileKind>{pdf, jpeg, png, SelectionFacts::folderKind(), SelectionFacts::otherKind()}));
     EXPECT_EQ(SelectionFacts::folderKind(), (FileKind{"public.folder", "Folder"}));
     EXPECT_EQ(SelectionFacts::otherKind(), (FileKind{"public.item", "Other"}));
 }
@@ -148,7 +149,8 @@ TEST(SelectionFacts, NeverAndUnmeasuredAreUndatedAndLeaveTheDatesAbsent) {
 }
 
 TEST(SelectionFacts, EqualityAndHashCoverEveryField) {
-    const std::vector<CategoryFile> files{file({"/a", 1}), file({.path = "/b", .bytes = 2, .evidence = EvidenceKind::inTrash})};
+    const std::vector<CategoryFile> files{file({"/a", 1}),
+                                          file({.path = "/b", .bytes = 2, .evidence = EvidenceKind::inTrash})};
     const SelectionFacts one = factsOf(files, {"/a"});
     EXPECT_EQ(one, factsOf(files, {"/a"}));
     EXPECT_EQ(std::hash<SelectionFacts>{}(one), std::hash<SelectionFacts>{}(factsOf(files, {"/a"})));
@@ -218,8 +220,9 @@ TEST(SelectionVerdict, FactsOfFivePickedWithThreeVouched) {
     std::set<std::string> picked;
     for (int i = 0; i < 5; ++i) {
         const std::string path = "/f" + std::to_string(i);
-        files.push_back(file({.path = path, .bytes = 1000, .evidence = i < 3 ? std::optional(EvidenceKind::copyElsewhere)
-                                                            : std::nullopt}));
+        files.push_back(file({.path = path,
+                              .bytes = 1000,
+                              .evidence = i < 3 ? std::optional(EvidenceKind::copyElsewhere) : std::nullopt}));
         picked.insert(path);
     }
     const SelectionFacts facts = factsOf(files, picked);

@@ -315,7 +315,8 @@ protected:
                 if (found == data.end()) return std::nullopt;
                 return found->second;
             },
-            kColumn, persistence, removeOnClose, [this](const Extension& item, std::function<void()> close) {
+            kColumn, persistence, removeOnClose,
+            [this](const Extension& item, std::function<void()> close) {
                 closeAction = std::move(close);
                 ++detailsMade;
                 return new QLabel(QString::fromStdString(item.name));

@@ -85,9 +85,9 @@ QWidget* railRow(const QString& text, const std::string& symbol, bool selected) 
 }  // namespace
 
 QStringList KitRowsGallery::sectionTitles() {
-    return {"Selection facts", "Checkboxes",       "Selection ink",   "Marquee",
-            "Rows card",       "Row trailing parts", "Row actions",   "Segment bars",
-            "Section headers", "Readout rows",     "Rescan buttons", "Inspector column"};
+    return {"Selection facts", "Checkboxes",         "Selection ink",  "Marquee",
+            "Rows card",       "Row trailing parts", "Row actions",    "Segment bars",
+            "Section headers", "Readout rows",       "Rescan buttons", "Inspector column"};
 }
 
 KitRowsGallery::KitRowsGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -134,9 +134,8 @@ void KitRowsGallery::addSelectionFacts() {
                                 .arg(facts.count)
                                 .arg(facts.vouched)
                                 .arg(QString::fromStdString(title(facts.places.front())))));
-    for (const SelectionVerdict& verdict :
-         {facts.verdict(), SelectionVerdict::allVouched(1'802'400'000), SelectionVerdict::noneVouched(1),
-          SelectionVerdict::nothingChosen()}) {
+    for (const SelectionVerdict& verdict : {facts.verdict(), SelectionVerdict::allVouched(1'802'400'000),
+                                            SelectionVerdict::noneVouched(1), SelectionVerdict::nothingChosen()}) {
         body->addWidget(paragraph(QString::fromStdString(SelectionFacts::verdictSentence(verdict))));
     }
 }
@@ -146,9 +145,9 @@ void KitRowsGallery::addCheckboxes() {
     auto* locked = new Checkbox(CheckState::on, {});
     locked->setLocked(true);
     locked->setLockedHelp(QStringLiteral("Vantry keeps this file"));
-    body->addWidget(row({new Checkbox(CheckState::off, {}), new Checkbox(CheckState::on, {}),
-                         new Checkbox(CheckState::mixed, {}), locked,
-                         caption(QStringLiteral("off · on · mixed · locked"))}));
+    body->addWidget(
+        row({new Checkbox(CheckState::off, {}), new Checkbox(CheckState::on, {}), new Checkbox(CheckState::mixed, {}),
+             locked, caption(QStringLiteral("off · on · mixed · locked"))}));
 }
 
 void KitRowsGallery::addSelectionInk() {
@@ -204,10 +203,15 @@ void KitRowsGallery::addRowsCard() {
     for (const auto& r : rows) {
         auto* line = new PlatedRow(r.hovering, r.selected);
         line->line()->addWidget(new Checkbox(r.check, {}));
-        line->line()->addWidget(new KitText(QString::fromUtf8(r.name), styleFont(TextStyle::body), tokens::inkLabel), 1);
+        line->line()->addWidget(new KitText(QString::fromUtf8(r.name), styleFont(TextStyle::body), tokens::inkLabel),
+                                1);
         line->line()->addWidget(new RowActionIcons(
-            {RowAction{"reveal", QStringLiteral("Reveal"), "arrow.up.right.square", QStringLiteral("Show in Files"),
-                       false, {}},
+            {RowAction{"reveal",
+                       QStringLiteral("Reveal"),
+                       "arrow.up.right.square",
+                       QStringLiteral("Show in Files"),
+                       false,
+                       {}},
              RowAction{"remove", QStringLiteral("Remove"), "xmark", QStringLiteral("Move to Trash"), true, {}}},
             r.hovering, QString::fromUtf8(r.name)));
         line->line()->addWidget(
@@ -244,12 +248,12 @@ void KitRowsGallery::addRowActions() {
     auto* menu = new RowMenu;
     menu->rowMenu()->addAction(QStringLiteral("Reveal in Files"));
     menu->rowMenu()->addAction(QStringLiteral("Copy path"));
-    body->addWidget(row({new RowActionIcons({RowAction{"open", QStringLiteral("Open"), "arrow.up.right.square",
-                                                       QStringLiteral("Open"), false, {}},
-                                             RowAction{"remove", QStringLiteral("Remove"), "xmark",
-                                                       QStringLiteral("Move to Trash"), true, {}}},
-                                            true, QStringLiteral("Notes")),
-                         menu}));
+    body->addWidget(
+        row({new RowActionIcons(
+                 {RowAction{"open", QStringLiteral("Open"), "arrow.up.right.square", QStringLiteral("Open"), false, {}},
+                  RowAction{"remove", QStringLiteral("Remove"), "xmark", QStringLiteral("Move to Trash"), true, {}}},
+                 true, QStringLiteral("Notes")),
+             menu}));
     body->addWidget(new InlineConfirm(QStringLiteral("Move “Old installer” to the Trash? It frees 1.1 MB."),
                                       QStringLiteral("Move to Trash"), {}, {}));
 }
@@ -259,31 +263,29 @@ void KitRowsGallery::addSegmentBars() {
     static int textChoice = 1;
     static int iconChoice = 0;
     static int missingChoice = 7;
-    body->addWidget(row({new SegmentBar<int>(QStringLiteral("Sort by"),
-                                             {{QStringLiteral("Name"), 0},
-                                              {QStringLiteral("Size"), 1},
-                                              {QStringLiteral("Last opened"), 2}},
-                                             Binding<int>::to(textChoice))}));
+    body->addWidget(row({new SegmentBar<int>(
+        QStringLiteral("Sort by"),
+        {{QStringLiteral("Name"), 0}, {QStringLiteral("Size"), 1}, {QStringLiteral("Last opened"), 2}},
+        Binding<int>::to(textChoice))}));
     const std::vector<IconSegmentBar<int>::Item> icons{{"list.bullet", QStringLiteral("List"), 0},
-                                                        {"square.grid.2x2", QStringLiteral("Grid"), 1},
-                                                        {"checklist", QStringLiteral("Checklist"), 2}};
-    body->addWidget(row({new IconSegmentBar<int>(QStringLiteral("View"), icons, Binding<int>::to(iconChoice),
-                                                 tokens::brand2),
-                         new IconSegmentBar<int>(QStringLiteral("View"), icons, Binding<int>::to(missingChoice),
-                                                 tokens::brand2),
-                         caption(QStringLiteral("a selection no segment has: no thumb"))}));
+                                                       {"square.grid.2x2", QStringLiteral("Grid"), 1},
+                                                       {"checklist", QStringLiteral("Checklist"), 2}};
+    body->addWidget(
+        row({new IconSegmentBar<int>(QStringLiteral("View"), icons, Binding<int>::to(iconChoice), tokens::brand2),
+             new IconSegmentBar<int>(QStringLiteral("View"), icons, Binding<int>::to(missingChoice), tokens::brand2),
+             caption(QStringLiteral("a selection no segment has: no thumb"))}));
 }
 
 void KitRowsGallery::addSectionHeaders() {
     QVBoxLayout* body = section("Section headers");
-    body->addWidget(new PageSectionHeader(QStringLiteral("Leftovers"), PageSectionRegister::page, std::nullopt,
-                                          new SelectionSymbol("info.circle", 15, false),
-                                          new RescanButton(false, QStringLiteral("Scan again"), std::nullopt,
-                                                           "arrow.clockwise", {})));
     body->addWidget(new PageSectionHeader(
-        QStringLiteral("Large and old files"), PageSectionRegister::band,
-        QStringLiteral("Files over 100 MB that nobody has opened for a year, largest first."), nullptr,
-        caption(QStringLiteral("12 items"))));
+        QStringLiteral("Leftovers"), PageSectionRegister::page, std::nullopt,
+        new SelectionSymbol("info.circle", 15, false),
+        new RescanButton(false, QStringLiteral("Scan again"), std::nullopt, "arrow.clockwise", {})));
+    body->addWidget(
+        new PageSectionHeader(QStringLiteral("Large and old files"), PageSectionRegister::band,
+                              QStringLiteral("Files over 100 MB that nobody has opened for a year, largest first."),
+                              nullptr, caption(QStringLiteral("12 items"))));
 }
 
 void KitRowsGallery::addReadoutRows() {
@@ -291,8 +293,8 @@ void KitRowsGallery::addReadoutRows() {
     body->addWidget(new ReadoutRow("trash", tokens::red, QStringLiteral("Moves Slack to the Trash")));
     body->addWidget(new ReadoutRow("externaldrive", tokens::brand2, QStringLiteral("Frees 412 MB"),
                                    QStringLiteral("including its caches")));
-    body->addWidget(new ReadoutRow("checkmark.circle.fill", tokens::greenSolid,
-                                   QStringLiteral("Keeps your documents")));
+    body->addWidget(
+        new ReadoutRow("checkmark.circle.fill", tokens::greenSolid, QStringLiteral("Keeps your documents")));
 }
 
 void KitRowsGallery::addRescanButtons() {

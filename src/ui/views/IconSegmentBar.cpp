@@ -65,8 +65,8 @@ void IconSegment::paintEvent(QPaintEvent*) {
     SymbolImage::paint(painter, box, symbol_, toQColor(ink));
 }
 
-IconSegmentStrip::IconSegmentStrip(const QString& label, std::vector<Segment> segments, int selected,
-                                   const Color& tint, std::function<void(int)> pick, QWidget* parent)
+IconSegmentStrip::IconSegmentStrip(const QString& label, std::vector<Segment> segments, int selected, const Color& tint,
+                                   std::function<void(int)> pick, QWidget* parent)
     : QWidget(parent),
       segmentsInfo_(std::move(segments)),
       selected_(selected),

@@ -125,12 +125,13 @@ public:
 
     IconSegmentBar(const QString& label, std::vector<Item> items, Binding<Value> selection, const Color& tint,
                    QWidget* parent = nullptr)
-        : IconSegmentStrip(label, segmentsOf(items), Selection::indexOf(items, selection.value()), tint,
-                           [this](int index) {
-                               selection_.pick(index);
-                               refresh();
-                           },
-                           parent),
+        : IconSegmentStrip(
+              label, segmentsOf(items), Selection::indexOf(items, selection.value()), tint,
+              [this](int index) {
+                  selection_.pick(index);
+                  refresh();
+              },
+              parent),
           selection_(std::move(items), std::move(selection)) {}
 
     // Moves the thumb to the selection as the binding reads now.

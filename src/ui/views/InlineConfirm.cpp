@@ -56,9 +56,7 @@ public:
         setText(text);
     }
 
-    ColorToken inkNow() const {
-        return isDown() || KitEnvironment::of(this).increaseContrast ? strongInk_ : ink_;
-    }
+    ColorToken inkNow() const { return isDown() || KitEnvironment::of(this).increaseContrast ? strongInk_ : ink_; }
 
     QSize sizeHint() const override {
         const QFontMetricsF metrics(font());
@@ -108,8 +106,8 @@ InlineConfirm::InlineConfirm(const QString& text, const QString& confirmLabel, s
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(kSpacing);
-    row->addWidget(new SymbolGlyph("exclamationmark.triangle", pixelSize(TextStyle::callout), tokens::amberText2),
-                   0, Qt::AlignVCenter);
+    row->addWidget(new SymbolGlyph("exclamationmark.triangle", pixelSize(TextStyle::callout), tokens::amberText2), 0,
+                   Qt::AlignVCenter);
     row->addWidget(text_, 1, Qt::AlignVCenter);
     row->addSpacing(kSpacing);  // the flexible space of at least 8 (the layout adds its spacing once around it)
     row->addWidget(cancel_, 0, Qt::AlignVCenter);

@@ -13,10 +13,10 @@ namespace vantry {
 
 InspectorColumn::InspectorColumn(QWidget* content, ColumnWidth column, QWidget* parent)
     : QWidget(parent), column_(std::move(column)), content_(content), frame_(new QWidget) {
-    splitter_ = new PaneSplitter(
-        column_,
-        Binding<double>{[this] { return width_.value_or(column_.preferred); }, [this](double width) { setWidth(width); }},
-        PaneSplitter::Sizes::trailing);
+    splitter_ = new PaneSplitter(column_,
+                                 Binding<double>{[this] { return width_.value_or(column_.preferred); },
+                                                 [this](double width) { setWidth(width); }},
+                                 PaneSplitter::Sizes::trailing);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "ui/views/RowActionIcons.h"
 
+#include "platform/Log.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -7,7 +8,6 @@
 #include "ui/views/SymbolImage.h"
 
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QPainter>
 
 #include <set>
@@ -37,8 +37,7 @@ void RowActionButton::paintLabel(QPainter& painter, const QRectF& rect) {
     SymbolImage::paint(painter, box, symbol_, toQColor(KitEnvironment::of(this).color(ink)));
 }
 
-RowActionIcons::RowActionIcons(std::vector<RowAction> actions, bool isHovering, const QString& subject,
-                               QWidget* parent)
+RowActionIcons::RowActionIcons(std::vector<RowAction> actions, bool isHovering, const QString& subject, QWidget* parent)
     : QWidget(parent), hovering_(isHovering) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +45,7 @@ RowActionIcons::RowActionIcons(std::vector<RowAction> actions, bool isHovering, 
     std::set<std::string> ids;
     for (const RowAction& action : actions) {
         if (!ids.insert(action.id).second) {
-            qWarning("Row action \"%s\" is listed twice; the later one is left out", action.id.c_str());
+            Log("ui").error("The row action \"{}\" is listed twice; the later one is left out.", action.id);
             continue;
         }
         auto* button = new RowActionButton(action, subject, this);

@@ -54,8 +54,7 @@ private:
 class RowActionIcons : public QWidget {
     Q_OBJECT
 public:
-    RowActionIcons(std::vector<RowAction> actions, bool isHovering, const QString& subject,
-                   QWidget* parent = nullptr);
+    RowActionIcons(std::vector<RowAction> actions, bool isHovering, const QString& subject, QWidget* parent = nullptr);
 
     void setHovering(bool isHovering);
     bool isHovering() const { return hovering_; }

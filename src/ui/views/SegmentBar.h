@@ -26,12 +26,13 @@ public:
     };
 
     SegmentBar(const QString& label, std::vector<Item> items, Binding<Value> selection, QWidget* parent = nullptr)
-        : ModeStrip(label, labelsOf(items), Selection::indexOf(items, selection.value()), false,
-                    [this](int index) {
-                        selection_.pick(index);
-                        refresh();
-                    },
-                    parent),
+        : ModeStrip(
+              label, labelsOf(items), Selection::indexOf(items, selection.value()), false,
+              [this](int index) {
+                  selection_.pick(index);
+                  refresh();
+              },
+              parent),
           selection_(std::move(items), std::move(selection)) {}
 
     // Marks the segment of the selection as the binding reads now.

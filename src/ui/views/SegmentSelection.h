@@ -20,7 +20,8 @@ public:
 
     // The index of the item whose value is `value`, or -1.
     static int indexOf(const std::vector<Item>& items, const Value& value) {
-        const auto found = std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.value == value; });
+        const auto found =
+            std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.value == value; });
         return found == items.end() ? -1 : static_cast<int>(found - items.begin());
     }
 

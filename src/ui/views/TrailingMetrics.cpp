@@ -107,7 +107,8 @@ void TrailingMetrics::setByteTint(const Color& tint) {
 
 void TrailingMetrics::setChevron(RowChevron chevron) {
     if (chevron == chevron_) return;
-    const bool turns = chevron.kind() == RowChevron::Kind::disclosure && chevron_.kind() == RowChevron::Kind::disclosure;
+    const bool turns =
+        chevron.kind() == RowChevron::Kind::disclosure && chevron_.kind() == RowChevron::Kind::disclosure;
     chevron_ = chevron;
     if (turns) {
         turn_->change(chevron.rotation(), KitEnvironment::of(this).reduceMotion);
