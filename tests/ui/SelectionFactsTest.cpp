@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 const Date kJanuary = Date(std::chrono::sys_days(std::chrono::year(2024) / 1 / 10));
 
-struct FileSpec {
+struct Fixture {
     std::string path;
     std::int64_t bytes = 0;
     DiskCategoryID category = DiskCategoryID::documents;
@@ -26,10 +26,10 @@ struct FileSpec {
     bool isDirectory = false;
 };
 
-CategoryFile file(const FileSpec& spec) {
-    CategoryFile made{test::candidate(spec.path, spec.bytes, spec.category), spec.evidence, spec.concern};
-    made.candidate.lastOpened = spec.lastOpened;
-    made.candidate.isDirectory = spec.isDirectory;
+CategoryFile file(const Fixture& fixture) {
+    CategoryFile made{test::candidate(fixture.path, fixture.bytes, fixture.category), fixture.evidence, fixture.concern};
+    made.candidate.lastOpened = fixture.lastOpened;
+    made.candidate.isDirectory = fixture.isDirectory;
     return made;
 }
 
@@ -110,7 +110,7 @@ TEST(SelectionFacts, KindsFolderOtherAndOrder) {
 
 TEST(SelectionFacts, PlacesAndElsewhereTieByRawName) {
     const struct {
-        std::vector<FileSpec> specs;
+        std::vector<Fixture> fixtures;
         std::vector<DiskCategoryID> places;
         std::vector<EvidenceKind> elsewhere;
     } cases[] = {
@@ -129,9 +129,9 @@ TEST(SelectionFacts, PlacesAndElsewhereTieByRawName) {
     for (const auto& c : cases) {
         std::vector<CategoryFile> files;
         std::set<std::string> picked;
-        for (const auto& spec : c.specs) {
-            files.push_back(file(spec));
-            picked.insert(spec.path);
+        for (const auto& fixture : c.fixtures) {
+            files.push_back(file(fixture));
+            picked.insert(fixture.path);
         }
         const SelectionFacts facts = factsOf(files, picked);
         EXPECT_EQ(facts.places, c.places);
