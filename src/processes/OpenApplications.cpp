@@ -1,9 +1,11 @@
 #include "processes/OpenApplications.h"
 
-#include "processes/AppBundlePaths.h"
 #include "files/PathText.h"
+#include "processes/AppBundlePaths.h"
+#include "processes/DesktopAppMatcher.h"
 
 #include <unistd.h>
+
 
 namespace vantry::OpenApplications {
 
@@ -23,11 +25,35 @@ std::string unescape(std::string_view text) {
     return result;
 }
 
+// The bundle path a process of the table stands for, or nothing.
+std::optional<std::string> appOf(const ProcessTable& table, const DesktopAppMatcher& matcher, pid_t pid) {
+    const std::string executable = table.readExecutablePath(pid);
+    if (auto bundle = owningAppBundlePath(executable, {})) return bundle;
+    if (auto entry = matcher.entryFor(table.readControlGroup(pid), executable)) return entry->path;
+    return std::nullopt;
+}
+
+bool ownedBy(const ProcessTable& table, pid_t pid, uid_t user) {
+    auto owner = table.readRealUid(pid);
+    return owner && *owner == user;
+}
+
 }  // namespace
 
 std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
     std::string unit = lastPathComponent(controlGroup);
-    if (!unit.starts_with("app-") || !unit.ends_with(".scope")) return {};
+    if (!unit.ends_with(".scope")) return {};
+    // snapd's own scopes: "snap.<snap>.<app>-<n>.scope" for the entry "<snap>_<app>.desktop".
+    if (unit.starts_with("snap.")) {
+        std::string_view middle(unit);
+        middle.remove_prefix(5);
+        middle.remove_suffix(6);
+        auto dot = middle.find('.');
+        auto dash = middle.rfind('-');
+        if (dot == std::string_view::npos || dash == std::string_view::npos || dash <= dot + 1) return {};
+        return {unescape(middle.substr(0, dot)) + "_" + unescape(middle.substr(dot + 1, dash - dot - 1))};
+    }
+    if (!unit.starts_with("app-")) return {};
     std::string_view middle(unit);
     middle.remove_prefix(4);
     middle.remove_suffix(6);
@@ -43,22 +69,13 @@ std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
 }
 
 std::set<std::string> regularBundlePaths(const ProcessTable& table, const DesktopApplications& applications,
-                                         std::optional<uid_t> user) {
-    std::set<std::string> paths;
+                                         const std::string& searchPath, std::optional<uid_t> user) {
+    const DesktopAppMatcher matcher(applications, searchPath);
     const uid_t self = user.value_or(::getuid());
+    std::set<std::string> paths;
     for (pid_t pid : table.listAllPids()) {
-        auto owner = table.readRealUid(pid);
-        if (!owner || *owner != self) continue;
-        if (auto bundle = owningAppBundlePath(table.readExecutablePath(pid), {})) {
-            paths.insert(*bundle);
-            continue;
-        }
-        for (const auto& id : desktopIdCandidates(table.readControlGroup(pid))) {
-            if (auto entry = applications.entry(id + ".desktop")) {
-                paths.insert(entry->path);
-                break;
-            }
-        }
+        if (!ownedBy(table, pid, self)) continue;
+        if (auto app = appOf(table, matcher, pid)) paths.insert(std::move(*app));
     }
     return paths;
 }

@@ -14,16 +14,18 @@
 namespace vantry::OpenApplications {
 
 // The bundle paths of the user's running apps: the application bundle an
-// executable lies in, and for apps the desktop started in their own scope
-// ("app-[<launcher>-]<desktop id>-<n>.scope"), the desktop entry's file,
-// which stands for the bundle on Linux.
+// executable lies in, else the desktop application the process runs as
+// (DesktopAppMatcher: its app scope, else the shown entry whose Exec= starts
+// its executable, found on `searchPath`), whose entry file stands for the
+// bundle on Linux.
 // `user` is the app's real user id unless a test names another.
 std::set<std::string> regularBundlePaths(const ProcessTable& table, const DesktopApplications& applications,
-                                         std::optional<uid_t> user = std::nullopt);
+                                         const std::string& searchPath, std::optional<uid_t> user = std::nullopt);
 
 // The desktop ids a scope name may stand for, the likeliest first
 // ("app-gnome-org.gnome.Terminal-42.scope" -> "gnome-org.gnome.Terminal",
-// "org.gnome.Terminal"); empty when the control group is no app scope.
+// "org.gnome.Terminal"; "snap.firefox.firefox-1a2b.scope" ->
+// "firefox_firefox"); empty when the control group is no app scope.
 std::vector<std::string> desktopIdCandidates(std::string_view controlGroup);
 
 }  // namespace vantry::OpenApplications
