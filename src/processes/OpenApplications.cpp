@@ -1,11 +1,13 @@
 #include "processes/OpenApplications.h"
 
+#include "apps/DesktopAppInventory.h"
 #include "files/PathText.h"
 #include "processes/AppBundlePaths.h"
 #include "processes/DesktopAppMatcher.h"
 
 #include <unistd.h>
 
+#include <map>
 
 namespace vantry::OpenApplications {
 
@@ -78,6 +80,41 @@ std::set<std::string> regularBundlePaths(const ProcessTable& table, const Deskto
         if (auto app = appOf(table, matcher, pid)) paths.insert(std::move(*app));
     }
     return paths;
+}
+
+std::vector<ProcessToken> runningCopies(const ProcessTable& table, const DesktopApplications& applications,
+                                        const std::string& searchPath, const std::string& app,
+                                        std::optional<uid_t> user) {
+    std::string bundlePath = app;
+    if (!app.starts_with('/')) {
+        auto entry = applications.entry(app);
+        if (!entry) entry = applications.entry(app + ".desktop");
+        if (!entry) return {};
+        bundlePath = entry->path;
+    }
+    const DesktopAppMatcher matcher(applications, searchPath);
+    const uid_t self = user.value_or(::getuid());
+    std::map<pid_t, KProc> members;
+    for (pid_t pid : table.listAllPids()) {
+        // The start time read before and after the match proves the match
+        // was made on the process the token names.
+        auto started = readProcessStartTime(pid, table.root());
+        if (!started || *started == 0) continue;
+        if (!ownedBy(table, pid, self) || appOf(table, matcher, pid) != bundlePath) continue;
+        if (auto record = table.readProcess(pid); record && record->startTime == *started) members.emplace(pid, *record);
+    }
+    std::vector<ProcessToken> copies;
+    for (const auto& [pid, record] : members) {
+        if (!members.contains(record.ppid)) copies.push_back(ProcessToken{pid, record.startTime});
+    }
+    return copies;
+}
+
+std::function<std::vector<ProcessToken>(const std::string& app)> liveRunningCopies() {
+    return [](const std::string& app) {
+        const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+        return runningCopies(ProcessTable::system(), applications, DesktopAppSources::current().searchPath, app);
+    };
 }
 
 }  // namespace vantry::OpenApplications

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vantry {
@@ -75,6 +76,46 @@ TEST(OpenApplicationsTest, AnAppStartedOutsideAScopeRunsByItsExecutableButNoShel
     auto running = OpenApplications::regularBundlePaths(ProcessTable::system(), applications, searchPath);
     EXPECT_TRUE(running.contains(nap));
     EXPECT_FALSE(running.contains(shell)) << "a shell running is no app running";
+}
+
+TEST(OpenApplicationsTest, RunningCopiesOfABundleOrADesktopEntryAreItsTopProcesses) {
+    test::TempFolder folder;
+    const std::string foo = test::makeAppShapedSleep(folder, "Foo");
+    const std::string napsh = copyOf(folder, "/bin/dash", "bin/napsh");
+    const std::string entry = folder.write("data/applications/org.example.Napsh.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Napsh\nExec=" + napsh + "\n");
+    DesktopApplications applications(foldersIn(folder));
+    auto copies = [&](const std::string& app) {
+        return OpenApplications::runningCopies(ProcessTable::system(), applications, "", app);
+    };
+    EXPECT_TRUE(copies(folder / "Foo.app").empty());
+    EXPECT_TRUE(copies(entry).empty());
+
+    test::ChildProcess first({foo, "30"});
+    test::ChildProcess second({foo, "30"});
+    // The app starts a helper of its own, which is no copy.
+    test::ChildProcess app({napsh, "-c", "'" + napsh + "' -c 'sleep 30; :'; :"});
+    ASSERT_TRUE(test::awaitExec(first.pid(), foo));
+    ASSERT_TRUE(test::awaitExec(second.pid(), foo));
+    ASSERT_TRUE(test::eventually([&] {
+        for (pid_t child : test::childrenOf(app.pid()))
+            if (ProcessTable::system().readExecutablePath(child) == napsh) return true;
+        return false;
+    }));
+
+    auto bundle = copies(folder / "Foo.app");
+    std::sort(bundle.begin(), bundle.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
+    auto expected = std::vector<ProcessToken>{first.token(), second.token()};
+    std::sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
+    EXPECT_EQ(bundle, expected);
+    EXPECT_TRUE(copies(folder / "Foo.app/").empty()) << "the bundle path is matched exactly";
+
+    const std::vector<ProcessToken> top{app.token()};
+    EXPECT_EQ(copies(entry), top);
+    EXPECT_EQ(copies("org.example.Napsh"), top);
+    EXPECT_EQ(copies("org.example.Napsh.desktop"), top);
+    EXPECT_TRUE(copies("org.example.Missing").empty());
+    for (const auto& token : copies(entry)) EXPECT_TRUE(token.identified());
 }
 
 }  // namespace
