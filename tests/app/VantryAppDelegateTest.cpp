@@ -20,6 +20,7 @@
 #include "shell/services/PermissionsState.h"
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
+#include "processes/ChildProcess.h"
 #include "support/SleepingChild.h"
 
 #include <QSignalSpy>
@@ -354,6 +355,32 @@ TEST_F(DelegateTest, APauseStillUnderWayWhenTheAppQuitsLeavesNothingStopped) {
 
     EXPECT_FALSE(child.stopped());
     EXPECT_TRUE(delegate.suspension()->paused().empty());
+}
+
+TEST_F(DelegateTest, QuittingAnAppByItsBundleOrDesktopEntryAsksItsRunningCopies) {
+    DelegateHarness harness;
+    test::TempFolder& folder = harness.folder;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", folder / "data");
+    const std::string foo = test::makeAppShapedSleep(folder, "Foo");
+    const std::string napper = folder / "bin/napper";
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::copy_file("/bin/sleep", napper);
+    const std::string entry = folder.write("data/applications/org.example.Napper.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Napper\nExec=" + napper + " %U\n");
+    struct Case {
+        std::string name;
+        std::string app;  // a bundle path or a desktop id
+        std::string executable;
+    };
+    for (const Case& c : std::vector<Case>{{"Foo", folder / "Foo.app", foo},
+                                           {"Napper", entry, napper},
+                                           {"Napper", "org.example.Napper", napper}}) {
+        test::SleepingChild child(c.executable);
+        harness.delegate->processes().quitApp(c.name, false, c.app, {});
+        ASSERT_TRUE(harness.model().toast()) << c.app;
+        EXPECT_EQ(harness.model().toast()->text, "Asked " + c.name + " to quit") << c.app;
+        EXPECT_TRUE(child.waitUntilEnded()) << c.app;
+    }
 }
 
 // MARK: - Sleep, wake, activation, defaults

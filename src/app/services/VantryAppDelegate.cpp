@@ -29,6 +29,7 @@
 #include "platform/OwnFolders.h"
 #include "platform/qt/UserIdleTime.h"
 #include "processes/CommandRunner.h"
+#include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
 #include "processes/services/ProcessService.h"
@@ -240,6 +241,7 @@ ProcessService& VantryAppDelegate::processes() {
         parts.suspension = suspension_;
         parts.audit = audit_;
         parts.showToast = toastPresenter();
+        parts.runningApplications = OpenApplications::liveRunningCopies();
         parts.refreshAfterQuit = [self] {
             if (self) self->calls().refreshMemory(false);
         };
