@@ -44,6 +44,19 @@ bool ownedBy(const ProcessTable& table, pid_t pid, uid_t user) {
 
 std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
     std::string unit = lastPathComponent(controlGroup);
+    // Apps started as services (KDE): "app-[<launcher>-]<id>[@<random>].service".
+    if (unit.starts_with("app-") && unit.ends_with(".service")) {
+        std::string_view middle(unit);
+        middle.remove_prefix(4);
+        middle.remove_suffix(8);
+        if (auto at = middle.find('@'); at != std::string_view::npos) middle = middle.substr(0, at);
+        if (middle.empty()) return {};
+        std::vector<std::string> candidates{unescape(middle)};
+        if (auto firstDash = middle.find('-'); firstDash != std::string_view::npos && firstDash + 1 < middle.size()) {
+            candidates.push_back(unescape(middle.substr(firstDash + 1)));
+        }
+        return candidates;
+    }
     if (!unit.ends_with(".scope")) return {};
     // snapd's own scopes: "snap.<snap>.<app>-<n>.scope" for the entry "<snap>_<app>.desktop".
     if (unit.starts_with("snap.")) {

@@ -29,6 +29,12 @@ TEST(OpenApplicationsTest, ScopeNamesGiveDesktopIds) {
     EXPECT_EQ(desktopIdCandidates("/user.slice/snap.my\\x2dsnap.editor-9.scope"),
               std::vector<std::string>{"my-snap_editor"});
     EXPECT_TRUE(desktopIdCandidates("/user.slice/snap.foo-1a2b.scope").empty());
+    EXPECT_EQ(desktopIdCandidates("/user.slice/user@1000.service/app.slice/app-org.kde.dolphin@a1b2c3.service"),
+              (std::vector<std::string>{"org.kde.dolphin"}));
+    EXPECT_EQ(desktopIdCandidates("/user.slice/user@1000.service/app.slice/app-kde-org.kde.konsole@9f.service"),
+              (std::vector<std::string>{"kde-org.kde.konsole", "org.kde.konsole"}));
+    EXPECT_EQ(desktopIdCandidates("/app.slice/app-firefox.service"), std::vector<std::string>{"firefox"});
+    EXPECT_TRUE(desktopIdCandidates("/app.slice/app-@x.service").empty());
     EXPECT_TRUE(desktopIdCandidates("/system.slice/postgresql.service").empty());
     EXPECT_TRUE(desktopIdCandidates("").empty());
 }
