@@ -201,6 +201,11 @@ protected:
         // Nothing a test started may run on past it.
         for (const auto& scanner : scanners) scanner->gate.open();
         for (const auto& finder : finders) finder->gate.open();
+        // Utility jobs waiting for a slot start only as others hand theirs back.
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            auto& lane = BackgroundLane::shared();
+            return lane.active() == 0 && lane.waiting() == 0;
+        }, 20'000));
         BackgroundLane::shared().userInitiatedPool().waitForDone();
         BackgroundLane::shared().utilityPool().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
