@@ -85,6 +85,55 @@ std::vector<ContrastPair> buildPairs() {
                  .drawnBy = "text under the hover wash"});
         }
     }
+    // The kit's chips, pills and controls (status chip, delta pill, action
+    // button, hold-to-confirm, key caps, search field, stepper).
+    constexpr ColorName kChipGrounds[] = {"surface-card", "surface-panel", "surface-floor"};
+    const struct {
+        ColorName ink;
+        double inkOpacity;
+        ColorName wash;
+        double washOpacity;
+        std::string_view drawnBy;
+    } washedInks[] = {
+        {"ink-primary", 0.7, "ink-primary", 0.06, "status chip, measured"},
+        {"violet-text", 1, "violet", 0.12, "status chip, worth a look"},
+        {"amber-text-2", 1, "amber", 0.2, "status chip, needs attention"},
+        {"green-chip-ink", 1, "green-chip-ink", 0.14, "delta pill, good way"},
+        {"red-text", 1, "red-text", 0.14, "delta pill, bad way"},
+        {"ink-label", 1, "teal", 0.08, "value stepper figure"},
+        {"ink-muted", 1, "teal", 0.08, "value stepper helper"},
+    };
+    for (const auto& washed : washedInks) {
+        for (ColorName ground : kChipGrounds) {
+            add({.ink = washed.ink,
+                 .inkOpacity = washed.inkOpacity,
+                 .ground = ground,
+                 .wash = washed.wash,
+                 .washOpacity = washed.washOpacity,
+                 .drawnBy = washed.drawnBy});
+        }
+    }
+    for (ColorName fill : {ColorName("brand-2"), ColorName("green-solid"), ColorName("red-deep")}) {
+        add({.ink = "white", .ground = fill, .drawnBy = "captions on filled pills (action button, hold, key caps)"});
+    }
+    // A glyph on its own 16 % plate beside the button's title, which carries
+    // the meaning: held to the accent need.
+    add({.ink = "white",
+         .ground = "brand-2",
+         .wash = ColorName("white"),
+         .washOpacity = 0.16,
+         .need = ContrastNeed::accent,
+         .drawnBy = "key cap on a prominent key-cap button"});
+    add({.ink = "ink-muted", .ground = "surface-panel-2", .drawnBy = "disabled pill captions"});
+    add({.ink = "ink-label", .ground = "surface-fill", .drawnBy = "search field text"});
+    add({.ink = "teal", .ground = "surface-raised", .need = ContrastNeed::accent, .drawnBy = "stepper buttons"});
+    // The mascot and the brand mark in their state colours; the paused app
+    // badge; the profile sheet's destructive action.
+    for (ColorName ground : kAccentGrounds) {
+        add({.ink = "green-accent", .ground = ground, .need = ContrastNeed::accent, .drawnBy = "mascot and brand mark"});
+    }
+    add({.ink = "surface-card", .ground = "ink-label", .need = ContrastNeed::accent, .drawnBy = "paused app badge"});
+    add({.ink = "red-text", .ground = "surface-fill", .drawnBy = "profile sheet destructive action"});
     return pairs;
 }
 

@@ -98,6 +98,17 @@ std::string formatNumber(double value, int fractionDigits, const std::string& lo
     return toUtf8(text);
 }
 
+std::string formatNumberUpTo(double value, int maxFractionDigits, const std::string& locale) {
+    using namespace icu::number;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
+                         .precision(Precision::minMaxFraction(0, maxFractionDigits))
+                         .formatDouble(value, status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return formatNumber(value, maxFractionDigits, locale);
+    return toUtf8(text);
+}
+
 std::string formatPercent(double fraction, int fractionDigits, const std::string& locale) {
     using namespace icu::number;
     UErrorCode status = U_ZERO_ERROR;

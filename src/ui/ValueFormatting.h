@@ -26,6 +26,8 @@ std::string formatSizeGB(double gigabytes, const std::string& locale = currentLo
 std::string formatCapacityGB(double gigabytes, const std::string& locale = currentLocale());
 std::string formatIdleOnDisk(double gigabytes);
 std::string formatNumber(double value, int fractionDigits, const std::string& locale = currentLocale());
+// As few fraction digits as the value needs, at most `maxFractionDigits`.
+std::string formatNumberUpTo(double value, int maxFractionDigits, const std::string& locale = currentLocale());
 // A fraction as a percentage in the locale's style: 0.42 -> "42%".
 std::string formatPercent(double fraction, int fractionDigits, const std::string& locale = currentLocale());
 std::string formatCompactBytes(double bytes, const std::string& locale = currentLocale());

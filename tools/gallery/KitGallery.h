@@ -17,6 +17,9 @@ public:
     // The section titles, in order (the test checks each is there).
     static QStringList sectionTitles();
 
+    // Adds a titled section to a gallery column; its body comes back.
+    static QVBoxLayout* addSection(QVBoxLayout* column, const QString& title);
+
 private:
     QVBoxLayout* section(const QString& title);
 
@@ -33,6 +36,16 @@ private:
     void addAccents();
     // KitGalleryArtwork.cpp: artwork, thumbnails, inked text, genie flight.
     void addArtwork();
+    // KitGalleryMarks.cpp: brand mark, mascot, machine and disk, page chrome,
+    // panes, meters, sparkline, profile.
+    void addBrandMark();
+    void addMachine();
+    void addMascot();
+    void addPageChrome();
+    void addPanes();
+    void addMeters();
+    void addSparkline();
+    void addProfile();
 
     QVBoxLayout* column_;
 };

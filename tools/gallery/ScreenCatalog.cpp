@@ -1,5 +1,6 @@
 #include "gallery/ScreenCatalog.h"
 
+#include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -16,6 +17,7 @@ namespace vantry {
 const std::vector<Screen>& ScreenCatalog::screens() {
     static const std::vector<Screen> list{
         {"kit-gallery", [] { return new KitGallery; }, {}},
+        {"kit-controls", [] { return new KitControlsGallery; }, {}},
     };
     return list;
 }

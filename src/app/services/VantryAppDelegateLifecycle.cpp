@@ -13,12 +13,14 @@
 #include "model/AppDefaults.h"
 #include "model/FeatureFlag.h"
 #include "monitoring/MemorySampler.h"
+#include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "processes/ProcessHistory.h"
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
 #include "ui/ValueFormatting.h"
+#include "ui/services/HoldInterruptions.h"
 
 #include <QMetaObject>
 
@@ -169,6 +171,8 @@ void VantryAppDelegate::willTerminate() {
     if (!didStartUp_) return;
     calls().stopRunLoopWatchdog();
     calls().saveMemoryTrend();
+    // A pause still waiting for its thread must not stop anything after this.
+    suspension_->endPausing();
     calls().resumeAllPaused();
     const auto& power = model_->power();
     if (FanService::fansAreForced(power.fanMode(), power.fanCapabilities())) {
@@ -184,6 +188,8 @@ void VantryAppDelegate::willTerminate() {
 // MARK: - Sleep, wake, activation, defaults
 
 void VantryAppDelegate::systemWillSleep() {
+    // A press held into a suspend never gets its release; no hold completes.
+    HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping);
     calls().saveMemoryTrend();
     if (model_->process().suspendedPids().empty()) return;
     calls().resumeAllPaused();

@@ -1,10 +1,12 @@
 #include "app/views/AppWindows.h"
 
 #include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
 #include "app/services/VantryMenuCommands.h"
 #include "app/views/AppMenuBar.h"
 #include "app/views/BuildAwareWindow.h"
 #include "app/views/MainWindow.h"
+#include "ui/views/ToastHost.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -34,6 +36,13 @@ MainWindow& AppWindows::makeDashboard() {
         dashboard_ = new MainWindow();
         if (commands_) dashboard_->setMenuBar(new AppMenuBar(*commands_, dashboard_));
         dashboard_->installEventFilter(this);
+        // The model's current toast shows at the foot of the window.
+        if (delegate_) {
+            auto* toasts = new ToastHost(dashboard_);
+            VantryModel* model = &delegate_->model();
+            toasts->setToast(model->toast());
+            connect(model, &VantryModel::toastChanged, toasts, [toasts, model] { toasts->setToast(model->toast()); });
+        }
     }
     return *dashboard_;
 }

@@ -10,6 +10,8 @@
 #include "model/AppDefaults.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
+#include "ui/services/HoldInterruptions.h"
+#include "ui/services/SessionLockNotifications.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -49,13 +51,16 @@ int VantryApp::run(int argc, char** argv) {
                      [&delegate](VantryWindow window) { delegate.openWindow(window); });
 
     std::unique_ptr<SleepNotifications> sleep;
+    std::unique_ptr<SessionLockNotifications> sessionLock;
     delegate.willFinishLaunching();
-    QTimer::singleShot(0, &delegate, [&delegate, &windows, &arguments, &sleep] {
+    QTimer::singleShot(0, &delegate, [&delegate, &windows, &arguments, &sleep, &sessionLock] {
         delegate.didFinishLaunching();
         if (!delegate.didStartUp()) return;
         sleep = std::make_unique<SleepNotifications>();
         QObject::connect(sleep.get(), &SleepNotifications::willSleep, &delegate, &VantryAppDelegate::systemWillSleep);
         QObject::connect(sleep.get(), &SleepNotifications::didWake, &delegate, &VantryAppDelegate::systemDidWake);
+        // Holds end when the session locks (sleep reaches them through the delegate).
+        sessionLock = std::make_unique<SessionLockNotifications>(HoldInterruptions::shared());
         if (presentsDashboardAtLaunch()) windows.openWindow(MainWindow::kSceneIdentifier);
         for (const auto& argument : arguments) {
             if (AppURL::windowFor(argument)) delegate.handleURL(argument);

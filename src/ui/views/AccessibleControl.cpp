@@ -1,5 +1,7 @@
 #include "ui/views/AccessibleControl.h"
 
+#include "ui/views/AccessibilityHidden.h"
+
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -34,6 +36,8 @@ private:
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
+    // A control taken out of the tree is answered by the hiding factory.
+    if (isHiddenFromAccessibility(widget)) return nullptr;
     auto* control = dynamic_cast<AccessibleControl*>(widget);
     if (!control) return nullptr;
     return new KitAccessible(widget, control);

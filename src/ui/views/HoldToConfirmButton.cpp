@@ -1,0 +1,262 @@
+#include "ui/views/HoldToConfirmButton.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
+#include "ui/services/HoldToCommit.h"
+#include "ui/views/CapturesPress.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MotionCrossfade.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/PrimaryPillSurface.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QAccessibleActionInterface>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantry {
+
+HoldToConfirmButton::HoldToConfirmButton(const QString& label, std::optional<std::string> icon, const Color& tint,
+                                         const Color& textTint, PrimaryPillStyle::Size size,
+                                         std::function<void()> action, QWidget* parent)
+    : QWidget(parent),
+      label_(label),
+      icon_(std::move(icon)),
+      tint_(tint),
+      textTint_(textTint),
+      size_(size),
+      action_(std::move(action)),
+      hold_(new HoldToCommit([] { return KitEnvironment::systemReduceMotion(); }, this)),
+      fill_(new MotionScope(std::nullopt, 0, this)),
+      scale_(new MotionScope(tokens::quickSpring, 1, this)),
+      capture_(new CapturesPress(this)) {
+    AccessibleControl::installFactory();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    connect(hold_, &HoldToCommit::progressChanged, this,
+            [this](double progress) { fill_->change(progress, KitEnvironment::of(this).reduceMotion); });
+    connect(hold_, &HoldToCommit::holdingChanged, this, &HoldToConfirmButton::holdingChanged);
+    connect(fill_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(scale_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    refreshAccessibleText();
+}
+
+HoldToConfirmButton::~HoldToConfirmButton() {
+    cancelHintReset();
+}
+
+void HoldToConfirmButton::setNamesGesture(bool namesGesture) {
+    namesGesture_ = namesGesture;
+    refreshAccessibleText();
+    updateGeometry();
+    update();
+}
+
+void HoldToConfirmButton::setLabel(const QString& label) {
+    label_ = label;
+    refreshAccessibleText();
+    updateGeometry();
+    update();
+}
+
+QString HoldToConfirmButton::displayedLabel() const {
+    const bool named = namesGesture_ || taught_ || (hold_->holding() && KitEnvironment::of(this).reduceMotion);
+    return named ? tr("Hold to %1").arg(label_) : label_;
+}
+
+double HoldToConfirmButton::drawnProgress() const {
+    return fill_->value();
+}
+
+double HoldToConfirmButton::drawnScale() const {
+    return scale_->value();
+}
+
+QFont HoldToConfirmButton::captionFont() const {
+    return KitText::fontFor(PrimaryPillStyle::font(size_), KitEnvironment::of(this));
+}
+
+qreal HoldToConfirmButton::symbolSide() const {
+    return KitText::fontFor({11, FontWeight::semibold}, KitEnvironment::of(this)).pixelSize() + 1;
+}
+
+QRectF HoldToConfirmButton::pillRect() const {
+    return QRectF(rect());
+}
+
+QSize HoldToConfirmButton::sizeHint() const {
+    const PrimaryPillStyle::Metrics metrics = PrimaryPillStyle::metrics(size_);
+    qreal content = QFontMetricsF(captionFont()).horizontalAdvance(displayedLabel());
+    if (icon_) content += symbolSide() + kSpacing;
+    return {static_cast<int>(std::ceil(content + 2 * metrics.horizontalPadding)), static_cast<int>(metrics.height)};
+}
+
+void HoldToConfirmButton::refreshAccessibleText() {
+    setAccessibleName(label_);
+    setAccessibleDescription(isEnabled() ? tr("Press and hold to confirm") : QString());
+}
+
+QString HoldToConfirmButton::accessibleValue() const {
+    const QString shown = displayedLabel();
+    return shown == label_ ? QString() : shown;
+}
+
+QStringList HoldToConfirmButton::accessibleActionNames() const {
+    return {QAccessibleActionInterface::pressAction()};
+}
+
+void HoldToConfirmButton::doAccessibleAction(const QString& action) {
+    if (action != QAccessibleActionInterface::pressAction() || !isEnabled()) return;
+    const std::function<void()> run = action_;
+    run();
+}
+
+void HoldToConfirmButton::mousePressEvent(QMouseEvent* event) {
+    const bool onPill = ContinuousShape::capsule(pillRect()).contains(event->position());
+    if (event->button() != Qt::LeftButton || !onPill || !isEnabled() || hold_->holding()) {
+        event->ignore();
+        return;
+    }
+    cancelHintReset();
+    setTaught(false, false);
+    hold_->press(true, !KitEnvironment::of(this).reduceMotion, [this] { commit(); });
+}
+
+void HoldToConfirmButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    releaseEarly();
+}
+
+void HoldToConfirmButton::mouseMoveEvent(QMouseEvent* event) {
+    // A pointer that moves with the button up has been released somewhere
+    // the release did not reach us.
+    if (hold_->pressed() && !(event->buttons() & Qt::LeftButton)) loseRelease();
+}
+
+void HoldToConfirmButton::keyPressEvent(QKeyEvent* event) {
+    // No key confirms a destructive action; Space and Return included.
+    event->ignore();
+}
+
+void HoldToConfirmButton::releaseEarly() {
+    if (!hold_->release()) return;
+    setTaught(true, false);
+    hintReset_ = KitTimers::after(kTeachingDuration, this, [this] {
+        hintReset_ = 0;
+        if (hold_->holding()) return;
+        setTaught(false, !KitEnvironment::systemReduceMotion());
+    });
+}
+
+void HoldToConfirmButton::loseRelease() {
+    hold_->release();
+}
+
+void HoldToConfirmButton::commit() {
+    setTaught(false, false);
+    cancelHintReset();
+    // No haptic engine on this platform: the tick is left out.
+    const std::function<void()> run = action_;  // the action may remove this button
+    run();
+}
+
+void HoldToConfirmButton::holdingChanged(bool holding) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    scale_->change(holding && !environment.reduceMotion ? kHeldScale : 1.0, environment.reduceMotion);
+    if (environment.reduceMotion) {
+        // The caption names the gesture while held.
+        refreshAccessibleText();
+        updateGeometry();
+    }
+    update();
+}
+
+void HoldToConfirmButton::setTaught(bool taught, bool animated) {
+    if (taught == taught_) return;
+    auto apply = [this, taught] {
+        taught_ = taught;
+        updateGeometry();
+    };
+    if (animated && !KitEnvironment::of(this).reduceMotion) {
+        MotionCrossfade::change(this, tokens::snapSpring, apply);
+    } else {
+        apply();
+        update();
+    }
+}
+
+void HoldToConfirmButton::cancelHintReset() {
+    if (!hintReset_) return;
+    KitTimers::cancel(hintReset_);
+    hintReset_ = 0;
+}
+
+bool HoldToConfirmButton::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::UngrabMouse:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowBlocked: loseRelease(); break;
+        case QEvent::Hide:
+            loseRelease();
+            cancelHintReset();
+            break;
+        case QEvent::EnabledChange:
+            if (!isEnabled()) loseRelease();
+            refreshAccessibleText();
+            break;
+        default: break;
+    }
+    return QWidget::event(event);
+}
+
+void HoldToConfirmButton::paintEvent(QPaintEvent*) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = pillRect();
+    const double scale = drawnScale();
+    painter.translate(pill.center());
+    painter.scale(scale, scale);
+    painter.translate(-pill.center());
+
+    const bool enabled = isEnabled();
+    // The pill fills the widget, so its glow would be cut off square at the
+    // widget's edge: it is left out by drawing inside the capsule only.
+    painter.save();
+    painter.setClipPath(ContinuousShape::capsule(pill));
+    PrimaryPillSurface::paint(painter, pill, qcolor(tint_, environment), enabled, hold_->holding(), environment);
+    painter.restore();
+    if (drawnProgress() > 0) {
+        painter.save();
+        painter.setClipPath(ContinuousShape::capsule(pill));
+        painter.fillRect(QRectF(pill.left(), pill.top(), pill.width() * drawnProgress(), pill.height()),
+                         qcolor(textTint_.opacity(kFillOpacity), environment));
+        painter.restore();
+    }
+
+    const QColor ink = enabled ? qcolor(textTint_, environment) : toQColor(environment.color(tokens::inkMuted));
+    const QFont font = captionFont();
+    const QString caption = displayedLabel();
+    qreal contentWidth = QFontMetricsF(font).horizontalAdvance(caption);
+    if (icon_) contentWidth += symbolSide() + kSpacing;
+    qreal x = pill.center().x() - contentWidth / 2;
+    if (icon_) {
+        const qreal side = symbolSide();
+        SymbolImage::paint(painter, QRectF(x, pill.center().y() - side / 2, side, side), *icon_, ink);
+        x += side + kSpacing;
+    }
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRectF(x, pill.top(), pill.right() - x, pill.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+}
+
+}  // namespace vantry

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ui/Color.h"
+#include "ui/services/KitTimers.h"
+#include "ui/views/AccessibleControl.h"
+#include "ui/views/PrimaryPillStyle.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+class CapturesPress;
+class HoldToCommit;
+class MotionScope;
+
+// The pill that confirms a destructive action by a press held for 1.4 s:
+// the fill grows from the leading edge while held (`textTint` at 0.26,
+// clipped to the capsule), the pill shrinks to 0.98 and the action runs
+// once when the countdown ends, even though the press goes on. Letting go
+// earlier cancels and, to teach the gesture, the caption reads "Hold to "
+// and the label for 2.4 s. The caption always reads so with `namesGesture`,
+// and while held under Reduce Motion (when the fill stays empty and the
+// pill does not shrink).
+//
+// Only a pointer press holds: Space and Return do nothing, so no key press
+// can confirm. A release the button may never see cancels the hold: the
+// pointer grab lost, the window deactivated or blocked by a modal, the
+// button hidden or disabled, the session locked or the machine going to
+// sleep (through `HoldInterruptions`). Assistive technology's press runs
+// the action at once; that is the one way to confirm without a hold.
+class HoldToConfirmButton : public QWidget, public AccessibleControl {
+    Q_OBJECT
+public:
+    HoldToConfirmButton(const QString& label, std::optional<std::string> icon, const Color& tint, const Color& textTint,
+                        PrimaryPillStyle::Size size, std::function<void()> action, QWidget* parent = nullptr);
+    ~HoldToConfirmButton() override;
+
+    void setNamesGesture(bool namesGesture);
+    void setLabel(const QString& label);
+
+    const QString& label() const { return label_; }
+    QString displayedLabel() const;
+    bool isTaught() const { return taught_; }
+    bool hasPendingHintReset() const { return hintReset_ != 0; }
+    HoldToCommit& hold() const { return *hold_; }
+    double drawnProgress() const;
+    double drawnScale() const;
+    // The capsule: the whole widget (the pill's glow stays inside it).
+    QRectF pillRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleValue() const override;
+    QStringList accessibleActionNames() const override;
+    void doAccessibleAction(const QString& action) override;
+
+    static constexpr std::chrono::milliseconds kTeachingDuration{2400};
+    static constexpr double kHeldScale = 0.98;
+    static constexpr double kFillOpacity = 0.26;
+    static constexpr int kSpacing = 8;
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void commit();
+    void releaseEarly();
+    void loseRelease();
+    void holdingChanged(bool holding);
+    void setTaught(bool taught, bool animated);
+    void cancelHintReset();
+    void refreshAccessibleText();
+    QFont captionFont() const;
+    qreal symbolSide() const;
+
+    QString label_;
+    std::optional<std::string> icon_;
+    Color tint_;
+    Color textTint_;
+    PrimaryPillStyle::Size size_;
+    std::function<void()> action_;
+    bool namesGesture_ = false;
+    bool taught_ = false;
+    KitTimers::Handle hintReset_ = 0;
+    HoldToCommit* hold_;
+    MotionScope* fill_;
+    MotionScope* scale_;
+    CapturesPress* capture_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/Color.h"
+#include "ui/TextStyle.h"
+#include "ui/ViewEnvironment.h"
+#include "ui/views/AccessibleControl.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace vantry {
+
+// A line or a paragraph of plain text in one of the kit's fonts and ink,
+// drawn by hand so it follows the environment (scheme, text size). One line
+// shrinks down to `minimumScale` of its size to fit and is then cut at its
+// end with an ellipsis; a paragraph wraps at word boundaries. Upper case is
+// applied to the text as shown (a translation is upper-cased, not its key).
+// Read by assistive technology as static text unless hidden.
+class KitText : public QWidget, public AccessibleControl {
+    Q_OBJECT
+public:
+    KitText(const QString& text, const FontSpec& font, const Color& color, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+    // The text as drawn (upper-cased when asked).
+    QString shownText() const;
+
+    void setFontSpec(const FontSpec& font);
+    void setColor(const Color& color);
+    void setTracking(double pixels);
+    void setUppercase(bool uppercase);
+    void setMinimumScale(double scale);
+    void setWraps(bool wraps);
+    void setAlignment(Qt::Alignment alignment);
+
+    // The font at the current text size and, for one line, after shrinking
+    // to the width the text has now.
+    QFont drawnFont() const;
+
+    // The kit font of a spec at the environment's text size.
+    static QFont fontFor(const FontSpec& font, const ViewEnvironment& environment);
+    // `font` made smaller until `text` fits `width`, but not below `minimumScale`
+    // of its size.
+    static QFont fitted(const QFont& font, const QString& text, qreal width, double minimumScale);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return wraps_; }
+    int heightForWidth(int width) const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleLabel() const override { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont baseFont() const;
+
+    QString text_;
+    FontSpec font_;
+    Color color_;
+    double tracking_ = 0;
+    bool uppercase_ = false;
+    double minimumScale_ = 1;
+    bool wraps_ = false;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+}  // namespace vantry

@@ -1,0 +1,140 @@
+#include "KitTesting.h"
+
+#include "ui/views/KitColor.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/ToastHost.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+ToastMessage toast(std::string text, ToastStyle style = ToastStyle::info, std::optional<std::string> icon = {}) {
+    return {UUID::random(), std::move(text), style, std::move(icon)};
+}
+
+class Toasts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureApp();
+        window = std::make_unique<QWidget>();
+        window->resize(600, 400);
+        host = new ToastHost(window.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    std::unique_ptr<QWidget> window;
+    ToastHost* host = nullptr;
+};
+
+TEST_F(Toasts, AToastIsKnownByItsId) {
+    const ToastMessage first = toast("Nothing to pause");
+    host->setToast(first);
+    ToastView* shown = host->current();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->message().text, "Nothing to pause");
+    // The same toast again changes nothing.
+    host->setToast(first);
+    EXPECT_EQ(host->current(), shown);
+
+    // Another toast, even with the same words, is a new pill; the old one leaves.
+    QPointer<ToastView> old = shown;
+    host->setToast(toast("Nothing to pause"));
+    ASSERT_TRUE(host->current());
+    EXPECT_NE(host->current(), shown);
+    EXPECT_TRUE(QTest::qWaitFor([&old] { return !old; }, 5000));
+
+    // No toast: the pill leaves and nothing replaces it.
+    QPointer<ToastView> last = host->current();
+    host->setToast(std::nullopt);
+    EXPECT_FALSE(host->current());
+    EXPECT_TRUE(QTest::qWaitFor([&last] { return !last; }, 5000));
+    host->setToast(std::nullopt);
+    EXPECT_FALSE(host->current());
+}
+
+TEST_F(Toasts, ThePillSitsCentred16AboveTheBottomAndTakesNoClicks) {
+    host->setToast(toast("Cleaned 2.4 GB", ToastStyle::success));
+    ToastView* pill = host->current();
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(host->geometry(), window->rect());
+    const QRectF capsule = pill->pillRect().translated(pill->pos());
+    EXPECT_NEAR(capsule.bottom(), window->height() - 16, 1);
+    EXPECT_NEAR(capsule.center().x(), window->width() / 2.0, 1);
+    EXPECT_TRUE(host->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(pill->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // It follows the window.
+    window->resize(800, 500);
+    QCoreApplication::processEvents();
+    const QRectF moved = pill->pillRect().translated(pill->pos());
+    EXPECT_NEAR(moved.bottom(), 500 - 16, 1);
+    EXPECT_NEAR(moved.center().x(), 400, 1);
+}
+
+TEST_F(Toasts, ALongSentenceIsCutToOneLine) {
+    window->resize(260, 300);
+    host->setToast(toast("Finishing an uninstall before quitting, which can take a little while"));
+    ToastView* pill = host->current();
+    ASSERT_TRUE(pill);
+    EXPECT_LE(pill->width(), 260);
+    EXPECT_TRUE(pill->shownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(pill->height(), pill->sizeFor(10000).height());  // still one line high
+}
+
+TEST_F(Toasts, StyleGivesSymbolAndColourAndAnOwnSymbolKeepsTheColour) {
+    EXPECT_EQ(ToastView::style(ToastStyle::info).color, tokens::inkBody);
+    EXPECT_EQ(ToastView::style(ToastStyle::success).color, tokens::greenChipInk);
+    EXPECT_EQ(ToastView::style(ToastStyle::error).color, tokens::amberText2);
+    EXPECT_STREQ(ToastView::style(ToastStyle::error).symbol, "exclamationmark.triangle.fill");
+    host->setToast(toast("Locked", ToastStyle::error, "lock.fill"));
+    EXPECT_EQ(host->current()->symbol(), "lock.fill");
+    host->setToast(toast("Done", ToastStyle::success));
+    EXPECT_EQ(host->current()->symbol(), "checkmark.circle.fill");
+    // Glass is never drawn here: the backdrop is the material's stand-in, or
+    // solid under Reduce Transparency.
+    EXPECT_EQ(host->current()->look(), GlassLooks::Look::material);
+    KitEnvironment::setOverrides(window.get(), {.reduceTransparency = true});
+    EXPECT_EQ(host->current()->look(), GlassLooks::Look::solid);
+}
+
+TEST_F(Toasts, EachToastIsAnnouncedOnceAndReadAsItsSentence) {
+    host->setToast(toast("Nothing to pause"));
+    ToastView* pill = host->current();
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->announcements(), 1);
+    pill->hide();
+    pill->show();
+    EXPECT_EQ(pill->announcements(), 1);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pill);
+    EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Nothing to pause");
+}
+
+TEST_F(Toasts, UnderReduceMotionThePillOnlyFades) {
+    KitEnvironment::setOverrides(window.get(), {.reduceMotion = true});
+    host->setToast(toast("Nothing to pause"));
+    ToastView* pill = host->current();
+    ASSERT_TRUE(pill);
+    MotionEffect* effect = MotionEffect::on(pill);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->look().offset, QPointF());  // no move from the edge
+    EXPECT_LT(effect->look().opacity, 1);
+    EXPECT_TRUE(QTest::qWaitFor([effect] { return effect->look().opacity == 1; }, 5000));
+}
+
+TEST_F(Toasts, WithMotionThePillRisesFromTheBottomEdge) {
+    host->setToast(toast("Nothing to pause"));
+    MotionEffect* effect = MotionEffect::on(host->current());
+    ASSERT_TRUE(effect);
+    EXPECT_GT(effect->look().offset.y(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([effect] { return effect->look() == MotionEffect::Look{}; }, 5000));
+}
+
+}  // namespace
+}  // namespace vantry
