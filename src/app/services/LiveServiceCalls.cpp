@@ -5,6 +5,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "disk/ScanScope.h"
+#include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
@@ -63,6 +64,16 @@ void LiveServiceCalls::primeMonitorBaselines() { delegate_.monitors().start(); }
 void LiveServiceCalls::updateBackgroundActivity() { delegate_.monitors().updateBackgroundActivity(); }
 
 void LiveServiceCalls::monitorsTick() { delegate_.monitors().tick(); }
+
+void LiveServiceCalls::scanDiskCategories() { delegate_.disk().scanCategories(); }
+
+void LiveServiceCalls::scanDeveloperTools() { delegate_.disk().scanDeveloperTools(); }
+
+void LiveServiceCalls::scanConfig() { delegate_.disk().scanConfig(); }
+
+void LiveServiceCalls::binTick() { delegate_.disk().binTick(); }
+
+void LiveServiceCalls::reviewDiskSelection() { delegate_.disk().deselectPathsWithoutVerdict(std::nullopt); }
 
 void LiveServiceCalls::resumeAllPaused() { delegate_.suspension()->resumeAll(); }
 

@@ -30,6 +30,7 @@ class ApplicationControl;
 class AuditLog;
 class AutopilotAccess;
 class DiagnoseService;
+class DiskService;
 class EnergyService;
 class FanDaemon;
 class FanService;
@@ -110,6 +111,7 @@ public:
     MonitorsService& monitors();
     ProcessService& processes();
     DiagnoseService& diagnose();
+    DiskService& disk();
     FanService& fans();
     EnergyService& energy();
     MaintenanceService& maintenance();
@@ -194,6 +196,7 @@ private:
     std::unique_ptr<MonitorsService> monitors_;
     std::unique_ptr<ProcessService> processes_;
     std::unique_ptr<DiagnoseService> diagnose_;
+    std::unique_ptr<DiskService> disk_;
     std::unique_ptr<FanService> fans_;
     std::unique_ptr<EnergyService> energy_;
     std::unique_ptr<MaintenanceService> maintenance_;

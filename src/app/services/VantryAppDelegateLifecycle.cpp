@@ -95,6 +95,9 @@ void VantryAppDelegate::didFinishLaunching() {
 
     services();
     calls().refreshMemory(false);
+    calls().scanDiskCategories();
+    calls().scanDeveloperTools();
+    calls().scanConfig();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     calls().primeMonitorBaselines();
@@ -118,6 +121,7 @@ void VantryAppDelegate::completeOnboarding() {
     auto& store = AppDefaults::store();
     store.set("vantry.onboarded", true);
     model_->setNeedsOnboarding(false);
+    calls().scanDiskCategories();
     if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
 }
 
