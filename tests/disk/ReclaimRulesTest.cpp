@@ -1,3 +1,4 @@
+#include "apps/CommandPresence.h"
 #include "disk/DiskRule.h"
 #include "disk/StaleProjectCaches.h"
 #include "disk/ToolLocations.h"
@@ -199,6 +200,31 @@ TEST_F(ReclaimRulesTest, ToolsAreLookedUpOncePerLaunch) {
     EXPECT_EQ(tools.path("git"), "/usr/bin/git");
     EXPECT_FALSE(tools.exists("pnpm"));
     EXPECT_EQ(asked.load(), 2);
+}
+
+TEST_F(ReclaimRulesTest, CommandsAreFoundOnTheSearchPathInCode) {
+    std::string early = folder.mkdir("early");
+    std::string late = folder.mkdir("late");
+    folder.write("early/tool", "not executable");
+    folder.mkdir("early/dir-tool");
+    std::string tool = folder.write("late/tool", "#!/bin/sh\n");
+    std::string dirTool = folder.write("late/dir-tool", "#!/bin/sh\n");
+    ::chmod(tool.c_str(), 0755);
+    ::chmod(dirTool.c_str(), 0755);
+    const std::string path = "relative:" + early + "::" + late;
+    EXPECT_EQ(findCommand("tool", path), tool);
+    EXPECT_EQ(findCommand("dir-tool", path), dirTool);
+    EXPECT_EQ(findCommand("missing", path), "");
+    EXPECT_EQ(findCommand("late/tool", path), "");
+    EXPECT_EQ(findCommand("", path), "");
+    EXPECT_EQ(findCommand("..", path), "");
+    // Nothing was run to find them.
+    EXPECT_TRUE(runner.calls().empty());
+    {
+        test::ScopedEnv searchPath("PATH", early + ":" + late);
+        EXPECT_TRUE(commandExists("tool"));
+        EXPECT_FALSE(commandExists("missing"));
+    }
 }
 
 class StaleProjectCachesTest : public ReclaimRulesTest {

@@ -93,13 +93,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
-    if (!parts_.tools) {
-        std::weak_ptr<CommandRunner> runner = parts_.commands;
-        parts_.tools = std::make_shared<ToolLocations>([runner](std::string_view name) {
-            auto live = runner.lock();
-            return live ? locateCommand(*live, name) : std::string();
-        });
-    }
+    if (!parts_.tools) parts_.tools = std::make_shared<ToolLocations>([](std::string_view name) { return findCommand(name); });
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.notifications) parts_.notifications = systemNotifications();
     if (!parts_.showToast) {
