@@ -1,4 +1,5 @@
 #include "disk/DiskRemover.h"
+#include "disk/DiskTestSupport.h"
 #include "files/FileInventory.h"
 #include "files/FilesTestSupport.h"
 #include "support/MountSandbox.h"
@@ -33,19 +34,9 @@ void rewriteInPlace(const std::string& path, std::string_view contents) {
 
 // A home with a cache folder, its place table and funnel, as the disk pages
 // remove from.
-class DiskRemovalIdentityTest : public ::testing::Test {
+class DiskRemovalIdentityTest : public ::testing::Test, protected test::FixtureHome {
 protected:
-    DiskRemovalIdentityTest()
-        : home(folder.mkdir("homes/ada")),
-          places([this] {
-              folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
-              Places::Sources sources;
-              sources.home = home;
-              sources.mountTableRoot = folder / "table";
-              sources.uid = ::getuid();
-              return Places(sources);
-          }()),
-          funnel(DisposalFunnel::Context::forPlaces(places)) {}
+    DiskRemovalIdentityTest() : funnel(DisposalFunnel::Context::forPlaces(places)) {}
 
     // Every item of a walk of the folder, by path.
     std::vector<FileCandidate> walk(const std::string& root) {
@@ -62,9 +53,6 @@ protected:
         return remover.removeUnrecorded(items, {}, funnel);
     }
 
-    TempFolder folder;
-    std::string home;
-    Places places;
     DisposalFunnel::Context funnel;
 };
 

@@ -3,6 +3,7 @@
 #include "app/AuditLog.h"
 #include "app/AuditRecord.h"
 #include "app/services/VantryModel.h"
+#include "disk/DiskTestSupport.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
@@ -155,16 +156,6 @@ public:
     int loads = 0;
 };
 
-inline FileCandidate candidate(const std::string& path, std::int64_t bytes = 100,
-                               DiskCategoryID category = DiskCategoryID::downloads) {
-    FileCandidate file;
-    file.path = path;
-    file.name = path.substr(path.rfind('/') + 1);
-    file.bytes = bytes;
-    file.category = category;
-    return file;
-}
-
 inline DiskVolume volume(std::string id, VolumeRole role, VolumeStance stance = VolumeStance::scannable()) {
     DiskVolume disk;
     disk.id = id;
@@ -177,18 +168,9 @@ inline DiskVolume volume(std::string id, VolumeRole role, VolumeStance stance = 
 
 // A disk service over a model of its own, a temporary home with its place
 // table, and fakes for every worker and reader.
-class DiskServiceFixture : public ::testing::Test {
+class DiskServiceFixture : public ::testing::Test, protected FixtureHome {
 protected:
-    DiskServiceFixture()
-        : home(folder.mkdir("homes/ada")),
-          places([this] {
-              folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
-              Places::Sources sources;
-              sources.home = home;
-              sources.mountTableRoot = folder / "table";
-              sources.uid = ::getuid();
-              return Places(sources);
-          }()) {
+    DiskServiceFixture() {
         ensureApp();
         for (const char* key : {"vantry.protected", "vantry.reclog.baselineGB", "vantry.reclog.baselineDate",
                                 "vantry.reclog.lastCued"}) {
@@ -277,9 +259,6 @@ protected:
         return result;
     }
 
-    TempFolder folder;
-    std::string home;
-    Places places;
     VantryModel model;
     std::shared_ptr<FakeCommandRunner> runner = std::make_shared<FakeCommandRunner>();
     std::shared_ptr<FakeNotifications> notifications = std::make_shared<FakeNotifications>();

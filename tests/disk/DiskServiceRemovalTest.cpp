@@ -49,7 +49,7 @@ TEST_F(DiskServiceRemovalTest, NothingToReviewChangesNothing) {
     make().deleteReviewed();
     EXPECT_FALSE(scan().removal().has_value());
     DiskReviewPlan plan;
-    plan.needsYou = {{candidate("/h/unapproved"), {}}};
+    plan.needsYou = {{candidate("/h/unapproved", 100), {}}};
     scan().setReviewPlan(plan);
     make().deleteReviewed();
     EXPECT_FALSE(scan().removal().has_value());

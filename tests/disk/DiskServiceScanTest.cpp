@@ -20,7 +20,7 @@ protected:
     DiskScanSnapshot snapshotWith(std::vector<std::string> safePaths) {
         DiskScanSnapshot snapshot;
         std::vector<EvidencedFile> safe;
-        for (const auto& path : safePaths) safe.push_back({candidate(path), EvidenceKind::quietCache});
+        for (const auto& path : safePaths) safe.push_back({candidate(path, 100), EvidenceKind::quietCache});
         snapshot.safe = shareList(std::move(safe));
         snapshot.unreadableLocations = 3;
         snapshot.ledger.capacityBytes = 1'000;
@@ -200,7 +200,7 @@ TEST_F(DiskServiceScanTest, EjectingRunsOffTheMainThreadAndReportsBack) {
 }
 
 TEST_F(DiskServiceScanTest, PreparingAReviewDropsSelectedPathsWithoutAVerdict) {
-    scan().setSafeFiles(shareList(std::vector<EvidencedFile>{{candidate("/h/a"), EvidenceKind::quietCache}}));
+    scan().setSafeFiles(shareList(std::vector<EvidencedFile>{{candidate("/h/a", 100, DiskCategoryID::downloads), EvidenceKind::quietCache}}));
     DiskSelection selection;
     selection.paths = {"/h/unknown"};
     scan().setSelection(selection);

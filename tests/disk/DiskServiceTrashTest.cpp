@@ -49,6 +49,13 @@ protected:
     test::FakeHelper helper;
 };
 
+TEST_F(DiskServiceTrashTest, TheTrashIsTheMacFolderAndTheFreedesktopTrashOfEveryDisk) {
+    auto folders = DiskService::trashItemFolders(places);
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders[0], home + "/.Trash");
+    EXPECT_EQ(folders[1], home + "/.local/share/Trash/files");
+}
+
 TEST_F(DiskServiceTrashTest, AnEmptyingEndsInOneToastAndAFreshFigure) {
     RecordingFreeFlow flow;
     parts().freeFlow = &flow;

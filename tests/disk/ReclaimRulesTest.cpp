@@ -1,5 +1,6 @@
 #include "apps/CommandPresence.h"
 #include "disk/DiskRule.h"
+#include "disk/DiskTestSupport.h"
 #include "disk/StaleProjectCaches.h"
 #include "disk/ToolLocations.h"
 #include "files/FilesTestSupport.h"
@@ -41,19 +42,9 @@ std::string allocatedFile(const std::string& path, off_t bytes) {
 
 ShellResult printed(std::string out, int exit = 0) { return ShellResult{std::move(out), "", exit}; }
 
-class ReclaimRulesTest : public ::testing::Test {
+class ReclaimRulesTest : public ::testing::Test, protected test::FixtureHome {
 protected:
-    ReclaimRulesTest()
-        : home(folder.mkdir("home")),
-          places([this] {
-              folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
-              Places::Sources sources;
-              sources.home = home;
-              sources.mountTableRoot = folder / "table";
-              sources.xdgCacheHome = home + "/.cache";
-              sources.uid = ::getuid();
-              return Places(sources);
-          }()) {
+    ReclaimRulesTest() {
         system.runner = &runner;
         system.places = &places;
         system.locate = [this](std::string_view name) -> std::string {
@@ -62,9 +53,6 @@ protected:
         };
     }
 
-    TempFolder folder;
-    std::string home;
-    Places places;
     FakeCommandRunner runner;
     std::map<std::string, std::string> installed;
     RuleSystem system;
@@ -142,7 +130,7 @@ TEST_F(ReclaimRulesTest, FoldersAreMeasuredThroughThePlaceTableAndUnreadableOnes
     // A folder that is not there is empty, not unknown.
     EXPECT_EQ(rule("gradle").measure(system), (RuleReading{0, {}}));
 
-    std::string locked = folder.mkdir("home/.npm/_cacache");
+    std::string locked = folder.mkdir("homes/ada/.npm/_cacache");
     test::writeBytes(locked + "/index", 5'000, 3);
     ::chmod(locked.c_str(), 0);
     RuleReading npm;

@@ -57,17 +57,6 @@ private:
     DiskScreenshotFinder finder_;
 };
 
-// The folders whose entries are the Trash's items: ~/.Trash, the
-// freedesktop Trash's files/ and the user's Trash on every other disk.
-std::vector<std::string> trashItemFolders(const Places& places) {
-    std::vector<std::string> folders{places.literal(Place::userTrash)};
-    for (const auto& trash : places.counterparts(Place::userTrash)) folders.push_back(trash + "/files");
-    for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid())) {
-        folders.push_back(other.path);
-    }
-    return folders;
-}
-
 bool isFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -195,6 +184,15 @@ void DiskService::animate(int kind, const std::function<void()>& body) const {
         return;
     }
     parts_.motion->animate(static_cast<MotionKind>(kind), body);
+}
+
+std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
+    std::vector<std::string> folders{places.literal(Place::userTrash)};
+    for (const auto& trash : places.counterparts(Place::userTrash)) folders.push_back(trash + "/files");
+    for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid())) {
+        folders.push_back(other.path);
+    }
+    return folders;
 }
 
 VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }

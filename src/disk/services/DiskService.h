@@ -272,6 +272,10 @@ public:
 
     // The used and total space (GiB) of the volume holding the home folder.
     static VolumeUsageGB readHomeVolumeSpace();
+    // The folders whose entries are the user's discarded items: ~/.Trash,
+    // the freedesktop Trash's files/ and the user's Trash on every other
+    // local, writable disk.
+    static std::vector<std::string> trashItemFolders(const Places& places);
 
     // The workers in their slots, for the removal screen and for tests.
     const std::shared_ptr<DiskScanWorker>& activeDiskScanner() const { return activeScanner_; }
@@ -327,7 +331,6 @@ private:
                                               std::vector<std::string> paths, bool permanent, std::string scope);
 
     // The Trash.
-    std::optional<Date> binFolderStamp() const;
     void publishBinReading(const std::optional<BenchFolder>& reading, std::optional<Date> stamp);
     static QCoro::Task<> runEmptyTrash(QPointer<DiskService> self, std::vector<std::string> folders);
     static QCoro::Task<TrashHelperPass> emptyTrashViaHelper(QPointer<DiskService> self,

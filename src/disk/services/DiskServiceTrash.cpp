@@ -45,8 +45,6 @@ void DiskService::binTick() {
     runRereadBinIfChanged(QPointer(this));
 }
 
-std::optional<Date> DiskService::binFolderStamp() const { return latestChange(parts_.trashFolders()); }
-
 QCoro::Task<std::optional<BenchFolder>> DiskService::measureBin(QPointer<DiskService> self) {
     auto measure = self->parts_.measureTrash;
     auto folders = self->parts_.trashFolders();
