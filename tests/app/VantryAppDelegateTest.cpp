@@ -3,6 +3,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/BackgroundLane.h"
 #include "apps/services/AppsState.h"
+#include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
@@ -80,6 +81,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "fans.refreshHelperState",
         "energy.refresh",
         "fans.reconcileDaemon",
+        "clean.hydrateLedgers",
         "memory.refresh",
         "disk.scanCategories",
         "disk.scanDeveloperTools",
@@ -192,14 +194,28 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.maintenance, static_cast<MaintenanceServicing*>(&delegate.maintenance()));
     EXPECT_EQ(services.updates, static_cast<UpdateServicing*>(&delegate.updates()));
     EXPECT_EQ(services.diagnose, static_cast<DiagnoseServicing*>(&delegate.diagnose()));
+    EXPECT_EQ(services.clean, static_cast<CleanServicing*>(&delegate.clean()));
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
     EXPECT_EQ(services.disk, static_cast<DiskServicing*>(&delegate.disk()));
     EXPECT_EQ(&delegate.disk(), &delegate.disk());
     // Services that are not part of the app yet leave their slot empty.
-    EXPECT_EQ(services.clean, nullptr);
+    EXPECT_EQ(services.apps, nullptr);
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
+    DelegateHarness harness;
+    auto& clean = harness.delegate->clean();
+    EXPECT_EQ(&harness.delegate->clean(), &clean);
+    const Date now = std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now());
+    clean.noteFreed(4'096, now, true);
+    clean.noteFreed(8'192, now, false);  // within the refresh interval: no second read
+    EXPECT_EQ(harness.calls->count("monitoring.refreshDiskSpace"), 1u);
+    EXPECT_EQ(clean.freedSoFar(), 8'192);
+    // Building it reads no ledger: the launch hydrates it off the main thread.
+    EXPECT_FALSE(clean.isHydrated());
 }
 
 TEST_F(DelegateTest, TheCurrentDelegateGoesWithIt) {

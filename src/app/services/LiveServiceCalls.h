@@ -56,6 +56,9 @@ public:
     void checkForUpdates() override;
     void widenScanScope() override;
 
+    QCoro::Task<> hydrateCleanLedgers() override;
+    void refreshDiskSpace() override;
+
 private:
     VantryAppDelegate& delegate_;
 };
