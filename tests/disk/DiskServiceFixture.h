@@ -211,6 +211,11 @@ protected:
             p.notifications = notifications;
             p.scans = scanStore;
             p.scanBookExecutor = [](std::function<void()> job) { job(); };
+            p.loadHistory = [this] { return storedHistory; };
+            p.appendHistory = [this](const CleanRecord& record) {
+                storedHistory.push_back(record);
+                return storedHistory;
+            };
             p.listVolumes = [this] { return mounted; };
             p.makeScanner = [this] {
                 auto scanner = std::make_shared<FakeScanner>(nextSnapshot);
@@ -265,6 +270,7 @@ protected:
     std::shared_ptr<FakeScanStore> scanStore = std::make_shared<FakeScanStore>();
     std::vector<RecordedToast> toasts;
 
+    std::vector<CleanRecord> storedHistory;
     std::vector<DiskVolume> mounted;
     DiskScanSnapshot nextSnapshot;
     std::vector<ScanProgress> nextReports;

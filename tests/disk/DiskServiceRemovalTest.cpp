@@ -93,6 +93,7 @@ TEST_F(DiskServiceRemovalTest, AnAppliedRunUpdatesTheListsTheHistoryAndTheAuditO
     EXPECT_EQ(scan().selection().paths, std::set<std::string>{"/h/earlier"});
 
     ASSERT_EQ(scan().history().records.size(), 1u);
+    EXPECT_EQ(storedHistory, scan().history().records);
     const auto& record = scan().history().records[0];
     EXPECT_EQ(record.bytesRemoved, run.bytesRemoved);
     EXPECT_EQ(record.fileCount, 3);

@@ -59,6 +59,19 @@ TEST_F(DiskServiceScanTest, TheVolumeListKeepsTheSelectionInStepWithWhatIsMounte
     EXPECT_TRUE(scan().showingPicker());
 }
 
+TEST_F(DiskServiceScanTest, TheCleanHistoryIsReadWhenTheStateHasNone) {
+    CleanRecord earlier;
+    earlier.bytesRemoved = 5;
+    storedHistory = {earlier};
+    listed({volume("root", VolumeRole::startup)});
+    EXPECT_EQ(scan().history().records, storedHistory);
+    CleanRecord later;
+    later.bytesRemoved = 7;
+    storedHistory.push_back(later);
+    listed({volume("root", VolumeRole::startup)});
+    EXPECT_EQ(scan().history().records.size(), 1u);
+}
+
 TEST_F(DiskServiceScanTest, SelectingTakesOnlyAnotherScannableVolume) {
     auto startup = volume("root", VolumeRole::startup);
     auto card = volume("card", VolumeRole::removable, VolumeStance::readOnly("Read-only. Nothing to remove."));

@@ -269,7 +269,7 @@ DiskService& VantryAppDelegate::disk() {
         parts.showToast = toastPresenter();
         parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };
         parts.refreshDiskSpace = [self] {
-            if (self) self->monitoring().refreshDiskReading();
+            if (self) self->calls().refreshDiskSpace();
         };
         parts.privilegedRemover = fanDaemon_.get();
         parts.helperApproved = [self] {

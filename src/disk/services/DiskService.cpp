@@ -5,6 +5,8 @@
 #include "app/MotionAnimating.h"
 #include "app/services/VantryModel.h"
 #include "apps/CommandPresence.h"
+#include "clean/CleanLedgerStore.h"
+#include "clean/CleanlinessFixes.h"
 #include "clean/TrashDetector.h"
 #include "devices/DiskProfileReading.h"
 #include "disk/DiskScanner.h"
@@ -18,6 +20,7 @@
 #include "model/FeatureFlag.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/QtFileTypes.h"
 #include "platform/qt/UserNotifications.h"
 
@@ -91,6 +94,12 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
             if (model) model->showToast(text, style, std::move(icon));
         };
     }
+    if (!parts_.loadHistory || !parts_.appendHistory) {
+        // The clean history is the one the clean page keeps.
+        auto ledgers = CleanLedgerStore::shared();
+        parts_.loadHistory = [ledgers] { return ledgers->history(); };
+        parts_.appendHistory = [ledgers](const CleanRecord& record) { return ledgers->appendHistory(record); };
+    }
     if (!parts_.listVolumes) parts_.listVolumes = [] { return mountedDiskVolumes(); };
     if (!parts_.eject) {
         auto runner = parts_.commands;
@@ -154,6 +163,12 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         parts_.reclaim = [audit](const std::vector<std::string>& paths, const std::string& label, bool permanent,
                                  const std::vector<std::string>& scope) {
             return DiskRemover::reclaim(paths, label, *audit, permanent, scope);
+        };
+    }
+    if (!parts_.reclaimFixes) parts_.reclaimFixes = topCleanlinessFixes;
+    if (!parts_.reveal) {
+        parts_.reveal = [](const std::vector<std::string>& paths) {
+            for (const auto& path : paths) revealInFileManager(path);
         };
     }
     if (!parts_.putOnPasteboard) {

@@ -123,8 +123,8 @@ struct DiskServiceParts {
     std::shared_ptr<ScanStoring> scans;        // "scans.json" in the app's data folder
     ScanBookWriter::Executor scanBookExecutor; // the background lane
 
-    // The clean history shared with the clean page: the stored records, and
-    // appending one (answering what is stored afterwards).
+    // The clean history shared with the clean page (its ledger store): the
+    // stored records, and appending one (answering what is stored afterwards).
     std::function<std::vector<CleanRecord>()> loadHistory;
     std::function<std::vector<CleanRecord>(const CleanRecord&)> appendHistory;
 
@@ -154,7 +154,8 @@ struct DiskServiceParts {
     std::function<std::optional<int>()> healthScore;  // of the newest vitals sample
 
     // Developer and config surveys (blocking, run in the background lane);
-    // a survey without its reader does nothing.
+    // a survey without its reader does nothing. The fixes default to the
+    // clean side's suggestions, revealing to the desktop's file manager.
     std::function<std::vector<DotfileEntry>()> scanDotfiles;
     std::function<std::vector<EnvVar>()> readLoginShell;
     std::function<std::vector<CronJob>()> readCronJobs;
