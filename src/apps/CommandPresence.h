@@ -19,7 +19,14 @@ std::string locateCommand(CommandRunner& runner, std::string_view name);
 // may put a folder of their own in front of. "" when it is not there.
 std::string locateSystemCommand(CommandRunner& runner, std::string_view name);
 
-// True when the command is on the search path.
-bool commandExists(CommandRunner& runner, std::string_view name);
+// Where a command is on a search path, looked for in code: the first
+// executable regular file of that name in the folders of the path ("" when
+// none; a name holding "/" is not looked up). Without a path, the one the
+// runner gives the tools it starts (childSearchPath). Nothing is run.
+std::string findCommand(std::string_view name);
+std::string findCommand(std::string_view name, std::string_view searchPath);
+
+// True when `findCommand` finds the command.
+bool commandExists(std::string_view name);
 
 }  // namespace vantry

@@ -52,6 +52,11 @@ public:
     void primeMonitorBaselines() override { log.push_back("monitors.primeBaselines"); }
     void updateBackgroundActivity() override { log.push_back("monitors.updateBackgroundActivity"); }
     void monitorsTick() override { log.push_back("monitors.tick"); }
+    void scanDiskCategories() override { log.push_back("disk.scanCategories"); }
+    void scanDeveloperTools() override { log.push_back("disk.scanDeveloperTools"); }
+    void scanConfig() override { log.push_back("disk.scanConfig"); }
+    void binTick() override { log.push_back("disk.binTick"); }
+    void reviewDiskSelection() override { log.push_back("disk.deselectPathsWithoutVerdict"); }
     void resumeAllPaused() override {
         log.push_back("suspension.resumeAll");
         if (onResumeAllPaused) onResumeAllPaused();

@@ -4,6 +4,7 @@
 #include "app/services/BackgroundLane.h"
 #include "apps/services/AppsState.h"
 #include "clean/services/CleanService.h"
+#include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
@@ -83,6 +84,9 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "fans.reconcileDaemon",
         "clean.hydrateLedgers",
         "memory.refresh",
+        "disk.scanCategories",
+        "disk.scanDeveloperTools",
+        "disk.scanConfig",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -121,6 +125,7 @@ TEST_F(DelegateTest, OnboardingOpensTheMainWindowOrCompletesWhenTheIntroIsSkippe
         harness.launch();
         EXPECT_EQ(harness.application.count("window dashboard"), 1u);
         EXPECT_TRUE(harness.model().needsOnboarding());
+        EXPECT_EQ(harness.calls->count("disk.scanCategories"), 1u);
     }
     AppDefaults::store().set("vantry.skipIntro", true);
     {
@@ -130,6 +135,8 @@ TEST_F(DelegateTest, OnboardingOpensTheMainWindowOrCompletesWhenTheIntroIsSkippe
         EXPECT_EQ(harness.application.count("window dashboard"), 0u);
         EXPECT_FALSE(harness.model().needsOnboarding());
         EXPECT_TRUE(harness.model().showFirstClearCard());
+        // Finishing onboarding scans the categories again.
+        EXPECT_EQ(harness.calls->count("disk.scanCategories"), 2u);
         EXPECT_TRUE(AppDefaults::boolValue("vantry.onboarded", false));
     }
     {
@@ -190,8 +197,10 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.diagnose, static_cast<DiagnoseServicing*>(&delegate.diagnose()));
     EXPECT_EQ(services.clean, static_cast<CleanServicing*>(&delegate.clean()));
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
+    EXPECT_EQ(services.disk, static_cast<DiskServicing*>(&delegate.disk()));
+    EXPECT_EQ(&delegate.disk(), &delegate.disk());
     // Services that are not part of the app yet leave their slot empty.
-    EXPECT_EQ(services.disk, nullptr);
+    EXPECT_EQ(services.apps, nullptr);
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
@@ -487,11 +496,11 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     auto& delegate = *harness.delegate;
     delegate.scheduleJobs();
     const auto& jobs = delegate.scheduler().jobs();
-    // Devices, the Trash and network traffic have no service in the app yet.
+    // Devices and network traffic have no service in the app yet.
     std::vector<std::string> names;
     for (const auto& job : jobs) names.push_back(job.name);
     EXPECT_EQ(names, (std::vector<std::string>{"heartbeat", "memory", "sensors", "process", "vitals", "monitors",
-                                               "overview", "overviewSlow"}));
+                                               "bin", "overview", "overviewSlow"}));
     const std::map<std::string, std::string> expectedTick{
         {"heartbeat", "watchdog.heartbeat"},
         {"memory", "memory.refresh"},
@@ -499,6 +508,7 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         {"process", "monitoring.scanProcesses(utility)"},
         {"vitals", "monitoring.vitalsTick"},
         {"monitors", "monitors.tick"},
+        {"bin", "disk.binTick"},
         {"overview", "monitoring.overviewTick"},
         {"overviewSlow", "monitoring.overviewSlowTick"},
     };
@@ -509,8 +519,8 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         EXPECT_EQ(harness.calls->log, std::vector<std::string>{expectedTick.at(jobs[index].name)}) << jobs[index].name;
     }
     EXPECT_EQ(harness.timers->repeatingCount(), jobs.size());
-    // The overview fires once at launch; overviewSlow waits 30 s.
-    EXPECT_EQ(harness.timers->onceCount(), 2u);
+    // The overview fires once at launch; the Trash and overviewSlow wait 30 s.
+    EXPECT_EQ(harness.timers->onceCount(), 3u);
 }
 
 TEST_F(DelegateTest, HiddenJobsThinOutAndLaunchFiresRunOnce) {

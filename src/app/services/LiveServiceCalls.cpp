@@ -6,6 +6,7 @@
 #include "app/services/VantryModel.h"
 #include "clean/services/CleanService.h"
 #include "disk/ScanScope.h"
+#include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
@@ -64,6 +65,16 @@ void LiveServiceCalls::primeMonitorBaselines() { delegate_.monitors().start(); }
 void LiveServiceCalls::updateBackgroundActivity() { delegate_.monitors().updateBackgroundActivity(); }
 
 void LiveServiceCalls::monitorsTick() { delegate_.monitors().tick(); }
+
+void LiveServiceCalls::scanDiskCategories() { delegate_.disk().scanCategories(); }
+
+void LiveServiceCalls::scanDeveloperTools() { delegate_.disk().scanDeveloperTools(); }
+
+void LiveServiceCalls::scanConfig() { delegate_.disk().scanConfig(); }
+
+void LiveServiceCalls::binTick() { delegate_.disk().binTick(); }
+
+void LiveServiceCalls::reviewDiskSelection() { delegate_.disk().deselectPathsWithoutVerdict(std::nullopt); }
 
 void LiveServiceCalls::resumeAllPaused() { delegate_.suspension()->resumeAll(); }
 

@@ -30,6 +30,12 @@ public:
     void updateBackgroundActivity() override;
     void monitorsTick() override;
 
+    void scanDiskCategories() override;
+    void scanDeveloperTools() override;
+    void scanConfig() override;
+    void binTick() override;
+    void reviewDiskSelection() override;
+
     void resumeAllPaused() override;
     void syncPausedOverlay() override;
     void reconcilePausedProcesses(std::function<void(long resumed)> done) override;

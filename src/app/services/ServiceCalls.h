@@ -39,6 +39,14 @@ public:
     virtual void updateBackgroundActivity() = 0;
     virtual void monitorsTick() = 0;
 
+    // Disk (DiskService): the cleanup list's categories, the developer and
+    // config surveys, the Trash re-read, and the review of the selection.
+    virtual void scanDiskCategories() = 0;
+    virtual void scanDeveloperTools() = 0;
+    virtual void scanConfig() = 0;
+    virtual void binTick() = 0;
+    virtual void reviewDiskSelection() = 0;
+
     // Processes (SuspensionManager, ProcessService).
     virtual void resumeAllPaused() = 0;
     virtual void syncPausedOverlay() = 0;

@@ -10,6 +10,7 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
 #include "clean/services/CleanService.h"
+#include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
@@ -113,6 +114,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     fans_.reset();
     diagnose_.reset();
     processes_.reset();
+    disk_.reset();
     monitors_.reset();
     monitoring_.reset();
     memory_.reset();
@@ -260,6 +262,26 @@ DiagnoseService& VantryAppDelegate::diagnose() {
     return *diagnose_;
 }
 
+DiskService& VantryAppDelegate::disk() {
+    if (!disk_) {
+        QPointer self(this);
+        DiskServiceParts parts;
+        parts.model = model_;
+        parts.audit = audit_;
+        parts.showToast = toastPresenter();
+        parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };
+        parts.refreshDiskSpace = [self] {
+            if (self) self->calls().refreshDiskSpace();
+        };
+        parts.privilegedRemover = fanDaemon_.get();
+        parts.helperApproved = [self] {
+            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+        };
+        disk_ = std::make_unique<DiskService>(std::move(parts));
+    }
+    return *disk_;
+}
+
 FanService& VantryAppDelegate::fans() {
     if (!fans_) {
         QPointer self(this);
@@ -331,6 +353,7 @@ const AppServices& VantryAppDelegate::services() {
         AppServices built;
         built.memory = &memory();
         built.processes = &processes();
+        built.disk = &disk();
         built.maintenance = &maintenance();
         built.fans = &fans();
         built.energy = &energy();
@@ -370,9 +393,9 @@ std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
         case PollingJobID::monitors: return call([](ServiceCalls& c) { c.monitorsTick(); });
         case PollingJobID::overview: return call([](ServiceCalls& c) { c.overviewTick(); });
         case PollingJobID::overviewSlow: return call([](ServiceCalls& c) { c.overviewSlowTick(); });
-        // Devices, the Trash and network traffic join with their services.
+        case PollingJobID::bin: return call([](ServiceCalls& c) { c.binTick(); });
+        // Devices and network traffic join with their services.
         case PollingJobID::devices:
-        case PollingJobID::bin:
         case PollingJobID::network:
         case PollingJobID::networkUsage: return {};
     }

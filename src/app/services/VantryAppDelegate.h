@@ -32,6 +32,7 @@ class AuditLog;
 class AutopilotAccess;
 class CleanService;
 class DiagnoseService;
+class DiskService;
 class EnergyService;
 class FanDaemon;
 class FanService;
@@ -112,6 +113,7 @@ public:
     MonitorsService& monitors();
     ProcessService& processes();
     DiagnoseService& diagnose();
+    DiskService& disk();
     FanService& fans();
     EnergyService& energy();
     MaintenanceService& maintenance();
@@ -199,6 +201,7 @@ private:
     std::unique_ptr<MonitorsService> monitors_;
     std::unique_ptr<ProcessService> processes_;
     std::unique_ptr<DiagnoseService> diagnose_;
+    std::unique_ptr<DiskService> disk_;
     std::unique_ptr<FanService> fans_;
     std::unique_ptr<EnergyService> energy_;
     std::unique_ptr<MaintenanceService> maintenance_;

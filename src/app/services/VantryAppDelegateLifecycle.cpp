@@ -96,6 +96,9 @@ void VantryAppDelegate::didFinishLaunching() {
     services();
     hydrateLaunchLedgers(self);
     calls().refreshMemory(false);
+    calls().scanDiskCategories();
+    calls().scanDeveloperTools();
+    calls().scanConfig();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     calls().primeMonitorBaselines();
@@ -127,6 +130,7 @@ void VantryAppDelegate::completeOnboarding() {
     auto& store = AppDefaults::store();
     store.set("vantry.onboarded", true);
     model_->setNeedsOnboarding(false);
+    calls().scanDiskCategories();
     if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
 }
 

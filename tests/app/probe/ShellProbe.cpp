@@ -74,6 +74,11 @@ public:
     void primeMonitorBaselines() override {}
     void updateBackgroundActivity() override {}
     void monitorsTick() override {}
+    void scanDiskCategories() override {}
+    void scanDeveloperTools() override {}
+    void scanConfig() override {}
+    void binTick() override {}
+    void reviewDiskSelection() override {}
     void syncPausedOverlay() override {}
     void reconcilePausedProcesses(std::function<void(long)>) override {}
     void refreshHelperState() override {}
