@@ -229,10 +229,15 @@ TEST_F(DiskServiceRemovalTest, ASupersededRunIsDroppedButStillAudited) {
     auto first = found("Downloads/first.bin");
     auto second = found("Downloads/second.bin");
     test::Gate gate;
-    std::atomic<int> runs = 0;
+    // Whatever happens below, the held run is let go before the test ends.
+    struct Release {
+        test::Gate& gate;
+        ~Release() { gate.open(); }
+    } release{gate};
+    // The pool may start the second run first: hold the run of the first file, not the first to start.
     parts().removeItems = [&, funnel = *parts().funnel](DiskRemover& remover, const std::vector<FileCandidate>& items,
                                                         const DiskRemover::Publish& publish) {
-        if (runs++ == 0) gate.wait();
+        if (!items.empty() && items.front().path == first.path) gate.wait();
         DiskRemovalRun run;
         run.progress = remover.removeUnrecorded(items, publish, funnel);
         return run;
