@@ -2,7 +2,7 @@
 # convention so that features can grow without touching this file:
 #   src/<feature>/*.cpp           -> vantry_core      (plain C++, no Qt)
 #   src/<feature>/services/*.cpp  -> vantry_services  (Qt Core, states and services)
-#   src/<feature>/views/*.cpp     -> vantry_views     (Qt Widgets)
+#   src/<feature>/views/*.cpp     -> vantry_views     (Qt Widgets; *.qrc resources too)
 #   tests/<feature>/*.cpp         -> test_<feature>   (GoogleTest)
 
 set(VANTRY_SRC ${PROJECT_SOURCE_DIR}/src)
@@ -53,7 +53,8 @@ foreach(feature IN LISTS VANTRY_FEATURES)
   list(APPEND _core_sources ${_c})
   vantry_glob(_s ${VANTRY_SRC}/${feature}/services/*.cpp ${VANTRY_SRC}/${feature}/services/*.h)
   list(APPEND _services_sources ${_s})
-  vantry_glob(_v ${VANTRY_SRC}/${feature}/views/*.cpp ${VANTRY_SRC}/${feature}/views/*.h)
+  vantry_glob(_v ${VANTRY_SRC}/${feature}/views/*.cpp ${VANTRY_SRC}/${feature}/views/*.h
+                 ${VANTRY_SRC}/${feature}/views/*.qrc)
   list(APPEND _views_sources ${_v})
 endforeach()
 

@@ -4,10 +4,22 @@
 
 namespace vantry {
 
-std::string locateCommand(CommandRunner& runner, std::string_view name) {
+namespace {
+
+std::string askShell(CommandRunner& runner, const char* script, std::string_view name) {
     if (name.empty()) return {};
-    ShellResult result = runner("/bin/sh", {"-c", "command -v \"$1\" 2>/dev/null", "sh", std::string(name)}, 5.0);
+    ShellResult result = runner("/bin/sh", {"-c", script, "sh", std::string(name)}, 5.0);
     return trimmed(result.out);
+}
+
+}  // namespace
+
+std::string locateCommand(CommandRunner& runner, std::string_view name) {
+    return askShell(runner, "command -v \"$1\" 2>/dev/null", name);
+}
+
+std::string locateSystemCommand(CommandRunner& runner, std::string_view name) {
+    return askShell(runner, "PATH=/usr/sbin:/usr/bin:/sbin:/bin; command -v \"$1\" 2>/dev/null", name);
 }
 
 bool commandExists(CommandRunner& runner, std::string_view name) { return !locateCommand(runner, name).empty(); }

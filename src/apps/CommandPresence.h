@@ -13,6 +13,12 @@ namespace vantry {
 // part of its command line.
 std::string locateCommand(CommandRunner& runner, std::string_view name);
 
+// Where a program that runs behind the administrator prompt (pkexec and
+// what it runs as root) is found: in the system's own folders only
+// (/usr/sbin, /usr/bin, /sbin, /bin), never through a search path the user
+// may put a folder of their own in front of. "" when it is not there.
+std::string locateSystemCommand(CommandRunner& runner, std::string_view name);
+
 // True when the command is on the search path.
 bool commandExists(CommandRunner& runner, std::string_view name);
 

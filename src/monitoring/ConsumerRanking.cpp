@@ -32,6 +32,12 @@ std::vector<Item> items(const ProcessRankings& rankings, const std::set<std::int
                   ranked.idleSeconds,
                   {},
                   {}};
+        // The start times the scan read, so later actions reach these processes only.
+        for (std::int32_t pid : ranked.pids) {
+            auto found = index.find(pid);
+            item.app.startTimes.push_back(found == index.end() ? 0 : found->second->startTime);
+            if (pid == ranked.pid) item.app.startTime = item.app.startTimes.back();
+        }
         for (std::int32_t pid : ranked.pids) {
             auto found = index.find(pid);
             if (found == index.end()) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processes/AppUsage.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessSnapshot.h"
 
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace vantry {
-
-// The app identity a consumer item carries.
-struct AppUsage {
-    std::string bundlePath;
-    std::string name;
-    std::int32_t pid = 0;
-    std::vector<std::int32_t> pids;
-    friend bool operator==(const AppUsage&, const AppUsage&) = default;
-};
 
 // The heaviest consumers of the latest scan as display items that know which
 // of their processes may be paused and which are paused now.

@@ -113,12 +113,28 @@ std::expected<void, SignalRefusal> SuspensionManager::suspend(pid_t pid,
     } else {
         return std::unexpected(SignalRefusal::gone);
     }
+    {
+        std::lock_guard guard(lock_);
+        if (pausingEnded_) return std::unexpected(SignalRefusal::failed);
+    }
     if (auto sent = sendSignal(token, ProcessSignal::stop); !sent) return sent;
+    {
+        std::lock_guard guard(lock_);
+        if (!pausingEnded_) {
+            paused_[pid] = token.startTime;
+            stored_.erase(pid);  // this run's record supersedes the last run's
+            persistLocked();
+            return {};
+        }
+    }
+    // The quit's resumeAll has run meanwhile and could not know of this stop.
+    (void)sendSignal(token, ProcessSignal::resume);
+    return std::unexpected(SignalRefusal::failed);
+}
+
+void SuspensionManager::endPausing() {
     std::lock_guard guard(lock_);
-    paused_[pid] = token.startTime;
-    stored_.erase(pid);  // this run's record supersedes the last run's
-    persistLocked();
-    return {};
+    pausingEnded_ = true;
 }
 
 bool SuspensionManager::resume(pid_t pid, std::optional<std::uint64_t> expectedStartTime) {

@@ -57,6 +57,11 @@ public:
     // stopped). Runs on quit, on sleep and for "resume everything".
     void resumeAll();
 
+    // The app is quitting: nothing is stopped any more. A stop still under
+    // way on another thread is undone at once rather than left behind, so
+    // with resumeAll nothing stays stopped after the app has gone.
+    void endPausing();
+
     // At launch: continues what the previous run left stopped (only a process
     // with the recorded start time that is still stopped), then rewrites the
     // file with what this run has paused so far.
@@ -85,6 +90,7 @@ private:
     mutable std::mutex lock_;
     Registry paused_;
     Registry stored_;  // left by the last run, not yet reconciled
+    bool pausingEnded_ = false;
     std::string storePath_;
     Log log_{"suspension"};
     StoreFile file_;

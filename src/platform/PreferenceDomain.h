@@ -47,7 +47,9 @@ public:
     // Reads the file again after another program changed it and tells the
     // observers of every key that now differs; returns those keys. Keeps
     // what it holds while changes of its own wait to be written, and when
-    // the file cannot be read or parsed (a removed file is an empty domain).
+    // the file cannot be read or parsed: such a file is kept aside and the
+    // values in use are written in its place (a removed file is an empty
+    // domain).
     std::vector<std::string> reloadFromFile();
 
     // While a batch is open writes stay in memory; closing the last one flushes.
@@ -81,6 +83,9 @@ private:
     void loadIfNeeded() const;
     StoreFile* storeFile() const;
     bool flushLocked();
+    // Under the lock: bytes changed on disk that cannot be taken go aside,
+    // and the values in use take their place.
+    void keepAsideAndWriteBack(StoreFile& file, AsideReason reason, const std::string& cause);
     void notify(const std::string& key);
 
     std::string domain_;

@@ -72,4 +72,10 @@ bool isSystemOrBundledPath(const std::string& path) {
     return false;
 }
 
+std::optional<std::string> firstAppBundle(std::string_view path) {
+    if (const auto at = path.find(".app/"); at != std::string_view::npos) return std::string(path.substr(0, at + 4));
+    if (path.ends_with(".app")) return std::string(path);
+    return std::nullopt;
+}
+
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
@@ -16,6 +17,11 @@ std::vector<std::string> appBundlePrefixes(const std::string& path);
 // ".app" of the path; nothing when no bundle encloses it.
 std::optional<std::string> owningAppBundlePath(const std::string& executablePath,
                                                const std::set<std::string>& knownBundlePaths);
+
+// The bundle a path names first: the path up to its first ".app/" with
+// ".app" kept (so a nested bundle gives the outermost), or the path itself
+// when it ends in ".app"; nothing otherwise.
+std::optional<std::string> firstAppBundle(std::string_view path);
 
 // System programs and anything inside an app, extension or XPC bundle; an
 // empty path counts too. Case-sensitive.

@@ -127,6 +127,13 @@ std::vector<ContrastPair> buildPairs() {
     add({.ink = "ink-muted", .ground = "surface-panel-2", .drawnBy = "disabled pill captions"});
     add({.ink = "ink-label", .ground = "surface-fill", .drawnBy = "search field text"});
     add({.ink = "teal", .ground = "surface-raised", .need = ContrastNeed::accent, .drawnBy = "stepper buttons"});
+    // The mascot and the brand mark in their state colours; the paused app
+    // badge; the profile sheet's destructive action.
+    for (ColorName ground : kAccentGrounds) {
+        add({.ink = "green-accent", .ground = ground, .need = ContrastNeed::accent, .drawnBy = "mascot and brand mark"});
+    }
+    add({.ink = "surface-card", .ground = "ink-label", .need = ContrastNeed::accent, .drawnBy = "paused app badge"});
+    add({.ink = "red-text", .ground = "surface-fill", .drawnBy = "profile sheet destructive action"});
     return pairs;
 }
 

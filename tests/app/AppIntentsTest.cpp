@@ -12,12 +12,16 @@
 namespace vantry {
 namespace {
 
+// Awaits the intent into `outcome`. A coroutine of its own, not a lambda
+// with captures: those live in the closure, gone before the intent ends.
+QCoro::Task<> awaitInto(QCoro::Task<IntentOutcome> running, std::optional<IntentOutcome>* outcome) {
+    *outcome = co_await running;
+}
+
 // Runs an intent to its end on the event loop.
 IntentOutcome runIntent(QCoro::Task<IntentOutcome> task) {
     std::optional<IntentOutcome> outcome;
-    auto done = [&outcome](QCoro::Task<IntentOutcome> running) -> QCoro::Task<> {
-        outcome = co_await running;
-    }(std::move(task));
+    auto done = awaitInto(std::move(task), &outcome);
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
     return outcome.value_or(std::unexpected(VantryIntentError::appNotReady));
 }

@@ -1,6 +1,7 @@
 #include "DelegateHarness.h"
 
 #include "app/services/AppShellServicing.h"
+#include "app/services/BackgroundLane.h"
 #include "apps/services/AppsState.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
@@ -18,12 +19,16 @@
 #include "shell/services/PermissionsState.h"
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
+#include "support/SleepingChild.h"
 
 #include <QSignalSpy>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 
 namespace vantry {
 namespace {
@@ -295,6 +300,45 @@ TEST_F(DelegateTest, AHeldQuitGoesAheadWhenTheWaitRunsOutAndSaysSo) {
     EXPECT_TRUE(logged);
     batch.finish();  // late: the app has already quit once
     EXPECT_EQ(harness.application.quits, 1);
+}
+
+TEST_F(DelegateTest, APauseStillUnderWayWhenTheAppQuitsLeavesNothingStopped) {
+    DelegateHarness harness;
+    harness.launch();
+    auto& delegate = *harness.delegate;
+    harness.calls->onResumeAllPaused = [&delegate] { delegate.suspension()->resumeAll(); };
+    test::SleepingChild child;
+
+    // Every thread for work the user waits on is busy, so the pause waits its turn.
+    QThreadPool& pool = BackgroundLane::shared().userInitiatedPool();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int busy = 0;
+    for (int i = 0; i < pool.maxThreadCount(); ++i) {
+        (void)QtConcurrent::run(&pool, [&] {
+            std::unique_lock lock(mutex);
+            ++busy;
+            changed.notify_all();
+            changed.wait(lock, [&] { return open; });
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return busy == pool.maxThreadCount(); }));
+    }
+    delegate.processes().pause({child.token()});
+    delegate.requestQuit();
+    ASSERT_EQ(harness.application.quits, 1);
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    changed.notify_all();
+    pool.waitForDone();  // as the app's end does: the queued pause runs now
+
+    EXPECT_FALSE(child.stopped());
+    EXPECT_TRUE(delegate.suspension()->paused().empty());
 }
 
 // MARK: - Sleep, wake, activation, defaults

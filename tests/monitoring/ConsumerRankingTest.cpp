@@ -66,6 +66,10 @@ TEST(ConsumerRankingTest, PauseStateFollowsOwnerSpawnerAndRegistry) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].pausablePids, (std::vector<std::int32_t>{40}));
     EXPECT_EQ(items[0].pausedPids, (std::vector<std::int32_t>{41}));
+    // Every pid carries the start time the scan read; one it did not see has none.
+    EXPECT_EQ(items[0].app.startTimes, (std::vector<std::uint64_t>{1044, 1043, 1042, 1041, 1040, 1001, 0}));
+    EXPECT_EQ(items[0].app.token(), (ProcessToken{44, 1044}));
+    EXPECT_EQ(items[1].app.tokens(), (std::vector<ProcessToken>{{77, 0}}));
     EXPECT_TRUE(items[1].pausablePids.empty());
     EXPECT_TRUE(items[1].pausedPids.empty());
 }

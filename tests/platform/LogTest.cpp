@@ -1,9 +1,12 @@
 #include "platform/Log.h"
+#include "support/FolderEntries.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -68,6 +71,34 @@ TEST(LogTest, TheStoredFileAndItsRotationsAreTheUsersAlone) {
         ASSERT_EQ(::stat((temp / name).c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
     }
+}
+
+TEST(LogTest, APipeInPlaceOfTheStoredFileIsKeptAsideNotWrittenTo) {
+    // Without a reader, opening a pipe to write waits for one: the launch
+    // would hang. The reader held here only keeps the test from waiting.
+    test::TempFolder temp;
+    const std::string file = temp / "vantry.log";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Log::setStoreFile(file);
+    Log("launch").notice("written to a file of its own");
+    Log::setStoreFile("");
+    char buffer[256];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);
+    ::close(reader);
+
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode));  // reading a pipe would wait
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("written to a file of its own"), std::string::npos);
+    auto aside = test::entriesStartingWith(temp.path(), "vantry.log.unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    ASSERT_EQ(::lstat(aside[0].c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace

@@ -119,6 +119,27 @@ TEST_F(PreferenceDomainTest, WhenTheDamagedFileCannotBeKeptAsideItIsNeverWritten
     EXPECT_TRUE(entriesStartingWith(folder, "com.example.stuck.plist.corrupt-").empty());
 }
 
+TEST_F(PreferenceDomainTest, ADamagedFileWrittenFromOutsideIsKeptAsideBeforeTheNextWrite) {
+    // A hand edit with a typo: the values in use stay, and the edit's bytes
+    // survive the next write of the app.
+    auto domain = PreferenceDomain::named("com.example.edited");
+    ASSERT_TRUE(domain->set("tilesize", PropertyValue(48)));
+    const std::string edited = "<plist><dict><key>tilesize</key><integer>64</integer>";
+    ASSERT_TRUE(writeFileAtomically(domain->filePath(), edited));
+    EXPECT_TRUE(domain->reloadFromFile().empty());
+    EXPECT_EQ(domain->object("tilesize"), PropertyValue(48));
+
+    ASSERT_TRUE(domain->set("autohide", PropertyValue(true)));
+    const std::string folder = temp / "config/vantry";
+    auto aside = entriesStartingWith(folder, "com.example.edited.plist.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readWholeFile(aside[0]).value_or(""), edited);
+    PreferenceDomain::resetAllForTesting();
+    auto relaunched = PreferenceDomain::named("com.example.edited");
+    EXPECT_EQ(relaunched->object("tilesize"), PropertyValue(48));
+    EXPECT_EQ(relaunched->object("autohide"), PropertyValue(true));
+}
+
 TEST_F(PreferenceDomainTest, TheFirstReadRemovesOnlyThisDomainsStaleTemporaryFiles) {
     const std::string folder = temp.mkdir("config/vantry");
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);

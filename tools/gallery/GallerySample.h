@@ -3,6 +3,8 @@
 #include "ui/ViewEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QHBoxLayout>
+#include <QList>
 #include <QPainter>
 #include <QWidget>
 
@@ -28,5 +30,19 @@ protected:
 private:
     Paint paint_;
 };
+
+// The width of a gallery sample.
+inline constexpr int kWidth = 560;
+
+// Widgets side by side, left-aligned.
+inline QWidget* row(const QList<QWidget*>& widgets, int spacing = 12) {
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    for (QWidget* widget : widgets) line->addWidget(widget, 0, Qt::AlignVCenter);
+    line->addStretch();
+    return holder;
+}
 
 }  // namespace vantry

@@ -56,8 +56,6 @@ namespace vantry {
 
 namespace {
 
-constexpr int kWidth = 560;
-
 // Stops timed samples in the state they show: waits under a second end at
 // once (an action button's shortest working time), longer ones never (the
 // return from an outcome or a teaching caption). Installed only while a
@@ -79,16 +77,6 @@ private:
     SchedulerTimers* previous_;
     Handle last_ = Handle(1) << 60;
 };
-
-QWidget* line(std::initializer_list<QWidget*> widgets, int spacing = 12) {
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets) layout->addWidget(widget, 0, Qt::AlignVCenter);
-    layout->addStretch();
-    return holder;
-}
 
 KitText* caption(const QString& text) {
     return new KitText(text, styleFont(TextStyle::caption), tokens::inkMuted);
@@ -157,7 +145,7 @@ void KitControlsGallery::addLabels() {
     QVBoxLayout* body = section("Labels");
     body->addWidget(new SectionLabel("Startup items"));
     body->addWidget(
-        line({new VitalEyebrow("power", nullptr, "Energy", tokens::amber),
+        row({new VitalEyebrow("power", nullptr, "Energy", tokens::amber),
               new VitalEyebrow(std::nullopt, new IconTile("network", tokens::teal, tokens::teal.at(0.12), 14),
                                "Network", tokens::teal),
               new VitalEyebrow(std::nullopt, nullptr, "Uptime", tokens::inkMuted)},
@@ -186,12 +174,12 @@ void KitControlsGallery::addStatStrip() {
 void KitControlsGallery::addChips() {
     QVBoxLayout* body = section("Chips");
     body->addWidget(
-        line({new StatusChip("Verified", ChipTier::confirmed), new StatusChip("41 °C", ChipTier::inRange),
+        row({new StatusChip("Verified", ChipTier::confirmed), new StatusChip("41 °C", ChipTier::inRange),
               new StatusChip("212 cycles", ChipTier::neutral), new StatusChip("Worth a look", ChipTier::improvable),
               new StatusChip("Needs attention", ChipTier::wrong)},
              8));
     body->addWidget(
-        line({new DeltaPill(4.2, true, true), new DeltaPill(-12.34, true, true), new DeltaPill(0, false, true),
+        row({new DeltaPill(4.2, true, true), new DeltaPill(-12.34, true, true), new DeltaPill(0, false, true),
               new DeltaPill(5.0, true, false), new InkBadge("PDF", tokens::surfaceFill),
               new InkBadge("2 TAGS", tokens::amber.at(0.2)), new InkBadge("LOCKED", tokens::violet.at(0.12))},
              8));
@@ -217,7 +205,7 @@ void KitControlsGallery::addCards() {
     auto* well = new CardGround(tokens::surfaceWell);
     well->contentLayout()->setContentsMargins(16, 16, 16, 16);
     well->contentLayout()->addWidget(padded(new CardSurface(14), caption("A card on a \"surface-well\" ground")));
-    body->addWidget(line({contrast, well}, 10));
+    body->addWidget(row({contrast, well}, 10));
 }
 
 void KitControlsGallery::addFloatingSurfaces() {
@@ -238,7 +226,7 @@ void KitControlsGallery::addFloatingSurfaces() {
     backContent->setContentsMargins(14, 12, 14, 12);
     back->setContent(backContent);
     back->setPanelGeometry(QRect(310, 20, 220, 70));
-    body->addWidget(line({surface}));
+    body->addWidget(row({surface}));
     body->addWidget(stage);
 
     for (FloatingBarEmphasis emphasis : {FloatingBarEmphasis::neutral, FloatingBarEmphasis::commit}) {
@@ -297,8 +285,8 @@ void KitControlsGallery::addHoldToConfirm() {
     named->setNamesGesture(true);
     auto* disabled = make("Remove", PrimaryPillStyle::Size::row);
     disabled->setEnabled(false);
-    body->addWidget(line({rest, taught, held}, 10));
-    body->addWidget(line({named, disabled}, 10));
+    body->addWidget(row({rest, taught, held}, 10));
+    body->addWidget(row({named, disabled}, 10));
     body->addWidget(caption("At rest · cut short (teaching) · held to the end · naming the gesture · disabled"));
 }
 
@@ -327,20 +315,20 @@ void KitControlsGallery::addActionButtons() {
     auto* succeeded = pressed(PillButton::Weight::filled, tokens::brand2, ActionOutcome::succeeded, unlock);
     auto* failed = pressed(PillButton::Weight::outlined, tokens::accentText, ActionOutcome::failed, unlock);
     auto* failedFilled = pressed(PillButton::Weight::filled, tokens::brand2, ActionOutcome::failed, unlock);
-    body->addWidget(line({idle, outlined, busy}, 10));
-    body->addWidget(line({succeeded, failed, failedFilled}, 10));
+    body->addWidget(row({idle, outlined, busy}, 10));
+    body->addWidget(row({succeeded, failed, failedFilled}, 10));
     body->addWidget(caption("At rest (filled, default; outlined) · working · unlocked · still off"));
 }
 
 void KitControlsGallery::addToasts() {
     QVBoxLayout* body = section("Toasts");
-    body->addWidget(line({new ToastView({UUID::random(), "Nothing to pause", ToastStyle::info, std::nullopt}),
+    body->addWidget(row({new ToastView({UUID::random(), "Nothing to pause", ToastStyle::info, std::nullopt}),
                           new ToastView({UUID::random(), "Cleaned 2.4 GB", ToastStyle::success, std::nullopt})},
                          4));
     auto* narrow = new ToastView({UUID::random(), "Finishing an uninstall before quitting, this can take a moment…",
                                   ToastStyle::error, std::string("lock.fill")});
     narrow->setFixedSize(narrow->sizeFor(360));
-    body->addWidget(line({narrow}));
+    body->addWidget(row({narrow}));
 }
 
 void KitControlsGallery::addGrounds() {
@@ -358,7 +346,7 @@ void KitControlsGallery::addGrounds() {
     glass->setFixedSize(170, 90);
     glass->contentLayout()->setContentsMargins(10, 10, 10, 10);
     glass->contentLayout()->addWidget(caption("Popover glass, Reduce Transparency"), 0, Qt::AlignBottom);
-    body->addWidget(line({window, popover, glass}, 10));
+    body->addWidget(row({window, popover, glass}, 10));
 }
 
 void KitControlsGallery::addAbout() {
@@ -373,11 +361,11 @@ void KitControlsGallery::addKeyCaps() {
     auto* tinted = new CardSurface(10, tokens::brand2);
     tinted->contentLayout()->setContentsMargins(8, 6, 8, 6);
     tinted->contentLayout()->addWidget(new KeyCapLabel("Ctrl+O", true));
-    body->addWidget(line(
+    body->addWidget(row(
         {new KeyCapLabel("Ctrl+R", false), new KeyCapLabel("Esc", false), new KeyCapLabel("␣", false), tinted}, 8));
     auto* disabled = new KeyCapButton("Open", QString("Ctrl+O"), std::nullopt, true);
     disabled->setEnabled(false);
-    body->addWidget(line({new KeyCapButton("Show in Files", QString("Ctrl+R"), std::nullopt, false),
+    body->addWidget(row({new KeyCapButton("Show in Files", QString("Ctrl+R"), std::nullopt, false),
                           new KeyCapButton("Open", QString("Ctrl+O"), QString("Return"), true), disabled,
                           new KeyCapButton("Done", std::nullopt, std::nullopt, false)},
                          8));
@@ -399,7 +387,7 @@ void KitControlsGallery::addSearchField() {
         field->expand();
         return field;
     });
-    body->addWidget(line({closed, open, empty}, 16));
+    body->addWidget(row({closed, open, empty}, 16));
 }
 
 void KitControlsGallery::addSparklines() {
@@ -411,7 +399,7 @@ void KitControlsGallery::addSparklines() {
     selected->contentLayout()->addWidget(new BarSparkline(traffic, tokens::white, std::nullopt, 18));
     auto* wide = new BarSparkline(traffic, tokens::teal, 100.0, 24, 60.0);
     wide->setFixedSize(220, 44);
-    body->addWidget(line({new BarSparkline(traffic, tokens::teal, std::nullopt, 18),
+    body->addWidget(row({new BarSparkline(traffic, tokens::teal, std::nullopt, 18),
                           new BarSparkline({3, 9, 4, 12, 7}, tokens::violet, std::nullopt, 18),
                           new BarSparkline({}, tokens::inkMuted, std::nullopt, 18), selected, wide},
                          14));
@@ -440,7 +428,7 @@ void KitControlsGallery::addOutlines() {
     }
     auto* plain = new MonoTile(44);
     new AlphaOutline(plain, tokens::red, 0);
-    body->addWidget(line({stack, plain}, 20));
+    body->addWidget(row({stack, plain}, 20));
 }
 
 }  // namespace vantry

@@ -40,8 +40,6 @@ namespace vantry {
 
 namespace {
 
-constexpr int kWidth = 560;
-
 void paintCaption(QPainter& painter, const QRectF& rect, const QString& caption, const ViewEnvironment& environment,
                   Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignBottom) {
     painter.setFont(kitFont(styleFont(TextStyle::caption)));
@@ -49,22 +47,13 @@ void paintCaption(QPainter& painter, const QRectF& rect, const QString& caption,
     painter.drawText(rect, alignment | Qt::TextWrapAnywhere, caption);
 }
 
-QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12) {
-    auto* holder = new QWidget;
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(spacing);
-    for (QWidget* widget : widgets) line->addWidget(widget, 0, Qt::AlignVCenter);
-    line->addStretch();
-    return holder;
-}
-
 }  // namespace
 
 QStringList KitGallery::sectionTitles() {
     return {"Palette", "Type",   "Symbols", "Cards",       "Tiles",  "Pills",
             "Buttons", "Motion", "Shadows", "Faded edges", "Accents",
-            "Artwork", "Thumbnails", "Inked text", "Genie flight"};
+            "Artwork", "Thumbnails", "Inked text", "Genie flight", "Brand mark", "Mascot",
+            "Machine and disk", "Page chrome", "Panes", "Meters", "Sparkline", "Profile"};
 }
 
 KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -83,6 +72,14 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayo
     addFadedEdges();
     addAccents();
     addArtwork();
+    addBrandMark();
+    addMascot();
+    addMachine();
+    addPageChrome();
+    addPanes();
+    addMeters();
+    addSparkline();
+    addProfile();
     column_->addStretch();
 }
 

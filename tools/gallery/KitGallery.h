@@ -36,6 +36,16 @@ private:
     void addAccents();
     // KitGalleryArtwork.cpp: artwork, thumbnails, inked text, genie flight.
     void addArtwork();
+    // KitGalleryMarks.cpp: brand mark, mascot, machine and disk, page chrome,
+    // panes, meters, sparkline, profile.
+    void addBrandMark();
+    void addMachine();
+    void addMascot();
+    void addPageChrome();
+    void addPanes();
+    void addMeters();
+    void addSparkline();
+    void addProfile();
 
     QVBoxLayout* column_;
 };

@@ -13,6 +13,7 @@
 #include "model/AppDefaults.h"
 #include "model/FeatureFlag.h"
 #include "monitoring/MemorySampler.h"
+#include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "processes/ProcessHistory.h"
@@ -170,6 +171,8 @@ void VantryAppDelegate::willTerminate() {
     if (!didStartUp_) return;
     calls().stopRunLoopWatchdog();
     calls().saveMemoryTrend();
+    // A pause still waiting for its thread must not stop anything after this.
+    suspension_->endPausing();
     calls().resumeAllPaused();
     const auto& power = model_->power();
     if (FanService::fansAreForced(power.fanMode(), power.fanCapabilities())) {

@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include "platform/StoreFile.h"
+
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -50,6 +53,24 @@ spdlog::level::level_enum spdLevel(LogLevel level) {
         case LogLevel::fault: return spdlog::level::critical;
     }
     return spdlog::level::info;
+}
+
+// Makes `name` a plain file of the user's own before the sink opens it.
+// Opening a pipe to write waits for a reader, so nothing is opened that could
+// wait; whatever stands there that is no plain file (a pipe, a link, a
+// folder) is kept aside and a fresh file is made.
+void preparePrivateFile(const std::string& name) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    if (int fd = ::open(name.c_str(), kFlags, 0600); fd >= 0) {
+        struct stat info {};
+        const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        ::close(fd);
+        if (plain) return;
+    } else if (errno != ENXIO && errno != ELOOP && errno != EISDIR) {
+        return;  // the sink reports what it cannot open
+    }
+    if (!keepAside(name, AsideReason::unreadable)) return;
+    if (int fd = ::open(name.c_str(), kFlags | O_EXCL, 0600); fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -121,10 +142,7 @@ void Log::setStoreFile(const std::string& path, std::size_t maxBytes, std::size_
             ::chmod(spdlog::sinks::rotating_file_sink_mt::calc_filename(path, index).c_str(), 0600);
         }
         spdlog::file_event_handlers privateFiles;
-        privateFiles.before_open = [](const spdlog::filename_t& name) {
-            const int created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (created >= 0) ::close(created);
-        };
+        privateFiles.before_open = [](const spdlog::filename_t& name) { preparePrivateFile(name); };
         privateFiles.after_open = [](const spdlog::filename_t&, std::FILE* file) { ::fchmod(::fileno(file), 0600); };
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, generations, false,
                                                                             privateFiles);

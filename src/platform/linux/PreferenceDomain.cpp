@@ -176,15 +176,18 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
         const std::string& path = file->path();
         std::map<std::string, PropertyValue> fresh;
         auto bytes = readWholeFile(path);
+        // What cannot be taken leaves the values in use, and its bytes are
+        // kept aside so the next write of ours does not replace them.
         if (bytes) {
             auto parsed = parsePropertyList(*bytes);
             if (!parsed || !parsed->isDictionary()) {
-                log().notice("The preferences of {} changed on disk but could not be read; the values in use stay.",
-                             domain_);
+                keepAsideAndWriteBack(*file, AsideReason::damaged, "changed on disk but could not be decoded");
                 return changed;
             }
             fresh = std::move(*parsed->asDictionary());
         } else if (bytes.error() != std::errc::no_such_file_or_directory) {
+            keepAsideAndWriteBack(*file, AsideReason::unreadable,
+                                  "changed on disk but could not be read (" + bytes.error().message() + ")");
             return changed;
         }
         for (const auto& [key, value] : fresh) {
@@ -198,6 +201,12 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
     }
     for (const auto& key : changed) notify(key);
     return changed;
+}
+
+void PreferenceDomain::keepAsideAndWriteBack(StoreFile& file, AsideReason reason, const std::string& cause) {
+    if (!file.setAside(reason, cause)) return;  // kept off: nothing is written
+    dirty_ = true;
+    if (batchDepth_ == 0) flushLocked();
 }
 
 PreferenceDomain::Batch::Batch(PreferenceDomain& domain) : domain_(domain) {

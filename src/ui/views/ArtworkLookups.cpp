@@ -1,6 +1,7 @@
 #include "ui/views/ArtworkLookups.h"
 
 #include "ui/services/IconCaches.h"
+#include "ui/views/KitAssets.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QFile>
@@ -39,6 +40,7 @@ std::optional<QIcon> namedImage(const std::string& name) {
     if (auto held = sharedIconCache().value(key)) return *held;
     if (name.empty()) return std::nullopt;
     SymbolImage::installIconTheme();
+    registerKitAssets();
     const QString asset = QStringLiteral(":/assets/") + QString::fromStdString(name);
     QIcon icon;
     for (const QString& file : {asset + QStringLiteral(".svg"), asset + QStringLiteral(".png")}) {

@@ -133,6 +133,8 @@ void VantryButton::applyContentScale() {
 }
 
 bool VantryButton::event(QEvent* event) {
+    // A deferred delete ends with this button gone: nothing is left to refresh.
+    if (event->type() == QEvent::DeferredDelete) return QAbstractButton::event(event);
     switch (event->type()) {
         case QEvent::HoverEnter: setHovering(true); break;
         case QEvent::HoverLeave: setHovering(false); break;

@@ -1,0 +1,45 @@
+#include "ui/views/AppIcons.h"
+
+#include "apps/ApplicationLookup.h"
+#include "platform/SystemRoot.h"
+#include "ui/AppIconSource.h"
+#include "ui/views/ArtworkLookups.h"
+#include "ui/views/SystemArtwork.h"
+
+#include <sys/stat.h>
+
+namespace vantry::AppIcons {
+
+namespace {
+
+// The desktop's icon of a location; the generic bundle, which Linux does not
+// have, is the generic application icon.
+QIcon iconOfLocation(const std::string& location) {
+    if (location == AppIconSource::kGenericBundle) {
+        const std::string bundle = SystemRoot::resolve(location);
+        struct stat info {};
+        if (::stat(bundle.c_str(), &info) == 0) return SystemArtwork::iconForFile(bundle);
+        return iconForContentType("application/x-executable");
+    }
+    return SystemArtwork::iconForFile(location);
+}
+
+}  // namespace
+
+QIcon iconForBundle(std::string_view name, const std::optional<std::string>& identifier,
+                    const std::optional<std::string>& path, const std::vector<InstalledApp>& apps,
+                    const DesktopApplications* applications) {
+    std::optional<DesktopApplications> current;
+    const AppIconSource::ApplicationLookup lookup = [&](std::string_view id) -> std::optional<std::string> {
+        if (!applications) applications = &current.emplace(DesktopApplications::Folders::current());
+        return applicationURL(id, *applications);
+    };
+    return iconOfLocation(AppIconSource::forBundle(name, identifier, path, apps, lookup));
+}
+
+QIcon resolveAppIcon(std::string_view name, const std::optional<std::string>& path,
+                     const std::vector<InstalledApp>& apps) {
+    return iconOfLocation(AppIconSource::forName(name, path, apps));
+}
+
+}  // namespace vantry::AppIcons

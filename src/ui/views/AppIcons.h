@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/InstalledApp.h"
+#include "platform/DesktopApplications.h"
+
+#include <QIcon>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// Icons of apps for lists that know only a bundle identifier, a path or a
+// display name (startup items, updates, casks, developer tools). Always an
+// icon: the desktop's icon of the location AppIconSource picks, the generic
+// application icon at the end. Nothing is cached here beyond the shared icon
+// cache; callers keep what they show. Main thread.
+namespace AppIcons {
+
+// By identifier (the installed desktop entry of that id; `applications`
+// defaults to the desktop's entries read now) when there is no path, else
+// as `resolveAppIcon`.
+QIcon iconForBundle(std::string_view name, const std::optional<std::string>& identifier,
+                    const std::optional<std::string>& path, const std::vector<InstalledApp>& apps,
+                    const DesktopApplications* applications = nullptr);
+
+// By path, else by name against the installed apps, else generic.
+QIcon resolveAppIcon(std::string_view name, const std::optional<std::string>& path,
+                     const std::vector<InstalledApp>& apps);
+
+}  // namespace AppIcons
+
+}  // namespace vantry

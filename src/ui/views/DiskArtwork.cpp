@@ -1,0 +1,9 @@
+#include "ui/views/DiskArtwork.h"
+
+#include "disk/views/VolumeIcon.h"
+
+namespace vantry {
+
+DiskArtwork::DiskArtwork(double edge, QWidget* parent) : MacArtwork(edge, VolumeIcon::internalDriveImage(edge), parent) {}
+
+}  // namespace vantry

@@ -1,0 +1,150 @@
+#include "ui/views/PageChromeBar.h"
+
+#include "processes/services/LocalizedText.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/NavigationHistoryControl.h"
+#include "ui/views/NavigationHistoryKey.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+constexpr int kSpacing = 8;
+constexpr int kSearchWidth = 180;
+
+QWidget* group(QWidget* parent, const char* name) {
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(name);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kSpacing);
+    return holder;
+}
+
+QHBoxLayout* rowOf(QWidget* holder) { return static_cast<QHBoxLayout*>(holder->layout()); }
+
+}  // namespace
+
+PageChromeBar::PageChromeBar(QWidget* parent)
+    : QWidget(parent),
+      history_(new NavigationHistoryControl({}, this)),
+      title_(new KitText({}, styleFont(TextStyle::headline), tokens::inkLabel, this)),
+      subtitle_(new KitText({}, styleFont(TextStyle::subheadline), tokens::inkMuted, this)),
+      leadingGroup_(group(this, "leadingGroup")),
+      actionsGroup_(group(this, "actionsGroup")),
+      trailingGroup_(group(this, "trailingGroup")),
+      search_(new QLineEdit(this)) {
+    title_->setObjectName("title");
+    subtitle_->setObjectName("subtitle");
+    search_->setObjectName("search");
+    title_->hide();
+    search_->setClearButtonEnabled(true);
+    search_->setFixedWidth(kSearchWidth);
+    search_->addAction(QIcon(SymbolImage::pixmap("magnifyingglass", 14, palette().color(QPalette::PlaceholderText))),
+                       QLineEdit::LeadingPosition);
+
+    auto* titles = new QVBoxLayout;
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(0);
+    titles->addWidget(title_);
+    titles->addWidget(subtitle_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(12);
+    row->addWidget(history_);
+    row->addLayout(titles);
+    row->addWidget(leadingGroup_);
+    row->addStretch(1);
+    row->addWidget(actionsGroup_);
+    row->addWidget(trailingGroup_);
+    row->addWidget(search_);
+
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (chrome_ && chrome_->modifier().search) chrome_->modifier().search->write(text);
+    });
+    refresh();
+}
+
+void PageChromeBar::setPage(QWidget* page) {
+    if (page_ == page) return;
+    if (page_) page_->removeEventFilter(this);
+    if (chrome_) disconnect(chrome_, nullptr, this, nullptr);
+    page_ = page;
+    chrome_ = page ? PageChrome::of(page) : nullptr;
+    if (page_) page_->installEventFilter(this);
+    if (chrome_) connect(chrome_, &PageChrome::changed, this, &PageChromeBar::refresh);
+    refresh();
+}
+
+void PageChromeBar::setTitle(const QString& title) {
+    title_->setText(title);
+    title_->setVisible(!title.isEmpty());
+}
+
+QString PageChromeBar::title() const { return title_->text(); }
+
+QString PageChromeBar::subtitle() const { return subtitle_->text(); }
+
+bool PageChromeBar::eventFilter(QObject* watched, QEvent* event) {
+    // The history around the page, or the window the page lives in, changed.
+    if (watched == page_ &&
+        (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange)) {
+        refresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {
+    if (!slot || group->indexOf(slot) != -1) return;
+    group->addWidget(slot);
+    slot->show();
+}
+
+void PageChromeBar::refresh() {
+    PageChromeModifier empty;
+    const PageChromeModifier& chrome = chrome_ ? chrome_->modifier() : empty;
+    const std::optional<NavigationHistory> history = page_ ? NavigationHistoryKey::read(page_) : std::nullopt;
+    const bool presented = page_ && PageChrome::isPresented(page_);
+
+    bool showsHistory = false;
+    bool showsTrailing = false;
+    for (const ToolbarEntry& entry : chrome.toolbarEntries(history, presented)) {
+        showsHistory = showsHistory || entry.content == ToolbarContent::history;
+        showsTrailing = showsTrailing || entry.content == ToolbarContent::trailingGroup;
+    }
+    if (showsHistory) history_->setHistory(*history);
+    history_->setVisible(showsHistory);
+
+    // Slots of an earlier chrome were taken away with it; place the new ones.
+    place(rowOf(leadingGroup_), chrome.subtabs);
+    place(rowOf(leadingGroup_), chrome.leading);
+    place(rowOf(actionsGroup_), chrome.actions);
+    place(rowOf(trailingGroup_), chrome.trailing);
+    trailingGroup_->setVisible(showsTrailing);
+
+    const QString subtitle = QString::fromStdString(chrome.subtitle.value_or(""));
+    const bool newSubtitle = subtitle != subtitle_->text();
+    subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
+
+    search_->setVisible(chrome.search.has_value());
+    if (chrome.search) {
+        search_->setPlaceholderText(QString::fromStdString(localizedText(chrome.searchPrompt.c_str())));
+        const QString text = chrome.search->value();
+        if (search_->text() != text) search_->setText(text);
+    }
+    if (newSubtitle) emit subtitleChanged(subtitle);
+}
+
+}  // namespace vantry

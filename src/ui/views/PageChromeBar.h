@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLineEdit;
+
+namespace vantry {
+
+class KitText;
+class NavigationHistoryControl;
+class PageChrome;
+
+// Shows the chrome of the page it is given, as the window's toolbar: on the
+// leading side the back and forward control, the window title with the
+// page's subtitle under it, then the page's subtabs and leading items; on
+// the trailing side its actions, its trailing items and its search field.
+// The main window keeps one above its pages; a sheet that shows a page keeps
+// its own (no back and forward there). Follows the page's chrome and the
+// navigation history around the page as they change. Main thread only.
+class PageChromeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageChromeBar(QWidget* parent = nullptr);
+
+    // The page whose chrome is shown; another page's chrome replaces it.
+    void setPage(QWidget* page);
+    QWidget* page() const { return page_; }
+
+    // The window title (the page's title), shown above the subtitle.
+    void setTitle(const QString& title);
+    QString title() const;
+    // The subtitle shown now ("" when the page gave none).
+    QString subtitle() const;
+
+    // What the bar shows now, for the window and for tests.
+    NavigationHistoryControl* historyControl() const { return history_; }
+    QWidget* leadingGroup() const { return leadingGroup_; }
+    QWidget* actionsGroup() const { return actionsGroup_; }
+    QWidget* trailingGroup() const { return trailingGroup_; }
+    QLineEdit* searchField() const { return search_; }
+
+signals:
+    void subtitleChanged(const QString& subtitle);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    static void place(QHBoxLayout* group, QWidget* slot);
+
+    QPointer<QWidget> page_;
+    QPointer<PageChrome> chrome_;
+    NavigationHistoryControl* history_;
+    KitText* title_;
+    KitText* subtitle_;
+    QWidget* leadingGroup_;
+    QWidget* actionsGroup_;
+    QWidget* trailingGroup_;
+    QLineEdit* search_;
+};
+
+}  // namespace vantry
