@@ -134,6 +134,21 @@ TEST_F(MotionEffects, LeavingTheScreenSettlesOnTheFalseLook) {
     EXPECT_TRUE(glow->isLooping());
 }
 
+TEST_F(MotionEffects, AnEffectMadeBeforeItsWidgetJoinsAWindowFollowsThatWindow) {
+    auto* loose = new QWidget;
+    loose->setFixedSize(20, 20);
+    auto* pulse = new LivePulse(loose, 0.5, 1.1);
+    auto* group = new QWidget;
+    (new QVBoxLayout(group))->addWidget(loose);
+    layout->addWidget(group);  // the widget's own parent stays `group`
+    show();
+    EXPECT_TRUE(pulse->isLooping());
+    window->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(pulse->isLooping());
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(pulse->isLooping());
+}
+
 TEST_F(MotionEffects, ABounceAtRestAfterAStopSitsBelowItsPlace) {
     auto* bounce = new PlungeBounce(content);
     show();
