@@ -23,7 +23,8 @@ class MotionScope;
 // hover ease, at once when the desktop reduces motion; pressing shrinks it
 // to 0.98 with the press ease (not under Reduce Motion) and drops it 1 px.
 // The glow and shadow are drawn around the widget, outside its bounds, so
-// layouts see the capsule alone.
+// layouts see the capsule alone; they need `PrimaryPillSurface::outset()` of
+// room in the parent, which cuts whatever falls outside it.
 //
 // This is also the pill style for buttons with a label of their own: a
 // subclass draws it in `paintLabel` and measures it in `labelWidth`.
