@@ -63,13 +63,4 @@ struct ProgressPlateParameters {
     friend bool operator==(const ProgressPlateParameters&, const ProgressPlateParameters&) = default;
 };
 
-// The plate's colour shader ("progressBar"): the colour of the pixel at
-// (x, y) of a plate `width` × `height`, a pure function of the position,
-// the plate's size and the parameters. Left to right the plate fills up to
-// the progress with a violet flow whose front glows; while alive the flow
-// drifts with the warp, the front ripples and pulses, echoes trail behind
-// it and sparks rise in the fill; at rest it is a calm gradient with a soft
-// front. Always opaque.
-Rgba progressBarShader(double x, double y, double width, double height, const ProgressPlateParameters& p);
-
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "KitTesting.h"
 
 #include "platform/qt/LowPowerMode.h"
+#include "ui/ProgressBarShader.h"
 #include "ui/ProgressPlateClock.h"
 #include "ui/ProgressPlateParameters.h"
 #include "ui/views/FrameTimeline.h"

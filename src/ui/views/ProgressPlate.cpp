@@ -1,6 +1,7 @@
 #include "ui/views/ProgressPlate.h"
 
 #include "platform/qt/LowPowerMode.h"
+#include "ui/ProgressBarShader.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/FrameTimeline.h"
@@ -83,11 +84,11 @@ QImage ProgressPlate::shade(const QSizeF& size, const ProgressPlateParameters& p
     QImage image(columns, rows, QImage::Format_RGB32);
     const double stepX = size.width() / columns;
     const double stepY = size.height() / rows;
+    const ProgressBarShader shader(size.width(), size.height(), parameters);
     for (int row = 0; row < rows; ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int column = 0; column < columns; ++column) {
-            const Rgba colour = progressBarShader((column + 0.5) * stepX, (row + 0.5) * stepY, size.width(),
-                                                  size.height(), parameters);
+            const Rgba colour = shader.at((column + 0.5) * stepX, (row + 0.5) * stepY);
             line[column] = qRgb(static_cast<int>(std::lround(colour.red * 255)),
                                 static_cast<int>(std::lround(colour.green * 255)),
                                 static_cast<int>(std::lround(colour.blue * 255)));
