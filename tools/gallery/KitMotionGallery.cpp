@@ -39,7 +39,7 @@ KitText* caption(const QString& text) {
 QWidget* captioned(QWidget* sample, const QString& text) {
     auto* holder = new QWidget;
     auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setContentsMargins(6, 0, 6, 6);  // room for what a sample draws past its edge (a badge)
     stack->setSpacing(4);
     stack->addWidget(sample, 0, Qt::AlignHCenter);
     stack->addWidget(caption(text), 0, Qt::AlignHCenter);
