@@ -16,7 +16,8 @@ class Spinner;
 // rest the symbol `icon` (caption, semibold) and `label` (subheadline,
 // semibold); while `running` a mini spinner and `runningLabel` when given
 // (else `label`), and no press. Prominent: white content on a solid tint;
-// quiet: content in the tint on the tint at 0.12. Padded 8 by 4, as wide as
+// quiet: content in the tint on the tint at 0.12 (a tint that reads as
+// text there, such as "accent-text"). Padded 8 by 4, as wide as
 // its content (never wrapped or cut). The change between the looks moves on
 // the standard spring, at once under Reduce Motion. The caller owns
 // `running`; a press only calls `action`. Assistive technology reads the
