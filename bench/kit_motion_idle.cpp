@@ -74,9 +74,10 @@ std::unique_ptr<QWidget> animatedWindow() {
     plate->setFraction(0.4);
     plate->setWorking(true);
     column->addWidget(plate);
-    column->addWidget(new OrbitingFilesArtwork(90, true, new IconTile("externaldrive", tokens::brand2,
-                                                                      tokens::brand2.at(0.14), 90)));
-    auto* morph = new MorphActionButton("Rescan", QString("Scanning…"), "arrow.clockwise", tokens::brand2, false, {});
+    column->addWidget(
+        new OrbitingFilesArtwork(90, true, new IconTile("externaldrive", tokens::brand2, tokens::brand2.at(0.14), 90)));
+    auto* morph =
+        new MorphActionButton("Rescan", QString("Scanning…"), "arrow.clockwise", tokens::accentText, false, {});
     morph->setRunning(true);
     column->addWidget(morph);
     return window;

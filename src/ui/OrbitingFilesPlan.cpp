@@ -25,12 +25,11 @@ double finiteOrZero(double value) {
 const std::vector<OrbitingFilesPlan::Slot>& OrbitingFilesPlan::iconSlots() {
     static const std::vector<Slot> list = [] {
         static constexpr const char* kinds[] = {
-            "inode/directory", "image/jpeg",      "image/png",       "image/heic",
-            "image/gif",       "image/tiff",      "application/pdf", "text/rtf",
-            "text/plain",      "text/csv",        "application/epub+zip", "video/mp4",
-            "video/quicktime", "audio/mpeg",      "audio/mp4",       "audio/x-wav",
-            "application/zip", "application/gzip", "application/x-apple-diskimage", "font/ttf",
-        };
+            "inode/directory", "image/jpeg",           "image/png",        "image/heic",
+            "image/gif",       "image/tiff",           "application/pdf",  "text/rtf",
+            "text/plain",      "text/csv",             "application/epub+zip", "video/mp4",
+            "video/quicktime", "audio/mpeg",           "audio/mp4",        "audio/x-wav",
+            "application/zip", "application/gzip",     "application/x-apple-diskimage", "font/ttf"};
         std::vector<Slot> dealt;
         int next = 0;
         for (const Ring& ring : rings) {

@@ -121,8 +121,7 @@ Rgba ProgressBarShader::at(double x, double y) const {
     const double nx = u / aspect_ * p_.scale * 0.25 / cell_;
     const double ny = v * p_.scale * 0.25 / cell_;
     const double bend = (valueNoise(nx * 0.5 + 31.7, ny * 0.5 - warp_ * 0.2) - 0.5) * p_.turbulence * p_.amount * 6;
-    const double flow =
-        fbm(nx + bend - warp_ * p_.churn * 0.6, ny + bend * 0.5 + warp_ * p_.churn * 0.15, p_.density);
+    const double flow = fbm(nx + bend - warp_ * p_.churn * 0.6, ny + bend * 0.5 + warp_ * p_.churn * 0.15, p_.density);
 
     // The front: where the fill ends, rippling with the flow while alive.
     const double front = -edge_ + progress_ * (1 + 2 * edge_) + (flow - 0.5) * ripple_;

@@ -50,9 +50,8 @@ struct ProgressPlateParameters {
     Rgba color7 = kPalette[7];
 
     static constexpr std::array<Rgba, 8> kPalette{
-        Rgba{0.0784, 0.0667, 0.1216}, Rgba{0.1059, 0.0824, 0.2},   Rgba{0.2314, 0.1843, 0.549},
-        Rgba{0.4784, 0.4196, 1.0},    Rgba{0.6118, 0.5647, 1.0},   Rgba{0.9059, 0.8902, 1.0},
-        Rgba{0.3569, 0.2941, 0.902},  Rgba{0.5216, 0.4627, 1.0},
+        Rgba{0.0784, 0.0667, 0.1216}, Rgba{0.1059, 0.0824, 0.2}, Rgba{0.2314, 0.1843, 0.549}, Rgba{0.4784, 0.4196, 1.0},
+        Rgba{0.6118, 0.5647, 1.0},    Rgba{0.9059, 0.8902, 1.0}, Rgba{0.3569, 0.2941, 0.902}, Rgba{0.5216, 0.4627, 1.0},
     };
 
     // The plate's inputs for a fraction of progress, an activity and a warp:

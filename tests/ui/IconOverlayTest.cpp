@@ -106,7 +106,7 @@ TEST_F(Overlay, AClickControlShowsItsPlateOnHoverAndFiresOnAClick) {
     EXPECT_TRUE(QTest::qWaitFor([button] { return button->overlayOpacity() == 1; }, 5000));
     const QImage image = test::snapshot(button, "icon-overlay");
     const QColor middle(image.pixel(10, 24));
-    EXPECT_LT(middle.green(), 90);  // the green icon under black at 0.66
+    EXPECT_LT(middle.green(), 90);                              // the green icon under black at 0.66
     EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(40, 160, 90));  // the rounded corner leaves the icon
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);

@@ -26,10 +26,26 @@ const OrbitingFilesPlan::Ring& outer = OrbitingFilesPlan::rings[1];
 TEST(OrbitingFilesPlan, TwentyKindsDealtToTheInnerRingThenTheOuter) {
     const auto& dealt = OrbitingFilesPlan::iconSlots();
     ASSERT_EQ(dealt.size(), 20u);
-    const char* kinds[] = {"inode/directory", "image/jpeg", "image/png", "image/heic", "image/gif", "image/tiff",
-                           "application/pdf", "text/rtf", "text/plain", "text/csv", "application/epub+zip",
-                           "video/mp4", "video/quicktime", "audio/mpeg", "audio/mp4", "audio/x-wav",
-                           "application/zip", "application/gzip", "application/x-apple-diskimage", "font/ttf"};
+    const char* kinds[] = {"inode/directory",
+                           "image/jpeg",
+                           "image/png",
+                           "image/heic",
+                           "image/gif",
+                           "image/tiff",
+                           "application/pdf",
+                           "text/rtf",
+                           "text/plain",
+                           "text/csv",
+                           "application/epub+zip",
+                           "video/mp4",
+                           "video/quicktime",
+                           "audio/mpeg",
+                           "audio/mp4",
+                           "audio/x-wav",
+                           "application/zip",
+                           "application/gzip",
+                           "application/x-apple-diskimage",
+                           "font/ttf"};
     for (int id = 0; id < 20; ++id) {
         const auto& slot = dealt[id];
         EXPECT_EQ(slot.id, id);
@@ -49,12 +65,17 @@ TEST(OrbitingFilesPlan, WobbleArrivalAndExtent) {
     } wobbles[] = {{inner, 0, 1.09},  {inner, 1, 0.955}, {inner, 2, 1.045}, {inner, 3, 0.91},
                    {outer, 0, 0.955}, {outer, 1, 1.045}, {outer, 3, 1.0},   {{0, 0.5, 0.2, 1, 1, true}, 3, 1.0}};
     for (const auto& c : wobbles) {
-        EXPECT_NEAR(OrbitingFilesPlan::radiusWobble(c.ring, c.index), c.wobble, 1e-12) << c.ring.count << "/" << c.index;
+        EXPECT_NEAR(OrbitingFilesPlan::radiusWobble(c.ring, c.index), c.wobble, 1e-12)
+            << c.ring.count << "/" << c.index;
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double x, scale;
-    } arrivals[] = {{0, 0.35}, {-2, 0.35}, {nan, 0.35}, {1, 1 - 0.65 * std::exp(-6.0) * std::cos(9.0)}, {5, 1 - 0.65 * std::exp(-6.0) * std::cos(9.0)},
+    } arrivals[] = {{0, 0.35},
+                    {-2, 0.35},
+                    {nan, 0.35},
+                    {1, 1 - 0.65 * std::exp(-6.0) * std::cos(9.0)},
+                    {5, 1 - 0.65 * std::exp(-6.0) * std::cos(9.0)},
                     {0.5, 1 - 0.65 * std::exp(-3.0) * std::cos(4.5)}};
     for (const auto& c : arrivals) EXPECT_NEAR(OrbitingFilesPlan::arrivalScale(c.x), c.scale, 1e-12) << c.x;
     EXPECT_NEAR(OrbitingFilesPlan::extentFactor(), 2.1956, 1e-9);

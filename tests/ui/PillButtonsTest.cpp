@@ -60,7 +60,8 @@ TEST_F(Pills, APrimaryPillIsItsPaddedLabelAtTheHeightOfItsSize) {
     for (auto size : {PrimaryPillStyle::Size::hero, PrimaryPillStyle::Size::bar, PrimaryPillStyle::Size::row}) {
         const PrimaryPillStyle::Metrics metrics = PrimaryPillStyle::metrics(size);
         PrimaryPillButton plain("Scan the whole disk", size, tokens::brand2, tokens::white, std::nullopt, false, {});
-        PrimaryPillButton symbol("Scan the whole disk", size, tokens::brand2, tokens::white, "magnifyingglass", false, {});
+        PrimaryPillButton symbol("Scan the whole disk", size, tokens::brand2, tokens::white, "magnifyingglass", false,
+                                 {});
         const qreal title = QFontMetricsF(KitText::fontFor(PrimaryPillStyle::font(size), environment))
                                 .horizontalAdvance("Scan the whole disk");
         EXPECT_EQ(plain.sizeHint(), QSize(static_cast<int>(std::ceil(title + 2 * metrics.horizontalPadding)),
@@ -231,8 +232,9 @@ TEST_F(Pills, AMorphButtonsRunningLabelAndItsTwoLooks) {
     EXPECT_EQ(quiet->shownLabel(), "Cleaning…");
     EXPECT_EQ(quiet->accessibleName(), "Cleaning…");
     EXPECT_TRUE(QTest::qWaitFor([quiet] { return quiet->morph() == 1; }, 5000));
-    const qreal wider = QFontMetricsF(KitText::fontFor(styleFont(TextStyle::subheadline, FontWeight::semibold), environment))
-                            .horizontalAdvance("Cleaning…");
+    const qreal wider =
+        QFontMetricsF(KitText::fontFor(styleFont(TextStyle::subheadline, FontWeight::semibold), environment))
+            .horizontalAdvance("Cleaning…");
     EXPECT_NEAR(quiet->sizeHint().width(), std::ceil(16 + Spinner::side(Spinner::Size::mini) + 4 + wider), 1);
     test::snapshot(window.get(), "morph-buttons");
 }
@@ -241,8 +243,8 @@ TEST_F(Pills, AMorphButtonsRunningLabelAndItsTwoLooks) {
 
 TEST_F(Pills, AMeteredCommitRunsOnlyAfterTheFullHold) {
     int runs = 0;
-    auto* commit = new MeteredCommitButton("Clean", std::nullopt, tokens::brand2, tokens::white, true, true,
-                                           [&] { ++runs; });
+    auto* commit =
+        new MeteredCommitButton("Clean", std::nullopt, tokens::brand2, tokens::white, true, true, [&] { ++runs; });
     row->addWidget(commit);
     show();
     EXPECT_EQ(commit->height(), 34);  // the bar size

@@ -33,9 +33,7 @@ TEST(ProgressPlateParameters, ProgressAndActivityAreClampedAndTheRestIsFixed) {
     for (const auto& c : progress) {
         EXPECT_DOUBLE_EQ(ProgressPlateParameters::make(c.fraction, 0, 0).progress, c.progress) << c.fraction;
     }
-    const struct {
-        double activity, alive;
-    } alive[] = {{0.4, 0.4}, {-1, 0}, {3, 1}, {nan, 0}, {inf, 0}};
+    const struct { double activity, alive; } alive[] = {{0.4, 0.4}, {-1, 0}, {3, 1}, {nan, 0}, {inf, 0}};
     for (const auto& c : alive) {
         EXPECT_DOUBLE_EQ(ProgressPlateParameters::make(0.5, c.activity, 0).alive, c.alive) << c.activity;
     }
@@ -71,15 +69,16 @@ TEST(ProgressPlateClock, MarksOnlyOnAChangeAndEasesBetweenMarks) {
 
     clock.record(true, start + 1s);
     EXPECT_NEAR(clock.activityAt(start + 2s), 1 - std::exp(-1.8), 1e-12);  // ≈ 0.835
-    EXPECT_EQ(clock.activityAt(start), clock.activityAt(start + 1s));        // before the mark counts as the mark
+    EXPECT_EQ(clock.activityAt(start), clock.activityAt(start + 1s));      // before the mark counts as the mark
     EXPECT_EQ(clock.warpAt(start), 0);
 
     // The warp is 1.3 × the integral of the activity since the mark.
     double integral = 0;
     const int steps = 20000;
     for (int i = 0; i < steps; ++i) {
-        const auto at = start + 1s + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                         3.0 * (i + 0.5) / steps));
+        const auto at =
+            start + 1s +
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(3.0 * (i + 0.5) / steps));
         integral += clock.activityAt(at) * 3.0 / steps;
     }
     EXPECT_NEAR(clock.warpAt(start + 4s), 1.3 * integral, 1e-6);
@@ -136,7 +135,8 @@ TEST(LowPowerMode, OnlyThePowerSaverProfileSavesPower) {
     const struct {
         const char* profile;
         bool saving;
-    } cases[] = {{"balanced", false}, {"power-saver", true}, {"power-saver", true}, {"performance", false}, {"", false}};
+    } cases[] = {
+        {"balanced", false}, {"power-saver", true}, {"power-saver", true}, {"performance", false}, {"", false}};
     for (const auto& c : cases) {
         mode.takeProfile(c.profile);
         EXPECT_EQ(mode.isEnabled(), c.saving) << c.profile;
@@ -174,7 +174,7 @@ TEST_F(Plate, ItComesAliveWhileWorkingAndHoldsItsLastFrameWhenWorkStops) {
     plate->setFraction(0.4);
     show();
     EXPECT_TRUE(plate->clock().mark);  // marked on appear
-    EXPECT_FALSE(plate->isTicking());   // no work, no frames
+    EXPECT_FALSE(plate->isTicking());  // no work, no frames
     EXPECT_TRUE(plate->animates());
 
     plate->setWorking(true);

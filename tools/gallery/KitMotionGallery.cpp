@@ -48,12 +48,13 @@ QWidget* captioned(QWidget* sample, const QString& text) {
 
 // A made-up app icon: a rounded tile of a colour with a white symbol.
 QWidget* appIcon(const Color& colour, const char* symbol, int side) {
-    return new Sample({side, side}, [colour, symbol](QPainter& painter, const QRectF& rect, const ViewEnvironment& env) {
-        painter.fillPath(ContinuousShape::roundedRect(rect, rect.width() * 0.22), qcolor(colour, env));
-        const qreal inner = rect.width() * 0.5;
-        SymbolImage::paint(painter, QRectF(rect.center() - QPointF(inner / 2, inner / 2), QSizeF(inner, inner)), symbol,
-                           Qt::white);
-    });
+    return new Sample(
+        {side, side}, [colour, symbol](QPainter& painter, const QRectF& rect, const ViewEnvironment& env) {
+            painter.fillPath(ContinuousShape::roundedRect(rect, rect.width() * 0.22), qcolor(colour, env));
+            const qreal inner = rect.width() * 0.5;
+            SymbolImage::paint(painter, QRectF(rect.center() - QPointF(inner / 2, inner / 2), QSizeF(inner, inner)),
+                               symbol, Qt::white);
+        });
 }
 
 // A figure drawn through a numeric roll.
@@ -81,8 +82,8 @@ private:
 }  // namespace
 
 QStringList KitMotionGallery::sectionTitles() {
-    return {"Alive loops",     "Shimmer text",  "Numeric roll",    "Progress plate", "Orbiting files",
-            "Morph buttons",   "Primary pills", "Control pills",   "Metered commit", "Icon overlays"};
+    return {"Alive loops",   "Shimmer text",  "Numeric roll",  "Progress plate", "Orbiting files",
+            "Morph buttons", "Primary pills", "Control pills", "Metered commit", "Icon overlays"};
 }
 
 KitMotionGallery::KitMotionGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -121,16 +122,16 @@ void KitMotionGallery::addLoops() {
     });
     new Glow(glowing, 1.8);
     section("Alive loops")
-        ->addWidget(row({captioned(breathing, "Breathe"), captioned(bouncing, "Bounce"),
-                         captioned(pulsing, "Pulse"), captioned(glowing, "Glow")},
+        ->addWidget(row({captioned(breathing, "Breathe"), captioned(bouncing, "Bounce"), captioned(pulsing, "Pulse"),
+                         captioned(glowing, "Glow")},
                         28));
 }
 
 void KitMotionGallery::addShimmerText() {
     QVBoxLayout* body = section("Shimmer text");
     body->addWidget(new ShimmerText("Looking through your caches…", tokens::inkBody, tokens::white));
-    body->addWidget(new ShimmerText("Preparing a proposal", tokens::brand2, tokens::brand3,
-                                    styleFont(TextStyle::headline)));
+    body->addWidget(
+        new ShimmerText("Preparing a proposal", tokens::brand2, tokens::brand3, styleFont(TextStyle::headline)));
 }
 
 void KitMotionGallery::addNumericRoll() {
@@ -153,17 +154,18 @@ void KitMotionGallery::addProgressPlate() {
 }
 
 void KitMotionGallery::addOrbitingFiles() {
-    auto* still = new OrbitingFilesArtwork(70, false, new IconTile("externaldrive", tokens::brand2,
-                                                                   tokens::brand2.at(0.14), 70));
-    auto* active = new OrbitingFilesArtwork(70, true, new IconTile("externaldrive", tokens::brand2,
-                                                                   tokens::brand2.at(0.14), 70));
+    auto* still =
+        new OrbitingFilesArtwork(70, false, new IconTile("externaldrive", tokens::brand2, tokens::brand2.at(0.14), 70));
+    auto* active =
+        new OrbitingFilesArtwork(70, true, new IconTile("externaldrive", tokens::brand2, tokens::brand2.at(0.14), 70));
     section("Orbiting files")->addWidget(row({captioned(active, "Active"), captioned(still, "Inactive")}, 28));
 }
 
 void KitMotionGallery::addMorphButtons() {
-    auto* quiet = new MorphActionButton("Rescan", QString("Scanning…"), "arrow.clockwise", tokens::brand2, false, {});
+    auto* quiet =
+        new MorphActionButton("Rescan", QString("Scanning…"), "arrow.clockwise", tokens::accentText, false, {});
     auto* quietRunning =
-        new MorphActionButton("Rescan", QString("Scanning…"), "arrow.clockwise", tokens::brand2, false, {});
+        new MorphActionButton("Rescan", QString("Scanning…"), "arrow.clockwise", tokens::accentText, false, {});
     auto* loud = new MorphActionButton("Clean up", std::nullopt, "sparkles", tokens::greenSolid, true, {});
     auto* loudRunning = new MorphActionButton("Clean up", std::nullopt, "sparkles", tokens::greenSolid, true, {});
     for (MorphActionButton* running : {quietRunning, loudRunning}) {
@@ -190,13 +192,14 @@ void KitMotionGallery::addPrimaryPills() {
                                                      tokens::white, std::string("magnifyingglass"), false, {}),
                                new PrimaryPillButton("Review", PrimaryPillStyle::Size::bar, tokens::greenSolid,
                                                      tokens::white, std::nullopt, false, {}),
-                               new PrimaryPillButton("Open", PrimaryPillStyle::Size::row, tokens::brand2,
-                                                     tokens::white, std::string("arrow.up.right"), false, {}),
+                               new PrimaryPillButton("Open", PrimaryPillStyle::Size::row, tokens::brand2, tokens::white,
+                                                     std::string("arrow.up.right"), false, {}),
                                disabled},
                               18)));
     auto* wide = new QWidget;
-    (new QHBoxLayout(wide))->addWidget(new PrimaryPillButton("Continue", PrimaryPillStyle::Size::hero, tokens::brand2,
-                                                             tokens::white, std::nullopt, true, {}));
+    (new QHBoxLayout(wide))
+        ->addWidget(new PrimaryPillButton("Continue", PrimaryPillStyle::Size::hero, tokens::brand2, tokens::white,
+                                          std::nullopt, true, {}));
     body->addWidget(roomy(wide));
 }
 
@@ -216,14 +219,13 @@ void KitMotionGallery::addMeteredCommit() {
 }
 
 void KitMotionGallery::addIconOverlays() {
-    auto* revealed = new IconOverlayButton(appIcon(tokens::brand2, "tv.fill", 48), 48, "pause.fill",
-                                           IconOverlayCommit::hold, true, true, "Hold to pause Mail", "Pause Mail",
-                                           QString("Press and hold to pause"), {}, {}, {});
+    auto* revealed =
+        new IconOverlayButton(appIcon(tokens::brand2, "tv.fill", 48), 48, "pause.fill", IconOverlayCommit::hold, true,
+                              true, "Hold to pause Mail", "Pause Mail", QString("Press and hold to pause"), {}, {}, {});
     auto* plain = new IconOverlayButton(appIcon(tokens::teal, "mic.fill", 48), 48, "xmark", IconOverlayCommit::click,
                                         true, false, "Quit Music", "Quit Music", std::nullopt, {}, {}, {});
     auto* paused = new PauseIconButton(appIcon(tokens::amber, "moon.fill", 48), 48, true, true, "Photos", false, {});
-    auto* bare = new PauseIconButton(appIcon(tokens::violet, "gearshape", 48), 48, false, false, "Settings",
-                                     false, {});
+    auto* bare = new PauseIconButton(appIcon(tokens::violet, "gearshape", 48), 48, false, false, "Settings", false, {});
     section("Icon overlays")
         ->addWidget(row({captioned(revealed, "Revealed"), captioned(plain, "At rest"), captioned(paused, "Paused"),
                          captioned(bare, "Not pausable")},

@@ -19,7 +19,8 @@ void ControlPillStyle::paint(QPainter& painter, const QRectF& capsule, double fi
                              const ViewEnvironment& environment) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(ContinuousShape::capsule(capsule), toQColor(environment.color(tokens::inkPrimary.at(fillOpacity))));
+    painter.fillPath(ContinuousShape::capsule(capsule),
+                     toQColor(environment.color(tokens::inkPrimary.at(fillOpacity))));
     painter.strokePath(ContinuousShape::insetRoundedRect(capsule, std::min(capsule.width(), capsule.height()) / 2, 1),
                        QPen(toQColor(environment.color(tokens::inkPrimary.at(kRim))), 1));
     painter.restore();

@@ -41,8 +41,7 @@ public:
     IconOverlayButton(QWidget* icon, double size, std::string symbol, IconOverlayCommit commit, bool isActive,
                       bool revealed, const QString& help, const QString& voiceOverLabel,
                       std::optional<QString> voiceOverHint, std::function<void()> action,
-                      std::function<void(bool)> onHold, std::function<void(bool)> onHover,
-                      QWidget* parent = nullptr);
+                      std::function<void(bool)> onHold, std::function<void(bool)> onHover, QWidget* parent = nullptr);
     ~IconOverlayButton() override;
 
     void setRevealed(bool revealed);

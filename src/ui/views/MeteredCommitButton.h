@@ -12,9 +12,8 @@ namespace vantry {
 class MeteredCommitButton : public HoldToConfirmButton {
     Q_OBJECT
 public:
-    MeteredCommitButton(const QString& label, std::optional<std::string> icon, const Color& tint,
-                        const Color& textTint, bool enabled, bool namesGesture, std::function<void()> run,
-                        QWidget* parent = nullptr);
+    MeteredCommitButton(const QString& label, std::optional<std::string> icon, const Color& tint, const Color& textTint,
+                        bool enabled, bool namesGesture, std::function<void()> run, QWidget* parent = nullptr);
 };
 
 }  // namespace vantry

@@ -46,8 +46,7 @@ protected:
         const qreal centreY = box.center().y();
         if (m < 1) {
             painter.setOpacity(1 - m);
-            SymbolImage::paint(painter,
-                               QRectF(MorphActionButton::kPaddingX, centreY - symbol / 2, symbol, symbol),
+            SymbolImage::paint(painter, QRectF(MorphActionButton::kPaddingX, centreY - symbol / 2, symbol, symbol),
                                button_->icon_, content);
         }
         const QFont font = button_->labelFont();

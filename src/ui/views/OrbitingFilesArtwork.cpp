@@ -72,7 +72,8 @@ void OrbitingIcons::paintEvent(QPaintEvent*) {
         iconsSide_ = edge_ * ratio;
         icons_.clear();
         for (const Slot& slot : OrbitingFilesPlan::iconSlots()) {
-            const int pixels = std::max(1, static_cast<int>(std::ceil(edge_ * slot.ring.iconScale * kHeadroom * ratio)));
+            const int pixels =
+                std::max(1, static_cast<int>(std::ceil(edge_ * slot.ring.iconScale * kHeadroom * ratio)));
             QPixmap pixmap = iconForContentType(slot.kind).pixmap(QSize(pixels, pixels));
             pixmap.setDevicePixelRatio(ratio);
             icons_.push_back(pixmap);

@@ -128,9 +128,10 @@ void PauseIconButton::rebuild() {
             break;
         }
         case Form::holdToPause:
-            control_ = new IconOverlayButton(icon_, size_, "pause.fill", IconOverlayCommit::hold, true, revealed_,
-                                             tr("Hold to pause %1").arg(label_), tr("Pause %1").arg(label_),
-                                             tr("Press and hold to pause"), [this] { toggle(); }, onHold_, onHover_);
+            control_ = new IconOverlayButton(
+                icon_, size_, "pause.fill", IconOverlayCommit::hold, true, revealed_,
+                tr("Hold to pause %1").arg(label_), tr("Pause %1").arg(label_), tr("Press and hold to pause"),
+                [this] { toggle(); }, onHold_, onHover_);
             break;
         case Form::bare:
             control_ = new IconOverlayButton(icon_, size_, "pause.fill", IconOverlayCommit::click, false, false, {}, {},

@@ -186,9 +186,10 @@ void PrimaryPillButton::paintEvent(QPaintEvent*) {
     painter.restore();
 
     const PrimaryPillStyle::Metrics metrics = PrimaryPillStyle::metrics(size_);
-    paintLabel(painter,
-               pill.adjusted(metrics.horizontalPadding, 0, -metrics.horizontalPadding, 0).translated(0, pressed ? 1 : 0),
-               foreground());
+    paintLabel(
+        painter,
+        pill.adjusted(metrics.horizontalPadding, 0, -metrics.horizontalPadding, 0).translated(0, pressed ? 1 : 0),
+        foreground());
 }
 
 }  // namespace vantry

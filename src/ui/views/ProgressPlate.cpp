@@ -89,9 +89,9 @@ QImage ProgressPlate::shade(const QSizeF& size, const ProgressPlateParameters& p
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int column = 0; column < columns; ++column) {
             const Rgba colour = shader.at((column + 0.5) * stepX, (row + 0.5) * stepY);
-            line[column] = qRgb(static_cast<int>(std::lround(colour.red * 255)),
-                                static_cast<int>(std::lround(colour.green * 255)),
-                                static_cast<int>(std::lround(colour.blue * 255)));
+            line[column] =
+                qRgb(static_cast<int>(std::lround(colour.red * 255)), static_cast<int>(std::lround(colour.green * 255)),
+                     static_cast<int>(std::lround(colour.blue * 255)));
         }
     }
     return image;
