@@ -19,7 +19,10 @@ class WindowVisibilityWatcher;
 //
 // The look lies on the whole widget (its children included) through its
 // graphics effect, or, with `Target::ownerPaints`, is left for the owner to
-// read in its paint event (it repaints on `lookChanged`). Main thread only.
+// read in its paint event (it repaints on `lookChanged`). On the whole
+// widget it sets the widget's whole `MotionEffect` look, so a widget that
+// also appears, scales on press or loops another effect wants a holder of
+// its own for this one. Main thread only.
 class LoopEffect : public QObject {
     Q_OBJECT
 public:

@@ -24,7 +24,9 @@ class MotionScope;
 // to 0.98 with the press ease (not under Reduce Motion) and drops it 1 px.
 // The glow and shadow are drawn around the widget, outside its bounds, so
 // layouts see the capsule alone; they need `PrimaryPillSurface::outset()` of
-// room in the parent, which cuts whatever falls outside it.
+// room in the parent, which cuts whatever falls outside it. They are the
+// pill's graphics effect, so whole-widget motion (an appear, a scale) goes
+// on a widget around the pill, not on the pill.
 //
 // This is also the pill style for buttons with a label of their own: a
 // subclass draws it in `paintLabel` and measures it in `labelWidth`.
