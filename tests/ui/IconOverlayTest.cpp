@@ -108,6 +108,10 @@ TEST_F(Overlay, AClickControlShowsItsPlateOnHoverAndFiresOnAClick) {
     const QColor middle(image.pixel(10, 24));
     EXPECT_LT(middle.green(), 90);                              // the green icon under black at 0.66
     EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(40, 160, 90));  // the rounded corner leaves the icon
+    // Dark in both schemes, so the white symbol always reads.
+    KitEnvironment::setOverrides(button, {.colorScheme = ColorScheme::dark});
+    EXPECT_LT(QColor(button->grab().toImage().pixel(10, 24)).lightness(), 70);
+    KitEnvironment::setOverrides(button, {});
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
     ASSERT_TRUE(accessible);
