@@ -176,7 +176,8 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
 
     std::set<std::string> running;
     if (sources.processes && sources.desktop) {
-        running = OpenApplications::regularBundlePaths(*sources.processes, *sources.desktop, sources.user);
+        running = OpenApplications::regularBundlePaths(*sources.processes, *sources.desktop,
+                                                       sources.desktopSources.searchPath, sources.user);
     }
 
     std::vector<Raw> raws;

@@ -77,6 +77,11 @@ public:
     void stopHangWatch() override { log.push_back("hangs.stop"); }
     void checkForUpdates() override { log.push_back("updates.checkForUpdates"); }
     void widenScanScope() override { log.push_back("scanScope.full"); }
+    QCoro::Task<> hydrateCleanLedgers() override {
+        log.push_back("clean.hydrateLedgers");
+        co_return;
+    }
+    void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
     bool contains(const std::string& call) const { return count(call) > 0; }

@@ -3,6 +3,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/BackgroundLane.h"
 #include "apps/services/AppsState.h"
+#include "clean/services/CleanService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
@@ -19,6 +20,7 @@
 #include "shell/services/PermissionsState.h"
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
+#include "processes/ChildProcess.h"
 #include "support/SleepingChild.h"
 
 #include <QSignalSpy>
@@ -79,6 +81,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "fans.refreshHelperState",
         "energy.refresh",
         "fans.reconcileDaemon",
+        "clean.hydrateLedgers",
         "memory.refresh",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
@@ -185,13 +188,26 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.maintenance, static_cast<MaintenanceServicing*>(&delegate.maintenance()));
     EXPECT_EQ(services.updates, static_cast<UpdateServicing*>(&delegate.updates()));
     EXPECT_EQ(services.diagnose, static_cast<DiagnoseServicing*>(&delegate.diagnose()));
+    EXPECT_EQ(services.clean, static_cast<CleanServicing*>(&delegate.clean()));
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
     // Services that are not part of the app yet leave their slot empty.
     EXPECT_EQ(services.disk, nullptr);
-    EXPECT_EQ(services.clean, nullptr);
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
+    DelegateHarness harness;
+    auto& clean = harness.delegate->clean();
+    EXPECT_EQ(&harness.delegate->clean(), &clean);
+    const Date now = std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now());
+    clean.noteFreed(4'096, now, true);
+    clean.noteFreed(8'192, now, false);  // within the refresh interval: no second read
+    EXPECT_EQ(harness.calls->count("monitoring.refreshDiskSpace"), 1u);
+    EXPECT_EQ(clean.freedSoFar(), 8'192);
+    // Building it reads no ledger: the launch hydrates it off the main thread.
+    EXPECT_FALSE(clean.isHydrated());
 }
 
 TEST_F(DelegateTest, TheCurrentDelegateGoesWithIt) {
@@ -339,6 +355,32 @@ TEST_F(DelegateTest, APauseStillUnderWayWhenTheAppQuitsLeavesNothingStopped) {
 
     EXPECT_FALSE(child.stopped());
     EXPECT_TRUE(delegate.suspension()->paused().empty());
+}
+
+TEST_F(DelegateTest, QuittingAnAppByItsBundleOrDesktopEntryAsksItsRunningCopies) {
+    DelegateHarness harness;
+    test::TempFolder& folder = harness.folder;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", folder / "data");
+    const std::string foo = test::makeAppShapedSleep(folder, "Foo");
+    const std::string napper = folder / "bin/napper";
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::copy_file("/bin/sleep", napper);
+    const std::string entry = folder.write("data/applications/org.example.Napper.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Napper\nExec=" + napper + " %U\n");
+    struct Case {
+        std::string name;
+        std::string app;  // a bundle path or a desktop id
+        std::string executable;
+    };
+    for (const Case& c : std::vector<Case>{{"Foo", folder / "Foo.app", foo},
+                                           {"Napper", entry, napper},
+                                           {"Napper", "org.example.Napper", napper}}) {
+        test::SleepingChild child(c.executable);
+        harness.delegate->processes().quitApp(c.name, false, c.app, {});
+        ASSERT_TRUE(harness.model().toast()) << c.app;
+        EXPECT_EQ(harness.model().toast()->text, "Asked " + c.name + " to quit") << c.app;
+        EXPECT_TRUE(child.waitUntilEnded()) << c.app;
+    }
 }
 
 // MARK: - Sleep, wake, activation, defaults

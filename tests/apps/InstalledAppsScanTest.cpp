@@ -279,6 +279,14 @@ TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
                    {{"CFBundleIdentifier", "org.example.sleeper"}, {"CFBundleExecutable", "Sleeper"}}, false);
     std::filesystem::copy_file("/bin/sleep", sleeper + "/Contents/MacOS/Sleeper");
     test::SleepingChild child(sleeper + "/Contents/MacOS/Sleeper");
+    // A desktop application started from a terminal, outside any app scope.
+    const std::string dozer = temp / "bin/dozer";
+    std::filesystem::copy_file("/bin/sleep", dozer);
+    temp.write("home/.local/share/applications/org.example.Dozer.desktop",
+               "[Desktop Entry]\nType=Application\nName=Dozer\nExec=dozer %U\n");
+    temp.write("home/.local/share/applications/org.example.Napper.desktop",
+               "[Desktop Entry]\nType=Application\nName=Napper\nExec=napper %U\n");
+    test::SleepingChild dozing(dozer);
     DesktopApplications desktop(folders);
     sources.desktop = &desktop;
     sources.processes = &ProcessTable::system();
@@ -286,6 +294,8 @@ TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
     auto apps = AppsScanner::scanInstalledApps({applications}, sources);
     EXPECT_TRUE(test::findBy(apps, &InstalledApp::name, "Sleeper").isRunning);
     EXPECT_FALSE(test::findBy(apps, &InstalledApp::name, "Idle").isRunning);
+    EXPECT_TRUE(test::findBy(apps, &InstalledApp::name, "Dozer").isRunning);
+    EXPECT_FALSE(test::findBy(apps, &InstalledApp::name, "Napper").isRunning);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
 #include "gallery/KitMotionGallery.h"
+#include "gallery/KitRowsGallery.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -20,6 +21,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         {"kit-gallery", [] { return new KitGallery; }, {}},
         {"kit-controls", [] { return new KitControlsGallery; }, {}},
         {"kit-motion", [] { return new KitMotionGallery; }, {}},
+        {"kit-rows", [] { return new KitRowsGallery; }, {}},
     };
     return list;
 }

@@ -4,6 +4,7 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
+#include "clean/services/CleanService.h"
 #include "disk/ScanScope.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
@@ -111,5 +112,9 @@ void LiveServiceCalls::stopHangWatch() { delegate_.hangs().stop(); }
 void LiveServiceCalls::checkForUpdates() { delegate_.updates().checkForUpdates(); }
 
 void LiveServiceCalls::widenScanScope() { ScanScope::setCurrent(true); }
+
+QCoro::Task<> LiveServiceCalls::hydrateCleanLedgers() { return delegate_.clean().hydrate(); }
+
+void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskReading(); }
 
 }  // namespace vantry

@@ -50,6 +50,9 @@ public:
     void checkForUpdates() override;
     void widenScanScope() override;
 
+    QCoro::Task<> hydrateCleanLedgers() override;
+    void refreshDiskSpace() override;
+
 private:
     VantryAppDelegate& delegate_;
 };

@@ -69,6 +69,12 @@ public:
     // Full Disk Access counts as granted on Linux: walks may read other
     // apps' data (ScanScope).
     virtual void widenScanScope() = 0;
+
+    // Clean (CleanService): its ledgers loaded off the main thread, armed
+    // scheduled clean included; and the startup disk's free space read again
+    // (MonitoringCoordinator) while a clean frees space.
+    virtual QCoro::Task<> hydrateCleanLedgers() = 0;
+    virtual void refreshDiskSpace() = 0;
 };
 
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include "app/services/ServiceCalls.h"
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
+#include "clean/services/CleanService.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
@@ -28,6 +29,7 @@
 #include "platform/OwnFolders.h"
 #include "platform/qt/UserIdleTime.h"
 #include "processes/CommandRunner.h"
+#include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
 #include "processes/services/ProcessService.h"
@@ -104,6 +106,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    clean_.reset();
     updates_.reset();
     maintenance_.reset();
     energy_.reset();
@@ -238,6 +241,7 @@ ProcessService& VantryAppDelegate::processes() {
         parts.suspension = suspension_;
         parts.audit = audit_;
         parts.showToast = toastPresenter();
+        parts.runningApplications = OpenApplications::liveRunningCopies();
         parts.refreshAfterQuit = [self] {
             if (self) self->calls().refreshMemory(false);
         };
@@ -302,6 +306,26 @@ UpdateService& VantryAppDelegate::updates() {
     return *updates_;
 }
 
+CleanService& VantryAppDelegate::clean() {
+    if (!clean_) {
+        QPointer self(this);
+        CleanServiceParts parts;
+        // The apps state does not list installed apps yet: unknown, so no
+        // finding is ever judged by a missing install.
+        parts.installedBundleIDs = [] { return std::optional<std::set<std::string>>(); };
+        parts.privilegedRemover = fanDaemon_.get();
+        parts.helperApproved = [self] {
+            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+        };
+        parts.refreshDiskSpace = [self] {
+            if (self) self->calls().refreshDiskSpace();
+        };
+        parts.showToast = toastPresenter();
+        clean_ = std::make_unique<CleanService>(std::move(parts));
+    }
+    return *clean_;
+}
+
 const AppServices& VantryAppDelegate::services() {
     if (!services_) {
         AppServices built;
@@ -312,6 +336,7 @@ const AppServices& VantryAppDelegate::services() {
         built.energy = &energy();
         built.updates = &updates();
         built.diagnose = &diagnose();
+        built.clean = &clean();
         built.shell = this;
         services_ = built;
     }

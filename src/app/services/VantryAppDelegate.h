@@ -10,6 +10,7 @@
 #include "model/ToastMessage.h"
 #include "platform/Log.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -29,6 +30,7 @@ namespace vantry {
 class ApplicationControl;
 class AuditLog;
 class AutopilotAccess;
+class CleanService;
 class DiagnoseService;
 class EnergyService;
 class FanDaemon;
@@ -114,6 +116,7 @@ public:
     EnergyService& energy();
     MaintenanceService& maintenance();
     UpdateService& updates();
+    CleanService& clean();
     // Every service behind its interface; the first call builds them all.
     const AppServices& services();
 
@@ -146,6 +149,8 @@ public:
     void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
     void applyKernelPressure(MemoryPressureLevel level);
     void announcePendingRescue();
+    // The ledgers the features keep, loaded off the launch path.
+    static QCoro::Task<> hydrateLaunchLedgers(QPointer<VantryAppDelegate> self);
 
     // Polling jobs.
     void scheduleJobs();
@@ -198,6 +203,7 @@ private:
     std::unique_ptr<EnergyService> energy_;
     std::unique_ptr<MaintenanceService> maintenance_;
     std::unique_ptr<UpdateService> updates_;
+    std::unique_ptr<CleanService> clean_;
     std::optional<AppServices> services_;
 
     std::unique_ptr<ServiceCalls> calls_;

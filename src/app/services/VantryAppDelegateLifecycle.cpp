@@ -94,6 +94,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().reconcileDaemon();
 
     services();
+    hydrateLaunchLedgers(self);
     calls().refreshMemory(false);
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
@@ -111,6 +112,14 @@ void VantryAppDelegate::didFinishLaunching() {
         }
     }
     recordBreadcrumb(Breadcrumb::Kind::workEnded, Breadcrumb::Subject::launch);
+}
+
+QCoro::Task<> VantryAppDelegate::hydrateLaunchLedgers(QPointer<VantryAppDelegate> self) {
+    if (!self) co_return;
+    auto clean = self->calls().hydrateCleanLedgers();
+    co_await clean;
+    if (!self) co_return;
+    self->launchLog_.debug("launch ledgers hydrated");
 }
 
 void VantryAppDelegate::completeOnboarding() {

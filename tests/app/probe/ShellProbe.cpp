@@ -89,6 +89,8 @@ public:
     void stopHangWatch() override {}
     void checkForUpdates() override {}
     void widenScanScope() override {}
+    QCoro::Task<> hydrateCleanLedgers() override { co_return; }
+    void refreshDiskSpace() override {}
 
 private:
     VantryAppDelegate& delegate_;
