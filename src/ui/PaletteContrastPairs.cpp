@@ -102,6 +102,8 @@ std::vector<ContrastPair> buildPairs() {
         {"red-text", 1, "red-text", 0.14, "delta pill, bad way"},
         {"ink-label", 1, "teal", 0.08, "value stepper figure"},
         {"ink-muted", 1, "teal", 0.08, "value stepper helper"},
+        {"ink-label", 1, "ink-primary", 0.14, "control pill, pressed"},
+        {"accent-text", 1, "accent-text", 0.12, "morph action button, quiet"},
     };
     for (const auto& washed : washedInks) {
         for (ColorName ground : kChipGrounds) {

@@ -2,6 +2,7 @@
 
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
+#include "gallery/KitMotionGallery.h"
 #include "gallery/KitRowsGallery.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -19,6 +20,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
     static const std::vector<Screen> list{
         {"kit-gallery", [] { return new KitGallery; }, {}},
         {"kit-controls", [] { return new KitControlsGallery; }, {}},
+        {"kit-motion", [] { return new KitMotionGallery; }, {}},
         {"kit-rows", [] { return new KitRowsGallery; }, {}},
     };
     return list;
