@@ -3,6 +3,7 @@
 // memory service and the background monitors on the real machine for
 // VANTRY_MONITORING_SECONDS (120 by default). scripts/bench-monitoring runs
 // it and reads the process's CPU time from /proc/<pid>/stat.
+#include "BenchCpu.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
 #include "monitoring/SuspensionManager.h"
@@ -34,18 +35,7 @@ namespace {
 
 using namespace vantry;
 
-double ownCpuSeconds() {
-    std::ifstream in("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    auto close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string skip;
-    for (int i = 3; i < 14; ++i) fields >> skip;  // fields 3..13
-    unsigned long long utime = 0, stime = 0;
-    fields >> utime >> stime;
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
+using bench::ownCpuSeconds;
 
 struct NoAutopilot final : AutopilotAccess {
     AutopilotValues values;

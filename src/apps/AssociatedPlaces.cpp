@@ -26,13 +26,20 @@ std::string replacingSpaces(const std::string& text, std::string_view with) {
     return result;
 }
 
+// Names come from files anyone may write (a desktop entry's Name=, Exec=,
+// an Info.plist's identifier): one that is not a single folder name ("..",
+// "a/b") would name a place outside the folder it is joined to.
+bool isOneName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
 // The name forms places are named after, each once, none shorter than two
 // characters.
 std::vector<std::string> nameForms(const AppNames& app) {
     std::vector<std::string> forms;
     for (std::string form : {app.name, lowercased(app.name), replacingSpaces(app.name, ""),
                              replacingSpaces(app.name, "-"), replacingSpaces(app.name, "_"), app.executableName}) {
-        if (characterCount(form) < 2) continue;
+        if (characterCount(form) < 2 || !isOneName(form)) continue;
         if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
     }
     return forms;
@@ -60,7 +67,8 @@ std::vector<std::string> associatedPaths(const AppNames& app, const std::optiona
                                          bool readsOtherAppData, const AppPlaceRoots& roots) {
     const std::string library = roots.home + "/Library";
     const LibraryListings lists = listings ? *listings : libraryListings(readsOtherAppData, roots.home);
-    const bool hasIdentifier = app.bundleId && app.bundleId->find('.') != std::string::npos;
+    const bool hasIdentifier =
+        app.bundleId && app.bundleId->find('.') != std::string::npos && isOneName(*app.bundleId);
     const std::vector<std::string> forms = nameForms(app);
 
     std::vector<std::string> candidates;

@@ -34,7 +34,9 @@ struct AppNames {
 // Library folders. A candidate survives when the scope lets it be looked
 // at (without `readsOtherAppData` nothing inside another app's data folder
 // of the Library is touched), something exists there (links followed) and
-// it is no folder of the place table. Without listings they are read here.
+// it is no folder of the place table. An identifier or name form that is
+// not one folder name (".", "..", or holding "/") names no place. Without
+// listings they are read here.
 std::vector<std::string> associatedPaths(const AppNames& app, const std::optional<LibraryListings>& listings,
                                          bool readsOtherAppData, const AppPlaceRoots& roots);
 

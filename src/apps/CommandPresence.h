@@ -13,7 +13,20 @@ namespace vantry {
 // part of its command line.
 std::string locateCommand(CommandRunner& runner, std::string_view name);
 
-// True when the command is on the search path.
-bool commandExists(CommandRunner& runner, std::string_view name);
+// Where a program that runs behind the administrator prompt (pkexec and
+// what it runs as root) is found: in the system's own folders only
+// (/usr/sbin, /usr/bin, /sbin, /bin), never through a search path the user
+// may put a folder of their own in front of. "" when it is not there.
+std::string locateSystemCommand(CommandRunner& runner, std::string_view name);
+
+// Where a command is on a search path, looked for in code: the first
+// executable regular file of that name in the folders of the path ("" when
+// none; a name holding "/" is not looked up). Without a path, the one the
+// runner gives the tools it starts (childSearchPath). Nothing is run.
+std::string findCommand(std::string_view name);
+std::string findCommand(std::string_view name, std::string_view searchPath);
+
+// True when `findCommand` finds the command.
+bool commandExists(std::string_view name);
 
 }  // namespace vantry

@@ -76,6 +76,19 @@ std::optional<Date> latest(std::initializer_list<std::optional<Date>> dates) {
     return result;
 }
 
+// A flatpak's or a snap's Exec starts its package manager's launcher
+// (flatpak, env, snap), which all of them share: its name names none of
+// their places and its use is no one app's use.
+bool startsThroughLauncher(const DesktopApp& app) {
+    return app.owner == AppOwner::flatpakUser || app.owner == AppOwner::flatpakSystem || app.owner == AppOwner::snap;
+}
+
+// The program whose name and use are the app's own; "" when unknown.
+std::string ownProgram(const DesktopApp& app) { return startsThroughLauncher(app) ? std::string() : app.executable; }
+std::string ownProgramName(const DesktopApp& app) {
+    return startsThroughLauncher(app) ? std::string() : app.executableName;
+}
+
 template <class Map>
 std::optional<Date> dateIn(const Map& dates, const std::string& key) {
     auto found = dates.find(key);
@@ -163,7 +176,8 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
 
     std::set<std::string> running;
     if (sources.processes && sources.desktop) {
-        running = OpenApplications::regularBundlePaths(*sources.processes, *sources.desktop, sources.user);
+        running = OpenApplications::regularBundlePaths(*sources.processes, *sources.desktop,
+                                                       sources.desktopSources.searchPath, sources.user);
     }
 
     std::vector<Raw> raws;
@@ -187,7 +201,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
 
     std::vector<std::string> executables;
     for (const auto& raw : raws) executables.push_back(raw.executable);
-    for (const auto& app : desktopApps) executables.push_back(app.executable);
+    for (const auto& app : desktopApps) executables.push_back(ownProgram(app));
     const auto started = executableLastUse(executables);
 
     std::vector<InstalledApp> apps;
@@ -206,9 +220,9 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         if (!used.insert(path).second) continue;
         std::string name = trimmed(desktop.entry.name);
         if (name.empty()) name = desktop.bundleId;
-        auto assoc = associatedPaths({desktop.bundleId, name, desktop.executableName}, listings,
+        auto assoc = associatedPaths({desktop.bundleId, name, ownProgramName(desktop)}, listings,
                                      sources.scope().readsOtherAppData, sources.places);
-        auto lastUsed = latest({dateIn(usage, desktop.bundleId), dateIn(started, desktop.executable)});
+        auto lastUsed = latest({dateIn(usage, desktop.bundleId), dateIn(started, ownProgram(desktop))});
         InstalledApp app(path, name, path, desktop.bundleId, desktop.version, desktop.statedBytes.value_or(0), 0,
                          std::move(assoc), lastUsed, desktop.installed, false, running.contains(path),
                          desktop.developer, desktop.broken, std::nullopt);

@@ -58,8 +58,10 @@ struct InstalledAppsSources {
 // Every application bundle under the roots and every shown desktop
 // application, one `InstalledApp` each, sorted by name. Sizes, developers
 // of bundles and cask tokens stay empty; a desktop application carries what
-// its owner says (version, a Debian package's size, developer). Nothing is
-// reported: what cannot be read is left out or left empty.
+// its owner says (version, a Debian package's size, developer); the
+// launcher a flatpak or snap starts through names none of its places and
+// tells nothing of its last use. Nothing is reported: what cannot be read
+// is left out or left empty.
 std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& roots, const InstalledAppsSources& sources);
 
 // The ".app" bundles under the roots in discovery order, each once: names

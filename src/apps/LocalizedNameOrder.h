@@ -14,4 +14,8 @@ inline bool localizedCaseInsensitiveLess(std::string_view a, std::string_view b)
     return compareLocalizedCaseInsensitive(a, b) < 0;
 }
 
+// The order a file manager lists names in: as above, and runs of digits
+// compared by their value ("file 9" before "file 10").
+int compareLocalizedStandard(std::string_view a, std::string_view b);
+
 }  // namespace vantry

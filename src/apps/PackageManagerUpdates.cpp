@@ -221,8 +221,8 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
     const std::vector<DesktopApp> apps = desktopApps ? desktopApps() : std::vector<DesktopApp>{};
 
     if (aptThere) {
-        tools.pkexec = locateCommand(runner, "pkexec");
-        tools.aptGet = locateCommand(runner, "apt-get");
+        tools.pkexec = locateSystemCommand(runner, "pkexec");
+        tools.aptGet = locateSystemCommand(runner, "apt-get");
         if (tools.pkexec.starts_with('/') && tools.aptGet.starts_with('/')) {
             auto upgradable = parseAptUpgradable(runner(apt, {"list", "--upgradable"}, kListingSeconds).out);
             append(debianUpdates(upgradable, apps, tools));

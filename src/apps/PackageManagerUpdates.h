@@ -63,7 +63,8 @@ struct FlatpakUpgrade {
 };
 std::vector<FlatpakUpgrade> parseFlatpakUpdates(std::string_view output);
 
-// The programs that apply Debian and flatpak updates, as found on the search path.
+// The programs that apply Debian and flatpak updates: flatpak as found on
+// the search path, pkexec and apt-get (run as root) in the system's folders.
 struct LinuxUpdaters {
     std::string pkexec;
     std::string aptGet;

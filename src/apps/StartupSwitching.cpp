@@ -63,8 +63,11 @@ std::vector<std::vector<std::string>> commands(const StartupItem& item, bool ena
 ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Route route, uid_t uid) {
     std::string systemctl;
     std::string pkexec;
-    if (SessionStartupItems::isSystemdUnit(item)) systemctl = locateCommand(runner, "systemctl");
-    if (route == Route::adminPrompt) pkexec = locateCommand(runner, "pkexec");
+    const bool asRoot = route == Route::adminPrompt;
+    if (SessionStartupItems::isSystemdUnit(item)) {
+        systemctl = asRoot ? locateSystemCommand(runner, "systemctl") : locateCommand(runner, "systemctl");
+    }
+    if (asRoot) pkexec = locateSystemCommand(runner, "pkexec");
     ShellResult result{"", "", -1};
     for (const auto& line : commands(item, enable, route, uid, systemctl, pkexec)) {
         // The program, and behind the prompt the program it runs, must have been found.

@@ -6,7 +6,6 @@
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <expected>
 
@@ -70,16 +69,11 @@ Search searchBundles(const std::string& folder, const std::string& bundleIdentif
 
 AppRegistrationProbe::Sources AppRegistrationProbe::Sources::current() {
     Sources sources;
-    const auto desktop = DesktopApplications::Folders::current();
-    auto& data = sources.dataFolders;
-    data.push_back(desktop.dataHome);
-    data.insert(data.end(), desktop.dataDirs.begin(), desktop.dataDirs.end());
-    // Flatpak adds its exports to XDG_DATA_DIRS in a login session; a
-    // process started without that still sees the apps it installed.
-    for (const auto& exports :
-         {desktop.dataHome + "/flatpak/exports/share", std::string("/var/lib/flatpak/exports/share")}) {
-        if (std::find(data.begin(), data.end(), exports) == data.end()) data.push_back(exports);
-    }
+    // A process started outside a login session still sees the apps that
+    // flatpak and snapd installed.
+    const auto desktop = DesktopApplications::Folders::current().withPackageExports();
+    sources.dataFolders.push_back(desktop.dataHome);
+    sources.dataFolders.insert(sources.dataFolders.end(), desktop.dataDirs.begin(), desktop.dataDirs.end());
     for (const char* folder : {"/Applications", "/System/Applications", "/System/Library/CoreServices"}) {
         sources.bundleFolders.push_back(SystemRoot::resolve(folder));
     }

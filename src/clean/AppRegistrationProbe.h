@@ -23,7 +23,8 @@ public:
         // Folders searched for .app bundles, up to three levels down.
         std::vector<std::string> bundleFolders;
 
-        // $XDG_DATA_HOME and $XDG_DATA_DIRS with the flatpak exports added,
+        // $XDG_DATA_HOME and $XDG_DATA_DIRS with the package exports added
+        // (DesktopApplications::Folders::withPackageExports),
         // and /Applications, /System/Applications, /System/Library/CoreServices
         // (through the system root) and ~/Applications.
         static Sources current();

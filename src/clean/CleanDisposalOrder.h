@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clean/CleanFinding.h"
 #include "clean/CleanTarget.h"
 #include "disk/DisposalFunnel.h"
 
@@ -13,6 +14,10 @@ struct CleanDisposalOrder {
     CleanTarget target = CleanTarget::appCaches;
     std::string displayName;
     DisposalFunnel::Request request;
+
+    // The finding's path in its target's lane, proven against the identity
+    // the scan read, with the scan's size as the estimate.
+    static CleanDisposalOrder forFinding(const CleanFinding& finding);
 
     friend bool operator==(const CleanDisposalOrder&, const CleanDisposalOrder&) = default;
 };

@@ -23,40 +23,18 @@ const Log& cleaningLog() {
     return log;
 }
 
-// The folder of info files when `folder` is a freedesktop Trash's item
-// folder (or the Trash itself, whose items are then in files/).
-struct Layout {
-    std::string items;
-    std::optional<std::string> info;
-};
-
 bool isTrashName(const std::string& name, const std::string& parentName) {
     return name == "Trash" || name.starts_with(".Trash-") || parentName == ".Trash";
 }
 
-Layout layoutOf(const std::string& folder) {
-    const std::string name = lastPathComponent(folder);
-    const std::string parent = deletingLastPathComponent(folder);
-    if (name == "files" && isTrashName(lastPathComponent(parent), lastPathComponent(deletingLastPathComponent(parent))) &&
-        isExistingDirectory(parent + "/info")) {
-        return {folder, parent + "/info"};
+// The folder holding the items: a freedesktop Trash keeps them in files/.
+// (Each item's info file goes with it through the funnel.)
+std::string itemsFolderOf(const std::string& folder) {
+    if (isTrashName(lastPathComponent(folder), lastPathComponent(deletingLastPathComponent(folder))) &&
+        isExistingDirectory(folder + "/files") && isExistingDirectory(folder + "/info")) {
+        return folder + "/files";
     }
-    if (isTrashName(name, lastPathComponent(parent)) && isExistingDirectory(folder + "/files") &&
-        isExistingDirectory(folder + "/info")) {
-        return {folder + "/files", folder + "/info"};
-    }
-    return {folder, std::nullopt};
-}
-
-void removeInfo(const std::string& infoFolder, const std::string& name) {
-    DisposalFunnel::Request request;
-    request.path = infoFolder + "/" + name + ".trashinfo";
-    request.lane = CleanDisposal::permanent;
-    request.provenance = DisposalFunnel::Provenance::handNavigated;
-    auto disposal = DisposalFunnel::dispose(request);
-    if (!disposal.removed() && !std::holds_alternative<DisposalFunnel::AlreadyGone>(disposal.outcome)) {
-        cleaningLog().notice("a Trash item's info file stayed: {}", priv(request.path));
-    }
+    return folder;
 }
 
 }  // namespace
@@ -67,8 +45,8 @@ const TrashCan::Result& TrashCan::Result::unreadable() {
 }
 
 TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& scope) {
-    const Layout layout = layoutOf(folder);
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(layout.items.c_str()), ::closedir);
+    const std::string items = itemsFolderOf(folder);
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(items.c_str()), ::closedir);
     if (!directory) {
         if (errno == ENOENT) return {};
         cleaningLog().error("the Trash could not be listed: {} — Full Disk Access is what this needs",
@@ -84,7 +62,7 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
 
     Result result;
     for (const auto& name : names) {
-        const std::string path = joinPath(layout.items, name);
+        const std::string path = joinPath(items, name);
         auto reach = DirectorySizer::reach(path, scope, ScanBeacon::currentHand());
         const std::int64_t bytes = reach ? reach->bytes : 0;
         DisposalFunnel::Request request;
@@ -93,13 +71,11 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
         request.estimatedBytes = bytes;
         request.provenance = DisposalFunnel::Provenance::handNavigated;
         auto disposal = DisposalFunnel::dispose(request);
-        bool gone = false;
         std::visit(
             [&](const auto& outcome) {
                 using Outcome = std::decay_t<decltype(outcome)>;
                 if constexpr (std::is_same_v<Outcome, DisposalFunnel::Removed>) {
                     result.freedBytes += bytes;
-                    gone = true;
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
                     result.failed.push_back(path);
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Failed>) {
@@ -108,12 +84,9 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
                     } else {
                         result.failed.push_back(path);
                     }
-                } else {
-                    gone = true;
                 }
             },
             disposal.outcome);
-        if (gone && layout.info) removeInfo(*layout.info, name);
     }
     return result;
 }

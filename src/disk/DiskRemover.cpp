@@ -120,16 +120,6 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
     return outcome;
 }
 
-void DiskRemover::stop() {
-    std::lock_guard lock(stopMutex_);
-    stopFlag_ = true;
-}
-
-bool DiskRemover::isStopped() const {
-    std::lock_guard lock(stopMutex_);
-    return stopFlag_;
-}
-
 RemovalProgress DiskRemover::remove(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog& audit) {
     static const DisposalFunnel::Context funnel = DisposalFunnel::Context::forPlaces(Places::current());
     return remove(items, publish, audit, funnel);
@@ -137,6 +127,24 @@ RemovalProgress DiskRemover::remove(const std::vector<FileCandidate>& items, con
 
 RemovalProgress DiskRemover::remove(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog& audit,
                                     const DisposalFunnel::Context& funnel) {
+    return run(items, publish, &audit, funnel);
+}
+
+RemovalProgress DiskRemover::removeUnrecorded(const std::vector<FileCandidate>& items, const Publish& publish,
+                                              const DisposalFunnel::Context& funnel) {
+    return run(items, publish, nullptr, funnel);
+}
+
+std::string DiskRemover::removalDetail(const RemovalProgress& record) {
+    const long untouched = std::max<long>(
+        0, record.total - record.removed - static_cast<long>(record.failures.size() + record.alreadyGone.size()));
+    return std::to_string(record.removed) + " removed \u00B7 " + std::to_string(record.failures.size()) +
+           " failed \u00B7 " + std::to_string(record.alreadyGone.size()) + " already gone \u00B7 " +
+           std::to_string(untouched) + " left untouched";
+}
+
+RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog* audit,
+                                 const DisposalFunnel::Context& funnel) {
     const Log log("disk");
     // The stop flag is left as it is: a stop that came before the first item holds.
     needsAdministrator_.clear();
@@ -174,6 +182,7 @@ RemovalProgress DiskRemover::remove(const std::vector<FileCandidate>& items, con
         request.path = item.path;
         request.lane = CleanDisposal::permanent;
         request.estimatedBytes = item.bytes;
+        request.expectedIdentity = item.identity();
         auto disposal = DisposalFunnel::dispose(request, funnel);
         const bool wasFirst = !publishedOnce;
         if (disposal.removed()) {
@@ -212,12 +221,9 @@ RemovalProgress DiskRemover::remove(const std::vector<FileCandidate>& items, con
         "administrator, {} bytes ({} of them the scan's figure for folders)",
         record.removed, record.alreadyGone.size(), record.failures.size(), untouched, needsAdministrator_.size(),
         record.bytesRemoved, folderTotal);
-    if (record.removed > 0) {
-        std::string detail = std::to_string(record.removed) + " removed \u00B7 " +
-                             std::to_string(record.failures.size()) + " failed \u00B7 " +
-                             std::to_string(record.alreadyGone.size()) + " already gone \u00B7 " +
-                             std::to_string(untouched) + " left untouched";
-        audit.record("delete", "Disk cleanup", static_cast<double>(record.bytesRemoved) / kBytesPerGB, false, detail);
+    if (audit && record.removed > 0) {
+        audit->record("delete", "Disk cleanup", static_cast<double>(record.bytesRemoved) / kBytesPerGB, false,
+                      removalDetail(record));
     }
     return record;
 }

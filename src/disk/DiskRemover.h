@@ -5,9 +5,9 @@
 #include "disk/FileCandidate.h"
 #include "disk/ReclaimOutcome.h"
 #include "disk/RemovalProgress.h"
+#include "disk/WalkStop.h"
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,17 +36,27 @@ public:
 
     // Deletes the approved items one at a time, for good. Stops before the
     // next item once `stop` was called, even when that was before the run
-    // began. An item already gone is reported apart and forgotten; items this
-    // account may not unlink are set aside in `needsAdministrator`. Publishes
-    // throttled copies of the record (a failure, the first item and the end
-    // always) and writes one audit record when something was removed.
+    // began. An item the walk identified goes only while it is still that
+    // object (a file rewritten in place, or a disk mounted over a folder
+    // above it since, is refused). An item already gone is reported apart
+    // and forgotten; items this account may not unlink are set aside in
+    // `needsAdministrator`. Publishes throttled copies of the record (a
+    // failure, the first item and the end always) and writes one audit record
+    // when something was removed.
     RemovalProgress remove(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog& audit);
     RemovalProgress remove(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog& audit,
                            const DisposalFunnel::Context& funnel);
+    // The same without the audit record: the caller writes one for the whole
+    // run (with what an administrator removed besides).
+    RemovalProgress removeUnrecorded(const std::vector<FileCandidate>& items, const Publish& publish,
+                                     const DisposalFunnel::Context& funnel);
 
     // Callable from any thread; the run notices it before its next item.
-    void stop();
-    bool isStopped() const;
+    void stop() { stopFlag_.stop(); }
+    bool isStopped() const { return stopFlag_.stopped(); }
+
+    // The audit detail of a removal run.
+    static std::string removalDetail(const RemovalProgress& record);
 
     // The items of the last run that failed for lack of permission.
     const std::vector<TrashCan::Blocked>& needsAdministrator() const { return needsAdministrator_; }
@@ -56,8 +66,10 @@ public:
                                      const std::vector<DeletionGuard::Refusal>& refused);
 
 private:
-    mutable std::mutex stopMutex_;
-    bool stopFlag_ = false;
+    RemovalProgress run(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog* audit,
+                        const DisposalFunnel::Context& funnel);
+
+    WalkStop stopFlag_;
     std::vector<TrashCan::Blocked> needsAdministrator_;
 };
 

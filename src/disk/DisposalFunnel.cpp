@@ -129,6 +129,23 @@ std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funne
     });
 }
 
+// A Trash item takes its info file with it once it has gone, so the Trash
+// lists no item that is no longer there. Only a regular file is removed.
+void removeTrashInfo(const std::string& itemPath, const Funnel::Context& context) {
+    auto info = Trash::infoFileOf(itemPath);
+    if (!info) return;
+    struct stat facts {};
+    if (::lstat(info->c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return;
+    Funnel::Request request;
+    request.path = *info;
+    request.lane = CleanDisposal::permanent;
+    request.provenance = Funnel::Provenance::handNavigated;
+    auto disposal = Funnel::dispose(request, context);
+    if (!disposal.removed() && !std::holds_alternative<Funnel::AlreadyGone>(disposal.outcome)) {
+        cleaning().notice("a Trash item's info file stayed: {}", priv(request.path));
+    }
+}
+
 }  // namespace
 
 std::string_view DisposalFunnel::name(Refusal refusal) {
@@ -199,6 +216,14 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request) {
 }
 
 DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const Context& context) {
+    auto disposal = disposeItem(request, context);
+    if (disposal.removed() || std::holds_alternative<AlreadyGone>(disposal.outcome)) {
+        removeTrashInfo(request.path, context);
+    }
+    return disposal;
+}
+
+DisposalFunnel::Disposal DisposalFunnel::disposeItem(const Request& request, const Context& context) {
     const std::string& path = request.path;
     if (request.lane == CleanDisposal::reportOnly) {
         cleaning().error("refused {}: lane {} never deletes", priv(path), pub(rawValue(request.lane)));

@@ -83,7 +83,8 @@ public:
         static Context forPlaces(const Places& places);
     };
 
-    // Uses the process's place table and constant roots.
+    // Uses the process's place table and constant roots. An item that lay
+    // directly in a Trash's files/ folder takes its .trashinfo with it.
     static Disposal dispose(const Request& request);
     static Disposal dispose(const Request& request, const Context& context);
 
@@ -106,6 +107,9 @@ public:
     static std::pair<std::int64_t, ByteBasis> measure(const Request& request);
 
     static std::string_view name(Refusal refusal);
+
+private:
+    static Disposal disposeItem(const Request& request, const Context& context);
 };
 
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include "disk/HashCombine.h"
 #include "disk/LastOpened.h"
 #include "disk/NeedsYouReason.h"
+#include "files/FileIdentity.h"
 #include "model/Dates.h"
 
 #include <cstdint>
@@ -24,7 +25,31 @@ struct FileCandidate {
     std::optional<Date> created;
     DiskCategoryID category = DiskCategoryID::other;
     bool isDirectory = false;
+    bool seenAsDirectory = false;  // the object the walk read was a folder (a package too)
     std::optional<int> useCount;
+    // The object the walk read at `path` (lstat), so a removal acts only on
+    // what was judged. Kept flat, since a scan holds one candidate per file:
+    // an inode of 0 means no walk read it.
+    std::uint64_t seenDevice = 0;
+    std::uint64_t seenInode = 0;
+    std::int64_t seenModified = 0;  // nanoseconds since 1970
+
+    // The identity the walk read; nothing when none was.
+    std::optional<FileIdentity> identity() const {
+        if (seenInode == 0) return std::nullopt;
+        FileIdentity identity;
+        identity.device = static_cast<std::int64_t>(seenDevice);
+        identity.inode = seenInode;
+        identity.modified = FileIdentity::Date(FileIdentity::Date::duration(seenModified));
+        identity.isDirectory = seenAsDirectory;
+        return identity;
+    }
+    void setIdentity(const FileIdentity& identity) {
+        seenDevice = static_cast<std::uint64_t>(identity.device);
+        seenInode = identity.inode;
+        seenModified = identity.modified ? identity.modified->time_since_epoch().count() : 0;
+        seenAsDirectory = identity.isDirectory;
+    }
 
     friend bool operator==(const FileCandidate&, const FileCandidate&) = default;
 };

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 
 #include <malloc.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <array>
@@ -77,10 +78,24 @@ struct Pending {
     std::int64_t bytes = 0;
     Date::rep created = 0;
     Date::rep opened = 0;
+    // What the item was when listed, so a removal can prove it still is.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    Date::rep modified = 0;
     std::uint32_t nameOffset = 0;
     std::uint16_t nameLength = 0;
     bool hasCreated = false;
+    bool isFolder = false;
     LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
+
+    FileIdentity identity() const {
+        FileIdentity seen;
+        seen.device = static_cast<std::int64_t>(device);
+        seen.inode = inode;
+        seen.modified = Date(Date::duration(modified));
+        seen.isDirectory = isFolder;
+        return seen;
+    }
 
     std::optional<Date> createdDate() const {
         return hasCreated ? std::optional<Date>(Date(Date::duration(created))) : std::nullopt;
@@ -182,10 +197,17 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
         return false;
     }
-    auto addItem = [&node](std::string_view name, std::int64_t bytes, std::optional<Date> created,
+    auto addItem = [&node](std::string_view name, std::int64_t bytes, const FileStatus& status,
                            const std::optional<FileUse>& use) {
         Pending item;
         item.bytes = bytes;
+        // The status packs major and minor apart; an identity holds st_dev.
+        item.device = ::makedev(static_cast<unsigned>(status.device >> 32),
+                                static_cast<unsigned>(status.device & 0xffffffffu));
+        item.inode = status.inode;
+        item.modified = status.modified.time_since_epoch().count();
+        item.isFolder = status.isDirectory();
+        const std::optional<Date>& created = status.created;
         if (created) {
             item.hasCreated = true;
             item.created = created->time_since_epoch().count();
@@ -220,15 +242,14 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                 lastDevice = status->device;
                 lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, entry->d_name));
             }
-            addItem(entry->d_name, bytes, status->created,
-                    FileUse::fromTimes(status->accessed, status->modified, lastRecorded));
+            addItem(entry->d_name, bytes, *status, FileUse::fromTimes(status->accessed, status->modified, lastRecorded));
         } else if (status->isDirectory()) {
             if (status->isMountRoot) continue;  // another file system: not ours to inventory
             std::string path = joinPath(node.path, entry->d_name);
             if (FileInventory::isPackageName(entry->d_name)) {
                 auto bytes = packageBytes(path, [this] { return stopRequested(); });
                 if (!bytes || *bytes < 1) continue;
-                addItem(entry->d_name, *bytes, status->created,
+                addItem(entry->d_name, *bytes, *status,
                         FileUse::fromTimes(status->accessed, status->modified,
                                            devices_.accessTimesRecorded(status->device, path)));
             } else {
@@ -389,7 +410,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
         }
         if (frame.folder == kNoFolder) frame.folder = items.addFolder(node.path, std::move(node.names));
         items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
-                  entry.lastOpened(), category);
+                  entry.lastOpened(), category, false, entry.identity());
         result.bytesSeen += entry.bytes;
         if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
             progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));
@@ -451,11 +472,14 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
     std::vector<std::string> folders;
     std::vector<std::size_t> folderEntry;
     std::vector<FileInventory::Measured> folderStart;
+    // What each entry itself is (a link as a link), for the removal's proof.
+    std::vector<std::optional<FileIdentity>> identities(paths.size());
     for (std::size_t index = 0; index < paths.size(); ++index) {
         if (stop && stop()) break;
         auto status = statusAt(paths[index], rule == EntryRule::cacheGroup);
         // A file system mounted on the entry does not belong to the root.
         if (status && status->isMountRoot) continue;
+        identities[index] = FileIdentity::read(paths[index]);
         FileInventory::Measured measured;
         if (status) measured.created = status->created;
         if (rule == EntryRule::cacheGroup) {
@@ -518,6 +542,7 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
         }
         InventoryItem item = makeItem(paths[index], (*names)[index], measured->bytes, measured->created, category,
                                       measured->isDirectory);
+        if (identities[index]) item.candidate.setIdentity(*identities[index]);
         if (withLastUse) {
             auto use = uses.find(paths[index]);
             FileUse value = use == uses.end() ? FileUse::unmeasured() : use->second;

@@ -12,6 +12,7 @@ enum Flag : std::uint8_t {
     kHasOwnerDate = 4,
     kOwnName = 8,
     kHasUseCount = 16,
+    kSeenAsDirectory = 32,
 };
 
 std::int64_t encode(Date date) { return date.time_since_epoch().count(); }
@@ -52,9 +53,19 @@ std::uint32_t InventoryItems::addFolder(std::string_view folderPath, std::string
     return static_cast<std::uint32_t>(folders_.size() - 1);
 }
 
+void InventoryItems::keepIdentity(Row& value, Folder& folder, const std::optional<FileIdentity>& identity) {
+    if (!identity || identity->inode == 0) return;
+    value.inode = identity->inode;
+    value.modified = identity->modified ? encode(*identity->modified) : 0;
+    if (identity->isDirectory) value.flags |= kSeenAsDirectory;
+    const auto device = static_cast<std::uint64_t>(identity->device);
+    if (folder.device == 0) folder.device = device;
+    if (device != folder.device) devices_[count_] = device;
+}
+
 void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength,
                          std::int64_t bytes, std::optional<Date> created, LastOpened lastOpened,
-                         DiskCategoryID category, bool isDirectory) {
+                         DiskCategoryID category, bool isDirectory, const std::optional<FileIdentity>& identity) {
     Row value;
     value.bytes = bytes;
     value.folder = folder;
@@ -68,6 +79,7 @@ void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::ui
         value.flags |= kHasCreated;
     }
     if (isDirectory) value.flags |= kIsDirectory;
+    keepIdentity(value, folders_[folder], identity);
     append(value);
 }
 
@@ -107,6 +119,7 @@ void InventoryItems::push_back(const InventoryItem& item) {
         value.flags |= kHasUseCount;
         useCounts_[count_] = *item.candidate.useCount;
     }
+    keepIdentity(value, folder, item.candidate.identity());
     append(value);
     setFacts(count_ - 1, item.facts);
 }
@@ -191,6 +204,13 @@ InventoryItem InventoryItems::operator[](std::size_t index) const {
     candidate.category = static_cast<DiskCategoryID>(value.category);
     candidate.isDirectory = (value.flags & kIsDirectory) != 0;
     if (value.flags & kHasUseCount) candidate.useCount = useCounts_.at(index);
+    if (value.inode != 0) {
+        auto device = devices_.find(index);
+        candidate.seenDevice = device == devices_.end() ? folders_[value.folder].device : device->second;
+        candidate.seenInode = value.inode;
+        candidate.seenModified = value.modified;
+        candidate.seenAsDirectory = (value.flags & kSeenAsDirectory) != 0;
+    }
     item.facts = facts(index);
     return item;
 }

@@ -4,6 +4,7 @@
 #include "disk/FileCandidate.h"
 #include "disk/LastOpened.h"
 #include "files/FileFacts.h"
+#include "files/FileIdentity.h"
 #include "model/Dates.h"
 
 #include <cstddef>
@@ -93,13 +94,16 @@ public:
     // unless it is "/".
     std::uint32_t addFolder(std::string_view folderPath, std::string names);
     void add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength, std::int64_t bytes,
-             std::optional<Date> created, LastOpened lastOpened, DiskCategoryID category, bool isDirectory = false);
+             std::optional<Date> created, LastOpened lastOpened, DiskCategoryID category, bool isDirectory = false,
+             const std::optional<FileIdentity>& identity = std::nullopt);
 
 private:
     struct Row {
         std::int64_t bytes = 0;
         std::int64_t created = 0;     // nanoseconds since 1970
         std::int64_t lastOpened = 0;  // nanoseconds since 1970
+        std::uint64_t inode = 0;      // of the identity read; 0: none
+        std::int64_t modified = 0;    // nanoseconds since 1970, of the identity
         std::uint32_t folder = 0;
         std::uint32_t nameOffset = 0;
         std::uint16_t nameLength = 0;
@@ -114,6 +118,7 @@ private:
     struct Folder {
         std::string prefix;
         std::string names;
+        std::uint64_t device = 0;  // of its items' identities, as the first one read
     };
 
     // Rows live in blocks that never move, so a long walk never copies
@@ -123,6 +128,7 @@ private:
     const Row& row(std::size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
     Row& row(std::size_t index) { return blocks_[index / kBlock][index % kBlock]; }
     void append(const Row& row);
+    void keepIdentity(Row& value, Folder& folder, const std::optional<FileIdentity>& identity);
 
     std::vector<Folder> folders_;
     std::vector<std::vector<Row>> blocks_;
@@ -132,6 +138,8 @@ private:
     std::unordered_map<std::size_t, std::string> names_;
     std::unordered_map<std::size_t, int> useCounts_;
     std::unordered_map<std::size_t, std::int64_t> ownerDates_;
+    // The devices of identities that differ from their folder's.
+    std::unordered_map<std::size_t, std::uint64_t> devices_;
 };
 
 }  // namespace vantry

@@ -65,10 +65,13 @@ std::string orphanToastText(const std::vector<OrphanedProcess>& appeared) {
     return text;
 }
 
-std::vector<OrphanedProcess> sweepableOrphans(const std::vector<OrphanedProcess>& orphans, Date now) {
+std::vector<OrphanedProcess> sweepableOrphans(const std::vector<OrphanedProcess>& orphans,
+                                              const std::map<std::int32_t, double>& foundAt, double now) {
     std::vector<OrphanedProcess> out;
-    for (const auto& o : orphans)
-        if (o.orphanedAt <= now - std::chrono::seconds(60)) out.push_back(o);
+    for (const auto& o : orphans) {
+        auto found = foundAt.find(o.pid);
+        if (found != foundAt.end() && now - found->second >= 60) out.push_back(o);
+    }
     return out;
 }
 

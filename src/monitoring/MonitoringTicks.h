@@ -7,6 +7,7 @@
 #include "processes/ProcessSnapshot.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,12 @@ ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownP
 // "Orphans appeared · 2 from Claude Code, 1 from Codex" (groups in name order).
 std::string orphanToastText(const std::vector<OrphanedProcess>& appeared);
 
-// The orphans a sweep may end: orphaned at least 60 s before `now`.
-std::vector<OrphanedProcess> sweepableOrphans(const std::vector<OrphanedProcess>& orphans, Date now);
+// The orphans a sweep may end, in list order: found at least 60 s before
+// `now`, both in seconds on the monotonic clock (`foundAt` by pid). An
+// orphan whose finding time is unknown has no age and is not ended; the
+// shown `orphanedAt` date never decides, so setting the wall clock cannot
+// make an orphan old early.
+std::vector<OrphanedProcess> sweepableOrphans(const std::vector<OrphanedProcess>& orphans,
+                                              const std::map<std::int32_t, double>& foundAt, double now);
 
 }  // namespace vantry

@@ -57,6 +57,11 @@ public:
     static std::optional<DesktopEntry> readEntry(const std::string& path, const std::string& desktopId,
                                                  const std::string& language);
 
+    // The words of an Exec= value with the quoting of desktop entries undone
+    // (inside double quotes a backslash escapes ", `, $ and itself); field codes
+    // such as %U stay words of their own.
+    static std::vector<std::string> execArguments(const std::string& exec);
+
     // The program an Exec= value starts: its first word with the quoting of
     // desktop entries undone; "" when there is none.
     static std::string execProgram(const std::string& exec);

@@ -3,6 +3,7 @@
 #include "platform/FileWriteError.h"
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,13 @@ public:
 
     // Path= of an info file: every byte but unreserved ones and "/" as %XX.
     static std::string percentEncoded(std::string_view path);
+
+    // The info file that describes an item lying directly in a Trash's
+    // files/ folder: "<trash>/files/<name>" -> "<trash>/info/<name>.trashinfo",
+    // where <trash> is named as the rules name a Trash ("Trash", ".Trash-<uid>",
+    // or "<uid>" inside ".Trash") and holds a real info/ folder. Nothing for
+    // any other path, deeper items of the Trash included.
+    static std::optional<std::string> infoFileOf(std::string_view itemPath);
 
     // The sentence of a disk without a Trash.
     static std::string noTrashSentence(const std::string& path);

@@ -1,8 +1,7 @@
 #include "processes/AppUsageGathering.h"
 
-#include "apps/DesktopAppInventory.h"
 #include "processes/AppBundlePaths.h"
-#include "processes/OpenApplications.h"
+#include "processes/DesktopAppMatcher.h"
 
 #include <algorithm>
 #include <map>
@@ -82,22 +81,14 @@ std::vector<AppUsage> topAppsByFootprint(const std::vector<TrackedProcess>& proc
 
 ProcessAppLookup desktopAppLookup(const ProcessTable& table, const DesktopApplications& applications,
                                   const std::string& searchPath) {
-    // The programs the shown entries start, the first entry winning a program.
-    auto byProgram = std::make_shared<std::map<std::string, ProcessApp>>();
-    for (const DesktopEntry& entry : applications.entries()) {
-        if (entry.noDisplay) continue;
-        const std::string program =
-            DesktopAppInventory::findProgram(DesktopApplications::execProgram(entry.exec), searchPath);
-        if (!program.empty()) byProgram->try_emplace(program, ProcessApp{entry.path, entry.name});
-    }
-    return [&table, &applications, byProgram](const TrackedProcess& process) -> std::optional<ProcessApp> {
+    auto matcher = std::make_shared<const DesktopAppMatcher>(applications, searchPath);
+    return [&table, matcher](const TrackedProcess& process) -> std::optional<ProcessApp> {
         // The group is read now: only while the pid is still the process the scan saw.
-        if (readProcessStartTime(process.pid, table.root()) == process.startTime) {
-            for (const std::string& id : OpenApplications::desktopIdCandidates(table.readControlGroup(process.pid))) {
-                if (auto entry = applications.entry(id + ".desktop")) return ProcessApp{entry->path, entry->name};
-            }
+        const bool same = readProcessStartTime(process.pid, table.root()) == process.startTime;
+        if (auto entry = matcher->entryFor(same ? table.readControlGroup(process.pid) : std::string(),
+                                           process.executablePath)) {
+            return ProcessApp{entry->path, entry->name};
         }
-        if (auto found = byProgram->find(process.executablePath); found != byProgram->end()) return found->second;
         return std::nullopt;
     };
 }

@@ -35,11 +35,11 @@ std::vector<AppUsage> topAppsByFootprint(const std::vector<TrackedProcess>& proc
                                          const ProcessAppLookup& desktopApp = {},
                                          std::int32_t ownPid = static_cast<std::int32_t>(::getpid()));
 
-// The desktop application a process was started as: the one whose app
-// scope it runs in ("app-<desktop id>-….scope"), else the shown entry whose
-// Exec= starts its executable (found on `searchPath`). The entry file stands
-// for the bundle and its Name= for the name. The scope is asked only while
-// the pid still belongs to the process the scan saw.
+// The desktop application a process was started as, by DesktopAppMatcher's
+// rule (its app scope, else the shown entry whose Exec= starts its
+// executable, found on `searchPath`). The entry file stands for the bundle
+// and its Name= for the name. The scope is asked only while the pid still
+// belongs to the process the scan saw.
 ProcessAppLookup desktopAppLookup(const ProcessTable& table, const DesktopApplications& applications,
                                   const std::string& searchPath);
 

@@ -1,9 +1,13 @@
 #include "processes/OpenApplications.h"
 
-#include "processes/AppBundlePaths.h"
+#include "apps/DesktopAppInventory.h"
 #include "files/PathText.h"
+#include "processes/AppBundlePaths.h"
+#include "processes/DesktopAppMatcher.h"
 
 #include <unistd.h>
+
+#include <map>
 
 namespace vantry::OpenApplications {
 
@@ -23,11 +27,48 @@ std::string unescape(std::string_view text) {
     return result;
 }
 
+// The bundle path a process of the table stands for, or nothing.
+std::optional<std::string> appOf(const ProcessTable& table, const DesktopAppMatcher& matcher, pid_t pid) {
+    const std::string executable = table.readExecutablePath(pid);
+    if (auto bundle = owningAppBundlePath(executable, {})) return bundle;
+    if (auto entry = matcher.entryFor(table.readControlGroup(pid), executable)) return entry->path;
+    return std::nullopt;
+}
+
+bool ownedBy(const ProcessTable& table, pid_t pid, uid_t user) {
+    auto owner = table.readRealUid(pid);
+    return owner && *owner == user;
+}
+
 }  // namespace
 
 std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
     std::string unit = lastPathComponent(controlGroup);
-    if (!unit.starts_with("app-") || !unit.ends_with(".scope")) return {};
+    // Apps started as services (KDE): "app-[<launcher>-]<id>[@<random>].service".
+    if (unit.starts_with("app-") && unit.ends_with(".service")) {
+        std::string_view middle(unit);
+        middle.remove_prefix(4);
+        middle.remove_suffix(8);
+        if (auto at = middle.find('@'); at != std::string_view::npos) middle = middle.substr(0, at);
+        if (middle.empty()) return {};
+        std::vector<std::string> candidates{unescape(middle)};
+        if (auto firstDash = middle.find('-'); firstDash != std::string_view::npos && firstDash + 1 < middle.size()) {
+            candidates.push_back(unescape(middle.substr(firstDash + 1)));
+        }
+        return candidates;
+    }
+    if (!unit.ends_with(".scope")) return {};
+    // snapd's own scopes: "snap.<snap>.<app>-<n>.scope" for the entry "<snap>_<app>.desktop".
+    if (unit.starts_with("snap.")) {
+        std::string_view middle(unit);
+        middle.remove_prefix(5);
+        middle.remove_suffix(6);
+        auto dot = middle.find('.');
+        auto dash = middle.rfind('-');
+        if (dot == std::string_view::npos || dash == std::string_view::npos || dash <= dot + 1) return {};
+        return {unescape(middle.substr(0, dot)) + "_" + unescape(middle.substr(dot + 1, dash - dot - 1))};
+    }
+    if (!unit.starts_with("app-")) return {};
     std::string_view middle(unit);
     middle.remove_prefix(4);
     middle.remove_suffix(6);
@@ -43,24 +84,50 @@ std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
 }
 
 std::set<std::string> regularBundlePaths(const ProcessTable& table, const DesktopApplications& applications,
-                                         std::optional<uid_t> user) {
-    std::set<std::string> paths;
+                                         const std::string& searchPath, std::optional<uid_t> user) {
+    const DesktopAppMatcher matcher(applications, searchPath);
     const uid_t self = user.value_or(::getuid());
+    std::set<std::string> paths;
     for (pid_t pid : table.listAllPids()) {
-        auto owner = table.readRealUid(pid);
-        if (!owner || *owner != self) continue;
-        if (auto bundle = owningAppBundlePath(table.readExecutablePath(pid), {})) {
-            paths.insert(*bundle);
-            continue;
-        }
-        for (const auto& id : desktopIdCandidates(table.readControlGroup(pid))) {
-            if (auto entry = applications.entry(id + ".desktop")) {
-                paths.insert(entry->path);
-                break;
-            }
-        }
+        if (!ownedBy(table, pid, self)) continue;
+        if (auto app = appOf(table, matcher, pid)) paths.insert(std::move(*app));
     }
     return paths;
+}
+
+std::vector<ProcessToken> runningCopies(const ProcessTable& table, const DesktopApplications& applications,
+                                        const std::string& searchPath, const std::string& app,
+                                        std::optional<uid_t> user) {
+    std::string bundlePath = app;
+    if (!app.starts_with('/')) {
+        auto entry = applications.entry(app);
+        if (!entry) entry = applications.entry(app + ".desktop");
+        if (!entry) return {};
+        bundlePath = entry->path;
+    }
+    const DesktopAppMatcher matcher(applications, searchPath);
+    const uid_t self = user.value_or(::getuid());
+    std::map<pid_t, KProc> members;
+    for (pid_t pid : table.listAllPids()) {
+        // The start time read before and after the match proves the match
+        // was made on the process the token names.
+        auto started = readProcessStartTime(pid, table.root());
+        if (!started || *started == 0) continue;
+        if (!ownedBy(table, pid, self) || appOf(table, matcher, pid) != bundlePath) continue;
+        if (auto record = table.readProcess(pid); record && record->startTime == *started) members.emplace(pid, *record);
+    }
+    std::vector<ProcessToken> copies;
+    for (const auto& [pid, record] : members) {
+        if (!members.contains(record.ppid)) copies.push_back(ProcessToken{pid, record.startTime});
+    }
+    return copies;
+}
+
+std::function<std::vector<ProcessToken>(const std::string& app)> liveRunningCopies() {
+    return [](const std::string& app) {
+        const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+        return runningCopies(ProcessTable::system(), applications, DesktopAppSources::current().searchPath, app);
+    };
 }
 
 }  // namespace vantry::OpenApplications

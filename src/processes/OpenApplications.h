@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/DesktopApplications.h"
+#include "platform/ProcessControl.h"
 #include "platform/ProcessTable.h"
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,16 +16,33 @@
 namespace vantry::OpenApplications {
 
 // The bundle paths of the user's running apps: the application bundle an
-// executable lies in, and for apps the desktop started in their own scope
-// ("app-[<launcher>-]<desktop id>-<n>.scope"), the desktop entry's file,
-// which stands for the bundle on Linux.
+// executable lies in, else the desktop application the process runs as
+// (DesktopAppMatcher: its app scope, else the shown entry whose Exec= starts
+// its executable, found on `searchPath`), whose entry file stands for the
+// bundle on Linux.
 // `user` is the app's real user id unless a test names another.
 std::set<std::string> regularBundlePaths(const ProcessTable& table, const DesktopApplications& applications,
-                                         std::optional<uid_t> user = std::nullopt);
+                                         const std::string& searchPath, std::optional<uid_t> user = std::nullopt);
+
+// The running copies of one app, each as its process with the start time
+// read with it: the user's processes that belong to `app` by the rules of
+// `regularBundlePaths` and whose parent does not (so an app's helpers are
+// not copies of their own). `app` is a bundle path (an ".app" or a desktop
+// entry file), matched exactly, or a desktop id ("org.example.App", with or
+// without ".desktop"). A process whose start time cannot be read is left out.
+std::vector<ProcessToken> runningCopies(const ProcessTable& table, const DesktopApplications& applications,
+                                        const std::string& searchPath, const std::string& app,
+                                        std::optional<uid_t> user = std::nullopt);
+
+// `runningCopies` over the machine's process table and desktop entries (the
+// package exports included) and the search path of the programs the app
+// starts, read afresh on every call.
+std::function<std::vector<ProcessToken>(const std::string& app)> liveRunningCopies();
 
 // The desktop ids a scope name may stand for, the likeliest first
 // ("app-gnome-org.gnome.Terminal-42.scope" -> "gnome-org.gnome.Terminal",
-// "org.gnome.Terminal"); empty when the control group is no app scope.
+// "org.gnome.Terminal"; "snap.firefox.firefox-1a2b.scope" ->
+// "firefox_firefox"); empty when the control group is no app scope.
 std::vector<std::string> desktopIdCandidates(std::string_view controlGroup);
 
 }  // namespace vantry::OpenApplications

@@ -43,10 +43,6 @@ unsigned defaultWorkers() {
     return std::clamp(hardware / 2, 1u, 8u);
 }
 
-double secondsSince1970(Date date) {
-    return std::chrono::duration<double>(date.time_since_epoch()).count();
-}
-
 int onlineCores() {
     long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
     return cores > 0 ? static_cast<int>(cores) : 1;
@@ -117,6 +113,7 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
     }
     if (!sources_.ownPids) sources_.ownPids = [] { return vantry::ownPids(); };
     if (!sources_.now) sources_.now = [] { return std::chrono::system_clock::now(); };
+    if (!sources_.monotonicNow) sources_.monotonicNow = [] { return std::chrono::steady_clock::now(); };
     if (!sources_.activeCores) sources_.activeCores = onlineCores;
     if (sources_.workers == 0) sources_.workers = defaultWorkers();
 }
@@ -159,12 +156,13 @@ void forEachIndex(std::size_t count, std::vector<std::vector<char>>& buffers,
 
 ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveSigners) {
     const Date now = sources_.now();
+    const auto monotonicNow = sources_.monotonicNow();
     const std::set<pid_t> own = sources_.ownPids();
     const std::vector<pid_t> pids = table_.listAllPids();
     const auto boot = table_.bootTime();
 
-    // In seconds before subtracting: the first cursor lies in the distant past.
-    const double dt = std::max(secondsSince1970(now) - secondsSince1970(previous.sampledAt), 0.001);
+    const double dt =
+        std::max(std::chrono::duration<double>(monotonicNow - previous.sampledAtMonotonic).count(), 0.001);
     const int cores = std::max(sources_.activeCores(), 1);
     const double pageSize = static_cast<double>(ProcessTable::pageSize());
 
@@ -255,6 +253,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
 
     ScanCursor cursor;
     cursor.sampledAt = now;
+    cursor.sampledAtMonotonic = monotonicNow;
     cursor.cpuTotalsNS.reserve(pids.size());
     cursor.pageins.reserve(pids.size());
     cursor.firstSeen.reserve(pids.size());

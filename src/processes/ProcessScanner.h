@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,9 @@ struct ScanCursor {
     PerProcess<std::uint64_t> wakeups;
     PerProcess<std::uint64_t> pageins;
     Date sampledAt = distantPast();
+    // The same moment on the monotonic clock: rates and idle time are
+    // measured from it, so setting the wall clock neither inflates nor stalls them.
+    std::chrono::steady_clock::time_point sampledAtMonotonic{};
     PerProcess<Date> firstSeen;
     PerProcess<std::int64_t> idleSeconds;
 
@@ -76,6 +80,8 @@ public:
         // Threads that read /proc at the same time during one scan (0: half
         // the processors, at most 8).
         unsigned workers = 0;
+        // The monotonic clock (steady_clock by default).
+        std::function<std::chrono::steady_clock::time_point()> monotonicNow;
     };
 
     explicit ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table = ProcessTable());

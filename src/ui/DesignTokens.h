@@ -87,6 +87,7 @@ inline constexpr ColorToken amberLight = "amber-light";
 inline constexpr ColorToken amberText = "amber-text";
 inline constexpr ColorToken amberText2 = "amber-text-2";
 inline constexpr ColorToken amberPanel = "amber-panel";
+inline constexpr ColorToken amberAction = "amber-action";
 inline constexpr ColorToken red = "red";
 inline constexpr ColorToken redDeep = "red-deep";
 inline constexpr ColorToken redPermanent = "red-permanent";

@@ -102,6 +102,8 @@ std::vector<ContrastPair> buildPairs() {
         {"red-text", 1, "red-text", 0.14, "delta pill, bad way"},
         {"ink-label", 1, "teal", 0.08, "value stepper figure"},
         {"ink-muted", 1, "teal", 0.08, "value stepper helper"},
+        {"ink-label", 1, "ink-primary", 0.14, "control pill, pressed"},
+        {"accent-text", 1, "accent-text", 0.12, "morph action button, quiet"},
     };
     for (const auto& washed : washedInks) {
         for (ColorName ground : kChipGrounds) {
@@ -134,6 +136,41 @@ std::vector<ContrastPair> buildPairs() {
     }
     add({.ink = "surface-card", .ground = "ink-label", .need = ContrastNeed::accent, .drawnBy = "paused app badge"});
     add({.ink = "red-text", .ground = "surface-fill", .drawnBy = "profile sheet destructive action"});
+    // Rows and selection: text and glyphs on the row plate and the selection
+    // wash, the inline confirm strip and the icon segment bar.
+    for (ColorName ground : kWashedGrounds) {
+        for (double wash : {0.12, 0.2}) {
+            for (ColorName ink : {ColorName("ink-body"), ColorName("ink-label")}) {
+                add({.ink = ink,
+                     .ground = ground,
+                     .wash = ColorName("brand-2"),
+                     .washOpacity = wash,
+                     .drawnBy = "text on a selected row (row plate, selection wash)"});
+            }
+        }
+    }
+    // (On "surface-panel" in dark the washed accent falls just below 3:1.)
+    for (ColorName ground : {ColorName("surface-card"), ColorName("surface-floor")}) {
+        add({.ink = "brand-2",
+             .ground = ground,
+             .wash = ColorName("brand-2"),
+             .washOpacity = 0.12,
+             .need = ContrastNeed::accent,
+             .drawnBy = "glyphs in the selection ink on a selected row"});
+    }
+    add({.ink = "ink-muted", .ground = "amber-panel", .drawnBy = "inline confirm, Cancel"});
+    add({.ink = "ink-muted",
+         .ground = "amber-panel",
+         .wash = ColorName("ink-primary"),
+         .washOpacity = 0.06,
+         .drawnBy = "inline confirm, Cancel under the pointer"});
+    add({.ink = "ink-body",
+         .ground = "amber-panel",
+         .wash = ColorName("ink-primary"),
+         .washOpacity = 0.10,
+         .drawnBy = "inline confirm, Cancel pressed or under increased contrast"});
+    add({.ink = "white", .ground = "amber-action", .drawnBy = "inline confirm, confirm button"});
+    add({.ink = "ink-body", .ground = "surface-panel-2", .drawnBy = "icon segment bar symbols"});
     return pairs;
 }
 

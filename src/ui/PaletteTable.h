@@ -19,6 +19,9 @@ struct PaletteEntry {
 inline constexpr PaletteEntry kPaletteEntries[] = {
     {"accent-text", Rgba::hex(0x2F4AC0), Rgba::hex(0x9DB0FF)},
     {"amber", Rgba::hex(0xC96A05), Rgba::hex(0xFAB005)},
+    // Filled amber buttons with white captions (the inline confirm): "amber"
+    // is too light under white text in both schemes.
+    {"amber-action", Rgba::hex(0xB45309), Rgba::hex(0xB45309)},
     {"amber-deep", Rgba::hex(0xB45309), Rgba::hex(0xF59F00)},
     {"amber-light", Rgba::hex(0xFCD34D), Rgba::hex(0xFFD43B)},
     {"amber-panel", Rgba::hex(0xFFF4DB), Rgba::hex(0x3A2E14)},

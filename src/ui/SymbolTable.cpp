@@ -38,6 +38,7 @@ constexpr std::string_view kMic[] = {"audio-input-microphone"};
 constexpr std::string_view kEye[] = {"view-visible"};
 constexpr std::string_view kEyeSlash[] = {"view-hidden"};
 constexpr std::string_view kClipboard[] = {"edit-paste"};
+constexpr std::string_view kTrash[] = {"edit-delete", "user-trash"};
 
 constexpr SymbolEntry kTable[] = {
     // Arrows and chevrons.
@@ -91,6 +92,7 @@ constexpr SymbolEntry kTable[] = {
     {"macwindow", kWindow},
     {"shippingbox", kOwn},
     {"archivebox", kArchive},
+    {"trash", kTrash},
     {"app.badge", kOwn},
     {"power", kPower},
     {"cable.connector", kCable},

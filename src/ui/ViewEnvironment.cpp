@@ -23,6 +23,7 @@ EnvironmentOverrides EnvironmentOverrides::merged(const EnvironmentOverrides& ou
     take(out.textScale, inner.textScale);
     take(out.services, inner.services);
     take(out.pressCaptureCounter, inner.pressCaptureCounter);
+    take(out.rowIsSelected, inner.rowIsSelected);
     return out;
 }
 
@@ -36,6 +37,7 @@ ViewEnvironment EnvironmentOverrides::appliedTo(ViewEnvironment environment) con
     if (textScale) environment.textScale = *textScale;
     if (services) environment.services = *services;
     if (pressCaptureCounter) environment.pressCaptureCounter = *pressCaptureCounter;
+    if (rowIsSelected) environment.rowIsSelected = *rowIsSelected;
     return environment;
 }
 

@@ -32,6 +32,9 @@ struct ViewEnvironment {
     AppServices* services = nullptr;
     // The press-capture counter of the clickable surface around, if any.
     PressCaptureCounter* pressCaptureCounter = nullptr;
+    // Whether the list row this view sits in is selected (a list writes it
+    // for its rows; views in a row choose their ink by it).
+    bool rowIsSelected = false;
 
     // A palette colour in this scheme, at the token's opacity.
     Rgba color(ColorToken token) const { return paletteColor(token.name, colorScheme).opacity(token.opacity); }
@@ -53,6 +56,7 @@ struct EnvironmentOverrides {
     std::optional<double> textScale;
     std::optional<AppServices*> services;
     std::optional<PressCaptureCounter*> pressCaptureCounter;
+    std::optional<bool> rowIsSelected;
 
     // `inner` wins where both set a part.
     static EnvironmentOverrides merged(const EnvironmentOverrides& outer, const EnvironmentOverrides& inner);

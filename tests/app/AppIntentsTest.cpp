@@ -86,6 +86,9 @@ TEST(AppIntentsTest, ScanDiskSelectsTheDiskPageBeforeTheWindowOpens) {
     EXPECT_FALSE(outcome->dialog);
     EXPECT_EQ(shownWhenOpened, DesktopSection::disk);
     EXPECT_EQ(harness.application.count("window dashboard"), 1u);
+    // The category scan starts once the window is open.
+    EXPECT_EQ(harness.callLog.back(), "disk.scanCategories");
+    EXPECT_EQ(harness.calls->count("disk.scanCategories"), 1u);
 
     auto status = runIntent(AppIntents::perform(AppIntent::openStatusWindow));
     ASSERT_TRUE(status);

@@ -53,6 +53,11 @@ public:
     void primeMonitorBaselines() override { log.push_back("monitors.primeBaselines"); }
     void updateBackgroundActivity() override { log.push_back("monitors.updateBackgroundActivity"); }
     void monitorsTick() override { log.push_back("monitors.tick"); }
+    void scanDiskCategories() override { log.push_back("disk.scanCategories"); }
+    void scanDeveloperTools() override { log.push_back("disk.scanDeveloperTools"); }
+    void scanConfig() override { log.push_back("disk.scanConfig"); }
+    void binTick() override { log.push_back("disk.binTick"); }
+    void reviewDiskSelection() override { log.push_back("disk.deselectPathsWithoutVerdict"); }
     void resumeAllPaused() override {
         log.push_back("suspension.resumeAll");
         if (onResumeAllPaused) onResumeAllPaused();
@@ -78,6 +83,11 @@ public:
     void stopHangWatch() override { log.push_back("hangs.stop"); }
     void checkForUpdates() override { log.push_back("updates.checkForUpdates"); }
     void widenScanScope() override { log.push_back("scanScope.full"); }
+    QCoro::Task<> hydrateCleanLedgers() override {
+        log.push_back("clean.hydrateLedgers");
+        co_return;
+    }
+    void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
     bool contains(const std::string& call) const { return count(call) > 0; }

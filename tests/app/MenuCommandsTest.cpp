@@ -87,8 +87,19 @@ TEST_F(MenuCommandsTest, EachCommandActsThroughTheDelegate) {
     commands.perform(MenuCommand::about);
     EXPECT_TRUE(model.showAbout());
 
+    harness.callLog.clear();
+    model.setDesktopSection(DesktopSection::clean);
     commands.perform(MenuCommand::scanDisk);
     EXPECT_EQ(model.desktopSection(), DesktopSection::disk);
+    EXPECT_EQ(harness.callLog.back(), "disk.scanCategories");
+
+    DiskSelection selection;
+    selection.paths = {"/tmp/a"};
+    model.diskScan().setSelection(selection);
+    model.setDesktopSection(DesktopSection::clean);
+    commands.perform(MenuCommand::reviewSelectedFiles);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::disk);
+    EXPECT_EQ(harness.callLog.back(), "disk.deselectPathsWithoutVerdict");
 
     model.setDesktopSection(DesktopSection::clean);
     commands.perform(MenuCommand::arrangeOverviewCards);

@@ -3,6 +3,8 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/BackgroundLane.h"
 #include "apps/services/AppsState.h"
+#include "clean/services/CleanService.h"
+#include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
@@ -19,6 +21,7 @@
 #include "shell/services/PermissionsState.h"
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
+#include "processes/ChildProcess.h"
 #include "support/SleepingChild.h"
 
 #include <QSignalSpy>
@@ -79,7 +82,11 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "fans.refreshHelperState",
         "energy.refresh",
         "fans.reconcileDaemon",
+        "clean.hydrateLedgers",
         "memory.refresh",
+        "disk.scanCategories",
+        "disk.scanDeveloperTools",
+        "disk.scanConfig",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -118,6 +125,7 @@ TEST_F(DelegateTest, OnboardingOpensTheMainWindowOrCompletesWhenTheIntroIsSkippe
         harness.launch();
         EXPECT_EQ(harness.application.count("window dashboard"), 1u);
         EXPECT_TRUE(harness.model().needsOnboarding());
+        EXPECT_EQ(harness.calls->count("disk.scanCategories"), 1u);
     }
     AppDefaults::store().set("vantry.skipIntro", true);
     {
@@ -127,6 +135,8 @@ TEST_F(DelegateTest, OnboardingOpensTheMainWindowOrCompletesWhenTheIntroIsSkippe
         EXPECT_EQ(harness.application.count("window dashboard"), 0u);
         EXPECT_FALSE(harness.model().needsOnboarding());
         EXPECT_TRUE(harness.model().showFirstClearCard());
+        // Finishing onboarding scans the categories again.
+        EXPECT_EQ(harness.calls->count("disk.scanCategories"), 2u);
         EXPECT_TRUE(AppDefaults::boolValue("vantry.onboarded", false));
     }
     {
@@ -185,13 +195,28 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.maintenance, static_cast<MaintenanceServicing*>(&delegate.maintenance()));
     EXPECT_EQ(services.updates, static_cast<UpdateServicing*>(&delegate.updates()));
     EXPECT_EQ(services.diagnose, static_cast<DiagnoseServicing*>(&delegate.diagnose()));
+    EXPECT_EQ(services.clean, static_cast<CleanServicing*>(&delegate.clean()));
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
+    EXPECT_EQ(services.disk, static_cast<DiskServicing*>(&delegate.disk()));
+    EXPECT_EQ(&delegate.disk(), &delegate.disk());
     // Services that are not part of the app yet leave their slot empty.
-    EXPECT_EQ(services.disk, nullptr);
-    EXPECT_EQ(services.clean, nullptr);
+    EXPECT_EQ(services.apps, nullptr);
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
+    DelegateHarness harness;
+    auto& clean = harness.delegate->clean();
+    EXPECT_EQ(&harness.delegate->clean(), &clean);
+    const Date now = std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now());
+    clean.noteFreed(4'096, now, true);
+    clean.noteFreed(8'192, now, false);  // within the refresh interval: no second read
+    EXPECT_EQ(harness.calls->count("monitoring.refreshDiskSpace"), 1u);
+    EXPECT_EQ(clean.freedSoFar(), 8'192);
+    // Building it reads no ledger: the launch hydrates it off the main thread.
+    EXPECT_FALSE(clean.isHydrated());
 }
 
 TEST_F(DelegateTest, TheCurrentDelegateGoesWithIt) {
@@ -341,6 +366,32 @@ TEST_F(DelegateTest, APauseStillUnderWayWhenTheAppQuitsLeavesNothingStopped) {
     EXPECT_TRUE(delegate.suspension()->paused().empty());
 }
 
+TEST_F(DelegateTest, QuittingAnAppByItsBundleOrDesktopEntryAsksItsRunningCopies) {
+    DelegateHarness harness;
+    test::TempFolder& folder = harness.folder;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", folder / "data");
+    const std::string foo = test::makeAppShapedSleep(folder, "Foo");
+    const std::string napper = folder / "bin/napper";
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::copy_file("/bin/sleep", napper);
+    const std::string entry = folder.write("data/applications/org.example.Napper.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Napper\nExec=" + napper + " %U\n");
+    struct Case {
+        std::string name;
+        std::string app;  // a bundle path or a desktop id
+        std::string executable;
+    };
+    for (const Case& c : std::vector<Case>{{"Foo", folder / "Foo.app", foo},
+                                           {"Napper", entry, napper},
+                                           {"Napper", "org.example.Napper", napper}}) {
+        test::SleepingChild child(c.executable);
+        harness.delegate->processes().quitApp(c.name, false, c.app, {});
+        ASSERT_TRUE(harness.model().toast()) << c.app;
+        EXPECT_EQ(harness.model().toast()->text, "Asked " + c.name + " to quit") << c.app;
+        EXPECT_TRUE(child.waitUntilEnded()) << c.app;
+    }
+}
+
 // MARK: - Sleep, wake, activation, defaults
 
 TEST_F(DelegateTest, SleepResumesPausedProcessesOnlyWhenSomeArePaused) {
@@ -445,11 +496,11 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     auto& delegate = *harness.delegate;
     delegate.scheduleJobs();
     const auto& jobs = delegate.scheduler().jobs();
-    // Devices, the Trash and network traffic have no service in the app yet.
+    // Devices and network traffic have no service in the app yet.
     std::vector<std::string> names;
     for (const auto& job : jobs) names.push_back(job.name);
     EXPECT_EQ(names, (std::vector<std::string>{"heartbeat", "memory", "sensors", "process", "vitals", "monitors",
-                                               "overview", "overviewSlow"}));
+                                               "bin", "overview", "overviewSlow"}));
     const std::map<std::string, std::string> expectedTick{
         {"heartbeat", "watchdog.heartbeat"},
         {"memory", "memory.refresh"},
@@ -457,6 +508,7 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         {"process", "monitoring.scanProcesses(utility)"},
         {"vitals", "monitoring.vitalsTick"},
         {"monitors", "monitors.tick"},
+        {"bin", "disk.binTick"},
         {"overview", "monitoring.overviewTick"},
         {"overviewSlow", "monitoring.overviewSlowTick"},
     };
@@ -467,8 +519,8 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         EXPECT_EQ(harness.calls->log, std::vector<std::string>{expectedTick.at(jobs[index].name)}) << jobs[index].name;
     }
     EXPECT_EQ(harness.timers->repeatingCount(), jobs.size());
-    // The overview fires once at launch; overviewSlow waits 30 s.
-    EXPECT_EQ(harness.timers->onceCount(), 2u);
+    // The overview fires once at launch; the Trash and overviewSlow wait 30 s.
+    EXPECT_EQ(harness.timers->onceCount(), 3u);
 }
 
 TEST_F(DelegateTest, HiddenJobsThinOutAndLaunchFiresRunOnce) {

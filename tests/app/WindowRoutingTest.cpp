@@ -1,5 +1,6 @@
 #include "DelegateHarness.h"
 
+#include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
 #include "shell/services/SettingsState.h"
 
@@ -105,6 +106,13 @@ TEST_F(RoutingTest, DiskDestinationsSelectThePopoversDiskTabAndOpenNoWindow) {
         EXPECT_EQ(crumbs().back().subject, Breadcrumb::Subject::disk);
     }
     EXPECT_TRUE(harness.application.log.empty());
+    // The developer and config surveys run while their lists are empty.
+    EXPECT_EQ(harness.callLog, (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanConfig",
+                                                         "disk.scanDeveloperTools", "disk.scanConfig"}));
+    harness.callLog.clear();
+    model.disk().setDotfiles({DotfileEntry{}});
+    harness.delegate->openWindow(VantryWindow::devSpace);
+    EXPECT_EQ(harness.callLog, std::vector<std::string>{"disk.scanDeveloperTools"});
 }
 
 TEST_F(RoutingTest, TheMainWindowComingAndGoingKeepsTheVisibilityFlag) {

@@ -91,6 +91,8 @@ private:
             reply("404 Not Found", "", "not here");
         } else if (path == "/redirect") {
             reply("302 Found", "Location: " + redirectTarget.toUtf8() + "\r\n", "");
+        } else if (path == "/large") {
+            reply("200 OK", "", QByteArray(5000, 'x'));
         } else if (path == "/stall") {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc");
         } else if (path == "/drip") {
@@ -173,6 +175,13 @@ TEST_F(AppFeedSessionTest, AnUntrustedCertificateFails) {
     AppFeedRequest request;
     request.url = server->address(QStringLiteral("/feed")).toStdString();
     EXPECT_EQ(QCoro::waitFor(strict.fetch(request)), std::nullopt);
+}
+
+TEST_F(AppFeedSessionTest, AnAnswerLargerThanAnyFeedFails) {
+    session.maxBodyBytes = 4999;
+    EXPECT_EQ(fetch(server->address(QStringLiteral("/large"))), std::nullopt);
+    session.maxBodyBytes = 5000;
+    EXPECT_EQ(fetch(server->address(QStringLiteral("/large"))), std::string(5000, 'x'));
 }
 
 TEST_F(AppFeedSessionTest, AStalledTransferFails) {

@@ -45,6 +45,13 @@ inline void answerLocate(FakeCommandRunner& runner, const std::string& name, con
     runner.answer("/bin/sh", {"-c", "command -v \"$1\" 2>/dev/null", "sh", name}, ShellResult{path + "\n", "", 0});
 }
 
+// Records where a program that runs behind the administrator prompt is
+// found: only in the system's own folders.
+inline void answerLocateSystem(FakeCommandRunner& runner, const std::string& name, const std::string& path) {
+    runner.answer("/bin/sh", {"-c", "PATH=/usr/sbin:/usr/bin:/sbin:/bin; command -v \"$1\" 2>/dev/null", "sh", name},
+                  ShellResult{path + "\n", "", 0});
+}
+
 inline ShellResult output(std::string out, int exit = 0) { return ShellResult{std::move(out), "", exit}; }
 
 // The element whose field equals the value; a test failure when there is none.

@@ -90,6 +90,25 @@ TEST_F(AssociatedPlacesTest, DanglingLinksAndPlaceFoldersAreNoPlaces) {
     EXPECT_TRUE(paths({std::nullopt, "Trash", "systemd"}).empty());
 }
 
+TEST_F(AssociatedPlacesTest, ANameThatIsNotOneFolderNameNamesNoPlace) {
+    // Desktop entries name apps freely: a name, identifier or program that
+    // climbs out of a folder or into another never names a place.
+    roots.applicationSupport = {place(".config")};
+    roots.caches = {place(".cache")};
+    place(".ssh");
+    place(".config/x");
+    place(".config/org.acme");
+    place(".config/gedit");
+    const std::vector<AppsScanner::AppNames> apps{
+        {std::nullopt, "..", ""},           {std::nullopt, "../.ssh", ""}, {std::nullopt, "x/../gedit", ""},
+        {std::nullopt, "Editor", ".."},     {"..", "Editor", ""},          {".", "Editor", ""},
+        {"org.acme/../../.ssh", "Editor", ""},
+    };
+    for (const auto& app : apps) {
+        EXPECT_TRUE(paths(app).empty()) << app.bundleId.value_or("-") << " " << app.name << " " << app.executableName;
+    }
+}
+
 TEST_F(AssociatedPlacesTest, RootsComeFromThePlaceTable) {
     Places::Sources sources;
     sources.home = home;

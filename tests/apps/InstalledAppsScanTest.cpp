@@ -241,6 +241,36 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
     EXPECT_TRUE(tool.isBroken);  // its program is not there
 }
 
+TEST_F(InstalledAppsScanTest, ALauncherAllFlatpaksOrSnapsShareIsNoneOfTheirs) {
+    // Every flatpak starts through the flatpak program and snaps through env
+    // and snap: its name and its use belong to no one app.
+    ScopedSystemRoot root(temp.mkdir("root"));
+    const std::string exports = folders.dataHome + "/flatpak/exports/share";
+    folders.dataDirs = {exports, temp / "root/var/lib/snapd/desktop"};
+    for (const char* launcher : {"bin/flatpak", "bin/env"}) {
+        const std::string path = temp.write(launcher, "#!");
+        ::chmod(path.c_str(), 0755);
+        test::setTimes(path, 1'700'000'500, 1'600'000'000);  // used since written
+    }
+    temp.mkdir("home/.cache/flatpak");
+    temp.mkdir("home/.config/env");
+    temp.write("home/.local/share/flatpak/exports/share/applications/org.gnome.Maps.desktop",
+               "[Desktop Entry]\nType=Application\nName=Maps\n"
+               "Exec=flatpak run --command=gnome-maps org.gnome.Maps\nX-Flatpak=org.gnome.Maps\n");
+    temp.write("root/var/lib/snapd/desktop/applications/firefox_firefox.desktop",
+               "[Desktop Entry]\nType=Application\nName=Firefox\nExec=env BAMF=1 /snap/bin/firefox %u\n"
+               "X-SnapInstanceName=firefox\n");
+    DesktopApplications desktop(folders);
+    sources.desktop = &desktop;
+
+    auto apps = AppsScanner::scanInstalledApps({}, sources);
+    ASSERT_EQ(apps.size(), 2u);
+    for (const auto& app : apps) {
+        EXPECT_TRUE(app.assocPaths.empty()) << app.name;
+        EXPECT_EQ(app.lastUsed, std::nullopt) << app.name;
+    }
+}
+
 TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
     const std::string applications = temp.mkdir("Applications");
     makeBundle(temp, "Applications/Idle.app", {{"CFBundleIdentifier", "org.example.idle"}});
@@ -249,6 +279,14 @@ TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
                    {{"CFBundleIdentifier", "org.example.sleeper"}, {"CFBundleExecutable", "Sleeper"}}, false);
     std::filesystem::copy_file("/bin/sleep", sleeper + "/Contents/MacOS/Sleeper");
     test::SleepingChild child(sleeper + "/Contents/MacOS/Sleeper");
+    // A desktop application started from a terminal, outside any app scope.
+    const std::string dozer = temp / "bin/dozer";
+    std::filesystem::copy_file("/bin/sleep", dozer);
+    temp.write("home/.local/share/applications/org.example.Dozer.desktop",
+               "[Desktop Entry]\nType=Application\nName=Dozer\nExec=dozer %U\n");
+    temp.write("home/.local/share/applications/org.example.Napper.desktop",
+               "[Desktop Entry]\nType=Application\nName=Napper\nExec=napper %U\n");
+    test::SleepingChild dozing(dozer);
     DesktopApplications desktop(folders);
     sources.desktop = &desktop;
     sources.processes = &ProcessTable::system();
@@ -256,6 +294,8 @@ TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
     auto apps = AppsScanner::scanInstalledApps({applications}, sources);
     EXPECT_TRUE(test::findBy(apps, &InstalledApp::name, "Sleeper").isRunning);
     EXPECT_FALSE(test::findBy(apps, &InstalledApp::name, "Idle").isRunning);
+    EXPECT_TRUE(test::findBy(apps, &InstalledApp::name, "Dozer").isRunning);
+    EXPECT_FALSE(test::findBy(apps, &InstalledApp::name, "Napper").isRunning);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace vantry {
 namespace {
 
 using test::answerLocate;
+using test::answerLocateSystem;
 using test::FakeCommandRunner;
 using test::output;
 using namespace AppUpdateFeeds;
@@ -158,8 +159,8 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
     answerLocate(runner, "brew", "/home/linuxbrew/.linuxbrew/bin/brew");
     answerLocate(runner, "mas", "/usr/local/bin/mas");
     answerLocate(runner, "apt", "/usr/bin/apt");
-    answerLocate(runner, "apt-get", "/usr/bin/apt-get");
-    answerLocate(runner, "pkexec", "/usr/bin/pkexec");
+    answerLocateSystem(runner, "apt-get", "/usr/bin/apt-get");
+    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
     answerLocate(runner, "flatpak", "/usr/bin/flatpak");
     runner.answer("/home/linuxbrew/.linuxbrew/bin/brew", {"outdated", "--cask", "--json=v2"},
                   output(R"({"casks":[{"name":"zed","installed_versions":["1"],"current_version":"2"}]})"));
@@ -189,17 +190,28 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
     }
 }
 
-TEST(PackageManagerUpdatesTest, DebianUpdatesNeedTheProgramsThatApplyThem) {
+TEST(PackageManagerUpdatesTest, DebianUpdatesNeedTheProgramsThatApplyThemFromTheSystemsFolders) {
     FakeCommandRunner runner;
     answerLocate(runner, "apt", "/usr/bin/apt");
-    answerLocate(runner, "apt-get", "/usr/bin/apt-get");
+    answerLocateSystem(runner, "apt-get", "/usr/bin/apt-get");
     runner.answer("/usr/bin/apt", {"list", "--upgradable"}, output("gimp/stable 2 amd64\n"));
     DesktopApp gimp;
     gimp.owner = AppOwner::dpkg;
     gimp.package = "gimp";
-    auto scan = packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{gimp}; });
-    EXPECT_TRUE(scan.updates.empty());
+    const auto scan = [&] { return packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{gimp}; }); };
+    EXPECT_TRUE(scan().updates.empty());
     for (const auto& call : runner.calls()) EXPECT_NE(call.executable, "/usr/bin/apt");
+
+    // A folder of the user's own early on the search path never supplies
+    // what the administrator prompt runs.
+    answerLocate(runner, "apt-get", "/home/u/.local/bin/apt-get");
+    answerLocate(runner, "pkexec", "/home/u/.local/bin/pkexec");
+    EXPECT_TRUE(scan().updates.empty());
+    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
+    const auto found = scan();
+    ASSERT_EQ(found.updates.size(), 1u);
+    EXPECT_EQ(found.updates[0].upgrade, (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "install",
+                                                                  "--only-upgrade", "--no-remove", "-y", "gimp"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace vantry {
 namespace {
 
 using test::answerLocate;
+using test::answerLocateSystem;
 using test::FakeCommandRunner;
 using test::output;
 using test::ScopedSystemRoot;
@@ -116,9 +117,16 @@ TEST(StartupSwitchingTest, UnitsRunSystemctlAsFound) {
     answerLocate(runner, "systemctl", "/usr/bin/systemctl");
     runner.answer("/usr/bin/systemctl", {"--user", "enable", "--now", "--", "sync.service"}, output(""));
     EXPECT_TRUE(StartupSwitching::run(runner, userUnit, true, Route::userShell, 1).succeeded());
-    // Behind the prompt pkexec must be there too.
+    // Behind the prompt pkexec must be there too, and both come from the
+    // system's folders, never from one of the user's early on the search path.
+    answerLocate(runner, "pkexec", "/h/.local/bin/pkexec");
+    answerLocate(runner, "systemctl", "/h/.local/bin/systemctl");
+    runner.answer("/h/.local/bin/pkexec", {"/h/.local/bin/systemctl", "disable", "--now", "--", "backup.service"},
+                  output(""));
     EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).succeeded());
-    answerLocate(runner, "pkexec", "/usr/bin/pkexec");
+    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
+    EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).succeeded());
+    answerLocateSystem(runner, "systemctl", "/usr/bin/systemctl");
     runner.answer("/usr/bin/pkexec", {"/usr/bin/systemctl", "disable", "--now", "--", "backup.service"},
                   ShellResult{"", "Not authorized", 126});
     EXPECT_EQ(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).exit, 126);

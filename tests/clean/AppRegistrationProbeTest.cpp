@@ -98,8 +98,9 @@ TEST_F(AppRegistrationProbeTest, CurrentSourcesFollowTheEnvironmentAndTheSystemR
     test::ScopedSystemRoot root(folder / "root");
     auto current = AppRegistrationProbe::Sources::current();
     EXPECT_EQ(current.dataFolders,
-              (std::vector<std::string>{folder / "data", folder / "usr/share", folder / "data/flatpak/exports/share",
-                                        "/var/lib/flatpak/exports/share"}));
+              (std::vector<std::string>{folder / "data", folder / "data/flatpak/exports/share",
+                                        "/var/lib/flatpak/exports/share", folder / "usr/share",
+                                        "/var/lib/snapd/desktop"}));
     EXPECT_EQ(current.bundleFolders.front(), folder / "root/Applications");
     EXPECT_EQ(current.bundleFolders.back(), homeFolder() + "/Applications");
 

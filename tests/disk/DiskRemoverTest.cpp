@@ -1,6 +1,7 @@
 #include "app/AuditLog.h"
 #include "app/AuditRecord.h"
 #include "disk/DiskRemover.h"
+#include "disk/DiskTestSupport.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "support/TestEnvironment.h"
@@ -25,19 +26,10 @@ bool exists(const std::string& path) {
 }
 
 // A home of its own, its place table, and an audit log in a folder of its own.
-class DiskRemoverTest : public ::testing::Test {
+class DiskRemoverTest : public ::testing::Test, protected test::FixtureHome {
 protected:
     DiskRemoverTest()
-        : home(folder.mkdir("homes/ada")),
-          places([this] {
-              folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
-              Places::Sources sources;
-              sources.home = home;
-              sources.mountTableRoot = folder / "table";
-              sources.uid = ::getuid();
-              return Places(sources);
-          }()),
-          funnel(DisposalFunnel::Context::forPlaces(places)),
+        : funnel(DisposalFunnel::Context::forPlaces(places)),
           guard(DeletionGuard::Lists::build(places)),
           audit(folder / "audit/audit.jsonl") {
         folder.mkdir("homes/ada/Library/Caches");
@@ -71,9 +63,6 @@ protected:
         return item;
     }
 
-    TempFolder folder;
-    std::string home;
-    Places places;
     DisposalFunnel::Context funnel;
     DeletionGuard::Lists guard;
     AuditLog audit;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "disk/FileCandidate.h"
+#include "platform/Places.h"
+#include "support/TestEnvironment.h"
 
 #include <unicode/locid.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -36,5 +39,23 @@ inline FileCandidate candidate(const std::string& path, std::int64_t bytes,
     file.category = category;
     return file;
 }
+
+// A home folder of its own ("<folder>/homes/ada") with its place table over a
+// recorded mount table that holds only "/".
+struct FixtureHome {
+    FixtureHome()
+        : home(folder.mkdir("homes/ada")), places([this] {
+              folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
+              Places::Sources sources;
+              sources.home = home;
+              sources.mountTableRoot = folder / "table";
+              sources.uid = ::getuid();
+              return Places(sources);
+          }()) {}
+
+    TempFolder folder;
+    std::string home;
+    Places places;
+};
 
 }  // namespace vantry::test

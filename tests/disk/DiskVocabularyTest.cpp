@@ -67,7 +67,7 @@ TEST(DiskVocabularyTest, LastOpenedEqualityAndHashing) {
 
 TEST(DiskVocabularyTest, CandidatesCompareEveryField) {
     FileCandidate a{"/u/a.pdf", "a.pdf", 10, LastOpened::never(), std::nullopt, DiskCategoryID::documents, false,
-                    std::nullopt};
+                    false, std::nullopt};
     FileCandidate b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::hash<FileCandidate>{}(a), std::hash<FileCandidate>{}(b));
@@ -78,6 +78,12 @@ TEST(DiskVocabularyTest, CandidatesCompareEveryField) {
     FileCandidate c = a;
     c.bytes = 11;
     EXPECT_NE(a, c);
+    // The identity the walk read is part of the candidate.
+    FileCandidate seen = a;
+    seen.setIdentity(FileIdentity{7, 42, Date(std::chrono::seconds(1)), false});
+    EXPECT_NE(a, seen);
+    EXPECT_EQ(seen.identity(), (FileIdentity{7, 42, Date(std::chrono::seconds(1)), false}));
+    EXPECT_EQ(a.identity(), std::nullopt);
     EXPECT_NE((EvidencedFile{a, EvidenceKind::inTrash}), (EvidencedFile{a, EvidenceKind::quietCache}));
 }
 

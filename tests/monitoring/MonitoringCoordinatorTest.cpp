@@ -54,11 +54,17 @@ TEST(MonitoringTicksTest, VitalsStrideAndOrphanToast) {
                                              {3, "c", 0, {}, "Codex"}};
     EXPECT_EQ(orphanToastText(appeared), "Orphans appeared \u00b7 1 from Claude Code, 2 from Codex");
 
-    Date now = std::chrono::system_clock::now();
-    std::vector<OrphanedProcess> orphans = {{1, "a", 0, {}, "x", 0, now - 60s}, {2, "b", 0, {}, "x", 0, now - 59s}};
-    auto ready = sweepableOrphans(orphans, now);
-    ASSERT_EQ(ready.size(), 1u);
+    // The age is the monotonic one; the shown date (here as if the wall
+    // clock had been set an hour forward or back) never decides.
+    Date wall = std::chrono::system_clock::now();
+    const double now = 5000;
+    std::vector<OrphanedProcess> orphans = {{1, "a", 0, {}, "x", 0, wall + 1h}, {2, "b", 0, {}, "x", 0, wall - 1h},
+                                            {3, "c", 0, {}, "x", 0, wall - 1h}, {4, "d", 0, {}, "x", 0, wall}};
+    const std::map<std::int32_t, double> foundAt = {{1, now - 60}, {2, now - 59}, {4, now - 61}};
+    auto ready = sweepableOrphans(orphans, foundAt, now);
+    ASSERT_EQ(ready.size(), 2u);
     EXPECT_EQ(ready[0].pid, 1);
+    EXPECT_EQ(ready[1].pid, 4);  // 2 is too young, 3 was never found: no age
 }
 
 TEST(MonitoringTicksTest, RankingsFromASnapshot) {
@@ -87,6 +93,8 @@ struct FakeScanner final : ProcessCursorScanning {
     std::deque<std::vector<TrackedProcess>> tables;
     std::atomic<int> scans = 0, enrichments = 0;
     std::atomic<bool> hold = false;
+    // Added to the wall clock's date: a clock set forward or back.
+    std::chrono::system_clock::duration wallShift{};
     ProcessScanResult scan(const ScanCursor&, bool) override {
         while (hold) std::this_thread::sleep_for(5ms);
         std::lock_guard lock(mutex);
@@ -94,8 +102,8 @@ struct FakeScanner final : ProcessCursorScanning {
         auto table = tables.front();
         if (tables.size() > 1) tables.pop_front();
         ScanCursor cursor;
-        cursor.sampledAt = std::chrono::system_clock::now();
-        return {ProcessSnapshot(std::chrono::system_clock::now(), table), cursor};
+        cursor.sampledAt = std::chrono::system_clock::now() + wallShift;
+        return {ProcessSnapshot(cursor.sampledAt, table), cursor};
     }
     ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) override {
         ++enrichments;
@@ -196,6 +204,21 @@ struct CoordinatorFixture : ::testing::Test {
         for (std::string line; std::getline(in, line);)
             if (!line.empty()) out.push_back(nlohmann::json::parse(line));
         return out;
+    }
+
+    // Two scans: Codex with the given children, then the children alone,
+    // which the detector finds orphaned (footprint 0.5 GB each).
+    void scanOrphansFromCodex(MonitoringCoordinator& c, const std::vector<std::int32_t>& children) {
+        std::vector<TrackedProcess> before = {proc(9, "codex", SpawnerKind::agent, "Codex")};
+        for (auto pid : children) before.push_back(proc(pid, pid == 400 ? "node" : "gone", SpawnerKind::tool, "", {9}, 0.5));
+        std::vector<TrackedProcess> after(before.begin() + 1, before.end());
+        scanner->tables = {before, after};
+        QSignalSpy published(&c, &MonitoringCoordinator::scanPublished);
+        for (int i = 0; i < 2; ++i) {
+            c.scanProcesses(QualityOfService::userInitiated);
+            while (c.processScanRunning()) published.wait(50);
+        }
+        ASSERT_EQ(process.orphans().size(), children.size());
     }
 
     // Runs the step and waits for the signal, which a quick background step
@@ -367,12 +390,13 @@ TEST_F(CoordinatorFixture, APressureSweepRecordsEndsAndAudits) {
     tight.freeGB = 2;
     tight.health = Health::backingUp;
     memory.setSnapshot(tight);
-    process.setSnapshot(snap({proc(300, "vite"), proc(400, "node")}));
-    Date old = std::chrono::system_clock::now() - 120s;
-    process.setOrphans({{400, "node", 0.5, {}, "Codex", 9, old}, {401, "gone", 0.3, {}, "Codex", 9, old}});
     idleServers = {{300, "Vite dev server", 900, 1.5}};
     autopilot.sweeps = {AutopilotSweep{UUID::random(), std::chrono::system_clock::now() - 48h, "old", 4}};
     auto coordinator = make();
+    // Codex left node and another process behind two minutes ago.
+    scanOrphansFromCodex(*coordinator, {400, 401});
+    clock += 120;
+    process.setSnapshot(snap({proc(300, "vite"), proc(400, "node")}));
 
     runAndWait(*coordinator, &MonitoringCoordinator::sweepFinished, [&] {
         coordinator->evaluateAutopilot(false, 0);
@@ -404,6 +428,46 @@ TEST_F(CoordinatorFixture, APressureSweepRecordsEndsAndAudits) {
     EXPECT_EQ(terminated.size(), 1u);
     EXPECT_EQ(autopilot.sweeps.size(), 1u);  // nothing qualified: nothing recorded
     EXPECT_EQ(auditLines().size(), 1u);
+}
+
+TEST_F(CoordinatorFixture, SettingTheWallClockNeitherEndsAnOrphanEarlyNorHoldsItBack) {
+    Snapshot tight = memory.snapshot();
+    tight.totalGB = 16;
+    tight.health = Health::backingUp;
+    memory.setSnapshot(tight);
+    popover = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    auto scanOnce = [&](std::vector<TrackedProcess> table, std::chrono::system_clock::duration wallShift) {
+        scanner->tables = {std::move(table)};
+        scanner->wallShift = wallShift;
+        coordinator->scanProcesses(QualityOfService::userInitiated);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    auto codex = proc(9, "codex", SpawnerKind::agent, "Codex");
+    auto claude = proc(19, "claude", SpawnerKind::agent, "Claude Code");
+    auto node = proc(400, "node", SpawnerKind::tool, "", {9});
+    auto vite = proc(401, "vite", SpawnerKind::tool, "", {19});
+
+    // Both are found at the same moment of the monotonic clock. node's date
+    // reads an hour old (the wall clock was set forward since), vite's an
+    // hour ahead (set back since).
+    scanOnce({codex, claude, node, vite}, {});
+    scanOnce({claude, node, vite}, -1h);
+    scanOnce({node, vite}, 1h);
+    ASSERT_EQ(process.orphans().size(), 2u);
+
+    // Half a minute later a sweep runs, and neither is old enough to end.
+    clock += 30;
+    runAndWait(*coordinator, &MonitoringCoordinator::sweepFinished, [&] { coordinator->evaluateAutopilot(false, 0); });
+    EXPECT_TRUE(terminated.empty());
+
+    // The next sweep, a minute and a half after they were found, ends both.
+    clock += 60;
+    runAndWait(*coordinator, &MonitoringCoordinator::sweepFinished, [&] { coordinator->evaluateAutopilot(false, 0); });
+    ASSERT_EQ(terminated.size(), 1u);
+    EXPECT_EQ(terminated[0], (std::vector<ProcessToken>{{401, 1401}, {400, 1400}}));  // the latest found first
+    EXPECT_TRUE(process.orphans().empty());
 }
 
 TEST_F(CoordinatorFixture, UnknownMemoryHealthNeverStartsASweep) {

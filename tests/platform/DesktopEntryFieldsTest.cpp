@@ -74,6 +74,22 @@ TEST(DesktopEntryFieldsTest, ExecProgramIsTheFirstWordUnquoted) {
     }
 }
 
+TEST(DesktopEntryFieldsTest, ExecArgumentsAreTheWordsUnquoted) {
+    struct Case {
+        const char* exec;
+        std::vector<std::string> words;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"gedit %U", {"gedit", "%U"}},
+             {"  env\tFOO=1   app --x  ", {"env", "FOO=1", "app", "--x"}},
+             {"\"/opt/My App/run\" \"a \\\"b\\\"\" %f", {"/opt/My App/run", "a \"b\"", "%f"}},
+             {"\"\" x", {"", "x"}},
+             {"", {}},
+         }) {
+        EXPECT_EQ(DesktopApplications::execArguments(c.exec), c.words) << c.exec;
+    }
+}
+
 TEST(DesktopEntryFieldsTest, TheEnvironmentsFoldersGainTheExportsItLacks) {
     ScopedEnv dirs("XDG_DATA_DIRS", "/usr/local/share:/usr/share:/var/lib/flatpak/exports/share");
     auto folders = DesktopApplications::Folders::current().withPackageExports();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace vantry {
 namespace {
 
@@ -21,6 +24,17 @@ TEST(OpenApplicationsTest, ScopeNamesGiveDesktopIds) {
     EXPECT_EQ(desktopIdCandidates("/app.slice/app-firefox-1234.scope"), std::vector<std::string>{"firefox"});
     EXPECT_EQ(desktopIdCandidates("/app.slice/app-flatpak-org.example.My\\x2dApp-7.scope"),
               (std::vector<std::string>{"flatpak-org.example.My-App", "org.example.My-App"}));
+    EXPECT_EQ(desktopIdCandidates("/user.slice/user-1000.slice/user@1000.service/app.slice/snap.foo.foo-1a2b.scope"),
+              std::vector<std::string>{"foo_foo"});
+    EXPECT_EQ(desktopIdCandidates("/user.slice/snap.my\\x2dsnap.editor-9.scope"),
+              std::vector<std::string>{"my-snap_editor"});
+    EXPECT_TRUE(desktopIdCandidates("/user.slice/snap.foo-1a2b.scope").empty());
+    EXPECT_EQ(desktopIdCandidates("/user.slice/user@1000.service/app.slice/app-org.kde.dolphin@a1b2c3.service"),
+              (std::vector<std::string>{"org.kde.dolphin"}));
+    EXPECT_EQ(desktopIdCandidates("/user.slice/user@1000.service/app.slice/app-kde-org.kde.konsole@9f.service"),
+              (std::vector<std::string>{"kde-org.kde.konsole", "org.kde.konsole"}));
+    EXPECT_EQ(desktopIdCandidates("/app.slice/app-firefox.service"), std::vector<std::string>{"firefox"});
+    EXPECT_TRUE(desktopIdCandidates("/app.slice/app-@x.service").empty());
     EXPECT_TRUE(desktopIdCandidates("/system.slice/postgresql.service").empty());
     EXPECT_TRUE(desktopIdCandidates("").empty());
 }
@@ -31,14 +45,83 @@ TEST(OpenApplicationsTest, BundlesAndDesktopScopesOfTheUser) {
                                      "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
     DesktopApplications applications(foldersIn(folder));
     ProcessTable recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic");
-    EXPECT_EQ(OpenApplications::regularBundlePaths(recorded, applications, 1000), std::set<std::string>{entry});
-    EXPECT_TRUE(OpenApplications::regularBundlePaths(recorded, applications, 4321).empty());
+    EXPECT_EQ(OpenApplications::regularBundlePaths(recorded, applications, "", 1000), std::set<std::string>{entry});
+    EXPECT_TRUE(OpenApplications::regularBundlePaths(recorded, applications, "", 4321).empty());
 
     std::string executable = test::makeAppShapedSleep(folder, "Foo");
     test::ChildProcess app({executable, "30"});
     ASSERT_TRUE(test::eventually([&] { return ProcessTable::system().readExecutablePath(app.pid()) == executable; }));
-    auto running = OpenApplications::regularBundlePaths(ProcessTable::system(), applications);
+    auto running = OpenApplications::regularBundlePaths(ProcessTable::system(), applications, "");
     EXPECT_TRUE(running.contains(folder / "Foo.app"));
+}
+
+// A copy of a system program under the fixture, so its processes are ours alone.
+std::string copyOf(const test::TempFolder& folder, const std::string& system, const std::string& relative) {
+    const std::string copy = folder / relative;
+    std::filesystem::create_directories(std::filesystem::path(copy).parent_path());
+    std::filesystem::copy_file(system, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    return std::filesystem::canonical(copy).string();
+}
+
+TEST(OpenApplicationsTest, AnAppStartedOutsideAScopeRunsByItsExecutableButNoShellDoes) {
+    test::TempFolder folder;
+    const std::string napper = copyOf(folder, "/bin/sleep", "bin/napper");
+    const std::string nap = folder.write("data/applications/org.example.Nap.desktop",
+                                         "[Desktop Entry]\nType=Application\nName=Nap\nExec=napper %U\n");
+    const std::string shell = folder.write("data/applications/org.example.Shell.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Shell\nExec=sh -c \"napper 1\"\n");
+    DesktopApplications applications(foldersIn(folder));
+    const std::string searchPath = folder / "bin" + ":/usr/bin:/bin";
+    EXPECT_FALSE(OpenApplications::regularBundlePaths(ProcessTable::system(), applications, searchPath).contains(nap));
+
+    // Started from a terminal: no app scope of its own.
+    test::ChildProcess app({napper, "30"});
+    test::ChildProcess script({"/bin/sh", "-c", "sleep 30; :"});
+    ASSERT_TRUE(test::awaitExec(app.pid(), napper));
+    auto running = OpenApplications::regularBundlePaths(ProcessTable::system(), applications, searchPath);
+    EXPECT_TRUE(running.contains(nap));
+    EXPECT_FALSE(running.contains(shell)) << "a shell running is no app running";
+}
+
+TEST(OpenApplicationsTest, RunningCopiesOfABundleOrADesktopEntryAreItsTopProcesses) {
+    test::TempFolder folder;
+    const std::string foo = test::makeAppShapedSleep(folder, "Foo");
+    const std::string napsh = copyOf(folder, "/bin/dash", "bin/napsh");
+    const std::string entry = folder.write("data/applications/org.example.Napsh.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Napsh\nExec=" + napsh + "\n");
+    DesktopApplications applications(foldersIn(folder));
+    auto copies = [&](const std::string& app) {
+        return OpenApplications::runningCopies(ProcessTable::system(), applications, "", app);
+    };
+    EXPECT_TRUE(copies(folder / "Foo.app").empty());
+    EXPECT_TRUE(copies(entry).empty());
+
+    test::ChildProcess first({foo, "30"});
+    test::ChildProcess second({foo, "30"});
+    // The app starts a helper of its own, which is no copy.
+    test::ChildProcess app({napsh, "-c", "'" + napsh + "' -c 'sleep 30; :'; :"});
+    ASSERT_TRUE(test::awaitExec(first.pid(), foo));
+    ASSERT_TRUE(test::awaitExec(second.pid(), foo));
+    ASSERT_TRUE(test::eventually([&] {
+        for (pid_t child : test::childrenOf(app.pid()))
+            if (ProcessTable::system().readExecutablePath(child) == napsh) return true;
+        return false;
+    }));
+
+    auto bundle = copies(folder / "Foo.app");
+    std::sort(bundle.begin(), bundle.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
+    auto expected = std::vector<ProcessToken>{first.token(), second.token()};
+    std::sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
+    EXPECT_EQ(bundle, expected);
+    EXPECT_TRUE(copies(folder / "Foo.app/").empty()) << "the bundle path is matched exactly";
+
+    const std::vector<ProcessToken> top{app.token()};
+    EXPECT_EQ(copies(entry), top);
+    EXPECT_EQ(copies("org.example.Napsh"), top);
+    EXPECT_EQ(copies("org.example.Napsh.desktop"), top);
+    EXPECT_TRUE(copies("org.example.Missing").empty());
+    for (const auto& token : copies(entry)) EXPECT_TRUE(token.identified());
 }
 
 }  // namespace

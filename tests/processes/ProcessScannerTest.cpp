@@ -21,6 +21,7 @@ constexpr double kGB = 1073741824.0;
 
 struct RecordedScan {
     Date now = Date(1800000000s);
+    std::chrono::steady_clock::time_point monotonic = std::chrono::steady_clock::time_point(90000s);
     std::set<pid_t> own;
     int signerCalls = 0;
     ProcessScanner scanner{std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(kTree),
@@ -30,7 +31,8 @@ struct RecordedScan {
                                    return std::optional<SignerIdentity>(SignerIdentity{path, "TEAM", std::nullopt,
                                                                                        SignerIdentity::Trust::developerID});
                                },
-                               [this] { return own; }, [this] { return now; }, [] { return 2; }}};
+                               [this] { return own; }, [this] { return now; }, [] { return 2; }, 0,
+                               [this] { return monotonic; }}};
 };
 
 TEST(ProcessScannerTest, FirstScanOfARecordedTable) {
@@ -89,7 +91,7 @@ TEST(ProcessScannerTest, RatesAndIdleTimeAgainstThePreviousCursor) {
     auto key = [&](std::int32_t pid) { return firstScan.snapshot.process(pid)->token(); };
     const auto& first = firstScan.cursor;
     ScanCursor previous = first;
-    previous.sampledAt = recorded.now - 10s;
+    previous.sampledAtMonotonic = recorded.monotonic - 10s;
     previous.cpuTotalsNS[key(1400)] = first.cpuTotalsNS.at(key(1400)) - 1'000'000'000;  // 1 s of CPU in 10 s
     previous.pageins[key(1400)] = 311;
     previous.idleSeconds[key(812)] = 25;                           // unchanged CPU: idle grows
@@ -122,12 +124,38 @@ TEST(ProcessScannerTest, RatesAndIdleTimeAgainstThePreviousCursor) {
     EXPECT_FALSE(fresh.cpuSampled);
     EXPECT_EQ(fresh.idleSeconds, 0);
 
-    // A clock set back measures 0.001 s, and the CPU stays capped at 100 per core.
+    // A cursor from later on measures 0.001 s, and the CPU stays capped at 100 per core.
     ScanCursor backwards = first;
-    backwards.sampledAt = recorded.now + 1h;
+    backwards.sampledAtMonotonic = recorded.monotonic + 1h;
     backwards.cpuTotalsNS[key(1400)] = 0;
     auto capped = recorded.scanner.scan(backwards, false);
     EXPECT_DOUBLE_EQ(capped.snapshot.process(1400)->cpuPct, 200.0);
+}
+
+TEST(ProcessScannerTest, RatesAndIdleTimeFollowTheMonotonicClockWhateverTheWallClockDoes) {
+    struct Case {
+        const char* what;
+        std::chrono::seconds wallStep;
+    };
+    for (const Case& c : {Case{"wall clock steady", 10s}, Case{"wall clock set an hour forward", 1h},
+                          Case{"wall clock set an hour back", -1h}}) {
+        RecordedScan recorded;
+        auto first = recorded.scanner.scan(ScanCursor::empty(), false);
+        const ProcessToken node = first.snapshot.process(1400)->token();
+        const ProcessToken odd = first.snapshot.process(812)->token();
+        ScanCursor previous = first.cursor;
+        previous.cpuTotalsNS[node] -= 1'000'000'000;  // 1 s of CPU since the first scan
+        previous.idleSeconds[odd] = 25;                // unchanged CPU: idle grows
+
+        // Ten seconds pass on the monotonic clock while the wall clock does as the case says.
+        recorded.monotonic += 10s;
+        recorded.now += c.wallStep;
+        auto second = recorded.scanner.scan(previous, false);
+        EXPECT_NEAR(second.snapshot.process(1400)->cpuPct, 10.0, 1e-9) << c.what;
+        EXPECT_EQ(second.snapshot.process(812)->idleSeconds, 35) << c.what;
+        EXPECT_EQ(second.snapshot.at, recorded.now) << c.what << ": the shown date stays the wall clock's";
+        EXPECT_EQ(second.cursor.sampledAtMonotonic, recorded.monotonic) << c.what;
+    }
 }
 
 TEST(ProcessScannerTest, AProcessThatTookOverAPidStartsAfresh) {
@@ -137,7 +165,7 @@ TEST(ProcessScannerTest, AProcessThatTookOverAPidStartsAfresh) {
     // The previous scan saw an earlier process under pid 1400.
     const ProcessToken earlier{now.pid, now.startTime - 100};
     ScanCursor previous;
-    previous.sampledAt = recorded.now - 10s;
+    previous.sampledAtMonotonic = recorded.monotonic - 10s;
     previous.cpuTotalsNS[earlier] = 1'000'000;
     previous.wakeups[earlier] = 1;
     previous.pageins[earlier] = 1;

@@ -441,6 +441,15 @@ TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
     EXPECT_TRUE(first.waitUntilEnded());
     EXPECT_TRUE(second.waitUntilEnded());
 
+    // A running-apps record without its start time is no proof: refused.
+    SleepingChild unproven;
+    runningApps = {ProcessToken{unproven.pid(), 0}};
+    service->quitApp("Foo", false, "/Applications/Foo.app", {});
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
+    EXPECT_FALSE(unproven.ended());
+    toasts.erase(toasts.begin() + 2);
+
     // Without a bundle path: two of three end, pid 1 keeps running.
     SleepingChild third;
     SleepingChild fourth;

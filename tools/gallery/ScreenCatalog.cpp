@@ -2,6 +2,8 @@
 
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
+#include "gallery/KitMotionGallery.h"
+#include "gallery/KitRowsGallery.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -22,6 +24,8 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::vector<Screen> screens{
             {"kit-gallery", [] { return new KitGallery; }, {}},
             {"kit-controls", [] { return new KitControlsGallery; }, {}},
+            {"kit-motion", [] { return new KitMotionGallery; }, {}},
+            {"kit-rows", [] { return new KitRowsGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         return screens;

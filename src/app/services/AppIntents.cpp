@@ -44,7 +44,7 @@ IntentOutcome scanDisk(VantryAppDelegate* delegate) {
     if (!delegate) return std::unexpected(VantryIntentError::appNotReady);
     delegate->model().navigate(DesktopSection::disk);
     delegate->openWindow(VantryWindow::dashboard);
-    // The category scan itself starts here once the disk service is part of the app.
+    delegate->calls().scanDiskCategories();
     return IntentResult{};
 }
 

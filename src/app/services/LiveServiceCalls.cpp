@@ -4,7 +4,9 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
+#include "clean/services/CleanService.h"
 #include "disk/ScanScope.h"
+#include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
@@ -64,6 +66,16 @@ void LiveServiceCalls::updateBackgroundActivity() { delegate_.monitors().updateB
 
 void LiveServiceCalls::monitorsTick() { delegate_.monitors().tick(); }
 
+void LiveServiceCalls::scanDiskCategories() { delegate_.disk().scanCategories(); }
+
+void LiveServiceCalls::scanDeveloperTools() { delegate_.disk().scanDeveloperTools(); }
+
+void LiveServiceCalls::scanConfig() { delegate_.disk().scanConfig(); }
+
+void LiveServiceCalls::binTick() { delegate_.disk().binTick(); }
+
+void LiveServiceCalls::reviewDiskSelection() { delegate_.disk().deselectPathsWithoutVerdict(std::nullopt); }
+
 void LiveServiceCalls::resumeAllPaused() { delegate_.suspension()->resumeAll(); }
 
 void LiveServiceCalls::syncPausedOverlay() { delegate_.processes().syncPausedOverlay(); }
@@ -111,5 +123,9 @@ void LiveServiceCalls::stopHangWatch() { delegate_.hangs().stop(); }
 void LiveServiceCalls::checkForUpdates() { delegate_.updates().checkForUpdates(); }
 
 void LiveServiceCalls::widenScanScope() { ScanScope::setCurrent(true); }
+
+QCoro::Task<> LiveServiceCalls::hydrateCleanLedgers() { return delegate_.clean().hydrate(); }
+
+void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskReading(); }
 
 }  // namespace vantry

@@ -30,6 +30,12 @@ public:
     void updateBackgroundActivity() override;
     void monitorsTick() override;
 
+    void scanDiskCategories() override;
+    void scanDeveloperTools() override;
+    void scanConfig() override;
+    void binTick() override;
+    void reviewDiskSelection() override;
+
     void resumeAllPaused() override;
     void syncPausedOverlay() override;
     void reconcilePausedProcesses(std::function<void(long resumed)> done) override;
@@ -49,6 +55,9 @@ public:
 
     void checkForUpdates() override;
     void widenScanScope() override;
+
+    QCoro::Task<> hydrateCleanLedgers() override;
+    void refreshDiskSpace() override;
 
 private:
     VantryAppDelegate& delegate_;

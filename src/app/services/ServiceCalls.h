@@ -39,6 +39,14 @@ public:
     virtual void updateBackgroundActivity() = 0;
     virtual void monitorsTick() = 0;
 
+    // Disk (DiskService): the cleanup list's categories, the developer and
+    // config surveys, the Trash re-read, and the review of the selection.
+    virtual void scanDiskCategories() = 0;
+    virtual void scanDeveloperTools() = 0;
+    virtual void scanConfig() = 0;
+    virtual void binTick() = 0;
+    virtual void reviewDiskSelection() = 0;
+
     // Processes (SuspensionManager, ProcessService).
     virtual void resumeAllPaused() = 0;
     virtual void syncPausedOverlay() = 0;
@@ -69,6 +77,12 @@ public:
     // Full Disk Access counts as granted on Linux: walks may read other
     // apps' data (ScanScope).
     virtual void widenScanScope() = 0;
+
+    // Clean (CleanService): its ledgers loaded off the main thread, armed
+    // scheduled clean included; and the startup disk's free space read again
+    // (MonitoringCoordinator) while a clean frees space.
+    virtual QCoro::Task<> hydrateCleanLedgers() = 0;
+    virtual void refreshDiskSpace() = 0;
 };
 
 }  // namespace vantry

@@ -10,6 +10,8 @@
 #include "app/services/StatusItemControlling.h"
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
+#include "clean/services/CleanService.h"
+#include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
@@ -29,6 +31,7 @@
 #include "platform/OwnFolders.h"
 #include "platform/qt/UserIdleTime.h"
 #include "processes/CommandRunner.h"
+#include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
 #include "processes/services/ProcessService.h"
@@ -106,12 +109,14 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    clean_.reset();
     updates_.reset();
     maintenance_.reset();
     energy_.reset();
     fans_.reset();
     diagnose_.reset();
     processes_.reset();
+    disk_.reset();
     monitors_.reset();
     monitoring_.reset();
     memory_.reset();
@@ -240,6 +245,7 @@ ProcessService& VantryAppDelegate::processes() {
         parts.suspension = suspension_;
         parts.audit = audit_;
         parts.showToast = toastPresenter();
+        parts.runningApplications = OpenApplications::liveRunningCopies();
         parts.refreshAfterQuit = [self] {
             if (self) self->calls().refreshMemory(false);
         };
@@ -256,6 +262,26 @@ DiagnoseService& VantryAppDelegate::diagnose() {
         diagnose_ = std::make_unique<DiagnoseService>(std::move(parts));
     }
     return *diagnose_;
+}
+
+DiskService& VantryAppDelegate::disk() {
+    if (!disk_) {
+        QPointer self(this);
+        DiskServiceParts parts;
+        parts.model = model_;
+        parts.audit = audit_;
+        parts.showToast = toastPresenter();
+        parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };
+        parts.refreshDiskSpace = [self] {
+            if (self) self->calls().refreshDiskSpace();
+        };
+        parts.privilegedRemover = fanDaemon_.get();
+        parts.helperApproved = [self] {
+            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+        };
+        disk_ = std::make_unique<DiskService>(std::move(parts));
+    }
+    return *disk_;
 }
 
 FanService& VantryAppDelegate::fans() {
@@ -304,16 +330,38 @@ UpdateService& VantryAppDelegate::updates() {
     return *updates_;
 }
 
+CleanService& VantryAppDelegate::clean() {
+    if (!clean_) {
+        QPointer self(this);
+        CleanServiceParts parts;
+        // The apps state does not list installed apps yet: unknown, so no
+        // finding is ever judged by a missing install.
+        parts.installedBundleIDs = [] { return std::optional<std::set<std::string>>(); };
+        parts.privilegedRemover = fanDaemon_.get();
+        parts.helperApproved = [self] {
+            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+        };
+        parts.refreshDiskSpace = [self] {
+            if (self) self->calls().refreshDiskSpace();
+        };
+        parts.showToast = toastPresenter();
+        clean_ = std::make_unique<CleanService>(std::move(parts));
+    }
+    return *clean_;
+}
+
 const AppServices& VantryAppDelegate::services() {
     if (!services_) {
         AppServices built;
         built.memory = &memory();
         built.processes = &processes();
+        built.disk = &disk();
         built.maintenance = &maintenance();
         built.fans = &fans();
         built.energy = &energy();
         built.updates = &updates();
         built.diagnose = &diagnose();
+        built.clean = &clean();
         built.shell = this;
         services_ = built;
     }
@@ -347,9 +395,9 @@ std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
         case PollingJobID::monitors: return call([](ServiceCalls& c) { c.monitorsTick(); });
         case PollingJobID::overview: return call([](ServiceCalls& c) { c.overviewTick(); });
         case PollingJobID::overviewSlow: return call([](ServiceCalls& c) { c.overviewSlowTick(); });
-        // Devices, the Trash and network traffic join with their services.
+        case PollingJobID::bin: return call([](ServiceCalls& c) { c.binTick(); });
+        // Devices and network traffic join with their services.
         case PollingJobID::devices:
-        case PollingJobID::bin:
         case PollingJobID::network:
         case PollingJobID::networkUsage: return {};
     }

@@ -10,6 +10,7 @@
 #include "model/ToastMessage.h"
 #include "platform/Log.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -29,7 +30,9 @@ namespace vantry {
 class ApplicationControl;
 class AuditLog;
 class AutopilotAccess;
+class CleanService;
 class DiagnoseService;
+class DiskService;
 class EnergyService;
 class FanDaemon;
 class FanService;
@@ -113,10 +116,12 @@ public:
     MonitorsService& monitors();
     ProcessService& processes();
     DiagnoseService& diagnose();
+    DiskService& disk();
     FanService& fans();
     EnergyService& energy();
     MaintenanceService& maintenance();
     UpdateService& updates();
+    CleanService& clean();
     // Every service behind its interface; the first call builds them all.
     const AppServices& services();
 
@@ -151,6 +156,8 @@ public:
     void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
     void applyKernelPressure(MemoryPressureLevel level);
     void announcePendingRescue();
+    // The ledgers the features keep, loaded off the launch path.
+    static QCoro::Task<> hydrateLaunchLedgers(QPointer<VantryAppDelegate> self);
 
     // Polling jobs.
     void scheduleJobs();
@@ -199,10 +206,12 @@ private:
     std::unique_ptr<MonitorsService> monitors_;
     std::unique_ptr<ProcessService> processes_;
     std::unique_ptr<DiagnoseService> diagnose_;
+    std::unique_ptr<DiskService> disk_;
     std::unique_ptr<FanService> fans_;
     std::unique_ptr<EnergyService> energy_;
     std::unique_ptr<MaintenanceService> maintenance_;
     std::unique_ptr<UpdateService> updates_;
+    std::unique_ptr<CleanService> clean_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

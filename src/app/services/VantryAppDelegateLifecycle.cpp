@@ -96,7 +96,11 @@ void VantryAppDelegate::didFinishLaunching() {
     if (parts_.statusItem) statusItemController_ = parts_.statusItem(*this);
 
     services();
+    hydrateLaunchLedgers(self);
     calls().refreshMemory(false);
+    calls().scanDiskCategories();
+    calls().scanDeveloperTools();
+    calls().scanConfig();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     calls().primeMonitorBaselines();
@@ -115,11 +119,20 @@ void VantryAppDelegate::didFinishLaunching() {
     recordBreadcrumb(Breadcrumb::Kind::workEnded, Breadcrumb::Subject::launch);
 }
 
+QCoro::Task<> VantryAppDelegate::hydrateLaunchLedgers(QPointer<VantryAppDelegate> self) {
+    if (!self) co_return;
+    auto clean = self->calls().hydrateCleanLedgers();
+    co_await clean;
+    if (!self) co_return;
+    self->launchLog_.debug("launch ledgers hydrated");
+}
+
 void VantryAppDelegate::completeOnboarding() {
     if (!model_->needsOnboarding()) return;
     auto& store = AppDefaults::store();
     store.set("vantry.onboarded", true);
     model_->setNeedsOnboarding(false);
+    calls().scanDiskCategories();
     if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
 }
 

@@ -6,6 +6,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
+#include "disk/services/DiskState.h"
 #include "shell/services/SettingsState.h"
 
 namespace vantry {
@@ -75,6 +76,9 @@ void VantryAppDelegate::openSettings(SettingsTab tab) {
 void VantryAppDelegate::showPopoverDiskTab() {
     model_->setTab(PTab::disk);
     model_->setPhase(Phase::overview);
+    // The leftovers survey joins with its service.
+    if (model_->disk().storageSegments().empty()) calls().scanDeveloperTools();
+    if (model_->disk().dotfiles().empty()) calls().scanConfig();
 }
 
 void VantryAppDelegate::installWindowActions(WindowOpening* actions, QObject* lifetime) {

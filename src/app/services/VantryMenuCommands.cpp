@@ -59,11 +59,15 @@ void VantryMenuCommands::perform(MenuCommand command) {
             delegate.calls().vitalsTick();
             delegate.calls().scanProcesses(QualityOfService::userInitiated);
             break;
-        // The category scan and the review plan join with the disk service.
         case MenuCommand::scanDisk:
+            delegate.openWindow(VantryWindow::dashboard);
+            model.navigate(DesktopSection::disk);
+            delegate.calls().scanDiskCategories();
+            break;
         case MenuCommand::reviewSelectedFiles:
             delegate.openWindow(VantryWindow::dashboard);
             model.navigate(DesktopSection::disk);
+            delegate.calls().reviewDiskSelection();
             break;
         // Keep Awake and the feedback composer join with their services.
         case MenuCommand::keepAwake:

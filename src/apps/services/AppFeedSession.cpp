@@ -58,12 +58,23 @@ QCoro::Task<std::optional<std::string>> AppFeedSession::fetch(AppFeedRequest req
     QTimer::singleShot(timeouts.resource, reply.data(), [reply] {
         if (reply) reply->abort();
     });
+    // A feed's address comes from an app's own files: its answer must not
+    // fill memory, whatever it says about its length.
+    auto tooLarge = [reply, limit = maxBodyBytes] {
+        if (!reply) return;
+        const QVariant stated = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (reply->bytesAvailable() > limit || (stated.isValid() && stated.toLongLong() > limit)) reply->abort();
+    };
+    QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), tooLarge);
+    QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), tooLarge);
     if (!reply->isFinished()) {
         auto finished = qCoro(reply.data(), &QNetworkReply::finished);
         co_await finished;
     }
     std::optional<std::string> body;
-    if (reply && serverAnswered(*reply)) body = reply->readAll().toStdString();
+    if (reply && serverAnswered(*reply) && reply->bytesAvailable() <= maxBodyBytes) {
+        body = reply->readAll().toStdString();
+    }
     if (reply) reply->deleteLater();
     co_return body;
 }

@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,9 @@ namespace vantry {
 // The one network session of the update check of installed apps. Nothing
 // is kept between requests: no disk cache, no cookies, no credentials.
 // A transfer that stalls for 6 s, or takes 8 s in all, fails; an offline
-// machine fails at once. Only https addresses are fetched, and redirects
-// never leave https. Main thread.
+// machine fails at once; an answer larger than any feed (16 MiB) fails as
+// soon as it says so or grows past it. Only https addresses are fetched,
+// and redirects never leave https. Main thread.
 class AppFeedSession {
 public:
     struct Timeouts {
@@ -36,6 +38,7 @@ public:
     QCoro::Task<std::optional<std::string>> fetch(AppFeedRequest request);
 
     Timeouts timeouts;
+    std::int64_t maxBodyBytes = 16 * 1024 * 1024;
     // The TLS settings of every request (tests trust a certificate of their own).
     void setSslConfiguration(QSslConfiguration configuration) { ssl_ = std::move(configuration); }
 

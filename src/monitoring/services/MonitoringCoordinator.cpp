@@ -12,6 +12,7 @@
 
 #include <unicode/calendar.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace vantry {
@@ -83,7 +84,7 @@ void MonitoringCoordinator::evaluateAutopilot(bool buildActive, double idleSecon
     lastAutopilotAt_ = in.now;
     const auto& snapshot = parts_.process->snapshot();
     std::vector<TrackedProcess> processes = snapshot ? snapshot->processes() : std::vector<TrackedProcess>{};
-    auto orphans = sweepableOrphans(parts_.process->orphans(), std::chrono::system_clock::now());
+    auto orphans = sweepableOrphans(parts_.process->orphans(), orphanFoundAt_, in.now);
     autopilotRunning_ = true;
     runSweep(QPointer(this), std::move(processes), std::move(orphans), *trigger);
 }
@@ -221,6 +222,11 @@ void MonitoringCoordinator::publishCheap(const CheapResult& result) {
     if (parts_.orphans && !result.raw.processes().empty()) {
         auto orphans = state.orphans();
         auto appeared = parts_.orphans->detect(result.raw, orphans);
+        const double foundAt = now();
+        for (const auto& orphan : appeared) orphanFoundAt_[orphan.pid] = foundAt;
+        std::erase_if(orphanFoundAt_, [&](const auto& entry) {
+            return std::none_of(orphans.begin(), orphans.end(), [&](const auto& o) { return o.pid == entry.first; });
+        });
         state.setOrphans(std::move(orphans));
         if (!appeared.empty() && parts_.showToast)
             parts_.showToast(orphanToastText(appeared), ToastStyle::info, "exclamationmark.bubble");

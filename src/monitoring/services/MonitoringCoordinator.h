@@ -209,6 +209,9 @@ private:
     std::uint64_t scanGeneration_ = 0;
     bool autopilotRunning_ = false;
     double lastAutopilotAt_ = -1e18;
+    // When each listed orphan was found, on `now()`'s clock: its age before a
+    // sweep may end it.
+    std::map<std::int32_t, double> orphanFoundAt_;
     bool awakeReading_ = false;
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};

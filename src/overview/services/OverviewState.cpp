@@ -10,4 +10,12 @@ void OverviewState::setBaselines(Baselines baselines) {
     if (assignIfChanged(baselines_, std::move(baselines))) emit baselinesChanged();
 }
 
+void OverviewState::setTrash(std::optional<BenchFolder> trash) {
+    if (assignIfChanged(trash_, std::move(trash))) emit trashChanged();
+}
+
+void OverviewState::setBinReadAt(std::optional<Date> date) {
+    if (assignIfChanged(binReadAt_, date)) emit trashChanged();
+}
+
 }  // namespace vantry

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/Dates.h"
+#include "overview/BenchFolder.h"
 #include "system/Usual.h"
 
 #include <QObject>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +26,21 @@ public:
     const Baselines& baselines() const { return baselines_; }
     void setBaselines(Baselines baselines);
 
+    // What the Trash holds, as the disk service last measured it; absent
+    // when it could not be measured. Notifies only on a change.
+    const std::optional<BenchFolder>& trash() const { return trash_; }
+    void setTrash(std::optional<BenchFolder> trash);
+    const std::optional<Date>& binReadAt() const { return binReadAt_; }
+    void setBinReadAt(std::optional<Date> date);
+
 signals:
     void baselinesChanged();
+    void trashChanged();
 
 private:
     Baselines baselines_;
+    std::optional<BenchFolder> trash_;
+    std::optional<Date> binReadAt_;
 };
 
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace vantry {
 
@@ -170,20 +171,33 @@ std::optional<DesktopEntry> DesktopApplications::readEntry(const std::string& pa
     return entry;
 }
 
-std::string DesktopApplications::execProgram(const std::string& exec) {
-    std::size_t index = exec.find_first_not_of(" \t");
-    if (index == std::string::npos) return {};
-    std::string program;
-    if (exec[index] == '"') {
-        // Inside quotes a backslash escapes ", `, $ and \.
-        for (++index; index < exec.size() && exec[index] != '"'; ++index) {
-            if (exec[index] == '\\' && index + 1 < exec.size()) ++index;
-            program.push_back(exec[index]);
+std::vector<std::string> DesktopApplications::execArguments(const std::string& exec) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t index = 0; index < exec.size(); ++index) {
+        const char c = exec[index];
+        if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else if (c == '"') {
+            inWord = true;
+            for (++index; index < exec.size() && exec[index] != '"'; ++index) {
+                if (exec[index] == '\\' && index + 1 < exec.size()) ++index;
+                word.push_back(exec[index]);
+            }
+        } else {
+            inWord = true;
+            word.push_back(c);
         }
-        return program;
     }
-    std::size_t end = exec.find_first_of(" \t", index);
-    return exec.substr(index, end == std::string::npos ? std::string::npos : end - index);
+    if (inWord) words.push_back(std::move(word));
+    return words;
+}
+
+std::string DesktopApplications::execProgram(const std::string& exec) {
+    auto words = execArguments(exec);
+    return words.empty() ? std::string() : std::move(words.front());
 }
 
 std::vector<DesktopEntry> DesktopApplications::entries() const {

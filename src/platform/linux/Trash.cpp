@@ -169,6 +169,37 @@ std::string Trash::percentEncoded(std::string_view path) {
     return encoded;
 }
 
+namespace {
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The last component of a path without trailing slashes, and the rest before it.
+std::pair<std::string_view, std::string_view> splitLast(std::string_view path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {{}, path};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::optional<std::string> Trash::infoFileOf(std::string_view itemPath) {
+    auto [files, name] = splitLast(itemPath);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    auto [trash, filesName] = splitLast(files);
+    if (filesName != "files" || trash.empty()) return std::nullopt;
+    auto [above, trashName] = splitLast(trash);
+    const bool named = trashName == "Trash" ||
+                       (trashName.starts_with(".Trash-") && isDigits(trashName.substr(7))) ||
+                       (isDigits(trashName) && splitLast(above).second == ".Trash");
+    if (!named) return std::nullopt;
+    const std::string infoFolder = std::string(trash) + "/info";
+    struct stat info {};
+    if (::lstat(infoFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return infoFolder + "/" + std::string(name) + ".trashinfo";
+}
+
 std::string Trash::noTrashSentence(const std::string& path) {
     auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -52,8 +52,9 @@ struct ProcessServiceParts {
     // The battery's power draw in watts now, absent without a battery or a
     // reading (BatteryInfo.read by default); called on and off the main thread.
     std::function<std::optional<double>()> batteryPowerW;
-    // The running applications whose bundle is exactly this path, each as
-    // its process; main thread.
+    // The running applications whose bundle is exactly this path (on Linux
+    // also a desktop entry file or a desktop id), each as its process with
+    // the start time read with it; main thread.
     std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningApplications;
     // The permissions service learns each Apple-events outcome; main thread.
     std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;

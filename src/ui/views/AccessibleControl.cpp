@@ -21,6 +21,8 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override { return control_->accessibleState(QAccessibleWidget::state()); }
+
     int childCount() const override { return control_->exposesChildren() ? QAccessibleWidget::childCount() : 0; }
     QAccessibleInterface* child(int index) const override {
         return control_->exposesChildren() ? QAccessibleWidget::child(index) : nullptr;

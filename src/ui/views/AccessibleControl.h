@@ -25,6 +25,8 @@ public:
     virtual void doAccessibleAction(const QString& action) { (void)action; }
     // False hides the control's children from the tree (one element).
     virtual bool exposesChildren() const { return false; }
+    // The state as read, from the widget's own (checked, selected, invisible).
+    virtual QAccessible::State accessibleState(QAccessible::State state) const { return state; }
 
     // Installs the factory (once).
     static void installFactory();

@@ -39,6 +39,16 @@ QMarginsF PrimaryPillSurface::outset() {
     return {16, 12, 16, 18};
 }
 
+void PrimaryPillSurface::paintShadows(QPainter& painter, const QRectF& pill, const QColor& tint, bool enabled,
+                                      bool pressed, const ViewEnvironment& environment) {
+    const QRectF shape = pill.translated(0, enabled && pressed ? 1 : 0);
+    QColor glow = tint;
+    glow.setAlphaF(static_cast<float>(glowOpacity(enabled, pressed, environment) * tint.alphaF()));
+    const QColor drop = QColor::fromRgbF(0, 0, 0, enabled ? 0.12f : 0.0f);
+    ShadowPainter::paint(painter, shape, std::min(shape.width(), shape.height()) / 2,
+                         {Shadow{glow, 10, {0, 5}}, Shadow{drop, 1.5, {0, 1}}});
+}
+
 void PrimaryPillSurface::paint(QPainter& painter, const QRectF& pill, const QColor& tint, bool enabled, bool pressed,
                                const ViewEnvironment& environment) {
     painter.save();
@@ -46,10 +56,7 @@ void PrimaryPillSurface::paint(QPainter& painter, const QRectF& pill, const QCol
     const QRectF shape = pill.translated(0, enabled && pressed ? 1 : 0);
     const qreal radius = std::min(shape.width(), shape.height()) / 2;
 
-    QColor glow = tint;
-    glow.setAlphaF(static_cast<float>(glowOpacity(enabled, pressed, environment) * tint.alphaF()));
-    const QColor drop = QColor::fromRgbF(0, 0, 0, enabled ? 0.12f : 0.0f);
-    ShadowPainter::paint(painter, shape, radius, {Shadow{glow, 10, {0, 5}}, Shadow{drop, 1.5, {0, 1}}});
+    paintShadows(painter, pill, tint, enabled, pressed, environment);
 
     const Fill ends = fill(toRgba(tint), enabled, pressed, environment);
     QLinearGradient gradient(shape.topLeft(), shape.bottomLeft());

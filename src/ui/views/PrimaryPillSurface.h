@@ -36,6 +36,11 @@ public:
     static void paint(QPainter& painter, const QRectF& pill, const QColor& tint, bool enabled, bool pressed,
                       const ViewEnvironment& environment);
 
+    // The glow and the drop shadow alone (part of `paint`), for a pill that
+    // draws its capsule clipped and its shadows outside its own bounds.
+    static void paintShadows(QPainter& painter, const QRectF& pill, const QColor& tint, bool enabled, bool pressed,
+                             const ViewEnvironment& environment);
+
     // Room the glow and shadow need around the capsule.
     static QMarginsF outset();
 };

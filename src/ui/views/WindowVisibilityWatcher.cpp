@@ -26,6 +26,11 @@ bool WindowVisibilityWatcher::eventFilter(QObject* watched, QEvent* event) {
             evaluate();
             break;
         case QEvent::Show:
+            // An ancestor may have moved into another window since the last
+            // parent change (that change reaches only the ancestor).
+            if (watched == widget_) watchWindow();
+            evaluate();
+            break;
         case QEvent::Hide:
         case QEvent::WindowStateChange: evaluate(); break;
         default: break;

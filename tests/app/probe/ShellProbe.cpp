@@ -74,6 +74,11 @@ public:
     void primeMonitorBaselines() override {}
     void updateBackgroundActivity() override {}
     void monitorsTick() override {}
+    void scanDiskCategories() override {}
+    void scanDeveloperTools() override {}
+    void scanConfig() override {}
+    void binTick() override {}
+    void reviewDiskSelection() override {}
     void syncPausedOverlay() override {}
     void reconcilePausedProcesses(std::function<void(long)>) override {}
     void refreshHelperState() override {}
@@ -89,6 +94,8 @@ public:
     void stopHangWatch() override {}
     void checkForUpdates() override {}
     void widenScanScope() override {}
+    QCoro::Task<> hydrateCleanLedgers() override { co_return; }
+    void refreshDiskSpace() override {}
 
 private:
     VantryAppDelegate& delegate_;

@@ -1,0 +1,18 @@
+#include "clean/CleanDisposalOrder.h"
+
+namespace vantry {
+
+CleanDisposalOrder CleanDisposalOrder::forFinding(const CleanFinding& finding) {
+    CleanDisposalOrder order;
+    order.findingID = finding.id();
+    order.target = finding.target;
+    order.displayName = finding.displayName;
+    order.request.path = finding.path;
+    order.request.lane = disposal(finding.target);
+    order.request.expectedIdentity = finding.identity;
+    order.request.estimatedBytes = finding.bytes;
+    order.request.provenance = DisposalFunnel::Provenance::vantryFinding;
+    return order;
+}
+
+}  // namespace vantry

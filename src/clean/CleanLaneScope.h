@@ -1,0 +1,27 @@
+#pragma once
+
+#include "clean/CleanFinding.h"
+#include "model/RawEnum.h"
+
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// Which review rows a lane shows: everything, what is deleted for good, or
+// what moves to the Trash. Report-only rows show only under all.
+enum class CleanLaneScope { all, permanent, trash };
+
+template <>
+struct RawNames<CleanLaneScope> {
+    static constexpr std::array names{"all", "permanent", "trash"};
+};
+
+std::string title(CleanLaneScope scope);
+std::string symbolName(CleanLaneScope scope);
+std::string caption(CleanLaneScope scope);
+bool laneAdmits(CleanLaneScope scope, const CleanFinding& finding);
+// The findings the lane keeps, in their order.
+std::vector<CleanFinding> laneItems(CleanLaneScope scope, const std::vector<CleanFinding>& findings);
+
+}  // namespace vantry

@@ -1,0 +1,70 @@
+#include "clean/CleanTally.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+std::vector<CleanTarget> CleanTally::sortedTargets() const {
+    std::vector<CleanTarget> sorted(targets.begin(), targets.end());
+    std::sort(sorted.begin(), sorted.end(), [](CleanTarget a, CleanTarget b) { return rawValue(a) < rawValue(b); });
+    return sorted;
+}
+
+void CleanTally::addFreed(std::int64_t bytes, DisposalFunnel::ByteBasis basis, CleanDisposal lane) {
+    CleanFreedBytes& amount = lane == CleanDisposal::trash ? trashed : freed;
+    switch (basis) {
+        case DisposalFunnel::ByteBasis::measured: amount.addMeasured(bytes); break;
+        case DisposalFunnel::ByteBasis::estimated: amount.addEstimated(bytes); break;
+        case DisposalFunnel::ByteBasis::unknown: break;
+    }
+}
+
+void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunnel::Disposal& disposal) {
+    ++attemptedCount;
+    std::visit(
+        [&](const auto& outcome) {
+            using Outcome = std::decay_t<decltype(outcome)>;
+            if constexpr (std::is_same_v<Outcome, DisposalFunnel::Removed>) {
+                removedIDs.insert(order.findingID);
+                targets.insert(order.target);
+                addFreed(disposal.bytes, disposal.basis, order.request.lane);
+            } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::AlreadyGone>) {
+                removedIDs.insert(order.findingID);
+            } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
+                failures.push_back({order.findingID, order.target, order.displayName, reason(outcome.refusal)});
+            } else {
+                failures.push_back({order.findingID, order.target, order.displayName, reason(outcome.error)});
+            }
+        },
+        disposal.outcome);
+}
+
+void CleanTally::recordRemovedAtEstimate(const CleanDisposalOrder& order) {
+    ++attemptedCount;
+    removedIDs.insert(order.findingID);
+    targets.insert(order.target);
+    const std::int64_t bytes = order.request.estimatedBytes.value_or(0);
+    (order.request.lane == CleanDisposal::trash ? trashed : freed).addEstimated(bytes);
+}
+
+void CleanTally::recordFailure(const CleanDisposalOrder& order, CleanFailureReason reason) {
+    ++attemptedCount;
+    failures.push_back({order.findingID, order.target, order.displayName, reason});
+}
+
+CleanFailureReason CleanTally::reason(DisposalFunnel::Refusal refusal) {
+    switch (refusal) {
+        case DisposalFunnel::Refusal::laneNeverDeletes: return CleanFailureReason::neverRemoved;
+        case DisposalFunnel::Refusal::protectedStructure: return CleanFailureReason::macOSNeedsIt;
+        case DisposalFunnel::Refusal::identityChanged: return CleanFailureReason::changedSinceLookedAt;
+        case DisposalFunnel::Refusal::noConstantRoot: return CleanFailureReason::couldNotBeSure;
+        case DisposalFunnel::Refusal::escapedItsRoot: return CleanFailureReason::movedWhileWorking;
+    }
+    return CleanFailureReason::couldNotBeSure;
+}
+
+CleanFailureReason CleanTally::reason(const FileWriteError& error) {
+    return error.isNoWritePermission() ? CleanFailureReason::notPermitted : CleanFailureReason::inUse;
+}
+
+}  // namespace vantry

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "clean/CleanDisposalOrder.h"
+#include "clean/CleanFailure.h"
+#include "clean/CleanFreedBytes.h"
+#include "disk/DisposalFunnel.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// The running result of one removal run, filled by both lanes on the main
+// thread. Every order ends in it at most once: removed (its id in
+// `removedIDs`) or stayed (a failure).
+struct CleanTally {
+    std::set<std::string> removedIDs;
+    CleanFreedBytes freed;    // deleted for good
+    CleanFreedBytes trashed;  // moved to the Trash
+    std::vector<CleanFailure> failures;
+    std::set<CleanTarget> targets;  // targets with at least one item removed
+    int attemptedCount = 0;         // orders whose fate is recorded
+
+    // Freed and trashed, measured and estimated.
+    std::int64_t total() const { return freed.total() + trashed.total(); }
+    // Targets in raw-value order, as the history records them.
+    std::vector<CleanTarget> sortedTargets() const;
+
+    // Measured bytes go to the measured part, estimated ones to the estimated
+    // part, of `trashed` for the Trash lane and of `freed` otherwise; bytes of
+    // unknown basis count nowhere.
+    void addFreed(std::int64_t bytes, DisposalFunnel::ByteBasis basis, CleanDisposal lane);
+
+    // The funnel's answer for an order that is not handed to the helper.
+    void recordLocal(const CleanDisposalOrder& order, const DisposalFunnel::Disposal& disposal);
+    // An order the helper (or a later check) confirmed gone: counted at the
+    // scan's estimate, since nothing measured it.
+    void recordRemovedAtEstimate(const CleanDisposalOrder& order);
+    void recordFailure(const CleanDisposalOrder& order, CleanFailureReason reason);
+
+    static CleanFailureReason reason(DisposalFunnel::Refusal refusal);
+    // No write permission: notPermitted; any other error: inUse.
+    static CleanFailureReason reason(const FileWriteError& error);
+};
+
+}  // namespace vantry

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "clean/CleanEvidence.h"
+#include "clean/CleanFileKind.h"
+#include "clean/CleanTarget.h"
+
+#include <string>
+
+namespace vantry {
+
+// The clean feature's plain words: what each target, group, disposal,
+// evidence and file kind is, told without file-system terms. The English
+// text is also the key a translation looks up.
+
+std::string plainTitle(CleanTarget target);
+std::string plainExplanation(CleanTarget target);
+std::string plainConsequence(CleanTarget target);
+
+std::string title(CleanGroup group);
+std::string detail(CleanGroup group);
+
+std::string title(CleanDisposal disposal);
+std::string explanation(CleanDisposal disposal);
+std::string putBackNote(CleanDisposal disposal);
+// A symbol name, not translated.
+std::string symbolName(CleanDisposal disposal);
+
+std::string plainReason(const CleanEvidence& evidence);
+
+std::string plainTitle(CleanFileKind kind);
+std::string plainExplanation(CleanFileKind kind);
+
+namespace CleanPhrases {
+// Under a result that could be read only in part.
+std::string partlyRead();
+// The review band of the user's own files.
+std::string userReviewTitle();
+std::string userReviewDetail();
+}  // namespace CleanPhrases
+
+}  // namespace vantry

@@ -1,0 +1,230 @@
+#include "clean/services/CleanSelectionStore.h"
+
+#include "clean/CleanReviewLayout.h"
+
+namespace vantry {
+
+namespace {
+
+QString qid(const std::string& id) { return QString::fromStdString(id); }
+
+CleanRowSelection makeRow(const CleanFinding& finding, const CleanSelection& selection) {
+    return {finding.id(), CleanSelection::isSelectable(finding), selection.isTicked(finding)};
+}
+
+CleanSectionSelection makeCard(const CleanReviewSection& section, const CleanSelection& selection) {
+    auto summary = CleanTargetSelectionSummary::of(section.findings, selection);
+    return {section.id, summary, summary.selectedCount > 0};
+}
+
+}  // namespace
+
+CleanSelectionStore::CleanSelectionStore(QObject* parent) : QObject(parent) {}
+
+void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot) {
+    findings_ = snapshot ? snapshot->findings : std::vector<CleanFinding>{};
+    allBands_ = CleanReviewLayout::bands(findings_);
+
+    std::vector<CleanFinding> selectable;
+    for (const auto& finding : findings_) {
+        if (CleanSelection::isSelectable(finding)) selectable.push_back(finding);
+    }
+    if (selectable != selectableFindings_) {
+        selectableFindings_ = std::move(selectable);
+        emit selectableFindingsChanged();
+    }
+
+    rowIndex_ = {};
+    rows_ = {};
+    cards_ = {};
+    sectionIDs_ = {};
+    findingsByCard_ = {};
+    rowIndex_.reserve(findings_.size());
+    for (std::size_t b = 0; b < allBands_.size(); ++b) {
+        const auto& band = allBands_[b];
+        for (std::size_t s = 0; s < band.sections.size(); ++s) {
+            const auto& section = band.sections[s];
+            const std::size_t place = sectionIDs_.size();
+            sectionIDs_.push_back(section.id);
+            findingsByCard_.emplace(section.id, SectionPlace{b, s});
+            cards_.emplace(section.id, makeCard(section, selection));
+            for (const auto& finding : section.findings) addRow(makeRow(finding, selection), place);
+        }
+    }
+    setPreviewing(std::nullopt);
+    setAboutSection(std::nullopt);
+    emit loaded();
+    recomputePlan();
+    refreshBands();
+}
+
+const CleanReviewSection* CleanSelectionStore::sectionAt(const SectionPlace& place) const {
+    if (place.band >= allBands_.size() || place.section >= allBands_[place.band].sections.size()) return nullptr;
+    return &allBands_[place.band].sections[place.section];
+}
+
+CleanSelectionStore::RowEntry& CleanSelectionStore::addRow(CleanRowSelection row, std::size_t section) {
+    auto& added = rows_.emplace_back(RowEntry{std::move(row), section});
+    auto [place, inserted] = rowIndex_.emplace(added.row.id, rows_.size() - 1);
+    if (!inserted) {
+        // A second finding with the same id is the same item: keep the first.
+        const std::size_t first = place->second;
+        rows_.pop_back();
+        return rows_[first];
+    }
+    return added;
+}
+
+CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::string& findingID) {
+    auto found = rowIndex_.find(findingID);
+    return found == rowIndex_.end() ? nullptr : &rows_[found->second];
+}
+
+const CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::string& findingID) const {
+    auto found = rowIndex_.find(findingID);
+    return found == rowIndex_.end() ? nullptr : &rows_[found->second];
+}
+
+const CleanRowSelection& CleanSelectionStore::row(const CleanFinding& finding) {
+    if (auto* found = entry(finding.id())) return found->row;
+    return addRow(makeRow(finding, selection), kNoSection).row;
+}
+
+const CleanSectionSelection& CleanSelectionStore::card(const CleanReviewSection& section) {
+    auto found = cards_.find(section.id);
+    if (found != cards_.end()) return found->second;
+    return cards_.emplace(section.id, makeCard(section, selection)).first->second;
+}
+
+const CleanRowSelection* CleanSelectionStore::rowWithID(const std::string& findingID) const {
+    const auto* found = entry(findingID);
+    return found ? &found->row : nullptr;
+}
+
+const CleanSectionSelection* CleanSelectionStore::cardWithID(const std::string& sectionID) const {
+    auto found = cards_.find(sectionID);
+    return found == cards_.end() ? nullptr : &found->second;
+}
+
+std::string CleanSelectionStore::cardOfRow(const std::string& findingID) const {
+    const auto* found = entry(findingID);
+    if (!found || found->section == kNoSection) return {};
+    return sectionIDs_[found->section];
+}
+
+void CleanSelectionStore::setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary) {
+    const bool ready = summary.selectedCount > 0;
+    if (card.summary == summary && card.isReady == ready) return;
+    card.summary = summary;
+    card.isReady = ready;
+    emit cardChanged(qid(card.id));
+}
+
+void CleanSelectionStore::toggle(const CleanFinding& finding) {
+    const bool before = selection.isTicked(finding);
+    selection.toggle(finding);
+    const bool after = selection.isTicked(finding);
+    if (before == after) return;
+    const int delta = after ? 1 : -1;
+    const std::string id = finding.id();
+    if (auto* found = entry(id)) {
+        found->row.isSelected = after;
+        emit rowChanged(qid(id));
+        if (found->section != kNoSection) {
+            if (auto card = cards_.find(sectionIDs_[found->section]); card != cards_.end()) {
+                auto summary = card->second.summary;
+                summary.selectedCount += delta;
+                summary.selectedBytes += delta * finding.bytes;
+                setSummary(card->second, summary);
+            }
+        }
+    }
+    auto plan = plan_;
+    plan.add(finding, delta);
+    setPlan(plan);
+}
+
+void CleanSelectionStore::resync() {
+    for (const auto& finding : findings_) {
+        auto* found = entry(finding.id());
+        if (!found) continue;
+        const bool ticked = selection.isTicked(finding);
+        if (found->row.isSelected == ticked) continue;
+        found->row.isSelected = ticked;
+        emit rowChanged(qid(found->row.id));
+    }
+    for (const auto& [id, place] : findingsByCard_) {
+        auto card = cards_.find(id);
+        const auto* section = sectionAt(place);
+        if (card == cards_.end() || !section) continue;
+        setSummary(card->second, CleanTargetSelectionSummary::of(section->findings, selection));
+    }
+    recomputePlan();
+}
+
+void CleanSelectionStore::setPlan(const CleanPlan& plan) {
+    if (plan == plan_) return;
+    plan_ = plan;
+    emit planChanged();
+}
+
+void CleanSelectionStore::recomputePlan() {
+    CleanPlan plan;
+    for (const auto& finding : findings_) {
+        if (selection.isTicked(finding)) plan.add(finding);
+    }
+    setPlan(plan);
+}
+
+void CleanSelectionStore::refreshBands() {
+    auto visible = CleanReviewLayout::visibleBands(allBands_, lane_, query_, order_, isAscending_);
+    if (visible == bands_) return;
+    bands_ = std::move(visible);
+    emit bandsChanged();
+}
+
+void CleanSelectionStore::setPreviewing(std::optional<CleanFinding> finding) {
+    if (finding == previewing_) return;
+    previewing_ = std::move(finding);
+    emit previewingChanged();
+}
+
+void CleanSelectionStore::setAboutSection(std::optional<CleanReviewSection> section) {
+    if (section == aboutSection_) return;
+    aboutSection_ = std::move(section);
+    emit aboutSectionChanged();
+}
+
+void CleanSelectionStore::setLane(CleanLaneScope lane) {
+    if (lane == lane_) return;
+    lane_ = lane;
+    emit laneChanged();
+    refreshBands();
+}
+
+void CleanSelectionStore::setQuery(std::string query) {
+    if (query == query_) return;
+    query_ = std::move(query);
+    emit queryChanged();
+    refreshBands();
+}
+
+bool CleanSelectionStore::hasQuery() const {
+    return query_.find_first_not_of(" \t") != std::string::npos;
+}
+
+void CleanSelectionStore::setOrder(CleanRowOrder order) {
+    if (order == order_) return;
+    order_ = order;
+    emit orderChanged();
+    refreshBands();
+}
+
+void CleanSelectionStore::setAscending(bool ascending) {
+    if (ascending == isAscending_) return;
+    isAscending_ = ascending;
+    emit ascendingChanged();
+    refreshBands();
+}
+
+}  // namespace vantry

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "clean/CleanFinding.h"
+#include "clean/CleanLaneScope.h"
+#include "clean/CleanPlan.h"
+#include "clean/CleanReviewBand.h"
+#include "clean/CleanRowOrder.h"
+#include "clean/CleanScanSnapshot.h"
+#include "clean/CleanSelection.h"
+#include "clean/CleanTargetSelectionSummary.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace vantry {
+
+// The tick of one review row.
+struct CleanRowSelection {
+    std::string id;  // the finding's id
+    bool isSelectable = false;
+    bool isSelected = false;
+
+    friend bool operator==(const CleanRowSelection&, const CleanRowSelection&) = default;
+};
+
+// The tick state of one section card.
+struct CleanSectionSelection {
+    std::string id;  // the section's id
+    CleanTargetSelectionSummary summary;
+    bool isReady = false;  // at least one of its findings is ticked
+
+    friend bool operator==(const CleanSectionSelection&, const CleanSectionSelection&) = default;
+};
+
+// The model of the clean review page: the findings of the current scan, the
+// user's ticks, their layout, the page's controls, and what a clean of the
+// ticked findings does. Rows and cards are plain records held here, one per
+// finding and per section; a tick republishes just its row, its card and
+// the plan (by id), so a review of a hundred thousand rows stays quick. The
+// band list changes only with a new scan result or a control. Every
+// observed value notifies only when it changes. Main thread only.
+class CleanSelectionStore : public QObject {
+    Q_OBJECT
+public:
+    explicit CleanSelectionStore(QObject* parent = nullptr);
+
+    // The user's ticks. Not observed: after changing it other than through
+    // `toggle`, call `resync()`.
+    CleanSelection selection;
+
+    // Loads a scan result (none: an empty review). The selection stays, so
+    // ticks of findings with the same id apply again.
+    void apply(const std::optional<CleanScanSnapshot>& snapshot);
+
+    const std::vector<CleanFinding>& findings() const { return findings_; }
+    const std::vector<CleanReviewBand>& allBands() const { return allBands_; }
+    const std::vector<CleanReviewBand>& bands() const { return bands_; }
+    const CleanPlan& plan() const { return plan_; }
+    const std::vector<CleanFinding>& selectableFindings() const { return selectableFindings_; }
+    // What a clean of this review removes: the ticked findings in scan order,
+    // hidden ones included.
+    std::vector<CleanFinding> approvedFindings() const { return selection.tickedFindings(findings_); }
+
+    // The row of a finding and the card of a section (found by id); made the
+    // way a load makes them when the last load did not list it.
+    const CleanRowSelection& row(const CleanFinding& finding);
+    const CleanSectionSelection& card(const CleanReviewSection& section);
+    const CleanRowSelection* rowWithID(const std::string& findingID) const;
+    const CleanSectionSelection* cardWithID(const std::string& sectionID) const;
+    // The id of the section that lists the finding; empty when none does.
+    std::string cardOfRow(const std::string& findingID) const;
+
+    // Flips one finding's tick and updates its row, its card and the plan;
+    // a report-only finding changes nothing.
+    void toggle(const CleanFinding& finding);
+    // Brings every row, card and the plan back in line with `selection`.
+    void resync();
+    void recomputePlan();
+    void refreshBands();
+
+    const std::optional<CleanFinding>& previewing() const { return previewing_; }
+    void setPreviewing(std::optional<CleanFinding> finding);
+    const std::optional<CleanReviewSection>& aboutSection() const { return aboutSection_; }
+    void setAboutSection(std::optional<CleanReviewSection> section);
+
+    // The page's controls; a change rebuilds the visible bands.
+    CleanLaneScope lane() const { return lane_; }
+    void setLane(CleanLaneScope lane);
+    const std::string& query() const { return query_; }
+    void setQuery(std::string query);
+    bool hasQuery() const;
+    CleanRowOrder order() const { return order_; }
+    void setOrder(CleanRowOrder order);
+    bool isAscending() const { return isAscending_; }
+    void setAscending(bool ascending);
+
+signals:
+    // A load replaced every row and card.
+    void loaded();
+    void rowChanged(const QString& findingID);
+    void cardChanged(const QString& sectionID);
+    void bandsChanged();
+    void planChanged();
+    void selectableFindingsChanged();
+    void previewingChanged();
+    void aboutSectionChanged();
+    void laneChanged();
+    void queryChanged();
+    void orderChanged();
+    void ascendingChanged();
+
+private:
+    struct SectionPlace {
+        std::size_t band = 0;
+        std::size_t section = 0;
+    };
+    // A row and the section that lists it (its index in `sectionIDs_`).
+    struct RowEntry {
+        CleanRowSelection row;
+        std::size_t section = kNoSection;
+    };
+    static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+
+    const CleanReviewSection* sectionAt(const SectionPlace& place) const;
+    RowEntry* entry(const std::string& findingID);
+    const RowEntry* entry(const std::string& findingID) const;
+    RowEntry& addRow(CleanRowSelection row, std::size_t section);
+    void setPlan(const CleanPlan& plan);
+    void setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary);
+
+    std::vector<CleanFinding> findings_;
+    std::vector<CleanReviewBand> allBands_;
+    // Rows live in a deque (stable addresses), found by their own id.
+    std::deque<RowEntry> rows_;
+    std::unordered_map<std::string_view, std::size_t> rowIndex_;
+    std::unordered_map<std::string, CleanSectionSelection> cards_;
+    std::vector<std::string> sectionIDs_;
+    std::unordered_map<std::string, SectionPlace> findingsByCard_;
+    std::vector<CleanReviewBand> bands_;
+    CleanPlan plan_;
+    std::vector<CleanFinding> selectableFindings_;
+    std::optional<CleanFinding> previewing_;
+    std::optional<CleanReviewSection> aboutSection_;
+    CleanLaneScope lane_ = CleanLaneScope::all;
+    std::string query_;
+    CleanRowOrder order_ = CleanRowOrder::size;
+    bool isAscending_ = false;
+};
+
+}  // namespace vantry

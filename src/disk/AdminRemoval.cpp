@@ -1,0 +1,104 @@
+#include "disk/AdminRemoval.h"
+
+#include "disk/DisposalFunnel.h"
+#include "disk/HelperRemovalTally.h"
+#include "privileged/PrivilegedRemoval.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+namespace vantry::AdminRemoval {
+
+namespace {
+
+bool isLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string counted(int count, const char* one, const char* many) {
+    return count == 1 ? std::string(one) : std::to_string(count) + many;
+}
+
+}  // namespace
+
+bool mayAsk(const std::string& path) {
+    if (!DisposalFunnel::canonicalSpelling(path)) return false;
+    if (isLink(path) || PrivilegedRemoval::hasSymlinkedAncestor(path)) return false;
+    const std::vector<std::string> roots(PrivilegedRemoval::kSystemCacheRoots.begin(),
+                                        PrivilegedRemoval::kSystemCacheRoots.end());
+    return !DisposalFunnel::rootsContaining(path, roots).empty();
+}
+
+std::vector<TrashCan::Blocked> passed(const std::vector<TrashCan::Blocked>& items) {
+    std::vector<TrashCan::Blocked> result;
+    for (const auto& item : items) {
+        if (mayAsk(item.path)) result.push_back(item);
+    }
+    return result;
+}
+
+AdminRemovalOutcome notApproved(int items) {
+    AdminRemovalOutcome outcome;
+    outcome.notRemovedCount = items;
+    outcome.helperNotApproved = true;
+    return outcome;
+}
+
+AdminRemovalOutcome noneAsked(int items) {
+    AdminRemovalOutcome outcome;
+    outcome.notRemovedCount = items;
+    outcome.outsideAllowListCount = items;
+    return outcome;
+}
+
+AdminRemovalOutcome afterHelper(int items, const std::vector<TrashCan::Blocked>& sent,
+                                const std::optional<std::vector<PrivilegedRemovalResult>>& answers) {
+    AdminRemovalOutcome outcome;
+    outcome.outsideAllowListCount = items - static_cast<int>(sent.size());
+    if (!answers) {
+        outcome.notRemovedCount = items;
+        return outcome;
+    }
+    auto tally = HelperRemovalTally::of(sent, *answers);
+    outcome.bytesRemoved = tally.bytesRemoved;
+    outcome.removedPaths = std::move(tally.removedPaths);
+    outcome.refusedByMacOS = tally.refusedByMacOS;
+    outcome.notRemovedCount = items - static_cast<int>(outcome.removedPaths.size());
+    return outcome;
+}
+
+RemovalProgress merged(RemovalProgress run, std::int64_t helperBytes, const std::vector<std::string>& helperPaths) {
+    if (helperPaths.empty()) return run;
+    run.removed += static_cast<int>(helperPaths.size());
+    run.bytesRemoved += helperBytes;
+    run.removedPaths.insert(run.removedPaths.end(), helperPaths.begin(), helperPaths.end());
+    const std::set<std::string> gone(helperPaths.begin(), helperPaths.end());
+    std::erase_if(run.failures, [&](const std::string& path) { return gone.contains(path); });
+    return run;
+}
+
+std::optional<std::string> notice(const AdminRemovalOutcome& outcome) {
+    const int left = outcome.notRemovedCount;
+    if (left < 1) return std::nullopt;
+    if (outcome.refusedByMacOS) {
+        return counted(left, "1 item is protected by macOS itself \u2014 Vantry tried as an administrator and was still refused.",
+                       " items are protected by macOS itself \u2014 Vantry tried as an administrator and was still refused.");
+    }
+    if (outcome.helperNotApproved) {
+        return counted(left,
+                       "1 item belongs to an administrator \u2014 approve Vantry's background helper and Vantry can remove it.",
+                       " items belong to an administrator \u2014 approve Vantry's background helper and Vantry can remove them.");
+    }
+    if (outcome.outsideAllowListCount != left) {
+        return counted(left, "1 item would not go. Something may still have it open.",
+                       " items would not go. Something may still have them open.");
+    }
+    return counted(left,
+                   "1 item sits outside the folders Vantry is allowed to clear as an administrator, so it stays where it is.",
+                   " items sit outside the folders Vantry is allowed to clear as an administrator, so they stay where they are.");
+}
+
+}  // namespace vantry::AdminRemoval

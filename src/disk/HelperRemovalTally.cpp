@@ -1,0 +1,33 @@
+#include "disk/HelperRemovalTally.h"
+
+#include <map>
+#include <set>
+
+namespace vantry {
+
+HelperRemovalTally HelperRemovalTally::of(const std::vector<TrashCan::Blocked>& sent,
+                                          const std::vector<PrivilegedRemovalResult>& answers) {
+    std::map<std::string, std::int64_t> bytes;
+    for (const auto& item : sent) bytes.try_emplace(item.path, item.bytes);
+    HelperRemovalTally tally;
+    std::set<std::string> counted;
+    for (const auto& answer : answers) {
+        auto found = bytes.find(answer.path);
+        if (found == bytes.end()) {
+            ++tally.ignoredAnswers;
+            continue;
+        }
+        if (answer.removed) {
+            if (counted.insert(answer.path).second) {
+                tally.removedPaths.push_back(answer.path);
+                tally.bytesRemoved += found->second;
+            }
+            continue;
+        }
+        if (answer.deniedBySystem.value_or(false)) tally.refusedByMacOS = true;
+        tally.declined.push_back(answer.problem.value_or("unspecified"));
+    }
+    return tally;
+}
+
+}  // namespace vantry

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "disk/DiskRule.h"
+#include "model/SmartFinding.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// The stale build folders of the user's projects: node_modules, build, .next
+// and dist folders at most three levels into a watched folder, untouched for
+// over 90 days, in projects whose commits are all pushed. Only git's answer
+// "0" (nothing waits to be pushed) counts as pushed: a folder outside a
+// repository, without an upstream or whose git run failed is left alone.
+// `find` and `git` run as argument lists; a watched folder that is not an
+// absolute path (after "~") is skipped, never handed to a tool.
+//
+// Nothing when the developer feature is off, no folder is watched, or less
+// than 0.1 GiB was found. Blocking and slow (each tool run up to 120 s).
+std::optional<SmartFinding> staleProjectCaches(const std::vector<std::string>& watchedFolders, bool developerEnabled,
+                                               const RuleSystem& system);
+
+}  // namespace vantry

@@ -1,0 +1,73 @@
+#include "disk/TrashEmptyReport.h"
+
+#include "disk/HelperRemovalTally.h"
+#include "ui/ValueFormatting.h"
+
+namespace vantry {
+
+TrashHelperPass TrashHelperPass::after(const std::vector<TrashCan::Blocked>& sent,
+                                       const std::optional<std::vector<PrivilegedRemovalResult>>& answers) {
+    TrashHelperPass pass;
+    pass.left = static_cast<int>(sent.size());
+    if (!answers) return pass;
+    auto tally = HelperRemovalTally::of(sent, *answers);
+    pass.freedBytes = tally.bytesRemoved;
+    pass.left -= static_cast<int>(tally.removedPaths.size());
+    pass.refusedByMacOS = tally.refusedByMacOS;
+    return pass;
+}
+
+std::string TrashEmptyReport::partialWording(std::int64_t freed, int left, bool refusedByMacOS,
+                                             bool helperNotApproved) {
+    const std::string emptied = freed >= 1 ? "Emptied " + formatByteCount(freed) + ". " : "";
+    const std::string n = std::to_string(left);
+    if (refusedByMacOS) {
+        if (freed < 1) return "macOS is holding the Trash back \u2014 turn Vantry on in Privacy & Security \u25B8 Full Disk Access.";
+        return emptied + "macOS is holding the rest back \u2014 turn Vantry on in Privacy & Security \u25B8 Full Disk Access.";
+    }
+    if (helperNotApproved) {
+        if (left == 1) {
+            return emptied + "1 item was installed by an administrator \u2014 approve Vantry's background helper to remove it.";
+        }
+        return emptied + n +
+               " items were installed by an administrator \u2014 approve Vantry's background helper to remove them.";
+    }
+    if (freed < 1) {
+        return left == 1 ? "1 item would not go. Something may still have it open."
+                         : n + " items would not go. Something may still have them open.";
+    }
+    return left == 1 ? emptied + "1 item would not go \u2014 something may still have it open."
+                     : emptied + n + " items would not go \u2014 something may still have them open.";
+}
+
+TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const TrashHelperPass& helper) {
+    TrashEmptyReport report;
+    report.freedBytes = local.freedBytes + helper.freedBytes;
+    const int left = helper.left + static_cast<int>(local.failed.size());
+    if (local.couldNotRead) {
+        report.needsGrant = PermissionID::fullDiskAccess;
+        report.text = "The Trash can't be read without Full Disk Access. Turn Vantry on in Privacy & Security \u25B8 Full "
+                      "Disk Access.";
+        report.style = ToastStyle::error;
+        return report;
+    }
+    if (left == 0) {
+        report.icon = "trash";
+        if (report.freedBytes == 0) {
+            report.text = "The Trash was already empty.";
+            report.style = ToastStyle::info;
+        } else {
+            report.text = "Trash emptied \u2014 " + formatByteCount(report.freedBytes) + " reclaimed.";
+            report.style = ToastStyle::success;
+        }
+        return report;
+    }
+    if (helper.helperNotApproved || helper.refusedByMacOS) {
+        report.needsGrant = helper.helperNotApproved ? PermissionID::privilegedHelper : PermissionID::fullDiskAccess;
+    }
+    report.text = partialWording(report.freedBytes, left, helper.refusedByMacOS, helper.helperNotApproved);
+    report.style = ToastStyle::error;
+    return report;
+}
+
+}  // namespace vantry

@@ -1,0 +1,36 @@
+#include "disk/VolumeEject.h"
+
+#include "platform/Text.h"
+
+namespace vantry {
+
+namespace {
+
+constexpr double kStepSeconds = 30;
+
+std::string reason(const ShellResult& result) {
+    std::string text = trimmed(result.err.empty() ? result.out : result.err);
+    if (!text.empty()) return text;
+    return result.exit == -1 ? "udisksctl could not be started" : "udisksctl ended with " + std::to_string(result.exit);
+}
+
+}  // namespace
+
+std::expected<void, std::string> ejectVolume(const std::string& mountPath, CommandRunner& runner,
+                                             const std::function<std::string(std::string_view)>& locate,
+                                             const std::vector<MountEntry>& mounts) {
+    const std::string udisksctl = locate ? locate("udisksctl") : std::string();
+    if (udisksctl.empty()) return std::unexpected("UDisks2 (udisksctl) is not installed");
+    std::string device;
+    for (const auto& mount : mounts) {
+        if (mount.mountPoint == mountPath) device = mount.source;
+    }
+    if (!device.starts_with("/dev/")) return std::unexpected("no block device is mounted at " + mountPath);
+    auto unmounted = runner(udisksctl, {"unmount", "--block-device", device, "--no-user-interaction"}, kStepSeconds);
+    if (!unmounted.succeeded()) return std::unexpected(reason(unmounted));
+    auto poweredOff = runner(udisksctl, {"power-off", "--block-device", device, "--no-user-interaction"}, kStepSeconds);
+    if (!poweredOff.succeeded()) return std::unexpected(reason(poweredOff));
+    return {};
+}
+
+}  // namespace vantry

@@ -1,0 +1,225 @@
+// The disk service: its parts, its slots and what every area shares.
+#include "disk/services/DiskService.h"
+
+#include "app/AuditLog.h"
+#include "app/MotionAnimating.h"
+#include "app/services/VantryModel.h"
+#include "apps/CommandPresence.h"
+#include "clean/CleanLedgerStore.h"
+#include "clean/CleanlinessFixes.h"
+#include "clean/TrashDetector.h"
+#include "devices/DiskProfileReading.h"
+#include "disk/DiskScanner.h"
+#include "disk/DiskScreenshotFinder.h"
+#include "disk/FileScanStore.h"
+#include "disk/StaleProjectCaches.h"
+#include "disk/VolumeEject.h"
+#include "disk/services/DiskScanState.h"
+#include "model/AppDefaults.h"
+#include "model/EnvCategory.h"
+#include "model/FeatureFlag.h"
+#include "platform/Places.h"
+#include "platform/SystemRoot.h"
+#include "platform/qt/FileManagerReveal.h"
+#include "platform/qt/QtFileTypes.h"
+#include "platform/qt/UserNotifications.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <sys/stat.h>
+
+namespace vantry {
+
+namespace {
+
+class LiveScanner final : public DiskScanWorker {
+public:
+    explicit LiveScanner(std::shared_ptr<CommandRunner> runner)
+        : runner_(std::move(runner)),
+          scanner_(DiskScanner::Environment::live(*runner_, QtFileTypes::shared(), Places::current())) {}
+
+    DiskScanSnapshot scan(const DiskVolume& volume, Date now, const std::function<void(const ScanProgress&)>& onProgress,
+                          std::chrono::seconds quietCacheAge, std::chrono::seconds overAYearAge) override {
+        return scanner_.scan(volume, now, std::nullopt, onProgress, quietCacheAge, overAYearAge);
+    }
+    void stop() override { scanner_.stop(); }
+
+private:
+    std::shared_ptr<CommandRunner> runner_;  // outlives the scanner, which holds it by reference
+    DiskScanner scanner_;
+};
+
+class LiveScreenshotFinder final : public ScreenshotSurveyWorker {
+public:
+    LiveScreenshotFinder() : finder_(QtFileTypes::shared(), Places::current()) {}
+    ScreenCaptureSurvey survey(const std::function<void(int)>& onProgress) override { return finder_.survey(onProgress); }
+    void cancel() override { finder_.cancel(); }
+
+private:
+    DiskScreenshotFinder finder_;
+};
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+DiskService::DiskService(DiskServiceParts parts, QObject* parent)
+    : QObject(parent),
+      parts_(std::move(parts)),
+      model_(*parts_.model),
+      documents_([this] {
+          auto documents = parts_.documents;
+          documents.target = &parts_.model->diskScan();
+          if (documents.types == &FileTypes::absent()) documents.types = &QtFileTypes::shared();
+          return documents;
+      }()),
+      scanBookWriter_(
+          parts_.scans ? parts_.scans : (parts_.scans = std::make_shared<FileScanStore>()),
+          parts_.scanBookExecutor ? parts_.scanBookExecutor : [](std::function<void()> job) {
+              BackgroundLane::shared().utilityPool().start(std::move(job));
+          }) {
+    Q_ASSERT(parts_.audit);
+    if (!parts_.commands) parts_.commands = systemCommandRunner();
+    if (!parts_.places) parts_.places = &Places::current();
+    if (!parts_.tools) parts_.tools = std::make_shared<ToolLocations>([](std::string_view name) { return findCommand(name); });
+    if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
+    if (!parts_.notifications) parts_.notifications = systemNotifications();
+    if (!parts_.showToast) {
+        QPointer<VantryModel> model(&model_);
+        parts_.showToast = [model](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+            if (model) model->showToast(text, style, std::move(icon));
+        };
+    }
+    if (!parts_.loadHistory || !parts_.appendHistory) {
+        // The clean history is the one the clean page keeps.
+        auto ledgers = CleanLedgerStore::shared();
+        parts_.loadHistory = [ledgers] { return ledgers->history(); };
+        parts_.appendHistory = [ledgers](const CleanRecord& record) { return ledgers->appendHistory(record); };
+    }
+    if (!parts_.listVolumes) parts_.listVolumes = [] { return mountedDiskVolumes(); };
+    if (!parts_.eject) {
+        auto runner = parts_.commands;
+        auto tools = parts_.tools;
+        parts_.eject = [runner, tools](const DiskVolume& volume) {
+            return vantry::ejectVolume(volume.mountPath, *runner, [tools](std::string_view name) { return tools->path(name); });
+        };
+    }
+    if (!parts_.makeScanner) {
+        auto runner = parts_.commands;
+        parts_.makeScanner = [runner] { return std::make_shared<LiveScanner>(runner); };
+    }
+    if (!parts_.makeScreenshotFinder) parts_.makeScreenshotFinder = [] { return std::make_shared<LiveScreenshotFinder>(); };
+    if (!parts_.homeVolumeSpace) parts_.homeVolumeSpace = readHomeVolumeSpace;
+    if (!parts_.developerFlag) parts_.developerFlag = [] { return enabledFeatureFlags().contains(FeatureFlag::developer); };
+    if (!parts_.readProfile) {
+        auto runner = parts_.commands;
+        parts_.readProfile = [runner] { return readDiskProfile(*runner); };
+    }
+    if (!parts_.funnel) parts_.funnel = DisposalFunnel::Context::forPlaces(*parts_.places);
+    if (!parts_.removeItems) {
+        auto funnel = *parts_.funnel;
+        parts_.removeItems = [funnel](DiskRemover& remover, const std::vector<FileCandidate>& items,
+                                      const DiskRemover::Publish& publish) {
+            DiskRemovalRun run;
+            run.progress = remover.removeUnrecorded(items, publish, funnel);
+            run.needsAdministrator = remover.needsAdministrator();
+            return run;
+        };
+    }
+    if (!parts_.trashFolders) {
+        const Places* places = parts_.places;
+        parts_.trashFolders = [places] { return trashItemFolders(*places); };
+    }
+    if (!parts_.emptyTrashFolder) {
+        parts_.emptyTrashFolder = [](const std::string& folder) { return TrashCan::empty(folder, ScanScope::current()); };
+    }
+    if (!parts_.measureTrash) {
+        auto budget = parts_.timings.trashBudget;
+        parts_.measureTrash = [budget](const std::vector<std::string>& folders) -> std::optional<BenchFolder> {
+            // The budget runs from the request, waiting included.
+            const auto deadline = std::chrono::steady_clock::now() + budget;
+            const bool wide = ScanScope::current().readsOtherAppData;
+            BenchFolder all;
+            std::vector<std::pair<std::int64_t, std::string>> biggest;
+            for (const auto& folder : folders) {
+                if (!isFolder(folder)) continue;  // a Trash never used is empty
+                auto one = BenchFolder::measure(folder, std::nullopt, wide, deadline);
+                if (!one) return std::nullopt;
+                all.bytes += one->bytes;
+                all.itemCount += one->itemCount;
+                all.sample.insert(all.sample.end(), one->sample.begin(), one->sample.end());
+            }
+            if (all.sample.size() > 4) all.sample.resize(4);
+            return all;
+        };
+    }
+    if (!parts_.findEnvOrigins) parts_.findEnvOrigins = exportOrigins;
+    if (!parts_.reclaim) {
+        auto audit = parts_.audit;
+        parts_.reclaim = [audit](const std::vector<std::string>& paths, const std::string& label, bool permanent,
+                                 const std::vector<std::string>& scope) {
+            return DiskRemover::reclaim(paths, label, *audit, permanent, scope);
+        };
+    }
+    if (!parts_.reclaimFixes) parts_.reclaimFixes = topCleanlinessFixes;
+    if (!parts_.reveal) {
+        parts_.reveal = [](const std::vector<std::string>& paths) {
+            for (const auto& path : paths) revealInFileManager(path);
+        };
+    }
+    if (!parts_.putOnPasteboard) {
+        parts_.putOnPasteboard = [](const std::string& text) {
+            if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+                app->clipboard()->setText(QString::fromStdString(text));
+            }
+        };
+    }
+}
+
+DiskService::~DiskService() {
+    // Workers still running would otherwise go on after the app let go of them.
+    if (activeScanner_) activeScanner_->stop();
+    for (const auto& weak : startedScreenshots_) {
+        if (auto finder = weak.lock()) finder->cancel();
+    }
+    if (activeRemover_) activeRemover_->stop();
+}
+
+void DiskService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
+    parts_.showToast(text, style, std::move(icon));
+}
+
+void DiskService::animate(int kind, const std::function<void()>& body) const {
+    if (!parts_.motion) {
+        body();
+        return;
+    }
+    parts_.motion->animate(static_cast<MotionKind>(kind), body);
+}
+
+std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
+    std::vector<std::string> folders{places.literal(Place::userTrash)};
+    for (const auto& trash : places.counterparts(Place::userTrash)) folders.push_back(trash + "/files");
+    for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid())) {
+        folders.push_back(other.path);
+    }
+    return folders;
+}
+
+VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }
+
+RuleSystem DiskService::ruleSystem() const {
+    RuleSystem system;
+    system.runner = parts_.commands.get();
+    system.places = parts_.places;
+    auto tools = parts_.tools;
+    system.locate = [tools](std::string_view name) { return tools->path(name); };
+    system.scope = ScanScope::current();
+    return system;
+}
+
+}  // namespace vantry

@@ -1,0 +1,100 @@
+#include "overview/BenchFolder.h"
+
+#include "disk/ScanScope.h"
+#include "files/FileInventory.h"
+#include "files/FolderReader.h"
+#include "files/PathText.h"
+#include "platform/FileStatus.h"
+#include "platform/Log.h"
+#include "platform/SystemRoot.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+const Log& diskLog() {
+    static const Log log("disk");
+    return log;
+}
+
+struct Tally {
+    std::string path;
+    std::int64_t bytes = 0;
+    bool untouched = false;
+};
+
+}  // namespace
+
+std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::optional<Date> untouchedSince,
+                                                bool readsOtherAppData, Deadline deadline) {
+    const std::string name = lastPathComponent(folder);
+    if (!readsOtherAppData && ScanScope::isOtherAppData(folder, homeFolder())) {
+        diskLog().debug("bench: {} is outside the scan scope", pub(name));
+        return std::nullopt;
+    }
+    std::vector<std::string> entries;
+    {
+        FolderReader reader(folder, true);
+        if (!reader.isOpen()) {
+            diskLog().notice("bench: the system would not open {}", pub(name));
+            return std::nullopt;
+        }
+        while (const auto* entry = reader.next()) {
+            if (entry->d_name[0] != '.') entries.push_back(joinPath(folder, entry->d_name));
+        }
+        if (reader.failed()) {
+            diskLog().notice("bench: the system would not open {}", pub(name));
+            return std::nullopt;
+        }
+    }
+
+    auto pastDeadline = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+    BenchFolder measured;
+    measured.itemCount = static_cast<int>(entries.size());
+    if (untouchedSince) {
+        measured.untouchedBytes = 0;
+        measured.untouchedItemCount = 0;
+    }
+    std::vector<Tally> tallies;
+    for (const auto& path : entries) {
+        if (pastDeadline()) {
+            diskLog().notice("bench: ran out of time measuring {}", pub(name));
+            return std::nullopt;
+        }
+        Tally tally{path, 0, false};
+        if (auto size = FileInventory::allocatedSize(path, pastDeadline)) {
+            tally.bytes = size->bytes;
+        } else {
+            diskLog().error("could not traverse {}: errno {}", priv(path), pub(size.error()));
+        }
+        if (pastDeadline()) {
+            diskLog().notice("bench: ran out of time measuring {}", pub(name));
+            return std::nullopt;
+        }
+        measured.bytes += tally.bytes;
+        if (untouchedSince) {
+            auto status = FileStatus::read(path);
+            std::optional<Date> touched;
+            if (status) touched = std::max(status->modified, status->created.value_or(status->modified));
+            if (touched && *touched < *untouchedSince) {
+                tally.untouched = true;
+                *measured.untouchedBytes += tally.bytes;
+                ++*measured.untouchedItemCount;
+            }
+        }
+        tallies.push_back(std::move(tally));
+    }
+
+    std::vector<Tally> pool;
+    if (untouchedSince) {
+        std::copy_if(tallies.begin(), tallies.end(), std::back_inserter(pool), [](const Tally& t) { return t.untouched; });
+    }
+    if (pool.empty()) pool = tallies;
+    std::stable_sort(pool.begin(), pool.end(), [](const Tally& a, const Tally& b) { return a.bytes > b.bytes; });
+    for (std::size_t index = 0; index < pool.size() && index < 4; ++index) measured.sample.push_back(pool[index].path);
+    return measured;
+}
+
+}  // namespace vantry

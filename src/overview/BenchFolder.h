@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/Dates.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// One measured folder of the overview's bench: what its visible top-level
+// entries hold, how much of it went untouched since a cutoff, and its
+// biggest entries.
+struct BenchFolder {
+    std::int64_t bytes = 0;
+    int itemCount = 0;  // visible top-level entries, sized or not
+    std::optional<std::int64_t> untouchedBytes;  // only with a cutoff
+    std::optional<int> untouchedItemCount;
+    std::vector<std::string> sample;  // up to 4 of the biggest entries (of the untouched, with a cutoff)
+
+    friend bool operator==(const BenchFolder&, const BenchFolder&) = default;
+
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    // Sizes every visible top-level entry whole (links not followed, other
+    // disks not entered). Nothing when the folder lies in another app's data
+    // and the scope does not reach it, cannot be listed, or the deadline
+    // passes before the last entry is sized: a partial total is never given.
+    // Blocking.
+    static std::optional<BenchFolder> measure(const std::string& folder, std::optional<Date> untouchedSince,
+                                              bool readsOtherAppData, Deadline deadline);
+};
+
+}  // namespace vantry

@@ -1,0 +1,58 @@
+#include "platform/qt/LowPowerMode.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+
+namespace vantry {
+
+namespace {
+
+const QString kService = QStringLiteral("net.hadess.PowerProfiles");
+const QString kPath = QStringLiteral("/net/hadess/PowerProfiles");
+const QString kInterface = QStringLiteral("net.hadess.PowerProfiles");
+const QString kProperty = QStringLiteral("ActiveProfile");
+
+}  // namespace
+
+LowPowerMode& LowPowerMode::shared() {
+    static auto* reader = new LowPowerMode(true);
+    return *reader;
+}
+
+LowPowerMode::LowPowerMode(bool followsDaemon, QObject* parent) : QObject(parent) {
+    if (!followsDaemon) return;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return;
+    bus.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kInterface << kProperty;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kTimeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        QDBusPendingReply<QDBusVariant> reply = *finished;
+        // No daemon: the mode stays off. A change seen meanwhile is newer.
+        if (reply.isError() || taken_) return;
+        takeProfile(reply.value().variant().toString());
+    });
+}
+
+void LowPowerMode::takeProfile(const QString& profile) {
+    taken_ = true;
+    const bool enabled = profile == QStringLiteral("power-saver");
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    emit changed(enabled_);
+}
+
+void LowPowerMode::onPropertiesChanged(const QString& interfaceName, const QVariantMap& changed, const QStringList&) {
+    if (interfaceName != kInterface) return;
+    const auto found = changed.find(kProperty);
+    if (found != changed.end()) takeProfile(found->toString());
+}
+
+}  // namespace vantry

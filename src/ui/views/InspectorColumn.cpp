@@ -1,0 +1,66 @@
+#include "ui/views/InspectorColumn.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionTransition.h"
+#include "ui/views/PaneSplitter.h"
+
+#include <QHBoxLayout>
+
+#include <cmath>
+
+namespace vantry {
+
+InspectorColumn::InspectorColumn(QWidget* content, ColumnWidth column, QWidget* parent)
+    : QWidget(parent), column_(std::move(column)), content_(content), frame_(new QWidget) {
+    splitter_ = new PaneSplitter(column_,
+                                 Binding<double>{[this] { return width_.value_or(column_.preferred); },
+                                                 [this](double width) { setWidth(width); }},
+                                 PaneSplitter::Sizes::trailing);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(content_, 1);
+    row->addWidget(splitter_);
+    row->addWidget(frame_);
+    frameLayout_ = new QHBoxLayout(frame_);
+    frameLayout_->setContentsMargins(0, 0, 0, 0);
+    frameLayout_->setSpacing(0);
+    splitter_->hide();
+    frame_->hide();
+}
+
+void InspectorColumn::setWidth(double width) {
+    width_ = width;
+    frame_->setFixedWidth(static_cast<int>(std::lround(width)));
+}
+
+void InspectorColumn::setPanel(QWidget* panel) {
+    if (panel == panel_) return;
+    if (panel_) {
+        // Later: the old panel may be running the click that replaced it.
+        panel_->hide();
+        frameLayout_->removeWidget(panel_);
+        panel_->deleteLater();
+    }
+    panel_ = panel;
+    if (panel_) frameLayout_->addWidget(panel_);
+}
+
+void InspectorColumn::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (shown_ && !width_) setWidth(column_.storedWidth());
+    const std::optional<AnimationSpec> animation =
+        KitEnvironment::of(this).reduceMotion ? std::nullopt : std::optional<AnimationSpec>(tokens::pageSpring);
+    const Transition panelTransition = Transition::fade().combined(Transition::move(Qt::RightEdge));
+    if (shown_) {
+        MotionTransition::insert(splitter_, Transition::fade(), animation);
+        MotionTransition::insert(frame_, panelTransition, animation);
+    } else {
+        MotionTransition::remove(splitter_, Transition::fade(), animation);
+        MotionTransition::remove(frame_, panelTransition, animation);
+    }
+}
+
+}  // namespace vantry

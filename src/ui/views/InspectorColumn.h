@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/ColumnWidth.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+
+namespace vantry {
+
+class PaneSplitter;
+
+// A page's content with a resizable panel at its trailing edge: while shown,
+// a pane splitter and the panel follow the content, the panel exactly as wide
+// as its width. Showing slides the panel in from the trailing edge while it
+// fades in (the splitter only fades), hiding the reverse, on the page spring
+// (0.45 s, 0.9); under Reduce Motion both happen at once. The width starts,
+// when the panel is first shown, at the width stored under the column's key
+// (kept within its limits), or the preferred width when none is stored; then
+// it follows the splitter, which stores it when a drag ends.
+class InspectorColumn : public QWidget {
+    Q_OBJECT
+public:
+    InspectorColumn(QWidget* content, ColumnWidth column, QWidget* parent = nullptr);
+
+    void setShown(bool shown);
+    bool isShown() const { return shown_; }
+
+    // Replaces the panel's view (the old one is deleted once control returns to
+    // the event loop); nothing leaves it empty.
+    void setPanel(QWidget* panel);
+    QWidget* panel() const { return panel_; }
+
+    const ColumnWidth& column() const { return column_; }
+    // The panel's width: absent until the panel is first shown.
+    std::optional<double> panelWidth() const { return width_; }
+    QWidget* content() const { return content_; }
+    PaneSplitter* splitter() const { return splitter_; }
+    // What comes and goes: the panel's frame (fixed to the width) with the panel in it.
+    QWidget* panelFrame() const { return frame_; }
+
+private:
+    void setWidth(double width);
+
+    ColumnWidth column_;
+    QWidget* content_;
+    PaneSplitter* splitter_;
+    QWidget* frame_;
+    QHBoxLayout* frameLayout_;
+    QWidget* panel_ = nullptr;
+    std::optional<double> width_;
+    bool shown_ = false;
+};
+
+}  // namespace vantry

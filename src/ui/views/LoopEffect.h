@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ui/LoopEffectLook.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace vantry {
+
+class KitAnimation;
+class WindowVisibilityWatcher;
+
+// Content that looks alive: it swings between the two looks of its effect,
+// one half-cycle each way on an ease-in-out, for as long as it can be seen
+// (shown, its window not minimised) and Reduce Motion is off. When it stops
+// being seen it settles on its false look in 0.2 s (ease-out); under Reduce
+// Motion it stands still in the effect's still look, whatever its state.
+//
+// The look lies on the whole widget (its children included) through its
+// graphics effect, or, with `Target::ownerPaints`, is left for the owner to
+// read in its paint event (it repaints on `lookChanged`). On the whole
+// widget it sets the widget's whole `MotionEffect` look, so a widget that
+// also appears, scales on press or loops another effect wants a holder of
+// its own for this one. Main thread only.
+class LoopEffect : public QObject {
+    Q_OBJECT
+public:
+    enum class Target { wholeWidget, ownerPaints };
+
+    LoopEffect(QWidget* content, const LoopEffectLook& effect, Target target = Target::wholeWidget);
+
+    const LoopEffectLook& effect() const { return effect_; }
+    // The effect's state (`on`; `up` for the bounce): true while looping.
+    bool state() const { return state_; }
+    bool isLooping() const;
+    bool isSettling() const;
+    // What the content shows now.
+    EffectLook look() const;
+
+    // The visibility report: loops when visible and Reduce Motion is off,
+    // stops otherwise. A repeat changes nothing.
+    void visibilityChanged(bool visible);
+
+    // The running animations (tests step them with `setCurrentTime`).
+    KitAnimation& loopAnimation() { return *loop_; }
+    KitAnimation& settleAnimation() { return *settle_; }
+
+signals:
+    void lookChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void run();
+    void stop();
+    void refresh();
+    bool reduceMotion() const;
+
+    QWidget* content_;
+    LoopEffectLook effect_;
+    Target target_;
+    bool state_ = false;
+    EffectLook settleFrom_;
+    KitAnimation* loop_;
+    KitAnimation* settle_;
+    WindowVisibilityWatcher* watcher_;
+};
+
+// A slow swell in size: scale 1 to `to`, `period` seconds each way.
+class Breathe : public LoopEffect {
+public:
+    Breathe(QWidget* content, double period, double to, Target target = Target::wholeWidget)
+        : LoopEffect(content, LoopEffectLook::breathe(period, to), target) {}
+};
+
+// A small vertical bob: 2.5 px below its place to 2.5 px above, 0.65 s each way.
+class PlungeBounce : public LoopEffect {
+public:
+    explicit PlungeBounce(QWidget* content, Target target = Target::wholeWidget)
+        : LoopEffect(content, LoopEffectLook::plungeBounce(), target) {}
+};
+
+// A beat: opacity `dim` at scale 1 to full opacity at scale `to`, 1.1 s each way.
+class LivePulse : public LoopEffect {
+public:
+    LivePulse(QWidget* content, double dim, double to, Target target = Target::wholeWidget)
+        : LoopEffect(content, LoopEffectLook::livePulse(dim, to), target) {}
+};
+
+// A slow swell of light: opacity 0.35 at scale 1 to 0.68 at 1.13, `period`
+// seconds each way; 0.5 at 1.05 under Reduce Motion.
+class Glow : public LoopEffect {
+public:
+    Glow(QWidget* content, double period, Target target = Target::wholeWidget)
+        : LoopEffect(content, LoopEffectLook::glow(period), target) {}
+};
+
+}  // namespace vantry

@@ -1,0 +1,195 @@
+#include "ui/views/PrimaryPillButton.h"
+
+#include "ui/ColorMath.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/PrimaryPillSurface.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsEffect>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantry {
+
+namespace {
+
+// Draws the pill's glow and drop shadow around it, in its parent's room.
+class PillShadows final : public QGraphicsEffect {
+public:
+    explicit PillShadows(PrimaryPillButton* pill) : QGraphicsEffect(pill), pill_(pill) {}
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override {
+        return rect.marginsAdded(PrimaryPillSurface::outset());
+    }
+
+    void draw(QPainter* painter) override {
+        const QRectF pill(pill_->rect());
+        const double scale = pill_->drawnScale();
+        const QPointF centre = pill.center();
+        const QRectF drawn(centre.x() - pill.width() * scale / 2, centre.y() - pill.height() * scale / 2,
+                           pill.width() * scale, pill.height() * scale);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        PrimaryPillSurface::paintShadows(*painter, drawn, pill_->surfaceTint(), pill_->isEnabled(), pill_->isDown(),
+                                         KitEnvironment::of(pill_));
+        painter->restore();
+        drawSource(painter);
+    }
+
+private:
+    PrimaryPillButton* pill_;
+};
+
+}  // namespace
+
+PrimaryPillButton::PrimaryPillButton(const QString& title, PrimaryPillStyle::Size size, const Color& tint,
+                                     const Color& ink, std::optional<std::string> icon, bool fillsWidth,
+                                     std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent),
+      size_(size),
+      tint_(tint),
+      ink_(ink),
+      icon_(std::move(icon)),
+      fillsWidth_(fillsWidth),
+      hover_(new MotionScope(tokens::hoverEase, 0, this)),
+      scale_(new MotionScope(tokens::tapEase, 1, this)) {
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(fillsWidth_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setGraphicsEffect(new PillShadows(this));
+    connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(scale_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+QFont PrimaryPillButton::titleFont() const {
+    return KitText::fontFor(PrimaryPillStyle::font(size_), KitEnvironment::of(this));
+}
+
+qreal PrimaryPillButton::symbolSide() const {
+    return KitText::fontFor({kSymbolSize, FontWeight::semibold}, KitEnvironment::of(this)).pixelSize() + 1;
+}
+
+qreal PrimaryPillButton::labelWidth() const {
+    qreal width = QFontMetricsF(titleFont()).horizontalAdvance(text());
+    if (icon_) width += symbolSide() + kSpacing;
+    return width;
+}
+
+QSize PrimaryPillButton::sizeHint() const {
+    const PrimaryPillStyle::Metrics metrics = PrimaryPillStyle::metrics(size_);
+    return {static_cast<int>(std::ceil(labelWidth() + 2 * metrics.horizontalPadding)),
+            static_cast<int>(metrics.height)};
+}
+
+QSize PrimaryPillButton::minimumSizeHint() const {
+    return sizeHint();
+}
+
+double PrimaryPillButton::hoverAmount() const {
+    return hover_->value();
+}
+
+double PrimaryPillButton::drawnScale() const {
+    return scale_->value();
+}
+
+QColor PrimaryPillButton::surfaceTint() const {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const Rgba tint = environment.resolve(tint_);
+    const double amount = isEnabled() ? hoverAmount() : 0;
+    if (amount <= 0) return toQColor(tint);
+    const Rgba shifted = shiftedHSB(tint, kHoverSaturation, kHoverBrightness);
+    auto mix = [amount](double a, double b) { return a + (b - a) * amount; };
+    return toQColor({mix(tint.red, shifted.red), mix(tint.green, shifted.green), mix(tint.blue, shifted.blue),
+                     mix(tint.alpha, shifted.alpha)});
+}
+
+QColor PrimaryPillButton::foreground() const {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    return isEnabled() ? qcolor(ink_, environment) : toQColor(environment.color(tokens::inkMuted));
+}
+
+void PrimaryPillButton::setHovering(bool hovering) {
+    if (hovering == hovering_) return;
+    hovering_ = hovering;
+    hover_->changeWith(hovering_ ? 1 : 0, KitEnvironment::systemReduceMotion()
+                                              ? std::nullopt
+                                              : std::optional<AnimationSpec>(tokens::hoverEase));
+}
+
+void PrimaryPillButton::refreshPressed() {
+    const bool pressed = isDown() && isEnabled();
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    const bool reduceMotion = KitEnvironment::of(this).reduceMotion;
+    scale_->change(pressed_ && !reduceMotion ? kPressedScale : 1.0, reduceMotion);
+    update();
+}
+
+bool PrimaryPillButton::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::HoverEnter: setHovering(true); break;
+        case QEvent::HoverLeave: setHovering(false); break;
+        case QEvent::EnabledChange: update(); break;
+        default:
+            if (event->type() == KitEnvironment::changeEventType()) {
+                updateGeometry();
+                update();
+            }
+            break;
+    }
+    const bool handled = QAbstractButton::event(event);
+    refreshPressed();
+    return handled;
+}
+
+void PrimaryPillButton::paintLabel(QPainter& painter, const QRectF& rect, const QColor& foreground) {
+    const QFont font = titleFont();
+    qreal x = rect.center().x() - labelWidth() / 2;
+    if (icon_) {
+        const qreal side = symbolSide();
+        SymbolImage::paint(painter, QRectF(x, rect.center().y() - side / 2, side, side), *icon_, foreground);
+        x += side + kSpacing;
+    }
+    painter.setFont(font);
+    painter.setPen(foreground);
+    painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void PrimaryPillButton::paintEvent(QPaintEvent*) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill(rect());
+    const double scale = drawnScale();
+    painter.translate(pill.center());
+    painter.scale(scale, scale);
+    painter.translate(-pill.center());
+
+    const bool enabled = isEnabled();
+    const bool pressed = enabled && isDown();
+    // The shadows lie outside the widget (drawn by its effect); here only
+    // what lies inside the capsule.
+    painter.save();
+    painter.setClipPath(ContinuousShape::capsule(pill.translated(0, pressed ? 1 : 0)));
+    PrimaryPillSurface::paint(painter, pill, surfaceTint(), enabled, pressed, environment);
+    painter.restore();
+
+    const PrimaryPillStyle::Metrics metrics = PrimaryPillStyle::metrics(size_);
+    paintLabel(
+        painter,
+        pill.adjusted(metrics.horizontalPadding, 0, -metrics.horizontalPadding, 0).translated(0, pressed ? 1 : 0),
+        foreground());
+}
+
+}  // namespace vantry

@@ -1,0 +1,35 @@
+#include "ui/views/ReadoutRow.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/views/KitText.h"
+#include "ui/views/SymbolGlyph.h"
+
+#include <QHBoxLayout>
+
+namespace vantry {
+
+ReadoutRow::ReadoutRow(std::string symbol, const Color& tint, const QString& text, std::optional<QString> trailing,
+                       QWidget* parent)
+    : QWidget(parent),
+      glyph_(new SymbolGlyph(std::move(symbol), kSymbolSize, tint)),
+      text_(new KitText(text, styleFont(TextStyle::callout), tokens::inkLabel)) {
+    AccessibleControl::installFactory();
+    glyph_->setBoxWidth(kSymbolBox);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kSpacing);
+    row->addWidget(glyph_, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 0, Qt::AlignVCenter);
+    if (trailing) {
+        trailing_ = new KitText(*trailing, styleFont(TextStyle::callout), tokens::inkBody);
+        row->addWidget(trailing_, 0, Qt::AlignVCenter);
+    }
+    // A wider container leaves the room after the texts, never between them.
+    row->addStretch(1);
+}
+
+QString ReadoutRow::accessibleLabel() const {
+    return trailing_ ? text_->text() + QStringLiteral(", ") + trailing_->text() : text_->text();
+}
+
+}  // namespace vantry

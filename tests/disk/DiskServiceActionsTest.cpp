@@ -1,0 +1,140 @@
+#include "disk/DiskServiceFixture.h"
+
+#include "ui/ValueFormatting.h"
+
+namespace vantry {
+namespace {
+
+using std::chrono::hours;
+
+class DiskServiceActionsTest : public test::DiskServiceFixture {
+protected:
+    DiskServiceActionsTest() {
+        parts().scanDotfiles = [this] {
+            ++dotfileScans;
+            gate.wait();
+            return dotfiles;
+        };
+        parts().reclaimFixes = [this](int stale, double, double, double) {
+            staleCounts.push_back(stale);
+            return std::vector<CleanlinessFix>{};
+        };
+    }
+    ~DiskServiceActionsTest() override { gate.open(); }
+
+    static DotfileEntry entry(std::string name, bool isConfig, std::optional<Date> lastActive) {
+        DotfileEntry dotfile;
+        dotfile.id = name;
+        dotfile.name = std::move(name);
+        dotfile.path = "~/" + dotfile.name;
+        dotfile.isConfig = isConfig;
+        dotfile.lastActive = lastActive;
+        return dotfile;
+    }
+
+    test::Gate gate;
+    std::atomic<int> dotfileScans = 0;
+    std::vector<DotfileEntry> dotfiles;
+    std::vector<int> staleCounts;
+};
+
+TEST_F(DiskServiceActionsTest, TheConfigSurveyRunsOnceAtATimeAndCountsStaleDotfiles) {
+    const Date now = std::chrono::system_clock::now();
+    dotfiles = {entry(".exactly-a-year", false, now - hours(24 * 365)),
+                entry(".almost", false, now - hours(24 * 365) + hours(1)),
+                entry(".config-old", true, now - hours(24 * 900)), entry(".undated", false, std::nullopt),
+                entry(".ancient", false, now - hours(24 * 800))};
+    make().scanConfig();
+    make().scanConfig();
+    EXPECT_TRUE(disk().configScanning());
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return disk().configScanned(); }));
+    EXPECT_FALSE(disk().configScanning());
+    EXPECT_EQ(dotfileScans.load(), 1);
+    EXPECT_EQ(disk().dotfiles().size(), 5u);
+    EXPECT_EQ(staleCounts, std::vector<int>{2});
+}
+
+TEST_F(DiskServiceActionsTest, TheDeveloperSurveyNeedsTheDeveloperFlag) {
+    int surveys = 0;
+    parts().surveyDeveloperTools = [&](const std::vector<std::string>&, const std::vector<DiskCategory>&,
+                                       VolumeUsageGB) {
+        ++surveys;
+        DiskServiceParts::DeveloperSurvey found;
+        found.tools = {DevToolEntry{}};
+        return found;
+    };
+    make().scanDeveloperTools();
+    EXPECT_FALSE(disk().devScanning());
+    SettingsValues values = model.settings().values();
+    values.features = {FeatureFlag::developer};
+    model.settings().setValues(values);
+    disk().setTotalGB(500);
+    make().scanDeveloperTools();
+    EXPECT_TRUE(disk().devScanning());
+    ASSERT_TRUE(waitFor([&] { return !disk().devScanning(); }));
+    EXPECT_EQ(surveys, 1);
+    EXPECT_EQ(disk().devTools().size(), 1u);
+    // A total already known is left alone.
+    EXPECT_EQ(disk().totalGB(), 500);
+}
+
+TEST_F(DiskServiceActionsTest, ClearingADotfileCacheSaysWhatItFreedInDecimalUnits) {
+    std::vector<std::vector<std::string>> scopes;
+    ReclaimOutcome outcome;
+    outcome.sizeGB = 1.234;
+    outcome.recoverable = true;
+    outcome.status = ReclaimOutcome::Freed{};
+    parts().reclaim = [&](const std::vector<std::string>&, const std::string& label, bool permanent,
+                          const std::vector<std::string>& scope) {
+        EXPECT_EQ(label, ".gradle cache");
+        EXPECT_FALSE(permanent);
+        scopes.push_back(scope);
+        return outcome;
+    };
+    SettingsValues values = model.settings().values();
+    values.cacheRemovalPermanent = false;
+    model.settings().setValues(values);
+    gate.open();
+
+    make().clearDotfileCache(entry(".gradle", false, std::nullopt), {});
+    settle();
+    EXPECT_TRUE(scopes.empty());
+
+    make().clearDotfileCache(entry(".gradle", false, std::nullopt), {"~/.gradle/caches"});
+    ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
+    EXPECT_EQ(scopes, std::vector<std::vector<std::string>>{{home + "/.gradle"}});
+    EXPECT_EQ(toasts[0], (test::RecordedToast{"Moved .gradle cache to Trash \u00B7 " + formatByteCount(1'324'997'410),
+                                              ToastStyle::success, "trash"}));
+    ASSERT_TRUE(waitFor([&] { return disk().configScanned(); }));
+
+    outcome.status = ReclaimOutcome::NothingToDo{};
+    make().clearDotfileCache(entry(".gradle", false, std::nullopt), {"~/.gradle/caches"});
+    ASSERT_TRUE(waitFor([&] { return toasts.size() == 2; }));
+    EXPECT_EQ(toasts[1], (test::RecordedToast{".gradle cache was already clear", ToastStyle::info, std::nullopt}));
+
+    outcome.status = ReclaimOutcome::Failed{"Couldn't remove .gradle cache \u2014 the files may be in use or protected."};
+    make().clearDotfileCache(entry(".gradle", false, std::nullopt), {"~/.gradle/caches"});
+    ASSERT_TRUE(waitFor([&] { return toasts.size() == 3; }));
+    EXPECT_EQ(toasts[2].style, ToastStyle::error);
+}
+
+TEST_F(DiskServiceActionsTest, RevealAndCopy) {
+    std::vector<std::string> shown;
+    std::string copied;
+    parts().reveal = [&](const std::vector<std::string>& paths) { shown = paths; };
+    parts().putOnPasteboard = [&](const std::string& text) { copied = text; };
+    make().revealInFinder({});
+    EXPECT_TRUE(toasts.empty());
+    make().revealInFinder({"~/a"});
+    EXPECT_EQ(shown, std::vector<std::string>{home + "/a"});
+    make().revealInFinder({"/x", "/y", "/z"});
+    make().copyToPasteboard("/x/y");
+    EXPECT_EQ(copied, "/x/y");
+    EXPECT_EQ(toasts, (std::vector<test::RecordedToast>{{"Shown in Finder", ToastStyle::info, "folder"},
+                                                        {"Shown 3 items in Finder", ToastStyle::info, "folder"},
+                                                        {"Copied", ToastStyle::success, "doc.on.doc"}}));
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,145 @@
+#include "disk/DiskServiceFixture.h"
+
+#include "ui/ValueFormatting.h"
+
+#include <utime.h>
+
+namespace vantry {
+namespace {
+
+class RecordingFreeFlow final : public FreeFlowHandoff {
+public:
+    void setPreActionHealth(std::optional<int> score) override { held = score; }
+    std::optional<int> takePreActionHealth() override { return std::exchange(held, std::nullopt); }
+    void reportHealthAfterAction(int scoreBefore) override { reported.push_back(scoreBefore); }
+
+    std::optional<int> held;
+    std::vector<int> reported;
+};
+
+class DiskServiceTrashTest : public test::DiskServiceFixture {
+protected:
+    DiskServiceTrashTest() : trash(folder.mkdir("homes/ada/.Trash")) {
+        parts().emptyTrashFolder = [this](const std::string& emptied) {
+            emptiedFolders.push_back(emptied);
+            gate.wait();
+            return local;
+        };
+        parts().measureTrash = [this](const std::vector<std::string>&) {
+            ++measurements;
+            return reading;
+        };
+        parts().privilegedRemover = &helper;
+        parts().helperApproved = [] { return true; };
+    }
+    ~DiskServiceTrashTest() override { gate.open(); }
+
+    // Moves the Trash folder's modification date.
+    void touchTrash(int secondsLater) {
+        ::utimbuf times{static_cast<time_t>(1'700'000'000 + secondsLater), static_cast<time_t>(1'700'000'000 + secondsLater)};
+        ::utime(trash.c_str(), &times);
+    }
+
+    std::string trash;
+    test::Gate gate;
+    TrashCan::Result local;
+    std::optional<BenchFolder> reading = BenchFolder{1'234, 2, std::nullopt, std::nullopt, {}};
+    std::atomic<int> measurements = 0;
+    std::vector<std::string> emptiedFolders;
+    test::FakeHelper helper;
+};
+
+TEST_F(DiskServiceTrashTest, TheTrashIsTheMacFolderAndTheFreedesktopTrashOfEveryDisk) {
+    auto folders = DiskService::trashItemFolders(places);
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders[0], home + "/.Trash");
+    EXPECT_EQ(folders[1], home + "/.local/share/Trash/files");
+}
+
+TEST_F(DiskServiceTrashTest, AnEmptyingEndsInOneToastAndAFreshFigure) {
+    RecordingFreeFlow flow;
+    parts().freeFlow = &flow;
+    parts().healthScore = [] { return std::optional<int>(71); };
+    local.freedBytes = 3'000'000'000;
+    local.needsAdministrator = {{trash + "/root-owned", 500}};
+    helper.answer = [](const std::vector<std::string>& paths) {
+        return std::optional(std::vector<PrivilegedRemovalResult>{{paths[0], true, {}, {}}});
+    };
+    disk().setEmptyTrashPromptGB(2.0);
+    make().emptyTrash();
+    EXPECT_TRUE(disk().emptyingTrash());
+    EXPECT_EQ(flow.held, 71);
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
+    EXPECT_FALSE(disk().emptyingTrash());
+    EXPECT_FALSE(disk().emptyTrashPromptGB().has_value());
+    ASSERT_EQ(helper.calls.size(), 1u);
+    EXPECT_EQ(helper.calls[0].target, PrivilegedRemoval::Target::trashItem);
+    EXPECT_EQ(toasts[0], (test::RecordedToast{"Trash emptied \u2014 " + formatByteCount(3'000'000'500) + " reclaimed.",
+                                              ToastStyle::success, "trash"}));
+    EXPECT_EQ(flow.reported, std::vector<int>{71});
+    // The figure is read again after every emptying.
+    ASSERT_TRUE(waitFor([&] { return model.overview().trash().has_value(); }));
+    EXPECT_EQ(model.overview().trash()->bytes, 1'234);
+    EXPECT_TRUE(model.overview().binReadAt().has_value());
+}
+
+TEST_F(DiskServiceTrashTest, ASecondRequestWhileOneRunsJoinsIt) {
+    local.needsAdministrator = {{trash + "/a", 1}, {trash + "/b", 2}};
+    helper.answer = [](const std::vector<std::string>&) { return std::optional(std::vector<PrivilegedRemovalResult>{}); };
+    make().emptyTrash();
+    make().emptyTrash();
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
+    settle();
+    EXPECT_EQ(emptiedFolders.size(), 1u);
+    EXPECT_EQ(helper.calls.size(), 1u);
+    EXPECT_EQ(toasts.size(), 1u);
+}
+
+TEST_F(DiskServiceTrashTest, ItemsForAnAdministratorWithoutTheHelperAskForIt) {
+    parts().helperApproved = [] { return false; };
+    local.needsAdministrator = {{trash + "/a", 1}, {trash + "/b", 2}};
+    gate.open();
+    make().emptyTrash();
+    ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
+    EXPECT_TRUE(helper.calls.empty());
+    EXPECT_EQ(disk().binNeedsGrant(), PermissionID::privilegedHelper);
+    EXPECT_EQ(toasts[0].text,
+              "2 items were installed by an administrator \u2014 approve Vantry's background helper to remove them.");
+}
+
+TEST_F(DiskServiceTrashTest, TheTickReadsTheTrashOnlyWhenItChanged) {
+    touchTrash(0);
+    make().binTick();
+    make().binTick();  // a re-read is running: nothing more
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 1);
+
+    make().binTick();
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 1);  // unchanged
+
+    // Changed, and the measurement fails: the figure stands and the next tick tries again.
+    touchTrash(60);
+    reading.reset();
+    make().binTick();
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 2);
+    EXPECT_EQ(model.overview().trash()->bytes, 1'234);
+    reading = BenchFolder{99, 1, std::nullopt, std::nullopt, {}};
+    make().binTick();
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 3);
+    EXPECT_EQ(model.overview().trash()->bytes, 99);
+
+    // While the Trash is emptied the tick starts nothing.
+    touchTrash(120);
+    disk().setEmptyingTrash(true);
+    make().binTick();
+    EXPECT_FALSE(make().binRereadInFlight());
+    disk().setEmptyingTrash(false);
+}
+
+}  // namespace
+}  // namespace vantry

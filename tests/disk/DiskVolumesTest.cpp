@@ -1,0 +1,146 @@
+#include "devices/DiskProfileReading.h"
+#include "disk/MountedDiskVolumes.h"
+#include "disk/VolumeEject.h"
+#include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::FakeCommandRunner;
+
+VolumeDescription described(std::string mount, std::optional<std::string> label = std::nullopt) {
+    VolumeDescription volume;
+    volume.mountPath = std::move(mount);
+    volume.label = std::move(label);
+    return volume;
+}
+
+TEST(DiskVolumesTest, RolesStancesAndPickerOrder) {
+    test::TempFolder folder;
+    auto home = described(folder.mkdir("root"), std::string("Work"));
+    home.holdsHome = true;
+    home.uuid = "1111-AAAA";
+    auto usb = described(folder.mkdir("Disk 10"));
+    usb.isInternal = false;
+    usb.isRemovable = true;
+    auto nine = described(folder.mkdir("Disk 9"));
+    nine.isInternal = false;
+    auto share = described(folder.mkdir("share"), std::string("Aardvark"));
+    share.isLocal = false;
+    share.isReadOnly = true;
+    auto backups = described(folder.mkdir("Backup"));
+    folder.mkdir("Backup/Backups.backupdb");
+    auto bundle = described(folder.mkdir("Bundles"));
+    folder.mkdir("Bundles/mac.sparsebundle");
+    auto readOnly = described(folder.mkdir("Card"));
+    readOnly.isReadOnly = true;
+
+    auto capacity = [](const std::string& path) -> std::optional<VolumeCapacityReading> {
+        if (path.ends_with("/root")) return VolumeCapacityReading{500, VolumeFreeSpace{120, 150}};
+        return std::nullopt;
+    };
+    auto volumes = mountedDiskVolumes({usb, share, nine, backups, home, readOnly, bundle}, capacity);
+
+    std::vector<std::string> names;
+    for (const auto& volume : volumes) names.push_back(volume.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Work", "Aardvark", "Backup", "Bundles", "Card", "Disk 9", "Disk 10"}));
+
+    const auto& startup = volumes[0];
+    EXPECT_EQ(startup.role, VolumeRole::startup);
+    EXPECT_EQ(startup.id, "1111-AAAA");
+    EXPECT_EQ(startup.capacityBytes, 500);
+    EXPECT_EQ(startup.availableBytes, 120);
+    EXPECT_EQ(startup.stance, VolumeStance::scannable());
+
+    EXPECT_EQ(volumes[1].stance,
+              VolumeStance::refused("On the network. Vantry can't tell when these files were last opened."));
+    EXPECT_EQ(volumes[2].stance, VolumeStance::refused("Time Machine backups"));
+    EXPECT_TRUE(volumes[2].isTimeMachineDestination);
+    EXPECT_TRUE(volumes[3].isTimeMachineDestination);
+    EXPECT_EQ(volumes[4].stance, VolumeStance::readOnly("Read-only. Nothing to remove."));
+    // No label: the mount's last component; no UUID: the mount path.
+    EXPECT_EQ(volumes[5].id, nine.mountPath);
+    EXPECT_EQ(volumes[5].role, VolumeRole::external);
+    EXPECT_EQ(volumes[6].role, VolumeRole::removable);
+    EXPECT_EQ(volumes[6].capacityBytes, 0);
+}
+
+TEST(DiskVolumesTest, HomeVolumeUsage) {
+    constexpr std::int64_t gib = 1'073'741'824;
+    EXPECT_EQ(volumeUsageGB(std::nullopt), (VolumeUsageGB{0, 0}));
+    EXPECT_EQ(volumeUsageGB(VolumeCapacityReading{100 * gib, VolumeFreeSpace{30 * gib, std::nullopt}}),
+              (VolumeUsageGB{70, 100}));
+    // More available than the total reads as nothing used, never less.
+    EXPECT_EQ(volumeUsageGB(VolumeCapacityReading{100 * gib, VolumeFreeSpace{120 * gib, std::nullopt}}),
+              (VolumeUsageGB{0, 100}));
+}
+
+class VolumeEjectTest : public ::testing::Test {
+protected:
+    std::vector<MountEntry> mounts{{"/", "ext4", "/dev/vda1", "rw", 1},
+                                   {"/media/ada/STICK", "vfat", "/dev/sdb1", "rw", 2},
+                                   {"/mnt/share", "nfs", "server:/export", "rw", 3}};
+    FakeCommandRunner runner;
+    std::function<std::string(std::string_view)> locate = [](std::string_view name) {
+        return name == "udisksctl" ? std::string("/usr/bin/udisksctl") : std::string();
+    };
+    const std::vector<std::string> unmount{"unmount", "--block-device", "/dev/sdb1", "--no-user-interaction"};
+    const std::vector<std::string> powerOff{"power-off", "--block-device", "/dev/sdb1", "--no-user-interaction"};
+};
+
+TEST_F(VolumeEjectTest, UnmountsThenPowersOffTheBlockDevice) {
+    runner.answer("/usr/bin/udisksctl", unmount, ShellResult{"Unmounted /dev/sdb1.\n", "", 0});
+    runner.answer("/usr/bin/udisksctl", powerOff, ShellResult{"", "", 0});
+    EXPECT_TRUE(ejectVolume("/media/ada/STICK", runner, locate, mounts).has_value());
+    auto calls = runner.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].arguments, unmount);
+    EXPECT_EQ(calls[1].arguments, powerOff);
+}
+
+TEST_F(VolumeEjectTest, FailuresCarryTheToolsWords) {
+    runner.answer("/usr/bin/udisksctl", unmount,
+                  ShellResult{"", "Error unmounting /dev/sdb1: target is busy\n", 1});
+    auto busy = ejectVolume("/media/ada/STICK", runner, locate, mounts);
+    ASSERT_FALSE(busy.has_value());
+    EXPECT_EQ(busy.error(), "Error unmounting /dev/sdb1: target is busy");
+    EXPECT_EQ(runner.calls().size(), 1u);  // never powered off
+
+    EXPECT_FALSE(ejectVolume("/mnt/share", runner, locate, mounts).has_value());
+    EXPECT_FALSE(ejectVolume("/media/ada/STICK", runner, [](std::string_view) { return std::string(); }, mounts));
+    EXPECT_EQ(runner.calls().size(), 1u);
+}
+
+TEST(DiskProfileTest, FieldsFromTheDiskUtility) {
+    const std::string text =
+        "   Device Identifier:        disk3s1\n"
+        "   Volume Name:              Macintosh HD\n\n"
+        "   Type (Bundle):            apfs\n"
+        "   File System Personality:  APFS\n"
+        "   Device / Media Name:      APPLE SSD AP0512Q\n"
+        "   SMART Status:             Verified\n"
+        "   Solid State:              Yes\n"
+        "   FileVault:                No\n"
+        "   Volume Encrypted:         Yes (Unlocked)\n"
+        "no colon here\n";
+    auto profile = diskProfileFrom(text);
+    EXPECT_EQ(profile.volumeName, "Macintosh HD");
+    EXPECT_EQ(profile.mediaName, "APPLE SSD AP0512Q");
+    EXPECT_EQ(profile.fileSystem, "apfs");  // the first of either key
+    EXPECT_EQ(profile.smartStatus, "Verified");
+    EXPECT_TRUE(profile.solidState);
+    EXPECT_TRUE(profile.encrypted);
+
+    // Where the utility does not exist the profile is empty.
+    FakeCommandRunner runner;
+    auto none = readDiskProfile(runner);
+    EXPECT_EQ(none.volumeName, "");
+    EXPECT_FALSE(none.solidState);
+    EXPECT_FALSE(none.encrypted);
+}
+
+}  // namespace
+}  // namespace vantry
