@@ -94,6 +94,34 @@ TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) 
     EXPECT_EQ(dashboard.fake.count("apps.readStartupItems"), 1u);
 }
 
+TEST(DesktopDashboardView, TheDiskPagesLoadThroughTheDiskService) {
+    Dashboard dashboard;
+    dashboard.model.settings().setFeatures({FeatureFlag::developer});
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::disk);
+    EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.refreshVolumes"});
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::developer);
+    EXPECT_EQ(dashboard.fake.calls,
+              (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanConfig", "disk.scanEnvironment"}));
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::leftovers);
+    EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.scanConfig"});
+}
+
+TEST(DesktopDashboardView, LeavingTheDiskPageDismissesItsReviewOnly) {
+    Dashboard dashboard;
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::disk);
+    dashboard.model.diskScan().setReviewPlan(DiskReviewPlan{});
+    dashboard.fake.calls.clear();
+    // Staying on the disk page (a sub-screen of its own) dismisses nothing.
+    dashboard.model.navigate(DesktopSection::disk);
+    EXPECT_EQ(dashboard.fake.count("disk.cancelReview"), 0u);
+    dashboard.model.navigate(DesktopSection::clean);
+    EXPECT_EQ(dashboard.fake.count("disk.cancelReview"), 1u);
+}
+
 TEST(DesktopDashboardView, WithoutServicesPagesShowAndNothingLoads) {
     Dashboard dashboard(false);
     dashboard.model.setNeedsOnboarding(false);

@@ -9,6 +9,7 @@
 #include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/SelectionSymbol.h"
 #include "ui/views/Spinner.h"
 
 #include <QAccessible>
@@ -62,6 +63,11 @@ TEST(DesktopSidebarList, ARowClickNavigatesAndTheCurrentPageAddsNoHistory) {
     EXPECT_EQ(model.backStack(), Sections{DesktopSection::dashboard});
     EXPECT_TRUE(list.row(DesktopSection::clean)->isSelected());
     EXPECT_FALSE(list.row(DesktopSection::dashboard)->isSelected());
+    // The symbol takes its selected form and the row tells its content.
+    EXPECT_TRUE(list.row(DesktopSection::clean)->symbolView()->isSelected());
+    EXPECT_FALSE(list.row(DesktopSection::dashboard)->symbolView()->isSelected());
+    EXPECT_TRUE(KitEnvironment::of(list.row(DesktopSection::clean)->symbolView()).rowIsSelected);
+    EXPECT_FALSE(KitEnvironment::of(list.row(DesktopSection::dashboard)->symbolView()).rowIsSelected);
 
     QTest::mouseClick(list.row(DesktopSection::clean), Qt::LeftButton);
     EXPECT_EQ(model.backStack(), Sections{DesktopSection::dashboard});
@@ -110,6 +116,39 @@ TEST(DesktopSidebarList, BadgesFollowTheStatesTheyRead) {
     EXPECT_EQ(DesktopSidebarList::activeQuickTools(model.quickTools()), 2u);
     model.quickTools().setAwakeEnabled(false);
     EXPECT_EQ(toolbox->badge(), SidebarBadge::counted(1));
+}
+
+TEST(DesktopSidebarList, TheCleanBadgeFollowsTheCleanService) {
+    test::ensureApp();
+    VantryModel model;
+    DesktopSidebarList list(model);
+    SidebarRow* clean = list.row(DesktopSection::clean);
+    test::FakeShellServices fake;
+    test::FakeCleanService service;
+    fake.services.clean = &service;
+    KitEnvironment::setOverrides(&list, EnvironmentOverrides{.services = &fake.services});
+    EXPECT_EQ(clean->badge(), SidebarBadge::none());
+
+    CleanScanProgress progress;
+    progress.completedTargets = 3;
+    progress.totalTargets = 10;
+    service.setScan(true, progress, std::nullopt);
+    EXPECT_EQ(clean->badge(), SidebarBadge::progress(0.3));
+    EXPECT_FALSE(clean->spinner()->isVisibleTo(clean));
+    service.setScan(true, std::nullopt, std::nullopt);
+    EXPECT_TRUE(clean->spinner()->isVisibleTo(clean));
+
+    CleanScanSnapshot snapshot;
+    snapshot.findings.resize(12);
+    service.setScan(false, std::nullopt, snapshot);
+    EXPECT_EQ(clean->badge(), SidebarBadge::counted(12));
+    EXPECT_EQ(clean->accessibleValue(), "12 waiting");
+
+    // The services go away: no badge, and the service is no longer followed.
+    KitEnvironment::setOverrides(&list, {});
+    EXPECT_EQ(clean->badge(), SidebarBadge::none());
+    service.setScan(true, std::nullopt, std::nullopt);
+    EXPECT_EQ(clean->badge(), SidebarBadge::none());
 }
 
 TEST(DesktopSidebarList, FooterButtonsReachTheShellOnlyThroughServices) {

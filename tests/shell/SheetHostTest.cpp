@@ -1,6 +1,7 @@
 #include "FakeShellServices.h"
 
 #include "app/services/VantryModel.h"
+#include "disk/services/DiskScanState.h"
 #include "shell/views/SheetHost.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/AboutView.h"
@@ -92,6 +93,17 @@ TEST(SheetHost, DismissingOnboardingCompletesItOnce) {
     window.model.setShowSettings(true);
     window.dismissWithItsButton();
     EXPECT_EQ(window.fake.count("completeOnboarding"), 1u);
+}
+
+TEST(SheetHost, TheReviewIsDismissedThroughTheDiskService) {
+    Window window;
+    window.model.diskScan().setReviewPlan(DiskReviewPlan{});
+    ASSERT_EQ(window.host->current(), Sheet::diskReview);
+    window.dismissWithItsButton();
+    EXPECT_EQ(window.fake.count("disk.cancelReview"), 1u);
+    // The service clears the plan; the sheet goes with it.
+    window.model.diskScan().setReviewPlan(std::nullopt);
+    EXPECT_FALSE(window.host->current());
 }
 
 TEST(SheetHost, WithoutServicesOnboardingStays) {

@@ -136,10 +136,11 @@ TEST(StatusMenu, EjectListsExternalDrivesWithTheirNamesAsGiven) {
     MountedVolume internal{.id = "1", .name = "Data", .ejectable = true, .isInternal = true};
     MountedVolume fixed{.id = "2", .name = "Backup", .ejectable = false};
     MountedVolume stick{.id = "3", .name = "Tom & Jerry", .ejectable = true};
-    m.harness.model().devices().setVolumes({internal, fixed, stick});
+    MountedVolume marked{.id = "4", .name = "<b>Card</b>", .ejectable = true};
+    m.harness.model().devices().setVolumes({internal, fixed, stick, marked});
     m.rebuild();
     QMenu* eject = m.submenu("Eject");
-    EXPECT_EQ(titles(*eject), (QStringList{"Tom && Jerry", "—", "Eject All External Drives"}));
+    EXPECT_EQ(titles(*eject), (QStringList{"Tom && Jerry", "<b>Card</b>", "—", "Eject All External Drives"}));
     EXPECT_EQ(StatusMenu::entryTitle("R&D"), "R&&D");
 }
 
@@ -151,6 +152,7 @@ TEST(StatusMenu, EntriesActThroughTheDelegate) {
     EXPECT_EQ(m.harness.application.count("window dashboard"), 1u);
     named(m.menu, "Scan Disk")->trigger();
     EXPECT_EQ(m.harness.model().desktopSection(), DesktopSection::disk);
+    EXPECT_EQ(m.harness.calls->count("disk.scanCategories"), 1u);
     EXPECT_EQ(m.harness.model().backStack().back(), DesktopSection::updates);
     named(m.menu, "Open Vantry")->trigger();
     EXPECT_EQ(m.harness.application.count("window dashboard"), 3u);

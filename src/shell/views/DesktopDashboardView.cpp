@@ -3,6 +3,7 @@
 #include "app/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
 #include "model/AppDefaults.h"
 #include "shell/DesktopNavigation.h"
 #include "shell/services/SettingsState.h"
@@ -160,11 +161,12 @@ void DesktopDashboardView::navigationChanged() {
     if (section != modelSection_) {
         modelSection_ = section;
         clearDetailPath();
-        // Leaving the disk page closes the Quick Look walk-through; the review
-        // is dismissed through the disk service, which joins later.
-        if (section != DesktopSection::disk && KitEnvironment::of(this).services &&
-            model_.diskScan().quickLook()) {
-            model_.diskScan().setQuickLook(std::nullopt);
+        // Leaving the disk page dismisses its review and closes the Quick
+        // Look walk-through.
+        const AppServices* services = KitEnvironment::of(this).services;
+        if (section != DesktopSection::disk && services) {
+            if (model_.diskScan().reviewPlan() && services->disk) services->disk->cancelReview();
+            if (model_.diskScan().quickLook()) model_.diskScan().setQuickLook(std::nullopt);
         }
     }
     featuresChanged();

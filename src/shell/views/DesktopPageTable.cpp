@@ -4,6 +4,7 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "shell/views/SectionPlaceholderPage.h"
 
@@ -29,11 +30,30 @@ void checkUpdatesOnce(const AppServices& services, VantryModel& model) {
 DesktopPage DesktopPageTable::page(DesktopSection section) {
     DesktopPage page;
     page.make = [section](VantryModel&) -> QWidget* { return new SectionPlaceholderPage(section); };
-    // Entry loading of the services the app has; the devices, disk, network,
-    // quick tools and Ask entries join with their services.
+    // Entry loading of the services the app has; the devices, network, quick
+    // tools and Ask entries join with their services.
     switch (section) {
         case DesktopSection::dashboard:
         case DesktopSection::startup: page.enter = scanStartupItems; break;
+        case DesktopSection::disk:
+            // The volume list, and the clean history when none is loaded yet.
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (services.disk) services.disk->refreshVolumes();
+            };
+            break;
+        case DesktopSection::developer:
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (!services.disk) return;
+                services.disk->scanDeveloperTools();
+                services.disk->scanConfig();
+                services.disk->scanEnvironment();
+            };
+            break;
+        case DesktopSection::leftovers:
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (services.disk) services.disk->scanConfig();
+            };
+            break;
         case DesktopSection::updates: page.enter = checkUpdatesOnce; break;
         case DesktopSection::checkup:
             page.enter = [](const AppServices& services, VantryModel&) {

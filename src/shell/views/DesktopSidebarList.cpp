@@ -4,6 +4,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
+#include "clean/services/CleanServicing.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
 #include "model/DesktopSectionGroup.h"
@@ -18,6 +19,7 @@
 
 #include "shell/views/ViewText.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -88,6 +90,7 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
     connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &DesktopSidebarList::refreshBadges);
     connect(&model.quickTools(), &QuickToolsState::liveChanged, this, &DesktopSidebarList::refreshBadges);
     rebuild();
+    watchServices();
 }
 
 QSize DesktopSidebarList::sizeHint() const { return {kIdealWidth, QWidget::sizeHint().height()}; }
@@ -167,10 +170,40 @@ SidebarBadgeInputs DesktopSidebarList::badgeInputs() const {
     inputs.updateCount = model_.apps().updates().size();
     inputs.leftoverScanning = model_.disk().leftoverScanning();
     inputs.leftoverScanned = model_.disk().leftoverScanned();
-    // The attributed leftovers and the clean scan join with the leftovers
-    // survey and the clean service.
+    // The attributed leftovers join with the leftovers survey.
+    const AppServices* services = KitEnvironment::of(this).services;
+    if (const CleanServicing* clean = services ? services->clean : nullptr) {
+        SidebarBadgeInputs::CleanReading reading;
+        reading.isScanning = clean->isScanning();
+        if (const auto& progress = clean->scanProgress()) {
+            reading.progress = SidebarBadgeInputs::CleanReading::Progress{progress->completedTargets,
+                                                                           progress->totalTargets};
+        }
+        if (const auto& snapshot = clean->snapshot()) reading.findings = snapshot->findings.size();
+        inputs.clean = reading;
+    }
     inputs.activeQuickTools = activeQuickTools(model_.quickTools());
     return inputs;
+}
+
+bool DesktopSidebarList::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) watchServices();
+    return QWidget::event(event);
+}
+
+void DesktopSidebarList::watchServices() {
+    if (!rows_) return;  // the environment can speak while the list is being made
+    const AppServices* services = KitEnvironment::of(this).services;
+    QObject* clean = services ? dynamic_cast<QObject*>(services->clean) : nullptr;
+    if (clean == cleanSource_) return;
+    if (cleanSource_) disconnect(cleanSource_, nullptr, this, nullptr);
+    cleanSource_ = clean;
+    if (clean) {
+        for (const char* signal : {SIGNAL(scanningChanged()), SIGNAL(scanProgressChanged()), SIGNAL(snapshotChanged())}) {
+            connect(clean, signal, this, SLOT(refreshBadges()));
+        }
+    }
+    refreshBadges();
 }
 
 SidebarBadge DesktopSidebarList::badge(DesktopSection section) const { return sidebarBadge(section, badgeInputs()); }

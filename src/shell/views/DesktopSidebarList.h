@@ -3,6 +3,7 @@
 #include "model/DesktopSection.h"
 #include "shell/SidebarBadge.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -52,20 +53,28 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool event(QEvent* event) override;
+
+private slots:
+    void refreshBadges();
+
 private:
+    // Follows the clean service of the environment, when there is one.
+    void watchServices();
     void rebuild();
     void refreshSelection();
-    void refreshBadges();
     SidebarBadgeInputs badgeInputs() const;
     QAbstractButton* footerButton(QVBoxLayout* column, const QString& title, const char* icon, const QString& help);
 
     VantryModel& model_;
-    QWidget* list_;
-    QVBoxLayout* rows_;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
     std::map<DesktopSection, SidebarRow*> rowFor_;
     std::vector<KitText*> headings_;
-    QAbstractButton* feedback_;
-    QAbstractButton* settings_;
+    QAbstractButton* feedback_ = nullptr;
+    QAbstractButton* settings_ = nullptr;
+    QPointer<QObject> cleanSource_;
 };
 
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MorphActionButton.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/VantryButton.h"
@@ -124,17 +125,16 @@ FirstClearOverlay::FirstClearOverlay(VantryModel& model, QWidget* parent)
 
     notNow_ = textButton(tr("Not now"), styleFont(TextStyle::callout, FontWeight::semibold), tokens::inkMuted);
     row->addWidget(notNow_, 0, Qt::AlignVCenter);
-    showMe_ = textButton(tr("Show me"), styleFont(TextStyle::subheadline, FontWeight::semibold), tokens::brand2);
-    row->addWidget(showMe_, 0, Qt::AlignVCenter);
-
     QPointer<VantryModel> guarded(&model);
-    connect(notNow_, &QAbstractButton::clicked, this, [guarded] {
-        if (guarded) guarded->dismissFirstClearCard();
-    });
-    connect(showMe_, &QAbstractButton::clicked, this, [guarded] {
+    showMe_ = new MorphActionButton(tr("Show me"), std::nullopt, "arrow.right", tokens::brand2, true, [guarded] {
         if (!guarded) return;
         guarded->navigate(DesktopSection::disk);
         guarded->dismissFirstClearCard();
+    });
+    row->addWidget(showMe_, 0, Qt::AlignVCenter);
+
+    connect(notNow_, &QAbstractButton::clicked, this, [guarded] {
+        if (guarded) guarded->dismissFirstClearCard();
     });
 
     connect(&model, &VantryModel::onboardingChanged, this, &FirstClearOverlay::refresh);

@@ -4,6 +4,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/KitColor.h"
@@ -137,8 +138,9 @@ void SheetHost::dismissCurrent() {
         case Sheet::about:
             if (model_.showAbout()) model_.setShowAbout(false);
             break;
-        // The review is dismissed through the disk service, which joins later.
-        case Sheet::diskReview: break;
+        case Sheet::diskReview:
+            if (services && services->disk) services->disk->cancelReview();
+            break;
     }
     refresh();
 }

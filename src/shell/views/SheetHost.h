@@ -15,7 +15,8 @@ class VantryModel;
 // the one before has been dismissed: onboarding, Battery Saver, memory
 // rescue, settings, About, the disk review. Dismissing a sheet lowers its
 // flag (only while it is raised); dismissing onboarding instead completes
-// onboarding through the app shell, so it does not come back. Sheets that
+// onboarding through the app shell, so it does not come back, and
+// dismissing the review cancels it through the disk service. Sheets that
 // are not built yet are plain cards naming the sheet with a Close button.
 // Escape dismisses too. Reads `services` from the environment.
 class SheetHost : public QWidget {

@@ -1,11 +1,15 @@
 #include "shell/views/SidebarRow.h"
 
+#include "ui/SelectionInk.h"
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/Spinner.h"
-#include "ui/views/SymbolImage.h"
+#include "ui/views/SelectionRowBackground.h"
+#include "ui/views/SelectionSymbol.h"
+#include "ui/views/VantryButtonStyle.h"
 
 #include "shell/views/ViewText.h"
 
@@ -19,16 +23,18 @@ namespace vantry {
 
 namespace {
 
-constexpr qreal kWashInsetX = 8;
-constexpr qreal kWashInsetY = 2;
-constexpr qreal kWashRadius = 12;
 constexpr qreal kContentInset = 18;
 constexpr qreal kSpacing = 8;
 
 }  // namespace
 
 SidebarRow::SidebarRow(DesktopSection section, QWidget* parent)
-    : QAbstractButton(parent), section_(section), spinner_(new Spinner(Spinner::Size::small, this)) {
+    : QAbstractButton(parent),
+      section_(section),
+      symbol_(new SelectionSymbol(std::string(symbol(section)), kIconSide, false, this)),
+      spinner_(new Spinner(Spinner::Size::small, this)) {
+    symbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hideFromAccessibility(symbol_);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -50,6 +56,8 @@ QString SidebarRow::badgeValue(const SidebarBadge& badge) {
 void SidebarRow::setSelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
+    symbol_->setSelected(selected);
+    KitEnvironment::setOverrides(this, EnvironmentOverrides{.rowIsSelected = selected});
     update();
 }
 
@@ -89,30 +97,32 @@ void SidebarRow::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
     const QRectF box = trailingRect();
     spinner_->setGeometry(box.toAlignedRect());
+    symbol_->setGeometry(QRectF(kContentInset, (height() - kIconSide) / 2.0, kIconSide, kIconSide).toAlignedRect());
 }
 
 void SidebarRow::paintEvent(QPaintEvent*) {
     const ViewEnvironment environment = KitEnvironment::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF wash = QRectF(rect()).adjusted(kWashInsetX, kWashInsetY, -kWashInsetX, -kWashInsetY);
+    const QRectF row(rect());
+    const QRectF wash = SelectionRowBackground::washRect(row);
+    constexpr qreal radius = SelectionRowBackground::kRadius;
     // The selection wash, else the hover wash of the kit's buttons.
     if (selected_) {
-        painter.fillPath(ContinuousShape::roundedRect(wash, kWashRadius),
-                         toQColor(environment.color(tokens::brand2.at(0.12))));
+        SelectionRowBackground::paint(painter, row, true, environment);
     } else if (hovering_ || isDown()) {
-        painter.fillPath(ContinuousShape::roundedRect(wash, kWashRadius),
-                         toQColor(environment.color(tokens::inkPrimary.at(isDown() ? 0.10 : 0.06))));
+        const double opacity =
+            VantryButtonStyle().washOpacity(isDown(), hovering_, isEnabled(), environment.increaseContrast);
+        painter.fillPath(ContinuousShape::roundedRect(wash, radius),
+                         toQColor(environment.color(tokens::inkPrimary.at(opacity))));
     }
     if (hasFocus()) {
-        painter.setPen(QPen(toQColor(environment.color(tokens::brand2)), 1.5));
+        painter.setPen(QPen(qcolor(selectionInk(), environment), 1.5));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(ContinuousShape::roundedRect(wash.adjusted(0.75, 0.75, -0.75, -0.75), kWashRadius));
+        painter.drawPath(ContinuousShape::roundedRect(wash.adjusted(0.75, 0.75, -0.75, -0.75), radius));
     }
 
-    const QColor ink = toQColor(environment.color(selected_ ? tokens::brand2 : tokens::inkLabel));
     const QRectF icon(kContentInset, (height() - kIconSide) / 2.0, kIconSide, kIconSide);
-    SymbolImage::paint(painter, icon, symbol(section_), ink);
 
     // The trailing badge: a ring for a known fraction, a count in a capsule.
     qreal titleRight = width() - kContentInset;

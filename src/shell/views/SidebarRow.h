@@ -8,10 +8,13 @@
 
 namespace vantry {
 
+class SelectionSymbol;
 class Spinner;
 
-// One page of the sidebar: the page's symbol and title, with the selection
-// wash behind it while it is the page shown; beside the title a spinner or a
+// One page of the sidebar: the page's symbol (the kit's selection symbol,
+// filled and bouncing once when the row becomes selected) and title, with
+// the selection wash behind it while it is the page shown, and the row's
+// selection written into its environment; beside the title a spinner or a
 // ring (work in progress) or a count (things waiting). A click navigates
 // (the list connects it). Assistive technology reads the title, and as its
 // value "Looking", "1 waiting" or "N waiting".
@@ -27,6 +30,7 @@ public:
     const SidebarBadge& badge() const { return badge_; }
     // The spinner of an indeterminate badge; hidden otherwise.
     Spinner* spinner() const { return spinner_; }
+    SelectionSymbol* symbolView() const { return symbol_; }
 
     // The accessibility value of a badge.
     static QString badgeValue(const SidebarBadge& badge);
@@ -54,6 +58,7 @@ private:
     bool selected_ = false;
     bool hovering_ = false;
     SidebarBadge badge_;
+    SelectionSymbol* symbol_;
     Spinner* spinner_;
 };
 

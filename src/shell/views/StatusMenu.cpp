@@ -132,6 +132,9 @@ StatusMenuActions StatusMenuActions::of(VantryAppDelegate& delegate) {
     actions.freeUpMemory = [owner] {
         if (owner) owner->calls().freeUpMemory();
     };
+    actions.scanDiskCategories = [owner] {
+        if (owner) owner->calls().scanDiskCategories();
+    };
     actions.checkForUpdates = [owner] {
         if (owner) owner->calls().checkForUpdates();
     };
@@ -175,11 +178,12 @@ void StatusMenu::build(VantryModel& model, const StatusMenuActions& actions, QMe
     });
     memory->setObjectName(QLatin1String(kMemoryEntryName));
     refreshMemoryEntry(model, menu);
-    // The category scan joins with the disk service.
-    entry(menu, QMenu::tr("Scan Disk"), "sparkle.magnifyingglass", QChar(u'D'), [open, guarded] {
-        if (guarded) guarded->navigate(DesktopSection::disk);
-        open(VantryWindow::dashboard);
-    });
+    entry(menu, QMenu::tr("Scan Disk"), "sparkle.magnifyingglass", QChar(u'D'),
+          [open, guarded, scan = actions.scanDiskCategories] {
+              if (guarded) guarded->navigate(DesktopSection::disk);
+              open(VantryWindow::dashboard);
+              if (scan) scan();
+          });
     addKeepAwake(model, menu);
     addEject(model, menu);
     menu.addSeparator();

@@ -19,6 +19,7 @@ class VantryModel;
 struct StatusMenuActions {
     std::function<void(VantryWindow)> openWindow;
     std::function<void()> freeUpMemory;
+    std::function<void()> scanDiskCategories;
     std::function<void()> checkForUpdates;
     std::function<void()> quit;
 
