@@ -51,8 +51,8 @@ TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
         ASSERT_TRUE(dashboard.placeholder()) << title(section);
         EXPECT_EQ(dashboard.placeholder()->section(), section);
         EXPECT_EQ(dashboard.placeholder()->title(), QString::fromUtf8(title(section).data()));
-        const QString expectedTitle = section == DesktopSection::dashboard ? QString() : QString::fromUtf8(title(section).data());
-        EXPECT_EQ(dashboard.view->pageTitle(), expectedTitle);
+        const QString name = QString::fromUtf8(title(section).data());
+        EXPECT_EQ(dashboard.view->pageTitle(), section == DesktopSection::dashboard ? QString() : name);
         EXPECT_EQ(dashboard.view->chromeBar()->page(), dashboard.view->page());
     }
 }

@@ -167,8 +167,9 @@ TEST(DesktopSidebarList, FooterButtonsReachTheShellOnlyThroughServices) {
     QTest::mouseClick(list.settingsButton(), Qt::LeftButton);
     EXPECT_EQ(fake.calls, std::vector<std::string>{"openWindow(settings)"});
     // Both buttons sit below the scrolling list, Settings lowest.
-    EXPECT_GT(list.settingsButton()->mapTo(&list, QPoint()).y(), list.feedbackButton()->mapTo(&list, QPoint()).y());
-    EXPECT_GT(list.feedbackButton()->mapTo(&list, QPoint()).y(), list.row(DesktopSection::toolbox)->mapTo(&list, QPoint()).y());
+    auto top = [&](QWidget* widget) { return widget->mapTo(&list, QPoint()).y(); };
+    EXPECT_GT(top(list.settingsButton()), top(list.feedbackButton()));
+    EXPECT_GT(top(list.feedbackButton()), top(list.row(DesktopSection::toolbox)));
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ TEST(StatusMenu, EntriesInOrderWithTheirKeys) {
         "Scan Disk",   "Keep Mac Awake", "Eject", "—",          "Settings…",       "About Vantry",
         "Check for Updates…", "—", "Quit Vantry"};
     EXPECT_EQ(titles(m.menu), expected);
-    auto keys = [&](const QString& title) { return named(m.menu, title)->shortcut().toString(QKeySequence::PortableText); };
+    auto keys = [&](const QString& title) {
+        return named(m.menu, title)->shortcut().toString(QKeySequence::PortableText);
+    };
     EXPECT_EQ(keys("Open Vantry"), "Ctrl+0");
     EXPECT_EQ(keys("Overview"), "Ctrl+1");
     EXPECT_EQ(keys("Extensions"), "Ctrl+9");

@@ -199,9 +199,9 @@ void DesktopSidebarList::watchServices() {
     if (cleanSource_) disconnect(cleanSource_, nullptr, this, nullptr);
     cleanSource_ = clean;
     if (clean) {
-        for (const char* signal : {SIGNAL(scanningChanged()), SIGNAL(scanProgressChanged()), SIGNAL(snapshotChanged())}) {
-            connect(clean, signal, this, SLOT(refreshBadges()));
-        }
+        connect(clean, SIGNAL(scanningChanged()), this, SLOT(refreshBadges()));
+        connect(clean, SIGNAL(scanProgressChanged()), this, SLOT(refreshBadges()));
+        connect(clean, SIGNAL(snapshotChanged()), this, SLOT(refreshBadges()));
     }
     refreshBadges();
 }

@@ -118,7 +118,8 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
     header->addWidget(presentation_, 0, Qt::AlignVCenter);
     stack->addLayout(header);
 
-    stack->addWidget(paragraph(tr("Get demo-ready in one switch — and clean up after."), styleFont(TextStyle::subheadline)));
+    stack->addWidget(
+        paragraph(tr("Get demo-ready in one switch — and clean up after."), styleFont(TextStyle::subheadline)));
 
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);

@@ -190,7 +190,8 @@ void StatusMenu::build(VantryModel& model, const StatusMenuActions& actions, QMe
 
     entry(menu, QMenu::tr("Settings…"), "gearshape", QChar(u','), [open] { open(VantryWindow::settings); });
     entry(menu, QMenu::tr("About Vantry"), "info.circle", std::nullopt, [open] { open(VantryWindow::about); });
-    entry(menu, QMenu::tr("Check for Updates…"), "arrow.triangle.2.circlepath", std::nullopt, actions.checkForUpdates);
+    entry(menu, QMenu::tr("Check for Updates…"), "arrow.triangle.2.circlepath", std::nullopt,
+          actions.checkForUpdates);
     menu.addSeparator();
     entry(menu, QMenu::tr("Quit Vantry"), "power", QChar(u'q'), actions.quit);
 }
