@@ -22,6 +22,13 @@ std::string locateSystemCommand(CommandRunner& runner, std::string_view name) {
     return askShell(runner, "PATH=/usr/sbin:/usr/bin:/sbin:/bin; command -v \"$1\" 2>/dev/null", name);
 }
 
+std::optional<double> runLimit(std::string_view program, double seconds) {
+    const auto slash = program.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? program : program.substr(slash + 1);
+    if (name == "pkexec") return std::nullopt;
+    return seconds;
+}
+
 bool commandExists(CommandRunner& runner, std::string_view name) { return !locateCommand(runner, name).empty(); }
 
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include "processes/CommandRunner.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ std::string locateCommand(CommandRunner& runner, std::string_view name);
 // (/usr/sbin, /usr/bin, /sbin, /bin), never through a search path the user
 // may put a folder of their own in front of. "" when it is not there.
 std::string locateSystemCommand(CommandRunner& runner, std::string_view name);
+
+// The runner's limit for a run of `program`: none for the administrator
+// prompt (pkexec), whose program runs as root where the runner's signals
+// cannot reach it, so ending the run early would only cut its pipes and
+// leave the work half done; the run is awaited to its end. `seconds` for
+// every other program.
+std::optional<double> runLimit(std::string_view program, double seconds);
 
 // True when the command is on the search path.
 bool commandExists(CommandRunner& runner, std::string_view name);
