@@ -59,6 +59,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().startHangWatch();
     recordBreadcrumb(Breadcrumb::Kind::workBegan, Breadcrumb::Subject::launch);
     model_->setShell(this, this);
+    motion_.animated = parts_.animatedMotion;
 
     model_->loadSettings();
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
@@ -246,6 +247,8 @@ void VantryAppDelegate::helperConnectionInterrupted() {
         },
         Qt::QueuedConnection);
 }
+
+void VantryAppDelegate::helperDidBecomeReachable() { calls().scanStartupItems(); }
 
 void VantryAppDelegate::announceStallRecovery(double seconds) {
     auto whole = static_cast<long long>(std::trunc(seconds));
