@@ -47,4 +47,12 @@ std::string findCommand(std::string_view name) {
 
 bool commandExists(std::string_view name) { return !findCommand(name).empty(); }
 
+std::optional<double> runLimit(std::string_view program, double seconds) {
+    const auto slash = program.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? program : program.substr(slash + 1);
+    if (name == "pkexec") return std::nullopt;
+    return seconds;
+}
+
+
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include "processes/CommandRunner.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,13 @@ std::string findCommand(std::string_view name, std::string_view searchPath);
 
 // True when `findCommand` finds the command.
 bool commandExists(std::string_view name);
+
+// The runner's limit for a run of `program`: none for the administrator
+// prompt (pkexec), whose program runs as root where the runner's signals
+// cannot reach it, so ending the run early would only cut its pipes and
+// leave the work half done; the run is awaited to its end. `seconds` for
+// every other program.
+std::optional<double> runLimit(std::string_view program, double seconds);
+
 
 }  // namespace vantry

@@ -171,7 +171,8 @@ std::vector<AppUpdate> debianUpdates(const std::vector<AptUpgrade>& upgrades, co
         updates.push_back(inPlaceUpdate(
             "dpkg:" + upgrade.package, app.entry.name.empty() ? upgrade.package : app.entry.name, std::move(current),
             upgrade.version.empty() ? kDash : upgrade.version, "APT",
-            {tools.pkexec, tools.aptGet, "install", "--only-upgrade", "--no-remove", "-y", upgrade.package}));
+            {tools.pkexec, tools.aptGet, "-o", "Dpkg::Options::=--force-confdef", "-o",
+             "Dpkg::Options::=--force-confold", "install", "--only-upgrade", "--no-remove", "-y", upgrade.package}));
         byPackage.erase(found);  // one update per package
     }
     return updates;

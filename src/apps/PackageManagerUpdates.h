@@ -73,7 +73,10 @@ struct LinuxUpdaters {
 
 // The Debian packages among the upgradable ones that own a desktop
 // application, one update each, named after its first application and
-// upgraded by `pkexec apt-get install --only-upgrade --no-remove -y <package>`.
+// upgraded by `pkexec apt-get -o Dpkg::Options::=--force-confdef -o
+// Dpkg::Options::=--force-confold install --only-upgrade --no-remove -y
+// <package>`: a changed configuration file keeps the one in place (or takes
+// the package's default), so dpkg never asks a question nobody can answer.
 std::vector<AppUpdate> debianUpdates(const std::vector<AptUpgrade>& upgrades, const std::vector<DesktopApp>& apps,
                                      const LinuxUpdaters& tools);
 

@@ -76,7 +76,8 @@ ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Rou
             result = ShellResult{"", "The tool to switch this item is not installed.", -1};
             continue;
         }
-        result = runner(line.front(), std::vector<std::string>(line.begin() + 1, line.end()), kSwitchSeconds);
+        result = runner(line.front(), std::vector<std::string>(line.begin() + 1, line.end()),
+                        runLimit(line.front(), kSwitchSeconds));
     }
     return result;
 }

@@ -48,7 +48,8 @@ std::vector<std::vector<std::string>> commands(const StartupItem& item, bool ena
                                                const std::string& systemctl, const std::string& pkexec);
 
 // Runs the commands of a shell route one after the other, each with the
-// 120 s limit; the second runs whatever the first gave. A tool that cannot
+// 120 s limit (none behind the prompt: awaited to its end); the second runs
+// whatever the first gave. A tool that cannot
 // be found fails the run. Behind the prompt, pkexec and systemctl come from
 // the system's own folders only.
 ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Route route, uid_t uid);

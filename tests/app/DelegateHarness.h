@@ -10,6 +10,7 @@
 #include "app/services/WindowOpening.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/SuspensionManager.h"
+#include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <array>
@@ -88,6 +89,8 @@ public:
         co_return;
     }
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
+    void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
+    void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
     bool contains(const std::string& call) const { return count(call) > 0; }
@@ -123,8 +126,19 @@ inline std::vector<Breadcrumb> breadcrumbsOf(VantryAppDelegate& delegate) {
     return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-// A delegate over the recorder, the fake application and fake timers, with
-// its files in a folder of its own.
+// Counts the changes the services animate, and applies them.
+class CountingMotion final : public MotionAnimating {
+public:
+    int animations = 0;
+    void animate(MotionKind, const std::function<void()>& body) override {
+        ++animations;
+        body();
+    }
+};
+
+// A delegate over the recorder, the fake application, fake timers, a
+// counting motion and a fake command runner, with its files in a folder of
+// its own.
 struct DelegateHarness {
     explicit DelegateHarness(
         bool testRun = false, bool anotherCopy = false,
@@ -147,6 +161,8 @@ struct DelegateHarness {
         parts.suspension = std::make_shared<SuspensionManager>(folder / "suspended-processes.json");
         parts.quitWaitLimit = std::chrono::milliseconds(300);
         parts.helperReconcileDelay = std::chrono::milliseconds(100);
+        parts.animatedMotion = motion;
+        parts.commands = commands;
         parts.statusItem = std::move(statusItem);
         delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
         lifetime = std::make_unique<QObject>();
@@ -164,6 +180,9 @@ struct DelegateHarness {
     std::vector<std::string> callLog;
     FakeApplication application;
     std::shared_ptr<FakeSchedulerTimers> timers = std::make_shared<FakeSchedulerTimers>();
+    std::shared_ptr<CountingMotion> motion = std::make_shared<CountingMotion>();
+    // Answers nothing unless a test records an answer: every tool is missing.
+    std::shared_ptr<FakeCommandRunner> commands = std::make_shared<FakeCommandRunner>();
     RecordingServiceCalls* calls = nullptr;
     int singleInstanceChecks = 0;
     std::unique_ptr<QObject> lifetime;

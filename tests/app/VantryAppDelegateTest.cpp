@@ -2,6 +2,7 @@
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/BackgroundLane.h"
+#include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
@@ -196,11 +197,13 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.updates, static_cast<UpdateServicing*>(&delegate.updates()));
     EXPECT_EQ(services.diagnose, static_cast<DiagnoseServicing*>(&delegate.diagnose()));
     EXPECT_EQ(services.clean, static_cast<CleanServicing*>(&delegate.clean()));
+    EXPECT_EQ(services.apps, static_cast<AppsServicing*>(&delegate.apps()));
+    EXPECT_EQ(&delegate.apps(), &delegate.apps());
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
     EXPECT_EQ(services.disk, static_cast<DiskServicing*>(&delegate.disk()));
     EXPECT_EQ(&delegate.disk(), &delegate.disk());
     // Services that are not part of the app yet leave their slot empty.
-    EXPECT_EQ(services.apps, nullptr);
+    EXPECT_EQ(services.network, nullptr);
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
@@ -217,6 +220,65 @@ TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
     EXPECT_EQ(clean.freedSoFar(), 8'192);
     // Building it reads no ledger: the launch hydrates it off the main thread.
     EXPECT_FALSE(clean.isHydrated());
+}
+
+// The apps service removes a login item through System Events; how that
+// run ended is what the delegate hands on.
+TEST_F(DelegateTest, TheAppsServiceTellsTheAutomationPermissionWhatItsScriptRunsShowed) {
+    struct Case {
+        ShellResult deletion;
+        std::optional<PermissionStatus> before;
+        std::optional<PermissionStatus> after;  // none: nothing recorded
+    };
+    const std::string refused = "execution error: Not authorized to send Apple events to System Events. (-1743)";
+    const std::string asking = "execution error: Not authorised to send Apple events to System Events. (-1744)";
+    const std::vector<Case> cases{
+        {{"", refused, 1}, std::nullopt, PermissionStatus::denied},
+        {{"", asking, 1}, PermissionStatus::denied, PermissionStatus::notDetermined},
+        {{"", "", 0}, PermissionStatus::denied, PermissionStatus::granted},
+        {{"", "", 0}, std::nullopt, std::nullopt},
+        {{"", "execution error: the item is gone (-1728)", 1}, PermissionStatus::denied, PermissionStatus::denied},
+    };
+    const LoginItem item{"Tool", "Tool", "/Applications/Tool.app", true, false};
+    for (const auto& c : cases) {
+        DelegateHarness harness;
+        harness.commands->answer("/usr/bin/osascript", {"-e", AppsService::deleteLoginItemScript("Tool")}, c.deletion);
+        auto& permissions = harness.model().permissions();
+        if (c.before) permissions.setStatus(PermissionID::automation, *c.before);
+        harness.delegate->apps().removeLoginItem(item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().toast().has_value(); }, 20'000));
+        if (c.after) {
+            EXPECT_EQ(permissions.status(PermissionID::automation), *c.after);
+        } else {
+            EXPECT_FALSE(permissions.known().contains(PermissionID::automation));
+        }
+    }
+}
+
+TEST_F(DelegateTest, TheAppsServiceAnimatesOnlyOnceTheLaunchHasBegunAndToastsThroughTheModel) {
+    DelegateHarness harness;
+    int direct = 0;
+    harness.delegate->motion().animate(MotionKind::standard, [&] { ++direct; });
+    EXPECT_EQ(direct, 1);
+    EXPECT_EQ(harness.motion->animations, 0);
+
+    // Built before the launch, the service still animates once it has begun.
+    auto& apps = harness.delegate->apps();
+    harness.launch();
+    // The list read after a removal is set through the motion.
+    apps.removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().toast().has_value(); }, 20'000));
+    EXPECT_EQ(harness.motion->animations, 1);
+    EXPECT_EQ(harness.model().toast()->text, "Couldn't remove Tool from login items.");
+    EXPECT_EQ(harness.model().toast()->style, ToastStyle::error);
+}
+
+TEST_F(DelegateTest, AHelperAnsweringAgainReadsTheStartupItems) {
+    DelegateHarness harness;
+    harness.launch();
+    harness.calls->log.clear();
+    harness.delegate->helperDidBecomeReachable();
+    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"apps.scanStartupItems"});
 }
 
 TEST_F(DelegateTest, TheCurrentDelegateGoesWithIt) {

@@ -1,5 +1,6 @@
 #include "DelegateHarness.h"
 
+#include "apps/services/AppsState.h"
 #include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
 #include "shell/services/SettingsState.h"
@@ -7,6 +8,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 
 namespace vantry {
@@ -119,8 +122,8 @@ TEST_F(RoutingTest, TheMainWindowComingAndGoingKeepsTheVisibilityFlag) {
     auto& model = harness.model();
     harness.delegate->dashboardDidAppear();
     EXPECT_TRUE(model.dashboardVisible);
-    EXPECT_EQ(harness.callLog,
-              (std::vector<std::string>{"memory.refresh", "monitoring.scanProcesses(userInitiated)"}));
+    EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh", "monitoring.scanProcesses(userInitiated)",
+                                                         "apps.checkForUpdates"}));
     harness.delegate->dashboardDidDisappear();
     EXPECT_FALSE(model.dashboardVisible);
     EXPECT_EQ(harness.application.log.back(), "policy.regular");
@@ -128,6 +131,24 @@ TEST_F(RoutingTest, TheMainWindowComingAndGoingKeepsTheVisibilityFlag) {
     harness.delegate->dashboardDidAppear();
     harness.delegate->dashboardDidDisappear();
     EXPECT_EQ(harness.application.log.back(), "policy.accessory");
+}
+
+TEST_F(RoutingTest, InstalledAppsAreCheckedForUpdatesOnlyTheFirstTimeTheMainWindowShows) {
+    struct Case {
+        bool checking;
+        bool autoChecked;
+        bool checks;
+    };
+    for (const auto c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        auto& apps = harness.model().apps();
+        apps.setUpdatesChecking(c.checking);
+        apps.updatesAutoChecked = c.autoChecked;
+        harness.callLog.clear();
+        harness.delegate->dashboardDidAppear();
+        harness.delegate->dashboardDidAppear();
+        EXPECT_EQ(std::ranges::count(harness.callLog, "apps.checkForUpdates"), c.checks ? 1 : 0);
+        EXPECT_EQ(apps.updatesAutoChecked, c.autoChecked || c.checks);
+    }
 }
 
 TEST_F(RoutingTest, UncoveringTheMainWindowRefreshesOnce) {

@@ -199,6 +199,44 @@ TEST_F(AppsServiceUpdatesTest, TheSummaryOfUpdatingAll) {
     }
 }
 
+// Ending a run behind the administrator prompt early cannot stop what runs
+// as root; it only cuts its pipes, and dpkg then dies half done.
+TEST_F(AppsServiceUpdatesTest, AnUpdateBehindTheAdministratorPromptIsAwaitedToItsEnd) {
+    using Line = std::vector<std::string>;
+    struct Case {
+        Line upgrade;
+        std::optional<double> limit;
+    };
+    const std::vector<Case> cases{
+        {{"/usr/bin/pkexec", "/usr/bin/apt-get", "-o", "Dpkg::Options::=--force-confdef", "-o",
+          "Dpkg::Options::=--force-confold", "install", "--only-upgrade", "--no-remove", "-y", "gimp"},
+         std::nullopt},
+        {{"/usr/bin/flatpak", "update", "-y", "--user", "org.gnome.Calculator"}, 120.0},
+        {{"/opt/homebrew/bin/brew", "upgrade", "--cask", "zed"}, 120.0},
+        {{"/opt/pkexec/brew", "upgrade", "--cask", "zed"}, 120.0},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        test::AppsServiceHarness h(folder);
+        AppUpdate update = inPlace("x", "X", c.upgrade.front());
+        update.upgrade = c.upgrade;
+        const Line arguments(c.upgrade.begin() + 1, c.upgrade.end());
+        h.commands->answer(c.upgrade.front(), arguments, ShellResult{"", "", 1});
+        h.apps.setUpdates({update});
+        h.service().updateApp(update);
+        ASSERT_TRUE(h.waitFor([&] { return h.toasts.size() == 1; }));
+        h.service().updateAll();
+        ASSERT_TRUE(h.waitFor([&] { return h.toasts.size() == 2; }));
+        const auto calls = h.commands->calls();
+        ASSERT_EQ(calls.size(), 2u);
+        for (const auto& call : calls) {
+            EXPECT_EQ(call.executable, c.upgrade.front());
+            EXPECT_EQ(call.arguments, arguments);
+            EXPECT_EQ(call.timeoutSeconds, c.limit) << c.upgrade.front();
+        }
+    }
+}
+
 TEST_F(AppsServiceUpdatesTest, AnUpdateWithoutAProgramFails) {
     AppUpdate broken = inPlace("x", "X", "relative/brew");
     EXPECT_FALSE(AppsService::runUpgrade(*harness.commands, broken).succeeded());

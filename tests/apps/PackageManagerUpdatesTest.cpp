@@ -104,8 +104,9 @@ TEST(PackageManagerUpdatesTest, DebianPackagesOfDesktopApps) {
     ASSERT_EQ(updates.size(), 2u);  // libc6 is no desktop app; gimp once
     EXPECT_EQ(updates[0], (AppUpdate{"dpkg:firefox-esr", "Firefox ESR", "115.9.1esr-1~deb12u1",
                                      "115.10.0esr-1~deb12u1", "APT", true,
-                                     {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--only-upgrade", "--no-remove",
-                                      "-y", "firefox-esr"},
+                                     {"/usr/bin/pkexec", "/usr/bin/apt-get", "-o", "Dpkg::Options::=--force-confdef",
+                                      "-o", "Dpkg::Options::=--force-confold", "install", "--only-upgrade",
+                                      "--no-remove", "-y", "firefox-esr"},
                                      std::nullopt}));
     EXPECT_EQ(updates[1].name, "GNU Image Manipulation Program");
 }
@@ -210,8 +211,10 @@ TEST(PackageManagerUpdatesTest, DebianUpdatesNeedTheProgramsThatApplyThemFromThe
     answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
     const auto found = scan();
     ASSERT_EQ(found.updates.size(), 1u);
-    EXPECT_EQ(found.updates[0].upgrade, (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "install",
-                                                                  "--only-upgrade", "--no-remove", "-y", "gimp"}));
+    EXPECT_EQ(found.updates[0].upgrade,
+              (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "-o", "Dpkg::Options::=--force-confdef",
+                                        "-o", "Dpkg::Options::=--force-confold", "install", "--only-upgrade",
+                                        "--no-remove", "-y", "gimp"}));
 }
 
 }  // namespace

@@ -132,6 +132,37 @@ TEST(StartupSwitchingTest, UnitsRunSystemctlAsFound) {
     EXPECT_EQ(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).exit, 126);
 }
 
+// What runs as root behind the prompt cannot be ended by the runner, so no
+// limit cuts it off half done; the user's own runs keep theirs.
+TEST(StartupSwitchingTest, RunsBehindThePromptAreAwaitedToTheirEnd) {
+    struct Case {
+        StartupItem item;
+        Route route;
+        std::optional<double> limit;
+        std::size_t runs;
+    };
+    const std::vector<Case> cases{
+        {unit("backup.service", StartupItem::Kind::daemon, "/etc/systemd/system"), Route::adminPrompt, std::nullopt, 1},
+        {launchd("d", StartupItem::Kind::daemon, "/Library/LaunchDaemons/d.plist"), Route::adminPrompt, std::nullopt,
+         2},
+        {unit("sync.service", StartupItem::Kind::userAgent, "/h/.config/systemd/user"), Route::userShell, 120.0, 1},
+        {launchd("a", StartupItem::Kind::userAgent, "/p/a.plist"), Route::userShell, 120.0, 2},
+    };
+    for (const auto& c : cases) {
+        FakeCommandRunner runner;
+        answerLocate(runner, "systemctl", "/usr/bin/systemctl");
+        answerLocateSystem(runner, "systemctl", "/usr/bin/systemctl");
+        answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
+        StartupSwitching::run(runner, c.item, false, c.route, 7);
+        std::vector<FakeCommandRunner::Call> switches;
+        for (const auto& call : runner.calls()) {
+            if (call.executable != "/bin/sh") switches.push_back(call);
+        }
+        ASSERT_EQ(switches.size(), c.runs) << c.item.label;
+        for (const auto& call : switches) EXPECT_EQ(call.timeoutSeconds, c.limit) << c.item.label;
+    }
+}
+
 TEST(SessionStartupItemsTest, AutostartEntriesOpenAtLoginAndUnitsRunInTheBackground) {
     LoginItem tray{"/h/.config/autostart/org.example.Tray.desktop", "Tray", "/h/.config/autostart/org.example.Tray.desktop",
                    false, false};

@@ -39,6 +39,18 @@ TEST(CommandRunnerTest, TheChildSeesTheSearchPathAndIsOwnWhileItRuns) {
     EXPECT_EQ(ownPids(), std::set<pid_t>{::getpid()});
 }
 
+// A run without a limit is what a privileged program gets: the runner
+// waits for its end, whatever limit a run of it would otherwise have had.
+TEST(CommandRunnerTest, WithoutALimitTheRunnerWaitsForTheEndAndReadsEverything) {
+    const std::vector<std::string> script{"-c", "echo begun; sleep 1; echo ended"};
+    auto limited = runCommand("/bin/sh", script, 0.2);
+    EXPECT_EQ(limited.exit, -2);
+    EXPECT_EQ(limited.out.find("ended"), std::string::npos);
+    auto awaited = runCommand("/bin/sh", script, std::nullopt);
+    EXPECT_EQ(awaited.exit, 0);
+    EXPECT_EQ(awaited.out, "begun\nended\n");
+}
+
 TEST(CommandRunnerTest, AMissingToolTakesTheFailurePath) {
     auto result = runCommand("/usr/sbin/pmset-does-not-exist", {"-g"}, 5);
     EXPECT_EQ(result.exit, -1);

@@ -4,6 +4,7 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
+#include "apps/services/AppsService.h"
 #include "clean/services/CleanService.h"
 #include "disk/ScanScope.h"
 #include "disk/services/DiskService.h"
@@ -127,5 +128,9 @@ void LiveServiceCalls::widenScanScope() { ScanScope::setCurrent(true); }
 QCoro::Task<> LiveServiceCalls::hydrateCleanLedgers() { return delegate_.clean().hydrate(); }
 
 void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskReading(); }
+
+void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates(); }
+
+void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
 
 }  // namespace vantry

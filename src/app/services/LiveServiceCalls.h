@@ -59,6 +59,9 @@ public:
     QCoro::Task<> hydrateCleanLedgers() override;
     void refreshDiskSpace() override;
 
+    void checkForAppUpdates() override;
+    void scanStartupItems() override;
+
 private:
     VantryAppDelegate& delegate_;
 };

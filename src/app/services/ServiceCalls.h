@@ -83,6 +83,11 @@ public:
     // (MonitoringCoordinator) while a clean frees space.
     virtual QCoro::Task<> hydrateCleanLedgers() = 0;
     virtual void refreshDiskSpace() = 0;
+
+    // Apps (AppsService): the check of installed apps for updates, and the
+    // read of what opens at login and runs in the background.
+    virtual void checkForAppUpdates() = 0;
+    virtual void scanStartupItems() = 0;
 };
 
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include "app/services/StatusItemControlling.h"
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
+#include "apps/services/AppsService.h"
 #include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -81,6 +82,25 @@ PermissionStatus statusOf(HelperPermission permission) {
     return PermissionStatus::notDetermined;
 }
 
+// What an Apple-events run showed about Automation: a refusal denies it, a
+// consent still to give leaves it undetermined, and a run that went through
+// grants it again only after a refusal; a run that failed shows nothing.
+void recordAppleEvents(PermissionsState& permissions, const AppleEventsOutcome& outcome) {
+    using Kind = AppleEventsOutcome::Kind;
+    switch (outcome.kind) {
+        case Kind::denied: permissions.setStatus(PermissionID::automation, PermissionStatus::denied); return;
+        case Kind::consentRequired:
+            permissions.setStatus(PermissionID::automation, PermissionStatus::notDetermined);
+            return;
+        case Kind::ok:
+            if (permissions.status(PermissionID::automation) == PermissionStatus::denied) {
+                permissions.setStatus(PermissionID::automation, PermissionStatus::granted);
+            }
+            return;
+        case Kind::failed: return;
+    }
+}
+
 }  // namespace
 
 VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* parent)
@@ -109,6 +129,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    apps_.reset();
     clean_.reset();
     updates_.reset();
     maintenance_.reset();
@@ -294,6 +315,9 @@ FanService& VantryAppDelegate::fans() {
         parts.recordHelperPermission = [self](HelperPermission permission) {
             if (self) self->model_->permissions().setStatus(PermissionID::privilegedHelper, statusOf(permission));
         };
+        parts.helperDidBecomeReachable = [self] {
+            if (self) self->helperDidBecomeReachable();
+        };
         fans_ = std::make_unique<FanService>(std::move(parts));
     }
     return *fans_;
@@ -350,12 +374,31 @@ CleanService& VantryAppDelegate::clean() {
     return *clean_;
 }
 
+AppsService& VantryAppDelegate::apps() {
+    if (!apps_) {
+        QPointer self(this);
+        AppsServiceParts parts;
+        parts.apps = &model_->apps();
+        parts.power = &model_->power();
+        parts.fanDaemon = fanDaemon_.get();
+        parts.motion = &motion_;
+        parts.commands = parts_.commands;
+        parts.showToast = toastPresenter();
+        parts.noteAppleEventsOutcome = [self](const AppleEventsOutcome& outcome) {
+            if (self) recordAppleEvents(self->model_->permissions(), outcome);
+        };
+        apps_ = std::make_unique<AppsService>(std::move(parts));
+    }
+    return *apps_;
+}
+
 const AppServices& VantryAppDelegate::services() {
     if (!services_) {
         AppServices built;
         built.memory = &memory();
         built.processes = &processes();
         built.disk = &disk();
+        built.apps = &apps();
         built.maintenance = &maintenance();
         built.fans = &fans();
         built.energy = &energy();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MotionAnimating.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
 #include "app/services/AppServices.h"
@@ -28,9 +29,11 @@
 namespace vantry {
 
 class ApplicationControl;
+class AppsService;
 class AuditLog;
 class AutopilotAccess;
 class CleanService;
+class CommandRunner;
 class DiagnoseService;
 class DiskService;
 class EnergyService;
@@ -77,6 +80,11 @@ struct VantryAppDelegateParts {
     std::chrono::milliseconds quitWaitLimit{60'000};
     // Interruptions of the helper connection within this time cause one reconcile.
     std::chrono::milliseconds helperReconcileDelay{2'000};
+    // What the services animate their changes with once the launch has
+    // begun; left empty, changes stay instant.
+    std::shared_ptr<MotionAnimating> animatedMotion;
+    // The tools the apps service runs; the system's runner when left empty.
+    std::shared_ptr<CommandRunner> commands;
     // Makes the status item at launch; none is made when left empty.
     std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem;
 };
@@ -122,6 +130,9 @@ public:
     MaintenanceService& maintenance();
     UpdateService& updates();
     CleanService& clean();
+    AppsService& apps();
+    // What every service animates with: at once until the launch begins.
+    MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
     const AppServices& services();
 
@@ -152,6 +163,8 @@ public:
 
     // Handlers installed at launch.
     void helperConnectionInterrupted();
+    // The fan service found the helper answering again.
+    void helperDidBecomeReachable();
     void announceStallRecovery(double seconds);
     void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
     void applyKernelPressure(MemoryPressureLevel level);
@@ -182,6 +195,20 @@ public:
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
 
 private:
+    // Forwards to the animated motion once the launch hands it over, so a
+    // service built before the launch animates all the same.
+    class ServiceMotion final : public MotionAnimating {
+    public:
+        std::shared_ptr<MotionAnimating> animated;
+        void animate(MotionKind kind, const std::function<void()>& body) override {
+            if (animated) {
+                animated->animate(kind, body);
+            } else {
+                body();
+            }
+        }
+    };
+
     // VantryModel.showToast, for the services; does nothing once the delegate is gone.
     std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> toastPresenter();
     void endDestructiveBatch();
@@ -199,6 +226,7 @@ private:
     std::shared_ptr<Watchdog> watchdog_;
     std::unique_ptr<PollingScheduler> scheduler_;
     std::unique_ptr<AutopilotAccess> autopilotAccess_;
+    ServiceMotion motion_;
 
     std::unique_ptr<MainThreadWatchdog> hangs_;
     std::unique_ptr<MemoryService> memory_;
@@ -212,6 +240,7 @@ private:
     std::unique_ptr<MaintenanceService> maintenance_;
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
+    std::unique_ptr<AppsService> apps_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

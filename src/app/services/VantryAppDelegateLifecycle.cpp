@@ -60,6 +60,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().startHangWatch();
     recordBreadcrumb(Breadcrumb::Kind::workBegan, Breadcrumb::Subject::launch);
     model_->setShell(this, this);
+    motion_.animated = parts_.animatedMotion;
 
     model_->loadSettings();
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
@@ -248,6 +249,8 @@ void VantryAppDelegate::helperConnectionInterrupted() {
         },
         Qt::QueuedConnection);
 }
+
+void VantryAppDelegate::helperDidBecomeReachable() { calls().scanStartupItems(); }
 
 void VantryAppDelegate::announceStallRecovery(double seconds) {
     auto whole = static_cast<long long>(std::trunc(seconds));

@@ -6,6 +6,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
+#include "apps/services/AppsState.h"
 #include "disk/services/DiskState.h"
 #include "shell/services/SettingsState.h"
 
@@ -100,6 +101,12 @@ void VantryAppDelegate::dashboardDidAppear() {
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
     calls().refreshMemory(false);
     calls().scanProcesses(QualityOfService::userInitiated);
+    // Installed apps are checked for updates the first time the main window shows.
+    auto& apps = model_->apps();
+    if (!apps.updatesAutoChecked && !apps.updatesChecking()) {
+        apps.updatesAutoChecked = true;
+        calls().checkForAppUpdates();
+    }
 }
 
 void VantryAppDelegate::dashboardDidDisappear() {

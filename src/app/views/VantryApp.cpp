@@ -13,6 +13,7 @@
 #include "ui/services/HoldInterruptions.h"
 #include "ui/services/SessionLockNotifications.h"
 #include "ui/views/AboutView.h"
+#include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -43,6 +44,7 @@ int VantryApp::run(int argc, char** argv) {
     AppWindows windows;
     VantryAppDelegateParts parts;
     parts.application = &windows;
+    parts.animatedMotion = KitEnvironment::animatedMotion();
     parts.anotherCopyRuns = [&instance, &arguments] {
         return instance.claim(AppURL::handOffAddress(arguments)) != SingleInstance::Claim::primary;
     };

@@ -89,7 +89,8 @@ public:
     void updateApp(const AppUpdate& update) override;
     void updateAll() override;
     void ignoreUpdate(const AppUpdate& update) override;
-    // Runs an update's program with its arguments (120 s); exit 0 is success.
+    // Runs an update's program with its arguments (120 s; behind the
+    // administrator prompt, to its end); exit 0 is success.
     static ShellResult runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds = 120);
 
     // Startup items.

@@ -1,5 +1,6 @@
 #include "app/StoredValues.h"
 #include "app/services/BackgroundLane.h"
+#include "apps/CommandPresence.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "platform/Text.h"
@@ -18,8 +19,9 @@ ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& up
     if (update.upgrade.empty() || !update.upgrade.front().starts_with('/')) {
         return ShellResult{"", "This update has no command to run.", -1};
     }
-    return commands(update.upgrade.front(), std::vector<std::string>(update.upgrade.begin() + 1, update.upgrade.end()),
-                    timeoutSeconds);
+    const std::string& program = update.upgrade.front();
+    return commands(program, std::vector<std::string>(update.upgrade.begin() + 1, update.upgrade.end()),
+                    runLimit(program, timeoutSeconds));
 }
 
 void AppsService::checkForUpdates() {

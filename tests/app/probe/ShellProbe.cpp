@@ -96,6 +96,8 @@ public:
     void widenScanScope() override {}
     QCoro::Task<> hydrateCleanLedgers() override { co_return; }
     void refreshDiskSpace() override {}
+    void checkForAppUpdates() override {}
+    void scanStartupItems() override {}
 
 private:
     VantryAppDelegate& delegate_;
