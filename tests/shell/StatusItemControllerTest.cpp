@@ -108,7 +108,10 @@ TEST(StatusItemController, ThePopoversContentIsMadeAtEveryShowAndGoesAtClose) {
     item.controller->showPopoverAt(QPoint(400, 10));
     EXPECT_TRUE(item.controller->popover()->content());
     EXPECT_TRUE(item.harness.model().popoverVisible);
-    item.controller->closePopover();
+    // Escape closes it too.
+    QTest::keyClick(item.controller->popover(), Qt::Key_Escape);
+    EXPECT_FALSE(item.controller->isPopoverShown());
+    EXPECT_FALSE(item.harness.model().popoverVisible);
 }
 
 TEST(StatusItemController, ThePopoverHangsBelowOrAboveItsAnchorInsideTheScreen) {
@@ -143,6 +146,12 @@ TEST(StatusItemController, TheFaceAndTooltipFollowTheStates) {
     item.harness.model().process().setOrphans({});
     item.settle();
     EXPECT_EQ(item.host->toolTip, "Vantry: paused — Autopilot snoozed");
+
+    // A change the face does not show sends the tray nothing new.
+    const int icons = item.host->iconsSet;
+    item.harness.model().memory().setSnapshot(Snapshot{.freeGB = 9});
+    item.settle();
+    EXPECT_EQ(item.host->iconsSet, icons);
 
     // The metrics display writes its line into the tooltip.
     auto settings = item.harness.model().settings().values();

@@ -4,6 +4,7 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -75,6 +76,14 @@ void PopoverWindow::hideEvent(QHideEvent* event) {
         old->deleteLater();
     }
     emit closed();
+}
+
+void PopoverWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PopoverWindow::paintEvent(QPaintEvent*) {

@@ -11,8 +11,9 @@ namespace vantry {
 // the point it is anchored at (above it in the lower half of the screen),
 // kept 8 pixels inside the screen's available area. It closes when the user
 // clicks elsewhere (a popup window; on Wayland, which allows no parentless
-// popup, a tool window that closes when the app loses focus). Its content is
-// made at every show and deleted at every close. Main thread only.
+// popup, a tool window that closes when the app loses focus), and on
+// Escape. Its content is made at every show and deleted at every close.
+// Main thread only.
 class PopoverWindow : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -58,7 +58,7 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
 
     faceTimer_.setSingleShot(true);
     faceTimer_.setInterval(0);
-    connect(&faceTimer_, &QTimer::timeout, this, &StatusItemController::refreshFace);
+    connect(&faceTimer_, &QTimer::timeout, this, [this] { refreshFace(); });
     menuTimer_.setSingleShot(true);
     menuTimer_.setInterval(0);
     connect(&menuTimer_, &QTimer::timeout, this, &StatusItemController::rebuildMenu);
@@ -87,7 +87,7 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
 
     rebuildMenu();
     host_->setMenu(menu_.get());
-    refreshFace();
+    refreshFace(true);
     if (!host_->available()) availabilityChanged(false);
 }
 
@@ -234,16 +234,23 @@ void StatusItemController::scheduleFace() {
     if (!faceTimer_.isActive()) faceTimer_.start();
 }
 
-void StatusItemController::refreshFace() {
+void StatusItemController::refreshFace(bool force) {
     faceTimer_.stop();
     if (!delegate_) return;
     const VantryModel& model = delegate_->model();
-    const int orphans = static_cast<int>(model.process().orphans().size());
-    const GlyphInk ink = inkForDesktop();
-    QIcon icon;
-    for (int side : kIconSides) icon.addPixmap(QPixmap::fromImage(faceImage(model.menuState(), orphans, side, ink)));
-    host_->setIcon(icon);
-    host_->setToolTip(toolTip());
+    const auto face = std::tuple(model.menuState(), static_cast<int>(model.process().orphans().size()), inkForDesktop());
+    if (force || face != shownFace_) {
+        shownFace_ = face;
+        const auto& [state, orphans, ink] = face;
+        QIcon icon;
+        for (int side : kIconSides) icon.addPixmap(QPixmap::fromImage(faceImage(state, orphans, side, ink)));
+        host_->setIcon(icon);
+    }
+    const QString text = toolTip();
+    if (force || text != shownToolTip_) {
+        shownToolTip_ = text;
+        host_->setToolTip(text);
+    }
 }
 
 void StatusItemController::availabilityChanged(bool available) {
@@ -253,7 +260,7 @@ void StatusItemController::availabilityChanged(bool available) {
     }
     // A host that came later: it shows what the item shows now.
     host_->setMenu(menu_.get());
-    refreshFace();
+    refreshFace(true);
 }
 
 }  // namespace vantry

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class QMenu;
 
@@ -78,7 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refreshFace();
+    // Hands the tray what changed; `force` hands it everything (a new host).
+    void refreshFace(bool force = false);
     void scheduleFace();
     void scheduleMenu();
     void rebuildMenu();
@@ -92,6 +94,9 @@ private:
     PopoverWindow* popover_;
     // What the popover's content finds in its environment.
     std::optional<AppServices> services_;
+    // What the tray shows now, so an unchanged face is not sent again.
+    std::optional<std::tuple<MenuState, int, GlyphInk>> shownFace_;
+    QString shownToolTip_;
     QTimer faceTimer_;
     QTimer menuTimer_;
     Log log_{"statusitem"};
