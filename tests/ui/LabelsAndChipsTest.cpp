@@ -4,6 +4,7 @@
 #include "ui/views/DeltaPill.h"
 #include "ui/views/InkBadge.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/KitText.h"
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/SectionLabel.h"
 #include "ui/views/StatStrip.h"
@@ -14,12 +15,15 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace vantry {
@@ -67,6 +71,28 @@ TEST(Labels, ANoteWithoutDetailIsOneLine) {
     EXPECT_LT(both[1]->drawnFont().pixelSize(), both[0]->drawnFont().pixelSize());  // subheadline under callout
     for (auto* text : alone) delete text;
     for (auto* text : both) delete text;
+}
+
+TEST(Labels, AWrappingTextGetsTheHeightOfItsLinesInAColumn) {
+    test::ensureApp();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* text = new KitText(QStringLiteral("Scratch copies and old installer files your apps left behind. "
+                                            "Nothing you made or downloaded is touched, and each can come back."),
+                             styleFont(TextStyle::callout), tokens::inkSecondary);
+    text->setWraps(true);
+    column->addWidget(text);
+    column->addStretch(1);
+    window.resize(180, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int oneLine = static_cast<int>(std::ceil(QFontMetricsF(text->drawnFont()).height()));
+    ASSERT_GT(text->heightForWidth(text->width()), 2 * oneLine);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    // Wider, it takes fewer lines and gives the height back.
+    window.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
 }
 
 // -- Stat strip ---------------------------------------------------------------------

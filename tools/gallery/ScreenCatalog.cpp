@@ -40,6 +40,9 @@ QWidget* ScreenCatalog::build(const Screen& screen, ColorScheme scheme) {
     page->setPalette(qtPalette(environment));
     page->setAutoFillBackground(true);
     page->resize(screen.size.isEmpty() ? page->sizeHint() : screen.size);
+    // Wrapped lines need the height their width gives them.
+    if (screen.size.isEmpty() && page->hasHeightForWidth())
+        page->resize(page->width(), std::max(page->height(), page->heightForWidth(page->width())));
     return page;
 }
 

@@ -47,14 +47,10 @@ private:
     std::function<Color()> ink_;
 };
 
-// A wrapping paragraph whose height the layout takes from its width (a
-// fixed height would keep the single line it measured first).
+// A wrapping paragraph: its height comes from its width.
 KitText* paragraph(const QString& text, const FontSpec& font) {
     auto* lines = new KitText(text, font, tokens::inkSecondary);
     lines->setWraps(true);
-    QSizePolicy policy = lines->sizePolicy();
-    policy.setVerticalPolicy(QSizePolicy::Preferred);
-    lines->setSizePolicy(policy);
     return lines;
 }
 

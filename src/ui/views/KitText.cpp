@@ -69,6 +69,8 @@ void KitText::setWraps(bool wraps) {
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wraps);
     policy.setHorizontalPolicy(wraps ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+    // A fixed height would be the one line measured before the width was known.
+    policy.setVerticalPolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     setSizePolicy(policy);
     updateGeometry();
 }
