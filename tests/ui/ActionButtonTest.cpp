@@ -153,6 +153,26 @@ TEST_F(ActionButtons, ReturnPressesOnlyAtRest) {
     EXPECT_EQ(plain->phase(), ActionPhase::idle);
 }
 
+TEST_F(ActionButtons, AnActionKeepsWhatItCapturedAfterItsButtonIsGone) {
+    Pending pending;
+    auto captured = std::make_shared<int>(7);
+    const std::weak_ptr<int> watched = captured;
+    int seen = 0;
+    ActionButton* button =
+        make(PillButton::Weight::filled,
+             [&pending, &seen, captured = std::move(captured)]() -> QCoro::Task<ActionOutcome> {
+                 co_await qCoro(&pending, &Pending::finished);
+                 seen = *captured;
+                 co_return ActionOutcome::succeeded;
+             });
+    button->press();
+    window.reset();  // the button goes while its action is still running
+    EXPECT_FALSE(watched.expired());
+    pending.finish(ActionOutcome::succeeded);
+    EXPECT_TRUE(QTest::qWaitFor([&seen] { return seen == 7; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.expired(); }, 5000));  // let go once the action ends
+}
+
 TEST_F(ActionButtons, WorkingShimmersOrUnderReduceMotionSpins) {
     Pending pending;
     ActionButton* button = make(PillButton::Weight::filled, pending.action());

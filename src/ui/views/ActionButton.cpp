@@ -49,6 +49,13 @@ QColor blended(const ActionButton& button, bool surface, const ViewEnvironment& 
     return toQColor({red / total, green / total, blue / total, alpha / total});
 }
 
+// A coroutine made by a lambda reads its captures from that lambda: the
+// copy taken here lives as long as the coroutine, even when the button that
+// held the action is gone before it ends.
+QCoro::Task<ActionOutcome> runKeepingAction(ActionButton::Action action) {
+    co_return co_await action();
+}
+
 }  // namespace
 
 // The stack of captions over each other, each at its phase's opacity.
@@ -207,7 +214,7 @@ void ActionButton::press() {
         settle();
     });
     // The continuation reaches this button only while it exists.
-    QCoro::connect(action_(), this, [this](ActionOutcome outcome) { actionFinished(outcome); });
+    QCoro::connect(runKeepingAction(action_), this, [this](ActionOutcome outcome) { actionFinished(outcome); });
 }
 
 void ActionButton::actionFinished(ActionOutcome outcome) {
