@@ -46,8 +46,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
-
 #include <cmath>
 #include <functional>
 #include <map>
@@ -57,17 +55,20 @@ namespace vantry {
 namespace {
 
 // Stops timed samples in the state they show: waits under a second end at
-// once (an action button's shortest working time), longer ones never (the
-// return from an outcome or a teaching caption). Installed only while a
-// sample is made.
+// once (an action button's shortest working time) unless `shortWaitsEnd` is
+// false, longer ones never (the return from an outcome or a teaching
+// caption). Installed only while a sample is made.
 class FrozenTimers final : public SchedulerTimers {
 public:
-    FrozenTimers() : previous_(&KitTimers::timers()) { KitTimers::install(this); }
+    explicit FrozenTimers(bool shortWaitsEnd = true)
+        : previous_(&KitTimers::timers()), shortWaitsEnd_(shortWaitsEnd) {
+        KitTimers::install(this);
+    }
     ~FrozenTimers() override { KitTimers::install(previous_); }
 
     Handle startRepeating(double, double, std::function<void()>) override { return ++last_; }
     Handle startOnce(double delaySeconds, std::function<void()> action) override {
-        if (delaySeconds < 1) action();
+        if (shortWaitsEnd_ && delaySeconds < 1) action();
         // Far from the handles of the event-loop timers, so a later cancel hits nothing.
         return ++last_;
     }
@@ -75,6 +76,7 @@ public:
 
 private:
     SchedulerTimers* previous_;
+    bool shortWaitsEnd_;
     Handle last_ = Handle(1) << 60;
 };
 
@@ -292,18 +294,21 @@ void KitControlsGallery::addHoldToConfirm() {
 
 void KitControlsGallery::addActionButtons() {
     QVBoxLayout* body = section("Action buttons");
-    const FrozenTimers frozen;
-    auto* never = new QObject(this);  // the working sample's action waits for this to go
-    auto working = [never]() -> QCoro::Task<ActionOutcome> {
-        co_await qCoro(never, &QObject::destroyed);
-        co_return ActionOutcome::succeeded;
-    };
     const ActionButton::Captions unlock{"Unlock", QString("Checking access…"), "Unlocked", "Still off"};
+    ActionButton* busy = nullptr;
+    {
+        // Its action ends at once, its shortest working time never: it stays working
+        // (an action that never ended would be left suspended for good).
+        const FrozenTimers stopped(false);
+        busy = new ActionButton(unlock, PillButton::Weight::filled, tokens::brand2, false,
+                                finishing(ActionOutcome::succeeded));
+        busy->press();
+    }
+    const FrozenTimers frozen;
     auto* idle =
         new ActionButton(unlock, PillButton::Weight::filled, tokens::brand2, true, finishing(ActionOutcome::succeeded));
-    auto* outlined = new ActionButton(unlock, PillButton::Weight::outlined, tokens::accentText, false, working);
-    auto* busy = new ActionButton(unlock, PillButton::Weight::filled, tokens::brand2, false, working);
-    busy->press();
+    auto* outlined = new ActionButton(unlock, PillButton::Weight::outlined, tokens::accentText, false,
+                                      finishing(ActionOutcome::succeeded));
     auto pressed = [](PillButton::Weight weight, const Color& accent, ActionOutcome outcome,
                       const ActionButton::Captions& captions) {
         return withoutMotion([&] {
