@@ -1,9 +1,11 @@
 #include "KitTesting.h"
 
+#include "ui/views/ControlPillButton.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/HoverHighlight.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/LinkButton.h"
+#include "ui/views/PrimaryPillButton.h"
 #include "ui/views/VantryButton.h"
 
 #include <QAccessible>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace vantry {
@@ -102,6 +106,40 @@ TEST_F(Buttons, PressWashesAndShrinksAndClicks) {
     QTest::mouseRelease(button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(button->sizeHint().height(), QFontMetrics(kitFont(TextStyle::callout, ViewEnvironment{})).height() + 8);
+}
+
+TEST_F(Buttons, AClickThatRemovesItsButtonEndsCleanly) {
+    // Each kind of kit button, made with the action its click runs.
+    using Make = std::function<QAbstractButton*(std::function<void()>)>;
+    const Make kinds[] = {
+        [](std::function<void()> action) {
+            auto* button = new VantryButton;
+            QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
+            return button;
+        },
+        [](std::function<void()> action) {
+            return new PrimaryPillButton("Done", PrimaryPillStyle::Size::row, tokens::brand2, tokens::white,
+                                         std::nullopt, false, std::move(action));
+        },
+        [](std::function<void()> action) { return new ControlPillButton("Done", std::move(action)); },
+    };
+    show();
+    for (const Make& make : kinds) {
+        // The holder goes with the button from inside its click (a sheet
+        // that closes at once); nothing reaches the button afterwards.
+        auto* holder = new QWidget(window.get());
+        int clicks = 0;
+        QAbstractButton* button = make([holder, &clicks] {
+            ++clicks;
+            delete holder;
+        });
+        (new QHBoxLayout(holder))->addWidget(button);
+        holder->show();
+        QPointer<QAbstractButton> alive(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(Buttons, AContentLabelLiesUnderTheWash) {

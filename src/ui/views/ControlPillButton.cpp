@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -50,8 +51,10 @@ QSize ControlPillButton::sizeHint() const {
 
 bool ControlPillButton::event(QEvent* event) {
     if (event->type() == KitEnvironment::changeEventType()) updateGeometry();
+    // A click may remove this button (a sheet closing at once).
+    const QPointer<ControlPillButton> alive(this);
     const bool handled = QAbstractButton::event(event);
-    if (isDown() != pressed_) {
+    if (alive && isDown() != pressed_) {
         pressed_ = isDown();
         fill_->change(ControlPillStyle::fillOpacity(pressed_), KitEnvironment::of(this).reduceMotion);
     }

@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -148,8 +149,10 @@ bool PrimaryPillButton::event(QEvent* event) {
             }
             break;
     }
+    // A click may remove this button (a sheet closing at once).
+    const QPointer<PrimaryPillButton> alive(this);
     const bool handled = QAbstractButton::event(event);
-    refreshPressed();
+    if (alive) refreshPressed();
     return handled;
 }
 

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -148,8 +149,10 @@ bool VantryButton::event(QEvent* event) {
             break;
         default: break;
     }
+    // A click may remove this button (a sheet closing at once).
+    const QPointer<VantryButton> alive(this);
     const bool handled = QAbstractButton::event(event);
-    refreshPressed();
+    if (alive) refreshPressed();
     return handled;
 }
 
