@@ -17,8 +17,13 @@
 #include "ui/views/PrimaryPillSurface.h"
 #include "ui/views/RollingDigits.h"
 #include "ui/views/Shimmer.h"
+#include "ui/views/LoopEffect.h"
+#include "ui/views/OrbitingFilesArtwork.h"
+#include "ui/views/ProgressPlate.h"
+#include "ui/views/SmoothSparkline.h"
 #include "ui/views/Spinner.h"
 #include "ui/views/StatCard.h"
+#include "ui/views/VantryMascot.h"
 #include "ui/views/WindowVisibilityWatcher.h"
 
 #include "ui/views/KitAnimation.h"
@@ -28,6 +33,7 @@
 #include <QFontInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -35,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -417,6 +424,41 @@ TEST_F(KitWidgets, ShimmerSweepsWhileActiveVisibleAndMotionIsAllowed) {
     shimmer->setActive(false);
     EXPECT_FALSE(shimmer->isSweeping());
     EXPECT_EQ(shimmer->bandPosition(), -3);
+}
+
+TEST(KitAnimations, AnAnimatedWindowDestroyedWhileShownEndsCleanly) {
+    test::ensureApp();
+    // A window closes in its destructor: the hide it reports must not reach
+    // the parts of the animated widget that are already gone.
+    const std::function<QWidget*()> makes[] = {
+        [] { return new Spinner(Spinner::Size::regular); },
+        [] { return new VantryMascot(MenuState::backingUp, 48); },
+        [] { return new OrbitingFilesArtwork(40, true, new QWidget); },
+        [] {
+            auto* plate = new ProgressPlate;
+            plate->resize(120, 40);
+            return plate;
+        },
+        [] { return new SmoothSparkline({1, 2, 3}, std::nullopt, {}, {}); },
+        [] {
+            auto* label = new QLabel("Scanning");
+            (new Shimmer(label, Qt::white))->setActive(true);
+            return label;
+        },
+        [] {
+            auto* label = new QLabel("Live");
+            new LoopEffect(label, LoopEffectLook::breathe(1.2, 1.05));
+            return label;
+        },
+    };
+    for (const auto& make : makes) {
+        std::unique_ptr<QWidget> window(make());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QPointer<QWidget> alive(window.get());
+        window.reset();
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(KitWidgets, VisibilityIsReportedOncePerChange) {

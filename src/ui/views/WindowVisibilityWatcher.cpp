@@ -5,7 +5,8 @@
 
 namespace vantry {
 
-WindowVisibilityWatcher::WindowVisibilityWatcher(QWidget* widget) : QObject(widget), widget_(widget) {
+WindowVisibilityWatcher::WindowVisibilityWatcher(QWidget* widget)
+    : QObject(widget), widget_(widget), type_(widget->metaObject()) {
     widget_->installEventFilter(this);
     watchWindow();
     visible_ = widget_->isVisible() && !(widget_->window()->windowState() & Qt::WindowMinimized);
@@ -20,6 +21,9 @@ void WindowVisibilityWatcher::watchWindow() {
 }
 
 bool WindowVisibilityWatcher::eventFilter(QObject* watched, QEvent* event) {
+    // A window hides in its destructor, when its own class's part (often the
+    // owner of this watcher) is already gone: nothing is reported then.
+    if (!widget_->metaObject()->inherits(type_)) return false;
     switch (event->type()) {
         case QEvent::ParentChange:
             if (watched == widget_) watchWindow();

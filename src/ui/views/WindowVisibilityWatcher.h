@@ -30,6 +30,8 @@ private:
     void evaluate();
 
     QWidget* widget_;
+    // The widget's class when the watch began.
+    const QMetaObject* type_;
     QPointer<QWidget> window_;
     bool visible_ = false;
 };
