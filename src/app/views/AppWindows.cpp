@@ -25,8 +25,13 @@ AppWindows::AppWindows(QObject* parent, HostFactory hosts) : QObject(parent), ho
 }
 
 AppWindows::~AppWindows() {
-    delete dashboard_.data();
-    delete buildAware_.data();
+    // A window being destroyed is no longer the type the filter compares it
+    // as, and the delegate is not told about windows going at the end.
+    for (QWidget* window : {static_cast<QWidget*>(dashboard_.data()), static_cast<QWidget*>(buildAware_.data())}) {
+        if (!window) continue;
+        window->removeEventFilter(this);
+        delete window;
+    }
 }
 
 std::unique_ptr<StatusItemControlling> AppWindows::makeStatusItem(VantryAppDelegate& delegate) {

@@ -79,7 +79,8 @@ bool TableSelectionHider::event(QEvent* event) {
 }
 
 bool TableSelectionHider::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == table_ && event->type() == QEvent::PaletteChange) {
+    // The type first: a list being destroyed is no longer a list to compare with.
+    if (event->type() == QEvent::PaletteChange && watched == table_) {
         // After the change has settled, so the new text colour is read.
         QTimer::singleShot(0, this, [this] { refresh(); });
     }
