@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -282,6 +283,14 @@ TEST_F(HoldButton, EveryLostReleaseCancelsTheHold) {
          true},
         {"going to sleep",
          [](HoldToConfirmButton*) { HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping); },
+         true},
+        {"released on a popup that opened meanwhile",
+         [](HoldToConfirmButton* b) {
+             QMenu menu;
+             menu.addAction(QStringLiteral("Other"));
+             menu.popup(b->mapToGlobal(QPoint(0, b->height())));
+             QTest::mouseRelease(&menu, Qt::LeftButton, {}, menu.rect().center());
+         },
          true},
         {"moved with the button up",
          [](HoldToConfirmButton* b) {

@@ -14,6 +14,7 @@
 #include "ui/views/SymbolImage.h"
 
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -170,6 +171,12 @@ void HoldToConfirmButton::commit() {
 }
 
 void HoldToConfirmButton::holdingChanged(bool holding) {
+    // While held, a release anywhere else in the app is this press ending.
+    if (holding) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
     const ViewEnvironment environment = KitEnvironment::of(this);
     scale_->change(holding && !environment.reduceMotion ? kHeldScale : 1.0, environment.reduceMotion);
     if (environment.reduceMotion) {
@@ -216,6 +223,14 @@ bool HoldToConfirmButton::event(QEvent* event) {
         default: break;
     }
     return QWidget::event(event);
+}
+
+bool HoldToConfirmButton::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && watched != this && watched->isWidgetType() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        loseRelease();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HoldToConfirmButton::paintEvent(QPaintEvent*) {

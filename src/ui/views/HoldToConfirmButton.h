@@ -29,8 +29,9 @@ class MotionScope;
 // Only a pointer press holds: Space and Return do nothing, so no key press
 // can confirm. A release the button may never see cancels the hold: the
 // pointer grab lost, the window deactivated or blocked by a modal, the
-// button hidden or disabled, the session locked or the machine going to
-// sleep (through `HoldInterruptions`). Assistive technology's press runs
+// button released over another widget of the app (a popup that opened
+// meanwhile took the pointer), the button hidden or disabled, the session
+// locked or the machine going to sleep (through `HoldInterruptions`). Assistive technology's press runs
 // the action at once; that is the one way to confirm without a hold.
 class HoldToConfirmButton : public QWidget, public AccessibleControl {
     Q_OBJECT
@@ -67,6 +68,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
