@@ -7,6 +7,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionScope.h"
+#include "ui/views/PlainToolTip.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QEvent>
@@ -66,7 +67,8 @@ IconOverlayButton::IconOverlayButton(QWidget* icon, double size, std::string sym
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay_->raise();
     if (active_) {
-        setToolTip(help);
+        setToolTip(help);  // it may carry a name from data
+        PlainToolTip::install(this);
         setAccessibleName(voiceOverLabel);
         setAccessibleDescription(voiceOverHint.value_or(QString()));
         if (commit_ == IconOverlayCommit::hold) capture_ = new CapturesPress(this);

@@ -5,6 +5,7 @@
 #include "ui/views/IconOverlayButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PausedAppIcon.h"
+#include "ui/views/PlainToolTip.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -22,6 +23,7 @@ public:
         : onHover_(std::move(onHover)) {
         setText(text);
         setToolTip(text);
+        PlainToolTip::install(this);
         setAccessibleName(text);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         paused_ = new PausedAppIcon(size, icon, this);
