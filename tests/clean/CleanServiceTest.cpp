@@ -53,6 +53,24 @@ private:
     bool blocks_;
 };
 
+// A detector that answers fixed findings after running a hook, as if the
+// user did something while the scan looked.
+class LookingDetector final : public CleanDetecting {
+public:
+    LookingDetector(CleanTarget target, std::vector<CleanFinding> findings, std::function<void()> whileLooking)
+        : target_(target), findings_(std::move(findings)), whileLooking_(std::move(whileLooking)) {}
+    CleanTarget target() const override { return target_; }
+    CleanDetection detect(const CleanScanContext&, std::stop_token) const override {
+        whileLooking_();
+        return findings_;
+    }
+
+private:
+    CleanTarget target_;
+    std::vector<CleanFinding> findings_;
+    std::function<void()> whileLooking_;
+};
+
 // The helper as the clean sees it: it records each call and answers what the
 // test decides.
 class FakeRemover final : public PrivilegedRemoving {
@@ -569,6 +587,48 @@ TEST_F(ScheduledCleanTest, APlungeThatFreesNothingSaysSo) {
     ASSERT_EQ(notifications->posts.size(), 1u);
     EXPECT_EQ(notifications->posts[0][1].toStdString(), SmartPlungePolicy::receiptBody(0));
     EXPECT_EQ(notifications->posts[0][1].indexOf(QStringLiteral("Freed")), -1);
+}
+
+// The user keeps a path from another page while a plunge is under way: the
+// plunge removes nothing the list holds when it gets there.
+TEST_F(ScheduledCleanTest, WhatIsKeptWhileAPlungeRunsIsNeverRemoved) {
+    struct Case {
+        const char* when;
+        std::string kept;      // kept from the disk or clean pages meanwhile
+        std::string spared;    // the finding that must stay
+        bool duringTheScan;    // else while the first batch is removed
+        std::size_t removed;
+    };
+    const std::vector<Case> cases{
+        {"while it looks", "/home/ann/.cache/5", "/home/ann/.cache/5", true, 49},
+        {"a folder, while it looks", "/home/ann/.cache", "/home/ann/.cache/5", true, 0},
+        {"while an earlier batch goes", "/home/ann/.cache/40", "/home/ann/.cache/40", false, 49},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.when);
+        auto store = std::make_shared<CleanLedgerStore>(
+            std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.cleanservicetest." + std::to_string(++serial)),
+            [] { return std::int64_t{0}; });
+        ledgers = store;
+        SmartPlungeLedger ledger;
+        ledger.schedule = SmartPlungeSchedule::daily;
+        store->savePlungeLedger(ledger);
+        service_.reset();
+        fleet.clear();
+        disposed.clear();
+        hooks.clear();
+        auto keep = [store, path = each.kept] { store->keep({path}); };
+        auto findings = many(appCaches, "/home/ann/.cache", 50, 20'000'000);
+        if (each.duringTheScan) {
+            fleet.push_back(std::make_shared<LookingDetector>(appCaches, findings, keep));
+        } else {
+            use(appCaches, findings);
+            hooks["/home/ann/.cache/0"] = keep;
+        }
+        run(service().runScheduledPlungeIfDue());
+        EXPECT_EQ(std::count(disposed.begin(), disposed.end(), each.spared), 0);
+        EXPECT_EQ(disposed.size(), each.removed);
+    }
 }
 
 TEST_F(ScheduledCleanTest, ABusyServiceSkipsWithoutAWord) {

@@ -29,6 +29,8 @@
 
 #include <sys/stat.h>
 
+#include <set>
+
 namespace vantry {
 
 namespace {
@@ -207,7 +209,32 @@ std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
     for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid())) {
         folders.push_back(other.path);
     }
-    return folders;
+    // One folder reached twice (~/.Trash made a link to the freedesktop
+    // Trash, a disk mounted at two places) is emptied and measured once,
+    // through a spelling that holds no link: the funnel refuses a path through
+    // one, which would read as items that would not go.
+    using Identity = std::pair<dev_t, ino_t>;
+    auto identity = [](const std::string& path, bool follow) -> std::optional<Identity> {
+        struct stat info {};
+        if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) return std::nullopt;
+        if (!follow && S_ISLNK(info.st_mode)) return std::nullopt;
+        return Identity{info.st_dev, info.st_ino};
+    };
+    std::set<Identity> plain;
+    for (const auto& folder : folders) {
+        if (auto found = identity(folder, false)) plain.insert(*found);
+    }
+    std::set<Identity> taken;
+    std::vector<std::string> distinct;
+    for (const auto& folder : folders) {
+        if (auto own = identity(folder, false)) {
+            if (!taken.insert(*own).second) continue;
+        } else if (auto target = identity(folder, true); target && plain.contains(*target)) {
+            continue;
+        }
+        distinct.push_back(folder);
+    }
+    return distinct;
 }
 
 VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }

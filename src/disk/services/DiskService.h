@@ -351,6 +351,7 @@ private:
     ScanBookWriter scanBookWriter_;
 
     bool categoryScanInFlight_ = false;
+    bool scanBookRead_ = false;  // the stored scan book has been read into the state
     std::optional<Date> binReadStamp_;
     bool binRereadInFlight_ = false;
     std::shared_ptr<DiskScanWorker> activeScanner_;
