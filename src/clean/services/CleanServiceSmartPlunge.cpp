@@ -39,10 +39,11 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
     CleanScanSnapshot scanned = co_await pending;
     if (!self) co_return;
     // Nobody reviews a plunge: what the user kept from any page while it
-    // looked is left out before anything counts or goes.
+    // looked, and a finding that holds a kept item (which would go with it),
+    // is left out before anything counts or goes; it waits for a review.
     const auto keptAfterTheLook = self->parts_.ledgers->keepList();
     const CleanScanSnapshot snapshot =
-        scanned.filtered([&](const CleanFinding& finding) { return !keptAfterTheLook.contains(finding.path); });
+        scanned.filtered([&](const CleanFinding& finding) { return !keptAfterTheLook.guards(finding.path); });
     const std::int64_t found = snapshot.totalBytes();
     auto now = self->parts_.now;
 
@@ -70,7 +71,7 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
         const auto kept = self->parts_.ledgers->keepList();
         std::vector<CleanDisposalOrder> batch;
         for (const auto& order : cut) {
-            if (!kept.contains(order.request.path)) batch.push_back(order);
+            if (!kept.guards(order.request.path)) batch.push_back(order);
         }
         // Nothing stops a scheduled clean: its flag is never set.
         auto batchRun = runOffMain(QualityOfService::utility, [batch, dispose] {
