@@ -20,6 +20,7 @@
 #include "model/FeatureFlag.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
+#include "platform/Trash.h"
 #include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/QtFileTypes.h"
 #include "platform/qt/UserNotifications.h"
@@ -28,8 +29,6 @@
 #include <QGuiApplication>
 
 #include <sys/stat.h>
-
-#include <set>
 
 namespace vantry {
 
@@ -210,30 +209,9 @@ std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
         folders.push_back(other.path);
     }
     // One folder reached twice (~/.Trash made a link to the freedesktop
-    // Trash, a disk mounted at two places) is emptied and measured once,
-    // through a spelling that holds no link: the funnel refuses a path through
-    // one, which would read as items that would not go.
-    using Identity = std::pair<dev_t, ino_t>;
-    auto identity = [](const std::string& path, bool follow) -> std::optional<Identity> {
-        struct stat info {};
-        if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) return std::nullopt;
-        if (!follow && S_ISLNK(info.st_mode)) return std::nullopt;
-        return Identity{info.st_dev, info.st_ino};
-    };
-    std::set<Identity> plain;
-    for (const auto& folder : folders) {
-        if (auto found = identity(folder, false)) plain.insert(*found);
-    }
-    std::set<Identity> taken;
+    // Trash, a disk mounted at two places) is emptied and measured once.
     std::vector<std::string> distinct;
-    for (const auto& folder : folders) {
-        if (auto own = identity(folder, false)) {
-            if (!taken.insert(*own).second) continue;
-        } else if (auto target = identity(folder, true); target && plain.contains(*target)) {
-            continue;
-        }
-        distinct.push_back(folder);
-    }
+    for (auto index : Trash::distinctFolders(folders)) distinct.push_back(folders[index]);
     return distinct;
 }
 
