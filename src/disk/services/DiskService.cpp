@@ -13,7 +13,6 @@
 #include "disk/DiskScreenshotFinder.h"
 #include "disk/FileScanStore.h"
 #include "disk/StaleProjectCaches.h"
-#include "disk/VolumeEject.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/EnvCategory.h"
@@ -105,8 +104,10 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     if (!parts_.eject) {
         auto runner = parts_.commands;
         auto tools = parts_.tools;
-        parts_.eject = [runner, tools](const DiskVolume& volume) {
-            return vantry::ejectVolume(volume.mountPath, *runner, [tools](std::string_view name) { return tools->path(name); });
+        auto places = parts_.places;
+        parts_.eject = [runner, tools, places](const DiskVolume& volume) {
+            return vantry::ejectVolume(volume, *runner, [tools](std::string_view name) { return tools->path(name); },
+                                       MountTable::read(places->mountTableRoot()));
         };
     }
     if (!parts_.makeScanner) {
