@@ -18,7 +18,7 @@ bool MetricInstrument::hasReading() const {
                    [](const Duplex& duplex) { return !duplex.up.empty() || !duplex.down.empty(); },
                    [](const Composition& composition) { return !composition.shares.empty(); },
                    [](const Range&) { return true; }, [](const Gauge&) { return true; },
-                   [](const Timeline& timeline) { return !timeline.slots.empty(); },
+                   [](const Timeline& timeline) { return !timeline.cells.empty(); },
                    [](const Progress&) { return true; }, [](const Matrix& matrix) { return matrix.total > 0; },
                    [](const Standing& standing) { return standing.of > 1 && standing.position > 0; },
                    [](const Unread&) { return false; }},

@@ -49,7 +49,7 @@ struct MetricInstrument {
         friend bool operator==(const Gauge&, const Gauge&) = default;
     };
     struct Timeline {
-        std::vector<MetricSlot> slots;
+        std::vector<MetricSlot> cells;
         friend bool operator==(const Timeline&, const Timeline&) = default;
     };
     struct Progress {
