@@ -127,6 +127,23 @@ TEST(DetailSheetPanel, TallContentScrollsInsideTheFixedWidth) {
     EXPECT_EQ(close.size(), QSize(24, 24));
 }
 
+TEST(DetailSheetPanel, WrappedTextsGetTheHeightTheyNeed) {
+    test::ensureApp();
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* hero = new DetailSheetHero(QStringLiteral("Memory is under light pressure and more words"),
+                                     QStringLiteral("Apps have room to grow; nothing is being swapped at all."));
+    layout->addWidget(hero);
+    DetailSheetPanel panel({}, column);
+    panel.setPanelGeometry(QRect(0, 0, 420, 500));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QApplication::processEvents();
+    EXPECT_GE(hero->height(), hero->heightForWidth(hero->width()));
+    EXPECT_EQ(hero->width(), 420 - 40);
+}
+
 TEST(DetailSheetOpener, RingFollowsIsOpenAndAClickOpens) {
     test::ensureApp();
     const test::ScopedAppOverrides still(EnvironmentOverrides{.reduceMotion = true});

@@ -121,8 +121,8 @@ void CollectionItemFrame::paintEvent(QPaintEvent*) {
                          toQColor(environment.color(tokens::brand2.at(0.12 * opacity))));
     }
     if (focusMark_) {
-        painter.fillPath(ContinuousShape::insetRoundedRect(shape, CollectionBrowser::kHighlightRadius, 2),
-                         toQColor(environment.color(tokens::brand2)));
+        painter.strokePath(ContinuousShape::insetRoundedRect(shape, CollectionBrowser::kHighlightRadius, 2),
+                           QPen(toQColor(environment.color(tokens::brand2)), 2));
     }
 }
 

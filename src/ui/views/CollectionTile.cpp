@@ -150,8 +150,8 @@ void CollectionTile::paintEvent(QPaintEvent*) {
         painter.fillPath(shape, toQColor(environment.color(tokens::brand2.at(0.12 * now.fillSelected))));
     }
     if (now.borderOpacity > 0) {
-        painter.fillPath(ContinuousShape::insetRoundedRect(plate, kCornerRadius, 1),
-                         toQColor(environment.color(tokens::brand2.at(now.borderOpacity))));
+        painter.strokePath(ContinuousShape::insetRoundedRect(plate, kCornerRadius, 1),
+                           QPen(toQColor(environment.color(tokens::brand2.at(now.borderOpacity))), 1));
     }
 
     const QRectF icon(iconRect());

@@ -6,6 +6,7 @@
 #include "ui/views/DetailSheetActions.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitText.h"
+#include "ui/views/WrappedText.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -19,12 +20,6 @@ namespace vantry {
 
 namespace {
 
-KitText* wrapped(const QString& text, const FontSpec& font, const Color& color) {
-    auto* made = new KitText(text, font, color);
-    made->setWraps(true);
-    return made;
-}
-
 // The title and the consequence, read as one heading.
 class ConfirmHeader : public QWidget, public AccessibleControl {
 public:
@@ -34,9 +29,9 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(4);
-        titleText = wrapped(title, {22, FontWeight::bold}, tokens::inkLabel);
+        titleText = wrappedText(title, {22, FontWeight::bold}, tokens::inkLabel);
         layout->addWidget(titleText);
-        layout->addWidget(wrapped(consequence, tokens::text13, tokens::inkBody));
+        layout->addWidget(wrappedText(consequence, tokens::text13, tokens::inkBody));
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::Heading; }
     QString accessibleLabel() const override { return spoken_; }
@@ -79,7 +74,7 @@ ConfirmModalFrame::ConfirmModalFrame(const QString& title, const QString& conseq
     column->addWidget(body_);
 
     cost_ = new CostText(cost, tokens::text13, emphasiseCost ? tokens::inkLabel : tokens::inkBody);
-    cost_->setWraps(true);
+    growsWithLines(cost_);
     column->addWidget(cost_);
 
     actions_ = new QHBoxLayout;

@@ -46,8 +46,8 @@ protected:
         if (opacity <= 0) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(ContinuousShape::insetRoundedRect(QRectF(rect()), cornerRadius_, 2),
-                         toQColor(KitEnvironment::of(this).color(tokens::brand2.at(opacity))));
+        painter.strokePath(ContinuousShape::insetRoundedRect(QRectF(rect()), cornerRadius_, 2),
+                           QPen(toQColor(KitEnvironment::of(this).color(tokens::brand2.at(opacity))), 2));
     }
 
 private:
@@ -82,9 +82,9 @@ DetailSheetPanel::DetailSheetPanel(std::function<void()> close, QWidget* content
     : FloatingPanelSurface(kCornerRadius, parent), scroll_(new QScrollArea), close_(new DetailSheetCloseButton) {
     AccessibleControl::installFactory();
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->viewport()->installEventFilter(this);
     contentLayout()->addWidget(scroll_);
     close_->setParent(body());
     connect(close_, &QAbstractButton::clicked, this, [run = std::move(close)] {
@@ -103,8 +103,32 @@ void DetailSheetPanel::setContent(QWidget* content) {
     layout->addStretch(1);
     if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
     scroll_->setWidget(holder);
+    holder->installEventFilter(this);
     content_ = content;
+    fitContent();
     close_->raise();
+}
+
+void DetailSheetPanel::fitContent() {
+    QWidget* holder = scroll_->widget();
+    if (!holder) return;
+    // Wrapped texts take their height at the width they are shown at, the
+    // scroll bar's room taken off once it shows.
+    const int width = scroll_->viewport()->width();
+    const int forWidth = holder->heightForWidth(width);
+    // The larger of the two: a row that lays out side by side can tell less
+    // for a width than it takes.
+    const int natural = std::max(forWidth, holder->sizeHint().height());
+    const int height = std::max({natural, holder->minimumSizeHint().height(), scroll_->viewport()->height()});
+    if (holder->size() != QSize(width, height)) holder->resize(width, height);
+    holder->layout()->activate();
+}
+
+bool DetailSheetPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool viewportResized = watched == scroll_->viewport() && event->type() == QEvent::Resize;
+    const bool contentChanged = watched == scroll_->widget() && event->type() == QEvent::LayoutRequest;
+    if (viewportResized || contentChanged) fitContent();
+    return FloatingPanelSurface::eventFilter(watched, event);
 }
 
 void DetailSheetPanel::resizeEvent(QResizeEvent* event) {

@@ -56,8 +56,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitContent();
+
     QScrollArea* scroll_;
     QPointer<QWidget> content_;
     DetailSheetCloseButton* close_;

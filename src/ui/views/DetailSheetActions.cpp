@@ -8,6 +8,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/StatusChip.h"
+#include "ui/views/WrappedText.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -44,8 +45,9 @@ protected:
         const ColorToken tint = destructive_ ? tokens::red : tokens::inkPrimary;
         const double wash = isDown() ? 0.18 : 0.08;
         painter.fillPath(ContinuousShape::roundedRect(plate, 7), toQColor(environment.color(tint.at(wash))));
-        painter.fillPath(ContinuousShape::insetRoundedRect(plate, 7, hasFocus() ? 2 : 1),
-                         toQColor(environment.color(hasFocus() ? tokens::brand2 : tint.at(0.22))));
+        const qreal rim = hasFocus() ? 2 : 1;
+        painter.strokePath(ContinuousShape::insetRoundedRect(plate, 7, rim),
+                           QPen(toQColor(environment.color(hasFocus() ? tokens::brand2 : tint.at(0.22))), rim));
         painter.setFont(font());
         painter.setPen(toQColor(environment.color(destructive_ ? tokens::redText : tokens::inkLabel)));
         painter.drawText(rect(), Qt::AlignCenter, text());
@@ -65,9 +67,7 @@ private:
 };
 
 KitText* wrapped(const QString& text, const FontSpec& font) {
-    auto* made = new KitText(text, font, tokens::inkBody);
-    made->setWraps(true);
-    return made;
+    return wrappedText(text, font, tokens::inkBody);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "ui/views/DetailSheetHeading.h"
 
+#include "ui/views/WrappedText.h"
+
 namespace vantry {
 
 DetailSheetHeading::DetailSheetHeading(const QString& text, QWidget* parent)
     : KitText(text, font(), tokens::inkBody, parent) {
-    setWraps(true);
+    growsWithLines(this);
 }
 
 FontSpec DetailSheetHeading::font() {

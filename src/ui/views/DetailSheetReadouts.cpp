@@ -6,6 +6,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -24,8 +25,7 @@ DetailSheetRow::DetailSheetRow(const QString& label, const std::optional<QString
     layout->setSpacing(2);
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
-    auto* name = new KitText(label, tokens::text15, tokens::inkLabel);
-    name->setWraps(true);
+    KitText* name = wrappedText(label, tokens::text15, tokens::inkLabel);
     line->addWidget(name, 1, Qt::AlignTop);
     auto* trailing = new QVBoxLayout;
     trailing->setSpacing(6);
@@ -46,8 +46,7 @@ DetailSheetRow::DetailSheetRow(const QString& label, const std::optional<QString
     spoken_ = label;
     if (value) spoken_ += QStringLiteral(", ") + *value;
     if (detail) {
-        auto* more = new KitText(*detail, tokens::text13, tokens::inkBody);
-        more->setWraps(true);
+        KitText* more = wrappedText(*detail, tokens::text13, tokens::inkBody);
         more->setContentsMargins(0, 1, 0, 0);
         layout->addWidget(more);
         spoken_ += QStringLiteral(", ") + *detail;
@@ -99,8 +98,7 @@ DetailSheetChart::DetailSheetChart(const QString& label, const MetricInstrument&
         layout->addLayout(labels);
     }
     if (legend) {
-        auto* note = new KitText(*legend, {11}, tokens::inkMuted);
-        note->setWraps(true);
+        KitText* note = wrappedText(*legend, {11}, tokens::inkMuted);
         layout->addWidget(note);
     }
 }

@@ -7,6 +7,7 @@
 #include "ui/views/Hairline.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
+#include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +19,7 @@ namespace vantry {
 namespace {
 
 KitText* wrapped(const QString& text, const FontSpec& font, const Color& color, double tracking = 0) {
-    auto* made = new KitText(text, font, color);
-    made->setWraps(true);
-    if (tracking != 0) made->setTracking(tracking);
-    return made;
+    return wrappedText(text, font, color, tracking);
 }
 
 QVBoxLayout* column(QWidget* owner, int spacing, QMargins margins = {}) {
@@ -118,6 +116,7 @@ DetailSheetFact::DetailSheetFact(const QString& label, const QString& text, QWid
     value->setSpacing(6);
     value->addWidget(wrapped(text, {14}, tokens::inkLabel));
     if (detail) value->addWidget(detail);
+    value->addStretch(1);
     line->addLayout(value, 1);
     // The rule across the top takes no clicks.
     auto* rule = new Hairline(tokens::hairline, this);
