@@ -90,11 +90,8 @@ void CollectionBrowser::apply(std::unique_ptr<CollectionSource> source, Collecti
             retire(frame, animate);
             continue;
         }
-        const int padX = layout_ == CollectionLayout::list ? CollectionGeometry::kRowPaddingX : 0;
-        const int padY = layout_ == CollectionLayout::list ? CollectionGeometry::kRowPaddingY : 0;
-        frame->setState({isSelecting_, selected.contains(id), source_->hasDestination(*ref), source_->rowLabel(*ref)},
-                        true);
-        frame->setContent(makeContent(*ref), QMargins(padX, padY, padX, padY));
+        frame->setState(stateFor(*ref, selected.contains(id)), true);
+        frame->setContent(makeContent(*ref), contentPadding());
     }
     for (CollectionSectionHeader* header : std::as_const(headers_)) {
         header->hide();
@@ -125,11 +122,21 @@ void CollectionBrowser::refreshSelection() {
         frame->setState(state, true);
         // The page's row or cell may show the membership too: build it again.
         if (const std::optional<CollectionItemRef> ref = refOf(frame->id())) {
-            const int padX = layout_ == CollectionLayout::list ? CollectionGeometry::kRowPaddingX : 0;
-            const int padY = layout_ == CollectionLayout::list ? CollectionGeometry::kRowPaddingY : 0;
-            frame->setContent(makeContent(*ref), QMargins(padX, padY, padX, padY));
+            frame->setContent(makeContent(*ref), contentPadding());
         }
     }
+}
+
+CollectionItemFrame::State CollectionBrowser::stateFor(CollectionItemRef item, bool selected) const {
+    return {isSelecting_, selected, source_->hasDestination(item), source_->rowLabel(item)};
+}
+
+QMargins CollectionBrowser::contentPadding() const {
+    // A list row is padded inside its highlight; a grid cell fills it.
+    if (layout_ == CollectionLayout::grid) return {};
+    const int x = static_cast<int>(CollectionGeometry::kRowPaddingX);
+    const int y = static_cast<int>(CollectionGeometry::kRowPaddingY);
+    return {x, y, x, y};
 }
 
 QWidget* CollectionBrowser::makeContent(CollectionItemRef item) const {
@@ -204,8 +211,6 @@ void CollectionBrowser::syncVisible(bool animateNew) {
     wanted.reserve(static_cast<qsizetype>(shown.size()));
     std::set<QString> selected;
     bool selectionRead = false;
-    const int padX = layout_ == CollectionLayout::list ? CollectionGeometry::kRowPaddingX : 0;
-    const int padY = layout_ == CollectionLayout::list ? CollectionGeometry::kRowPaddingY : 0;
     for (const CollectionItemRef& ref : shown) {
         const QString& id = ids_[geometry_.flatIndex(ref)];
         wanted.insert(id);
@@ -215,9 +220,8 @@ void CollectionBrowser::syncVisible(bool animateNew) {
             selectionRead = true;
         }
         auto* frame = new CollectionItemFrame(this, id, viewport());
-        frame->setState({isSelecting_, selected.contains(id), source_->hasDestination(ref), source_->rowLabel(ref)},
-                        false);
-        frame->setContent(makeContent(ref), QMargins(padX, padY, padX, padY));
+        frame->setState(stateFor(ref, selected.contains(id)), false);
+        frame->setContent(makeContent(ref), contentPadding());
         frame->setFocusMark(hasFocus() && focused_ == id);
         frame->setGeometry(toQRectF(geometry_.itemRect(ref)).translated(0, -top).toAlignedRect());
         frames_.insert(id, frame);

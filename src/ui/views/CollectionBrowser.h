@@ -3,6 +3,7 @@
 #include "ui/Binding.h"
 #include "ui/CollectionGeometry.h"
 #include "ui/CollectionLayout.h"
+#include "ui/views/CollectionItemFrame.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -19,7 +20,6 @@ class QMenu;
 
 namespace vantry {
 
-class CollectionItemFrame;
 class CollectionSectionHeader;
 class KitAnimation;
 
@@ -192,7 +192,6 @@ protected:
 
 private:
     friend class CollectionItemFrame;
-
     void apply(std::unique_ptr<CollectionSource> source, CollectionLayout layout, bool isSelecting,
                Binding<std::set<QString>> selection);
     void rebuildGeometry();
@@ -203,6 +202,8 @@ private:
     void syncVisible(bool animateNew);
     void place();
     QWidget* makeContent(CollectionItemRef item) const;
+    CollectionItemFrame::State stateFor(CollectionItemRef item, bool selected) const;
+    QMargins contentPadding() const;
     std::optional<CollectionItemRef> refOf(const QString& id) const;
     void itemClicked(CollectionItemFrame* frame);
     void showMenu(CollectionItemFrame* frame, const QPoint& globalPos);
