@@ -273,7 +273,7 @@ TEST(DetailSheetReadouts, GaugesDrawOnlyForTheirRangeAndChartsReadTheirParts) {
     ASSERT_TRUE(wrong.gauge());
     EXPECT_EQ(wrong.gauge()->hue(), Color(tokens::amber));
     EXPECT_EQ(wrong.gauge()->width(), 72);
-    EXPECT_EQ(wrong.gauge()->drawnHeight(), 6);
+    EXPECT_EQ(wrong.gauge()->canvasHeight(), 6);
     EXPECT_EQ(wrong.accessibleLabel(), QStringLiteral("Threads, 12, High"));
     DetailSheetRow bare(QStringLiteral("Uptime"), std::nullopt, std::nullopt, std::nullopt, tokens::teal,
                         DetailSheetRow::Emphasis::plain, false);
@@ -284,7 +284,7 @@ TEST(DetailSheetReadouts, GaugesDrawOnlyForTheirRangeAndChartsReadTheirParts) {
                            std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt);
     EXPECT_TRUE(empty.axisLabels().isEmpty());
     EXPECT_EQ(empty.accessibleLabel(), QStringLiteral("CPU"));
-    EXPECT_EQ(empty.instrument()->drawnHeight(), 88);
+    EXPECT_EQ(empty.instrument()->canvasHeight(), 88);
     EXPECT_TRUE(empty.instrument()->references());
     DetailSheetChart full(QStringLiteral("CPU"), MetricInstrument{MetricInstrument::Rate{{1, 2, 3}, 4}}, tokens::teal,
                           QStringLiteral("38 %"), QStringLiteral("100 %"),
@@ -300,22 +300,55 @@ TEST(DetailSheetReadouts, GaugesDrawOnlyForTheirRangeAndChartsReadTheirParts) {
     EXPECT_EQ(full.axisLabels().last()->geometry().right(), 379);
 }
 
-TEST(MetricInstrumentView, DrawsLitRangeBarsInTheHueAndTheRestInTheTrack) {
-    test::ensureApp();
-    const ViewEnvironment environment;
-    QImage image(100, 30, QImage::Format_ARGB32_Premultiplied);
+// What an instrument paints on a transparent canvas.
+QImage drawn(const MetricInstrument& instrument, QSize size, bool references = false) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        MetricInstrumentView::paint(painter, QSizeF(100, 30), MetricInstrument{MetricInstrument::Range{0.26, 4}},
-                                    QColor(Qt::red), false, environment);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    MetricInstrumentView::paint(painter, QSizeF(size), instrument, Color(Rgba::hex(0xFF0000)), references,
+                                ViewEnvironment{});
+    return image;
+}
+
+bool blank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() > 0) return false;
+        }
     }
+    return true;
+}
+
+TEST(MetricInstrumentView, KindsWithNothingToDrawLeaveTheCanvasEmpty) {
+    test::ensureApp();
+    using MI = MetricInstrument;
+    const MI nothing[] = {{MI::Level{{0.5}, 1}},       {MI::Rate{{}, 1}},         {MI::Composition{{0, 0}}},
+                          {MI::Range{0.5, 0}},         {MI::Timeline{}},          {MI::Matrix{0, 0}},
+                          {MI::Standing{1, 1}},        {MI::Unread{}}};
+    for (const MI& instrument : nothing) EXPECT_TRUE(blank(drawn(instrument, {100, 26}))) << instrument.kind.index();
+    const MI something[] = {{MI::Level{{0.2, 0.8}, 1}},  {MI::Rate{{0}, 1}},          {MI::Duplex{{1}, {}, 1}},
+                            {MI::Composition{{1, 2}}},   {MI::Gauge{0, 4}},           {MI::Timeline{{MetricSlot::on}}},
+                            {MI::Progress{0}},           {MI::Matrix{3, 1}},          {MI::Standing{2, 5}}};
+    for (const MI& instrument : something) EXPECT_FALSE(blank(drawn(instrument, {100, 26}))) << instrument.kind.index();
+}
+
+TEST(MetricInstrumentView, RangeLightsItsFirstBarsAndALevelMarksItsEvent) {
+    test::ensureApp();
     // Four bars of 22 with gaps of 4: the first two lit, the last two not.
-    EXPECT_EQ(image.pixelColor(10, 29), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(36, 29), QColor(Qt::red));
-    EXPECT_NE(image.pixelColor(62, 29), QColor(Qt::red));
-    EXPECT_GT(image.pixelColor(62, 29).alpha(), 0);
-    EXPECT_EQ(image.pixelColor(24, 29).alpha(), 0);  // a gap
+    const QImage range = drawn(MetricInstrument{MetricInstrument::Range{0.26, 4}}, {100, 30});
+    EXPECT_EQ(range.pixelColor(10, 29), QColor(Qt::red));
+    EXPECT_EQ(range.pixelColor(36, 29), QColor(Qt::red));
+    EXPECT_NE(range.pixelColor(62, 29), QColor(Qt::red));
+    EXPECT_GT(range.pixelColor(62, 29).alpha(), 0);
+    EXPECT_EQ(range.pixelColor(24, 29).alpha(), 0);  // a gap
+
+    // An event beyond the end sits on the last point: its dot at the right edge, at the top.
+    const MetricInstrument level{MetricInstrument::Level{{0, 1}, 1, std::nullopt, 1.7}};
+    const QImage marked = drawn(level, {100, 40}, true);
+    EXPECT_GT(marked.pixelColor(98, 2).alpha(), 200);
+    const QImage plain = drawn(level, {100, 40}, false);
+    EXPECT_LT(plain.pixelColor(99, 20).alpha(), marked.pixelColor(99, 20).alpha());  // no event line
 }
 
 }  // namespace

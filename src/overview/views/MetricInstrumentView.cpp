@@ -1,6 +1,5 @@
 #include "overview/views/MetricInstrumentView.h"
 
-#include "ui/ColorMath.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
@@ -27,7 +26,7 @@ struct Inks {
 Inks inksOf(const ViewEnvironment& environment) {
     const bool plain = environment.reduceTransparency;
     auto ink = [&](ColorToken token) { return toQColor(environment.color(token)); };
-    return {plain ? ink(tokens::inkSecondary.at(0.5)) : ink(tokens::inkLabel.at(0.12)), ink(tokens::inkLabel.at(0.26)),
+    return {ink(MetricInstrumentView::trackColor(plain)), ink(tokens::inkLabel.at(0.26)),
             ink(tokens::inkLabel.at(0.2)), ink(tokens::inkLabel.at(0.2)),
             plain ? ink(tokens::inkSecondary.at(0.35)) : ink(tokens::inkLabel.at(0.08))};
 }
@@ -57,35 +56,51 @@ void bars(QPainter& painter, const std::vector<double>& values, qreal step, qrea
 
 }  // namespace
 
-MetricInstrumentView::MetricInstrumentView(const MetricInstrument& instrument, const Color& hue, bool references,
+MetricInstrumentView::MetricInstrumentView(MetricInstrument instrument, const Color& hue, bool references,
                                            std::optional<double> height, QWidget* parent)
-    : QWidget(parent), instrument_(instrument), hue_(hue), references_(references), height_(height) {
+    : QWidget(parent), instrument_(std::move(instrument)), hue_(hue), references_(references), height_(height) {
     hideFromAccessibility(this);
-    setFixedHeight(static_cast<int>(std::ceil(drawnHeight())));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(static_cast<int>(std::ceil(canvasHeight())));
 }
 
-double MetricInstrumentView::drawnHeight() const {
-    return height_.value_or(instrument_.defaultHeight());
+void MetricInstrumentView::setInstrument(MetricInstrument instrument) {
+    instrument_ = std::move(instrument);
+    setFixedHeight(static_cast<int>(std::ceil(canvasHeight())));
+    update();
+}
+
+double MetricInstrumentView::canvasHeight() const {
+    return height_.value_or(defaultHeight(instrument_));
+}
+
+double MetricInstrumentView::defaultHeight(const MetricInstrument& instrument) {
+    static constexpr double kHeights[] = {26, 26, 26, 16, 30, 28, 22, 20, 8, 14, 12, 0};
+    return kHeights[instrument.kind.index()];
+}
+
+ColorToken MetricInstrumentView::trackColor(bool reduceTransparency) {
+    return reduceTransparency ? tokens::inkSecondary.at(0.5) : tokens::inkLabel.at(0.12);
 }
 
 QSize MetricInstrumentView::sizeHint() const {
-    return {120, static_cast<int>(std::ceil(drawnHeight()))};
+    return {120, static_cast<int>(std::ceil(canvasHeight()))};
 }
 
 void MetricInstrumentView::paintEvent(QPaintEvent*) {
     const ViewEnvironment environment = KitEnvironment::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter, QSizeF(width(), drawnHeight()), instrument_, qcolor(hue_, environment), references_, environment);
+    paint(painter, QSizeF(width(), canvasHeight()), instrument_, hue_, references_, environment);
 }
 
 void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const MetricInstrument& instrument,
-                                 const QColor& hue, bool references, const ViewEnvironment& environment) {
+                                 const Color& hueColor, bool references, const ViewEnvironment& environment) {
+    const QColor hue = qcolor(hueColor, environment);
     const qreal w = size.width();
     const qreal h = size.height();
     const Inks inks = inksOf(environment);
-    if (const auto* level = std::get_if<MI::Level>(&instrument.value)) {
+    if (const auto* level = std::get_if<MI::Level>(&instrument.kind)) {
         const std::vector<double> v = MI::normalized(level->points, level->ceiling);
         if (v.size() < 2) return;
         const qreal n = static_cast<qreal>(v.size());
@@ -129,12 +144,12 @@ void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const Me
             painter.setBrush(hue);
             painter.drawEllipse(QPointF(w * at, y(v[k])), 3.5, 3.5);
         }
-    } else if (const auto* rate = std::get_if<MI::Rate>(&instrument.value)) {
+    } else if (const auto* rate = std::get_if<MI::Rate>(&instrument.kind)) {
         const std::vector<double> v = MI::normalized(rate->samples, rate->ceiling);
         if (v.empty()) return;
         const qreal step = v.size() > 1 ? (w - 2) / static_cast<qreal>(v.size() - 1) : 0;
         bars(painter, v, step, h - 1, h - 2, -1, pen(hue, 2, Qt::RoundCap), false);
-    } else if (const auto* duplex = std::get_if<MI::Duplex>(&instrument.value)) {
+    } else if (const auto* duplex = std::get_if<MI::Duplex>(&instrument.kind)) {
         const qreal m = h / 2;
         painter.setPen(pen(inks.track, 1));
         painter.drawLine(QPointF(0, m), QPointF(w, m));
@@ -146,7 +161,7 @@ void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const Me
         QPen down = pen(faded(hue, 0.5), 2, Qt::RoundCap);
         down.setDashPattern({1.4 / 2, 1.6 / 2});
         bars(painter, MI::normalized(duplex->down, duplex->ceiling), step, m + 0.8, m - 1, 1, down, true);
-    } else if (const auto* composition = std::get_if<MI::Composition>(&instrument.value)) {
+    } else if (const auto* composition = std::get_if<MI::Composition>(&instrument.kind)) {
         const int columns = std::max(1, static_cast<int>((w + 0.75) / 2.75));
         double total = 0;
         for (double share : composition->shares) total += share;
@@ -167,7 +182,7 @@ void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const Me
             painter.strokePath(path, pen(faded(hue, kOpacities[std::min<std::size_t>(i, 4)]), 2, Qt::RoundCap));
             start += k;
         }
-    } else if (const auto* range = std::get_if<MI::Range>(&instrument.value)) {
+    } else if (const auto* range = std::get_if<MI::Range>(&instrument.kind)) {
         if (range->steps < 1) return;
         const auto steps = static_cast<int>(range->steps);
         const int lit = static_cast<int>(std::ceil(std::clamp(range->fraction, 0.0, 1.0) * steps));
@@ -178,7 +193,7 @@ void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const Me
             painter.fillPath(ContinuousShape::roundedRect(QRectF((b + 4) * i, h - height, b, height), 1.8),
                              i < lit ? hue : inks.track);
         }
-    } else if (const auto* gauge = std::get_if<MI::Gauge>(&instrument.value)) {
+    } else if (const auto* gauge = std::get_if<MI::Gauge>(&instrument.kind)) {
         const qreal u = h / 22;
         const qreal span = w - 4 * u;
         const qreal f = std::clamp(gauge->fraction, 0.0, 1.0);
@@ -195,25 +210,25 @@ void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const Me
         }
         const qreal x = std::min(w - 4, std::max(2 * u + f * span - 2, 0.0));
         painter.fillPath(ContinuousShape::roundedRect(QRectF(x, 0, 4, 13 * u), 2), hue);
-    } else if (const auto* timeline = std::get_if<MI::Timeline>(&instrument.value)) {
-        if (timeline->cells.empty()) return;
-        const qreal cell = w / static_cast<qreal>(timeline->cells.size());
+    } else if (const auto* timeline = std::get_if<MI::Timeline>(&instrument.kind)) {
+        if (timeline->entries.empty()) return;
+        const qreal cell = w / static_cast<qreal>(timeline->entries.size());
         const qreal bw = 0.685 * cell;
-        for (std::size_t i = 0; i < timeline->cells.size(); ++i) {
+        for (std::size_t i = 0; i < timeline->entries.size(); ++i) {
             const qreal x = (cell - bw) / 2 + cell * static_cast<qreal>(i);
-            const MetricSlot slot = timeline->cells[i];
+            const MetricSlot slot = timeline->entries[i];
             const QRectF bar = slot == MetricSlot::on ? QRectF(x, 0, bw, h) : QRectF(x, (h - 0.35 * h) / 2, bw, 0.35 * h);
             painter.fillPath(ContinuousShape::roundedRect(bar, bw / 2.7),
                              slot == MetricSlot::on ? hue : slot == MetricSlot::off ? inks.off : inks.ahead);
         }
-    } else if (const auto* progress = std::get_if<MI::Progress>(&instrument.value)) {
+    } else if (const auto* progress = std::get_if<MI::Progress>(&instrument.kind)) {
         painter.fillPath(ContinuousShape::roundedRect(QRectF(0, 0, w, h), h / 2), inks.track);
         const qreal fill = std::max(std::clamp(progress->fraction, 0.0, 1.0) * w, h);
         QLinearGradient gradient(0, 0, fill, 0);
-        gradient.setColorAt(0, toQColor(softened(toRgba(hue), 0.34)));
+        gradient.setColorAt(0, qcolor(hueColor.softened(0.34), environment));
         gradient.setColorAt(1, hue);
         painter.fillPath(ContinuousShape::roundedRect(QRectF(0, 0, fill, h), h / 2), gradient);
-    } else if (const auto* matrix = std::get_if<MI::Matrix>(&instrument.value)) {
+    } else if (const auto* matrix = std::get_if<MI::Matrix>(&instrument.kind)) {
         if (matrix->total < 1) return;
         const qreal total = static_cast<qreal>(matrix->total);
         const qreal m = h / 2;
@@ -225,7 +240,7 @@ void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const Me
             painter.setBrush(i < unmarked ? inks.track : hue);
             painter.drawEllipse(QPointF(r + step * static_cast<qreal>(i), m), r, r);
         }
-    } else if (const auto* standing = std::get_if<MI::Standing>(&instrument.value)) {
+    } else if (const auto* standing = std::get_if<MI::Standing>(&instrument.kind)) {
         if (standing->of < 2 || standing->position < 1) return;
         const int n = static_cast<int>(std::min<std::int64_t>(standing->of, 10));
         const int k = static_cast<int>(std::min<std::int64_t>(n, standing->position)) - 1;
