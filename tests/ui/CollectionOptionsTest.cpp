@@ -46,7 +46,7 @@ std::vector<Pear> items(PearScope scope, const std::vector<Pear>& all, Date) {
     return kept;
 }
 std::string title(PearSort sort) { return sort == PearSort::name ? "Name" : "Size"; }
-std::string symbolName(PearSort sort) { return sort == PearSort::name ? "textformat" : "internaldrive"; }
+std::string symbolName(PearSort sort) { return sort == PearSort::name ? "textformat" : "scalemass.fill"; }
 bool defaultAscending(PearSort sort) { return sort == PearSort::name; }
 
 QStringList texts(QMenu* menu) {
@@ -121,8 +121,8 @@ TEST(CollectionOptions, ScopeMenuCountsEveryScopeAndSetsTheChosenOne) {
 }
 
 TEST(CollectionOptions, MenuRowShowsACheckInPlaceOfItsSymbolWhenChosen) {
-    EXPECT_EQ((CollectionMenuItem{QStringLiteral("Size"), "internaldrive", true, {}}).shownSymbol(), "checkmark");
-    EXPECT_EQ((CollectionMenuItem{QStringLiteral("Size"), "internaldrive", false, {}}).shownSymbol(), "internaldrive");
+    EXPECT_EQ((CollectionMenuItem{QStringLiteral("Size"), "scalemass.fill", true, {}}).shownSymbol(), "checkmark");
+    EXPECT_EQ((CollectionMenuItem{QStringLiteral("Size"), "scalemass.fill", false, {}}).shownSymbol(), "scalemass.fill");
 }
 
 TEST(CollectionOptions, SelectButtonEntersKeepingTheSelectionAndLeavesEmptyingIt) {

@@ -61,7 +61,7 @@ std::vector<SampleApp> items(SampleScope scope, const std::vector<SampleApp>& al
     return kept;
 }
 std::string title(SampleSort sort) { return sort == SampleSort::name ? "Name" : "Size"; }
-std::string symbolName(SampleSort sort) { return sort == SampleSort::name ? "textformat" : "internaldrive"; }
+std::string symbolName(SampleSort sort) { return sort == SampleSort::name ? "textformat" : "scalemass.fill"; }
 bool defaultAscending(SampleSort sort) { return sort == SampleSort::name; }
 
 const std::vector<SampleApp>& sampleApps() {
