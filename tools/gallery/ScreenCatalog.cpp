@@ -1,5 +1,6 @@
 #include "gallery/ScreenCatalog.h"
 
+#include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
 #include "gallery/KitMotionGallery.h"
@@ -26,6 +27,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
             {"kit-controls", [] { return new KitControlsGallery; }, {}},
             {"kit-motion", [] { return new KitMotionGallery; }, {}},
             {"kit-rows", [] { return new KitRowsGallery; }, {}},
+            {"kit-collections", [] { return new KitCollectionsGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         return screens;
