@@ -115,7 +115,9 @@ TEST_F(WorkingViews, CountsChooseTheBarAndBadCountsLeaveIt) {
     EXPECT_DOUBLE_EQ(readouts->progressBar()->done(), 0.9);
     EXPECT_DOUBLE_EQ(readouts->progressBar()->working(), 0.1);
     EXPECT_EQ(readouts->progressBar()->accessibleName(), "Folders read");
-    EXPECT_LE(readouts->slot(2)->width(), WorkingReadouts::kProgressWidth);
+    // At most 260 wide, centred in the column.
+    EXPECT_EQ(readouts->progressBar()->width(), WorkingReadouts::kProgressWidth);
+    EXPECT_NEAR(readouts->progressBar()->geometry().center().x(), readouts->slot(2)->width() / 2, 1);
 
     // More done than all: a full linear bar, labelled "Progress".
     model.completed = 150;

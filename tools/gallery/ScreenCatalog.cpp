@@ -3,7 +3,9 @@
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
 #include "gallery/KitMotionGallery.h"
+#include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
+#include "gallery/KitWorkingGallery.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -22,6 +24,8 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         {"kit-controls", [] { return new KitControlsGallery; }, {}},
         {"kit-motion", [] { return new KitMotionGallery; }, {}},
         {"kit-rows", [] { return new KitRowsGallery; }, {}},
+        {"kit-pieces", [] { return new KitPiecesGallery; }, {}},
+        {"kit-working", [] { return new KitWorkingGallery; }, {}},
     };
     return list;
 }

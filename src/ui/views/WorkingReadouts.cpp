@@ -84,16 +84,24 @@ WorkingReadouts::WorkingReadouts(Model model, QWidget* parent) : QWidget(parent)
 }
 
 QWidget* WorkingReadouts::makeSlot(int index, QVBoxLayout* into) {
-    // Each part stands in a holder of its own, which carries the stagger.
+    // Each part stands in a holder of its own, which carries the stagger,
+    // centred between two spaces (`place` puts parts between them).
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setAlignment(Qt::AlignCenter);
+    line->addStretch(1);
+    line->addStretch(1);
     holder->hide();
     StaggeredAppear::attach(holder, index);
     into->addWidget(holder);
     slots_[index] = holder;
     return holder;
+}
+
+void WorkingReadouts::place(int index, QWidget* part) {
+    // A part takes the width it may (up to its maximum) before the spaces do.
+    auto* line = static_cast<QHBoxLayout*>(slots_[index]->layout());
+    line->insertWidget(line->count() - 1, part, 1000);
 }
 
 void WorkingReadouts::setModel(Model model) {
@@ -109,10 +117,11 @@ void WorkingReadouts::refresh() {
         if (!stop_) {
             stop_ = new QPushButton;
             stop_->setMinimumHeight(30);
+            stop_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             connect(stop_, &QPushButton::clicked, this, [this] {
                 if (model_.onStop) model_.onStop();
             });
-            slots_[5]->layout()->addWidget(stop_);
+            place(5, stop_);
         }
         stop_->setText(QString::fromStdString(model_.stopTitle));
     }
@@ -124,7 +133,7 @@ void WorkingReadouts::refreshHero() {
         if (!heading_) {
             heading_ = new ShimmerText(QString(), tokens::inkBody, tokens::inkLabel, FontSpec{20, FontWeight::semibold});
             heading_->setAlignment(Qt::AlignCenter);
-            slots_[0]->layout()->addWidget(heading_);
+            place(0, heading_);
         }
         heading_->setText(text(model_.title));
     }
@@ -137,7 +146,7 @@ void WorkingReadouts::refreshHero() {
         if (!figure_) {
             figure_ = new HeroReadout(text(model_.heroValue), text(model_.heroUnit), HeroReadout::Stop::centered,
                                       model_.heroNumber, model_.heroTrailing.has_value(), shownTrailing);
-            slots_[1]->layout()->addWidget(figure_);
+            place(1, figure_);
         } else {
             figure_->setHoldsWidth(model_.heroTrailing.has_value());
             figure_->setUnit(text(model_.heroUnit), shownTrailing);
@@ -150,7 +159,7 @@ void WorkingReadouts::refreshHero() {
         if (!detail_) {
             detail_ = new KitText(QString(), FontSpec{13}.monospacedDigits(), tokens::inkBody);
             detail_->setAlignment(Qt::AlignCenter);
-            slots_[3]->layout()->addWidget(detail_);
+            place(3, detail_);
         }
         detail_->setText(text(model_.detail));
     }
@@ -163,7 +172,7 @@ void WorkingReadouts::refreshProgress() {
     if (inFlight && !progressBar_) {
         progressBar_ = new WorkingProgressBar(0, 0);
         progressBar_->setMaximumWidth(kProgressWidth);
-        slots_[2]->layout()->addWidget(progressBar_);
+        place(2, progressBar_);
     }
     if (counts && !inFlight && !linearProgress_) {
         linearProgress_ = new QProgressBar;
@@ -171,11 +180,11 @@ void WorkingReadouts::refreshProgress() {
         linearProgress_->setTextVisible(false);
         linearProgress_->setFixedHeight(6);
         linearProgress_->setMaximumWidth(kProgressWidth);
-        slots_[2]->layout()->addWidget(linearProgress_);
+        place(2, linearProgress_);
     }
     if (model_.progress() == Model::Progress::spinner && !spinner_) {
         spinner_ = new Spinner(Spinner::Size::small);
-        slots_[2]->layout()->addWidget(spinner_);
+        place(2, spinner_);
     }
     const QString label = QString::fromStdString(model_.progressLabel());
     if (progressBar_) {
@@ -191,9 +200,6 @@ void WorkingReadouts::refreshProgress() {
     }
     if (spinner_) spinner_->setVisible(model_.progress() == Model::Progress::spinner);
     slots_[2]->setVisible(model_.progress() != Model::Progress::none);
-    // The bars take the column's width up to theirs; the spinner keeps its size.
-    slots_[2]->setSizePolicy(counts ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    slots_[2]->setMaximumWidth(counts ? kProgressWidth : QWIDGETSIZE_MAX);
 }
 
 void WorkingReadouts::refreshPlace() {
@@ -220,7 +226,7 @@ void WorkingReadouts::refreshPlace() {
             stack->addWidget(placeLabel_);
             stack->addWidget(placeReadout_);
             stack->addWidget(footer_);
-            slots_[4]->layout()->addWidget(placeColumn_);
+            place(4, placeColumn_);
         }
         placeReadout_->setPlace(*model_.place);
         placeLabel_->setText(text(model_.placeLabel));
@@ -235,7 +241,7 @@ void WorkingReadouts::refreshPlace() {
 
     if (model_.showsTicker() && !ticker_) {
         ticker_ = new WorkingTicker;
-        slots_[4]->layout()->addWidget(ticker_);
+        place(4, ticker_);
     }
     if (ticker_) {
         ticker_->setText(tickerText());

@@ -65,6 +65,7 @@ protected:
 
 private:
     QWidget* makeSlot(int index, QVBoxLayout* into);
+    void place(int index, QWidget* part);
     void refresh();
     void refreshHero();
     void refreshProgress();
