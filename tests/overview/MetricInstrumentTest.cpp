@@ -1,6 +1,6 @@
 #include "overview/MetricInstrument.h"
 #include "overview/views/MetricInstrumentView.h"
-#include "ui/KitTesting.h"
+#include "ui/KitWindowTest.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -71,26 +71,13 @@ TEST(MetricInstrumentView, DefaultHeightsByKind) {
     for (const auto& [instrument, height] : heights) EXPECT_EQ(MetricInstrumentView::defaultHeight(instrument), height);
 }
 
-class InstrumentDrawing : public ::testing::Test {
+class InstrumentDrawing : public test::KitWindowTest {
 protected:
-    void SetUp() override {
-        test::ensureApp();
-        window = std::make_unique<QWidget>();
-        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.colorScheme = ColorScheme::light});
-        window->setPalette(QPalette(Qt::white));
-        window->setAutoFillBackground(true);
-        new QVBoxLayout(window.get());
-        window->layout()->setContentsMargins(0, 0, 0, 0);
-    }
-
     QImage draw(const MI& instrument, int width, std::optional<double> height = std::nullopt) {
         auto* view = new MetricInstrumentView(instrument, Color(Rgba::hex(0xFF0000)), false, height);
-        window->layout()->addWidget(view);
-        window->resize(width, view->height());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->layout()->activate();
-        QCoreApplication::processEvents();
+        box->addWidget(view);
+        show(QSize(width, view->height()));
+        box->activate();
         EXPECT_EQ(view->width(), width);
         return view->grab().toImage();
     }
@@ -99,8 +86,6 @@ protected:
         const QColor c = image.pixelColor(x, y);
         return c.red() > 200 && c.green() < 90 && c.blue() < 90;
     }
-
-    std::unique_ptr<QWidget> window;
 };
 
 TEST_F(InstrumentDrawing, ProgressShowsAtLeastACircleOverItsTrack) {

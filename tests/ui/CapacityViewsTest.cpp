@@ -1,4 +1,4 @@
-#include "KitTesting.h"
+#include "KitWindowTest.h"
 
 #include "ui/views/CapacityBar.h"
 #include "ui/views/CapacityLegend.h"
@@ -37,33 +37,11 @@ CapacitySegment part(std::string id, double weight, const Color& fill, Style sty
     return made;
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance = 3) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using test::near;
 
-class CapacityViews : public ::testing::Test {
+class CapacityViews : public test::KitWindowTest {
 protected:
-    void SetUp() override {
-        test::ensureApp();
-        window = std::make_unique<QWidget>();
-        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.colorScheme = ColorScheme::light});
-        window->setPalette(QPalette(Qt::white));
-        window->setAutoFillBackground(true);
-        column = new QVBoxLayout(window.get());
-        column->setContentsMargins(0, 0, 0, 0);
-    }
-    void show(int width = 300) {
-        window->resize(width, window->sizeHint().height());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    QColor over(const Color& color) const {
-        return toQColor(KitEnvironment::of(window.get()).resolve(color).over(Rgba::hex(0xFFFFFF)));
-    }
-
-    std::unique_ptr<QWidget> window;
-    QVBoxLayout* column = nullptr;
+    void showAt(int width = 300) { show(QSize(width, window->sizeHint().height())); }
 };
 
 TEST_F(CapacityViews, BarLaysItsSegmentsOutAndPaintsTheirStyles) {
@@ -73,8 +51,8 @@ TEST_F(CapacityViews, BarLaysItsSegmentsOutAndPaintsTheirStyles) {
         {part("apps", 3, red, Style::solid, "Apps", "30 GB"), part("caches", 1, blue, Style::settled, "Caches", "10 GB"),
          part("gone", -2, red, Style::solid, "Gone", "—")},
         {.height = 18, .gap = 0, .minimumSegment = 2, .inset = 0}, {}, std::nullopt);
-    column->addWidget(bar);
-    show(400);
+    box->addWidget(bar);
+    showAt(400);
     ASSERT_EQ(bar->width(), 400);
     EXPECT_EQ(bar->height(), 18);
     const auto rects = bar->segmentRects();
@@ -111,8 +89,8 @@ TEST_F(CapacityViews, ProposedSegmentsHaveADashedBorderAndAFullStripAtTheirEnd) 
     const Color green(Rgba::hex(0x00A000));
     auto* bar = new CapacityBar({part("free", 1, tokens::clear), part("plan", 1, green, Style::proposed)},
                                 {.height = 20, .gap = 3, .minimumSegment = 2, .inset = 0}, {}, std::nullopt);
-    column->addWidget(bar);
-    show(203);
+    box->addWidget(bar);
+    showAt(203);
     EXPECT_FALSE(bar->drawsTrack());  // a gap and no say: no track
     const QRectF plan = bar->segmentRects()[1];
     EXPECT_EQ(plan, QRectF(103, 0, 100, 20));
@@ -135,9 +113,9 @@ TEST_F(CapacityViews, BarSpeaksItsOwnTextWhenGivenAndDrawsNothingForNoSegments) 
                                    {.height = 6, .gap = 0, .minimumSegment = 3, .inset = 0}, {}, QString());
     auto* empty = new CapacityBar({}, {.height = 10, .gap = 2, .minimumSegment = 3, .inset = 0},
                                   {true, Color(Rgba::hex(0x00FF00)), std::nullopt}, std::nullopt);
-    column->addWidget(spoken);
-    column->addWidget(empty);
-    show();
+    box->addWidget(spoken);
+    box->addWidget(empty);
+    showAt();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(spoken);
     ASSERT_TRUE(accessible);
     EXPECT_EQ(accessible->text(QAccessible::Value), "");  // an empty text is spoken as it is
@@ -151,9 +129,9 @@ TEST_F(CapacityViews, LegendListsEverySegmentInlineInARowOrAColumn) {
                                                 part("none", 0, tokens::amber, Style::solid, "Nothing", "0 GB")};
     auto* row = new CapacityLegend(segments, CapacityLegend::Presentation::inlined, Qt::Horizontal, {}, {}, {});
     auto* stack = new CapacityLegend(segments, CapacityLegend::Presentation::inlined, Qt::Vertical, {}, {}, {});
-    column->addWidget(row);
-    column->addWidget(stack);
-    show(320);
+    box->addWidget(row);
+    box->addWidget(stack);
+    showAt(320);
     const auto rowEntries = row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(rowEntries.size(), 2u);  // zero weight is listed too
     EXPECT_EQ(rowEntries[0]->x(), 0);
@@ -196,8 +174,8 @@ TEST_F(CapacityViews, LegendCardRowsActOnlyWithAnActionAndTheirId) {
 
     auto* legend = new CapacityLegend(segments, CapacityLegend::Presentation::card, Qt::Vertical, record,
                                       {"apps", "docs"}, QString("Opens the folder"));
-    column->addWidget(legend);
-    show(320);
+    box->addWidget(legend);
+    showAt(320);
     ASSERT_EQ(legend->actingRows().size(), 2u);
     QAbstractButton* apps = legend->actingRows()[0];
     QTest::mouseClick(apps, Qt::LeftButton, {}, QPoint(apps->width() / 2, apps->height() / 2));  // the space counts
@@ -225,9 +203,9 @@ TEST_F(CapacityViews, CompositionBarSharesItsWidthAndGradesALonePart) {
     auto* pair = new SegmentedBar({{"a", 1, Color(Rgba::hex(0xFF0000))}, {"b", 3, Color(Rgba::hex(0x0000FF))}}, 101,
                                   10, 5, 1);
     auto* lone = new SegmentedBar({{"only", 2, Color(Rgba::hex(0xFF0000))}}, std::nullopt, 10, 5, 2);
-    column->addWidget(pair, 0, Qt::AlignLeft);
-    column->addWidget(lone);
-    show(200);
+    box->addWidget(pair, 0, Qt::AlignLeft);
+    box->addWidget(lone);
+    showAt(200);
     EXPECT_EQ(pair->width(), 101);  // its own width, whatever it is offered
     const auto rects = pair->partRects();
     EXPECT_EQ(rects[0], QRectF(0, 0, 25, 10));

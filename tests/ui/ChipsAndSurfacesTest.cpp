@@ -1,4 +1,4 @@
-#include "KitTesting.h"
+#include "KitWindowTest.h"
 
 #include "ui/views/Bone.h"
 #include "ui/views/BrowseCard.h"
@@ -27,40 +27,21 @@
 namespace vantry {
 namespace {
 
-class KitPieces : public ::testing::Test {
+using test::near;
+
+class KitPieces : public test::KitWindowTest {
 protected:
     void SetUp() override {
-        test::ensureApp();
-        window = std::make_unique<QWidget>();
-        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.colorScheme = ColorScheme::light});
-        window->setPalette(QPalette(Qt::white));
-        window->setAutoFillBackground(true);
-        column = new QVBoxLayout(window.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
+        KitWindowTest::SetUp();
+        box->setSpacing(0);
     }
-    void show() {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    QColor color(ColorToken token) const {
-        return toQColor(KitEnvironment::of(window.get()).color(token).over(Rgba::hex(0xFFFFFF)));
-    }
-
-    std::unique_ptr<QWidget> window;
-    QVBoxLayout* column = nullptr;
 };
-
-bool near(const QColor& a, const QColor& b, int tolerance = 3) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 TEST_F(KitPieces, MiniChipPadsItsTextAndReadsOnlyTheText) {
     auto* plain = new MiniChip("Beta", std::nullopt, tokens::violetText, tokens::violet.at(0.12));
     auto* marked = new MiniChip("Signed", std::string("checkmark"), tokens::greenChipInk, tokens::greenChipFill);
-    column->addWidget(plain, 0, Qt::AlignLeft);
-    column->addWidget(marked, 0, Qt::AlignLeft);
+    box->addWidget(plain, 0, Qt::AlignLeft);
+    box->addWidget(marked, 0, Qt::AlignLeft);
     show();
     const QFontMetrics metrics(KitText::fontFor(styleFont(TextStyle::caption, FontWeight::medium), ViewEnvironment{}));
     EXPECT_NEAR(plain->sizeHint().width(), metrics.horizontalAdvance("Beta") + 16, 1);
@@ -72,15 +53,15 @@ TEST_F(KitPieces, MiniChipPadsItsTextAndReadsOnlyTheText) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Signed");
     EXPECT_EQ(accessible->childCount(), 0);
     // The capsule is the chip's fill.
-    EXPECT_TRUE(near(plain->grab().toImage().pixelColor(4, plain->height() / 2), color(tokens::violet.at(0.12))));
+    EXPECT_TRUE(near(plain->grab().toImage().pixelColor(4, plain->height() / 2), over(tokens::violet.at(0.12))));
 }
 
 TEST_F(KitPieces, MetaRowKeepsOneLineAndCutsTheMiddleOfALongValue) {
     const QString path = "/Users/ada/Library/Application Support/Some Long Vendor Name/Extensions/abc.extension";
     auto* row = new MetaRow("Location", path, false, tokens::inkBody);
     auto* mono = new MetaRow("Identifier", "com.example.tool", true, tokens::inkBody);
-    column->addWidget(row);
-    column->addWidget(mono);
+    box->addWidget(row);
+    box->addWidget(mono);
     window->resize(260, 80);
     show();
     const QString shown = row->shownValue();
@@ -101,7 +82,7 @@ TEST_F(KitPieces, MetaRowKeepsOneLineAndCutsTheMiddleOfALongValue) {
 TEST_F(KitPieces, ChevronLinkClicksAnywhereOnceAndReadsAsALink) {
     int clicks = 0;
     auto* link = new ChevronLink("What this means", 13, FontWeight::semibold, [&clicks] { ++clicks; });
-    column->addWidget(link, 0, Qt::AlignLeft);
+    box->addWidget(link, 0, Qt::AlignLeft);
     show();
     EXPECT_NEAR(link->chevronSide(), 9.36, 1e-9);
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
@@ -119,8 +100,8 @@ TEST_F(KitPieces, ChevronLinkClicksAnywhereOnceAndReadsAsALink) {
 TEST_F(KitPieces, BoneSpansOrKeepsItsSizeAndStrengthensUnderReduceTransparency) {
     auto* spanning = new Bone(std::nullopt, 10, 3);
     auto* fixed = new Bone(80, 10, 3);
-    column->addWidget(spanning);
-    column->addWidget(fixed, 0, Qt::AlignLeft);
+    box->addWidget(spanning);
+    box->addWidget(fixed, 0, Qt::AlignLeft);
     window->resize(300, 40);
     show();
     EXPECT_EQ(spanning->width(), 300);
@@ -131,7 +112,7 @@ TEST_F(KitPieces, BoneSpansOrKeepsItsSizeAndStrengthensUnderReduceTransparency) 
     KitEnvironment::setOverrides(window.get(), {.colorScheme = ColorScheme::light, .reduceTransparency = true});
     const QColor strong = fixed->grab().toImage().pixelColor(40, 5);
     EXPECT_LT(strong.lightness(), soft.lightness());
-    EXPECT_TRUE(near(strong, color(Bone::fill(true))));
+    EXPECT_TRUE(near(strong, over(Bone::fill(true))));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(fixed);
     ASSERT_TRUE(accessible);
     EXPECT_TRUE(accessible->state().invisible);
@@ -140,16 +121,16 @@ TEST_F(KitPieces, BoneSpansOrKeepsItsSizeAndStrengthensUnderReduceTransparency) 
 TEST_F(KitPieces, PinnedBandRuleFollowsIncreasedContrast) {
     auto* band = new PinnedSectionBand;
     band->contentLayout()->addWidget(new KitText("Applications", styleFont(TextStyle::headline), tokens::inkLabel));
-    column->addWidget(band);
+    box->addWidget(band);
     window->resize(300, 40);
     show();
     EXPECT_EQ(band->width(), 300);
     QImage image = band->grab().toImage();
-    EXPECT_TRUE(near(image.pixelColor(250, band->height() - 1), color(tokens::hairline)));
-    EXPECT_TRUE(near(image.pixelColor(250, 1), color(tokens::surfaceCard)));
+    EXPECT_TRUE(near(image.pixelColor(250, band->height() - 1), over(tokens::hairline)));
+    EXPECT_TRUE(near(image.pixelColor(250, 1), over(tokens::surfaceCard)));
     KitEnvironment::setOverrides(window.get(), {.colorScheme = ColorScheme::light, .increaseContrast = true});
     image = band->grab().toImage();
-    EXPECT_TRUE(near(image.pixelColor(250, band->height() - 1), color(tokens::inkSecondary)));
+    EXPECT_TRUE(near(image.pixelColor(250, band->height() - 1), over(tokens::inkSecondary)));
 }
 
 TEST_F(KitPieces, BrowseCardStandsInAndCutsContentAtItsCorners) {
@@ -158,7 +139,7 @@ TEST_F(KitPieces, BrowseCardStandsInAndCutsContentAtItsCorners) {
     content->setAutoFillBackground(true);
     content->setPalette(QPalette(Qt::red));
     card->contentLayout()->addWidget(content);
-    column->addWidget(card);
+    box->addWidget(card);
     window->resize(200, 120);
     show();
     EXPECT_EQ(card->cardRect(), QRect(12, 12, 176, 96));
@@ -172,7 +153,7 @@ TEST_F(KitPieces, BrowseCardStandsInAndCutsContentAtItsCorners) {
 TEST_F(KitPieces, TopScrollFadeLiesOverTheViewportAndLetsClicksThrough) {
     auto* list = new QListWidget;
     for (int i = 0; i < 40; ++i) list->addItem(QStringLiteral("Row %1").arg(i));
-    column->addWidget(list);
+    box->addWidget(list);
     KitEnvironment::setOverrides(list, {.cardGround = Rgba::hex(0xFF0000)});
     auto* fade = new TopScrollFade(list);
     window->resize(240, 200);

@@ -1,4 +1,4 @@
-#include "KitTesting.h"
+#include "KitWindowTest.h"
 
 #include "disk/DiskTestSupport.h"
 #include "ui/views/CircularProgress.h"
@@ -21,20 +21,9 @@
 namespace vantry {
 namespace {
 
-class Celebration : public ::testing::Test {
+class Celebration : public test::KitWindowTest {
 protected:
-    void SetUp() override {
-        test::ensureApp();
-        window = std::make_unique<QWidget>();
-        row = new QHBoxLayout(window.get());
-    }
-    void show() {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    std::unique_ptr<QWidget> window;
-    QHBoxLayout* row = nullptr;
+    Celebration() : KitWindowTest(QBoxLayout::LeftToRight) {}
 };
 
 TEST(CircularProgressRule, ShownAmountIsAtLeastADotAndAtMostTheCircle) {
@@ -49,7 +38,7 @@ TEST(CircularProgressRule, ShownAmountIsAtLeastADotAndAtMostTheCircle) {
 TEST_F(Celebration, RingGlidesToANewFractionUnlessMotionIsReduced) {
     const test::ScopedAppOverrides motion({.reduceMotion = false});
     auto* ring = new CircularProgress(0.3, 16, 2, tokens::brand2, tokens::hairline);
-    row->addWidget(ring);
+    box->addWidget(ring);
     show();
     EXPECT_EQ(ring->size(), QSize(16, 16));
     EXPECT_EQ(ring->circle(), QRectF(1, 1, 14, 14));  // the stroke reaches the frame's edges
@@ -71,7 +60,7 @@ TEST_F(Celebration, RingGlidesToANewFractionUnlessMotionIsReduced) {
 TEST_F(Celebration, SpinnerTurnsOnlyWhileSeenWithMotion) {
     const test::ScopedAppOverrides motion({.reduceMotion = false});
     auto* spinner = new CircularProgress(std::nullopt, 18, 2, tokens::brand2, tokens::hairline);
-    row->addWidget(spinner);
+    box->addWidget(spinner);
     EXPECT_FALSE(spinner->isTurning());  // not seen yet
     show();
     EXPECT_TRUE(spinner->isTurning());
@@ -90,7 +79,7 @@ TEST_F(Celebration, SpinnerTurnsOnlyWhileSeenWithMotion) {
     // A spinner first shown under Reduce Motion stands still from twelve o'clock.
     const test::ScopedAppOverrides still({.reduceMotion = true});
     auto* resting = new CircularProgress(std::nullopt, 18, 2, tokens::brand2, tokens::hairline);
-    row->addWidget(resting);
+    box->addWidget(resting);
     QTest::qWait(1);
     EXPECT_FALSE(resting->isTurning());
     // A fraction takes the ring out of its spinner form.
@@ -102,7 +91,7 @@ TEST_F(Celebration, CountUpRollsOnceToTheAmountAndThenShowsWhatIsSpoken) {
     test::ScopedLocale locale("en_US");
     const test::ScopedAppOverrides motion({.reduceMotion = false});
     auto* figure = new CountUpGB(3.27, 42, tokens::greenChipInk, "GB freed");
-    row->addWidget(figure);
+    box->addWidget(figure);
     EXPECT_EQ(figure->shownText(), "0.0");
     show();
     EXPECT_TRUE(figure->isRolling());
@@ -121,7 +110,7 @@ TEST_F(Celebration, CountUpRollsOnceToTheAmountAndThenShowsWhatIsSpoken) {
     {
         const test::ScopedAppOverrides still({.reduceMotion = true});
         auto* quiet = new CountUpGB(1.25, 20, tokens::greenChipInk, "GB");
-        row->addWidget(quiet);
+        box->addWidget(quiet);
         QTest::qWait(1);
         EXPECT_TRUE(quiet->isVisible());
         EXPECT_FALSE(quiet->isRolling());
@@ -146,7 +135,7 @@ TEST_F(Celebration, BubblesTakeTheFirstOfTheTableAndRiseOnlyWhileSeen) {
 
     const test::ScopedAppOverrides motion({.reduceMotion = false});
     auto* bubbles = new RisingBubbles(3, 0.5, nullptr);
-    row->addWidget(bubbles);
+    box->addWidget(bubbles);
     EXPECT_EQ(bubbles->size(), QSize(60, 60));
     EXPECT_FALSE(bubbles->isLive());
     EXPECT_EQ(bubbles->offset(0), QPointF(-17, 12));  // resting below the centre
@@ -166,8 +155,8 @@ TEST_F(Celebration, OrbGeometryFollowsItsDiameter) {
     const test::ScopedAppOverrides still({.reduceMotion = true});
     auto* big = new SuccessOrb(88, true, true);
     auto* small = new SuccessOrb(40, false, false);
-    row->addWidget(big);
-    row->addWidget(small);
+    box->addWidget(big);
+    box->addWidget(small);
     show();
     EXPECT_NEAR(big->haloDiameter(), 124.08, 1e-9);
     EXPECT_NEAR(big->checkmarkSize(), 31.68, 1e-9);

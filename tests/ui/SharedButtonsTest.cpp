@@ -1,4 +1,4 @@
-#include "KitTesting.h"
+#include "KitWindowTest.h"
 
 #include "ui/views/KitColor.h"
 #include "ui/views/KitFonts.h"
@@ -29,37 +29,19 @@ void hover(QWidget* widget, bool inside) {
     QCoreApplication::sendEvent(widget, &event);
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance = 3) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using test::near;
 
-class SharedButtons : public ::testing::Test {
+class SharedButtons : public test::KitWindowTest {
 protected:
-    void SetUp() override {
-        test::ensureApp();
-        window = std::make_unique<QWidget>();
-        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.colorScheme = ColorScheme::light});
-        window->setPalette(QPalette(Qt::white));
-        window->setAutoFillBackground(true);
-        row = new QHBoxLayout(window.get());
-    }
-    void show() {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    QColor color(ColorToken token) const { return toQColor(KitEnvironment::of(window.get()).color(token)); }
-
-    std::unique_ptr<QWidget> window;
-    QHBoxLayout* row = nullptr;
+    SharedButtons() : KitWindowTest(QBoxLayout::LeftToRight) {}
 };
 
 TEST_F(SharedButtons, PillsAreFilledWithWhiteCaptionsOrOutlinedInTheAccent) {
     int clicks = 0;
     auto* filled = new PillButton("Remove", PillButton::Weight::filled, tokens::red, false, [&clicks] { ++clicks; });
     auto* outlined = new PillButton("Keep", PillButton::Weight::outlined, Color(Rgba::hex(0x2050D0)), false, [] {});
-    row->addWidget(filled);
-    row->addWidget(outlined);
+    box->addWidget(filled);
+    box->addWidget(outlined);
     show();
 
     EXPECT_EQ(filled->captionColor(), Color(tokens::white));
@@ -71,7 +53,7 @@ TEST_F(SharedButtons, PillsAreFilledWithWhiteCaptionsOrOutlinedInTheAccent) {
 
     const int middle = filled->height() / 2;
     const QImage solid = filled->grab().toImage();
-    EXPECT_TRUE(near(solid.pixelColor(8, middle), color(tokens::red)));
+    EXPECT_TRUE(near(solid.pixelColor(8, middle), over(tokens::red)));
     const QImage ring = outlined->grab().toImage();
     EXPECT_TRUE(near(ring.pixelColor(8, middle), QColor(Qt::white)));  // no fill inside the outline
     const QColor rim = ring.pixelColor(outlined->width() / 2, 0);
@@ -94,8 +76,8 @@ TEST_F(SharedButtons, OnlyADefaultPillAnswersReturn) {
     int secondary = 0;
     auto* yes = new PillButton("Continue", PillButton::Weight::filled, tokens::brand2, true, [&primary] { ++primary; });
     auto* no = new PillButton("Later", PillButton::Weight::outlined, tokens::brand2, false, [&secondary] { ++secondary; });
-    row->addWidget(yes);
-    row->addWidget(no);
+    box->addWidget(yes);
+    box->addWidget(no);
     show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -117,7 +99,7 @@ TEST_F(SharedButtons, OnlyADefaultPillAnswersReturn) {
 TEST_F(SharedButtons, SelectChipStretchesAndReportsSelectionOnlyWhileSelected) {
     int picks = 0;
     auto* chip = new SelectChip("Weekly", false, [&picks] { ++picks; });
-    row->addWidget(chip);
+    box->addWidget(chip);
     window->resize(300, 60);
     show();
     EXPECT_GT(chip->width(), chip->sizeHint().width());  // stretches to the width offered
@@ -130,13 +112,13 @@ TEST_F(SharedButtons, SelectChipStretchesAndReportsSelectionOnlyWhileSelected) {
     EXPECT_FALSE(accessible->state().selected);
     EXPECT_EQ(chip->captionColor(), Color(tokens::inkMuted));
     const QColor quiet = chip->grab().toImage().pixelColor(6, chip->height() / 2);
-    EXPECT_TRUE(near(quiet, color(tokens::surfaceCard)));
+    EXPECT_TRUE(near(quiet, over(tokens::surfaceCard)));
 
     chip->setSelected(true);
     EXPECT_TRUE(accessible->state().selected);
     EXPECT_EQ(chip->captionColor(), Color(tokens::teal));
     const QColor picked = chip->grab().toImage().pixelColor(6, chip->height() / 2);
-    EXPECT_TRUE(near(picked, toQColor(KitEnvironment::of(chip).color(tokens::teal.at(0.12)).over(Rgba::hex(0xFFFFFF)))));
+    EXPECT_TRUE(near(picked, over(tokens::teal.at(0.12))));
     QTest::mouseClick(chip, Qt::LeftButton);
     EXPECT_EQ(picks, 1);
 }
@@ -146,8 +128,8 @@ TEST_F(SharedButtons, QuietAndOutlineButtonsRunTheirActions) {
     int outlineClicks = 0;
     auto* quiet = new QuietTextButton("Skip for now", [&quietClicks] { ++quietClicks; });
     auto* outline = new OutlineButton("Show all", tokens::brand2, [&outlineClicks] { ++outlineClicks; });
-    row->addWidget(quiet);
-    row->addWidget(outline);
+    box->addWidget(quiet);
+    box->addWidget(outline);
     show();
     EXPECT_EQ(quiet->captionColor(), Color(tokens::inkBody));
     EXPECT_EQ(quiet->padding(), QSize(8, 4));
@@ -168,8 +150,8 @@ TEST_F(SharedButtons, RowActionTakesClicksOverItsWholeSquareAndTurnsBrandOnHover
     int runs = 0;
     auto* reveal = new RowActionButton("folder", "Show in Files", [&runs] { ++runs; });
     auto* silent = new RowActionButton("doc.on.doc", "", [] {});
-    row->addWidget(reveal);
-    row->addWidget(silent);
+    box->addWidget(reveal);
+    box->addWidget(silent);
     show();
     EXPECT_EQ(reveal->size(), QSize(24, 24));
     EXPECT_EQ(reveal->toolTip(), "Show in Files");
@@ -191,6 +173,8 @@ TEST_F(SharedButtons, RowActionTakesClicksOverItsWholeSquareAndTurnsBrandOnHover
 
     {
         test::ScopedAppOverrides still({.reduceMotion = true});
+        hover(reveal, false);  // the clicks above may have left the pointer over it
+        EXPECT_EQ(reveal->hoverAmount(), 0);
         hover(reveal, true);
         EXPECT_EQ(reveal->hoverAmount(), 1);  // at once
         hover(reveal, false);

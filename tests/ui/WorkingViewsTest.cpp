@@ -1,4 +1,4 @@
-#include "KitTesting.h"
+#include "KitWindowTest.h"
 
 #include "disk/DiskTestSupport.h"
 #include "disk/views/HeroReadout.h"
@@ -26,23 +26,14 @@
 namespace vantry {
 namespace {
 
-class WorkingViews : public ::testing::Test {
+class WorkingViews : public test::KitWindowTest {
 protected:
     void SetUp() override {
-        test::ensureApp();
-        window = std::make_unique<QWidget>();
-        column = new QVBoxLayout(window.get());
-    }
-    void show(QSize size = {600, 500}) {
-        window->resize(size);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QCoreApplication::processEvents();  // widgets added to a shown window show a moment later
+        KitWindowTest::SetUp();
+        window->resize(600, 500);
     }
     static bool shown(const QWidget* widget) { return widget && widget->isVisible(); }
 
-    std::unique_ptr<QWidget> window;
-    QVBoxLayout* column = nullptr;
     test::ScopedLocale locale{"en_US"};
 };
 
@@ -55,7 +46,7 @@ TEST_F(WorkingViews, ATitleAloneShowsTheHeadingAndASpinner) {
     WorkingReadoutsModel model;
     model.title.emplace("Looking for leftovers");
     auto* readouts = new WorkingReadouts(model);
-    column->addWidget(readouts);
+    box->addWidget(readouts);
     show();
     ASSERT_TRUE(shown(readouts->heading()));
     EXPECT_EQ(readouts->heading()->text(), "Looking for leftovers");
@@ -92,7 +83,7 @@ TEST_F(WorkingViews, CountsChooseTheBarAndBadCountsLeaveIt) {
             model.heroUnit.emplace("GB");
         }
         auto* readouts = new WorkingReadouts(model);
-        column->addWidget(readouts);
+        box->addWidget(readouts);
         show();
         const std::string expected = c.expected;
         EXPECT_EQ(shown(readouts->progressBar()), expected == "parts") << c.name;
@@ -109,7 +100,7 @@ TEST_F(WorkingViews, CountsChooseTheBarAndBadCountsLeaveIt) {
     model.total = 100;
     model.progressDescription.emplace("Folders read");
     auto* readouts = new WorkingReadouts(model);
-    column->addWidget(readouts);
+    box->addWidget(readouts);
     show();
     ASSERT_TRUE(readouts->progressBar());
     EXPECT_DOUBLE_EQ(readouts->progressBar()->done(), 0.9);
@@ -146,7 +137,7 @@ TEST_F(WorkingViews, FigureDetailPlaceFooterAndStop) {
     model.stopTitle = "Stop scan";
     model.onStop = [&stops] { ++stops; };
     auto* readouts = new WorkingReadouts(model);
-    column->addWidget(readouts);
+    box->addWidget(readouts);
     show();
     ASSERT_TRUE(shown(readouts->figure()));
     EXPECT_EQ(readouts->figure()->shownValue(), "9.8");
@@ -193,7 +184,7 @@ TEST_F(WorkingViews, PartsThatArriveLaterStaggerInWhileTheOthersStay) {
     WorkingReadoutsModel model;
     model.title.emplace("Looking");
     auto* readouts = new WorkingReadouts(model);
-    column->addWidget(readouts);
+    box->addWidget(readouts);
     show();
     ShimmerText* heading = readouts->heading();
     EXPECT_TRUE(StaggeredAppear::hasArrived(readouts->slot(0)));
@@ -233,7 +224,7 @@ TEST_F(WorkingViews, TickerKeepsTheEndOfALongPath) {
 TEST_F(WorkingViews, PlaceReadoutShowsCrumbsFileAndPercent) {
     const test::ScopedAppOverrides still({.reduceMotion = false});
     auto* readout = new WorkingPlaceReadout(place(std::nullopt, "Downloads", std::nullopt, -0.2));
-    column->addWidget(readout);
+    box->addWidget(readout);
     show();
     EXPECT_EQ(readout->crumbsLeading(), "");
     EXPECT_EQ(readout->crumbsTrailing(), "Downloads");
@@ -278,7 +269,7 @@ TEST_F(WorkingViews, ProgressBarPartsAndBreath) {
     {
         const test::ScopedAppOverrides motion({.reduceMotion = false});
         auto* bar = new WorkingProgressBar(0.4, 0.2);
-        column->addWidget(bar);
+        box->addWidget(bar);
         EXPECT_FALSE(bar->isBreathing());
         EXPECT_EQ(bar->workingOpacity(), 0.3);
         show();
@@ -296,7 +287,7 @@ TEST_F(WorkingViews, ProgressBarPartsAndBreath) {
     }
     const test::ScopedAppOverrides still({.reduceMotion = true});
     auto* calm = new WorkingProgressBar(0.4, 0.2);
-    column->addWidget(calm);
+    box->addWidget(calm);
     show();
     EXPECT_TRUE(calm->isBreathing());
     EXPECT_FALSE(calm->breathMoves());
@@ -311,8 +302,7 @@ TEST_F(WorkingViews, ScreenCentresItsColumnAndScrollsOnlyAsADetailRoot) {
     auto* artwork = new QWidget;
     artwork->setFixedSize(80, 60);
     auto* screen = new WorkingScreen(artwork, content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(screen);
+        box->addWidget(screen);
     show({500, 700});
     EXPECT_FALSE(screen->scrollArea());
     EXPECT_TRUE(screen->findChildren<QScrollArea*>().isEmpty());
@@ -330,7 +320,7 @@ TEST_F(WorkingViews, ScreenCentresItsColumnAndScrollsOnlyAsADetailRoot) {
 
     content.isDetailRoot = true;
     auto* root = new WorkingScreen(nullptr, content);
-    column->addWidget(root);
+    box->addWidget(root);
     window->resize(500, 900);
     QTest::qWait(1);
     ASSERT_TRUE(root->scrollArea());
@@ -359,7 +349,7 @@ TEST(HeroReadoutRule, PadsTheFigureToTheWidestItShowed) {
 TEST_F(WorkingViews, HeroReadoutHoldsItsWidthAndReadsWithoutPadding) {
     const test::ScopedAppOverrides motion({.reduceMotion = false});
     auto* hero = new HeroReadout("9.8", "GB", HeroReadout::Stop::display, 9.8, true, QString(""));
-    column->addWidget(hero, 0, Qt::AlignLeft);
+    box->addWidget(hero, 0, Qt::AlignLeft);
     EXPECT_EQ(hero->widest(), "");  // until it comes on screen
     show();
     EXPECT_EQ(hero->widest(), "9.8");

@@ -38,21 +38,6 @@ namespace vantry {
 
 namespace {
 
-KitText* caption(const QString& text) {
-    return new KitText(text, styleFont(TextStyle::caption), tokens::inkMuted);
-}
-
-// A sample over its caption.
-QWidget* captioned(QWidget* sample, const QString& text) {
-    auto* holder = new QWidget;
-    auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(6);
-    stack->addWidget(sample, 0, Qt::AlignHCenter);
-    stack->addWidget(caption(text), 0, Qt::AlignHCenter);
-    return holder;
-}
-
 // Shows a count-up as it ends: its roll jumps to its last frame once it starts.
 class SettledCountUp : public QObject {
 public:
@@ -124,9 +109,9 @@ void KitPiecesGallery::addChipsAndTiles() {
                          new MiniChip("Beta", std::nullopt, tokens::violetText, tokens::violet.at(0.12)),
                          new MiniChip("Login item", std::nullopt, tokens::amberText2, tokens::amber.at(0.2))},
                         6));
-    body->addWidget(row({captioned(new IconTile("externaldrive", tokens::brand2, tokens::brand2.at(0.14), 40), "40"),
-                         captioned(new IconTile("trash", tokens::red, tokens::red.at(0.12), 24), "24: a circle"),
-                         captioned(new MonoTile(28), "Mono 28"), captioned(new MonoTile(40), "Mono 40")},
+    body->addWidget(row({withCaption(new IconTile("externaldrive", tokens::brand2, tokens::brand2.at(0.14), 40), "40"),
+                         withCaption(new IconTile("trash", tokens::red, tokens::red.at(0.12), 24), "24: a circle"),
+                         withCaption(new MonoTile(28), "Mono 28"), withCaption(new MonoTile(40), "Mono 40")},
                         20));
 }
 
@@ -158,7 +143,7 @@ void KitPiecesGallery::addChipFlow() {
     }
     // The page is sized before it is laid out: the flow's height for its width, now.
     holder->setFixedHeight(flow->heightForWidth(holder->width()));
-    body->addWidget(captioned(holder, "Wrapped at 300"));
+    body->addWidget(withCaption(holder, "Wrapped at 300"));
 }
 
 void KitPiecesGallery::addBrowseSurface() {
@@ -205,18 +190,18 @@ void KitPiecesGallery::addBones() {
     body->addWidget(loading);
     auto* strong = new Bone(200, 10, 4);
     KitEnvironment::setOverrides(strong, {.reduceTransparency = true});
-    body->addWidget(captioned(strong, "Under Reduce Transparency"), 0, Qt::AlignLeft);
+    body->addWidget(withCaption(strong, "Under Reduce Transparency"), 0, Qt::AlignLeft);
 }
 
 void KitPiecesGallery::addRings() {
     QVBoxLayout* body = section("Progress rings");
     QList<QWidget*> rings;
     for (double fraction : {0.0, 0.3, 0.5, 0.85, 1.4}) {
-        rings << captioned(new CircularProgress(fraction, 28, 3, tokens::brand2, tokens::hairline),
+        rings << withCaption(new CircularProgress(fraction, 28, 3, tokens::brand2, tokens::hairline),
                            QString::number(fraction));
     }
     auto* spinner = new CircularProgress(std::nullopt, 18, 2, tokens::brand2, tokens::hairline);
-    rings << captioned(spinner, "Spinner");
+    rings << withCaption(spinner, "Spinner");
     body->addWidget(row(rings, 20));
 }
 

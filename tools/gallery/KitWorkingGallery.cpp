@@ -20,10 +20,6 @@ namespace vantry {
 
 namespace {
 
-KitText* caption(const QString& text) {
-    return new KitText(text, styleFont(TextStyle::caption), tokens::inkMuted);
-}
-
 CapacitySegment segment(std::string id, std::string label, double weight, std::string value, const Color& fill,
                         CapacitySegment::Style style = CapacitySegment::Style::solid, bool hollow = false) {
     return CapacitySegment{std::move(id), std::move(label), weight,       std::move(value), fill, style, hollow,
@@ -81,15 +77,15 @@ QVBoxLayout* KitWorkingGallery::section(const QString& title) {
 
 void KitWorkingGallery::addCapacityBars() {
     QVBoxLayout* body = section("Capacity bars");
-    body->addWidget(caption("34 high, flush, with its track: settled, proposed (dashed), a tiny part at its floor"));
+    body->addWidget(sampleCaption("34 high, flush, with its track: settled, proposed (dashed), a tiny part at its floor"));
     body->addWidget(new CapacityBar(cleanup(), {.height = 34, .gap = 0, .minimumSegment = 2, .inset = 0}, {},
                                     std::nullopt));
-    body->addWidget(caption("18 high, 3 apart and 3 in, no track"));
+    body->addWidget(sampleCaption("18 high, 3 apart and 3 in, no track"));
     body->addWidget(new CapacityBar(
         {segment("apps", "Apps", 5, "5 GB", tokens::brand2), segment("docs", "Documents", 3, "3 GB", tokens::teal),
          segment("other", "Other", 1, "1 GB", tokens::metricSlate)},
         {.height = 18, .gap = 3, .minimumSegment = 3, .inset = 3}, {}, std::nullopt));
-    body->addWidget(caption("6 high: a filled part and the rest on a faint track"));
+    body->addWidget(sampleCaption("6 high: a filled part and the rest on a faint track"));
     body->addWidget(new CapacityBar({segment("used", "Used", 0.64, "64%", tokens::brand2),
                                      segment("rest", "Free", 0.36, "36%", tokens::clear)},
                                     {.height = 6, .gap = 0, .minimumSegment = 2, .inset = 0},
@@ -116,7 +112,7 @@ void KitWorkingGallery::addWorkingProgress() {
     auto* calm = new WorkingProgressBar(0.25, 0.5);
     calm->setFixedWidth(260);
     body->addWidget(still(calm));
-    body->addWidget(caption("Done, in flight (breathing) and to come; the second under Reduce Motion"));
+    body->addWidget(sampleCaption("Done, in flight (breathing) and to come; the second under Reduce Motion"));
 }
 
 void KitWorkingGallery::addWorkingPlace() {
@@ -148,7 +144,7 @@ void KitWorkingGallery::addWorkingReadouts() {
     ticking.title.emplace("Looking for leftovers");
     ticking.ticker.emplace("~/.config/some-editor/extensions/cache/blob-0042");
     body->addWidget(still(new WorkingReadouts(ticking)));
-    body->addWidget(caption("Under Reduce Motion the ticker reads a fixed line"));
+    body->addWidget(sampleCaption("Under Reduce Motion the ticker reads a fixed line"));
 }
 
 void KitWorkingGallery::addCheckupReadouts() {
@@ -197,7 +193,7 @@ void KitWorkingGallery::addMetricInstruments() {
         auto* view = new MetricInstrumentView(instrument, tokens::brand2, false, std::nullopt);
         view->setFixedWidth(180);
         stack->addWidget(view);
-        stack->addWidget(caption(text));
+        stack->addWidget(sampleCaption(text));
         stack->addStretch();
         body->addWidget(line);
     }

@@ -4,6 +4,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/OfferedWidth.h"
 
 #include <QPainter>
 
@@ -14,13 +15,7 @@ namespace vantry {
 Bone::Bone(std::optional<double> width, double height, double cornerRadius, QWidget* parent)
     : QWidget(parent), width_(width), height_(height), cornerRadius_(cornerRadius) {
     hideFromAccessibility(this);
-    const int tall = static_cast<int>(std::ceil(height_));
-    if (width_) {
-        setFixedSize(static_cast<int>(std::ceil(*width_)), tall);
-    } else {
-        setFixedHeight(tall);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+    fixWidthOrTakeOffered(this, width_, height_);
 }
 
 ColorToken Bone::fill(bool reduceTransparency) {

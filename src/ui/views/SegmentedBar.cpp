@@ -4,6 +4,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/OfferedWidth.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,13 +17,7 @@ SegmentedBar::SegmentedBar(std::vector<Part> parts, std::optional<double> width,
                            double gap, QWidget* parent)
     : QWidget(parent), parts_(std::move(parts)), width_(width), height_(height), radius_(radius), gap_(gap) {
     hideFromAccessibility(this);
-    const int tall = static_cast<int>(std::ceil(height_));
-    if (width_) {
-        setFixedSize(static_cast<int>(std::ceil(*width_)), tall);
-    } else {
-        setFixedHeight(tall);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+    fixWidthOrTakeOffered(this, width_, height_);
 }
 
 void SegmentedBar::setParts(std::vector<Part> parts) {
