@@ -116,7 +116,7 @@ TEST_F(SharedButtons, SelectChipStretchesAndReportsSelectionOnlyWhileSelected) {
 
     chip->setSelected(true);
     EXPECT_TRUE(accessible->state().selected);
-    EXPECT_EQ(chip->captionColor(), Color(tokens::teal));
+    EXPECT_EQ(chip->captionColor(), Color(tokens::teal2));
     const QColor picked = chip->grab().toImage().pixelColor(6, chip->height() / 2);
     EXPECT_TRUE(near(picked, over(tokens::teal.at(0.12))));
     QTest::mouseClick(chip, Qt::LeftButton);

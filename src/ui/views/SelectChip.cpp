@@ -26,7 +26,9 @@ void SelectChip::setSelected(bool selected) {
 }
 
 Color SelectChip::captionColor() const {
-    return selected_ ? Color(tokens::teal) : Color(tokens::inkMuted);
+    // "teal" itself is too light for small text on its own wash in the light
+    // scheme; its text-weight sibling reads.
+    return selected_ ? Color(tokens::teal2) : Color(tokens::inkMuted);
 }
 
 QAccessible::State SelectChip::accessibleState(QAccessible::State state) const {
