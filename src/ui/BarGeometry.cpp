@@ -60,8 +60,10 @@ std::vector<double> capacityWidths(const std::vector<CapacitySegment>& segments,
             double room = usable;
             double free = 0;
             for (std::size_t i = 0; i < segments.size(); ++i) {
-                if (floored[i]) room -= floors[i];
-                else free += shares[i];
+                if (floored[i])
+                    room -= floors[i];
+                else
+                    free += shares[i];
             }
             factor = free > 0 ? std::max(room, 0.0) / free : 0;
             bool pinned = false;

@@ -22,9 +22,9 @@ struct CapacitySegment {
     std::string value;  // the amount, already formatted
     Color fill = tokens::brand2;
     Style style = Style::solid;
-    bool hollow = false;               // the legend's swatch is an empty outlined box
-    std::optional<Color> valueTint;    // the legend's value colour
-    bool emphasised = false;           // the legend's inline value is semibold
+    bool hollow = false;             // the legend's swatch is an empty outlined box
+    std::optional<Color> valueTint;  // the legend's value colour
+    bool emphasised = false;         // the legend's inline value is semibold
 
     friend bool operator==(const CapacitySegment&, const CapacitySegment&) = default;
 

@@ -32,16 +32,16 @@ struct WorkingPlace {
 // A job in progress as the working views show it. An absent field leaves its
 // part of the column out. Counts are in the job's own units.
 struct WorkingReadoutsModel {
-    std::optional<std::string> title;       // the shimmering heading
-    std::optional<std::string> heroValue;   // the large figure, formatted
-    std::optional<std::string> heroUnit;    // its unit
-    std::optional<double> heroNumber;       // the number behind the figure (its digits roll)
+    std::optional<std::string> title;         // the shimmering heading
+    std::optional<std::string> heroValue;     // the large figure, formatted
+    std::optional<std::string> heroUnit;      // its unit
+    std::optional<double> heroNumber;         // the number behind the figure (its digits roll)
     std::optional<std::string> heroTrailing;  // a caption after the figure
-    std::optional<std::string> detail;      // a line under the progress
-    std::optional<double> completed;        // work done
-    std::optional<double> working;          // work in flight
-    std::optional<double> total;            // all the work
-    std::optional<std::string> ticker;      // a fast-changing line, shown only without a place
+    std::optional<std::string> detail;        // a line under the progress
+    std::optional<double> completed;          // work done
+    std::optional<double> working;            // work in flight
+    std::optional<double> total;              // all the work
+    std::optional<std::string> ticker;        // a fast-changing line, shown only without a place
     std::optional<WorkingPlace> place;
     std::optional<std::string> placeLabel;  // caption over the place plate
     std::optional<std::string> placeFooterLeading;

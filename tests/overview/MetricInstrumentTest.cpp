@@ -21,10 +21,7 @@ TEST(MetricInstrument, NormalizedAgainstTheCeilingOrTheLargestValue) {
         double ceiling;
         std::vector<double> normalized;
     } cases[] = {
-        {{2, 4, 8}, 0, {0.25, 0.5, 1}},
-        {{2, 4, 8}, 4, {0.5, 1, 1}},
-        {{-1, 0}, 0, {0, 0}},
-        {{}, 5, {}},
+        {{2, 4, 8}, 0, {0.25, 0.5, 1}}, {{2, 4, 8}, 4, {0.5, 1, 1}}, {{-1, 0}, 0, {0, 0}}, {{}, 5, {}},
         {{-2, 3}, 6, {0, 0.5}},
     };
     for (const auto& c : cases) EXPECT_EQ(MI::normalized(c.values, c.ceiling), c.normalized);
@@ -53,7 +50,8 @@ TEST(MetricInstrument, HasAReadingAndEquality) {
         {{MI::Standing{2, 5}}, true},
         {{MI::Unread{}}, false},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].instrument.hasReading(), cases[i].reading) << i;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].instrument.hasReading(), cases[i].reading) << i;
 
     const MI withoutUsual{MI::Level{{1, 2}, 4, std::nullopt, std::nullopt}};
     const MI usualZero{MI::Level{{1, 2}, 4, 0.0, std::nullopt}};
@@ -64,9 +62,9 @@ TEST(MetricInstrument, HasAReadingAndEquality) {
 
 TEST(MetricInstrumentView, DefaultHeightsByKind) {
     const std::vector<std::pair<MI, double>> heights{
-        {{MI::Level{}}, 26},   {{MI::Rate{}}, 26},    {{MI::Duplex{}}, 26},   {{MI::Composition{}}, 16},
-        {{MI::Range{}}, 30},   {{MI::Rings{}}, 28},   {{MI::Gauge{}}, 22},    {{MI::Timeline{}}, 20},
-        {{MI::Progress{}}, 8}, {{MI::Matrix{}}, 14},  {{MI::Standing{}}, 12}, {{MI::Unread{}}, 0},
+        {{MI::Level{}}, 26},   {{MI::Rate{}}, 26},   {{MI::Duplex{}}, 26},   {{MI::Composition{}}, 16},
+        {{MI::Range{}}, 30},   {{MI::Rings{}}, 28},  {{MI::Gauge{}}, 22},    {{MI::Timeline{}}, 20},
+        {{MI::Progress{}}, 8}, {{MI::Matrix{}}, 14}, {{MI::Standing{}}, 12}, {{MI::Unread{}}, 0},
     };
     for (const auto& [instrument, height] : heights) EXPECT_EQ(MetricInstrumentView::defaultHeight(instrument), height);
 }
@@ -111,7 +109,7 @@ TEST_F(InstrumentDrawing, RangeLightsTheFirstBars) {
     EXPECT_TRUE(isHue(image, 11, 28));
     EXPECT_TRUE(isHue(image, 37, 28));
     EXPECT_FALSE(isHue(image, 63, 28));
-    EXPECT_FALSE(isHue(image, 11, 5));            // the lowest bar is 0.27 of the height
+    EXPECT_FALSE(isHue(image, 11, 5));                      // the lowest bar is 0.27 of the height
     EXPECT_NE(image.pixelColor(89, 3), QColor(Qt::white));  // the last bar reaches the top
 }
 

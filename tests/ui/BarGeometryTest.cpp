@@ -78,11 +78,7 @@ TEST(CapacityGeometry, WidthsShareTheUsableWidthAndHonourFloors) {
         {"tiny proposed at 10", {segment("a", 1000), segment("p", 1e-9, Style::proposed)}, 1000, wideFloor, {990, 10}},
         {"tiny solid at 2", {segment("a", 1000), segment("s", 1e-9)}, 1000, flush, {998, 2}},
         {"tiny solid at 10", {segment("a", 1000), segment("s", 1e-9)}, 1000, wideFloor, {990, 10}},
-        {"too narrow: the share of 1 or the floor",
-         {segment("a", 1), segment("b", 1)},
-         3,
-         spaced,
-         {2, 2}},
+        {"too narrow: the share of 1 or the floor", {segment("a", 1), segment("b", 1)}, 3, spaced, {2, 2}},
     };
     for (const auto& c : cases) {
         const auto widths = BarGeometry::capacityWidths(c.segments, c.offered, c.settings);
@@ -106,9 +102,8 @@ TEST(CapacityGeometry, FloorsThatOverflowShrinkTheFreeSegmentsUntilTheRowFits) {
 
     // A segment that the shrinking would push under its floor is held there too.
     const BarGeometry::CapacitySettings floor6{.height = 10, .gap = 0, .minimumSegment = 6, .inset = 0};
-    const auto held = BarGeometry::capacityWidths({segment("a", 90), segment("b", 6.5), segment("c", 0.001),
-                                                   segment("d", 0.001)},
-                                                  100, floor6);
+    const auto held = BarGeometry::capacityWidths(
+        {segment("a", 90), segment("b", 6.5), segment("c", 0.001), segment("d", 0.001)}, 100, floor6);
     EXPECT_NEAR(sum(held), 100, 1e-9);
     EXPECT_DOUBLE_EQ(held[1], 6);
     EXPECT_DOUBLE_EQ(held[2], 6);
@@ -125,10 +120,10 @@ TEST(CapacityGeometry, FloorsThatOverflowShrinkTheFreeSegmentsUntilTheRowFits) {
 
 TEST(CapacityGeometry, WeightsThatAreNotNumbersCountAsZero) {
     const BarGeometry::CapacitySettings flush{.height = 10, .gap = 0, .minimumSegment = 2, .inset = 0};
-    const auto widths = BarGeometry::capacityWidths(
-        {segment("nan", std::numeric_limits<double>::quiet_NaN()), segment("inf", std::numeric_limits<double>::infinity()),
-         segment("a", 1)},
-        100, flush);
+    const auto widths =
+        BarGeometry::capacityWidths({segment("nan", std::numeric_limits<double>::quiet_NaN()),
+                                     segment("inf", std::numeric_limits<double>::infinity()), segment("a", 1)},
+                                    100, flush);
     EXPECT_EQ(widths, (std::vector<double>{0, 0, 100}));
 }
 

@@ -48,8 +48,8 @@ TEST_F(CapacityViews, BarLaysItsSegmentsOutAndPaintsTheirStyles) {
     const Color red(Rgba::hex(0xFF0000));
     const Color blue(Rgba::hex(0x0000FF));
     auto* bar = new CapacityBar(
-        {part("apps", 3, red, Style::solid, "Apps", "30 GB"), part("caches", 1, blue, Style::settled, "Caches", "10 GB"),
-         part("gone", -2, red, Style::solid, "Gone", "—")},
+        {part("apps", 3, red, Style::solid, "Apps", "30 GB"),
+         part("caches", 1, blue, Style::settled, "Caches", "10 GB"), part("gone", -2, red, Style::solid, "Gone", "—")},
         {.height = 18, .gap = 0, .minimumSegment = 2, .inset = 0}, {}, std::nullopt);
     box->addWidget(bar);
     showAt(400);
@@ -68,8 +68,8 @@ TEST_F(CapacityViews, BarLaysItsSegmentsOutAndPaintsTheirStyles) {
     const ViewEnvironment environment = KitEnvironment::of(bar);
     const Rgba plate = environment.color(tokens::surfacePanel).over(Rgba::hex(0xFFFFFF));
     EXPECT_TRUE(near(image.pixelColor(350, 9), toQColor(environment.resolve(blue.opacity(0.32)).over(plate))));
-    EXPECT_TRUE(near(image.pixelColor(300, 9), QColor(Qt::blue), 40));      // its unbroken border
-    EXPECT_NE(image.pixelColor(0, 0), QColor(Qt::red));  // the ends are rounded by the clip
+    EXPECT_TRUE(near(image.pixelColor(300, 9), QColor(Qt::blue), 40));  // its unbroken border
+    EXPECT_NE(image.pixelColor(0, 0), QColor(Qt::red));                 // the ends are rounded by the clip
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
     ASSERT_TRUE(accessible);
@@ -200,8 +200,8 @@ TEST_F(CapacityViews, LegendCardRowsActOnlyWithAnActionAndTheirId) {
 }
 
 TEST_F(CapacityViews, CompositionBarSharesItsWidthAndGradesALonePart) {
-    auto* pair = new SegmentedBar({{"a", 1, Color(Rgba::hex(0xFF0000))}, {"b", 3, Color(Rgba::hex(0x0000FF))}}, 101,
-                                  10, 5, 1);
+    auto* pair =
+        new SegmentedBar({{"a", 1, Color(Rgba::hex(0xFF0000))}, {"b", 3, Color(Rgba::hex(0x0000FF))}}, 101, 10, 5, 1);
     auto* lone = new SegmentedBar({{"only", 2, Color(Rgba::hex(0xFF0000))}}, std::nullopt, 10, 5, 2);
     box->addWidget(pair, 0, Qt::AlignLeft);
     box->addWidget(lone);

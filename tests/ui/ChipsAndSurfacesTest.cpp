@@ -86,7 +86,8 @@ TEST_F(KitPieces, ChevronLinkClicksAnywhereOnceAndReadsAsALink) {
     show();
     EXPECT_NEAR(link->chevronSide(), 9.36, 1e-9);
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    const int textWidth = QFontMetrics(kitFont(FontSpec{13, FontWeight::semibold})).horizontalAdvance("What this means");
+    const int textWidth =
+        QFontMetrics(kitFont(FontSpec{13, FontWeight::semibold})).horizontalAdvance("What this means");
     for (int x : {2, textWidth + 2, link->width() - 2}) {  // the text, the gap, the chevron
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(x, link->height() / 2));
     }
@@ -145,7 +146,7 @@ TEST_F(KitPieces, BrowseCardStandsInAndCutsContentAtItsCorners) {
     EXPECT_EQ(card->cardRect(), QRect(12, 12, 176, 96));
     EXPECT_EQ(content->geometry().size(), QSize(176, 96));
     const QImage image = window->grab().toImage();
-    EXPECT_EQ(image.pixelColor(6, 60), QColor(Qt::white));   // the margin
+    EXPECT_EQ(image.pixelColor(6, 60), QColor(Qt::white));  // the margin
     EXPECT_EQ(image.pixelColor(100, 60), QColor(Qt::red));  // the content
     EXPECT_NE(image.pixelColor(13, 13), QColor(Qt::red));   // cut at the rounded corner
 }

@@ -28,7 +28,8 @@ namespace {
 
 const Screen& screen(const QString& name) {
     const auto& screens = ScreenCatalog::screens();
-    const auto found = std::find_if(screens.begin(), screens.end(), [&name](const Screen& s) { return s.name == name; });
+    const auto found =
+        std::find_if(screens.begin(), screens.end(), [&name](const Screen& s) { return s.name == name; });
     EXPECT_NE(found, screens.end()) << name.toStdString();
     return *found;
 }
@@ -93,9 +94,8 @@ TEST(KitWorkingGallery, ShowsEverySectionInBothSchemes) {
         const auto legends = page->findChildren<CapacityLegend*>();
         EXPECT_TRUE(std::any_of(legends.begin(), legends.end(), [](auto* l) { return !l->actingRows().empty(); }));
         const auto readouts = page->findChildren<WorkingReadouts*>();
-        EXPECT_TRUE(std::any_of(readouts.begin(), readouts.end(), [](auto* r) {
-            return r->model().title == "Checking Ada's Studio";
-        }));
+        EXPECT_TRUE(std::any_of(readouts.begin(), readouts.end(),
+                                [](auto* r) { return r->model().title == "Checking Ada's Studio"; }));
         EXPECT_EQ(page->findChildren<WorkingScreen*>().size(), 1);
     });
 }

@@ -30,7 +30,12 @@ TEST(CircularProgressRule, ShownAmountIsAtLeastADotAndAtMostTheCircle) {
     const struct {
         double fraction;
         double shown;
-    } cases[] = {{0, 0.02}, {-1, 0.02}, {0.01, 0.02}, {0.5, 0.5}, {1, 1}, {1.4, 1},
+    } cases[] = {{0, 0.02},
+                 {-1, 0.02},
+                 {0.01, 0.02},
+                 {0.5, 0.5},
+                 {1, 1},
+                 {1.4, 1},
                  {std::numeric_limits<double>::quiet_NaN(), 0.02}};
     for (const auto& c : cases) EXPECT_EQ(CircularProgress::shownAmount(c.fraction), c.shown) << c.fraction;
 }

@@ -75,7 +75,8 @@ TEST_F(SharedButtons, OnlyADefaultPillAnswersReturn) {
     int primary = 0;
     int secondary = 0;
     auto* yes = new PillButton("Continue", PillButton::Weight::filled, tokens::brand2, true, [&primary] { ++primary; });
-    auto* no = new PillButton("Later", PillButton::Weight::outlined, tokens::brand2, false, [&secondary] { ++secondary; });
+    auto* no =
+        new PillButton("Later", PillButton::Weight::outlined, tokens::brand2, false, [&secondary] { ++secondary; });
     box->addWidget(yes);
     box->addWidget(no);
     show();

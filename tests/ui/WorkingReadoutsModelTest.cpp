@@ -107,7 +107,8 @@ TEST(WorkingPlace, PercentCrumbsAndSpokenLabel) {
 
 TEST(CheckupProgress, FillsTheReadoutsFromTheRun) {
     int stops = 0;
-    const auto model = WorkingReadoutsModel::checkup(CheckCategory::battery, 7, 26, [&stops] { ++stops; }, "Studio");
+    const auto model = WorkingReadoutsModel::checkup(
+        CheckCategory::battery, 7, 26, [&stops] { ++stops; }, "Studio");
     EXPECT_EQ(model.title, "Checking Studio");
     EXPECT_EQ(model.heroValue, "7");
     EXPECT_EQ(model.heroUnit, "of 26 checks");
@@ -131,14 +132,21 @@ TEST(CheckupProgress, FillsTheReadoutsFromTheRun) {
         double modelTotal;
     } totals[] = {{0, 1}, {1, 1}, {26, 26}};
     for (const auto& t : totals) {
-        const auto idle = WorkingReadoutsModel::checkup(std::nullopt, 0, t.total, [] {}, "Mac");
+        const auto idle = WorkingReadoutsModel::checkup(
+            std::nullopt, 0, t.total, [] {}, "Mac");
         EXPECT_EQ(idle.total, t.modelTotal) << t.total;
         EXPECT_FALSE(idle.detail);
         EXPECT_FALSE(idle.ticker);
         EXPECT_EQ(idle.progress(), WorkingReadoutsModel::Progress::counted) << "the empty bar is drawn";
     }
-    EXPECT_EQ(WorkingReadoutsModel::checkup(std::nullopt, 0, 0, [] {}, "").title, "Checking ");
-    EXPECT_EQ(WorkingReadoutsModel::checkup(CheckCategory::thermal, 1, 2, [] {}, "x").detail, "Heat & cooling");
+    EXPECT_EQ(WorkingReadoutsModel::checkup(
+                  std::nullopt, 0, 0, [] {}, "")
+                  .title,
+              "Checking ");
+    EXPECT_EQ(WorkingReadoutsModel::checkup(
+                  CheckCategory::thermal, 1, 2, [] {}, "x")
+                  .detail,
+              "Heat & cooling");
 }
 
 TEST(CheckupProgress, NamesTheComputerByItsPrettyName) {

@@ -245,8 +245,8 @@ TEST_F(WorkingViews, PlaceReadoutShowsCrumbsFileAndPercent) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Currently scanning: Library Caches, 100% done");
     EXPECT_EQ(accessible->childCount(), 0);
 
-    readout->setPlace(place(std::string("Library"), "Caches", std::string("index.db"),
-                            std::numeric_limits<double>::quiet_NaN()));
+    readout->setPlace(
+        place(std::string("Library"), "Caches", std::string("index.db"), std::numeric_limits<double>::quiet_NaN()));
     EXPECT_EQ(readout->percentText(), "0%");
     const test::ScopedAppOverrides reduced({.reduceMotion = true});
     EXPECT_EQ(readout->fileText(), "Reading files");
@@ -302,7 +302,7 @@ TEST_F(WorkingViews, ScreenCentresItsColumnAndScrollsOnlyAsADetailRoot) {
     auto* artwork = new QWidget;
     artwork->setFixedSize(80, 60);
     auto* screen = new WorkingScreen(artwork, content);
-        box->addWidget(screen);
+    box->addWidget(screen);
     show({500, 700});
     EXPECT_FALSE(screen->scrollArea());
     EXPECT_TRUE(screen->findChildren<QScrollArea*>().isEmpty());

@@ -60,7 +60,7 @@ private:
 }  // namespace
 
 QStringList KitPiecesGallery::sectionTitles() {
-    return {"Shared buttons", "Chips and tiles", "Meta rows and links", "Chip flow",         "Browse surface",
+    return {"Shared buttons", "Chips and tiles", "Meta rows and links", "Chip flow",       "Browse surface",
             "Skeleton bones", "Progress rings",  "Celebration",         "Composition bars"};
 }
 
@@ -89,7 +89,8 @@ void KitPiecesGallery::addSharedButtons() {
     body->addWidget(row({new PillButton("Uninstall", PillButton::Weight::filled, tokens::redDeep, false, {}),
                          new PillButton("Continue", PillButton::Weight::filled, tokens::brand2, false, {}),
                          new PillButton("Send feedback", PillButton::Weight::outlined, tokens::brand2, false, {})}));
-    body->addWidget(row({new QuietTextButton("Skip for now", {}), new OutlineButton("Show all files", tokens::inkBody, {})}));
+    body->addWidget(
+        row({new QuietTextButton("Skip for now", {}), new OutlineButton("Show all files", tokens::inkBody, {})}));
     auto* choices = new QWidget;
     choices->setFixedWidth(360);
     auto* line = new QHBoxLayout(choices);
@@ -104,11 +105,12 @@ void KitPiecesGallery::addSharedButtons() {
 
 void KitPiecesGallery::addChipsAndTiles() {
     QVBoxLayout* body = section("Chips and tiles");
-    body->addWidget(row({new MiniChip("Update", std::string("arrow.down.circle"), tokens::brand2, tokens::brand2.at(0.12)),
-                         new MiniChip("Signed", std::string("checkmark"), tokens::greenChipInk, tokens::greenChipFill),
-                         new MiniChip("Beta", std::nullopt, tokens::violetText, tokens::violet.at(0.12)),
-                         new MiniChip("Login item", std::nullopt, tokens::amberText2, tokens::amber.at(0.2))},
-                        6));
+    body->addWidget(
+        row({new MiniChip("Update", std::string("arrow.down.circle"), tokens::brand2, tokens::brand2.at(0.12)),
+             new MiniChip("Signed", std::string("checkmark"), tokens::greenChipInk, tokens::greenChipFill),
+             new MiniChip("Beta", std::nullopt, tokens::violetText, tokens::violet.at(0.12)),
+             new MiniChip("Login item", std::nullopt, tokens::amberText2, tokens::amber.at(0.2))},
+            6));
     body->addWidget(row({withCaption(new IconTile("externaldrive", tokens::brand2, tokens::brand2.at(0.14), 40), "40"),
                          withCaption(new IconTile("trash", tokens::red, tokens::red.at(0.12), 24), "24: a circle"),
                          withCaption(new MonoTile(28), "Mono 28"), withCaption(new MonoTile(40), "Mono 40")},
@@ -123,9 +125,9 @@ void KitPiecesGallery::addMetaRowsAndLinks() {
     card->addRow(new Hairline(tokens::hairline));
     card->addRow(new MetaRow("Identifier", "com.example.extension.helper", true, tokens::inkBody));
     card->addRow(new Hairline(tokens::hairline));
-    card->addRow(new MetaRow("Location",
-                             "/home/ada/.config/google-chrome/Default/Extensions/aapbdbdomjkkjkaonfhkkikfgjllcleb/2.0.16_0",
-                             true, tokens::inkMuted));
+    card->addRow(new MetaRow(
+        "Location", "/home/ada/.config/google-chrome/Default/Extensions/aapbdbdomjkkjkaonfhkkikfgjllcleb/2.0.16_0",
+        true, tokens::inkMuted));
     body->addWidget(card);
     body->addWidget(row({new ChevronLink("What does this mean?", 13, FontWeight::semibold, {}),
                          new ChevronLink("Show everything", 11, FontWeight::regular, {})},
@@ -198,7 +200,7 @@ void KitPiecesGallery::addRings() {
     QList<QWidget*> rings;
     for (double fraction : {0.0, 0.3, 0.5, 0.85, 1.4}) {
         rings << withCaption(new CircularProgress(fraction, 28, 3, tokens::brand2, tokens::hairline),
-                           QString::number(fraction));
+                             QString::number(fraction));
     }
     auto* spinner = new CircularProgress(std::nullopt, 18, 2, tokens::brand2, tokens::hairline);
     rings << withCaption(spinner, "Spinner");

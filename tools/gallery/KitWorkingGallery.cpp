@@ -22,8 +22,8 @@ namespace {
 
 CapacitySegment segment(std::string id, std::string label, double weight, std::string value, const Color& fill,
                         CapacitySegment::Style style = CapacitySegment::Style::solid, bool hollow = false) {
-    return CapacitySegment{std::move(id), std::move(label), weight,       std::move(value), fill, style, hollow,
-                           std::nullopt,  false};
+    return CapacitySegment{std::move(id), std::move(label), weight, std::move(value), fill, style,
+                           hollow,        std::nullopt,     false};
 }
 
 // What a finished scan found, as the clean header shows it.
@@ -44,8 +44,8 @@ QWidget* still(QWidget* widget) {
 }
 
 WorkingPlace library(double fraction) {
-    return WorkingPlace{{std::string("Library"), "Caches"}, std::string("com.example.editor/index/segments-04.db"),
-                        fraction, true};
+    return WorkingPlace{
+        {std::string("Library"), "Caches"}, std::string("com.example.editor/index/segments-04.db"), fraction, true};
 }
 
 }  // namespace
@@ -77,19 +77,20 @@ QVBoxLayout* KitWorkingGallery::section(const QString& title) {
 
 void KitWorkingGallery::addCapacityBars() {
     QVBoxLayout* body = section("Capacity bars");
-    body->addWidget(sampleCaption("34 high, flush, with its track: settled, proposed (dashed), a tiny part at its floor"));
-    body->addWidget(new CapacityBar(cleanup(), {.height = 34, .gap = 0, .minimumSegment = 2, .inset = 0}, {},
-                                    std::nullopt));
+    body->addWidget(
+        sampleCaption("34 high, flush, with its track: settled, proposed (dashed), a tiny part at its floor"));
+    body->addWidget(
+        new CapacityBar(cleanup(), {.height = 34, .gap = 0, .minimumSegment = 2, .inset = 0}, {}, std::nullopt));
     body->addWidget(sampleCaption("18 high, 3 apart and 3 in, no track"));
     body->addWidget(new CapacityBar(
         {segment("apps", "Apps", 5, "5 GB", tokens::brand2), segment("docs", "Documents", 3, "3 GB", tokens::teal),
          segment("other", "Other", 1, "1 GB", tokens::metricSlate)},
         {.height = 18, .gap = 3, .minimumSegment = 3, .inset = 3}, {}, std::nullopt));
     body->addWidget(sampleCaption("6 high: a filled part and the rest on a faint track"));
-    body->addWidget(new CapacityBar({segment("used", "Used", 0.64, "64%", tokens::brand2),
-                                     segment("rest", "Free", 0.36, "36%", tokens::clear)},
-                                    {.height = 6, .gap = 0, .minimumSegment = 2, .inset = 0},
-                                    {std::nullopt, Color(tokens::surfacePanel2), std::nullopt}, std::nullopt));
+    body->addWidget(new CapacityBar(
+        {segment("used", "Used", 0.64, "64%", tokens::brand2), segment("rest", "Free", 0.36, "36%", tokens::clear)},
+        {.height = 6, .gap = 0, .minimumSegment = 2, .inset = 0},
+        {std::nullopt, Color(tokens::surfacePanel2), std::nullopt}, std::nullopt));
 }
 
 void KitWorkingGallery::addCapacityLegends() {
@@ -98,8 +99,9 @@ void KitWorkingGallery::addCapacityLegends() {
     auto* column = new CapacityLegend(cleanup(), CapacityLegend::Presentation::inlined, Qt::Vertical, {}, {}, {});
     column->setFixedWidth(240);
     body->addWidget(column);
-    auto* card = new CapacityLegend(cleanup(), CapacityLegend::Presentation::card, Qt::Horizontal,
-                                    [](const CapacitySegment&) {}, {"freed", "caches"}, QString("Opens the list"));
+    auto* card = new CapacityLegend(
+        cleanup(), CapacityLegend::Presentation::card, Qt::Horizontal, [](const CapacitySegment&) {},
+        {"freed", "caches"}, QString("Opens the list"));
     card->setFixedWidth(kWidth);
     body->addWidget(card);
 }
@@ -149,8 +151,8 @@ void KitWorkingGallery::addWorkingReadouts() {
 
 void KitWorkingGallery::addCheckupReadouts() {
     QVBoxLayout* body = section("Checkup readouts");
-    body->addWidget(still(new WorkingReadouts(WorkingReadoutsModel::checkup(CheckCategory::battery, 7, 26, [] {},
-                                                                              "Ada's Studio"))));
+    body->addWidget(still(new WorkingReadouts(WorkingReadoutsModel::checkup(
+        CheckCategory::battery, 7, 26, [] {}, "Ada's Studio"))));
 }
 
 void KitWorkingGallery::addHeroReadouts() {

@@ -124,10 +124,12 @@ void MetricInstrumentView::paintEvent(QPaintEvent*) {
                         toQColor(environment.color(trackColor(environment.reduceTransparency))),
                         hue_,
                         environment};
-    if (const auto* progress = std::get_if<MetricInstrument::Progress>(&instrument_.kind)) drawProgress(canvas, *progress);
+    if (const auto* progress = std::get_if<MetricInstrument::Progress>(&instrument_.kind))
+        drawProgress(canvas, *progress);
     if (const auto* range = std::get_if<MetricInstrument::Range>(&instrument_.kind)) drawRange(canvas, *range);
     if (const auto* matrix = std::get_if<MetricInstrument::Matrix>(&instrument_.kind)) drawMatrix(canvas, *matrix);
-    if (const auto* standing = std::get_if<MetricInstrument::Standing>(&instrument_.kind)) drawStanding(canvas, *standing);
+    if (const auto* standing = std::get_if<MetricInstrument::Standing>(&instrument_.kind))
+        drawStanding(canvas, *standing);
 }
 
 }  // namespace vantry

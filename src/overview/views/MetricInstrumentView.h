@@ -23,8 +23,8 @@ namespace vantry {
 class MetricInstrumentView : public QWidget {
     Q_OBJECT
 public:
-    MetricInstrumentView(MetricInstrument instrument, const Color& hue, bool references,
-                         std::optional<double> height, QWidget* parent = nullptr);
+    MetricInstrumentView(MetricInstrument instrument, const Color& hue, bool references, std::optional<double> height,
+                         QWidget* parent = nullptr);
 
     void setInstrument(MetricInstrument instrument);
     const MetricInstrument& instrument() const { return instrument_; }

@@ -44,14 +44,20 @@ std::string shellAssignmentValue(std::string_view text) {
         const char c = text[i];
         switch (quote) {
             case Quote::none:
-                if (c == '\'') quote = Quote::single;
-                else if (c == '"') quote = Quote::dual;
-                else if (c == '\\' && i + 1 < text.size()) value.push_back(text[++i]);
-                else value.push_back(c);
+                if (c == '\'')
+                    quote = Quote::single;
+                else if (c == '"')
+                    quote = Quote::dual;
+                else if (c == '\\' && i + 1 < text.size())
+                    value.push_back(text[++i]);
+                else
+                    value.push_back(c);
                 break;
             case Quote::single:
-                if (c == '\'') quote = Quote::none;
-                else value.push_back(c);
+                if (c == '\'')
+                    quote = Quote::none;
+                else
+                    value.push_back(c);
                 break;
             case Quote::dual:
                 if (c == '"') {

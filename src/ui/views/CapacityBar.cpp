@@ -23,13 +23,18 @@ void paintSegment(QPainter& painter, const QRectF& rect, double radius, const Ca
     const QColor full = qcolor(segment.fill, environment);
     switch (segment.style) {
         case CapacitySegment::Style::solid: painter.fillPath(body, full); return;
-        case CapacitySegment::Style::settled: painter.fillPath(body, qcolor(segment.fill.opacity(0.32), environment)); break;
-        case CapacitySegment::Style::proposed: painter.fillPath(body, qcolor(segment.fill.opacity(0.18), environment)); break;
+        case CapacitySegment::Style::settled:
+            painter.fillPath(body, qcolor(segment.fill.opacity(0.32), environment));
+            break;
+        case CapacitySegment::Style::proposed:
+            painter.fillPath(body, qcolor(segment.fill.opacity(0.18), environment));
+            break;
     }
     QPen border(full, CapacityBar::kBorder, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     border.setMiterLimit(10);
     // Qt counts dashes in pen widths: 3 on and 2 off at 1.5 pixels.
-    if (segment.style == CapacitySegment::Style::proposed) border.setDashPattern({3 / CapacityBar::kBorder, 2 / CapacityBar::kBorder});
+    if (segment.style == CapacitySegment::Style::proposed)
+        border.setDashPattern({3 / CapacityBar::kBorder, 2 / CapacityBar::kBorder});
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(ContinuousShape::insetRoundedRect(rect, radius, CapacityBar::kBorder));
@@ -129,7 +134,8 @@ void CapacityBar::paintEvent(QPaintEvent*) {
         }
         const double radius = BarGeometry::segmentRadius(settings_);
         const auto rects = segmentRects();
-        for (std::size_t i = 0; i < rects.size(); ++i) paintSegment(onLayer, rects[i], radius, segments_[i], environment);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            paintSegment(onLayer, rects[i], radius, segments_[i], environment);
         QPainterPath outside;
         outside.addRect(bar.adjusted(-1, -1, 1, 1));
         onLayer.setCompositionMode(QPainter::CompositionMode_DestinationOut);

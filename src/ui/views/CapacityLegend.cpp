@@ -39,13 +39,29 @@ EntryLook inlineLook(const CapacitySegment& segment, Qt::Orientation axis) {
     const FontSpec value =
         styleFont(TextStyle::caption, segment.emphasised ? FontWeight::semibold : FontWeight::regular)
             .monospacedDigits();
-    return {9,     2,     7,     styleFont(TextStyle::caption), tokens::inkBody, value,
-            segment.valueTint.value_or(Color(tokens::inkLabel)), axis == Qt::Vertical, 0, false};
+    return {9,
+            2,
+            7,
+            styleFont(TextStyle::caption),
+            tokens::inkBody,
+            value,
+            segment.valueTint.value_or(Color(tokens::inkLabel)),
+            axis == Qt::Vertical,
+            0,
+            false};
 }
 
 EntryLook cardLook(const CapacitySegment& segment, bool acts) {
-    return {12,   3,    12,    styleFont(TextStyle::body), tokens::inkLabel, styleFont(TextStyle::headline).monospacedDigits(),
-            segment.valueTint.value_or(Color(tokens::inkBody)), true, 8, acts};
+    return {12,
+            3,
+            12,
+            styleFont(TextStyle::body),
+            tokens::inkLabel,
+            styleFont(TextStyle::headline).monospacedDigits(),
+            segment.valueTint.value_or(Color(tokens::inkBody)),
+            true,
+            8,
+            acts};
 }
 
 // One painted entry: swatch, label, (space,) value (and the acting symbol).
@@ -94,8 +110,9 @@ protected:
         const double valueLeft = look_.pushesValue ? trailing - valueWidth : labelLeft + labelWidth + look_.spacing;
         painter.setFont(labelFont);
         painter.setPen(qcolor(look_.labelColor, environment));
-        const QString label = QFontMetricsF(labelFont).elidedText(
-            QString::fromStdString(segment_.label), Qt::ElideRight, std::max(valueLeft - look_.spacing - labelLeft, 0.0));
+        const QString label =
+            QFontMetricsF(labelFont).elidedText(QString::fromStdString(segment_.label), Qt::ElideRight,
+                                                std::max(valueLeft - look_.spacing - labelLeft, 0.0));
         painter.drawText(QRectF(labelLeft, line.top(), labelWidth, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          label);
         painter.setFont(valueFont);
@@ -124,8 +141,10 @@ CapacityLegend::CapacityLegend(std::vector<CapacitySegment> segments, Presentati
       action_(std::move(action)),
       actionIDs_(std::move(actionIDs)),
       actionHint_(std::move(actionHint)) {
-    if (presentation_ == Presentation::card) buildCard();
-    else buildInline(axis);
+    if (presentation_ == Presentation::card)
+        buildCard();
+    else
+        buildInline(axis);
 }
 
 bool CapacityLegend::acts(const CapacitySegment& segment) const {
@@ -135,8 +154,8 @@ bool CapacityLegend::acts(const CapacitySegment& segment) const {
 void CapacityLegend::paintSwatch(QPainter& painter, const QRectF& rect, double radius, const CapacitySegment& segment,
                                  const ViewEnvironment& environment) {
     const QPainterPath shape = ContinuousShape::roundedRect(rect, radius);
-    painter.fillPath(shape, segment.hollow ? toQColor(environment.color(tokens::surfacePanel))
-                                           : qcolor(segment.fill, environment));
+    painter.fillPath(
+        shape, segment.hollow ? toQColor(environment.color(tokens::surfacePanel)) : qcolor(segment.fill, environment));
     if (segment.hollow) {
         QPen outline(toQColor(environment.color(tokens::hairline)), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         outline.setMiterLimit(10);
@@ -148,7 +167,8 @@ void CapacityLegend::buildInline(Qt::Orientation axis) {
     auto* box = new QBoxLayout(axis == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(axis == Qt::Horizontal ? 24 : 4);
-    for (const CapacitySegment& segment : segments_) box->addWidget(new LegendEntry(segment, inlineLook(segment, axis)));
+    for (const CapacitySegment& segment : segments_)
+        box->addWidget(new LegendEntry(segment, inlineLook(segment, axis)));
     if (axis == Qt::Horizontal) box->addStretch();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -166,11 +186,12 @@ void CapacityLegend::buildCard() {
             card->addRow(entry);
             continue;
         }
-        auto* row = new VantryButton(VantryButtonStyle{.radius = 7, .scaleOnPress = false, .showsHover = true,
-                                                       .washInset = 2});
+        auto* row =
+            new VantryButton(VantryButtonStyle{.radius = 7, .scaleOnPress = false, .showsHover = true, .washInset = 2});
         row->setContent(entry);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->setAccessibleName(tr("%1, %2").arg(QString::fromStdString(segment.label), QString::fromStdString(segment.value)));
+        row->setAccessibleName(
+            tr("%1, %2").arg(QString::fromStdString(segment.label), QString::fromStdString(segment.value)));
         row->setAccessibleDescription(actionHint_.value_or(QString()));
         connect(row, &QAbstractButton::clicked, this, [this, segment] {
             if (action_) action_(segment);

@@ -54,8 +54,7 @@ void ChevronLink::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.drawText(QRectF(0, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     const double side = chevronSide();
-    SymbolImage::paint(painter, QRectF(textWidth + kSpacing, (height() - side) / 2, side, side), "chevron.right",
-                       ink);
+    SymbolImage::paint(painter, QRectF(textWidth + kSpacing, (height() - side) / 2, side, side), "chevron.right", ink);
 }
 
 }  // namespace vantry

@@ -58,8 +58,8 @@ std::vector<ChipFlow::Line> ChipFlow::lines(double width) const {
 
 int ChipFlow::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
-    const auto size = ChipFlowGeometry::size(chipSizes(), width - margins.left() - margins.right(), spacing_,
-                                             lineSpacing_);
+    const auto size =
+        ChipFlowGeometry::size(chipSizes(), width - margins.left() - margins.right(), spacing_, lineSpacing_);
     return static_cast<int>(std::ceil(size.height)) + margins.top() + margins.bottom();
 }
 
@@ -82,11 +82,12 @@ void ChipFlow::setGeometry(const QRect& rect) {
     const QRect area = contentsRect();
     const auto shown = shownItems();
     const auto sizes = chipSizes();
-    const auto places = ChipFlowGeometry::placements(sizes, {double(area.x()), double(area.y())}, area.width(),
-                                                     spacing_, lineSpacing_);
+    const auto places =
+        ChipFlowGeometry::placements(sizes, {double(area.x()), double(area.y())}, area.width(), spacing_, lineSpacing_);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const QPoint corner(static_cast<int>(std::lround(places[i].x)), static_cast<int>(std::lround(places[i].y)));
-        shown[i]->setGeometry(QRect(corner, QSize(static_cast<int>(sizes[i].width), static_cast<int>(sizes[i].height))));
+        shown[i]->setGeometry(
+            QRect(corner, QSize(static_cast<int>(sizes[i].width), static_cast<int>(sizes[i].height))));
     }
 }
 

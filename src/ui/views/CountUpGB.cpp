@@ -44,8 +44,9 @@ bool CountUpGB::isRolling() const {
 }
 
 QString CountUpGB::accessibleLabel() const {
-    return tr("%1 gigabytes", "VoiceOver label for a freed-space figure. The placeholder is a localized decimal "
-                              "number; the unit is spoken as a word, not the GB symbol.")
+    return tr("%1 gigabytes",
+              "VoiceOver label for a freed-space figure. The placeholder is a localized decimal "
+              "number; the unit is spoken as a word, not the GB symbol.")
         .arg(figureText(gb_));
 }
 
@@ -61,7 +62,8 @@ QSize CountUpGB::sizeHint() const {
     const QFontMetricsF figure(figureFont());
     const QFontMetricsF unit(unitFont());
     // Room for the amount's own figure, whatever is drawn on the way there.
-    const double figureWidth = std::max(figure.horizontalAdvance(figureText(gb_)), figure.horizontalAdvance(shownText()));
+    const double figureWidth =
+        std::max(figure.horizontalAdvance(figureText(gb_)), figure.horizontalAdvance(shownText()));
     const double ascent = std::max(figure.ascent(), unit.ascent());
     const double descent = std::max(figure.descent(), unit.descent());
     return {static_cast<int>(std::ceil(figureWidth + kSpacing + unit.horizontalAdvance(unit_))),
@@ -71,9 +73,9 @@ QSize CountUpGB::sizeHint() const {
 bool CountUpGB::event(QEvent* event) {
     if (event->type() == QEvent::Show && !started_) {
         started_ = true;
-        figure_->setText(figureText(gb_),
-                         KitEnvironment::systemReduceMotion() ? std::nullopt
-                                                               : std::optional<AnimationSpec>(tokens::slowEase));
+        figure_->setText(figureText(gb_), KitEnvironment::systemReduceMotion()
+                                              ? std::nullopt
+                                              : std::optional<AnimationSpec>(tokens::slowEase));
     }
     if (event->type() == KitEnvironment::changeEventType()) updateGeometry();
     return QWidget::event(event);

@@ -50,8 +50,7 @@ void MiniChip::paintEvent(QPaintEvent*) {
     QRectF content = QRectF(rect()).adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
     if (symbol_) {
         const double side = symbolSide();
-        SymbolImage::paint(painter, QRectF(content.left(), content.center().y() - side / 2, side, side), *symbol_,
-                           ink);
+        SymbolImage::paint(painter, QRectF(content.left(), content.center().y() - side / 2, side, side), *symbol_, ink);
         content.setLeft(content.left() + side + kSpacing);
     }
     painter.setFont(font());

@@ -8,10 +8,10 @@
 namespace vantry {
 
 OutlineButton::OutlineButton(const QString& title, const Color& fg, std::function<void()> action, QWidget* parent)
-    : KitTextButton(title, styleFont(TextStyle::callout, FontWeight::semibold), {16, 8},
-                    VantryButtonStyle{.radius = kCornerRadius, .scaleOnPress = true, .showsHover = true,
-                                      .washInset = 0},
-                    std::move(action), parent),
+    : KitTextButton(
+          title, styleFont(TextStyle::callout, FontWeight::semibold), {16, 8},
+          VantryButtonStyle{.radius = kCornerRadius, .scaleOnPress = true, .showsHover = true, .washInset = 0},
+          std::move(action), parent),
       fg_(fg) {}
 
 void OutlineButton::paintPlate(QPainter& painter, const QRectF& rect, const ViewEnvironment& environment) {

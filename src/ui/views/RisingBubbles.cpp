@@ -50,8 +50,9 @@ void RisingBubbles::refresh() {
     if (live == live_) return;
     live_ = live;
     for (std::size_t i = 0; i < rise_.size(); ++i) {
-        rise_[i]->changeWith(live_ ? 1 : 0, live_ ? tokens::breatheEase.delayed(bubbles_[i].delay).repeatingForever(false)
-                                                  : tokens::quickEase);
+        rise_[i]->changeWith(live_ ? 1 : 0, live_
+                                                ? tokens::breatheEase.delayed(bubbles_[i].delay).repeatingForever(false)
+                                                : tokens::quickEase);
     }
 }
 

@@ -11,8 +11,7 @@
 
 namespace vantry {
 
-RowActionButton::RowActionButton(std::string symbol, const QString& help, std::function<void()> action,
-                                 QWidget* parent)
+RowActionButton::RowActionButton(std::string symbol, const QString& help, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent),
       symbol_(std::move(symbol)),
       action_(std::move(action)),

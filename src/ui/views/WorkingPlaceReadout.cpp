@@ -112,9 +112,7 @@ public:
     }
     const QString& text() const { return text_; }
 
-    QSize sizeHint() const override {
-        return {kIndent, static_cast<int>(std::ceil(QFontMetricsF(font()).height()))};
-    }
+    QSize sizeHint() const override { return {kIndent, static_cast<int>(std::ceil(QFontMetricsF(font()).height()))}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -123,7 +121,8 @@ protected:
         painter.setFont(font());
         painter.setPen(white(kQuiet));
         const QRectF line(kIndent, 0, std::max(width() - kIndent, 0), height());
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text_, Qt::ElideMiddle, line.width()));
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(text_, Qt::ElideMiddle, line.width()));
     }
 
 private:

@@ -19,8 +19,8 @@ double share(double value) {
 }
 
 CapacitySegment part(std::string id, double weight, const Color& fill) {
-    return CapacitySegment{std::move(id), "", weight, "", fill, CapacitySegment::Style::solid, false, std::nullopt,
-                           false};
+    return CapacitySegment{std::move(id), "",           weight, "", fill, CapacitySegment::Style::solid,
+                           false,         std::nullopt, false};
 }
 
 }  // namespace
@@ -28,7 +28,8 @@ CapacitySegment part(std::string id, double weight, const Color& fill) {
 std::vector<CapacitySegment> WorkingProgressBar::segmentsFor(double done, double working, double workingOpacity) {
     const double finished = share(done);
     const double flight = share(working);
-    return {part("done", finished, tokens::brand2), part("working", flight, Color(tokens::brand2).opacity(workingOpacity)),
+    return {part("done", finished, tokens::brand2),
+            part("working", flight, Color(tokens::brand2).opacity(workingOpacity)),
             part("toCome", std::max(1 - finished - flight, 0.0), tokens::clear)};
 }
 

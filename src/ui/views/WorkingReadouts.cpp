@@ -131,7 +131,8 @@ void WorkingReadouts::refresh() {
 void WorkingReadouts::refreshHero() {
     if (model_.title) {
         if (!heading_) {
-            heading_ = new ShimmerText(QString(), tokens::inkBody, tokens::inkLabel, FontSpec{20, FontWeight::semibold});
+            heading_ =
+                new ShimmerText(QString(), tokens::inkBody, tokens::inkLabel, FontSpec{20, FontWeight::semibold});
             heading_->setAlignment(Qt::AlignCenter);
             place(0, heading_);
         }
@@ -195,7 +196,8 @@ void WorkingReadouts::refreshProgress() {
     if (linearProgress_) {
         linearProgress_->setVisible(counts && !inFlight);
         // Held within its range by hand: the bar ignores a value outside it.
-        if (counts) linearProgress_->setValue(static_cast<int>(std::lround(counts->done / counts->total * kLinearScale)));
+        if (counts)
+            linearProgress_->setValue(static_cast<int>(std::lround(counts->done / counts->total * kLinearScale)));
         linearProgress_->setAccessibleName(label);
     }
     if (spinner_) spinner_->setVisible(model_.progress() == Model::Progress::spinner);

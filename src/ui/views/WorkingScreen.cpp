@@ -9,7 +9,10 @@
 namespace vantry {
 
 WorkingScreen::WorkingScreen(QWidget* artwork, Content content, QWidget* parent)
-    : QWidget(parent), content_(std::move(content)), artwork_(artwork), readouts_(new WorkingReadouts(content_.model())) {
+    : QWidget(parent),
+      content_(std::move(content)),
+      artwork_(artwork),
+      readouts_(new WorkingReadouts(content_.model())) {
     auto* page = new QWidget;
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(kMargin, 0, kMargin, 0);
