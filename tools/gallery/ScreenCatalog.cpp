@@ -6,6 +6,7 @@
 #include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
+#include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -14,19 +15,25 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace vantry {
 
 const std::vector<Screen>& ScreenCatalog::screens() {
-    static const std::vector<Screen> list{
-        {"kit-gallery", [] { return new KitGallery; }, {}},
-        {"kit-controls", [] { return new KitControlsGallery; }, {}},
-        {"kit-motion", [] { return new KitMotionGallery; }, {}},
-        {"kit-rows", [] { return new KitRowsGallery; }, {}},
-        {"kit-pieces", [] { return new KitPiecesGallery; }, {}},
-        {"kit-working", [] { return new KitWorkingGallery; }, {}},
-    };
+    static const std::vector<Screen> list = [] {
+        std::vector<Screen> screens{
+            {"kit-gallery", [] { return new KitGallery; }, {}},
+            {"kit-controls", [] { return new KitControlsGallery; }, {}},
+            {"kit-motion", [] { return new KitMotionGallery; }, {}},
+            {"kit-rows", [] { return new KitRowsGallery; }, {}},
+            {"kit-pieces", [] { return new KitPiecesGallery; }, {}},
+            {"kit-working", [] { return new KitWorkingGallery; }, {}},
+        };
+        std::ranges::move(shellScreens(), std::back_inserter(screens));
+        return screens;
+    }();
     return list;
 }
 
