@@ -104,6 +104,7 @@ std::vector<ContrastPair> buildPairs() {
         {"ink-muted", 1, "teal", 0.08, "value stepper helper"},
         {"ink-label", 1, "ink-primary", 0.14, "control pill, pressed"},
         {"accent-text", 1, "accent-text", 0.12, "morph action button, quiet"},
+        {"teal-2", 1, "teal", 0.12, "select chip, selected"},
     };
     for (const auto& washed : washedInks) {
         for (ColorName ground : kChipGrounds) {

@@ -4,7 +4,9 @@
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
 #include "gallery/KitMotionGallery.h"
+#include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
+#include "gallery/KitWorkingGallery.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -28,6 +30,8 @@ const std::vector<Screen>& ScreenCatalog::screens() {
             {"kit-motion", [] { return new KitMotionGallery; }, {}},
             {"kit-rows", [] { return new KitRowsGallery; }, {}},
             {"kit-collections", [] { return new KitCollectionsGallery; }, {}},
+            {"kit-pieces", [] { return new KitPiecesGallery; }, {}},
+            {"kit-working", [] { return new KitWorkingGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         return screens;
