@@ -39,6 +39,8 @@ constexpr std::string_view kEye[] = {"view-visible"};
 constexpr std::string_view kEyeSlash[] = {"view-hidden"};
 constexpr std::string_view kClipboard[] = {"edit-paste"};
 constexpr std::string_view kTrash[] = {"edit-delete", "user-trash"};
+constexpr std::string_view kFolder[] = {"folder"};
+constexpr std::string_view kCopy[] = {"edit-copy"};
 
 constexpr SymbolEntry kTable[] = {
     // Arrows and chevrons.
@@ -107,6 +109,8 @@ constexpr SymbolEntry kTable[] = {
     {"eye.fill", kEye},
     {"eye.slash", kEyeSlash},
     {"doc.on.clipboard", kClipboard},
+    {"doc.on.doc", kCopy},
+    {"folder", kFolder},
     {"moon.fill", kOwn},
     {"cup.and.saucer", kOwn},
     {"cup.and.saucer.fill", kOwn},
