@@ -13,12 +13,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QApplication>
-#include <QHelpEvent>
-#include <QLabel>
 #include <QTest>
-#include <QTextDocument>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -49,24 +44,6 @@ QWidget* iconWidget() {
     palette.setColor(QPalette::Window, QColor(40, 160, 90));
     icon->setPalette(palette);
     return icon;
-}
-
-// The text a tooltip shows for `widget`, read as the tooltip reads it (as
-// HTML when it looks like HTML).
-QString shownToolTip(QWidget* widget) {
-    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), widget->mapToGlobal(QPoint(4, 4)));
-    QCoreApplication::sendEvent(widget, &help);
-    QLabel* tip = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible()) tip = qobject_cast<QLabel*>(top);
-    }
-    if (!tip) return {};
-    const QString text = tip->text();
-    QToolTip::hideText();
-    if (!Qt::mightBeRichText(text)) return text;
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
 }
 
 class Overlay : public ::testing::Test {
@@ -345,9 +322,9 @@ TEST_F(Overlay, ANameFromDataShowsInItsTooltipAsWritten) {
         new PauseIconButton(iconWidget(), 48, false, true, name, false, {ProcessToken{4242, 987654}});
     layout->addWidget(button);
     show();
-    EXPECT_EQ(shownToolTip(button->overlay()).toStdString(), ("Hold to pause " + name).toStdString());
+    EXPECT_EQ(test::shownToolTip(button->overlay()).toStdString(), ("Hold to pause " + name).toStdString());
     button->setPaused(true);
-    EXPECT_EQ(shownToolTip(button->control()).toStdString(), ("Resume " + name).toStdString());
+    EXPECT_EQ(test::shownToolTip(button->control()).toStdString(), ("Resume " + name).toStdString());
 }
 
 }  // namespace

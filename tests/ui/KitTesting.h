@@ -4,9 +4,14 @@
 #include "ui/ViewEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QString>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 namespace vantry::test {
@@ -35,6 +40,24 @@ inline QImage snapshot(QWidget* widget, const QString& name) {
         image.save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
     }
     return image;
+}
+
+// The text a tooltip shows for `widget`, read as the tooltip reads it (as
+// HTML when it looks like HTML).
+inline QString shownToolTip(QWidget* widget) {
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), widget->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(widget, &help);
+    QLabel* tip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible()) tip = qobject_cast<QLabel*>(top);
+    }
+    if (!tip) return {};
+    const QString text = tip->text();
+    QToolTip::hideText();
+    if (!Qt::mightBeRichText(text)) return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
 }
 
 }  // namespace vantry::test

@@ -6,6 +6,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/MotionScope.h"
+#include "ui/views/PlainToolTip.h"
 #include "ui/views/ShadowPainter.h"
 
 #include <QEnterEvent>
@@ -29,7 +30,8 @@ CollectionTile::CollectionTile(const QIcon& icon, const QString& title, bool isS
       selected_(new MotionScope(tokens::quickSpring, isSelected ? 1 : 0, this)) {
     AccessibleControl::installFactory();
     setAttribute(Qt::WA_Hover);
-    setToolTip(help.value_or(title_));
+    setToolTip(help.value_or(title_));  // an item's name, from data
+    PlainToolTip::install(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     for (QWidget* child : {badge, footer}) {
         if (!child) continue;

@@ -5,6 +5,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PlainToolTip.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/VantryButton.h"
 
@@ -57,6 +58,9 @@ NavigationHistoryControl::NavigationHistoryControl(NavigationHistory history, QW
     row->setSpacing(1);
     row->addWidget(back_);
     row->addWidget(forward_);
+    // The labels carry page titles, which may be names from data.
+    PlainToolTip::install(back_);
+    PlainToolTip::install(forward_);
     connect(back_, &QAbstractButton::clicked, this, [this] {
         if (history_.backTitle && history_.goBack) history_.goBack();
     });
