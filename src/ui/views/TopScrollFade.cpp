@@ -10,24 +10,28 @@
 
 namespace vantry {
 
-TopScrollFade::TopScrollFade(QAbstractScrollArea* area) : QWidget(area), area_(area) {
+TopScrollFade::TopScrollFade(QAbstractScrollArea* area)
+    : QWidget(area), area_(area), viewport_(area->viewport()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     area_->installEventFilter(this);
-    area_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     follow();
     show();
 }
 
 void TopScrollFade::follow() {
-    const QRect viewport = area_->viewport()->geometry();
+    const QRect viewport = viewport_->geometry();
     setGeometry(viewport.x(), viewport.y(), viewport.width(), kHeight);
     raise();
 }
 
 bool TopScrollFade::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) follow();
-    if (watched == area_ && event->type() == QEvent::ChildAdded) raise();
+    // The type first, and no call on the area here: while the area is being
+    // destroyed its children leave it, and it is no longer an area to ask.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Move) && watched == viewport_) follow();
+    if (type == QEvent::ChildAdded && watched == area_) raise();
     return false;
 }
 

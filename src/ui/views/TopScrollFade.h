@@ -27,6 +27,7 @@ private:
     void follow();
 
     QAbstractScrollArea* area_;
+    QWidget* viewport_;  // the one watched, made with the area
 };
 
 }  // namespace vantry
