@@ -129,5 +129,19 @@ TEST(SheetHost, EscapeDismissesAndTheScrimTakesTheClicks) {
     EXPECT_FALSE(window.host->current());
 }
 
+// The About sheet binds Escape itself, inside the host that binds it too:
+// Escape still closes it, once.
+TEST(SheetHost, EscapeClosesASheetThatAlsoTakesEscape) {
+    Window window;
+    window.model.setShowAbout(true);
+    ASSERT_EQ(window.host->current(), Sheet::about);
+    window.root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.root));
+    QTest::keyClick(window.host->card(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.model.showAbout());
+    EXPECT_FALSE(window.host->current());
+}
+
 }  // namespace
 }  // namespace vantry

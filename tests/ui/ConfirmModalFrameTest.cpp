@@ -1,6 +1,7 @@
 #include "KitTesting.h"
 
 #include "ui/views/ConfirmModalFrame.h"
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitText.h"
 
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -120,6 +122,30 @@ TEST(ConfirmModalFrame, EscapeCancelsReturnConfirmsAndADestructiveActionIsNeverT
         QTest::keyClick(pill, Qt::Key_Space);
         EXPECT_EQ(deleted, 1);
     }
+}
+
+// Shown inside a host that dismisses on Escape itself (the sheet host, a
+// page's detail sheet), the frame's Escape cancels the frame alone.
+TEST(ConfirmModalFrame, EscapeInsideAHostThatAlsoTakesEscapeCancelsTheFrameOnly) {
+    test::ensureApp();
+    int cancelled = 0;
+    int dismissed = 0;
+    Dialog dialog(bands(1, 20));
+    QShortcut* hostEscape = EscapeShortcut::make(&dialog.dialog, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(hostEscape, &QShortcut::activated, [&] { ++dismissed; });
+    QAbstractButton* cancel = ConfirmModalFrame::cancelButton(QStringLiteral("Cancel"), [&] { ++cancelled; });
+    dialog.frame->addAction(cancel, ConfirmModalFrame::ActionKind::cancel);
+    dialog.show();
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(dismissed, 0);
+    // With the frame gone, Escape is the host's again.
+    dialog.frame->hide();
+    dialog.dialog.setFocus();
+    QTest::keyClick(&dialog.dialog, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(dismissed, 1);
 }
 
 }  // namespace

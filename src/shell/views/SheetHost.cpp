@@ -7,6 +7,7 @@
 #include "disk/services/DiskServicing.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -51,8 +52,7 @@ public:
 SheetHost::SheetHost(VantryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setAttribute(Qt::WA_NoSystemBackground);
     parent->installEventFilter(this);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* escape = EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &SheetHost::dismissCurrent);
     connect(&model, &VantryModel::sheetsChanged, this, &SheetHost::refresh);
     connect(&model, &VantryModel::onboardingChanged, this, &SheetHost::refresh);

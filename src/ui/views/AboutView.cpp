@@ -1,6 +1,7 @@
 #include "ui/views/AboutView.h"
 
 #include "ui/AboutLines.h"
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitAssets.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -95,8 +96,7 @@ AboutView::AboutView(std::function<void()> dismiss, QWidget* parent)
         const std::function<void()> run = dismiss_;
         if (run) run();
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
+    auto* escape = EscapeShortcut::make(this, Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, close_, &QAbstractButton::click);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/views/BackPanel.h"
 
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/GlassFloatSurface.h"
 #include "ui/views/MotionTransition.h"
 
@@ -20,8 +21,7 @@ BackPanel::BackPanel(double cornerRadius, std::function<void()> dismiss, QWidget
     : FloatingPanelSurface(cornerRadius, parent), dismiss_(std::move(dismiss)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* escape = EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         const std::function<void()> run = dismiss_;
         if (run) run();

@@ -4,6 +4,7 @@
 #include "ui/views/AccessibleControl.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/DetailSheetActions.h"
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitText.h"
 #include "ui/views/WrappedText.h"
@@ -101,8 +102,7 @@ void ConfirmModalFrame::addAction(QWidget* button, ActionKind kind, bool isDefau
     auto* pushable = qobject_cast<QAbstractButton*>(button);
     switch (kind) {
         case ActionKind::cancel: {
-            auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-            escape->setContext(Qt::WindowShortcut);
+            auto* escape = EscapeShortcut::make(this, Qt::WindowShortcut);
             connect(escape, &QShortcut::activated, button, [pushable] {
                 if (pushable && pushable->isEnabled()) pushable->click();
             });

@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/GlassFloatSurface.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -152,8 +153,7 @@ DetailSheetPresenter::DetailSheetPresenter(QWidget* page, Binding<std::optional<
                                            std::function<QWidget*(const QString&)> sheet)
     : QObject(page), page_(page), item_(std::move(item)), sheet_(std::move(sheet)) {
     page_->installEventFilter(this);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page_);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* escape = EscapeShortcut::make(page_, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &DetailSheetPresenter::dismissIfOpen);
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
@@ -97,7 +98,7 @@ InlineConfirm::InlineConfirm(const QString& text, const QString& confirmLabel, s
                                tokens::amberAction, {12, 4})),
       returnKey_(new QShortcut(QKeySequence(Qt::Key_Return), this)),
       enterKey_(new QShortcut(QKeySequence(Qt::Key_Enter), this)),
-      escapeKey_(new QShortcut(QKeySequence(Qt::Key_Escape), this)) {
+      escapeKey_(EscapeShortcut::make(this, Qt::WindowShortcut)) {
     text_->setWraps(true);
     text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     confirm_->setAccessibleName(confirmLabel);
