@@ -2,6 +2,7 @@
 
 #include "ui/MotionTransaction.h"
 #include "ui/views/BarSparkline.h"
+#include "ui/views/EscapeShortcut.h"
 #include "ui/views/ExpandingSearchField.h"
 #include "ui/views/ValueStepper.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -88,6 +90,23 @@ TEST_F(SearchField, EscapeEmptiesUnfocusesAndCloses) {
     EXPECT_FALSE(fieldFocused());
     EXPECT_FALSE(search->isOpen());
     EXPECT_EQ(changes.back().front().toString(), "");
+}
+
+// On a page whose sheet or panel dismisses on Escape, the focused field
+// still gets Escape first.
+TEST_F(SearchField, EscapeInTheFieldIsTheFieldsEvenWhereThePageTakesEscape) {
+    int dismissed = 0;
+    QShortcut* pageEscape = EscapeShortcut::make(window.get(), Qt::WidgetWithChildrenShortcut);
+    QObject::connect(pageEscape, &QShortcut::activated, [&] { ++dismissed; });
+    search->expand();
+    QTest::keyClicks(search->field(), "brew");
+    QTest::keyClick(search->field(), Qt::Key_Escape);
+    EXPECT_EQ(search->text(), "");
+    EXPECT_EQ(dismissed, 0);
+    // Elsewhere on the page Escape is the page's.
+    elsewhere->setFocus();
+    QTest::keyClick(elsewhere, Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 1);
 }
 
 TEST_F(SearchField, LeavingCollapsesOnlyAnEmptyField) {

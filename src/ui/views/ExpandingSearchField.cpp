@@ -170,6 +170,11 @@ bool ExpandingSearchField::event(QEvent* event) {
 
 bool ExpandingSearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_) {
+        // A focused field owns Escape: no sheet's or page's shortcut takes it first.
+        if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             cancel();
             return true;
