@@ -150,7 +150,10 @@ std::vector<ContrastPair> buildPairs() {
             }
         }
     }
-    // (On "surface-panel" in dark the washed accent falls just below 3:1.)
+    // (In dark the washed accent falls just below 3:1 on "surface-panel"
+    // and on the window's glow behind the sidebar's top rows, about 2.9:1.
+    // No value of "brand-2" of its hue clears both that and white captions
+    // on it at 4.5:1; the selected row's title carries the meaning.)
     for (ColorName ground : {ColorName("surface-card"), ColorName("surface-floor")}) {
         add({.ink = "brand-2",
              .ground = ground,
