@@ -30,11 +30,6 @@ TEST(KitCollectionsGallery, ShowsEverySectionInBothSchemesWithItsPiecesInPlace) 
         std::unique_ptr<QWidget> page(ScreenCatalog::build(*found, scheme));
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        for (const QString& title : KitCollectionsGallery::sectionTitles()) {
-            auto* heading = page->findChild<QLabel*>(title);
-            ASSERT_TRUE(heading) << title.toStdString();
-            EXPECT_TRUE(heading->isVisible());
-        }
         const auto browsers = page->findChildren<CollectionBrowser*>();
         ASSERT_EQ(browsers.size(), 2);
         for (CollectionBrowser* browser : browsers) EXPECT_FALSE(browser->liveItems().isEmpty());
@@ -47,10 +42,7 @@ TEST(KitCollectionsGallery, ShowsEverySectionInBothSchemesWithItsPiecesInPlace) 
             EXPECT_GE(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
         }
         EXPECT_TRUE(page->findChild<ConfirmModalFrame*>());
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != page.get()) continue;
-            EXPECT_LE(child->geometry().right(), page->width()) << child->metaObject()->className();
-        }
+        test::expectHeadingsShownAndNothingCutOff(page.get(), KitCollectionsGallery::sectionTitles());
         test::snapshot(page.get(),
                        QStringLiteral("kit-collections-") + (scheme == ColorScheme::dark ? "dark" : "light"));
     }

@@ -29,11 +29,6 @@ TEST(KitControlsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates)
         std::unique_ptr<QWidget> page(ScreenCatalog::build(*found, scheme));
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        for (const QString& title : KitControlsGallery::sectionTitles()) {
-            auto* heading = page->findChild<QLabel*>(title);
-            ASSERT_TRUE(heading) << title.toStdString();
-            EXPECT_TRUE(heading->isVisible());
-        }
         // The samples stop in the states they show.
         std::vector<ActionPhase> phases;
         for (auto* button : page->findChildren<ActionButton*>()) phases.push_back(button->phase());
@@ -41,10 +36,7 @@ TEST(KitControlsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates)
             EXPECT_NE(std::find(phases.begin(), phases.end(), phase), phases.end());
         const auto holds = page->findChildren<HoldToConfirmButton*>();
         EXPECT_TRUE(std::any_of(holds.begin(), holds.end(), [](auto* b) { return b->isTaught(); }));
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != page.get()) continue;
-            EXPECT_LE(child->geometry().right(), page->width()) << child->metaObject()->className();
-        }
+        test::expectHeadingsShownAndNothingCutOff(page.get(), KitControlsGallery::sectionTitles());
         test::snapshot(page.get(), QStringLiteral("kit-controls-") + (scheme == ColorScheme::dark ? "dark" : "light"));
     }
     // Making the samples leaves the kit on the timers it had.

@@ -22,18 +22,7 @@ TEST(KitGallery, OpensInBothSchemesWithEverySectionInside) {
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         EXPECT_EQ(KitEnvironment::of(page.get()).colorScheme, scheme);
-        for (const QString& title : KitGallery::sectionTitles()) {
-            auto* heading = page->findChild<QLabel*>(title);
-            ASSERT_TRUE(heading) << title.toStdString();
-            EXPECT_TRUE(heading->isVisible());
-        }
-        // Nothing is cut off at the sides.
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != page.get()) continue;
-            const QRect box = child->geometry();
-            EXPECT_GE(box.left(), 0) << child->metaObject()->className();
-            EXPECT_LE(box.right(), page->width()) << child->metaObject()->className();
-        }
+        test::expectHeadingsShownAndNothingCutOff(page.get(), KitGallery::sectionTitles());
         const QImage image = test::snapshot(
             page.get(), QStringLiteral("kit-gallery-") + (scheme == ColorScheme::dark ? "dark" : "light"));
         EXPECT_EQ(image.size(), page->size() * page->devicePixelRatio());

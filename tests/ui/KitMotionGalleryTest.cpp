@@ -51,15 +51,7 @@ TEST(KitMotionGallery, ShowsEverySectionAndStopsEveryLoopWhenHidden) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         page->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-        for (const QString& title : KitMotionGallery::sectionTitles()) {
-            auto* heading = page->findChild<QLabel*>(title);
-            ASSERT_TRUE(heading) << title.toStdString();
-            EXPECT_TRUE(heading->isVisible());
-        }
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != page.get()) continue;
-            EXPECT_LE(child->geometry().right(), page->width()) << child->metaObject()->className();
-        }
+        test::expectHeadingsShownAndNothingCutOff(page.get(), KitMotionGallery::sectionTitles());
         const auto morphs = page->findChildren<MorphActionButton*>();
         EXPECT_TRUE(std::any_of(morphs.begin(), morphs.end(), [](auto* b) { return b->isRunning(); }));
         test::snapshot(page.get(), QStringLiteral("kit-motion-") + (scheme == ColorScheme::dark ? "dark" : "light"));

@@ -54,15 +54,7 @@ void checkPage(const QString& name, const QStringList& titles, const std::functi
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         QCoreApplication::processEvents();
-        for (const QString& title : titles) {
-            auto* heading = page->findChild<QLabel*>(title);
-            ASSERT_TRUE(heading) << title.toStdString();
-            EXPECT_TRUE(heading->isVisible());
-        }
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != page.get()) continue;
-            EXPECT_LE(child->geometry().right(), page->width()) << child->metaObject()->className();
-        }
+        test::expectHeadingsShownAndNothingCutOff(page.get(), titles);
         states(page.get());
         test::snapshot(page.get(), name + (scheme == ColorScheme::dark ? "-dark" : "-light"));
 

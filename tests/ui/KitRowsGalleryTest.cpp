@@ -29,11 +29,6 @@ TEST(KitRowsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates) {
         std::unique_ptr<QWidget> page(ScreenCatalog::build(*found, scheme));
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        for (const QString& title : KitRowsGallery::sectionTitles()) {
-            auto* heading = page->findChild<QLabel*>(title);
-            ASSERT_TRUE(heading) << title.toStdString();
-            EXPECT_TRUE(heading->isVisible());
-        }
         const auto boxes = page->findChildren<Checkbox*>();
         for (CheckState state : {CheckState::off, CheckState::on, CheckState::mixed}) {
             EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [state](auto* b) { return b->state() == state; }));
@@ -45,10 +40,7 @@ TEST(KitRowsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates) {
         EXPECT_TRUE(page->findChild<InspectorColumn*>()->panelFrame()->isVisible());
         EXPECT_TRUE(page->findChild<InlineConfirm*>());
         EXPECT_GE(page->findChildren<TrailingMetrics*>().size(), 4);
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != page.get()) continue;
-            EXPECT_LE(child->geometry().right(), page->width()) << child->metaObject()->className();
-        }
+        test::expectHeadingsShownAndNothingCutOff(page.get(), KitRowsGallery::sectionTitles());
         test::snapshot(page.get(), QStringLiteral("kit-rows-") + (scheme == ColorScheme::dark ? "dark" : "light"));
     }
 }

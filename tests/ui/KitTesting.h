@@ -10,9 +10,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace vantry::test {
 
@@ -29,6 +32,20 @@ public:
 private:
     EnvironmentOverrides saved_;
 };
+
+// A gallery page's section headings are there and shown, and none of the
+// page's own children reaches past its right edge (or its left one).
+inline void expectHeadingsShownAndNothingCutOff(QWidget* page, const QStringList& titles) {
+    for (const QString& title : titles) {
+        auto* heading = page->findChild<QLabel*>(title);
+        EXPECT_TRUE(heading && heading->isVisible()) << title.toStdString();
+    }
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->parentWidget() != page) continue;
+        EXPECT_GE(child->geometry().left(), 0) << child->metaObject()->className();
+        EXPECT_LE(child->geometry().right(), page->width()) << child->metaObject()->className();
+    }
+}
 
 // What the widget renders; also written to $VANTRY_SNAPSHOT_DIR/<name>.png
 // when that is set, for people to look at.
