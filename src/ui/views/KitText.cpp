@@ -78,6 +78,11 @@ void KitText::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void KitText::setElideMode(Qt::TextElideMode mode) {
+    elideMode_ = mode;
+    update();
+}
+
 QFont KitText::fontFor(const FontSpec& font, const ViewEnvironment& environment) {
     FontSpec scaled = font;
     scaled.pixelSize = scaledPixelSize(font.pixelSize, environment.textScale);
@@ -148,7 +153,7 @@ void KitText::paintEvent(QPaintEvent*) {
         painter.drawText(box, static_cast<int>(alignment_) | kWrapFlags, shown);
         return;
     }
-    const QString line = QFontMetricsF(font).elidedText(shown, Qt::ElideRight, box.width());
+    const QString line = QFontMetricsF(font).elidedText(shown, elideMode_, box.width());
     painter.drawText(box, static_cast<int>(alignment_ | Qt::AlignVCenter), line);
 }
 
