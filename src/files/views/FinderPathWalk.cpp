@@ -4,6 +4,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/MiddleElision.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
@@ -20,8 +21,10 @@ namespace vantry {
 namespace {
 
 constexpr FontSpec kNameFont{13, FontWeight::regular};
-// The separator's chevrons: the 9-point semibold symbol, two of them 2 apart.
+// The separator's chevrons: the 9-point semibold symbol, whose mark is about
+// 5 wide inside its square, two of them 2 apart.
 constexpr double kChevronSide = 9;
+constexpr double kChevronMark = 5;
 constexpr double kChevronGap = 2;
 
 double nameRoom(const PathPlan& plan, const std::vector<FinderPathStep>& steps, int index) {
@@ -139,7 +142,7 @@ QString FinderPathWalk::shownName(int index) const {
     if (!isShown(plan_, index) || !plan_.named.contains(index)) return {};
     const double room = nameRoom(plan_, steps_, index) - kNameGap;
     const QString name = QString::fromStdString(steps_[static_cast<std::size_t>(index)].name);
-    return QFontMetricsF(nameFont()).elidedText(name, Qt::ElideMiddle, room);
+    return elidedInTheMiddle(name, QFontMetricsF(nameFont()), room);
 }
 
 double FinderPathWalk::nameOpacity(int index) const {
@@ -201,12 +204,12 @@ void FinderPathWalk::paintEvent(QPaintEvent*) {
         const FinderPathStep& step = steps_[static_cast<std::size_t>(index)];
 
         if (int count = separatorCount(index); count > 0) {
-            const double span = count * kChevronSide + (count - 1) * kChevronGap;
-            double left = frame.x - span / 2;
+            const double span = count * kChevronMark + (count - 1) * kChevronGap;
+            double centre = frame.x - span / 2 + kChevronMark / 2;
             for (int glyph = 0; glyph < count; ++glyph) {
-                SymbolImage::paint(painter, QRectF(left, middle - kChevronSide / 2, kChevronSide, kChevronSide),
-                                   "chevron.right", chevron);
-                left += kChevronSide + kChevronGap;
+                const QRectF box(centre - kChevronSide / 2, middle - kChevronSide / 2, kChevronSide, kChevronSide);
+                SymbolImage::paint(painter, box, "chevron.right", chevron);
+                centre += kChevronMark + kChevronGap;
             }
         }
 
@@ -217,7 +220,7 @@ void FinderPathWalk::paintEvent(QPaintEvent*) {
         if (frame.opacity <= 0 || room <= 0) continue;
         const QString name = QString::fromStdString(step.name);
         const double target = std::max(to_[static_cast<std::size_t>(index)].name - kNameGap, room);
-        const QString shown = QFontMetricsF(font).elidedText(name, Qt::ElideMiddle, target);
+        const QString shown = elidedInTheMiddle(name, QFontMetricsF(font), target);
         const QRectF box(icon.right() + kNameGap, 0, room, height());
         painter.save();
         painter.setClipRect(box);

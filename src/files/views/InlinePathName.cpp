@@ -6,6 +6,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/MiddleElision.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QFontMetricsF>
@@ -76,8 +77,9 @@ std::vector<InlinePathName::Piece> InlinePathName::layoutPieces(double width) co
     for (std::size_t index = 0; index < pieces.size(); ++index) {
         if (index > 0) x += kSpacing + chevronSide() + kSpacing;
         pieces[index].x = x;
-        const Qt::TextElideMode mode = index + 1 == pieces.size() ? Qt::ElideMiddle : Qt::ElideRight;
-        pieces[index].text = metrics.elidedText(pieces[index].text, mode, pieces[index].width + 0.5);
+        const double room = pieces[index].width + 0.5;
+        pieces[index].text = index + 1 == pieces.size() ? elidedInTheMiddle(pieces[index].text, metrics, room)
+                                                        : metrics.elidedText(pieces[index].text, Qt::ElideRight, room);
         x += pieces[index].width;
     }
     return pieces;

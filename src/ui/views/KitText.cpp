@@ -3,6 +3,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/MiddleElision.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -153,7 +154,9 @@ void KitText::paintEvent(QPaintEvent*) {
         painter.drawText(box, static_cast<int>(alignment_) | kWrapFlags, shown);
         return;
     }
-    const QString line = QFontMetricsF(font).elidedText(shown, elideMode_, box.width());
+    const QFontMetricsF metrics(font);
+    const QString line = elideMode_ == Qt::ElideMiddle ? elidedInTheMiddle(shown, metrics, box.width())
+                                                       : metrics.elidedText(shown, elideMode_, box.width());
     painter.drawText(box, static_cast<int>(alignment_ | Qt::AlignVCenter), line);
 }
 
