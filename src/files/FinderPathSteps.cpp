@@ -2,6 +2,7 @@
 
 #include "files/PathText.h"
 #include "platform/PathStandardization.h"
+#include "platform/Text.h"
 
 namespace vantry {
 
@@ -9,13 +10,7 @@ namespace {
 
 std::vector<std::string> pieces(std::string_view text) {
     std::vector<std::string> result;
-    std::size_t position = 0;
-    while (position <= text.size()) {
-        std::size_t slash = text.find('/', position);
-        if (slash == std::string_view::npos) slash = text.size();
-        if (slash > position) result.emplace_back(text.substr(position, slash - position));
-        position = slash + 1;
-    }
+    for (std::string_view piece : splitNonEmpty(text, '/')) result.emplace_back(piece);
     return result;
 }
 

@@ -16,7 +16,9 @@ std::string formatConjunctionList(const std::vector<std::string>& items, const s
     std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
         icu::Locale(locale.c_str()), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
     icu::UnicodeString joined;
-    if (U_SUCCESS(status) && formatter) formatter->format(pieces.data(), static_cast<int32_t>(pieces.size()), joined, status);
+    if (U_SUCCESS(status) && formatter) {
+        formatter->format(pieces.data(), static_cast<int32_t>(pieces.size()), joined, status);
+    }
     if (!formatter || U_FAILURE(status)) {
         // Without the locale's data the items are still all read, comma-separated.
         joined.remove();

@@ -153,7 +153,9 @@ FileTreeRow* rowFor(const fs::path& path, const std::map<std::string, DirectoryS
     if (item.title.starts_with('.')) item.badge = QStringLiteral("hidden");
     FileTreeRow::Actions actions;
     actions.reveal = [](const std::string& shown) { revealInFileManager(shown); };
-    actions.copyText = [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); };
+    actions.copyText = [](const std::string& text) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+    };
     return new FileTreeRow(std::move(item), std::move(actions));
 }
 

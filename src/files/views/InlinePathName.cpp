@@ -137,8 +137,8 @@ void InlinePathName::paintEvent(QPaintEvent*) {
             SymbolImage::paint(painter, box, "chevron.right", muted);
         }
         painter.setPen(index + 1 == pieces.size() ? label : body);
-        painter.drawText(QRectF(piece.x, 0, piece.width + 1, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         piece.text);
+        painter.drawText(QRectF(piece.x, 0, piece.width + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece.text);
     }
 }
 
