@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
@@ -48,6 +49,10 @@ public:
     // A mount whose file system is reached over the network (by its type,
     // or a source naming a server).
     static bool isNetworkMount(const MountEntry& entry);
+
+    // A mount point in the folders that hold the user's disks: below /media,
+    // /run/media or /mnt, or /mnt itself.
+    static bool isUserMountPoint(std::string_view mountPoint);
 };
 
 }  // namespace vantry

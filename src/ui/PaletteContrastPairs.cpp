@@ -45,6 +45,10 @@ std::vector<ContrastPair> buildPairs() {
     add({.ink = "green-chip-ink", .ground = "green-chip-fill", .drawnBy = "good-news chips"});
     add({.ink = "amber-text", .ground = "amber-panel", .drawnBy = "caution panels"});
     add({.ink = "amber-text-2", .ground = "amber-panel", .drawnBy = "caution panels"});
+    for (ColorName ground : kWashedGrounds) {
+        add({.ink = "amber-text", .ground = ground, .wash = ColorName("amber"), .washOpacity = 0.18,
+             .drawnBy = "file tree row badge"});
+    }
     add({.ink = "violet-text", .ground = "violet-panel", .drawnBy = "permission banner"});
     add({.ink = "commit-bar-plate-ink", .ground = "commit-bar-plate", .drawnBy = "clean footer plate"});
     add({.ink = "scan-plate-ink", .ground = "scan-plate-pale", .drawnBy = "scan plate"});

@@ -1,5 +1,6 @@
 #include "gallery/ScreenCatalog.h"
 
+#include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
@@ -34,6 +35,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
             {"kit-working", [] { return new KitWorkingGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
+        std::ranges::move(filesScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

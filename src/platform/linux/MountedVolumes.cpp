@@ -135,7 +135,7 @@ bool isFuse(const MountEntry& entry) {
     return entry.fileSystemType == "fuse" || entry.fileSystemType.starts_with("fuse.");
 }
 
-bool isUserMount(const std::string& mountPoint) {
+bool isUserMount(std::string_view mountPoint) {
     return std::any_of(kUserMountTops.begin(), kUserMountTops.end(),
                        [&](std::string_view top) { return isAtOrBelow(mountPoint, top) && mountPoint != top; }) ||
            mountPoint == "/mnt";
@@ -217,5 +217,7 @@ std::vector<VolumeDescription> MountedVolumes::list(const Sources& sources) {
     }
     return volumes;
 }
+
+bool MountedVolumes::isUserMountPoint(std::string_view mountPoint) { return isUserMount(mountPoint); }
 
 }  // namespace vantry

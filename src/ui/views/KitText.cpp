@@ -3,6 +3,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/MiddleElision.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -80,6 +81,11 @@ void KitText::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void KitText::setElideMode(Qt::TextElideMode mode) {
+    elideMode_ = mode;
+    update();
+}
+
 QFont KitText::fontFor(const FontSpec& font, const ViewEnvironment& environment) {
     FontSpec scaled = font;
     scaled.pixelSize = scaledPixelSize(font.pixelSize, environment.textScale);
@@ -150,7 +156,9 @@ void KitText::paintEvent(QPaintEvent*) {
         painter.drawText(box, static_cast<int>(alignment_) | kWrapFlags, shown);
         return;
     }
-    const QString line = QFontMetricsF(font).elidedText(shown, Qt::ElideRight, box.width());
+    const QFontMetricsF metrics(font);
+    const QString line = elideMode_ == Qt::ElideMiddle ? elidedInTheMiddle(shown, metrics, box.width())
+                                                       : metrics.elidedText(shown, elideMode_, box.width());
     painter.drawText(box, static_cast<int>(alignment_ | Qt::AlignVCenter), line);
 }
 

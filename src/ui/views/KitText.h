@@ -12,9 +12,10 @@ namespace vantry {
 
 // A line or a paragraph of plain text in one of the kit's fonts and ink,
 // drawn by hand so it follows the environment (scheme, text size). One line
-// shrinks down to `minimumScale` of its size to fit and is then cut at its
-// end with an ellipsis; a paragraph wraps at word boundaries. Upper case is
-// applied to the text as shown (a translation is upper-cased, not its key).
+// shrinks down to `minimumScale` of its size to fit and is then cut with an
+// ellipsis (at its end unless told otherwise); a paragraph wraps at word
+// boundaries. Upper case is applied to the text as shown (a translation is
+// upper-cased, not its key).
 // Read by assistive technology as static text unless hidden.
 class KitText : public QWidget, public AccessibleControl {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     void setMinimumScale(double scale);
     void setWraps(bool wraps);
     void setAlignment(Qt::Alignment alignment);
+    // Where one line that does not fit loses its text (the end by default).
+    void setElideMode(Qt::TextElideMode mode);
 
     // The font at the current text size and, for one line, after shrinking
     // to the width the text has now.
@@ -66,6 +69,7 @@ private:
     double minimumScale_ = 1;
     bool wraps_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 
 }  // namespace vantry
