@@ -24,6 +24,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -216,7 +217,12 @@ void BatterySaverView::rebuildRows() {
     }
     for (const auto& process : rows_) column->addWidget(makeRow(process, state.suspendedPids().contains(process.pid)));
     column->addStretch(1);
+    // The old rows may hold the button whose click led here; the scroll
+    // position survives the new scan.
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
     scroll_->setWidget(list);
+    scroll_->verticalScrollBar()->setValue(scrolled);
     rowsView_ = list;
 
     const auto paused = static_cast<qlonglong>(state.suspendedPids().size());

@@ -5,6 +5,8 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
 
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -21,9 +23,21 @@ TintPillButton::TintPillButton(const QString& title, std::optional<std::string> 
     const int v = static_cast<int>(look.verticalPadding);
     layout->setContentsMargins(h, v, h, v);
     layout->setSpacing(4);
-    if (symbol) layout->addWidget(new SymbolGlyph(*symbol, look.font.pixelSize - 1, tint));
-    layout->addWidget(new KitText(title, look.font, tint));
+    const Color ink = look.ink.value_or(tint);
+    if (look.centred) layout->addStretch(1);
+    if (symbol) layout->addWidget(new SymbolGlyph(*symbol, look.font.pixelSize - 1, ink));
+    layout->addWidget(new KitText(title, look.font, ink));
+    if (look.centred) layout->addStretch(1);
     setContent(row);
+}
+
+void TintPillButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        auto* effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(drawnOpacity());
+        setGraphicsEffect(effect);
+    }
+    VantryButton::changeEvent(event);
 }
 
 void TintPillButton::paintEvent(QPaintEvent* event) {
@@ -36,7 +50,6 @@ void TintPillButton::paintEvent(QPaintEvent* event) {
         painter.setBrush(toQColor(environment.resolve(tint_.opacity(look_.fillOpacity))));
         painter.setPen(look_.rimOpacity > 0 ? QPen(toQColor(environment.resolve(tint_.opacity(look_.rimOpacity))), 1)
                                             : QPen(Qt::NoPen));
-        painter.setOpacity(isEnabled() ? 1 : 0.5);
         painter.drawRoundedRect(capsule, radius, radius);
     }
     VantryButton::paintEvent(event);
