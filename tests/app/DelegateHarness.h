@@ -4,6 +4,7 @@
 #include "app/services/ApplicationControl.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
@@ -139,7 +140,9 @@ public:
 // counting motion and a fake command runner, with its files in a folder of
 // its own.
 struct DelegateHarness {
-    explicit DelegateHarness(bool testRun = false, bool anotherCopy = false) {
+    explicit DelegateHarness(
+        bool testRun = false, bool anotherCopy = false,
+        std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem = {}) {
         ensureApp();
         VantryAppDelegateParts parts;
         parts.testRun = testRun;
@@ -160,6 +163,7 @@ struct DelegateHarness {
         parts.helperReconcileDelay = std::chrono::milliseconds(100);
         parts.animatedMotion = motion;
         parts.commands = commands;
+        parts.statusItem = std::move(statusItem);
         delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
         lifetime = std::make_unique<QObject>();
     }

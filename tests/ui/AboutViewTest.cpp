@@ -71,11 +71,18 @@ TEST_F(About, TheCloseButtonAndEscapeFromAnywhereDismiss) {
     EXPECT_EQ(dismissed, 2);
 }
 
-TEST(AboutIcon, FallsBackToTheDesktopsApplicationIcon) {
+TEST(AboutIcon, IsTheAppsOwnIcon) {
     test::ensureApp();
     QApplication::setWindowIcon(QIcon());
-    // No icon of the app and no "Vantry" asset: the generic application icon.
-    EXPECT_EQ(AboutView::appIcon().name(), "application-x-executable");
+    // No window icon: the app's own picture (the packaged one), never the
+    // desktop's generic application icon.
+    const QIcon asset = AboutView::appIcon();
+    EXPECT_NE(asset.name(), "application-x-executable");
+    const QImage picture = asset.pixmap(128, 128).toImage();
+    ASSERT_FALSE(picture.isNull());
+    // The brand ground at its centre-left, clear at the corner.
+    EXPECT_GT(picture.pixelColor(20, 64).blue(), 120);
+    EXPECT_EQ(picture.pixelColor(1, 1).alpha(), 0);
     QPixmap own(32, 32);
     own.fill(Qt::red);
     QApplication::setWindowIcon(QIcon(own));

@@ -46,11 +46,21 @@ TEST(ScreenCatalog, RendersEveryScreenInLightAndDark) {
     test::ensureApp();
     test::TempFolder folder;
     const QStringList written = ScreenCatalog::renderAll(QString::fromStdString(folder.path()));
-    EXPECT_EQ(written.size(), static_cast<qsizetype>(ScreenCatalog::screens().size() * 2));
-    for (const QString& file : written) {
+    const auto& screens = ScreenCatalog::screens();
+    ASSERT_EQ(written.size(), static_cast<qsizetype>(screens.size() * 2));
+    for (qsizetype index = 0; index < written.size(); ++index) {
+        const QString& file = written[index];
+        const Screen& screen = screens[static_cast<std::size_t>(index / 2)];
         QImageReader reader(file);
         EXPECT_EQ(reader.format(), "png") << file.toStdString();
-        EXPECT_GT(reader.size().height(), 1000) << file.toStdString();
+        // A page at the size it asked for; the galleries as long as they are.
+        if (!screen.size.isEmpty()) {
+            EXPECT_EQ(reader.size(), screen.size) << file.toStdString();
+        } else if (screen.name.startsWith(QLatin1String("kit-"))) {
+            EXPECT_GT(reader.size().height(), 1000) << file.toStdString();
+        } else {
+            EXPECT_FALSE(reader.size().isEmpty()) << file.toStdString();
+        }
     }
 }
 

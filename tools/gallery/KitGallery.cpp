@@ -1,4 +1,5 @@
 #include "gallery/KitGallery.h"
+#include "gallery/ShellScreens.h"
 
 #include "gallery/GallerySample.h"
 #include "running/AppAccent.h"
@@ -53,7 +54,8 @@ QStringList KitGallery::sectionTitles() {
     return {"Palette", "Type",   "Symbols", "Cards",       "Tiles",  "Pills",
             "Buttons", "Motion", "Shadows", "Faded edges", "Accents",
             "Artwork", "Thumbnails", "Inked text", "Genie flight", "Brand mark", "Mascot",
-            "Machine and disk", "Page chrome", "Panes", "Meters", "Sparkline", "Profile"};
+            "Machine and disk", "Page chrome", "Panes", "Meters", "Sparkline", "Profile",
+            "Presentation card"};
 }
 
 KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
@@ -80,6 +82,7 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), column_(new QVBoxLayo
     addMeters();
     addSparkline();
     addProfile();
+    addPresentationCards(section("Presentation card"));
     column_->addStretch();
 }
 

@@ -4,6 +4,7 @@
 #include "gallery/KitGallery.h"
 #include "gallery/KitMotionGallery.h"
 #include "gallery/KitRowsGallery.h"
+#include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -12,17 +13,23 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace vantry {
 
 const std::vector<Screen>& ScreenCatalog::screens() {
-    static const std::vector<Screen> list{
-        {"kit-gallery", [] { return new KitGallery; }, {}},
-        {"kit-controls", [] { return new KitControlsGallery; }, {}},
-        {"kit-motion", [] { return new KitMotionGallery; }, {}},
-        {"kit-rows", [] { return new KitRowsGallery; }, {}},
-    };
+    static const std::vector<Screen> list = [] {
+        std::vector<Screen> screens{
+            {"kit-gallery", [] { return new KitGallery; }, {}},
+            {"kit-controls", [] { return new KitControlsGallery; }, {}},
+            {"kit-motion", [] { return new KitMotionGallery; }, {}},
+            {"kit-rows", [] { return new KitRowsGallery; }, {}},
+        };
+        std::ranges::move(shellScreens(), std::back_inserter(screens));
+        return screens;
+    }();
     return list;
 }
 

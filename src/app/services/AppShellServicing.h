@@ -20,6 +20,8 @@ public:
     virtual void dashboardDidDisappear() = 0;
     // The status item's popover has been shown.
     virtual void popoverDidOpen() = 0;
+    // Onboarding is done (the onboarding sheet was dismissed).
+    virtual void completeOnboarding() = 0;
     // The user asked the app to quit (held while an uninstall runs).
     virtual void requestQuit() = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
@@ -123,6 +124,7 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
 }
 
 VantryAppDelegate::~VantryAppDelegate() {
+    statusItemController_.reset();
     if (defaultsObserver_) stopObservingAllPreferenceDomains(defaultsObserver_);
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.

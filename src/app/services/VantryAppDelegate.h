@@ -50,6 +50,7 @@ class PreferenceFileWatch;
 class ProcessService;
 class SchedulerTimers;
 class ServiceCalls;
+class StatusItemControlling;
 class SuspensionManager;
 class UpdateService;
 class UpdaterController;
@@ -84,6 +85,8 @@ struct VantryAppDelegateParts {
     std::shared_ptr<MotionAnimating> animatedMotion;
     // The tools the apps service runs; the system's runner when left empty.
     std::shared_ptr<CommandRunner> commands;
+    // Makes the status item at launch; none is made when left empty.
+    std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem;
 };
 
 // The owner of every long-lived object of the app. The initialiser makes
@@ -138,7 +141,9 @@ public:
     void didFinishLaunching();
     bool didStartUp() const { return didStartUp_; }
     // Onboarding is done: remembered, and the first-clear card is due once.
-    void completeOnboarding();
+    void completeOnboarding() override;
+    // The one status item, made at launch; none before that.
+    StatusItemControlling* statusItemController() const { return statusItemController_.get(); }
 
     // Quit. Every quit request (menu, signals, the session's end) comes here.
     void requestQuit() override;
@@ -237,6 +242,7 @@ private:
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
     std::optional<AppServices> services_;
+    std::unique_ptr<StatusItemControlling> statusItemController_;
 
     std::unique_ptr<ServiceCalls> calls_;
     std::unique_ptr<PreferenceFileWatch> preferenceWatch_;

@@ -5,6 +5,7 @@
 #include "app/services/ApplicationControl.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
@@ -93,6 +94,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().refreshHelperState();
     calls().refreshEnergy();
     calls().reconcileDaemon();
+    if (parts_.statusItem) statusItemController_ = parts_.statusItem(*this);
 
     services();
     hydrateLaunchLedgers(self);

@@ -199,6 +199,16 @@ MenuState VantryModel::menuState() const {
 
 // MARK: - Settings
 
+void VantryModel::dismissFirstClearCard() {
+    bool shown = showFirstClearCard_;
+    SettingsPersistence::markFirstClearShown(shown);
+    setShowFirstClearCard(shown);
+}
+
+void VantryModel::savePresentationConfig() {
+    SettingsPersistence::savePresentationConfig(quickTools_->values().presentationConfig);
+}
+
 void VantryModel::loadSettings() {
     StoredSettings stored = SettingsPersistence::load();
     overviewCards_->setOrder(stored.cardOrder);

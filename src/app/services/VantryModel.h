@@ -122,6 +122,11 @@ public:
     void setNeedsOnboarding(bool needed);
     bool showFirstClearCard() const { return showFirstClearCard_; }
     void setShowFirstClearCard(bool shown);
+    // Lowers the first-clear card for good ("vantry.firstClearShown").
+    void dismissFirstClearCard();
+
+    // Writes the four presentation options of the quick tools state.
+    void savePresentationConfig();
 
     // Plain flags kept by window routing and the status item.
     bool popoverVisible = false;

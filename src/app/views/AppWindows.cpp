@@ -6,20 +6,52 @@
 #include "app/views/AppMenuBar.h"
 #include "app/views/BuildAwareWindow.h"
 #include "app/views/MainWindow.h"
+#include "platform/qt/SystemTrayStatusItemHost.h"
+#include "shell/views/DesktopDashboardView.h"
+#include "shell/views/StatusItemController.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/ToastHost.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QTimer>
 #include <QUrl>
 
 namespace vantry {
 
-AppWindows::AppWindows(QObject* parent) : QObject(parent) {}
+AppWindows::AppWindows(QObject* parent, HostFactory hosts) : QObject(parent), hosts_(std::move(hosts)) {
+    if (!hosts_) hosts_ = [] { return std::make_unique<SystemTrayStatusItemHost>(); };
+}
 
 AppWindows::~AppWindows() {
     delete dashboard_.data();
     delete buildAware_.data();
+}
+
+std::unique_ptr<StatusItemControlling> AppWindows::makeStatusItem(VantryAppDelegate& delegate) {
+    auto controller = std::make_unique<StatusItemController>(delegate, hosts_());
+    statusItem_ = controller.get();
+    return controller;
+}
+
+StatusItemController* AppWindows::statusItem() const { return statusItem_; }
+
+bool AppWindows::statusItemAvailable() const { return statusItem_ && statusItem_->isAvailable(); }
+
+void AppWindows::presentAtLaunch(bool menuBarOnly) {
+    if (menuBarOnly && statusItemAvailable()) return;
+    openWindow(MainWindow::kSceneIdentifier);
+}
+
+// Without a tray nothing would be left to bring the app back: the last
+// window closing quits, through the delegate's quit path.
+void AppWindows::windowClosed() {
+    if (!delegate_ || statusItemAvailable()) return;
+    for (QWidget* window : {static_cast<QWidget*>(dashboard_.data()), static_cast<QWidget*>(buildAware_.data())}) {
+        if (window && window->isVisible()) return;
+    }
+    delegate_->requestQuit();
 }
 
 void AppWindows::attach(VantryAppDelegate& delegate) {
@@ -36,8 +68,11 @@ MainWindow& AppWindows::makeDashboard() {
         dashboard_ = new MainWindow();
         if (commands_) dashboard_->setMenuBar(new AppMenuBar(*commands_, dashboard_));
         dashboard_->installEventFilter(this);
-        // The model's current toast shows at the foot of the window.
         if (delegate_) {
+            services_ = delegate_->services();
+            KitEnvironment::setOverrides(dashboard_, EnvironmentOverrides{.services = &*services_});
+            dashboard_->setCentralWidget(new DesktopDashboardView(delegate_->model()));
+            // The model's current toast shows at the foot of the window.
             auto* toasts = new ToastHost(dashboard_);
             VantryModel* model = &delegate_->model();
             toasts->setToast(model->toast());
@@ -52,7 +87,10 @@ void AppWindows::openWindow(std::string_view identifier) {
     if (identifier == MainWindow::kSceneIdentifier) {
         window = &makeDashboard();
     } else if (identifier == BuildAwareWindow::kSceneIdentifier) {
-        if (!buildAware_) buildAware_ = new BuildAwareWindow();
+        if (!buildAware_) {
+            buildAware_ = new BuildAwareWindow();
+            buildAware_->installEventFilter(this);
+        }
         window = buildAware_;
     }
     if (!window) return;
@@ -88,6 +126,10 @@ void AppWindows::openExternalURL(std::string_view address) {
 void AppWindows::quit() { QCoreApplication::exit(0); }
 
 bool AppWindows::eventFilter(QObject* watched, QEvent* event) {
+    // Once the window has gone from the screen.
+    if (event->type() == QEvent::Close && (watched == dashboard_ || watched == buildAware_)) {
+        QTimer::singleShot(0, this, &AppWindows::windowClosed);
+    }
     if (watched == dashboard_ && delegate_) {
         switch (event->type()) {
             case QEvent::Show: delegate_->dashboardDidAppear(); break;

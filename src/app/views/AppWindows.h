@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/services/AppServices.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/WindowOpening.h"
 #include "app/views/BuildAwareWindow.h"
@@ -8,26 +9,47 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace vantry {
 
+class StatusItemController;
+class StatusItemControlling;
+class StatusItemHost;
 class VantryAppDelegate;
 class VantryMenuCommands;
 
-// The app's two windows and the application as the delegate drives them:
-// opens "dashboard" and "buildAware" (making each once), tells the delegate
-// when the main window comes on screen, goes away, is minimised or
-// restored, and when the app becomes active. A Linux desktop has no Dock
-// icon to hide, so the activation policy is only kept. Main thread.
+// The app's two windows, its status item and the application as the
+// delegate drives them: opens "dashboard" (the main window with its pages)
+// and "buildAware" (making each once), tells the delegate when the main
+// window comes on screen, goes away, is minimised or restored, and when the
+// app becomes active. Closing the last window quits through the delegate
+// while no tray shows the status item; with one the app stays there. A
+// Linux desktop has no Dock icon to hide, so the activation policy is only
+// kept. Main thread.
 class AppWindows : public QObject, public WindowOpening, public ApplicationControl {
     Q_OBJECT
 public:
-    explicit AppWindows(QObject* parent = nullptr);
+    using HostFactory = std::function<std::unique_ptr<StatusItemHost>()>;
+
+    // The status item lives in the desktop's tray unless `hosts` says otherwise.
+    explicit AppWindows(QObject* parent = nullptr, HostFactory hosts = {});
     ~AppWindows() override;
 
     // Connects the windows to the delegate and hands it the open action.
     void attach(VantryAppDelegate& delegate);
+
+    // The status item, for the delegate to make at launch.
+    std::unique_ptr<StatusItemControlling> makeStatusItem(VantryAppDelegate& delegate);
+    StatusItemController* statusItem() const;
+    bool statusItemAvailable() const;
+
+    // Opens the main window at launch, unless the app lives in the menu bar
+    // only and a tray shows it there (without a tray nothing else could
+    // bring the app forward).
+    void presentAtLaunch(bool menuBarOnly);
 
     void openWindow(std::string_view identifier) override;
 
@@ -47,8 +69,13 @@ protected:
 
 private:
     MainWindow& makeDashboard();
+    void windowClosed();
 
+    HostFactory hosts_;
     QPointer<VantryAppDelegate> delegate_;
+    QPointer<StatusItemController> statusItem_;
+    // What the main window's views find in their environment.
+    std::optional<AppServices> services_;
     VantryMenuCommands* commands_ = nullptr;
     QPointer<MainWindow> dashboard_;
     QPointer<BuildAwareWindow> buildAware_;

@@ -4,7 +4,8 @@
 
 namespace vantry {
 
-// The main window "Vantry — Status" (scene identifier "dashboard").
+// The main window "Vantry — Status" (scene identifier "dashboard"); its
+// content is the dashboard view of the pages.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 

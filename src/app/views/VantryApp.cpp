@@ -4,14 +4,15 @@
 #include "app/services/QuitRequests.h"
 #include "app/services/SingleInstance.h"
 #include "app/services/SleepNotifications.h"
+#include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/views/AppWindows.h"
-#include "app/views/MainWindow.h"
 #include "model/AppDefaults.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 #include "ui/services/HoldInterruptions.h"
 #include "ui/services/SessionLockNotifications.h"
+#include "ui/views/AboutView.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int VantryApp::run(int argc, char** argv) {
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
     // Ties the windows to the installed desktop entry (its icon and name in docks and task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.dunmarrow.vantry"));
+    QApplication::setWindowIcon(AboutView::appIcon());
     // The app lives on in the menu bar when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -46,6 +48,7 @@ int VantryApp::run(int argc, char** argv) {
     parts.anotherCopyRuns = [&instance, &arguments] {
         return instance.claim(AppURL::handOffAddress(arguments)) != SingleInstance::Claim::primary;
     };
+    parts.statusItem = [&windows](VantryAppDelegate& owner) { return windows.makeStatusItem(owner); };
     VantryAppDelegate delegate(std::move(parts));
     windows.attach(delegate);
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
@@ -63,7 +66,7 @@ int VantryApp::run(int argc, char** argv) {
         QObject::connect(sleep.get(), &SleepNotifications::didWake, &delegate, &VantryAppDelegate::systemDidWake);
         // Holds end when the session locks (sleep reaches them through the delegate).
         sessionLock = std::make_unique<SessionLockNotifications>(HoldInterruptions::shared());
-        if (presentsDashboardAtLaunch()) windows.openWindow(MainWindow::kSceneIdentifier);
+        windows.presentAtLaunch(!presentsDashboardAtLaunch());
         for (const auto& argument : arguments) {
             if (AppURL::windowFor(argument)) delegate.handleURL(argument);
         }

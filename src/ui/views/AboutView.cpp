@@ -1,6 +1,7 @@
 #include "ui/views/AboutView.h"
 
 #include "ui/AboutLines.h"
+#include "ui/views/KitAssets.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -55,7 +56,8 @@ protected:
 
 QIcon AboutView::appIcon() {
     if (const QIcon window = QApplication::windowIcon(); !window.isNull()) return window;
-    if (const QIcon asset(QStringLiteral(":/assets/Vantry")); !asset.availableSizes().isEmpty()) return asset;
+    registerKitAssets();
+    if (const QIcon asset(QStringLiteral(":/assets/Vantry")); !asset.isNull()) return asset;
     SymbolImage::installIconTheme();
     return QIcon::fromTheme(QStringLiteral("application-x-executable"));
 }

@@ -1,0 +1,277 @@
+#include "shell/views/DesktopDashboardView.h"
+
+#include "app/services/AppServices.h"
+#include "app/services/VantryModel.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
+#include "model/AppDefaults.h"
+#include "shell/DesktopNavigation.h"
+#include "shell/services/SettingsState.h"
+#include "shell/views/DesktopPageTable.h"
+#include "shell/views/DesktopSidebarList.h"
+#include "shell/views/FirstClearOverlay.h"
+#include "shell/views/SheetHost.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/NavigationHistoryKey.h"
+#include "ui/views/PageChromeBar.h"
+#include "ui/views/WindowGround.h"
+
+#include "shell/views/ViewText.h"
+
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+std::optional<std::string> titleOf(const std::vector<DesktopSection>& stack) {
+    if (stack.empty()) return std::nullopt;
+    return std::string(title(stack.back()));
+}
+
+// The line between the sidebar and the detail column.
+class HairlineHandle : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(width() / 2, 0, 1, height()), qcolor(tokens::hairline, KitEnvironment::of(this)));
+    }
+};
+
+class DashboardSplitter : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override { return new HairlineHandle(orientation(), this); }
+};
+
+std::optional<ColorScheme> schemeOf(AppearanceMode mode) {
+    switch (mode) {
+        case AppearanceMode::light: return ColorScheme::light;
+        case AppearanceMode::dark: return ColorScheme::dark;
+        case AppearanceMode::system: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      modelSection_(model.desktopSection()),
+      shown_(effectiveSection(model.desktopSection(), model.settings().features())) {
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* ground = new WindowGround(tokens::surfaceWell);
+    ground_ = ground;
+    outer->addWidget(ground);
+
+    splitter_ = new DashboardSplitter(Qt::Horizontal);
+    splitter_->setHandleWidth(5);
+    splitter_->setChildrenCollapsible(true);
+    sidebar_ = new DesktopSidebarList(model);
+    detail_ = new QWidget;
+    auto* column = new QVBoxLayout(detail_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    chrome_ = new PageChromeBar;
+    column->addWidget(chrome_);
+    stack_ = new QStackedWidget;
+    column->addWidget(stack_, 1);
+    splitter_->addWidget(sidebar_);
+    splitter_->addWidget(detail_);
+    splitter_->setCollapsible(1, false);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    ground->contentLayout()->addWidget(splitter_);
+
+    sidebarCollapsed_ = AppDefaults::boolValue(kSidebarCollapsedKey, false);
+    splitter_->setSizes({sidebarCollapsed_ ? 0 : DesktopSidebarList::kIdealWidth, 1000});
+    connect(splitter_, &QSplitter::splitterMoved, this, &DesktopDashboardView::sidebarMoved);
+
+    firstClear_ = new FirstClearOverlay(model, this);
+    sheets_ = new SheetHost(model, this);
+
+    connect(&model, &VantryModel::navigationChanged, this, &DesktopDashboardView::navigationChanged);
+    connect(&model.settings(), &SettingsState::featuresChanged, this, &DesktopDashboardView::featuresChanged);
+    connect(&model.settings(), &SettingsState::changed, this, &DesktopDashboardView::applyAppearance);
+    connect(firstClear_, &FirstClearOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
+
+    applyAppearance();
+    refreshGround();
+    writeHistory();
+    showPage(shown_);
+}
+
+bool DesktopDashboardView::sidebarShown() const { return !splitter_->sizes().isEmpty() && splitter_->sizes()[0] > 0; }
+
+void DesktopDashboardView::setSidebarShown(bool shown) {
+    const int total = std::max(splitter_->width(), kMinimumWidth);
+    const int sidebar = shown ? DesktopSidebarList::kIdealWidth : 0;
+    splitter_->setSizes({sidebar, total - sidebar});
+    sidebarMoved();
+}
+
+// Stored only when it changes, never at the first appearance.
+void DesktopDashboardView::sidebarMoved() {
+    const bool collapsed = !sidebarShown();
+    if (collapsed == sidebarCollapsed_) return;
+    sidebarCollapsed_ = collapsed;
+    AppDefaults::store().set(kSidebarCollapsedKey, PropertyValue(collapsed));
+}
+
+QWidget* DesktopDashboardView::topScreen() const { return stack_->currentWidget(); }
+
+QString DesktopDashboardView::pageTitle() const { return chrome_->title(); }
+
+DesktopDashboardView* DesktopDashboardView::of(const QWidget* widget) {
+    for (QWidget* at = const_cast<QWidget*>(widget); at; at = at->parentWidget()) {
+        if (auto* dashboard = qobject_cast<DesktopDashboardView*>(at)) return dashboard;
+    }
+    return nullptr;
+}
+
+void DesktopDashboardView::writeHistory() {
+    QPointer<VantryModel> model(&model_);
+    NavigationHistory history;
+    history.backTitle = titleOf(model_.backStack());
+    history.forwardTitle = titleOf(model_.forwardStack());
+    history.goBack = [model] {
+        if (model) model->goBack();
+    };
+    history.goForward = [model] {
+        if (model) model->goForward();
+    };
+    NavigationHistoryKey::write(splitter_, history);
+}
+
+void DesktopDashboardView::navigationChanged() {
+    writeHistory();
+    const DesktopSection section = model_.desktopSection();
+    if (section != modelSection_) {
+        modelSection_ = section;
+        clearDetailPath();
+        // Leaving the disk page dismisses its review and closes the Quick
+        // Look walk-through.
+        const AppServices* services = KitEnvironment::of(this).services;
+        if (section != DesktopSection::disk && services) {
+            if (model_.diskScan().reviewPlan() && services->disk) services->disk->cancelReview();
+            if (model_.diskScan().quickLook()) model_.diskScan().setQuickLook(std::nullopt);
+        }
+    }
+    featuresChanged();
+}
+
+void DesktopDashboardView::featuresChanged() {
+    const DesktopSection effective = effectiveSection(model_.desktopSection(), model_.settings().features());
+    if (effective == shown_) return;
+    showPage(effective);
+    runPageEntry();
+}
+
+void DesktopDashboardView::showPage(DesktopSection section) {
+    shown_ = section;
+    clearDetailPath();
+    if (page_) {
+        stack_->removeWidget(page_);
+        page_->deleteLater();
+    }
+    page_ = DesktopPageTable::page(section).make(model_);
+    stack_->addWidget(page_);
+    stack_->setCurrentWidget(page_);
+    chrome_->setTitle(viewText(navigationTitle(section)));
+    chrome_->setPage(page_);
+}
+
+void DesktopDashboardView::pushRoute(const SectionRoute& route) {
+    const auto destination = DesktopPageTable::page(shown_).destination;
+    QWidget* screen = destination ? destination(model_, route) : nullptr;
+    // A route the page does not declare shows nothing.
+    if (!screen) screen = new QWidget;
+    detailPath_.push_back(route);
+    stack_->addWidget(screen);
+    stack_->setCurrentWidget(screen);
+    chrome_->setPage(screen);
+}
+
+void DesktopDashboardView::popRoute() {
+    if (detailPath_.empty()) return;
+    detailPath_.pop_back();
+    QWidget* top = stack_->widget(stack_->count() - 1);
+    stack_->removeWidget(top);
+    top->deleteLater();
+    chrome_->setPage(stack_->currentWidget());
+}
+
+void DesktopDashboardView::clearDetailPath() {
+    while (!detailPath_.empty()) popRoute();
+}
+
+void DesktopDashboardView::runPageEntry() {
+    if (!appeared_) return;
+    const AppServices* services = KitEnvironment::of(this).services;
+    if (!services) return;
+    const auto enter = DesktopPageTable::page(shown_).enter;
+    if (enter) enter(*services, model_);
+}
+
+void DesktopDashboardView::applyAppearance() {
+    EnvironmentOverrides overrides = KitEnvironment::overridesOf(this);
+    const auto& settings = model_.settings().values();
+    const std::optional<ColorScheme> scheme = schemeOf(settings.appearanceMode);
+    if (overrides.colorScheme == scheme && overrides.cardStyle == settings.cardStyle) return;
+    overrides.colorScheme = scheme;
+    overrides.cardStyle = settings.cardStyle;
+    KitEnvironment::setOverrides(this, overrides);
+}
+
+// The palette of the stock widgets and the ground the pages stand on, in
+// the scheme shown now.
+void DesktopDashboardView::refreshGround() {
+    if (!splitter_) return;  // the environment can speak while the view is being made
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    setPalette(qtPalette(environment));
+    EnvironmentOverrides ground = KitEnvironment::overridesOf(splitter_);
+    const Rgba well = environment.color(tokens::surfaceWell);
+    if (ground.cardGround == well) return;
+    ground.cardGround = well;
+    KitEnvironment::setOverrides(splitter_, ground);
+}
+
+bool DesktopDashboardView::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) refreshGround();
+    return QWidget::event(event);
+}
+
+void DesktopDashboardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshGround();
+    placeOverlays();
+    if (appeared_) return;
+    appeared_ = true;
+    runPageEntry();
+}
+
+void DesktopDashboardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void DesktopDashboardView::placeOverlays() {
+    firstClear_->place(rect());
+    sheets_->setGeometry(rect());
+    firstClear_->raise();
+    sheets_->raise();
+}
+
+}  // namespace vantry

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "model/DesktopSection.h"
+#include "shell/SectionRoute.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QSplitter;
+class QStackedWidget;
+
+namespace vantry {
+
+class DesktopSidebarList;
+class FirstClearOverlay;
+class PageChromeBar;
+class SheetHost;
+class VantryModel;
+
+// The main window's content: the sidebar of pages beside a detail column
+// that shows the page of the model's section under the page chrome, with
+// the screens that page pushed on top of it (the detail path). A page whose
+// feature flag is off is never shown: the overview stands in. The view holds
+// no page state of its own: section, history and sheet flags are the
+// model's. Around it: the window ground, the back and forward history for
+// the pages, the first-clear card, the sheets, and the colour scheme and
+// card style of the settings for everything inside. When a page comes on
+// screen the window starts its loading (the pages never do). The sidebar
+// can be dragged shut; whether it is shut is kept under
+// "desktopSidebarCollapsed". Reads `services` from the environment; without
+// it pages still show, and nothing is loaded or dismissed through services.
+class DesktopDashboardView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DesktopDashboardView(VantryModel& model, QWidget* parent = nullptr);
+
+    static constexpr int kMinimumWidth = 920;
+    static constexpr int kMinimumHeight = 680;
+    static constexpr const char* kSidebarCollapsedKey = "desktopSidebarCollapsed";
+
+    // The section whose page is shown (the effective section).
+    DesktopSection shownSection() const { return shown_; }
+    // The page at the root of the detail column, and the screen on top.
+    QWidget* page() const { return page_; }
+    QWidget* topScreen() const;
+    QString pageTitle() const;
+
+    DesktopSidebarList* sidebar() const { return sidebar_; }
+    PageChromeBar* chromeBar() const { return chrome_; }
+    QSplitter* splitter() const { return splitter_; }
+    SheetHost* sheets() const { return sheets_; }
+    FirstClearOverlay* firstClear() const { return firstClear_; }
+
+    bool sidebarShown() const;
+    void setSidebarShown(bool shown);
+
+    // The screens pushed on the page, oldest first.
+    const std::vector<SectionRoute>& detailPath() const { return detailPath_; }
+    void pushRoute(const SectionRoute& route);
+    void popRoute();
+
+    // The dashboard around a widget, for pages that push routes.
+    static DesktopDashboardView* of(const QWidget* widget);
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void navigationChanged();
+    void featuresChanged();
+    void showPage(DesktopSection section);
+    void clearDetailPath();
+    void runPageEntry();
+    void writeHistory();
+    void applyAppearance();
+    void refreshGround();
+    void sidebarMoved();
+    void placeOverlays();
+
+    VantryModel& model_;
+    DesktopSection modelSection_;
+    DesktopSection shown_;
+    bool appeared_ = false;
+    bool sidebarCollapsed_ = false;
+    std::vector<SectionRoute> detailPath_;
+    QWidget* ground_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    DesktopSidebarList* sidebar_ = nullptr;
+    QWidget* detail_ = nullptr;
+    PageChromeBar* chrome_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QPointer<QWidget> page_;
+    FirstClearOverlay* firstClear_ = nullptr;
+    SheetHost* sheets_ = nullptr;
+};
+
+}  // namespace vantry

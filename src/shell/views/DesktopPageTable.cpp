@@ -1,0 +1,68 @@
+#include "shell/views/DesktopPageTable.h"
+
+#include "app/services/AppServices.h"
+#include "app/services/VantryModel.h"
+#include "apps/services/AppsServicing.h"
+#include "apps/services/AppsState.h"
+#include "disk/services/DiskServicing.h"
+#include "helper/services/MaintenanceServicing.h"
+#include "shell/views/SectionPlaceholderPage.h"
+
+namespace vantry {
+
+namespace {
+
+// The startup items, once onboarding no longer holds the probes back.
+void scanStartupItems(const AppServices& services, VantryModel& model) {
+    if (services.apps && !model.needsOnboarding()) services.apps->readStartupItems();
+}
+
+// The updates page checks by itself once per run, and not during a check.
+void checkUpdatesOnce(const AppServices& services, VantryModel& model) {
+    AppsState& apps = model.apps();
+    if (apps.updatesAutoChecked || apps.updatesChecking() || !services.apps) return;
+    apps.updatesAutoChecked = true;
+    services.apps->checkForUpdates();
+}
+
+}  // namespace
+
+DesktopPage DesktopPageTable::page(DesktopSection section) {
+    DesktopPage page;
+    page.make = [section](VantryModel&) -> QWidget* { return new SectionPlaceholderPage(section); };
+    // Entry loading of the services the app has; the devices, network, quick
+    // tools and Ask entries join with their services.
+    switch (section) {
+        case DesktopSection::dashboard:
+        case DesktopSection::startup: page.enter = scanStartupItems; break;
+        case DesktopSection::disk:
+            // The volume list, and the clean history when none is loaded yet.
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (services.disk) services.disk->refreshVolumes();
+            };
+            break;
+        case DesktopSection::developer:
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (!services.disk) return;
+                services.disk->scanDeveloperTools();
+                services.disk->scanConfig();
+                services.disk->scanEnvironment();
+            };
+            break;
+        case DesktopSection::leftovers:
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (services.disk) services.disk->scanConfig();
+            };
+            break;
+        case DesktopSection::updates: page.enter = checkUpdatesOnce; break;
+        case DesktopSection::checkup:
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (services.maintenance) services.maintenance->refresh();
+            };
+            break;
+        default: break;
+    }
+    return page;
+}
+
+}  // namespace vantry

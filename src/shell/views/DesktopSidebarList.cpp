@@ -1,0 +1,235 @@
+#include "shell/views/DesktopSidebarList.h"
+
+#include "app/services/AppServices.h"
+#include "app/services/AppShellServicing.h"
+#include "app/services/VantryModel.h"
+#include "apps/services/AppsState.h"
+#include "clean/services/CleanServicing.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskState.h"
+#include "model/DesktopSectionGroup.h"
+#include "shell/services/QuickToolsState.h"
+#include "shell/services/SettingsState.h"
+#include "shell/views/SidebarRow.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/SymbolImage.h"
+#include "ui/views/VantryButton.h"
+
+#include "shell/views/ViewText.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+// The icon of a footer button in a frame 26 wide, centred.
+class FooterIcon : public QWidget {
+public:
+    FooterIcon(const char* symbol, QWidget* parent = nullptr) : QWidget(parent), symbol_(symbol) {
+        setFixedSize(26, SidebarRow::kIconSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box((width() - SidebarRow::kIconSide) / 2.0, 0, SidebarRow::kIconSide, SidebarRow::kIconSide);
+        SymbolImage::paint(painter, box, symbol_, qcolor(tokens::inkLabel, KitEnvironment::of(this)));
+    }
+
+private:
+    const char* symbol_;
+};
+
+}  // namespace
+
+DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setMinimumWidth(kMinimumWidth);
+    setMaximumWidth(kMaximumWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    list_ = new QWidget;
+    rows_ = new QVBoxLayout(list_);
+    rows_->setContentsMargins(0, 8, 0, 8);
+    rows_->setSpacing(0);
+    scroll->setWidget(list_);
+    // The list lies on the window's ground (setWidget asks it to fill).
+    list_->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    feedback_ = footerButton(column, tr("Feedback"), "bubble.left.and.text.bubble.right", tr("Send feedback"));
+    column->addSpacing(2);
+    settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (⌘,)"));
+    column->addSpacing(8);
+    // The feedback composer joins with the feedback service.
+    connect(settings_, &QAbstractButton::clicked, this, [this] {
+        const AppServices* services = KitEnvironment::of(this).services;
+        if (services && services->shell) services->shell->openWindow(VantryWindow::settings);
+    });
+
+    connect(&model.settings(), &SettingsState::featuresChanged, this, &DesktopSidebarList::rebuild);
+    connect(&model, &VantryModel::navigationChanged, this, &DesktopSidebarList::refreshSelection);
+    connect(&model.diskScan(), &DiskScanState::phaseChanged, this, &DesktopSidebarList::refreshBadges);
+    connect(&model.apps(), &AppsState::updatesChanged, this, &DesktopSidebarList::refreshBadges);
+    connect(&model.apps(), &AppsState::updatesCheckingChanged, this, &DesktopSidebarList::refreshBadges);
+    connect(&model.disk(), &DiskState::leftoversChanged, this, &DesktopSidebarList::refreshBadges);
+    connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &DesktopSidebarList::refreshBadges);
+    connect(&model.quickTools(), &QuickToolsState::liveChanged, this, &DesktopSidebarList::refreshBadges);
+    rebuild();
+    watchServices();
+}
+
+QSize DesktopSidebarList::sizeHint() const { return {kIdealWidth, QWidget::sizeHint().height()}; }
+
+QAbstractButton* DesktopSidebarList::footerButton(QVBoxLayout* column, const QString& title, const char* icon,
+                                                  const QString& help) {
+    VantryButtonStyle style;
+    style.radius = 12;
+    style.scaleOnPress = false;
+    style.showsHover = true;
+    style.washInset = 2;
+    auto* button = new VantryButton(style);
+    auto* label = new QWidget;
+    auto* row = new QHBoxLayout(label);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(8);
+    row->addWidget(new FooterIcon(icon));
+    auto* name = new KitText(title, styleFont(TextStyle::body), tokens::inkLabel);
+    row->addWidget(name, 1);
+    button->setContent(label);
+    button->setText(title);
+    button->setToolTip(help);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // 8 at each side of the button.
+    auto* framing = new QHBoxLayout;
+    framing->setContentsMargins(8, 0, 8, 0);
+    framing->addWidget(button);
+    column->addLayout(framing);
+    return button;
+}
+
+void DesktopSidebarList::rebuild() {
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    rowFor_.clear();
+    headings_.clear();
+    for (const DesktopSectionGroup& group : DesktopSectionGroup::visible(model_.settings().features())) {
+        if (group.title) {
+            auto* heading = new KitText(viewText(*group.title), styleFont(TextStyle::subheadline, FontWeight::semibold),
+                                        tokens::inkSecondary);
+            heading->setContentsMargins(18, 12, 18, 4);
+            heading->setAccessibleName(heading->text());
+            rows_->addWidget(heading);
+            headings_.push_back(heading);
+        } else {
+            headings_.push_back(nullptr);
+        }
+        for (DesktopSection section : group.sections) {
+            auto* row = new SidebarRow(section);
+            connect(row, &QAbstractButton::clicked, this, [this, section] { model_.navigate(section); });
+            rows_->addWidget(row);
+            rowFor_[section] = row;
+        }
+    }
+    rows_->addStretch(1);
+    refreshSelection();
+    refreshBadges();
+}
+
+void DesktopSidebarList::refreshSelection() {
+    for (auto& [section, row] : rowFor_) row->setSelected(section == model_.desktopSection());
+}
+
+std::size_t DesktopSidebarList::activeQuickTools(const QuickToolsState& state) {
+    return std::size_t(state.awakeEnabled()) + std::size_t(state.micMuted()) +
+           std::size_t(state.presentationActive()) + std::size_t(state.hiddenFilesShown());
+}
+
+SidebarBadgeInputs DesktopSidebarList::badgeInputs() const {
+    SidebarBadgeInputs inputs;
+    inputs.diskScanning = model_.diskScan().phase().kind == DiskScanState::Phase::Kind::scanning;
+    inputs.updatesChecking = model_.apps().updatesChecking();
+    inputs.updatesChecked = model_.apps().updatesChecked();
+    inputs.updateCount = model_.apps().updates().size();
+    inputs.leftoverScanning = model_.disk().leftoverScanning();
+    inputs.leftoverScanned = model_.disk().leftoverScanned();
+    // The attributed leftovers join with the leftovers survey.
+    const AppServices* services = KitEnvironment::of(this).services;
+    if (const CleanServicing* clean = services ? services->clean : nullptr) {
+        SidebarBadgeInputs::CleanReading reading;
+        reading.isScanning = clean->isScanning();
+        if (const auto& progress = clean->scanProgress()) {
+            reading.progress = SidebarBadgeInputs::CleanReading::Progress{progress->completedTargets,
+                                                                           progress->totalTargets};
+        }
+        if (const auto& snapshot = clean->snapshot()) reading.findings = snapshot->findings.size();
+        inputs.clean = reading;
+    }
+    inputs.activeQuickTools = activeQuickTools(model_.quickTools());
+    return inputs;
+}
+
+bool DesktopSidebarList::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) watchServices();
+    return QWidget::event(event);
+}
+
+void DesktopSidebarList::watchServices() {
+    if (!rows_) return;  // the environment can speak while the list is being made
+    const AppServices* services = KitEnvironment::of(this).services;
+    QObject* clean = services ? dynamic_cast<QObject*>(services->clean) : nullptr;
+    if (clean == cleanSource_) return;
+    if (cleanSource_) disconnect(cleanSource_, nullptr, this, nullptr);
+    cleanSource_ = clean;
+    if (clean) {
+        connect(clean, SIGNAL(scanningChanged()), this, SLOT(refreshBadges()));
+        connect(clean, SIGNAL(scanProgressChanged()), this, SLOT(refreshBadges()));
+        connect(clean, SIGNAL(snapshotChanged()), this, SLOT(refreshBadges()));
+    }
+    refreshBadges();
+}
+
+SidebarBadge DesktopSidebarList::badge(DesktopSection section) const { return sidebarBadge(section, badgeInputs()); }
+
+void DesktopSidebarList::refreshBadges() {
+    const SidebarBadgeInputs inputs = badgeInputs();
+    for (auto& [section, row] : rowFor_) row->setBadge(sidebarBadge(section, inputs));
+}
+
+std::vector<DesktopSection> DesktopSidebarList::shownSections() const {
+    std::vector<DesktopSection> shown;
+    for (int index = 0; index < rows_->count(); ++index) {
+        if (auto* row = qobject_cast<SidebarRow*>(rows_->itemAt(index)->widget())) shown.push_back(row->section());
+    }
+    return shown;
+}
+
+QStringList DesktopSidebarList::blockHeadings() const {
+    QStringList headings;
+    for (KitText* heading : headings_) headings << (heading ? heading->text() : QString());
+    return headings;
+}
+
+SidebarRow* DesktopSidebarList::row(DesktopSection section) const {
+    auto found = rowFor_.find(section);
+    return found == rowFor_.end() ? nullptr : found->second;
+}
+
+}  // namespace vantry

@@ -1,0 +1,99 @@
+#include "shell/views/PopoverWindow.h"
+
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+}  // namespace
+
+PopoverWindow::PopoverWindow(std::function<QWidget*()> makeContent, QWidget* parent)
+    : QWidget(parent, onWayland() ? Qt::Tool | Qt::FramelessWindowHint : Qt::Popup | Qt::FramelessWindowHint),
+      makeContent_(std::move(makeContent)) {
+    setObjectName(QStringLiteral("popover"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    resize(kWidth, kInitialHeight);
+    if (onWayland()) {
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive && isVisible()) close();
+        });
+    }
+}
+
+QRect PopoverWindow::placement(const QRect& anchor, const QSize& size, const QRect& screen) {
+    const bool below = anchor.center().y() < screen.center().y();
+    int x = anchor.center().x() - size.width() / 2;
+    int y = below ? anchor.bottom() + 1 + kAnchorGap : anchor.top() - kAnchorGap - size.height();
+    const int left = screen.left() + kScreenMargin;
+    const int top = screen.top() + kScreenMargin;
+    const int right = screen.right() + 1 - kScreenMargin - size.width();
+    const int bottom = screen.bottom() + 1 - kScreenMargin - size.height();
+    x = std::max(left, std::min(x, right));
+    y = std::max(top, std::min(y, bottom));
+    return {QPoint(x, y), size};
+}
+
+void PopoverWindow::showAt(const QRect& anchor) {
+    if (isVisible()) return;
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(anchor.topLeft(), QSize(kWidth, kWidth));
+    setGeometry(placement(anchor, QSize(kWidth, height()), available));
+    show();
+    raise();
+    activateWindow();
+}
+
+void PopoverWindow::showEvent(QShowEvent* event) {
+    // A fresh content at every show.
+    if (!content_ && makeContent_) {
+        content_ = makeContent_();
+        layout()->addWidget(content_);
+    }
+    QWidget::showEvent(event);
+    emit shown();
+}
+
+void PopoverWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The content may be what closed the popover: it goes once that is over.
+    if (QWidget* old = content_.data()) {
+        content_ = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+    emit closed();
+}
+
+void PopoverWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PopoverWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    // Opaque and square: a window without a compositor cannot show round corners.
+    painter.fillRect(rect(), qcolor(tokens::surfaceFloor, environment));
+    painter.setPen(QPen(qcolor(tokens::hairline, environment), 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace vantry

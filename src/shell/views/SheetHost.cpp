@@ -1,0 +1,181 @@
+#include "shell/views/SheetHost.h"
+
+#include "app/services/AppServices.h"
+#include "app/services/AppShellServicing.h"
+#include "app/services/VantryModel.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
+#include "ui/views/AboutView.h"
+#include "ui/views/CardSurface.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/VantryButton.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace vantry {
+
+namespace {
+
+constexpr std::array kDeclaredOrder{SheetHost::Sheet::onboarding, SheetHost::Sheet::batterySaver,
+                                    SheetHost::Sheet::memoryRescue, SheetHost::Sheet::settings,
+                                    SheetHost::Sheet::about,        SheetHost::Sheet::diskReview};
+
+// A sheet that is not built yet: its name and a way to close it.
+class PlaceholderSheet : public CardSurface {
+public:
+    PlaceholderSheet(const QString& title, std::function<void()> dismiss) : CardSurface(26) {
+        setFixedWidth(420);
+        auto* column = contentLayout();
+        column->setContentsMargins(32, 32, 32, 24);
+        column->setSpacing(24);
+        auto* name = new KitText(title, styleFont(TextStyle::title2, FontWeight::bold), tokens::inkLabel);
+        name->setAlignment(Qt::AlignHCenter);
+        column->addWidget(name, 0, Qt::AlignHCenter);
+        auto* close = new VantryButton;
+        close->setText(SheetHost::tr("Close"));
+        close->setCursor(Qt::PointingHandCursor);
+        column->addWidget(close, 0, Qt::AlignHCenter);
+        connect(close, &QAbstractButton::clicked, this, [dismiss] { dismiss(); });
+    }
+};
+
+}  // namespace
+
+SheetHost::SheetHost(VantryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    parent->installEventFilter(this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &SheetHost::dismissCurrent);
+    connect(&model, &VantryModel::sheetsChanged, this, &SheetHost::refresh);
+    connect(&model, &VantryModel::onboardingChanged, this, &SheetHost::refresh);
+    connect(&model.diskScan(), &DiskScanState::reviewChanged, this, &SheetHost::refresh);
+    hide();
+    refresh();
+}
+
+QString SheetHost::placeholderTitle(Sheet sheet) {
+    switch (sheet) {
+        case Sheet::onboarding: return tr("Welcome to Vantry");
+        case Sheet::batterySaver: return tr("Battery Saver");
+        case Sheet::memoryRescue: return tr("Memory Rescue");
+        case Sheet::settings: return tr("Settings");
+        case Sheet::about: return tr("About Vantry");
+        case Sheet::diskReview: return tr("Review");
+    }
+    return {};
+}
+
+bool SheetHost::isRaised(Sheet sheet) const {
+    switch (sheet) {
+        case Sheet::onboarding: return model_.needsOnboarding();
+        case Sheet::batterySaver: return model_.showBatterySaver();
+        case Sheet::memoryRescue: return model_.showMemoryRescue();
+        case Sheet::settings: return model_.showSettings();
+        case Sheet::about: return model_.showAbout();
+        case Sheet::diskReview: return model_.diskScan().reviewPlan().has_value();
+    }
+    return false;
+}
+
+void SheetHost::refresh() {
+    if (current_ && !isRaised(*current_)) close();
+    if (current_) return;
+    for (Sheet sheet : kDeclaredOrder) {
+        if (isRaised(sheet)) {
+            present(sheet);
+            return;
+        }
+    }
+}
+
+void SheetHost::present(Sheet sheet) {
+    current_ = sheet;
+    card_ = makeCard(sheet);
+    card_->setParent(this);
+    placeCard();
+    card_->show();
+    setGeometry(parentWidget()->rect());
+    raise();
+    QWidget::show();
+    card_->setFocus();
+}
+
+void SheetHost::close() {
+    current_.reset();
+    // The card may be closing from inside its own button's click.
+    if (card_) {
+        card_->hide();
+        card_->deleteLater();
+    }
+    card_ = nullptr;
+    hide();
+}
+
+void SheetHost::dismissCurrent() {
+    if (!current_) return;
+    const AppServices* services = KitEnvironment::of(this).services;
+    switch (*current_) {
+        case Sheet::onboarding:
+            if (services && services->shell) services->shell->completeOnboarding();
+            break;
+        case Sheet::batterySaver:
+            if (model_.showBatterySaver()) model_.setShowBatterySaver(false);
+            break;
+        case Sheet::memoryRescue:
+            if (model_.showMemoryRescue()) model_.setShowMemoryRescue(false);
+            break;
+        case Sheet::settings:
+            if (model_.showSettings()) model_.setShowSettings(false);
+            break;
+        case Sheet::about:
+            if (model_.showAbout()) model_.setShowAbout(false);
+            break;
+        case Sheet::diskReview:
+            if (services && services->disk) services->disk->cancelReview();
+            break;
+    }
+    refresh();
+}
+
+QWidget* SheetHost::makeCard(Sheet sheet) {
+    auto dismiss = [self = QPointer(this), sheet] {
+        if (self && self->current_ == sheet) self->dismissCurrent();
+    };
+    if (sheet == Sheet::about) return new AboutView(dismiss);
+    return new PlaceholderSheet(placeholderTitle(sheet), dismiss);
+}
+
+void SheetHost::placeCard() {
+    if (!card_) return;
+    const QSize size = card_->sizeHint().expandedTo(card_->minimumSizeHint());
+    const QSize shown(std::min(size.width(), width()), std::min(size.height(), height()));
+    card_->setGeometry(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown));
+}
+
+bool SheetHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        placeCard();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SheetHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCard();
+}
+
+void SheetHost::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), qcolor(tokens::scrim, KitEnvironment::of(this)));
+}
+
+}  // namespace vantry

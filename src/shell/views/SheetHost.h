@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace vantry {
+
+class VantryModel;
+
+// The main window's sheets: one at a time, over a scrim that covers the
+// whole window and takes every click, the card centred. The model's flags
+// raise them; when several are raised they come in this order, each after
+// the one before has been dismissed: onboarding, Battery Saver, memory
+// rescue, settings, About, the disk review. Dismissing a sheet lowers its
+// flag (only while it is raised); dismissing onboarding instead completes
+// onboarding through the app shell, so it does not come back, and
+// dismissing the review cancels it through the disk service. Sheets that
+// are not built yet are plain cards naming the sheet with a Close button.
+// Escape dismisses too. Reads `services` from the environment.
+class SheetHost : public QWidget {
+    Q_OBJECT
+public:
+    enum class Sheet { onboarding, batterySaver, memoryRescue, settings, about, diskReview };
+
+    SheetHost(VantryModel& model, QWidget* parent);
+
+    std::optional<Sheet> current() const { return current_; }
+    // The card shown now.
+    QWidget* card() const { return card_; }
+    // Dismisses the sheet shown, as its own close control does.
+    void dismissCurrent();
+
+    // The title of a sheet's placeholder card.
+    static QString placeholderTitle(Sheet sheet);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool isRaised(Sheet sheet) const;
+    void refresh();
+    void present(Sheet sheet);
+    void close();
+    QWidget* makeCard(Sheet sheet);
+    void placeCard();
+
+    VantryModel& model_;
+    std::optional<Sheet> current_;
+    QPointer<QWidget> card_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,266 @@
+#include "shell/views/StatusItemController.h"
+
+#include "app/services/AppServices.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
+#include "devices/services/DevicesState.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+#include "shell/StatusItemTexts.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/services/QuickToolsState.h"
+#include "shell/services/SettingsState.h"
+#include "shell/views/PopoverWindow.h"
+#include "shell/views/StatusMenu.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/PopoverGlass.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+
+namespace vantry {
+
+namespace {
+
+// The popover's content until the overview board fills it: its ground only.
+QWidget* makePopoverRoot() {
+    auto* root = new PopoverGlass;
+    root->setObjectName(QStringLiteral("popoverRoot"));
+    return root;
+}
+
+GlyphInk inkForDesktop() {
+    return KitEnvironment::shared().base().colorScheme == ColorScheme::dark ? GlyphInk::light : GlyphInk::dark;
+}
+
+}  // namespace
+
+StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::unique_ptr<StatusItemHost> host,
+                                           QObject* parent)
+    : QObject(parent), delegate_(&delegate), host_(std::move(host)), menu_(std::make_unique<QMenu>()) {
+    menu_->setObjectName(QStringLiteral("statusMenu"));
+    popover_ = new PopoverWindow([this]() -> QWidget* {
+        QWidget* root = makePopoverRoot();
+        if (delegate_) {
+            services_ = delegate_->services();
+            KitEnvironment::setOverrides(root, EnvironmentOverrides{.services = &*services_});
+        }
+        return root;
+    });
+    connect(popover_, &PopoverWindow::shown, this, &StatusItemController::popoverShown);
+    connect(popover_, &PopoverWindow::closed, this, &StatusItemController::popoverClosed);
+
+    faceTimer_.setSingleShot(true);
+    faceTimer_.setInterval(0);
+    connect(&faceTimer_, &QTimer::timeout, this, [this] { refreshFace(); });
+    menuTimer_.setSingleShot(true);
+    menuTimer_.setInterval(0);
+    connect(&menuTimer_, &QTimer::timeout, this, &StatusItemController::rebuildMenu);
+
+    VantryModel& model = delegate.model();
+    connect(&model, &VantryModel::phaseChanged, this, &StatusItemController::scheduleFace);
+    connect(&model.autopilot(), &AutopilotState::changed, this, &StatusItemController::scheduleFace);
+    connect(&model.memory(), &MemoryState::snapshotChanged, this, &StatusItemController::scheduleFace);
+    connect(&model.process(), &ProcessState::orphansChanged, this, &StatusItemController::scheduleFace);
+    connect(&model.settings(), &SettingsState::changed, this, &StatusItemController::scheduleFace);
+    connect(&model.vitals(), &VitalsState::nowChanged, this, &StatusItemController::scheduleFace);
+    connect(&KitEnvironment::shared(), &KitEnvironment::baseChanged, this, &StatusItemController::scheduleFace);
+
+    connect(&model.settings(), &SettingsState::featuresChanged, this, &StatusItemController::scheduleMenu);
+    connect(&model.memory(), &MemoryState::snapshotChanged, this, &StatusItemController::scheduleMenu);
+    connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &StatusItemController::scheduleMenu);
+    connect(&model.devices(), &DevicesState::devicesChanged, this, &StatusItemController::scheduleMenu);
+    menu_->installEventFilter(this);
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
+        closePopover();
+        rebuildMenu();
+    });
+
+    connect(host_.get(), &StatusItemHost::activated, this, &StatusItemController::statusItemClicked);
+    connect(host_.get(), &StatusItemHost::availabilityChanged, this, &StatusItemController::availabilityChanged);
+
+    rebuildMenu();
+    host_->setMenu(menu_.get());
+    refreshFace(true);
+    if (!host_->available()) availabilityChanged(false);
+}
+
+StatusItemController::~StatusItemController() {
+    menuTimer_.stop();
+    faceTimer_.stop();
+    host_->setMenu(nullptr);
+    delete popover_;
+}
+
+// MARK: - Clicks and the popover
+
+StatusItemController::Route StatusItemController::route(StatusItemHost::Click click,
+                                                         Qt::KeyboardModifiers modifiers) {
+    switch (click) {
+        case StatusItemHost::Click::context: return Route::openMenu;
+        case StatusItemHost::Click::doubleClick: return Route::ignore;
+        case StatusItemHost::Click::trigger:
+            return modifiers.testFlag(Qt::ControlModifier) ? Route::openMenu : Route::togglePopover;
+        case StatusItemHost::Click::middle:
+        case StatusItemHost::Click::unknown: break;
+    }
+    return Route::togglePopover;
+}
+
+void StatusItemController::statusItemClicked(StatusItemHost::Click click) {
+    switch (route(click, host_->modifiers())) {
+        case Route::togglePopover: togglePopover(); break;
+        // The tray pops its menu up by itself on a context click.
+        case Route::openMenu: showMenu(click != StatusItemHost::Click::context); break;
+        case Route::ignore: break;
+    }
+}
+
+bool StatusItemController::isPopoverShown() const { return popover_->isVisible(); }
+
+void StatusItemController::togglePopover() {
+    const bool shown = isPopoverShown();
+    log_.info("togglePopover (isShown: {})", shown);
+    if (shown) {
+        closePopover();
+    } else {
+        show();
+    }
+}
+
+void StatusItemController::closePopover() {
+    if (popover_->isVisible()) popover_->close();
+}
+
+void StatusItemController::show() {
+    const QRect anchor = host_->anchorRect();
+    showPopoverAt(anchor.isValid() && !anchor.isEmpty() ? anchor.center() : QCursor::pos());
+}
+
+void StatusItemController::showPopoverAt(const QPoint& anchor) {
+    if (!delegate_) {
+        log_.error("show() bailed — appDelegate or status button gone");
+        return;
+    }
+    const QRect item = host_->anchorRect();
+    popover_->showAt(item.isValid() && item.contains(anchor) ? item : QRect(anchor, QSize(1, 1)));
+    log_.info("show() completed (isShown: {})", isPopoverShown());
+}
+
+void StatusItemController::popoverShown() {
+    if (delegate_) delegate_->popoverDidOpen();
+}
+
+void StatusItemController::popoverClosed() {
+    if (delegate_) delegate_->model().popoverVisible = false;
+}
+
+// MARK: - The menu
+
+void StatusItemController::showMenu(bool popUp) {
+    if (!delegate_) return;
+    closePopover();
+    delegate_->calls().refreshMemory(true);
+    rebuildMenu();
+    if (popUp) host_->popUpMenu();
+}
+
+void StatusItemController::scheduleMenu() {
+    if (!menuTimer_.isActive()) menuTimer_.start();
+}
+
+void StatusItemController::rebuildMenu() {
+    menuTimer_.stop();
+    if (!delegate_) return;
+    // An open menu keeps its entries under the pointer; its amount moves on.
+    if (menu_->isVisible()) {
+        StatusMenu::refreshMemoryEntry(delegate_->model(), *menu_);
+        return;
+    }
+    StatusMenu::build(*delegate_, *menu_);
+}
+
+bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
+    // The desktop's colours changed: the entries' symbols follow.
+    if (watched == menu_.get() && event->type() == QEvent::PaletteChange) scheduleMenu();
+    return QObject::eventFilter(watched, event);
+}
+
+// MARK: - The face
+
+MenuState StatusItemController::menuState() const {
+    return delegate_ ? delegate_->model().menuState() : MenuState::flowing;
+}
+
+QString StatusItemController::toolTip() const {
+    if (!delegate_) return {};
+    const VantryModel& model = delegate_->model();
+    const Snapshot& reading = model.memory().snapshot();
+    const auto& settings = model.settings().values();
+    const MenuState state = model.menuState();
+    const int orphans = static_cast<int>(model.process().orphans().size());
+    return QString::fromStdString(StatusItemTexts::trayToolTip(
+        state, orphans, settings.menuBarDisplay, StatusItemTexts::metricsText(reading, model.vitals().now().cpuPct),
+        StatusItemTexts::nudgeText(settings.menuBarNudge, state, reading)));
+}
+
+QImage StatusItemController::faceImage(MenuState state, int orphans, int side, GlyphInk ink) {
+    QImage image = statusGlyphImage(state, orphans, side, ink);
+    if (orphans < 1) return image;
+    // The dot over the top trailing corner, ringed in the panel's colour.
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = side / 18.0;
+    const qreal diameter = 6 * unit;
+    const QRectF dot(side - diameter, 0, diameter, diameter);
+    const ViewEnvironment environment = KitEnvironment::shared().base();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(environment.color(tokens::red)));
+    painter.drawEllipse(dot);
+    const qreal ring = 0.8 * unit;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink == GlyphInk::light ? QColor(Qt::black) : QColor(Qt::white), ring));
+    painter.drawEllipse(dot.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+    return image;
+}
+
+void StatusItemController::scheduleFace() {
+    if (!faceTimer_.isActive()) faceTimer_.start();
+}
+
+void StatusItemController::refreshFace(bool force) {
+    faceTimer_.stop();
+    if (!delegate_) return;
+    const VantryModel& model = delegate_->model();
+    const auto face = std::tuple(model.menuState(), static_cast<int>(model.process().orphans().size()), inkForDesktop());
+    if (force || face != shownFace_) {
+        shownFace_ = face;
+        const auto& [state, orphans, ink] = face;
+        QIcon icon;
+        for (int side : kIconSides) icon.addPixmap(QPixmap::fromImage(faceImage(state, orphans, side, ink)));
+        host_->setIcon(icon);
+    }
+    const QString text = toolTip();
+    if (force || text != shownToolTip_) {
+        shownToolTip_ = text;
+        host_->setToolTip(text);
+    }
+}
+
+void StatusItemController::availabilityChanged(bool available) {
+    if (!available) {
+        log_.notice("no system tray host — the status item is absent");
+        return;
+    }
+    // A host that came later: it shows what the item shows now.
+    host_->setMenu(menu_.get());
+    refreshFace(true);
+}
+
+}  // namespace vantry

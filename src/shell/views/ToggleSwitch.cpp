@@ -1,0 +1,58 @@
+#include "shell/views/ToggleSwitch.h"
+
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QAccessibleActionInterface>
+#include <QPainter>
+
+namespace vantry {
+
+ToggleSwitch::ToggleSwitch(Binding<bool> isOn, QWidget* parent) : QAbstractButton(parent), isOn_(std::move(isOn)) {
+    AccessibleControl::installFactory();
+    setFixedSize(kWidth, kHeight);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        isOn_.write(!on_);
+        refresh();
+    });
+    refresh();
+}
+
+void ToggleSwitch::refresh() {
+    const bool now = isOn_.value();
+    if (now == on_) return;
+    on_ = now;
+    update();
+}
+
+QString ToggleSwitch::accessibleValue() const { return on_ ? tr("on") : tr("off"); }
+
+QStringList ToggleSwitch::accessibleActionNames() const { return {QAccessibleActionInterface::toggleAction()}; }
+
+void ToggleSwitch::doAccessibleAction(const QString& action) {
+    if (action == QAccessibleActionInterface::toggleAction()) click();
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.fillPath(ContinuousShape::capsule(track),
+                     qcolor(on_ ? Color(tokens::brand2) : Color(tokens::inkLabel.at(0.18)), environment));
+    const qreal knob = track.height() - 4;
+    const qreal x = on_ ? track.right() - 2 - knob : track.left() + 2;
+    painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    if (hasFocus()) {
+        painter.setPen(QPen(qcolor(tokens::brand2, environment), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ContinuousShape::capsule(track));
+    }
+}
+
+}  // namespace vantry

@@ -1,0 +1,129 @@
+#include "DelegateHarness.h"
+
+#include "app/views/AppWindows.h"
+#include "model/AppDefaults.h"
+#include "shell/FakeStatusItemHost.h"
+#include "shell/views/DesktopDashboardView.h"
+#include "shell/views/SectionPlaceholderPage.h"
+#include "shell/views/SheetHost.h"
+#include "shell/views/StatusItemController.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::DelegateHarness;
+using test::FakeStatusItemHost;
+
+// The app's windows with a tray that a test controls.
+struct Shell {
+    explicit Shell(bool trayAvailable)
+        : windows(nullptr, [this, trayAvailable] {
+              auto host = std::make_unique<FakeStatusItemHost>(trayAvailable);
+              tray = host.get();
+              return host;
+          }) {
+        windows.attach(*harness.delegate);
+        item = windows.makeStatusItem(*harness.delegate);
+    }
+
+    DelegateHarness harness;
+    AppWindows windows;
+    FakeStatusItemHost* tray = nullptr;
+    std::unique_ptr<StatusItemControlling> item;
+};
+
+TEST(AppWindowsShell, TheDelegateShowsTheMainWindowWithItsPages) {
+    Shell shell(true);
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    MainWindow* window = shell.windows.dashboard();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    auto* dashboard = qobject_cast<DesktopDashboardView*>(window->centralWidget());
+    ASSERT_TRUE(dashboard);
+    EXPECT_TRUE(qobject_cast<SectionPlaceholderPage*>(dashboard->page()));
+    EXPECT_GE(window->minimumSizeHint().width(), DesktopDashboardView::kMinimumWidth);
+    // The views find the app's services around them.
+    EXPECT_EQ(KitEnvironment::of(dashboard->page()).services->shell, shell.harness.delegate.get());
+
+    // A page chosen from anywhere shows in it.
+    shell.harness.model().navigate(DesktopSection::devices);
+    EXPECT_EQ(dashboard->shownSection(), DesktopSection::devices);
+    // About opens as the window's sheet.
+    shell.harness.delegate->openWindow(VantryWindow::about);
+    EXPECT_TRUE(shell.harness.model().showAbout());
+    EXPECT_TRUE(dashboard->sheets()->current());
+}
+
+TEST(AppWindowsShell, WithoutATrayClosingTheLastWindowQuits) {
+    Shell shell(false);
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    ASSERT_TRUE(shell.windows.dashboard()->isVisible());
+    shell.windows.dashboard()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.harness.application.quits == 1; }, 5000));
+}
+
+TEST(AppWindowsShell, WithATrayTheAppStaysWhenItsWindowsClose) {
+    Shell shell(true);
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    shell.windows.openWindow("buildAware");
+    shell.windows.dashboard()->close();
+    QApplication::processEvents();
+    shell.windows.buildAware()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(shell.harness.application.quits, 0);
+
+    // The tray goes away: now the last window closing quits.
+    shell.tray->setAvailable(false);
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    shell.windows.dashboard()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.harness.application.quits == 1; }, 5000));
+}
+
+TEST(AppWindowsShell, MenuBarOnlyNeverHidesTheWindowWithoutATray) {
+    {
+        Shell shell(false);
+        shell.windows.presentAtLaunch(true);
+        ASSERT_TRUE(shell.windows.dashboard());
+        EXPECT_TRUE(shell.windows.dashboard()->isVisible());
+    }
+    {
+        Shell shell(true);
+        shell.windows.presentAtLaunch(true);
+        EXPECT_FALSE(shell.windows.dashboard());
+        shell.windows.presentAtLaunch(false);
+        ASSERT_TRUE(shell.windows.dashboard());
+        EXPECT_TRUE(shell.windows.dashboard()->isVisible());
+    }
+}
+
+TEST(AppWindowsShell, TheLaunchMakesTheStatusItemBeforeTheFirstMemoryReading) {
+    AppDefaults::store().removeAll();
+    AppDefaults::store().set("vantry.onboarded", true);
+    FakeStatusItemHost* tray = nullptr;
+    std::size_t callsWhenMade = 0;
+    std::vector<std::string>* log = nullptr;
+    DelegateHarness harness(false, false, [&](VantryAppDelegate& delegate) -> std::unique_ptr<StatusItemControlling> {
+        callsWhenMade = log->size();
+        auto host = std::make_unique<FakeStatusItemHost>();
+        tray = host.get();
+        return std::make_unique<StatusItemController>(delegate, std::move(host));
+    });
+    log = &harness.callLog;
+    harness.launch();
+    ASSERT_TRUE(harness.delegate->statusItemController());
+    ASSERT_TRUE(tray);
+    const std::vector<std::string> before(harness.callLog.begin(), harness.callLog.begin() + callsWhenMade);
+    EXPECT_NE(std::ranges::find(before, "energy.refresh"), before.end());
+    EXPECT_EQ(std::ranges::find(before, "memory.refresh"), before.end());
+    EXPECT_NE(std::ranges::find(harness.callLog, "memory.refresh"), harness.callLog.end());
+    EXPECT_EQ(tray->toolTip, "Vantry: flowing freely");
+    harness.delegate->willTerminate();
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,209 @@
+#include "FakeShellServices.h"
+
+#include "app/services/VantryModel.h"
+#include "apps/services/AppsState.h"
+#include "disk/services/DiskScanState.h"
+#include "model/AppDefaults.h"
+#include "shell/services/SettingsState.h"
+#include "shell/views/DesktopDashboardView.h"
+#include "shell/views/DesktopSidebarList.h"
+#include "shell/views/SectionPlaceholderPage.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/NavigationHistoryControl.h"
+#include "ui/views/NavigationHistoryKey.h"
+#include "ui/views/PageChromeBar.h"
+
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+struct Dashboard {
+    explicit Dashboard(bool withServices = true) {
+        test::ensureApp();
+        AppDefaults::store().remove(DesktopDashboardView::kSidebarCollapsedKey);
+        view = std::make_unique<DesktopDashboardView>(model);
+        if (withServices) KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.services = &fake.services});
+        view->resize(1080, 760);
+    }
+    void show() {
+        view->show();
+        QApplication::processEvents();
+    }
+    SectionPlaceholderPage* placeholder() const { return qobject_cast<SectionPlaceholderPage*>(view->page()); }
+
+    VantryModel model;
+    test::FakeShellServices fake;
+    std::unique_ptr<DesktopDashboardView> view;
+};
+
+TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
+    Dashboard dashboard;
+    dashboard.model.settings().setFeatures({FeatureFlag::aiTab, FeatureFlag::network, FeatureFlag::developer});
+    dashboard.show();
+    for (DesktopSection section : kAllDesktopSections) {
+        dashboard.model.navigate(section);
+        ASSERT_EQ(dashboard.view->shownSection(), section);
+        ASSERT_TRUE(dashboard.placeholder()) << title(section);
+        EXPECT_EQ(dashboard.placeholder()->section(), section);
+        EXPECT_EQ(dashboard.placeholder()->title(), QString::fromUtf8(title(section).data()));
+        const QString name = QString::fromUtf8(title(section).data());
+        EXPECT_EQ(dashboard.view->pageTitle(), section == DesktopSection::dashboard ? QString() : name);
+        EXPECT_EQ(dashboard.view->chromeBar()->page(), dashboard.view->page());
+    }
+}
+
+TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
+    Dashboard dashboard;
+    dashboard.show();
+    dashboard.model.setDesktopSection(DesktopSection::network);
+    EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::dashboard);
+    EXPECT_EQ(dashboard.view->pageTitle(), "");
+    EXPECT_EQ(dashboard.placeholder()->section(), DesktopSection::dashboard);
+    // The overview's entry loading ran, not the network page's.
+    EXPECT_EQ(dashboard.fake.count("apps.readStartupItems"), 0u);  // onboarding holds it back
+
+    dashboard.model.settings().setFeatures({FeatureFlag::network});
+    EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::network);
+    EXPECT_EQ(dashboard.view->pageTitle(), "Network");
+}
+
+TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) {
+    Dashboard dashboard;
+    dashboard.model.setNeedsOnboarding(false);
+    dashboard.model.setDesktopSection(DesktopSection::checkup);
+    // Nothing is loaded before the window shows.
+    EXPECT_TRUE(dashboard.fake.calls.empty());
+    dashboard.show();
+    EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"maintenance.refresh"});
+
+    dashboard.model.navigate(DesktopSection::updates);
+    EXPECT_EQ(dashboard.fake.count("apps.checkForUpdates"), 1u);
+    EXPECT_TRUE(dashboard.model.apps().updatesAutoChecked);
+    // The updates page checks by itself once per run.
+    dashboard.model.navigate(DesktopSection::startup);
+    EXPECT_EQ(dashboard.fake.count("apps.readStartupItems"), 1u);
+    dashboard.model.navigate(DesktopSection::updates);
+    EXPECT_EQ(dashboard.fake.count("apps.checkForUpdates"), 1u);
+    // Re-selecting the page shown starts nothing.
+    dashboard.model.navigate(DesktopSection::updates);
+    EXPECT_EQ(dashboard.fake.count("apps.readStartupItems"), 1u);
+}
+
+TEST(DesktopDashboardView, TheDiskPagesLoadThroughTheDiskService) {
+    Dashboard dashboard;
+    dashboard.model.settings().setFeatures({FeatureFlag::developer});
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::disk);
+    EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.refreshVolumes"});
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::developer);
+    EXPECT_EQ(dashboard.fake.calls,
+              (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanConfig", "disk.scanEnvironment"}));
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::leftovers);
+    EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.scanConfig"});
+}
+
+TEST(DesktopDashboardView, LeavingTheDiskPageDismissesItsReviewOnly) {
+    Dashboard dashboard;
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::disk);
+    dashboard.model.diskScan().setReviewPlan(DiskReviewPlan{});
+    dashboard.fake.calls.clear();
+    // Staying on the disk page (a sub-screen of its own) dismisses nothing.
+    dashboard.model.navigate(DesktopSection::disk);
+    EXPECT_EQ(dashboard.fake.count("disk.cancelReview"), 0u);
+    dashboard.model.navigate(DesktopSection::clean);
+    EXPECT_EQ(dashboard.fake.count("disk.cancelReview"), 1u);
+}
+
+TEST(DesktopDashboardView, WithoutServicesPagesShowAndNothingLoads) {
+    Dashboard dashboard(false);
+    dashboard.model.setNeedsOnboarding(false);
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::updates);
+    EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::updates);
+    EXPECT_FALSE(dashboard.model.apps().updatesAutoChecked);
+    EXPECT_TRUE(dashboard.fake.calls.empty());
+}
+
+TEST(DesktopDashboardView, TheHistoryReachesThePageChrome) {
+    Dashboard dashboard;
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::clean);
+    dashboard.model.navigate(DesktopSection::disk);
+    auto history = NavigationHistoryKey::read(dashboard.view->page());
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->backTitle, "Clean");
+    EXPECT_FALSE(history->forwardTitle);
+    EXPECT_TRUE(dashboard.view->chromeBar()->historyControl()->isVisible());
+    history->goBack();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::clean);
+    history = NavigationHistoryKey::read(dashboard.view->page());
+    EXPECT_EQ(history->backTitle, "Overview");
+    EXPECT_EQ(history->forwardTitle, "Explore");
+}
+
+TEST(DesktopDashboardView, ASectionChangeEmptiesTheDetailPathAndClosesQuickLook) {
+    Dashboard dashboard;
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::apps);
+    QWidget* root = dashboard.view->page();
+    dashboard.view->pushRoute(SectionRoute::appProfile("org.gnome.Calculator"));
+    EXPECT_EQ(dashboard.view->detailPath().size(), 1u);
+    EXPECT_NE(dashboard.view->topScreen(), root);
+
+    dashboard.model.navigate(DesktopSection::disk);
+    dashboard.model.diskScan().setQuickLook(DiskQuickLook{});
+    dashboard.model.navigate(DesktopSection::clean);
+    EXPECT_TRUE(dashboard.view->detailPath().empty());
+    EXPECT_EQ(dashboard.view->topScreen(), dashboard.view->page());
+    EXPECT_FALSE(dashboard.model.diskScan().quickLook());
+    // Back lands on the apps page's root, not on the profile.
+    dashboard.model.goBack();
+    dashboard.model.goBack();
+    EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::apps);
+    EXPECT_TRUE(dashboard.view->detailPath().empty());
+}
+
+TEST(DesktopDashboardView, TheSidebarsVisibilityIsKeptAcrossLaunches) {
+    Dashboard dashboard;
+    dashboard.show();
+    EXPECT_TRUE(dashboard.view->sidebarShown());
+    EXPECT_GE(dashboard.view->sidebar()->width(), DesktopSidebarList::kMinimumWidth);
+    EXPECT_FALSE(AppDefaults::store().hasObject(DesktopDashboardView::kSidebarCollapsedKey));
+    dashboard.view->setSidebarShown(false);
+    EXPECT_FALSE(dashboard.view->sidebarShown());
+    EXPECT_EQ(AppDefaults::store().object(DesktopDashboardView::kSidebarCollapsedKey)->boolReading(), true);
+
+    DesktopDashboardView relaunched(dashboard.model);
+    relaunched.resize(1080, 760);
+    relaunched.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(relaunched.sidebarShown());
+    relaunched.setSidebarShown(true);
+    EXPECT_EQ(AppDefaults::store().object(DesktopDashboardView::kSidebarCollapsedKey)->boolReading(), false);
+    EXPECT_GE(dashboard.view->minimumWidth(), DesktopDashboardView::kMinimumWidth);
+}
+
+TEST(DesktopDashboardView, TheAppearanceSettingReachesEverythingInside) {
+    Dashboard dashboard;
+    dashboard.show();
+    SettingsValues values = dashboard.model.settings().values();
+    values.appearanceMode = AppearanceMode::dark;
+    dashboard.model.settings().setValues(values);
+    EXPECT_EQ(KitEnvironment::of(dashboard.view->page()).colorScheme, ColorScheme::dark);
+    values.appearanceMode = AppearanceMode::light;
+    dashboard.model.settings().setValues(values);
+    EXPECT_EQ(KitEnvironment::of(dashboard.view->page()).colorScheme, ColorScheme::light);
+    EXPECT_EQ(KitEnvironment::of(dashboard.view->page()).cardGround,
+              KitEnvironment::of(dashboard.view->page()).color(tokens::surfaceWell));
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "app/services/AppServices.h"
+#include "app/services/AppShellServicing.h"
+#include "apps/services/AppsServicing.h"
+#include "clean/services/CleanSelectionStore.h"
+#include "clean/services/CleanServicing.h"
+#include "disk/services/DiskServicing.h"
+#include "helper/services/MaintenanceServicing.h"
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+namespace vantry::test {
+
+// The disk service as the main window reaches it: the calls the window
+// makes are recorded by name into the shared log, the rest do nothing.
+class FakeDiskService final : public DiskServicing {
+public:
+    explicit FakeDiskService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    void refreshVolumes() override { calls.push_back("disk.refreshVolumes"); }
+    void cancelReview() override { calls.push_back("disk.cancelReview"); }
+    void scanConfig() override { calls.push_back("disk.scanConfig"); }
+    void scanEnvironment() override { calls.push_back("disk.scanEnvironment"); }
+    void scanDeveloperTools() override { calls.push_back("disk.scanDeveloperTools"); }
+    void scanCategories() override { calls.push_back("disk.scanCategories"); }
+
+    void selectVolume(const DiskVolume&) override {}
+    void dismissVolumePicker() override {}
+    void startScan() override {}
+    void stopScan() override {}
+    void ejectVolume(const DiskVolume&) override {}
+    void deselectPathsWithoutVerdict(std::optional<DiskCategoryID>) override {}
+    void remeasureCategories() override {}
+    void loadScanBook() override {}
+    void saveScan(const Scan&) override {}
+    void adjustScan(const UUID&, const ScanValue&, const std::optional<ScanValue>&) override {}
+    void surveyDocuments(bool) override {}
+    void stopDocumentSurvey() override {}
+    void surveyScreenshots(bool) override {}
+    void cancelScreenshotSurvey() override {}
+    void selectNeverOpenedScreenshots() override {}
+    void beginReview(const std::vector<std::string>&, std::optional<DiskCategoryID>) override {}
+    void reviewAllSafe() override {}
+    void reviewCategories(const std::vector<DiskCategoryID>&) override {}
+    void reviewSystemData(std::optional<SystemDataItem>) override {}
+    void reviewNeedsYou() override {}
+    void keepOutOfOffer(const std::set<std::string>&) override {}
+    void restoreSelectionBeforeReview(const std::set<std::string>&) override {}
+    void setCacheQuietDays(int) override {}
+    void deleteReviewed() override {}
+    void stopDeleting() override {}
+    void recordQuickLookVerdict(FileReviewWalk::Verdict) override {}
+    void stepQuickLook(int) override {}
+    void jumpQuickLook(const std::string&) override {}
+    void undoQuickLookVerdict() override {}
+    void closeQuickLook() override {}
+    void clearDotfileCache(const DotfileEntry&, const std::vector<std::string>&) override {}
+    void revealInFinder(const std::vector<std::string>&) override {}
+    void copyToPasteboard(const std::string&) override {}
+    void emptyTrash() override {}
+    void binTick() override {}
+};
+
+// The clean service's scan as the sidebar reads it, changed by the test,
+// with the signals of the real service.
+class FakeCleanService final : public QObject, public CleanServicing {
+    Q_OBJECT
+public:
+    void setScan(bool scanning, std::optional<CleanScanProgress> progress, std::optional<CleanScanSnapshot> snapshot) {
+        scanning_ = scanning;
+        progress_ = std::move(progress);
+        snapshot_ = std::move(snapshot);
+        emit scanningChanged();
+    }
+
+    const std::optional<CleanScanSnapshot>& snapshot() const override { return snapshot_; }
+    const std::optional<CleanScanProgress>& scanProgress() const override { return progress_; }
+    bool isScanning() const override { return scanning_; }
+    bool isCleaning() const override { return false; }
+    int cleanedCount() const override { return 0; }
+    int cleanTotal() const override { return 0; }
+    const std::optional<CleanReceipt>& lastReceipt() const override { return receipt_; }
+    std::int64_t freedSoFar() const override { return 0; }
+    std::int64_t diskCapacityBytes() const override { return 0; }
+    const CleanKeepList& keepList() const override { return keepList_; }
+    const CleanHistory& history() const override { return history_; }
+    void reveal(const CleanFinding&) override {}
+    void stopScan() override {}
+    bool isPlunging() const override { return false; }
+    const SmartPlungeLedger& plungeLedger() const override { return ledger_; }
+    CleanStage stage() const override { return CleanStage::invitation; }
+    CleanSelectionStore& review() override { return review_; }
+    void startScan() override {}
+    QCoro::Task<> clean(std::vector<CleanFinding>) override { co_return; }
+    void stopClean() override {}
+    void dismissReceipt() override {}
+    void reloadHistory() override {}
+    void keepAlways(const std::vector<CleanFinding>&) override {}
+    void offerAgain(const std::string&) override {}
+    std::vector<CleanComparison> snapshotComparisons() const override { return {}; }
+    std::vector<CleanComparison> receiptComparisons() const override { return {}; }
+    void setPlungeSchedule(SmartPlungeSchedule) override {}
+    void setPlungeGroup(SmartPlungeGroup, bool) override {}
+
+signals:
+    void snapshotChanged();
+    void scanProgressChanged();
+    void scanningChanged();
+
+private:
+    bool scanning_ = false;
+    std::optional<CleanScanProgress> progress_;
+    std::optional<CleanScanSnapshot> snapshot_;
+    std::optional<CleanReceipt> receipt_;
+    CleanKeepList keepList_;
+    CleanHistory history_;
+    SmartPlungeLedger ledger_;
+    CleanSelectionStore review_;
+};
+
+// The app shell, the apps, disk and maintenance services as the main window
+// reaches them, recording each call by name.
+class FakeShellServices final : public AppShellServicing, public AppsServicing, public MaintenanceServicing {
+public:
+    std::vector<std::string> calls;
+    FakeDiskService disk{calls};
+    AppServices services;
+
+    FakeShellServices() {
+        services.shell = this;
+        services.apps = this;
+        services.maintenance = this;
+        services.disk = &disk;
+    }
+
+    void openWindow(VantryWindow window) override { calls.push_back("openWindow(" + name(window) + ")"); }
+    void openSettings(SettingsTab) override { calls.push_back("openSettings"); }
+    void dashboardDidAppear() override {}
+    void dashboardDidDisappear() override {}
+    void popoverDidOpen() override { calls.push_back("popoverDidOpen"); }
+    void completeOnboarding() override { calls.push_back("completeOnboarding"); }
+    void requestQuit() override { calls.push_back("requestQuit"); }
+
+    void checkForUpdates() override { calls.push_back("apps.checkForUpdates"); }
+    void updateApp(const AppUpdate&) override {}
+    void updateAll() override {}
+    void ignoreUpdate(const AppUpdate&) override {}
+    void readStartupItems() override { calls.push_back("apps.readStartupItems"); }
+    void refreshStartupItems() override {}
+    void setBackgroundItem(const BTMItem&, bool) override {}
+    void setStartupItem(const StartupItem&, bool) override {}
+    void removeLoginItem(const LoginItem&) override {}
+    void openLoginItemsSettings() override {}
+
+    void refresh() override { calls.push_back("maintenance.refresh"); }
+    void run(std::optional<std::vector<std::string>>) override {}
+
+    std::size_t count(const std::string& call) const {
+        return static_cast<std::size_t>(std::ranges::count(calls, call));
+    }
+
+private:
+    static std::string name(VantryWindow window) {
+        switch (window) {
+            case VantryWindow::dashboard: return "dashboard";
+            case VantryWindow::settings: return "settings";
+            case VantryWindow::about: return "about";
+            default: return "other";
+        }
+    }
+};
+
+}  // namespace vantry::test

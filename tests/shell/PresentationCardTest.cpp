@@ -1,0 +1,107 @@
+#include "app/StoredValues.h"
+#include "app/services/VantryModel.h"
+#include "model/AppDefaults.h"
+#include "shell/services/QuickToolsState.h"
+#include "shell/views/PresentationCard.h"
+#include "shell/views/ToggleSwitch.h"
+#include "support/TestEnvironment.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using Option = PresentationCard::Option;
+
+std::optional<bool> storedBool(const char* key) {
+    auto value = AppDefaults::store().object(key);
+    return value ? value->boolReading() : std::nullopt;
+}
+
+struct Card {
+    Card() {
+        test::ensureApp();
+        for (const char* key : {"vantry.pres.hideIcons", "vantry.pres.dnd", "vantry.pres.muteMic",
+                                "vantry.pres.clearClip", PresentationCard::kFocusShortcutKey}) {
+            AppDefaults::store().remove(key);
+        }
+        model.loadSettings();
+        card = std::make_unique<PresentationCard>(model, [this] { ++dismissed; });
+        card->show();
+    }
+
+    VantryModel model;
+    int dismissed = 0;
+    std::unique_ptr<PresentationCard> card;
+};
+
+TEST(PresentationCard, AFirstCardShowsTheDefaults) {
+    Card c;
+    EXPECT_TRUE(c.card->optionSwitch(Option::hideDesktopIcons)->isOn());
+    EXPECT_TRUE(c.card->optionSwitch(Option::doNotDisturb)->isOn());
+    EXPECT_TRUE(c.card->optionSwitch(Option::muteMic)->isOn());
+    EXPECT_FALSE(c.card->optionSwitch(Option::clearClipboard)->isOn());
+    EXPECT_TRUE(c.card->focusSection()->isVisible());
+    EXPECT_EQ(c.card->shortcutField()->text(), "");
+    EXPECT_EQ(c.card->shortcutField()->placeholderText(), "e.g. Toggle Focus");
+    EXPECT_FALSE(c.card->presentationSwitch()->isOn());
+    EXPECT_EQ(c.card->presentationSwitch()->accessibleName(), "Presentation Mode");
+    EXPECT_EQ(c.card->optionSwitch(Option::muteMic)->accessibleName(), "Mute microphone");
+    EXPECT_EQ(c.card->findChild<QWidget*>()->width(), PresentationCard::kWidth);
+}
+
+TEST(PresentationCard, AnOptionIsWrittenAndSavedWithTheOtherThree) {
+    Card c;
+    QTest::mouseClick(c.card->optionSwitch(Option::hideDesktopIcons), Qt::LeftButton);
+    EXPECT_FALSE(c.model.quickTools().values().presentationConfig.hideDesktopIcons);
+    EXPECT_FALSE(c.card->optionSwitch(Option::hideDesktopIcons)->isOn());
+    EXPECT_EQ(storedBool("vantry.pres.hideIcons"), false);
+    EXPECT_EQ(storedBool("vantry.pres.dnd"), true);
+    EXPECT_EQ(storedBool("vantry.pres.muteMic"), true);
+    EXPECT_EQ(storedBool("vantry.pres.clearClip"), false);
+    // Presentation mode itself is untouched, and nothing closes the card.
+    EXPECT_FALSE(c.model.quickTools().presentationActive());
+    EXPECT_EQ(c.dismissed, 0);
+}
+
+TEST(PresentationCard, TheFocusShortcutIsKeptAsTypedAndSurvivesDoNotDisturbOff) {
+    Card c;
+    c.card->shortcutField()->setFocus();
+    QTest::keyClicks(c.card->shortcutField(), "  Toggle Focus ");
+    EXPECT_EQ(c.model.quickTools().values().focusShortcutName, "  Toggle Focus ");
+    EXPECT_EQ(storedString(AppDefaults::store(), PresentationCard::kFocusShortcutKey), "  Toggle Focus ");
+
+    QTest::mouseClick(c.card->optionSwitch(Option::doNotDisturb), Qt::LeftButton);
+    EXPECT_FALSE(c.card->focusSection()->isVisible());
+    EXPECT_EQ(c.model.quickTools().values().focusShortcutName, "  Toggle Focus ");
+    QTest::mouseClick(c.card->optionSwitch(Option::doNotDisturb), Qt::LeftButton);
+    EXPECT_TRUE(c.card->focusSection()->isVisible());
+    EXPECT_EQ(c.card->shortcutField()->text(), "  Toggle Focus ");
+
+    // A new card (a relaunch reads the same keys) shows the stored name.
+    VantryModel relaunched;
+    relaunched.loadSettings();
+    PresentationCard again(relaunched, [] {});
+    again.show();
+    EXPECT_EQ(again.shortcutField()->text(), "  Toggle Focus ");
+    EXPECT_TRUE(again.optionSwitch(Option::doNotDisturb)->isOn());
+}
+
+TEST(PresentationCard, TheMainSwitchFollowsTheStateAndWritesNothingItself) {
+    Card c;
+    // No quick tools service: flipping it leaves it where the state puts it.
+    QTest::mouseClick(c.card->presentationSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(c.card->presentationSwitch()->isOn());
+    EXPECT_FALSE(c.model.quickTools().presentationActive());
+    EXPECT_FALSE(c.card->symbolIsGreen());
+    // Whoever sets the state (the rail, the toolbox), the card follows.
+    c.model.quickTools().setPresentationActive(true);
+    EXPECT_TRUE(c.card->presentationSwitch()->isOn());
+    EXPECT_TRUE(c.card->symbolIsGreen());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,133 @@
+#include "FakeShellServices.h"
+
+#include "app/services/VantryModel.h"
+#include "disk/services/DiskScanState.h"
+#include "shell/views/SheetHost.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/AboutView.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using Sheet = SheetHost::Sheet;
+
+struct Window {
+    explicit Window(bool withServices = true) {
+        test::ensureApp();
+        model.setNeedsOnboarding(false);
+        root.resize(900, 700);
+        if (withServices) KitEnvironment::setOverrides(&root, EnvironmentOverrides{.services = &fake.services});
+        host = new SheetHost(model, &root);
+        root.show();
+    }
+    QAbstractButton* closeButton() const {
+        for (auto* button : host->card()->findChildren<QAbstractButton*>()) {
+            if (button->text() == "Close" || button->accessibleName() == "Close About") return button;
+        }
+        return nullptr;
+    }
+    void dismissWithItsButton() {
+        QAbstractButton* button = closeButton();
+        ASSERT_TRUE(button);
+        button->click();
+        QApplication::processEvents();
+    }
+
+    // The application before any widget.
+    bool appReady = (test::ensureApp(), true);
+    VantryModel model;
+    test::FakeShellServices fake;
+    QWidget root;
+    SheetHost* host;
+};
+
+TEST(SheetHost, OneSheetAtATimeInTheDeclaredOrder) {
+    Window window;
+    EXPECT_FALSE(window.host->current());
+    EXPECT_FALSE(window.host->isVisible());
+    window.model.setShowAbout(true);
+    window.model.setShowSettings(true);
+    // About came first and stays; settings waits for it.
+    ASSERT_EQ(window.host->current(), Sheet::about);
+    EXPECT_TRUE(window.host->isVisible());
+    EXPECT_EQ(window.host->geometry(), window.root.rect());
+    EXPECT_TRUE(qobject_cast<AboutView*>(window.host->card()));
+
+    window.dismissWithItsButton();
+    EXPECT_FALSE(window.model.showAbout());
+    ASSERT_EQ(window.host->current(), Sheet::settings);
+    EXPECT_EQ(window.host->card()->findChild<KitText*>()->text(), "Settings");
+
+    // Several raised while nothing shows: the declared order decides.
+    window.model.setShowSettings(false);
+    EXPECT_FALSE(window.host->current());
+    window.model.setShowAbout(true);
+    window.model.setShowMemoryRescue(true);
+    window.model.setShowBatterySaver(true);
+    window.model.setShowAbout(false);
+    ASSERT_EQ(window.host->current(), Sheet::batterySaver);
+    window.dismissWithItsButton();
+    ASSERT_EQ(window.host->current(), Sheet::memoryRescue);
+    window.dismissWithItsButton();
+    EXPECT_FALSE(window.host->current());
+    EXPECT_FALSE(window.host->isVisible());
+}
+
+TEST(SheetHost, DismissingOnboardingCompletesItOnce) {
+    Window window;
+    window.model.setNeedsOnboarding(true);
+    ASSERT_EQ(window.host->current(), Sheet::onboarding);
+    EXPECT_EQ(window.host->card()->findChild<KitText*>()->text(), "Welcome to Vantry");
+    window.dismissWithItsButton();
+    // The shell completes onboarding; the flag is the shell's to lower.
+    EXPECT_EQ(window.fake.count("completeOnboarding"), 1u);
+    window.model.setNeedsOnboarding(false);
+    EXPECT_FALSE(window.host->current());
+    window.model.setShowSettings(true);
+    window.dismissWithItsButton();
+    EXPECT_EQ(window.fake.count("completeOnboarding"), 1u);
+}
+
+TEST(SheetHost, TheReviewIsDismissedThroughTheDiskService) {
+    Window window;
+    window.model.diskScan().setReviewPlan(DiskReviewPlan{});
+    ASSERT_EQ(window.host->current(), Sheet::diskReview);
+    window.dismissWithItsButton();
+    EXPECT_EQ(window.fake.count("disk.cancelReview"), 1u);
+    // The service clears the plan; the sheet goes with it.
+    window.model.diskScan().setReviewPlan(std::nullopt);
+    EXPECT_FALSE(window.host->current());
+}
+
+TEST(SheetHost, WithoutServicesOnboardingStays) {
+    Window window(false);
+    window.model.setNeedsOnboarding(true);
+    window.dismissWithItsButton();
+    EXPECT_EQ(window.host->current(), Sheet::onboarding);
+    EXPECT_TRUE(window.model.needsOnboarding());
+}
+
+TEST(SheetHost, EscapeDismissesAndTheScrimTakesTheClicks) {
+    Window window;
+    QWidget behind(&window.root);
+    behind.setGeometry(0, 0, 50, 50);
+    window.model.setShowSettings(true);
+    window.host->raise();
+    EXPECT_EQ(window.root.childAt(10, 10), window.host);
+    window.root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.root));
+    QTest::keyClick(window.host->card(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.model.showSettings());
+    EXPECT_FALSE(window.host->current());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,213 @@
+#include "FakeStatusItemHost.h"
+
+#include "app/DelegateHarness.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "platform/Log.h"
+#include "platform/qt/SystemTrayStatusItemHost.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/services/SettingsState.h"
+#include "shell/views/PopoverWindow.h"
+#include "shell/views/StatusItemController.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using Click = StatusItemHost::Click;
+using Route = StatusItemController::Route;
+using test::DelegateHarness;
+using test::FakeStatusItemHost;
+
+struct Item {
+    explicit Item(bool trayAvailable = true) {
+        auto made = std::make_unique<FakeStatusItemHost>(trayAvailable);
+        host = made.get();
+        controller = std::make_unique<StatusItemController>(*harness.delegate, std::move(made));
+        harness.callLog.clear();
+    }
+    ~Item() { controller.reset(); }
+
+    void settle() { QApplication::processEvents(); }
+    std::size_t logged(const std::string& message) const {
+        return static_cast<std::size_t>(std::ranges::count_if(Log::recent(), [&](const LogRecord& record) {
+            return record.category == "statusitem" && record.message == message;
+        }));
+    }
+
+    DelegateHarness harness;
+    FakeStatusItemHost* host;
+    std::unique_ptr<StatusItemController> controller;
+};
+
+TEST(StatusItemController, ClicksRouteToThePopoverOrTheMenu) {
+    struct Case {
+        Click click;
+        Qt::KeyboardModifiers held;
+        Route route;
+    };
+    const std::vector<Case> cases{
+        {Click::trigger, Qt::NoModifier, Route::togglePopover},
+        {Click::trigger, Qt::ControlModifier, Route::openMenu},
+        {Click::trigger, Qt::ShiftModifier, Route::togglePopover},
+        {Click::context, Qt::NoModifier, Route::openMenu},
+        {Click::doubleClick, Qt::NoModifier, Route::ignore},
+        {Click::middle, Qt::NoModifier, Route::togglePopover},
+        {Click::unknown, Qt::NoModifier, Route::togglePopover},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StatusItemController::route(c.click, c.held), c.route);
+
+    Item item;
+    item.host->click(Click::trigger);
+    EXPECT_TRUE(item.controller->isPopoverShown());
+    EXPECT_TRUE(item.harness.model().popoverVisible);
+    EXPECT_EQ(item.harness.calls->count("memory.refresh"), 1u);
+    EXPECT_EQ(item.harness.calls->count("monitoring.scanProcesses(userInitiated)"), 1u);
+    // A double click's first click already toggled; the double click itself does nothing.
+    item.host->click(Click::doubleClick);
+    EXPECT_TRUE(item.controller->isPopoverShown());
+
+    // A right click while the popover is shown closes it and opens the menu.
+    item.host->click(Click::context);
+    EXPECT_FALSE(item.controller->isPopoverShown());
+    EXPECT_FALSE(item.harness.model().popoverVisible);
+    EXPECT_EQ(item.harness.calls->count("memory.refresh(force)"), 1u);
+    EXPECT_EQ(item.host->popUps, 0);  // the tray pops its menu up by itself
+
+    // Control with the main button opens the menu, not the popover.
+    item.host->click(Click::trigger, Qt::ControlModifier);
+    EXPECT_EQ(item.host->popUps, 1);
+    EXPECT_FALSE(item.controller->isPopoverShown());
+    EXPECT_EQ(item.harness.calls->count("memory.refresh(force)"), 2u);
+
+    // After the menu, a left click opens the popover again; a click without
+    // a known kind toggles it.
+    item.host->click(Click::trigger);
+    EXPECT_TRUE(item.controller->isPopoverShown());
+    item.host->click(Click::unknown);
+    EXPECT_FALSE(item.controller->isPopoverShown());
+    EXPECT_GE(item.logged("togglePopover (isShown: true)"), 1u);
+    EXPECT_GE(item.logged("show() completed (isShown: true)"), 1u);
+}
+
+TEST(StatusItemController, ThePopoversContentIsMadeAtEveryShowAndGoesAtClose) {
+    Item item;
+    item.controller->showPopoverAt(QPoint(400, 10));
+    ASSERT_TRUE(item.controller->popover()->content());
+    QPointer<QWidget> first = item.controller->popover()->content();
+    EXPECT_EQ(first->objectName(), "popoverRoot");
+    EXPECT_EQ(item.controller->popover()->width(), PopoverWindow::kWidth);
+    item.controller->closePopover();
+    EXPECT_FALSE(item.harness.model().popoverVisible);
+    item.settle();
+    EXPECT_TRUE(first.isNull());
+    item.controller->showPopoverAt(QPoint(400, 10));
+    EXPECT_TRUE(item.controller->popover()->content());
+    EXPECT_TRUE(item.harness.model().popoverVisible);
+    // Escape closes it too.
+    QTest::keyClick(item.controller->popover(), Qt::Key_Escape);
+    EXPECT_FALSE(item.controller->isPopoverShown());
+    EXPECT_FALSE(item.harness.model().popoverVisible);
+}
+
+TEST(StatusItemController, ThePopoverHangsBelowOrAboveItsAnchorInsideTheScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize size(372, 372);
+    // Upper half: below the anchor, centred on it.
+    EXPECT_EQ(PopoverWindow::placement(QRect(1000, 0, 24, 24), size, screen), QRect(QPoint(825, 28), size));
+    // Lower half (a bottom panel): above it.
+    EXPECT_EQ(PopoverWindow::placement(QRect(1000, 1056, 24, 24), size, screen).bottom(), 1056 - 4 - 1);
+    // At the right edge: kept 8 inside.
+    EXPECT_EQ(PopoverWindow::placement(QRect(1910, 0, 10, 24), size, screen).right(), 1920 - 8 - 1);
+    EXPECT_EQ(PopoverWindow::placement(QRect(0, 0, 10, 24), size, screen).left(), 8);
+}
+
+TEST(StatusItemController, TheFaceAndTooltipFollowTheStates) {
+    Item item;
+    EXPECT_GE(item.host->iconsSet, 1);
+    EXPECT_FALSE(item.host->icon.isNull());
+    EXPECT_EQ(item.host->toolTip, "Vantry: flowing freely");
+    const int before = item.host->iconsSet;
+
+    item.harness.model().process().setOrphans({OrphanedProcess{.pid = 10}, OrphanedProcess{.pid = 11}});
+    item.harness.model().setPhase(Phase::freeing);
+    item.settle();
+    EXPECT_EQ(item.host->toolTip, "Vantry: plunging — freeing space · 2 agent orphans");
+    EXPECT_EQ(item.host->iconsSet, before + 1);  // one redraw for both changes
+
+    item.harness.model().setPhase(Phase::overview);
+    auto autopilot = item.harness.model().autopilot().values();
+    autopilot.enabled = false;
+    item.harness.model().autopilot().setValues(autopilot);
+    item.harness.model().process().setOrphans({});
+    item.settle();
+    EXPECT_EQ(item.host->toolTip, "Vantry: paused — Autopilot snoozed");
+
+    // A change the face does not show sends the tray nothing new.
+    const int icons = item.host->iconsSet;
+    item.harness.model().memory().setSnapshot(Snapshot{.freeGB = 9});
+    item.settle();
+    EXPECT_EQ(item.host->iconsSet, icons);
+
+    // The metrics display writes its line into the tooltip.
+    auto settings = item.harness.model().settings().values();
+    settings.menuBarDisplay = MenuBarDisplay::metrics;
+    item.harness.model().settings().setValues(settings);
+    Snapshot reading;
+    reading.freeGB = 4;
+    item.harness.model().memory().setSnapshot(reading);
+    item.settle();
+    EXPECT_TRUE(item.host->toolTip.startsWith("Vantry: paused — Autopilot snoozed\nCPU \u2014 \u00b7 "));
+}
+
+TEST(StatusItemController, OrphansPutARedDotOnTheGlyph) {
+    test::ensureApp();
+    const QImage calm = StatusItemController::faceImage(MenuState::flowing, 0, 32, GlyphInk::dark);
+    const QImage marked = StatusItemController::faceImage(MenuState::flowing, 3, 32, GlyphInk::dark);
+    const QColor corner = marked.pixelColor(31 - 5, 5);
+    EXPECT_GT(corner.red(), 150);
+    EXPECT_LT(corner.green(), 120);
+    EXPECT_NE(calm.pixelColor(31 - 5, 5), corner);
+    EXPECT_EQ(marked.text("Description"), "Vantry: flowing freely · 3 agent orphans");
+}
+
+TEST(StatusItemController, WithoutATrayTheItemIsAbsentUntilAHostComes) {
+    Log::clearRecent();
+    Item item(false);
+    EXPECT_FALSE(item.controller->isAvailable());
+    EXPECT_EQ(item.logged("no system tray host — the status item is absent"), 1u);
+    item.settle();
+    item.harness.model().setPhase(Phase::freeing);
+    item.settle();
+    EXPECT_EQ(item.logged("no system tray host — the status item is absent"), 1u);
+    // The popover still opens, at a point.
+    item.controller->showPopoverAt(QPoint(200, 200));
+    EXPECT_TRUE(item.controller->isPopoverShown());
+    item.controller->closePopover();
+
+    const int before = item.host->iconsSet;
+    item.host->setAvailable(true);
+    EXPECT_TRUE(item.controller->isAvailable());
+    EXPECT_EQ(item.host->iconsSet, before + 1);
+    EXPECT_EQ(item.host->menu, item.controller->menu());
+    EXPECT_EQ(item.host->toolTip, "Vantry: plunging — freeing space");
+}
+
+TEST(SystemTrayStatusItemHost, TheOffscreenPlatformHasNoTray) {
+    test::ensureApp();
+    SystemTrayStatusItemHost host;
+    EXPECT_FALSE(host.available());
+    // What the item hands it is kept without a tray to show it in.
+    host.setIcon(QIcon(QPixmap::fromImage(StatusItemController::faceImage(MenuState::flowing, 0, 22, GlyphInk::dark))));
+    host.setToolTip("Vantry: flowing freely");
+    QMenu menu;
+    host.setMenu(&menu);
+    EXPECT_TRUE(host.anchorRect().isEmpty());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,194 @@
+#include "FakeStatusItemHost.h"
+
+#include "app/DelegateHarness.h"
+#include "devices/services/DevicesState.h"
+#include "monitoring/services/MemoryState.h"
+#include "shell/services/QuickToolsState.h"
+#include "shell/services/SettingsState.h"
+#include "shell/views/StatusItemController.h"
+#include "shell/views/StatusMenu.h"
+#include "ui/ValueFormatting.h"
+
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::DelegateHarness;
+
+QStringList titles(const QMenu& menu) {
+    QStringList shown;
+    for (QAction* action : menu.actions()) shown << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    return shown;
+}
+
+QAction* named(const QMenu& menu, const QString& title) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title) return action;
+    }
+    return nullptr;
+}
+
+struct Menu {
+    Menu() {
+        harness.attachWindows();
+        StatusMenu::build(*harness.delegate, menu);
+    }
+    void rebuild() { StatusMenu::build(*harness.delegate, menu); }
+    QMenu* submenu(const QString& title) const {
+        QAction* parent = named(menu, title);
+        return parent ? parent->menu() : nullptr;
+    }
+    void setReading(double gigabytes, std::vector<int> pids) {
+        Snapshot reading;
+        reading.safeReclaimGB = gigabytes;
+        reading.safeReclaimPids = std::move(pids);
+        harness.model().memory().setSnapshot(reading);
+    }
+
+    DelegateHarness harness;
+    QMenu menu;
+};
+
+TEST(StatusMenu, EntriesInOrderWithTheirKeys) {
+    Menu m;
+    const QStringList expected{
+        "Open Vantry", "—",        "Overview",   "Clean",           "Explore",         "Installed",
+        "Updates",     "Opens at login", "Leftovers",  "Profiles",   "Extensions",      "Checkup",
+        "Running now", "Devices",  "System",     "Tools",           "—",               "Free Up Memory",
+        "Scan Disk",   "Keep Mac Awake", "Eject", "—",          "Settings…",       "About Vantry",
+        "Check for Updates…", "—", "Quit Vantry"};
+    EXPECT_EQ(titles(m.menu), expected);
+    auto keys = [&](const QString& title) {
+        return named(m.menu, title)->shortcut().toString(QKeySequence::PortableText);
+    };
+    EXPECT_EQ(keys("Open Vantry"), "Ctrl+0");
+    EXPECT_EQ(keys("Overview"), "Ctrl+1");
+    EXPECT_EQ(keys("Extensions"), "Ctrl+9");
+    EXPECT_EQ(keys("Checkup"), "");
+    EXPECT_EQ(keys("Tools"), "");
+    EXPECT_EQ(keys("Free Up Memory"), "Ctrl+Shift+F");
+    EXPECT_EQ(keys("Scan Disk"), "Ctrl+Shift+D");
+    EXPECT_EQ(keys("Settings…"), "Ctrl+,");
+    EXPECT_EQ(keys("Quit Vantry"), "Ctrl+Q");
+    EXPECT_EQ(keys("About Vantry"), "");
+    EXPECT_FALSE(named(m.menu, "Overview")->icon().isNull());
+
+    // More pages shift the numbering: keys follow the position.
+    m.harness.model().settings().setFeatures({FeatureFlag::developer, FeatureFlag::network});
+    m.rebuild();
+    EXPECT_EQ(named(m.menu, "Network"), m.menu.actions()[13]);
+    EXPECT_EQ(keys("Developer"), "");
+    EXPECT_EQ(keys("Extensions"), "Ctrl+9");
+}
+
+TEST(StatusMenu, TheMemoryEntryOffersOnlyWhatCanBeFreedSafely) {
+    Menu m;
+    m.setReading(0.1, {42});
+    m.rebuild();
+    QAction* entry = StatusMenu::memoryEntry(m.menu);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->isEnabled());
+    EXPECT_EQ(entry->text(), "Free Up Memory · " + QString::fromStdString(formatCapacityGB(0.1)));
+    EXPECT_NE(formatCapacityGB(0.1).find('0'), std::string::npos);  // reads as 0 GB
+    m.setReading(0.09, {42});
+    m.rebuild();
+    EXPECT_FALSE(StatusMenu::memoryEntry(m.menu)->isEnabled());
+    EXPECT_EQ(StatusMenu::memoryEntry(m.menu)->text(), "Free Up Memory");
+    m.setReading(6, {});
+    m.rebuild();
+    EXPECT_FALSE(StatusMenu::memoryEntry(m.menu)->isEnabled());
+
+    m.setReading(6, {42});
+    m.rebuild();
+    StatusMenu::memoryEntry(m.menu)->trigger();
+    EXPECT_EQ(m.harness.application.count("window dashboard"), 1u);
+    EXPECT_EQ(m.harness.calls->count("memory.freeUpMemory"), 1u);
+}
+
+TEST(StatusMenu, KeepAwakeShowsTheDurationThatIsOn) {
+    Menu m;
+    QMenu* awake = m.submenu("Keep Mac Awake");
+    ASSERT_TRUE(awake);
+    EXPECT_EQ(titles(*awake), (QStringList{"Until I turn it off", "One hour", "Rest of the day"}));
+    EXPECT_FALSE(named(m.menu, "Keep Mac Awake")->isChecked());
+    for (QAction* action : awake->actions()) EXPECT_FALSE(action->isChecked());
+
+    QuickToolsState& tools = m.harness.model().quickTools();
+    AwakeConfig config;
+    config.duration = AwakeDuration::hour;
+    tools.setAwakeConfig(config);
+    tools.setAwakeEnabled(true);
+    m.rebuild();
+    awake = m.submenu("Keep Mac Awake");
+    EXPECT_TRUE(named(m.menu, "Keep Mac Awake")->isChecked());
+    EXPECT_EQ(titles(*awake), (QStringList{"Until I turn it off", "One hour", "Rest of the day", "—", "Turn Off"}));
+    EXPECT_TRUE(named(*awake, "One hour")->isChecked());
+    EXPECT_FALSE(named(*awake, "Rest of the day")->isChecked());
+    // Choosing a duration sets it in the state.
+    named(*awake, "Rest of the day")->trigger();
+    EXPECT_EQ(tools.awakeConfig().duration, AwakeDuration::restOfDay);
+}
+
+TEST(StatusMenu, EjectListsExternalDrivesWithTheirNamesAsGiven) {
+    Menu m;
+    EXPECT_EQ(titles(*m.submenu("Eject")), QStringList{"Eject All External Drives"});
+    MountedVolume internal{.id = "1", .name = "Data", .ejectable = true, .isInternal = true};
+    MountedVolume fixed{.id = "2", .name = "Backup", .ejectable = false};
+    MountedVolume stick{.id = "3", .name = "Tom & Jerry", .ejectable = true};
+    MountedVolume marked{.id = "4", .name = "<b>Card</b>", .ejectable = true};
+    m.harness.model().devices().setVolumes({internal, fixed, stick, marked});
+    m.rebuild();
+    QMenu* eject = m.submenu("Eject");
+    EXPECT_EQ(titles(*eject), (QStringList{"Tom && Jerry", "<b>Card</b>", "—", "Eject All External Drives"}));
+    EXPECT_EQ(StatusMenu::entryTitle("R&D"), "R&&D");
+}
+
+TEST(StatusMenu, EntriesActThroughTheDelegate) {
+    Menu m;
+    // A page entry opens the main window, then shows the page.
+    named(m.menu, "Updates")->trigger();
+    EXPECT_EQ(m.harness.model().desktopSection(), DesktopSection::updates);
+    EXPECT_EQ(m.harness.application.count("window dashboard"), 1u);
+    named(m.menu, "Scan Disk")->trigger();
+    EXPECT_EQ(m.harness.model().desktopSection(), DesktopSection::disk);
+    EXPECT_EQ(m.harness.calls->count("disk.scanCategories"), 1u);
+    EXPECT_EQ(m.harness.model().backStack().back(), DesktopSection::updates);
+    named(m.menu, "Open Vantry")->trigger();
+    EXPECT_EQ(m.harness.application.count("window dashboard"), 3u);
+    named(m.menu, "Settings…")->trigger();
+    EXPECT_TRUE(m.harness.model().showSettings());
+    named(m.menu, "About Vantry")->trigger();
+    EXPECT_TRUE(m.harness.model().showAbout());
+    named(m.menu, "Check for Updates…")->trigger();
+    EXPECT_EQ(m.harness.calls->count("updates.checkForUpdates"), 1u);
+    named(m.menu, "Quit Vantry")->trigger();
+    EXPECT_EQ(m.harness.application.quits, 1);
+}
+
+TEST(StatusMenu, TheItemsMenuFollowsTheStatesItReadsWithoutBeingOpened) {
+    DelegateHarness harness;
+    auto host = std::make_unique<test::FakeStatusItemHost>();
+    test::FakeStatusItemHost* tray = host.get();
+    StatusItemController controller(*harness.delegate, std::move(host));
+    ASSERT_EQ(tray->menu, controller.menu());
+    EXPECT_EQ(StatusMenu::memoryEntry(*controller.menu())->text(), "Free Up Memory");
+
+    Snapshot reading;
+    reading.safeReclaimGB = 3.2;
+    reading.safeReclaimPids = {9};
+    harness.model().memory().setSnapshot(reading);
+    QApplication::processEvents();
+    QAction* entry = StatusMenu::memoryEntry(*controller.menu());
+    EXPECT_EQ(entry->text(), "Free Up Memory · " + QString::fromStdString(formatCapacityGB(3.2)));
+    EXPECT_TRUE(entry->isEnabled());
+
+    harness.model().settings().setFeatures({FeatureFlag::aiTab});
+    QApplication::processEvents();
+    EXPECT_TRUE(named(*controller.menu(), "AI"));
+}
+
+}  // namespace
+}  // namespace vantry
