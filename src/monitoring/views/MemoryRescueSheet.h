@@ -2,6 +2,7 @@
 
 #include "processes/AppUsage.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ConfirmationDialog.h"
 
 #include <QPointer>
 
@@ -13,7 +14,6 @@ class QScrollArea;
 
 namespace vantry {
 
-class ConfirmationDialog;
 class KitText;
 class TintPillButton;
 class VantryModel;

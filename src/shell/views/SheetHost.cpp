@@ -5,8 +5,11 @@
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "monitoring/views/MemoryRescueSheet.h"
+#include "system/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/EscapeKey.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -53,7 +56,12 @@ SheetHost::SheetHost(VantryModel& model, QWidget* parent) : QWidget(parent), mod
     parent->installEventFilter(this);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SheetHost::dismissCurrent);
+    connect(escape, &QShortcut::activated, this, [this] {
+        // A sheet that answers Escape itself (discarding what it holds) does so.
+        auto* own = card_ ? card_->findChild<EscapeKey*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (own) own->trigger();
+        else dismissCurrent();
+    });
     connect(&model, &VantryModel::sheetsChanged, this, &SheetHost::refresh);
     connect(&model, &VantryModel::onboardingChanged, this, &SheetHost::refresh);
     connect(&model.diskScan(), &DiskScanState::reviewChanged, this, &SheetHost::refresh);
@@ -150,6 +158,8 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
         if (self && self->current_ == sheet) self->dismissCurrent();
     };
     if (sheet == Sheet::about) return new AboutView(dismiss);
+    if (sheet == Sheet::batterySaver) return new BatterySaverView(model_, dismiss);
+    if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_, dismiss);
     return new PlaceholderSheet(placeholderTitle(sheet), dismiss);
 }
 

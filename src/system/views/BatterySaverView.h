@@ -2,6 +2,7 @@
 
 #include "processes/TrackedProcess.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ConfirmationDialog.h"
 
 #include <QPointer>
 
@@ -15,7 +16,6 @@ class QVBoxLayout;
 
 namespace vantry {
 
-class ConfirmationDialog;
 class KitText;
 class ModeStrip;
 class VantryModel;

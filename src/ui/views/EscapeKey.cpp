@@ -18,6 +18,10 @@ EscapeKey::EscapeKey(QWidget* scope, std::function<void()> onEscape) : QObject(s
     scope->installEventFilter(this);
 }
 
+void EscapeKey::trigger() {
+    if (onEscape_) onEscape_();
+}
+
 bool EscapeKey::eventFilter(QObject*, QEvent* event) {
     // Claiming the override keeps shortcuts from taking the key; the press
     // then travels up from the focused widget to the scope.
@@ -27,7 +31,7 @@ bool EscapeKey::eventFilter(QObject*, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && isPlainEscape(event)) {
         event->accept();
-        if (onEscape_) onEscape_();
+        trigger();
         return true;
     }
     return false;

@@ -17,6 +17,9 @@ class EscapeKey : public QObject {
 public:
     EscapeKey(QWidget* scope, std::function<void()> onEscape);
 
+    // Does what Escape does (for a container that passes its own Escape on).
+    void trigger();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
