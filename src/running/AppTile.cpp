@@ -36,6 +36,15 @@ double metric(const RunningApp& app, RunningReading reading) {
     return 0;
 }
 
+std::optional<std::string> shortSentenceOf(AppCondition::Kind kind) {
+    switch (kind) {
+        case AppCondition::Kind::playing: return "Playing";
+        case AppCondition::Kind::inUse: return "You were just in it";
+        case AppCondition::Kind::working: return "Working";
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::vector<AppTile> composeAppTiles(const std::vector<RunningApp>& apps, const AppBentoEvidence& evidence,
@@ -49,6 +58,7 @@ std::vector<AppTile> composeAppTiles(const std::vector<RunningApp>& apps, const 
     for (const auto& app : apps) {
         AppTile tile{app, AppCondition::decide(app, evidence, now), formatSizeGB(app.residentGB), AppTileSize::half};
         tile.size = sizeOf(tile.condition.kind);
+        tile.shortSentence = shortSentenceOf(tile.condition.kind);
         const double key = conditionWeight(tile.condition.kind) +
                            (app.pause.paused.empty() ? metric(app, reading) * 1000 : -1);
         keyed.push_back({std::move(tile), key});

@@ -3,6 +3,7 @@
 #include "running/AppCondition.h"
 #include "running/RunningApp.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct AppTile {
     AppCondition condition;
     std::string value;  // formatSizeGB of the resident memory
     AppTileSize size = AppTileSize::half;
+    // The condition in a few words: "Playing", "You were just in it",
+    // "Working"; none for a quiet app. (Forgotten and awake apps are told by
+    // date phrases that come with the board.)
+    std::optional<std::string> shortSentence;
 
     bool needsAttention() const { return condition.needsAttention(); }
     friend bool operator==(const AppTile&, const AppTile&) = default;
