@@ -6,6 +6,7 @@
 // Run alone (a widget app cannot share the process with a console one):
 //   vantry_bench --benchmark_filter=BM_KitMotion
 #include "BenchCpu.h"
+#include "BenchWidgetApp.h"
 #include "ui/DesignTokens.h"
 #include "ui/ProgressPlateParameters.h"
 #include "ui/views/IconTile.h"
@@ -31,16 +32,7 @@ namespace {
 
 using namespace vantry;
 
-QApplication* widgetApp() {
-    static int argc = 1;
-    static char name[] = "vantry_bench";
-    static char* argv[] = {name, nullptr};
-    if (auto* existing = QCoreApplication::instance()) return qobject_cast<QApplication*>(existing);
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return new QApplication(argc, argv);
-}
+using bench::widgetApp;
 
 // Runs the event loop for `seconds`; answers the share of one core used.
 double cpuShareOver(double seconds) {

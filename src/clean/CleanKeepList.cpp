@@ -35,6 +35,15 @@ bool CleanKeepList::contains(std::string_view path) const {
     return false;
 }
 
+bool CleanKeepList::guards(std::string_view path) const {
+    if (contains(path)) return true;
+    std::string below = trimTrailingSlashes(path);
+    if (below != "/") below += '/';
+    // Entries below the path sort right after its own spelling with a slash.
+    auto next = paths.lower_bound(below);
+    return next != paths.end() && next->starts_with(below);
+}
+
 nlohmann::json CleanKeepList::toJSON() const { return nlohmann::json{{"paths", paths}}; }
 
 std::expected<CleanKeepList, std::string> CleanKeepList::fromJSON(const nlohmann::json& json) {

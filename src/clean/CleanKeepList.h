@@ -39,6 +39,9 @@ struct CleanKeepList {
     // The path (trimmed) is kept, or lies below a kept path. Exact and
     // case-sensitive; nothing is resolved.
     bool contains(std::string_view path) const;
+    // Removing the path whole would take something kept: it is kept, lies
+    // below a kept path, or holds one (a folder the user kept something in).
+    bool guards(std::string_view path) const;
 
     std::vector<std::string> sortedPaths() const { return {paths.begin(), paths.end()}; }
     bool isEmpty() const { return paths.empty(); }

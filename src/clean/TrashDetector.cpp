@@ -4,6 +4,7 @@
 #include "clean/CleanHomePlaces.h"
 #include "clean/CleanPathPolicy.h"
 #include "files/PathText.h"
+#include "platform/Trash.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,11 +47,26 @@ TrashDetector::TrashDetector(CleanTarget target, ExternalTrashes externalTrashes
 CleanDetection TrashDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
     const CleanHomePlaces places(context.homeDirectory);
     const auto trashes = places.paths(Place::userTrash);
-    std::vector<DetectorFS::Candidate> home;
+    // Every folder to list, the home's first; another disk's items carry its name.
+    std::vector<std::string> folders;
     for (const auto& trash : trashes) {
         // The freedesktop Trash keeps its items in files/.
-        const std::string folder = trash == trashes.front() ? trash : trash + "/files";
-        auto items = itemsOf(folder, "", stop);
+        folders.push_back(trash == trashes.front() ? trash : trash + "/files");
+    }
+    const std::size_t homeFolders = folders.size();
+    std::vector<std::string> volumeNames;
+    if (context.hasFullDiskAccess) {
+        for (const auto& trash : externalTrashes_(context.homeDirectory)) {
+            folders.push_back(trash.path);
+            volumeNames.push_back(trash.volumeName);
+        }
+    }
+    // One folder reached twice (a link, a disk mounted twice) is listed once.
+    const auto distinct = Trash::distinctFolders(folders);
+    auto next = distinct.begin();
+    std::vector<DetectorFS::Candidate> home;
+    for (; next != distinct.end() && *next < homeFolders; ++next) {
+        auto items = itemsOf(folders[*next], "", stop);
         if (!items) return std::unexpected(items.error());
         home.insert(home.end(), items->begin(), items->end());
     }
@@ -60,9 +76,9 @@ CleanDetection TrashDetector::detect(const CleanScanContext& context, std::stop_
         CleanDetectorSupport::log().notice("trash: other disks need Full Disk Access — home Trash only this scan");
         return findings;
     }
-    for (const auto& trash : externalTrashes_(context.homeDirectory)) {
+    for (; next != distinct.end(); ++next) {
         if (stop.stop_requested()) return cancelled();
-        auto items = itemsOf(trash.path, " (on " + trash.volumeName + ")", stop);
+        auto items = itemsOf(folders[*next], " (on " + volumeNames[*next - homeFolders] + ")", stop);
         if (!items) return std::unexpected(items.error());
         auto more = CleanDetectorSupport::findings(target_, *items, context, true, stop);
         if (!more) return more;

@@ -21,7 +21,8 @@ struct ExternalVolumeTrash {
 
 // Offers every item of the user's Trash (~/.Trash and the freedesktop
 // Trash's files/), empty ones too, and with Full Disk Access every item of
-// the user's Trash on each other local, writable disk.
+// the user's Trash on each other local, writable disk; a folder reached twice
+// is listed once, as the disk side empties it.
 class TrashDetector final : public CleanTargetDetector {
 public:
     using ExternalTrashes = std::function<std::vector<ExternalVolumeTrash>(const std::string& homeDirectory)>;

@@ -7,21 +7,21 @@
 
 namespace vantry {
 
-std::vector<CapacitySegment> capacitySegments(const DiskLedger& ledger) {
+std::vector<DiskCapacitySegment> capacitySegments(const DiskLedger& ledger) {
     const std::int64_t capacity = ledger.capacityBytes;
     const std::int64_t free = ledger.freeSpace.importantUsageBytes;
     const std::int64_t removable = ledger.removableBytes();
     const std::int64_t purgeable =
         ledger.freeSpace.posixBytes ? std::max<std::int64_t>(free - *ledger.freeSpace.posixBytes, 0) : 0;
     return {
-        CapacitySegment{"safe", removable, "can be removed", SegmentColor::named("brand-2"), SegmentTexture::solid,
-                        true},
-        CapacitySegment{"used", std::max<std::int64_t>(capacity - free, 0) - removable, "in use",
-                        SegmentColor::label(0.62), SegmentTexture::solid, false},
-        CapacitySegment{"purgeable", purgeable, "macOS can reclaim", SegmentColor::named("surface-fill"),
-                        SegmentTexture::hatched, false},
-        CapacitySegment{"available", free - purgeable, "available", SegmentColor::named("surface-fill"),
-                        SegmentTexture::solid, false},
+        DiskCapacitySegment{"safe", removable, "can be removed", SegmentColor::named("brand-2"),
+                            SegmentTexture::solid, true},
+        DiskCapacitySegment{"used", std::max<std::int64_t>(capacity - free, 0) - removable, "in use",
+                            SegmentColor::label(0.62), SegmentTexture::solid, false},
+        DiskCapacitySegment{"purgeable", purgeable, "macOS can reclaim", SegmentColor::named("surface-fill"),
+                            SegmentTexture::hatched, false},
+        DiskCapacitySegment{"available", free - purgeable, "available", SegmentColor::named("surface-fill"),
+                            SegmentTexture::solid, false},
     };
 }
 

@@ -26,8 +26,8 @@ struct SegmentColor {
     friend bool operator==(const SegmentColor&, const SegmentColor&) = default;
 };
 
-// One span of the home page's capacity bar.
-struct CapacitySegment {
+// One span of the home page's capacity bar (the kit's bar has its own `CapacitySegment`).
+struct DiskCapacitySegment {
     std::string id;
     std::int64_t bytes = 0;
     std::string label;
@@ -35,7 +35,7 @@ struct CapacitySegment {
     SegmentTexture texture = SegmentTexture::solid;
     bool isRemovable = false;
 
-    friend bool operator==(const CapacitySegment&, const CapacitySegment&) = default;
+    friend bool operator==(const DiskCapacitySegment&, const DiskCapacitySegment&) = default;
 };
 
 // One span of the home page's coverage bar.
@@ -53,7 +53,7 @@ struct CoverageSegment {
 // The capacity bar's four spans, drawn against the ledger's capacity: what
 // can be removed, what else is in use, what the system can reclaim, what is
 // available.
-std::vector<CapacitySegment> capacitySegments(const DiskLedger& ledger);
+std::vector<DiskCapacitySegment> capacitySegments(const DiskLedger& ledger);
 
 // One coverage span per band of the verdict, drawn against its used bytes;
 // each place gets its own colour and the folded places share the last.

@@ -15,6 +15,8 @@
 #include "platform/SystemRoot.h"
 #include "privileged/PrivilegedRemoval.h"
 
+#include <algorithm>
+#include <cctype>
 #include <future>
 #include <memory>
 
@@ -146,7 +148,20 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
         const std::string& base = volume.mountPath;
         table.push_back(row(C::downloads, joinPath(base, "Downloads"), G::files));
         table.push_back(row(C::documents, joinPath(base, "Documents"), G::files));
-        table.push_back(row(C::trash, joinPath(base, ".Trash"), G::files));
+        // On Linux a disk's .Trash is the shared Trash: a folder per user,
+        // each with files/ and info/. Ours is walked through its files/ row
+        // below; the other users' Trashes and the info records are no items
+        // of this user's Trash.
+        CategoryRoot trash = row(C::trash, joinPath(base, ".Trash"), G::files);
+        trash.belongs = [top = trash.path + "/"](const std::string& path) {
+            if (!path.starts_with(top)) return true;
+            const std::string_view rest = std::string_view(path).substr(top.size());
+            const auto slash = rest.find('/');
+            if (slash == 0 || slash == std::string_view::npos) return true;
+            const std::string_view folder = rest.substr(0, slash);
+            return !std::all_of(folder.begin(), folder.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+        };
+        table.push_back(std::move(trash));
         // The freedesktop Trash of this disk, where a file manager puts what
         // the user throws away from it.
         if (environment_.places) {

@@ -16,21 +16,27 @@ std::string reason(const ShellResult& result) {
 
 }  // namespace
 
-std::expected<void, std::string> ejectVolume(const std::string& mountPath, CommandRunner& runner,
-                                             const std::function<std::string(std::string_view)>& locate,
-                                             const std::vector<MountEntry>& mounts) {
+std::expected<VolumeEjection, std::string> ejectVolume(const DiskVolume& volume, CommandRunner& runner,
+                                                       const std::function<std::string(std::string_view)>& locate,
+                                                       const std::vector<MountEntry>& mounts) {
     const std::string udisksctl = locate ? locate("udisksctl") : std::string();
     if (udisksctl.empty()) return std::unexpected("UDisks2 (udisksctl) is not installed");
     std::string device;
     for (const auto& mount : mounts) {
-        if (mount.mountPoint == mountPath) device = mount.source;
+        if (mount.mountPoint == volume.mountPath) device = mount.source;
     }
-    if (!device.starts_with("/dev/")) return std::unexpected("no block device is mounted at " + mountPath);
+    if (!device.starts_with("/dev/")) return std::unexpected("no block device is mounted at " + volume.mountPath);
     auto unmounted = runner(udisksctl, {"unmount", "--block-device", device, "--no-user-interaction"}, kStepSeconds);
     if (!unmounted.succeeded()) return std::unexpected(reason(unmounted));
+    VolumeEjection ejection;
+    if (volume.role != VolumeRole::external && volume.role != VolumeRole::removable) return ejection;
     auto poweredOff = runner(udisksctl, {"power-off", "--block-device", device, "--no-user-interaction"}, kStepSeconds);
-    if (!poweredOff.succeeded()) return std::unexpected(reason(poweredOff));
-    return {};
+    if (poweredOff.succeeded()) {
+        ejection.poweredOff = true;
+    } else {
+        ejection.powerOffFailure = reason(poweredOff);
+    }
+    return ejection;
 }
 
 }  // namespace vantry

@@ -2,10 +2,12 @@
 
 #include "platform/FileWriteError.h"
 
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -48,6 +50,13 @@ public:
     // or "<uid>" inside ".Trash") and holds a real info/ folder. Nothing for
     // any other path, deeper items of the Trash included.
     static std::optional<std::string> infoFileOf(std::string_view itemPath);
+
+    // Of Trash folders that may reach one folder twice (~/.Trash made a link
+    // to the freedesktop Trash's files/, a disk mounted at two places), the
+    // positions of those to list and empty, in order: each folder once by
+    // device and inode, never through a link to a folder listed plainly (the
+    // funnel refuses a path through one). A folder that cannot be read stays.
+    static std::vector<std::size_t> distinctFolders(const std::vector<std::string>& folders);
 
     // The sentence of a disk without a Trash.
     static std::string noTrashSentence(const std::string& path);

@@ -116,6 +116,7 @@ inline constexpr ColorToken surfaceFloor = "surface-floor";
 inline constexpr ColorToken surfaceRaised = "surface-raised";
 inline constexpr ColorToken surfaceTile = "surface-tile";
 inline constexpr ColorToken overviewGround1 = "overview-ground-1";
+inline constexpr ColorToken metricSlate = "metric-slate";
 inline constexpr std::array<ColorToken, 4> coverageColors{"coverage-1", "coverage-2", "coverage-3", "coverage-4"};
 
 // Colours the platform supplies elsewhere, and tokens at fixed opacities.

@@ -104,6 +104,7 @@ std::vector<ContrastPair> buildPairs() {
         {"ink-muted", 1, "teal", 0.08, "value stepper helper"},
         {"ink-label", 1, "ink-primary", 0.14, "control pill, pressed"},
         {"accent-text", 1, "accent-text", 0.12, "morph action button, quiet"},
+        {"teal-2", 1, "teal", 0.12, "select chip, selected"},
     };
     for (const auto& washed : washedInks) {
         for (ColorName ground : kChipGrounds) {
@@ -171,6 +172,22 @@ std::vector<ContrastPair> buildPairs() {
          .drawnBy = "inline confirm, Cancel pressed or under increased contrast"});
     add({.ink = "white", .ground = "amber-action", .drawnBy = "inline confirm, confirm button"});
     add({.ink = "ink-body", .ground = "surface-panel-2", .drawnBy = "icon segment bar symbols"});
+    // Bordered buttons of the detail sheets and the confirmation frame, at
+    // rest and pressed, on a sheet's card and on the frame's floor.
+    for (ColorName ground : {ColorName("surface-card"), ColorName("surface-floor")}) {
+        for (double wash : {0.08, 0.18}) {
+            add({.ink = "red-text",
+                 .ground = ground,
+                 .wash = ColorName("red"),
+                 .washOpacity = wash,
+                 .drawnBy = "destructive bordered button"});
+            add({.ink = "ink-label",
+                 .ground = ground,
+                 .wash = ColorName("ink-primary"),
+                 .washOpacity = wash,
+                 .drawnBy = "bordered button"});
+        }
+    }
     return pairs;
 }
 

@@ -43,6 +43,21 @@ TEST(CleanKeepListTest, InsertKeepsOnlyAbsolutePathsAndCoversWhatIsBelow) {
     EXPECT_FALSE(list.contains("/Users/me/Projects/app"));
 }
 
+// Removing a folder whole takes what the user kept inside it.
+TEST(CleanKeepListTest, AFolderHoldingAKeptPathIsGuardedAsWellAsWhatIsKept) {
+    const auto list = CleanKeepList::withPaths({"/home/ann/.cache/app/profile", "/home/ann/Music"});
+    const std::pair<const char*, bool> cases[] = {
+        {"/home/ann/.cache/app", true},         {"/home/ann/.cache/app/", true},
+        {"/home/ann/.cache", true},             {"/", true},
+        {"/home/ann/.cache/app/profile", true}, {"/home/ann/.cache/app/profile/x", true},
+        {"/home/ann/Music/a.mp3", true},        {"/home/ann/.cache/app/profile-old", false},
+        {"/home/ann/.cache/ap", false},         {"/home/ann/.cache/app/other", false},
+        {"/home/ann/.cache/other", false},      {"/home/ann/Mus", false},
+    };
+    for (const auto& [path, guarded] : cases) EXPECT_EQ(list.guards(path), guarded) << path;
+    EXPECT_FALSE(CleanKeepList{}.guards("/"));
+}
+
 TEST(CleanKeepListTest, AtTheCapANewPathIsRefusedAndNothingKeptIsDropped) {
     CleanKeepList list;
     for (std::size_t index = 0; index < CleanKeepList::kCapacity; ++index) {

@@ -6,9 +6,14 @@
 #include "clean/SmartPlungePolicy.h"
 #include "clean/services/CleanService.h"
 #include "helper/services/PrivilegedRemoving.h"
+#include "disk/DisposalFunnel.h"
 #include "platform/Log.h"
+#include "platform/Places.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/qt/UserNotifications.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -51,6 +56,24 @@ private:
     std::vector<CleanFinding> findings_;
     std::shared_ptr<std::atomic<int>> runs_;
     bool blocks_;
+};
+
+// A detector that answers fixed findings after running a hook, as if the
+// user did something while the scan looked.
+class LookingDetector final : public CleanDetecting {
+public:
+    LookingDetector(CleanTarget target, std::vector<CleanFinding> findings, std::function<void()> whileLooking)
+        : target_(target), findings_(std::move(findings)), whileLooking_(std::move(whileLooking)) {}
+    CleanTarget target() const override { return target_; }
+    CleanDetection detect(const CleanScanContext&, std::stop_token) const override {
+        whileLooking_();
+        return findings_;
+    }
+
+private:
+    CleanTarget target_;
+    std::vector<CleanFinding> findings_;
+    std::function<void()> whileLooking_;
 };
 
 // The helper as the clean sees it: it records each call and answers what the
@@ -125,18 +148,20 @@ protected:
                 return freeSpace;
             };
             parts.now = [this] { return now; };
-            parts.homeDirectory = "/home/ann";
+            parts.homeDirectory = homeDirectory;
             service_ = std::make_unique<CleanService>(std::move(parts));
         }
         return *service_;
     }
 
-    // Removed at the scan's size (measured) unless the test says otherwise.
+    // Removed at the scan's size (measured) unless the test says otherwise, or
+    // given to the real funnel when there is one.
     Funnel::Disposal dispose(const Funnel::Request& request) {
         std::lock_guard lock(mutex);
         disposed.push_back(request.path);
         if (auto hook = hooks.find(request.path); hook != hooks.end()) hook->second();
         if (auto found = outcomes.find(request.path); found != outcomes.end()) return found->second;
+        if (funnel) return Funnel::dispose(request, *funnel);
         const auto bytes = request.estimatedBytes.value_or(0);
         return {Funnel::Removed{bytes}, bytes, Funnel::ByteBasis::measured};
     }
@@ -193,6 +218,8 @@ protected:
     std::vector<std::string> disposed;
     std::map<std::string, Funnel::Disposal> outcomes;
     std::map<std::string, std::function<void()>> hooks;
+    std::optional<Funnel::Context> funnel;
+    std::string homeDirectory = "/home/ann";
     std::optional<std::int64_t> freeSpace = 10'000'000'000;
     std::function<void()> onFreeSpace;
     Date now = Date(seconds(1'750'000'000));
@@ -571,6 +598,48 @@ TEST_F(ScheduledCleanTest, APlungeThatFreesNothingSaysSo) {
     EXPECT_EQ(notifications->posts[0][1].indexOf(QStringLiteral("Freed")), -1);
 }
 
+// The user keeps a path from another page while a plunge is under way: the
+// plunge removes nothing the list holds when it gets there.
+TEST_F(ScheduledCleanTest, WhatIsKeptWhileAPlungeRunsIsNeverRemoved) {
+    struct Case {
+        const char* when;
+        std::string kept;      // kept from the disk or clean pages meanwhile
+        std::string spared;    // the finding that must stay
+        bool duringTheScan;    // else while the first batch is removed
+        std::size_t removed;
+    };
+    const std::vector<Case> cases{
+        {"while it looks", "/home/ann/.cache/5", "/home/ann/.cache/5", true, 49},
+        {"a folder, while it looks", "/home/ann/.cache", "/home/ann/.cache/5", true, 0},
+        {"while an earlier batch goes", "/home/ann/.cache/40", "/home/ann/.cache/40", false, 49},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.when);
+        auto store = std::make_shared<CleanLedgerStore>(
+            std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.cleanservicetest." + std::to_string(++serial)),
+            [] { return std::int64_t{0}; });
+        ledgers = store;
+        SmartPlungeLedger ledger;
+        ledger.schedule = SmartPlungeSchedule::daily;
+        store->savePlungeLedger(ledger);
+        service_.reset();
+        fleet.clear();
+        disposed.clear();
+        hooks.clear();
+        auto keep = [store, path = each.kept] { store->keep({path}); };
+        auto findings = many(appCaches, "/home/ann/.cache", 50, 20'000'000);
+        if (each.duringTheScan) {
+            fleet.push_back(std::make_shared<LookingDetector>(appCaches, findings, keep));
+        } else {
+            use(appCaches, findings);
+            hooks["/home/ann/.cache/0"] = keep;
+        }
+        run(service().runScheduledPlungeIfDue());
+        EXPECT_EQ(std::count(disposed.begin(), disposed.end(), each.spared), 0);
+        EXPECT_EQ(disposed.size(), each.removed);
+    }
+}
+
 TEST_F(ScheduledCleanTest, ABusyServiceSkipsWithoutAWord) {
     schedule(SmartPlungeSchedule::daily);
     use(appLogs, {}, true);
@@ -645,6 +714,107 @@ TEST_F(ScheduledCleanTest, AStoredScheduleOfOffRegistersNothing) {
     schedule(SmartPlungeSchedule::off);
     run(service().hydrate());
     EXPECT_FALSE(service().scheduler().isRegistered());
+}
+
+// MARK: - A finding that holds a kept item, on real files
+
+// A home of real cache folders under a folder of homes, cleaned through the
+// real removal funnel over its place table.
+class KeptInsideAFindingTest : public ScheduledCleanTest {
+protected:
+    KeptInsideAFindingTest() {
+        homeDirectory = folder.mkdir("homes/ann");
+        folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
+        Places::Sources sources;
+        sources.home = homeDirectory;
+        sources.mountTableRoot = folder / "table";
+        sources.uid = ::getuid();
+        places.emplace(sources);
+        funnel = Funnel::Context::forPlaces(*places);
+    }
+
+    // Cache folders c0 … c<count-1>, each holding a file; their findings.
+    std::vector<CleanFinding> cacheFolders(int count, std::int64_t bytes) {
+        std::vector<CleanFinding> made;
+        for (int index = 0; index < count; ++index) {
+            const std::string name = ".cache/c" + std::to_string(index);
+            folder.write("homes/ann/" + name + "/data.bin", "cache");
+            made.push_back(finding(appCaches, homeDirectory + "/" + name, bytes));
+        }
+        return made;
+    }
+    // A file the user keeps inside cache folder c<index>.
+    std::string keptInside(int index) {
+        return folder.write("homes/ann/.cache/c" + std::to_string(index) + "/profile/settings.db", "mine");
+    }
+    std::string cache(int index) const { return homeDirectory + "/.cache/c" + std::to_string(index); }
+    static bool exists(const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0;
+    }
+    int remaining(int count) const {
+        int left = 0;
+        for (int index = 0; index < count; ++index) left += exists(cache(index)) ? 1 : 0;
+        return left;
+    }
+
+    test::TempFolder folder;
+    std::optional<Places> places;
+};
+
+TEST_F(KeptInsideAFindingTest, AScheduledCleanLeavesAFolderHoldingAKeptItemWhole) {
+    struct Case {
+        const char* when;
+        bool whileAnEarlierBatchGoes;  // else kept before the run
+    };
+    const Case cases[] = {{"kept before the run", false}, {"kept while an earlier batch goes", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.when);
+        ledgers = std::make_shared<CleanLedgerStore>(
+            std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.cleanservicetest." + std::to_string(++serial)),
+            [] { return std::int64_t{0}; });
+        schedule(SmartPlungeSchedule::daily);
+        service_.reset();
+        fleet.clear();
+        disposed.clear();
+        hooks.clear();
+        use(appCaches, cacheFolders(40, 20'000'000));  // two batches, well over the floor
+        const std::string kept = keptInside(35);
+        auto store = ledgers;
+        if (each.whileAnEarlierBatchGoes) {
+            hooks[cache(0)] = [store, kept] { store->keep({kept}); };
+        } else {
+            store->keep({kept});
+        }
+        run(service().runScheduledPlungeIfDue());
+        EXPECT_TRUE(exists(kept));
+        EXPECT_EQ(std::count(disposed.begin(), disposed.end(), cache(35)), 0);
+        EXPECT_EQ(remaining(40), 1);
+        EXPECT_EQ(ledgers->history().at(0).fileCount, 39);
+    }
+}
+
+TEST_F(KeptInsideAFindingTest, ACleanLeavesOutAnApprovedFolderHoldingAKeptItemAndSaysSo) {
+    use(appCaches, cacheFolders(3, 1'000));
+    scan();
+    // Kept from the disk pages while the review is open.
+    const std::string kept = keptInside(1);
+    ledgers->keep({kept});
+    cleanApproved();
+
+    EXPECT_TRUE(exists(kept));
+    EXPECT_EQ(disposed, (std::vector<std::string>{cache(0), cache(2)}));
+    EXPECT_EQ(remaining(3), 1);
+    EXPECT_EQ(service().cleanTotal(), 2);
+    ASSERT_TRUE(service().lastReceipt());
+    EXPECT_EQ(service().lastReceipt()->itemCount, 2);
+    EXPECT_TRUE(service().lastReceipt()->failures.empty());
+    EXPECT_EQ(service().lastReceipt()->untouchedCount, 0);
+    EXPECT_TRUE(logged("clean left out 1 approved items that are kept or hold something kept; they stay in the review"));
+    // It stays for the user to review.
+    ASSERT_TRUE(service().snapshot());
+    ASSERT_EQ(service().snapshot()->findings.size(), 1u);
+    EXPECT_EQ(service().snapshot()->findings[0].path, cache(1));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CleanDetectorFixture.h"
 #include "files/FilesTestSupport.h"
+#include "support/MountSandbox.h"
 
 #include "clean/TrashCan.h"
 #include "clean/TrashDetector.h"
@@ -64,6 +65,49 @@ TEST_F(TrashTest, AnOtherDisksTrashThatCannotBeListedFailsTheDetection) {
     ::chmod(locked.c_str(), 0755);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, CleanDetectorError::Kind::listingFailed);
+}
+
+// A Trash folder reached through a link is listed through the spelling that
+// holds none: a path through the link is one the funnel will not follow.
+TEST_F(TrashTest, AFolderReachedThroughALinkIsListedOnceWithoutIt) {
+    struct Case {
+        const char* what;
+        std::string target;                          // what ~/.Trash points at
+        std::vector<ExternalVolumeTrash> external;   // other disks' Trash folders
+        Paths expected;
+    };
+    const std::string usb = temp / "usb/.Trash-1000/files";
+    const std::vector<Case> cases{
+        {"the freedesktop Trash's files/", home + "/.local/share/Trash/files", {}, {".local/share/Trash/files/a.txt"}},
+        {"another disk's Trash", usb, {{"USB", usb}}, {".local/share/Trash/files/a.txt", usb + "/song.mp3"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        file(".local/share/Trash/files/a.txt");
+        temp.write("usb/.Trash-1000/files/song.mp3", std::string(5000, 'm'));
+        const std::string link = home + "/.Trash";
+        ASSERT_EQ(::symlink(each.target.c_str(), link.c_str()), 0);
+        EXPECT_EQ(relativePaths(detect(detector(each.external))), each.expected);
+        ::unlink(link.c_str());
+    }
+}
+
+// One disk mounted at two places shows one Trash folder twice, with no link
+// to tell them apart: it is listed once, at its first place.
+TEST_F(TrashTest, ADiskMountedAtTwoPlacesIsListedOnce) {
+    const std::string first = temp.mkdir("media/USB");
+    const std::string second = temp.mkdir("mnt/usb");
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        if (!test::mountTmpfs(first)) return "could not mount";
+        temp.write("media/USB/.Trash-1000/files/song.mp3", std::string(5000, 'm'));
+        if (!test::bindMount(first, second)) return "could not mount it again";
+        auto result = detector({{"USB", first + "/.Trash-1000/files"}, {"usb", second + "/.Trash-1000/files"}})
+                          .detect(context, {});
+        if (!result) return "the detection failed: " + result.error().userMessage();
+        std::string listed;
+        for (const auto& finding : *result) listed += finding.path + "\n";
+        return listed == first + "/.Trash-1000/files/song.mp3\n" ? "" : "listed:\n" + listed;
+    });
 }
 
 TEST_F(TrashTest, OtherDisksAreLocalWritableAndNotTheHomes) {

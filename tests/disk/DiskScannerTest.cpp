@@ -167,7 +167,7 @@ TEST(DiskScannerRootsTest, OtherVolumesAreWalkedThroughTheirDownloadsDocumentsAn
     EXPECT_EQ(shapes(scanner.categoryRoots(volume)),
               (std::vector<RowShape>{{C::downloads, mount / "Downloads", G::files},
                                      {C::documents, mount / "Documents", G::files},
-                                     {C::trash, mount / ".Trash", G::files}}));
+                                     {C::trash, mount / ".Trash", G::files, std::nullopt, false, false, true}}));
 
     // The disk's freedesktop Trash joins once a file manager made it.
     mount.write(".Trash-0/files/old.txt", kSome);
@@ -182,6 +182,32 @@ TEST(DiskScannerRootsTest, OtherVolumesAreWalkedThroughTheirDownloadsDocumentsAn
     EXPECT_TRUE(snapshot.lockedCategories.empty());
     EXPECT_EQ(snapshot.systemData.localSnapshotCount, 0);  // only the startup volume counts them
     EXPECT_EQ(evidenceOf(snapshot, mount / ".Trash-0/files/old.txt"), EvidenceKind::inTrash);
+}
+
+// A disk's .Trash on Linux is the shared Trash of every user: only this
+// user's items are offered, each once, and never the records that say
+// where they came from.
+TEST(DiskScannerRootsTest, AnotherDisksSharedTrashOffersOnlyThisUsersItems) {
+    test::DiskScanFixture fixture;
+    test::TempFolder mount;
+    const std::string mine = ".Trash/" + std::to_string(fixture.places().uid());
+    mount.write(mine + "/files/old.txt", kSome);
+    mount.write(mine + "/files/folder/inside.txt", kSome);
+    mount.write(mine + "/info/old.txt.trashinfo", "[Trash Info]\nPath=old.txt\n");
+    mount.write(".Trash/4242/files/theirs.txt", kSome);
+    mount.write(".Trash/4242/info/theirs.txt.trashinfo", "[Trash Info]\nPath=theirs.txt\n");
+    mount.write(".Trash/loose.txt", kSome);  // a plain folder named .Trash keeps its items,
+    mount.write(".Trash/77", kSome);         // even one named like a user
+    ::chmod((mount / ".Trash").c_str(), 01777);
+    auto snapshot = scanAll(fixture, fixture.externalVolume(mount.path()));
+    std::vector<std::string> offered;
+    for (const auto& file : *snapshot.safe) offered.push_back(file.candidate.path);
+    std::sort(offered.begin(), offered.end());
+    std::vector<std::string> expected{mount / ".Trash/77", mount / ".Trash/loose.txt", mount / (mine + "/files/folder/inside.txt"),
+                                      mount / (mine + "/files/old.txt")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(snapshot.ledger.totals(C::trash)->fileCount, 4);
 }
 
 TEST(DiskScannerRootsTest, TheConfiguredCaptureFolderAddsARowOnlyWhenItIsAnotherFolder) {

@@ -178,16 +178,49 @@ TEST_F(DiskServiceSavedScansTest, TheBookLoadsOnceAndEveryChangeIsWritten) {
     EXPECT_EQ(scanStore->saves.back(), scan().scans());
 }
 
-TEST_F(DiskServiceSavedScansTest, ALoadThatArrivesAfterASaveIsDropped) {
-    Scan stored;
-    stored.id = UUID::random();
-    scanStore->stored.yours = {stored};
-    Scan mine;
-    mine.id = UUID::random();
-    make().loadScanBook();
-    make().saveScan(mine);
-    settle();
-    EXPECT_EQ(scan().scans().yours, std::vector<Scan>{mine});
+// A change made before the stored book was read goes on top of it: the
+// scans saved in earlier launches are never written away.
+TEST_F(DiskServiceSavedScansTest, AChangeBeforeTheStoredBookIsReadKeepsWhatWasStored) {
+    struct Case {
+        const char* when;
+        bool loadFirst;  // the view asked for the book before the change
+        bool adjust;     // the change is an adjustment, else a saved scan
+    };
+    for (const auto& each : std::vector<Case>{{"saved while the book loads", true, false},
+                                              {"saved before anyone loaded it", false, false},
+                                              {"adjusted while the book loads", true, true}}) {
+        SCOPED_TRACE(each.when);
+        service.reset();
+        scan().setScans(ScanBook::empty());
+        scanStore->saves.clear();
+        Scan stored;
+        stored.id = UUID::random();
+        stored.name = "Stored";
+        scanStore->stored.yours = {stored};
+        scanStore->stored.adjustments = {{stored.id, ScanValue::bytes(3)}};
+        Scan mine;
+        mine.id = UUID::random();
+        mine.name = "Mine";
+        if (each.loadFirst) make().loadScanBook();
+        if (each.adjust) {
+            make().adjustScan(stored.id, ScanValue::bytes(7), ScanValue::bytes(1));
+        } else {
+            make().saveScan(mine);
+        }
+        ASSERT_TRUE(waitFor([&] { return !scan().scans().yours.empty(); }));
+        settle();
+        make().waitForScanBookWrites();
+        ScanBook expected = scanStore->stored;
+        if (each.adjust) {
+            expected.adjust(stored.id, ScanValue::bytes(7));
+        } else {
+            expected.save(mine);
+        }
+        EXPECT_EQ(scan().scans(), expected);
+        std::lock_guard lock(scanStore->mutex);
+        ASSERT_FALSE(scanStore->saves.empty());
+        EXPECT_EQ(scanStore->saves.back(), expected);
+    }
 }
 
 class DiskServiceScreenshotsTest : public test::DiskServiceFixture {

@@ -174,11 +174,11 @@ TEST_F(DiskServiceScanTest, EjectingRunsOffTheMainThreadAndReportsBack) {
     std::atomic<bool> offMain = false;
     std::vector<std::string> ejected;
     bool busy = false;
-    parts().eject = [&](const DiskVolume& disk) -> std::expected<void, std::string> {
+    parts().eject = [&](const DiskVolume& disk) -> std::expected<VolumeEjection, std::string> {
         offMain = !test::onMainThread();
         ejected.push_back(disk.id);
         if (busy) return std::unexpected("target is busy");
-        return {};
+        return VolumeEjection{true, std::nullopt};
     };
     listed({startup, usb, stick});
     make().ejectVolume(startup);
@@ -210,6 +210,65 @@ TEST_F(DiskServiceScanTest, EjectingRunsOffTheMainThreadAndReportsBack) {
     EXPECT_EQ(toasts.back(),
               (test::RecordedToast{"Disk usb is in use \u2014 close anything reading from it and try again.",
                                    ToastStyle::error, "eject.trianglebadge.exclamationmark"}));
+}
+
+// The service's own eject, over udisksctl's recorded answers: the toast says
+// what happened to the disk, and only a drive one unplugs is powered off.
+TEST_F(DiskServiceScanTest, AnEjectIsWordedFromWhatHappenedToTheDisk) {
+    const std::string udisksctl = "/usr/bin/udisksctl";
+    parts().tools = std::make_shared<ToolLocations>(
+        [udisksctl](std::string_view name) { return name == "udisksctl" ? udisksctl : std::string(); });
+    folder.write("table/proc/self/mountinfo",
+                 "22 1 259:2 / / rw - ext4 /dev/vda rw\n"
+                 "40 22 8:17 / /media/usb rw,nosuid - exfat /dev/sdb1 rw\n"
+                 "41 22 259:5 / /media/data rw - ext4 /dev/nvme0n1p5 rw\n");
+    auto startup = volume("root", VolumeRole::startup);
+    auto usb = volume("usb", VolumeRole::external);
+    auto data = volume("data", VolumeRole::internalDrive);
+    listed({startup, usb, data});
+    auto step = [](const char* verb, const std::string& device) {
+        return std::vector<std::string>{verb, "--block-device", device, "--no-user-interaction"};
+    };
+    const ShellResult done{"", "", 0};
+    const ShellResult cannotPowerOff{"", "Error powering off drive: Error disabling USB port: Permission denied\n", 1};
+    struct Case {
+        const char* what;
+        DiskVolume disk;
+        std::string device;
+        ShellResult unmount;
+        ShellResult powerOff;
+        test::RecordedToast toast;
+        std::size_t steps;
+    };
+    const std::vector<Case> cases{
+        {"an external drive, unmounted and powered off", usb, "/dev/sdb1", {"Unmounted /dev/sdb1.\n", "", 0}, done,
+         {"Ejected Disk usb", ToastStyle::success, "eject.fill"}, 2},
+        {"an external drive that is busy", usb, "/dev/sdb1",
+         {"", "Error unmounting /dev/sdb1: GDBus.Error:org.freedesktop.UDisks2.Error.DeviceBusy: target is busy\n", 1},
+         done,
+         {"Disk usb is in use \u2014 close anything reading from it and try again.", ToastStyle::error,
+          "eject.trianglebadge.exclamationmark"},
+         1},
+        {"an external drive that stays powered", usb, "/dev/sdb1", {"Unmounted /dev/sdb1.\n", "", 0}, cannotPowerOff,
+         {"Unmounted Disk usb, but it could not be powered off.", ToastStyle::info, "eject.fill"}, 2},
+        {"an internal partition", data, "/dev/nvme0n1p5", {"Unmounted /dev/nvme0n1p5.\n", "", 0}, cannotPowerOff,
+         {"Ejected Disk data", ToastStyle::success, "eject.fill"}, 1},
+    };
+    auto udisksSteps = [&] {
+        const auto calls = runner->calls();
+        return std::count_if(calls.begin(), calls.end(), [&](const auto& call) { return call.executable == udisksctl; });
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        runner->answer(udisksctl, step("unmount", each.device), each.unmount);
+        runner->answer(udisksctl, step("power-off", each.device), each.powerOff);
+        const auto stepsBefore = udisksSteps();
+        const auto toastsBefore = toasts.size();
+        make().ejectVolume(each.disk);
+        ASSERT_TRUE(waitFor([&] { return toasts.size() > toastsBefore; }));
+        EXPECT_EQ(toasts.back(), each.toast);
+        EXPECT_EQ(static_cast<std::size_t>(udisksSteps() - stepsBefore), each.steps);
+    }
 }
 
 TEST_F(DiskServiceScanTest, PreparingAReviewDropsSelectedPathsWithoutAVerdict) {

@@ -2,7 +2,10 @@
 
 #include "ui/ValueFormatting.h"
 
+#include <unistd.h>
 #include <utime.h>
+
+#include <filesystem>
 
 namespace vantry {
 namespace {
@@ -54,6 +57,30 @@ TEST_F(DiskServiceTrashTest, TheTrashIsTheMacFolderAndTheFreedesktopTrashOfEvery
     ASSERT_GE(folders.size(), 2u);
     EXPECT_EQ(folders[0], home + "/.Trash");
     EXPECT_EQ(folders[1], home + "/.local/share/Trash/files");
+}
+
+// ~/.Trash made a link to the freedesktop Trash is that Trash again: it is
+// emptied and measured once, never reported as items that would not go.
+class DiskServiceLinkedTrashTest : public test::DiskServiceFixture {};
+
+TEST_F(DiskServiceLinkedTrashTest, AMacTrashLinkedToTheFreedesktopTrashIsEmptiedOnce) {
+    folder.write("homes/ada/.local/share/Trash/files/a.bin", std::string(12'000, 'a'));
+    folder.write("homes/ada/.local/share/Trash/info/a.bin.trashinfo", "[Trash Info]\nPath=/a.bin\n");
+    ASSERT_EQ(::symlink((home + "/.local/share/Trash/files").c_str(), (home + "/.Trash").c_str()), 0);
+    // Only this home's Trash folders: the machine's own disks stay out of the test.
+    parts().trashFolders = [this] {
+        std::vector<std::string> mine;
+        for (const auto& each : DiskService::trashItemFolders(places)) {
+            if (each.starts_with(home + "/")) mine.push_back(each);
+        }
+        return mine;
+    };
+    parts().emptyTrashFolder = nullptr;
+    EXPECT_EQ(parts().trashFolders(), std::vector<std::string>{home + "/.local/share/Trash/files"});
+    make().emptyTrash();
+    ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
+    EXPECT_EQ(toasts[0].style, ToastStyle::success) << toasts[0].text;
+    EXPECT_FALSE(std::filesystem::exists(home + "/.local/share/Trash/files/a.bin"));
 }
 
 TEST_F(DiskServiceTrashTest, AnEmptyingEndsInOneToastAndAFreshFigure) {

@@ -80,6 +80,15 @@ TEST(DiskVolumesTest, HomeVolumeUsage) {
 
 class VolumeEjectTest : public ::testing::Test {
 protected:
+    static DiskVolume stick(VolumeRole role = VolumeRole::removable, std::string mountPath = "/media/ada/STICK") {
+        DiskVolume disk;
+        disk.id = "STICK";
+        disk.name = "STICK";
+        disk.mountPath = std::move(mountPath);
+        disk.role = role;
+        return disk;
+    }
+
     std::vector<MountEntry> mounts{{"/", "ext4", "/dev/vda1", "rw", 1},
                                    {"/media/ada/STICK", "vfat", "/dev/sdb1", "rw", 2},
                                    {"/mnt/share", "nfs", "server:/export", "rw", 3}};
@@ -94,23 +103,55 @@ protected:
 TEST_F(VolumeEjectTest, UnmountsThenPowersOffTheBlockDevice) {
     runner.answer("/usr/bin/udisksctl", unmount, ShellResult{"Unmounted /dev/sdb1.\n", "", 0});
     runner.answer("/usr/bin/udisksctl", powerOff, ShellResult{"", "", 0});
-    EXPECT_TRUE(ejectVolume("/media/ada/STICK", runner, locate, mounts).has_value());
+    EXPECT_TRUE(ejectVolume(stick(), runner, locate, mounts).has_value());
     auto calls = runner.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].arguments, unmount);
     EXPECT_EQ(calls[1].arguments, powerOff);
 }
 
+// Only a drive that can be unplugged is powered off; once unmounted, a
+// power-off that fails is told apart from an eject that failed.
+TEST_F(VolumeEjectTest, OnlyAnExternalOrRemovableDriveIsPoweredOff) {
+    const ShellResult refused{"", "Error powering off drive: Error disabling USB port: Permission denied\n", 1};
+    struct Case {
+        const char* what;
+        VolumeRole role;
+        std::optional<ShellResult> powerOffAnswer;  // none: never asked
+        VolumeEjection expected;
+    };
+    const Case cases[] = {
+        {"external", VolumeRole::external, ShellResult{"", "", 0}, {true, std::nullopt}},
+        {"removable", VolumeRole::removable, ShellResult{"", "", 0}, {true, std::nullopt}},
+        {"internal", VolumeRole::internalDrive, std::nullopt, {false, std::nullopt}},
+        {"external, not powered off", VolumeRole::external, refused,
+         {false, "Error powering off drive: Error disabling USB port: Permission denied"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        FakeCommandRunner recorded;
+        recorded.answer("/usr/bin/udisksctl", unmount, ShellResult{"Unmounted /dev/sdb1.\n", "", 0});
+        // An internal drive that were asked would refuse.
+        recorded.answer("/usr/bin/udisksctl", powerOff, each.powerOffAnswer.value_or(refused));
+        auto ejected = ejectVolume(stick(each.role), recorded, locate, mounts);
+        ASSERT_TRUE(ejected.has_value());
+        EXPECT_EQ(*ejected, each.expected);
+        const auto calls = recorded.calls();
+        ASSERT_EQ(calls.size(), each.powerOffAnswer ? 2u : 1u);
+        EXPECT_EQ(calls.back().arguments, each.powerOffAnswer ? powerOff : unmount);
+    }
+}
+
 TEST_F(VolumeEjectTest, FailuresCarryTheToolsWords) {
     runner.answer("/usr/bin/udisksctl", unmount,
                   ShellResult{"", "Error unmounting /dev/sdb1: target is busy\n", 1});
-    auto busy = ejectVolume("/media/ada/STICK", runner, locate, mounts);
+    auto busy = ejectVolume(stick(VolumeRole::external), runner, locate, mounts);
     ASSERT_FALSE(busy.has_value());
     EXPECT_EQ(busy.error(), "Error unmounting /dev/sdb1: target is busy");
     EXPECT_EQ(runner.calls().size(), 1u);  // never powered off
 
-    EXPECT_FALSE(ejectVolume("/mnt/share", runner, locate, mounts).has_value());
-    EXPECT_FALSE(ejectVolume("/media/ada/STICK", runner, [](std::string_view) { return std::string(); }, mounts));
+    EXPECT_FALSE(ejectVolume(stick(VolumeRole::external, "/mnt/share"), runner, locate, mounts).has_value());
+    EXPECT_FALSE(ejectVolume(stick(), runner, [](std::string_view) { return std::string(); }, mounts));
     EXPECT_EQ(runner.calls().size(), 1u);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/DesignTokens.h"
 #include "ui/ViewEnvironment.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QList>
 #include <QPainter>
 #include <QWidget>
@@ -42,6 +45,22 @@ inline QWidget* row(const QList<QWidget*>& widgets, int spacing = 12) {
     line->setSpacing(spacing);
     for (QWidget* widget : widgets) line->addWidget(widget, 0, Qt::AlignVCenter);
     line->addStretch();
+    return holder;
+}
+
+// A small muted line under or beside a sample.
+inline KitText* sampleCaption(const QString& text) {
+    return new KitText(text, styleFont(TextStyle::caption), tokens::inkMuted);
+}
+
+// A sample centred over its caption.
+inline QWidget* withCaption(QWidget* sample, const QString& text) {
+    auto* holder = new QWidget;
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    stack->addWidget(sample, 0, Qt::AlignHCenter);
+    stack->addWidget(sampleCaption(text), 0, Qt::AlignHCenter);
     return holder;
 }
 

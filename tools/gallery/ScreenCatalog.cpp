@@ -1,9 +1,12 @@
 #include "gallery/ScreenCatalog.h"
 
+#include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
 #include "gallery/KitMotionGallery.h"
+#include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
+#include "gallery/KitWorkingGallery.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -26,6 +29,9 @@ const std::vector<Screen>& ScreenCatalog::screens() {
             {"kit-controls", [] { return new KitControlsGallery; }, {}},
             {"kit-motion", [] { return new KitMotionGallery; }, {}},
             {"kit-rows", [] { return new KitRowsGallery; }, {}},
+            {"kit-collections", [] { return new KitCollectionsGallery; }, {}},
+            {"kit-pieces", [] { return new KitPiecesGallery; }, {}},
+            {"kit-working", [] { return new KitWorkingGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         return screens;

@@ -18,6 +18,14 @@ namespace vantry {
 QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vector<CleanFinding> approved,
                                          CleanScanSnapshot snapshot) {
     using Target = PrivilegedRemoval::Target;
+    // A path kept (from any page) after the look, or inside an approved
+    // folder, would go with it unseen: such a finding stays in the review.
+    const auto kept = self->parts_.ledgers->keepList();
+    const auto heldBack = std::erase_if(approved, [&](const CleanFinding& finding) { return kept.guards(finding.path); });
+    if (heldBack > 0) {
+        cleanLog().notice("clean left out {} approved items that are kept or hold something kept; they stay in the review",
+                          pub(heldBack));
+    }
     const int approvedCount = static_cast<int>(approved.size());
     self->setCleanTotal(approvedCount);
     const auto freeBefore = self->readFreeSpace();

@@ -36,8 +36,14 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
     auto pending = runOffMain(QualityOfService::utility, [scanner, detectors, context] {
         return scanner->scan(detectors, context, [](const CleanScanProgress&) {});
     });
-    CleanScanSnapshot snapshot = co_await pending;
+    CleanScanSnapshot scanned = co_await pending;
     if (!self) co_return;
+    // Nobody reviews a plunge: what the user kept from any page while it
+    // looked, and a finding that holds a kept item (which would go with it),
+    // is left out before anything counts or goes; it waits for a review.
+    const auto keptAfterTheLook = self->parts_.ledgers->keepList();
+    const CleanScanSnapshot snapshot =
+        scanned.filtered([&](const CleanFinding& finding) { return !keptAfterTheLook.guards(finding.path); });
     const std::int64_t found = snapshot.totalBytes();
     auto now = self->parts_.now;
 
@@ -60,7 +66,13 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
     for (const auto& finding : snapshot.findings) orders.push_back(CleanDisposalOrder::forFinding(finding));
     auto dispose = self->parts_.dispose;
     const auto batches = CleanRemovalRun::batches(orders);
-    for (const auto& batch : batches) {
+    for (const auto& cut : batches) {
+        // And what was kept while earlier batches went.
+        const auto kept = self->parts_.ledgers->keepList();
+        std::vector<CleanDisposalOrder> batch;
+        for (const auto& order : cut) {
+            if (!kept.guards(order.request.path)) batch.push_back(order);
+        }
         // Nothing stops a scheduled clean: its flag is never set.
         auto batchRun = runOffMain(QualityOfService::utility, [batch, dispose] {
             return CleanRemovalRun::disposeLocally(batch, CleanStopFlag{}, nullptr, dispose);

@@ -13,13 +13,13 @@
 #include "disk/DiskScreenshotFinder.h"
 #include "disk/FileScanStore.h"
 #include "disk/StaleProjectCaches.h"
-#include "disk/VolumeEject.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/EnvCategory.h"
 #include "model/FeatureFlag.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
+#include "platform/Trash.h"
 #include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/QtFileTypes.h"
 #include "platform/qt/UserNotifications.h"
@@ -104,8 +104,10 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     if (!parts_.eject) {
         auto runner = parts_.commands;
         auto tools = parts_.tools;
-        parts_.eject = [runner, tools](const DiskVolume& volume) {
-            return vantry::ejectVolume(volume.mountPath, *runner, [tools](std::string_view name) { return tools->path(name); });
+        auto places = parts_.places;
+        parts_.eject = [runner, tools, places](const DiskVolume& volume) {
+            return vantry::ejectVolume(volume, *runner, [tools](std::string_view name) { return tools->path(name); },
+                                       MountTable::read(places->mountTableRoot()));
         };
     }
     if (!parts_.makeScanner) {
@@ -207,7 +209,11 @@ std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
     for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid())) {
         folders.push_back(other.path);
     }
-    return folders;
+    // One folder reached twice (~/.Trash made a link to the freedesktop
+    // Trash, a disk mounted at two places) is emptied and measured once.
+    std::vector<std::string> distinct;
+    for (auto index : Trash::distinctFolders(folders)) distinct.push_back(folders[index]);
+    return distinct;
 }
 
 VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }

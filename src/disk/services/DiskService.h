@@ -17,6 +17,7 @@
 #include "disk/ScreenCaptureSurvey.h"
 #include "disk/ToolLocations.h"
 #include "disk/TrashEmptyReport.h"
+#include "disk/VolumeEject.h"
 #include "model/CleanlinessFix.h"
 #include "model/CronJob.h"
 #include "model/DevToolEntry.h"
@@ -130,7 +131,7 @@ struct DiskServiceParts {
 
     // Volumes and the volume scan.
     std::function<std::vector<DiskVolume>()> listVolumes;
-    std::function<std::expected<void, std::string>(const DiskVolume&)> eject;
+    std::function<std::expected<VolumeEjection, std::string>(const DiskVolume&)> eject;
     std::function<std::shared_ptr<DiskScanWorker>()> makeScanner;
     std::function<std::shared_ptr<ScreenshotSurveyWorker>()> makeScreenshotFinder;
     DocumentSurveyDriver::Parts documents;     // its target is the model's disk scan state
@@ -351,6 +352,7 @@ private:
     ScanBookWriter scanBookWriter_;
 
     bool categoryScanInFlight_ = false;
+    bool scanBookRead_ = false;  // the stored scan book has been read into the state
     std::optional<Date> binReadStamp_;
     bool binRereadInFlight_ = false;
     std::shared_ptr<DiskScanWorker> activeScanner_;

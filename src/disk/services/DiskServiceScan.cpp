@@ -184,6 +184,13 @@ QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volum
             self->clearScanResults();
         }
         self->refreshVolumes();
+        // Once unmounted nothing on it is in use: a drive left powered is said
+        // to be so, never called busy.
+        if (ejected->powerOffFailure) {
+            self->toast("Unmounted " + volume.name + ", but it could not be powered off.", ToastStyle::info, "eject.fill");
+            self->log_.notice("unmounted {}; power-off failed: {}", pub(volume.name), pub(*ejected->powerOffFailure));
+            co_return;
+        }
         self->toast("Ejected " + volume.name, ToastStyle::success, "eject.fill");
         self->log_.info("ejected {}", pub(volume.name));
         co_return;

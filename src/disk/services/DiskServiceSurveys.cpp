@@ -27,10 +27,21 @@ QCoro::Task<> DiskService::runLoadScanBook(QPointer<DiskService> self) {
     ScanBook book = co_await pending;
     if (!self) co_return;
     auto& scan = self->model_.diskScan();
-    // A save or an adjustment made meanwhile wins over what was read.
-    if (!isEmptyBook(scan.scans())) co_return;
-    self->log_.debug("scan book loaded: {} saved, {} adjusted", book.yours.size(), book.adjustments.size());
+    const bool firstRead = !self->scanBookRead_;
+    self->scanBookRead_ = true;
+    if (isEmptyBook(scan.scans())) {
+        self->log_.debug("scan book loaded: {} saved, {} adjusted", book.yours.size(), book.adjustments.size());
+        scan.setScans(std::move(book));
+        co_return;
+    }
+    if (!firstRead) co_return;
+    // Changes made before the stored book was read go on top of it; the
+    // user's change wins, and what earlier launches saved is not written away.
+    const ScanBook changed = scan.scans();
+    for (const auto& saved : changed.yours) book.save(saved);
+    for (const auto& adjustment : changed.adjustments) book.adjust(adjustment.scan, adjustment.value);
     scan.setScans(std::move(book));
+    self->persistScanBook();
 }
 
 void DiskService::saveScan(const Scan& scan) {
@@ -49,8 +60,15 @@ void DiskService::adjustScan(const UUID& scan, const ScanValue& value, const std
     persistScanBook();
 }
 
-// The one writer keeps the order: the file ends with the newest book.
-void DiskService::persistScanBook() { scanBookWriter_.request(model_.diskScan().scans()); }
+// The one writer keeps the order: the file ends with the newest book. Until
+// the stored book has been read nothing is written: the read merges first.
+void DiskService::persistScanBook() {
+    if (!scanBookRead_) {
+        runLoadScanBook(QPointer(this));
+        return;
+    }
+    scanBookWriter_.request(model_.diskScan().scans());
+}
 
 // MARK: - Screenshots
 

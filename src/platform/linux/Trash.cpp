@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace vantry {
@@ -198,6 +199,31 @@ std::optional<std::string> Trash::infoFileOf(std::string_view itemPath) {
     struct stat info {};
     if (::lstat(infoFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
     return infoFolder + "/" + std::string(name) + ".trashinfo";
+}
+
+std::vector<std::size_t> Trash::distinctFolders(const std::vector<std::string>& folders) {
+    using Identity = std::pair<dev_t, ino_t>;
+    auto identity = [](const std::string& path, bool follow) -> std::optional<Identity> {
+        struct stat info {};
+        if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) return std::nullopt;
+        if (!follow && S_ISLNK(info.st_mode)) return std::nullopt;
+        return Identity{info.st_dev, info.st_ino};
+    };
+    std::set<Identity> plain;
+    for (const auto& folder : folders) {
+        if (auto found = identity(folder, false)) plain.insert(*found);
+    }
+    std::set<Identity> taken;
+    std::vector<std::size_t> distinct;
+    for (std::size_t index = 0; index < folders.size(); ++index) {
+        if (auto own = identity(folders[index], false)) {
+            if (!taken.insert(*own).second) continue;
+        } else if (auto target = identity(folders[index], true); target && plain.contains(*target)) {
+            continue;
+        }
+        distinct.push_back(index);
+    }
+    return distinct;
 }
 
 std::string Trash::noTrashSentence(const std::string& path) {

@@ -21,6 +21,8 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    // Asked each time: a control's role may follow its mode.
+    QAccessible::Role role() const override { return control_->accessibleRole(); }
     QAccessible::State state() const override { return control_->accessibleState(QAccessibleWidget::state()); }
 
     int childCount() const override { return control_->exposesChildren() ? QAccessibleWidget::childCount() : 0; }

@@ -19,6 +19,9 @@ LoopEffect::LoopEffect(QWidget* content, const LoopEffectLook& effect, Target ta
       loop_(new KitAnimation(this)),
       settle_(new KitAnimation(this)),
       watcher_(new WindowVisibilityWatcher(content)) {
+    // The watcher lives as long as the effect, so an owner that swaps its
+    // effects leaves no watcher behind on the content.
+    watcher_->setParent(this);
     content_->installEventFilter(this);
     connect(loop_, &KitAnimation::valueChanged, this, &LoopEffect::refresh);
     connect(settle_, &KitAnimation::valueChanged, this, &LoopEffect::refresh);

@@ -20,7 +20,7 @@ constexpr VantryButtonStyle kIconStyle{999, true, true, 0};
 
 }  // namespace
 
-RowActionButton::RowActionButton(const RowAction& action, const QString& subject, QWidget* parent)
+RowActionIconButton::RowActionIconButton(const RowAction& action, const QString& subject, QWidget* parent)
     : VantryButton(kIconStyle, parent), id_(action.id), symbol_(action.symbol), destructive_(action.isDestructive) {
     setFixedSize(kSide, kSide);
     setToolTip(action.help);
@@ -30,7 +30,7 @@ RowActionButton::RowActionButton(const RowAction& action, const QString& subject
     });
 }
 
-void RowActionButton::paintLabel(QPainter& painter, const QRectF& rect) {
+void RowActionIconButton::paintLabel(QPainter& painter, const QRectF& rect) {
     QRectF box(0, 0, kGlyph, kGlyph);
     box.moveCenter(rect.center());
     const ColorToken ink = destructive_ ? tokens::inkMuted : tokens::brand2;
@@ -48,7 +48,7 @@ RowActionIcons::RowActionIcons(std::vector<RowAction> actions, bool isHovering, 
             Log("ui").error("The row action \"{}\" is listed twice; the later one is left out.", action.id);
             continue;
         }
-        auto* button = new RowActionButton(action, subject, this);
+        auto* button = new RowActionIconButton(action, subject, this);
         row->addWidget(button, 0, Qt::AlignVCenter);
         buttons_.push_back(button);
     }

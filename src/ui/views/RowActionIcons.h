@@ -22,10 +22,10 @@ struct RowAction {
 
 // One icon of `RowActionIcons`: the symbol in a 22-pixel square that takes
 // clicks, "brand-2", or the subdued "ink-muted" for a destructive action.
-class RowActionButton : public VantryButton {
+class RowActionIconButton : public VantryButton {
     Q_OBJECT
 public:
-    RowActionButton(const RowAction& action, const QString& subject, QWidget* parent = nullptr);
+    RowActionIconButton(const RowAction& action, const QString& subject, QWidget* parent = nullptr);
 
     const std::string& actionID() const { return id_; }
     bool isDestructive() const { return destructive_; }
@@ -60,13 +60,13 @@ public:
     bool isHovering() const { return hovering_; }
     // The icons' opacity now.
     double iconOpacity() const;
-    const std::vector<RowActionButton*>& buttons() const { return buttons_; }
+    const std::vector<RowActionIconButton*>& buttons() const { return buttons_; }
 
     static constexpr int kSpacing = 4;
 
 private:
     bool hovering_;
-    std::vector<RowActionButton*> buttons_;
+    std::vector<RowActionIconButton*> buttons_;
 };
 
 }  // namespace vantry

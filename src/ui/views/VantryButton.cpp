@@ -79,6 +79,11 @@ void VantryButton::setContent(QWidget* content) {
     updateGeometry();
 }
 
+void VantryButton::setWashUnderLabel(bool under) {
+    washUnderLabel_ = under;
+    update();
+}
+
 double VantryButton::washOpacity() const {
     return wash_->value();
 }
@@ -158,13 +163,15 @@ void VantryButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF label = labelRect();
+    // The wash keeps the label's full size while the label shrinks.
+    if (washUnderLabel_) paintWash(painter, label, style_, washOpacity(), KitEnvironment::of(this));
     const double scale = pressScale();
     painter.translate(label.center());
     painter.scale(scale, scale);
     painter.translate(-label.center());
     paintLabel(painter, label);
-    painter.resetTransform();  // the wash lies over the label at full size
-    paintWash(painter, label, style_, washOpacity(), KitEnvironment::of(this));
+    painter.resetTransform();
+    if (!washUnderLabel_) paintWash(painter, label, style_, washOpacity(), KitEnvironment::of(this));
 }
 
 }  // namespace vantry

@@ -26,6 +26,10 @@ public:
     QWidget* content() const { return content_; }
 
     const VantryButtonStyle& buttonStyle() const { return style_; }
+    // A button whose label stands on a plate of its own draws the wash
+    // under the label (a filled plate then hides it); text labels have it over.
+    void setWashUnderLabel(bool under);
+    bool washUnderLabel() const { return washUnderLabel_; }
     bool isHovering() const { return hovering_; }
     double washOpacity() const;
     double pressScale() const;
@@ -49,6 +53,7 @@ private:
     VantryButtonStyle style_;
     QWidget* content_ = nullptr;
     QWidget* overlay_ = nullptr;
+    bool washUnderLabel_ = false;
     bool hovering_ = false;
     bool pressed_ = false;
     MotionScope* wash_;

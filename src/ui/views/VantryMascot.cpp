@@ -2,26 +2,16 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/views/FaceView.h"
-#include "ui/views/KitAnimation.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/MotionScope.h"
+#include "ui/views/LoopEffect.h"
 #include "ui/views/PlungerSilhouette.h"
-#include "ui/views/WindowVisibilityWatcher.h"
 
 #include <QPainter>
 
 #include <cmath>
 
 namespace vantry {
-
-namespace {
-
-// The bob's half-cycle and how far it travels each way.
-constexpr double kBobHalfCycle = 0.65;
-constexpr double kBobTravel = 2.5;
-
-}  // namespace
 
 VantryMascot::VantryMascot(MenuState state, double size, std::optional<Color> color, bool animated, bool showFace,
                            QWidget* parent)
@@ -30,17 +20,11 @@ VantryMascot::VantryMascot(MenuState state, double size, std::optional<Color> co
       size_(std::max(0.0, size)),
       color_(std::move(color)),
       animated_(animated),
-      showFace_(showFace),
-      loop_(new KitAnimation(this)),
-      settle_(new MotionScope(std::nullopt, 0, this)),
-      visibility_(new WindowVisibilityWatcher(this)) {
+      showFace_(showFace) {
     AccessibleControl::installFactory();
     const int side = static_cast<int>(std::ceil(size_));
     setFixedSize(side, side);
-    runningMotion_ = motion();
-    connect(loop_, &KitAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(settle_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(visibility_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { evaluateLoop(); });
+    resetMotion();
 }
 
 MascotLook::Motion VantryMascot::motion() const {
@@ -67,53 +51,41 @@ void VantryMascot::setColor(std::optional<Color> color) {
 }
 
 void VantryMascot::resetMotion() {
-    loop_->stop();
-    settle_->changeWith(0, std::nullopt);
+    delete loop_;
+    loop_ = nullptr;
     runningMotion_ = motion();
-    evaluateLoop();
+    // The effect loops while the mascot can be seen and Reduce Motion is off,
+    // and settles on its rest look when it stops.
+    switch (runningMotion_) {
+        case MascotLook::Motion::breathing:
+            loop_ = new Breathe(this, MascotLook::of(state_).halfCycle, MascotLook::kBreathScale,
+                                LoopEffect::Target::ownerPaints);
+            break;
+        case MascotLook::Motion::bobbing: loop_ = new PlungeBounce(this, LoopEffect::Target::ownerPaints); break;
+        case MascotLook::Motion::still: break;
+    }
+    if (loop_) connect(loop_, &LoopEffect::lookChanged, this, qOverload<>(&QWidget::update));
 }
 
-bool VantryMascot::isLooping() const { return loop_->state() == QAbstractAnimation::Running; }
+bool VantryMascot::isLooping() const {
+    return loop_ && loop_->isLooping();
+}
 
-double VantryMascot::loopHalfCycle() const { return isLooping() ? loop_->spec().duration : 0; }
-
-double VantryMascot::phase() const { return isLooping() ? loop_->value() : settle_->value(); }
-
-void VantryMascot::evaluateLoop() {
-    const bool run = runningMotion_ != MascotLook::Motion::still && visibility_->isVisible() &&
-                     !KitEnvironment::of(this).reduceMotion;
-    if (run && !isLooping()) {
-        const double halfCycle =
-            runningMotion_ == MascotLook::Motion::bobbing ? kBobHalfCycle : MascotLook::of(state_).halfCycle;
-        settle_->changeWith(0, std::nullopt);
-        loop_->run(AnimationSpec::easeInOut(halfCycle).repeatingForever(true));
-    } else if (!run && isLooping()) {
-        // Settle back on the rest look instead of stopping mid-swing.
-        const double from = loop_->value();
-        loop_->stop();
-        settle_->changeWith(from, std::nullopt);
-        settle_->changeWith(0, tokens::quickEase);
-    }
+double VantryMascot::loopHalfCycle() const {
+    return isLooping() ? loop_->effect().halfCycle() : 0;
 }
 
 double VantryMascot::figureScale() const {
-    if (runningMotion_ != MascotLook::Motion::breathing || KitEnvironment::of(this).reduceMotion) return 1;
-    return 1 + (MascotLook::kBreathScale - 1) * phase();
+    return loop_ ? loop_->look().scale : 1;
 }
 
 double VantryMascot::figureOffset() const {
-    if (runningMotion_ != MascotLook::Motion::bobbing || KitEnvironment::of(this).reduceMotion) return 0;
-    return kBobTravel - 2 * kBobTravel * phase();
+    return loop_ ? loop_->look().offsetY : 0;
 }
 
 QString VantryMascot::accessibleLabel() const {
     return QString::fromUtf8(MascotLook::of(state_).sentence.data(),
                              static_cast<qsizetype>(MascotLook::of(state_).sentence.size()));
-}
-
-bool VantryMascot::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType()) evaluateLoop();
-    return QWidget::event(event);
 }
 
 void VantryMascot::paintEvent(QPaintEvent*) {

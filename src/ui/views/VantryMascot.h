@@ -12,9 +12,7 @@
 
 namespace vantry {
 
-class KitAnimation;
-class MotionScope;
-class WindowVisibilityWatcher;
+class LoopEffect;
 
 // The mascot: a plunger in the menu state's colour (or `color`), with its
 // face from 22 px up, breathing (flowing, backing up, clogged) or bobbing
@@ -49,14 +47,10 @@ public:
     QString accessibleLabel() const override;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     MascotLook::Motion motion() const;
-    // The loop's phase between the effect's rest (0) and its peak (1).
-    double phase() const;
-    void evaluateLoop();
     void resetMotion();
 
     MenuState state_;
@@ -65,9 +59,8 @@ private:
     bool animated_;
     bool showFace_;
     MascotLook::Motion runningMotion_ = MascotLook::Motion::still;
-    KitAnimation* loop_;
-    MotionScope* settle_;
-    WindowVisibilityWatcher* visibility_;
+    // The breath or the bob running now (none while still).
+    LoopEffect* loop_ = nullptr;
 };
 
 }  // namespace vantry

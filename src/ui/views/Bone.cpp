@@ -1,0 +1,37 @@
+#include "ui/views/Bone.h"
+
+#include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/OfferedWidth.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantry {
+
+Bone::Bone(std::optional<double> width, double height, double cornerRadius, QWidget* parent)
+    : QWidget(parent), width_(width), height_(height), cornerRadius_(cornerRadius) {
+    hideFromAccessibility(this);
+    fixWidthOrTakeOffered(this, width_, height_);
+}
+
+ColorToken Bone::fill(bool reduceTransparency) {
+    return tokens::inkPrimary.at(reduceTransparency ? 0.16 : 0.09);
+}
+
+QSize Bone::sizeHint() const {
+    return {static_cast<int>(std::ceil(width_.value_or(0))), static_cast<int>(std::ceil(height_))};
+}
+
+void Bone::paintEvent(QPaintEvent*) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(ContinuousShape::roundedRect(QRectF(0, 0, width_.value_or(width()), height_), cornerRadius_),
+                     toQColor(environment.color(fill(environment.reduceTransparency))));
+}
+
+}  // namespace vantry

@@ -1,0 +1,52 @@
+#include "ui/views/CollectionSectionHeader.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitFonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantry {
+
+CollectionSectionHeader::CollectionSectionHeader(const QString& title, const std::optional<QString>& subtitle,
+                                                 QWidget* parent)
+    : QWidget(parent), title_(title), subtitle_(subtitle) {
+    AccessibleControl::installFactory();
+}
+
+QString CollectionSectionHeader::accessibleLabel() const {
+    return subtitle_ ? title_ + QStringLiteral(", ") + *subtitle_ : title_;
+}
+
+double CollectionSectionHeader::height(bool hasSubtitle, const ViewEnvironment& environment) {
+    double total = kPaddingTop + kPaddingBottom + QFontMetricsF(kitFont(TextStyle::headline, environment)).height();
+    if (hasSubtitle) total += kSpacing + QFontMetricsF(kitFont(TextStyle::subheadline, environment)).height();
+    return std::ceil(total);
+}
+
+void CollectionSectionHeader::paintEvent(QPaintEvent*) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(environment.ground()));
+    const QFont titleFont = kitFont(TextStyle::headline, environment);
+    const QFontMetricsF titleMetrics(titleFont);
+    const qreal width = std::max<qreal>(this->width() - 2 * kPaddingX, 0);
+    painter.setFont(titleFont);
+    painter.setPen(toQColor(environment.color(tokens::inkLabel)));
+    QRectF line(kPaddingX, kPaddingTop, width, titleMetrics.height());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(title_, Qt::ElideRight, width));
+    if (!subtitle_) return;
+    const QFont subtitleFont = kitFont(TextStyle::subheadline, environment);
+    const QFontMetricsF subtitleMetrics(subtitleFont);
+    painter.setFont(subtitleFont);
+    painter.setPen(toQColor(environment.color(tokens::inkMuted)));
+    line = QRectF(kPaddingX, line.bottom() + kSpacing, width, subtitleMetrics.height());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     subtitleMetrics.elidedText(*subtitle_, Qt::ElideRight, width));
+}
+
+}  // namespace vantry
