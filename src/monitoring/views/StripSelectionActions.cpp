@@ -94,6 +94,7 @@ protected:
 
 StripSelectionActions::StripSelectionActions(QString title, Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)) {
+    AccessibleControl::installFactory();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
