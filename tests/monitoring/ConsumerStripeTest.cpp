@@ -116,6 +116,25 @@ TEST_F(Stripe, TheRowFitsTheLaneWithThePausedTileBehindTheSeparatorAndAnOverflow
     EXPECT_GT(stripe->separator()->x(), stripe->card(bundle("C"))->x());
 }
 
+TEST_F(Stripe, BeforeTheFirstScanThePlaceholderRowIsReadAsOnePhrase) {
+    open(1000);
+    ASSERT_TRUE(stripe->skeleton()->isVisible());
+    EXPECT_TRUE(stripe->shownTiles().empty());
+    EXPECT_FALSE(stripe->overflowTile());
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(stripe->skeleton());
+    EXPECT_EQ(row->text(QAccessible::Name), "Reading what is running");
+    EXPECT_EQ(row->childCount(), 0);
+    // Three tiles of the strip's size from the leading edge.
+    const auto tiles = stripe->skeleton()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_EQ(tiles[0]->geometry(), QRect(0, 0, 164, 164));
+    EXPECT_EQ(tiles[1]->x(), 180);
+
+    scanApps(2);
+    EXPECT_FALSE(stripe->skeleton()->isVisible());
+    EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST_F(Stripe, TheOverflowTileCountsAndOpensThePage) {
     scanApps(6);
     open(1000);

@@ -8,6 +8,7 @@
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/views/StripMarqueeOverlay.h"
 #include "monitoring/views/StripSelectionActions.h"
+#include "monitoring/views/StripSkeletonRow.h"
 #include "processes/services/ProcessServicing.h"
 #include "running/services/RunningAppsReading.h"
 #include "running/views/AppTileCard.h"
@@ -95,6 +96,7 @@ ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, d
     separator_ = new PausedSeparator;
     separator_->setParent(tiles_);
     separator_->hide();
+    skeleton_ = new StripSkeletonRow(tiles_);
 
     connect(&model_.process(), &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
     connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
@@ -196,7 +198,7 @@ void ConsumerStripe::render() {
         overflowIcons_ = nullptr;
     }
     if (fit.overflows) overflowTile_ = makeOverflowTile(further);
-    if (skeleton_) skeleton_->setVisible(shown_.empty());
+    skeleton_->setVisible(shown_.empty());
 
     const std::vector<std::string> after = shownIds();
     if (after != before) {
@@ -253,6 +255,7 @@ void ConsumerStripe::layoutRow() {
         x += kTile + kGap;
     }
     separator_->setVisible(separated);
+    skeleton_->setGeometry(tiles_->rect());
     if (overflowTile_) overflowTile_->setGeometry(x, 0, kTile, kTile);
     overlay_->setGeometry(tiles_->rect());
     overlay_->raise();
@@ -354,7 +357,10 @@ bool ConsumerStripe::eventFilter(QObject* watched, QEvent* event) {
                 dragging_ = false;
                 dragStart_.reset();
                 return false;
-            case QEvent::Resize: overlay_->setGeometry(tiles_->rect()); return false;
+            case QEvent::Resize:
+                overlay_->setGeometry(tiles_->rect());
+                skeleton_->setGeometry(tiles_->rect());
+                return false;
             default: return false;
         }
     }

@@ -99,7 +99,7 @@ private:
     StripMarqueeOverlay* overlay_;
     std::map<std::string, AppTileCard*> cards_;
     QWidget* separator_;
-    QWidget* skeleton_ = nullptr;
+    QWidget* skeleton_;
     QWidget* overflowTile_ = nullptr;
     KitText* overflowText_ = nullptr;
     AppIconStack* overflowIcons_ = nullptr;
