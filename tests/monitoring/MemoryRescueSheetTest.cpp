@@ -185,6 +185,17 @@ TEST_F(MemoryRescue, QuitIsConfirmedAndReachesOnlyProcessesStillInTheScan) {
     EXPECT_EQ(sheet->confirmation()->titleLabel()->text(), "Quit Heavy?");
     EXPECT_TRUE(sheet->confirmation()->messageLabel()->text().startsWith(
         "Heavy is told to stop, then forced a moment later if it is still running."));
+    // No key confirms; Escape answers the dialog and leaves the sheet and its plan.
+    EXPECT_EQ(sheet->window()->focusWidget(), sheet->confirmation()->cancelButton());
+    QTest::keyClick(sheet->confirmation()->cancelButton(), Qt::Key_Return);
+    QTest::keyClick(sheet->confirmation()->cancelButton(), Qt::Key_Enter);
+    EXPECT_TRUE(sheet->confirmQuit());
+    QTest::keyClick(sheet->confirmation()->cancelButton(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->confirmQuit());
+    EXPECT_TRUE(processes.calls.empty());
+    EXPECT_TRUE(calls.empty());
+
+    test::click(sheet->quitButton());
     test::click(sheet->confirmation()->cancelButton());
     EXPECT_FALSE(sheet->confirmQuit());
     EXPECT_TRUE(processes.calls.empty());

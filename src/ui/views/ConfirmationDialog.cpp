@@ -2,12 +2,13 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/DetailSheetActions.h"
 #include "ui/views/EscapeKey.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
-#include "ui/views/VantryButton.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -19,21 +20,6 @@ namespace vantry {
 namespace {
 
 constexpr int kCardWidth = 320;
-
-// A dialog button's label: callout, semibold for the destructive one.
-VantryButton* dialogButton(const QString& label, const Color& ink, FontWeight weight) {
-    auto* button = new VantryButton(VantryButtonStyle{999, true, true, 0});
-    button->setText(label);
-    button->setCursor(Qt::PointingHandCursor);
-    auto* text = new KitText(label, styleFont(TextStyle::body, weight), ink);
-    text->setAlignment(Qt::AlignCenter);
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(14, 6, 14, 6);
-    layout->addWidget(text);
-    button->setContent(box);
-    return button;
-}
 
 }  // namespace
 
@@ -56,15 +42,13 @@ ConfirmationDialog::ConfirmationDialog(QWidget* host, const QString& title, cons
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    cancel_ = dialogButton(tr("Cancel"), tokens::inkBody, FontWeight::regular);
-    confirm_ = dialogButton(destructiveLabel, tokens::redText, FontWeight::semibold);
+    cancel_ = makeBorderedButton(tr("Cancel"), ButtonRole::cancel, [this] { cancel(); });
+    confirm_ = makeBorderedButton(destructiveLabel, ButtonRole::destructive, [this] { confirm(); });
     buttons->addWidget(cancel_);
     buttons->addWidget(confirm_);
     column->addLayout(buttons);
     card_->setFixedWidth(kCardWidth);
 
-    connect(confirm_, &QAbstractButton::clicked, this, &ConfirmationDialog::confirm);
-    connect(cancel_, &QAbstractButton::clicked, this, &ConfirmationDialog::cancel);
     // Cancel is where the keyboard starts; only a click or Space on the
     // destructive button itself confirms.
     cancel_->setFocusPolicy(Qt::StrongFocus);

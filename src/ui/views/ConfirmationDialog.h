@@ -5,10 +5,11 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 namespace vantry {
 
 class KitText;
-class VantryButton;
 
 // A confirmation asked over a sheet: a scrim over the whole host and, in its
 // middle, a card with the title (always shown), the message and two buttons,
@@ -24,8 +25,8 @@ public:
 
     KitText* titleLabel() const { return title_; }
     KitText* messageLabel() const { return message_; }
-    VantryButton* confirmButton() const { return confirm_; }
-    VantryButton* cancelButton() const { return cancel_; }
+    QAbstractButton* confirmButton() const { return confirm_; }
+    QAbstractButton* cancelButton() const { return cancel_; }
     QWidget* card() const { return card_; }
 
     void confirm();
@@ -47,8 +48,8 @@ private:
     QWidget* card_;
     KitText* title_;
     KitText* message_;
-    VantryButton* confirm_;
-    VantryButton* cancel_;
+    QAbstractButton* confirm_;
+    QAbstractButton* cancel_;
 };
 
 }  // namespace vantry
