@@ -18,6 +18,8 @@
 #include "ui/views/VantryButton.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLayout>
 #include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QTest>
@@ -294,6 +296,13 @@ TEST(SelectionBar, ChipMenuAndButtonsFollowTheSelection) {
     EXPECT_EQ(entries, (QStringList{"Show details", "Reveal in Finder", "-", "Deselect"}));
     for (QAction* action : bar.menu()->actions()) action->trigger();
     EXPECT_EQ(done, (std::vector<std::string>{"details Mail", "reveal Mail", "clear"}));
+
+    // The chip and the buttons get the room they ask for.
+    bar.resize(640, bar.sizeHint().height());
+    bar.setSelection({}, {app("Mail", true), app("Notes", false)});
+    QApplication::processEvents();
+    EXPECT_GE(bar.chipLabel()->width(), bar.chipLabel()->sizeHint().width());
+    EXPECT_GE(bar.pauseButton()->width(), bar.pauseButton()->sizeHint().width());
 
     std::vector<SelectedApp> five;
     for (const char* name : {"A", "B", "C", "D", "E"}) five.push_back(app(name, false));

@@ -142,6 +142,8 @@ StripSelectionActions::StripSelectionActions(QString title, Actions actions, QWi
     groupRow->addWidget(menuButton_);
     row->addWidget(group_);
     group_->hide();
+    // As tall with a selection as without, so the strip under it stays put.
+    setMinimumHeight(group_->sizeHint().height());
 }
 
 QString StripSelectionActions::selectionLabel(const std::vector<SelectedApp>& apps) {
@@ -162,6 +164,11 @@ void StripSelectionActions::setSelection(const StripSelection&, std::vector<Sele
     const bool anyPausable = std::any_of(apps_.begin(), apps_.end(), [](const SelectedApp& app) { return app.pausable; });
     pauseButton_->setEnabled(anyPausable);
     rebuildMenu();
+    // Lay the chip, the group and the bar out now, inside out, so the first
+    // frame after a change already gives the new label its room.
+    chip_->layout()->activate();
+    group_->layout()->activate();
+    layout()->activate();
 }
 
 void StripSelectionActions::rebuildMenu() {
