@@ -11,6 +11,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/WrappedText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,12 +48,17 @@ protected:
     }
 };
 
+constexpr double kBadge = 22;
+constexpr double kBadgeShift = 5;
+
 // An icon drawn at 58 pixels with a small shadow; this app's own carries a
 // pause badge at its lower right corner.
 class OverlayIcon : public QWidget {
 public:
     OverlayIcon(QIcon icon, bool badge) : icon_(std::move(icon)), badge_(badge) {
-        setFixedSize(kIcon + (badge ? 8 : 0), kIcon + (badge ? 8 : 0));
+        // Room for the badge, which stands half out of the icon's corner.
+        const int room = badge ? static_cast<int>(kBadge / 2 + kBadgeShift) : 0;
+        setFixedSize(kIcon + room, kIcon + room);
         hideFromAccessibility(this);
     }
 
@@ -65,8 +71,7 @@ protected:
         ShadowPainter::paint(painter, box.adjusted(4, 4, -4, -4), 12, Shadow{QColor(0, 0, 0, 64), 6, QPointF(0, 2)});
         icon_.paint(&painter, box.toRect());
         if (!badge_) return;
-        const double side = 22;
-        QRectF glyph(kIcon - side / 2 + 5, kIcon - side / 2 + 5, side, side);
+        const QRectF glyph(kIcon - kBadge / 2 + kBadgeShift, kIcon - kBadge / 2 + kBadgeShift, kBadge, kBadge);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawEllipse(glyph.adjusted(3, 3, -3, -3));
@@ -109,7 +114,9 @@ PausedOverlayView::PausedOverlayView(QString appName, std::optional<QIcon> appIc
     const QString sentence = coversWindow_ ? tr("%1 is frozen to save power.")
                                            : tr("%1 is frozen to save power. It won't respond until you resume it.");
     explanation_ = new KitText(sentence.arg(appName), styleFont(TextStyle::body), tokens::white.at(0.85));
-    explanation_->setWraps(true);
+    // The lone card is of a set width, the sentence wraps in it; over a
+    // window the card takes the sentence's natural width.
+    if (!coversWindow_) growsWithLines(explanation_);
     explanation_->setAlignment(Qt::AlignCenter);
     column->addWidget(explanation_);
     column->addSpacing(4);
