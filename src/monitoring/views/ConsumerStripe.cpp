@@ -20,6 +20,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/WrappedText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -228,7 +229,7 @@ QWidget* ConsumerStripe::makeOverflowTile(const std::vector<AppTile>& further) {
     const bool needsYou = std::any_of(further.begin(), further.end(), [](const AppTile& tile) { return tile.needsAttention(); });
     const QString sentence = needsYou ? tr("%1 more are open.") : tr("%1 more are open and none of them needs you.");
     overflowText_ = new KitText(sentence.arg(static_cast<qlonglong>(overflow_)), FontSpec{12}, tokens::inkMuted);
-    overflowText_->setWraps(true);
+    growsWithLines(overflowText_);
     column->addWidget(overflowText_);
     column->addStretch(1);
     button->setContent(content);

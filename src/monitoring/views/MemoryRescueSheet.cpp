@@ -25,6 +25,7 @@
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -94,7 +95,7 @@ KitText* sectionTitle(const QString& title) {
 
 KitText* calloutLine(const QString& line) {
     auto* label = new KitText(line, styleFont(TextStyle::callout), tokens::inkMuted);
-    label->setWraps(true);
+    growsWithLines(label);
     return label;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/WrappedText.h"
 
 #include <QAccessibleActionInterface>
 #include <QEvent>
@@ -192,7 +193,7 @@ QuickToolOptionsPanel::QuickToolOptionsPanel(QuickToolOptions options,
         column->addWidget(new Rule);
         ++rules_;
         auto* footnote = new KitText(qs(*options_.footnote), FontSpec{10.5}, tokens::inkMuted);
-        footnote->setWraps(true);
+        growsWithLines(footnote);
         footnote->setContentsMargins(static_cast<int>(kInset), 6, static_cast<int>(kInset), 0);
         column->addWidget(footnote);
     }

@@ -13,6 +13,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TintPillButton.h"
+#include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -57,10 +58,10 @@ PermissionRequestBanner::PermissionRequestBanner(VantryModel& model, PermissionI
 
     title_ = new KitText(title(), stacked ? styleFont(TextStyle::body, FontWeight::bold) : FontSpec{14, FontWeight::semibold},
                          tokens::inkLabel);
-    title_->setWraps(true);
+    growsWithLines(title_);
     message_ = new KitText(message(), stacked ? styleFont(TextStyle::callout) : FontSpec{13},
                            stacked ? tokens::inkMuted : tokens::inkBody);
-    message_->setWraps(true);
+    growsWithLines(message_);
     primary_ = new TintPillButton(primaryLabel(), std::nullopt, colors.accent,
                                   TintPillButton::Look{styleFont(TextStyle::callout, FontWeight::semibold), 14, 6, 1, 0,
                                                        Color(tokens::white)});
@@ -72,7 +73,7 @@ PermissionRequestBanner::PermissionRequestBanner(VantryModel& model, PermissionI
     footnote_ = new KitText(tr("Still switched off. In System Settings, find Vantry in the list and turn it on. The "
                                "switch has to be on, not just selected."),
                             FontSpec{13}, tokens::inkBody);
-    footnote_->setWraps(true);
+    growsWithLines(footnote_);
     footnote_->hide();
 
     auto* buttons = new QHBoxLayout;

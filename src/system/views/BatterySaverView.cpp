@@ -20,6 +20,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/WrappedText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dis
     footerRow->setSpacing(8);
     footerRow->addWidget(new SymbolGlyph("info.circle", 12, tokens::inkMuted), 0, Qt::AlignTop);
     auto* footerText = new KitText(QString(), styleFont(TextStyle::subheadline), tokens::inkMuted);
-    footerText->setWraps(true);
+    growsWithLines(footerText);
     footerText_ = footerText;
     footerRow->addWidget(footerText_, 1);
     auto* resumeAll = new TintPillButton(tr("Resume all"), std::nullopt, tokens::greenChipInk,

@@ -7,6 +7,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/WrappedText.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -33,9 +34,9 @@ ConfirmationDialog::ConfirmationDialog(QWidget* host, const QString& title, cons
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(8);
     title_ = new KitText(title, styleFont(TextStyle::headline, FontWeight::bold), tokens::inkLabel);
-    title_->setWraps(true);
+    growsWithLines(title_);
     message_ = new KitText(message, styleFont(TextStyle::callout), tokens::inkBody);
-    message_->setWraps(true);
+    growsWithLines(message_);
     column->addWidget(title_);
     column->addWidget(message_);
     column->addSpacing(8);
