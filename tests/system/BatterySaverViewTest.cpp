@@ -10,10 +10,12 @@
 #include "ui/KitTesting.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/HogIcon.h"
+#include "ui/views/KitText.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/VantryButton.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
@@ -140,6 +142,11 @@ TEST_F(BatterySaverSheet, QuitAsksFirstAndNoKeyButEscapeAnswers) {
     EXPECT_EQ(dialog->messageLabel()->text(),
               "Ends <b>Hungry & Co now — unsaved work is lost. To keep its state, use Pause instead.");
     EXPECT_EQ(sheet->window()->focusWidget(), dialog->cancelButton());
+    // The message wraps onto every line it needs.
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    KitText* message = dialog->messageLabel();
+    EXPECT_GT(message->heightForWidth(message->width()), QFontMetrics(message->font()).height() * 1.5);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
 
     QTest::keyClick(dialog->cancelButton(), Qt::Key_Return);
     QTest::keyClick(dialog->cancelButton(), Qt::Key_Enter);
