@@ -261,8 +261,9 @@ std::vector<Screen> runningScreens() {
                        kStripeSize});
     screens.push_back({"stripe-live",
                        [] {
+                           // The heaviest app picked, when this machine runs any.
                            return stripe(true, 1300, [](ConsumerStripe& view, StripSelectionState&) {
-                               view.pick(idOf(view, 0));
+                               if (!view.shownTiles().empty()) view.pick(idOf(view, 0));
                            });
                        },
                        {1360, 330}});
