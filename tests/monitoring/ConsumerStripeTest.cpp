@@ -14,6 +14,7 @@
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/PauseIconButton.h"
 #include "ui/views/VantryButton.h"
 
@@ -171,6 +172,35 @@ TEST_F(Stripe, ClickTurnsControlClickSelectsAndTheOrderFreezesWhileSelecting) {
     stripe->card(bundle("B"))->doAccessibleAction("Deselect");
     EXPECT_TRUE(strip.pinned().empty());
     EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"C", "A", "B"}));
+}
+
+TEST_F(Stripe, ANewOrderMovesTheRowWithASpringOrAtOnceUnderReduceMotion) {
+    scanApps(3);
+    open(1300);
+    KitEnvironment::setOverrides(stripe.get(), {.reduceMotion = false, .services = &services});
+    auto heaviest = [this](int index) {
+        auto processesNow = model.process().snapshot()->processes();
+        processesNow[index].residentGB = 50.0 + model.process().snapshot()->processes()[0].residentGB;
+        model.process().setSnapshot(ProcessSnapshot(Date{}, processesNow));
+    };
+    heaviest(2);
+    ASSERT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_TRUE(stripe->rowMotion().isAnimating());
+    EXPECT_EQ(stripe->card(bundle("C"))->x(), 360);  // still where it stood
+    // The selection space already holds where the tiles come to rest.
+    EXPECT_EQ(strip.frames().at(bundle("C")), QRectF(0, 0, 164, 164));
+    stripe->rowMotion().animation().setCurrentTime(stripe->rowMotion().animation().duration() / 4);
+    EXPECT_GT(stripe->card(bundle("C"))->x(), 0);
+    EXPECT_LT(stripe->card(bundle("C"))->x(), 360);
+    EXPECT_EQ(strip.frames().at(bundle("C")), QRectF(0, 0, 164, 164));
+    stripe->rowMotion().animation().setCurrentTime(stripe->rowMotion().animation().duration());
+    EXPECT_EQ(stripe->card(bundle("C"))->x(), 0);
+    EXPECT_EQ(stripe->card(bundle("A"))->x(), 180);
+
+    KitEnvironment::setOverrides(stripe.get(), {.reduceMotion = true, .services = &services});
+    heaviest(1);
+    EXPECT_FALSE(stripe->rowMotion().isAnimating());
+    EXPECT_EQ(stripe->card(bundle("B"))->x(), 0);
 }
 
 TEST_F(Stripe, ATurnedTileThatLeavesIsNoLongerTurnedWhenItReturns) {

@@ -18,6 +18,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
@@ -64,7 +65,8 @@ ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, d
       lane_(lane),
       openApp_(std::move(openApp)),
       seeAll_(std::move(seeAll)),
-      desktopApp_(desktopApp ? std::move(desktopApp) : sharedDesktopAppLookup()) {
+      desktopApp_(desktopApp ? std::move(desktopApp) : sharedDesktopAppLookup()),
+      rowMotion_(new MotionScope(tokens::gentleSpring, 1, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 20, 0, 0);
     column->setSpacing(10);
@@ -99,6 +101,7 @@ ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, d
     separator_->hide();
     skeleton_ = new StripSkeletonRow(tiles_);
 
+    connect(rowMotion_, &MotionScope::valueChanged, this, &ConsumerStripe::placeRow);
     connect(&model_.process(), &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
     connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
     connect(&model_.process(), &ProcessState::activationChanged, this, &ConsumerStripe::render);
@@ -208,7 +211,7 @@ void ConsumerStripe::render() {
         if (turned_ && std::find(after.begin(), after.end(), *turned_) == after.end()) turned_.reset();
     }
     for (auto& [id, card] : cards_) card->setTurned(turned_ == id);
-    layoutRow();
+    layoutRow(after != before);
     refreshBar();
 }
 
@@ -241,26 +244,53 @@ QWidget* ConsumerStripe::makeOverflowTile(const std::vector<AppTile>& further) {
     return button;
 }
 
-void ConsumerStripe::layoutRow() {
+void ConsumerStripe::layoutRow(bool animated) {
     tiles_->setMinimumWidth(0);
+    // Pieces already on the row move from where they stand; new ones start in place.
+    auto from = [](QWidget* widget, const QRect& target) { return widget->isVisible() ? widget->geometry() : target; };
+    std::map<std::string, std::pair<QRect, QRect>> moves;
     int x = 0;
     bool separated = false;
     for (const auto& tile : shown_) {
-        AppTileCard* card = cards_.at(tile.app.bundlePath);
+        const std::string& id = tile.app.bundlePath;
         if (!tile.app.pause.paused.empty() && !separated) {
-            separator_->move(x, 0);
+            const QRect target(x, 0, kSeparatorFrame, kTile);
+            separatorMove_ = {from(separator_, target), target};
             x += kSeparatorFrame + kGap;
             separated = true;
         }
-        card->setGeometry(x, 0, kTile, kTile);
+        const QRect target(x, 0, kTile, kTile);
+        moves[id] = {from(cards_.at(id), target), target};
         x += kTile + kGap;
     }
+    cardMoves_ = std::move(moves);
     separator_->setVisible(separated);
+    if (overflowTile_) {
+        const QRect target(x, 0, kTile, kTile);
+        overflowMove_ = {target, target};
+    }
     skeleton_->setGeometry(tiles_->rect());
-    if (overflowTile_) overflowTile_->setGeometry(x, 0, kTile, kTile);
     overlay_->setGeometry(tiles_->rect());
     overlay_->raise();
-    for (const auto& [id, card] : cards_) strip_.setFrame(id, QRectF(card->geometry()));
+    // The selection space holds where the tiles end up.
+    for (const auto& [id, move] : cardMoves_) strip_.setFrame(id, QRectF(move.second));
+    rowMotion_->changeWith(0, std::nullopt);
+    if (animated) rowMotion_->change(1, KitEnvironment::of(this).reduceMotion);
+    else rowMotion_->changeWith(1, std::nullopt);
+    placeRow(rowMotion_->value());
+}
+
+void ConsumerStripe::placeRow(double progress) {
+    auto between = [progress](const std::pair<QRect, QRect>& move) {
+        const QPoint start = move.first.topLeft();
+        const QPoint end = move.second.topLeft();
+        return QRect(start + (end - start) * progress, move.second.size());
+    };
+    for (const auto& [id, move] : cardMoves_) {
+        if (auto found = cards_.find(id); found != cards_.end()) found->second->setGeometry(between(move));
+    }
+    if (!separator_->isHidden()) separator_->setGeometry(between(separatorMove_));
+    if (overflowTile_) overflowTile_->setGeometry(between(overflowMove_));
 }
 
 void ConsumerStripe::refreshBar() {
@@ -365,8 +395,9 @@ bool ConsumerStripe::eventFilter(QObject* watched, QEvent* event) {
             default: return false;
         }
     }
-    // A tile moved or resized reports its frame in the selection space.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    // A tile moved or resized reports its frame in the selection space
+    // (where it comes to rest, while the row moves).
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !rowMotion_->isAnimating()) {
         for (const auto& [id, card] : cards_) {
             if (card == watched) strip_.setFrame(id, QRectF(card->geometry()));
         }

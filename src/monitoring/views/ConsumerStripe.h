@@ -18,6 +18,7 @@ namespace vantry {
 class AppIconStack;
 class AppTileCard;
 class KitText;
+class MotionScope;
 class StripMarqueeOverlay;
 class StripSelectionActions;
 class VantryModel;
@@ -55,6 +56,8 @@ public:
     AppIconStack* overflowIcons() const { return overflowIcons_; }
     QWidget* skeleton() const { return skeleton_; }
     StripMarqueeOverlay* marqueeOverlay() const { return overlay_; }
+    // The row's move to a new set of tiles: 0 where they stood, 1 in place.
+    MotionScope& rowMotion() const { return *rowMotion_; }
 
     // The usable width of the row for a lane: 1252 above 1300, else lane − 48 (never below 0).
     static double usableWidth(double lane);
@@ -76,7 +79,8 @@ protected:
 private:
     std::vector<AppTile> orderedTiles() const;
     void render();
-    void layoutRow();
+    void layoutRow(bool animated);
+    void placeRow(double progress);
     void refreshBar();
     std::vector<std::string> shownIds() const;
     std::vector<ProcessToken> held(const std::vector<ProcessToken>& tokens) const;
@@ -100,6 +104,11 @@ private:
     std::map<std::string, AppTileCard*> cards_;
     QWidget* separator_;
     QWidget* skeleton_;
+    MotionScope* rowMotion_;
+    // Where each piece of the row starts and ends its move (cards by id).
+    std::map<std::string, std::pair<QRect, QRect>> cardMoves_;
+    std::pair<QRect, QRect> separatorMove_;
+    std::pair<QRect, QRect> overflowMove_;
     QWidget* overflowTile_ = nullptr;
     KitText* overflowText_ = nullptr;
     AppIconStack* overflowIcons_ = nullptr;
