@@ -103,8 +103,11 @@ PausedOverlayView::PausedOverlayView(QString appName, std::optional<QIcon> appIc
     auto* icons = new QHBoxLayout;
     icons->setSpacing(16);
     icons->addStretch(1);
-    if (appIcon && !appIcon->isNull()) icons->addWidget(new OverlayIcon(*appIcon, false));
-    icons->addWidget(new OverlayIcon(AboutView::appIcon(), true));
+    // The badge hangs past this app's icon: as much room before the pair
+    // keeps the icons themselves centred.
+    icons->addSpacing(static_cast<int>(kBadge / 2 + kBadgeShift));
+    if (appIcon && !appIcon->isNull()) icons->addWidget(new OverlayIcon(*appIcon, false), 0, Qt::AlignTop);
+    icons->addWidget(new OverlayIcon(AboutView::appIcon(), true), 0, Qt::AlignTop);
     icons->addStretch(1);
     column->addLayout(icons);
 
