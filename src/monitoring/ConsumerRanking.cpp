@@ -46,8 +46,7 @@ std::vector<Item> items(const ProcessRankings& rankings, const std::set<std::int
                 item.pausedPids.push_back(process.pid);
                 continue;
             }
-            bool system = process.spawner.kind == SpawnerKind::daemon || process.spawner.kind == SpawnerKind::tool;
-            if (process.pid >= 2 && process.uid == ownUid && !system) item.pausablePids.push_back(process.pid);
+            if (isUserPausable(process, ownUid)) item.pausablePids.push_back(process.pid);
         }
         out.push_back(std::move(item));
     }

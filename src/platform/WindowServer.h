@@ -29,4 +29,10 @@ struct WindowServerEntry {
 // without a display or a window manager that keeps the list.
 std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::string>& display = std::nullopt);
 
+// The pid of the app in front: the owner of the window the window manager
+// marks active (EWMH _NET_ACTIVE_WINDOW and its _NET_WM_PID) on `display`
+// ($DISPLAY when nothing is given); nothing without a display, a window
+// manager that keeps the mark, an active window or its pid.
+std::optional<std::int32_t> activeWindowOwnerPid(const std::optional<std::string>& display = std::nullopt);
+
 }  // namespace vantry

@@ -15,6 +15,18 @@ const TrackedProcess* ProcessSnapshot::process(std::int32_t pid) const {
     return found == index_.end() ? nullptr : &processes_[found->second];
 }
 
+bool ProcessSnapshot::holds(const ProcessToken& token) const {
+    const TrackedProcess* found = process(token.pid);
+    return found && token.identified() && found->startTime == token.startTime;
+}
+
+std::vector<ProcessToken> ProcessSnapshot::stillHeld(const std::vector<ProcessToken>& tokens) const {
+    std::vector<ProcessToken> held;
+    for (const auto& token : tokens)
+        if (holds(token)) held.push_back(token);
+    return held;
+}
+
 const std::vector<std::int32_t>* ProcessSnapshot::spawnerChain(std::int32_t pid) const {
     const TrackedProcess* found = process(pid);
     return found ? &found->spawnerChain : nullptr;

@@ -28,6 +28,12 @@ public:
     // byPid: the record indexed for a pid, or nullptr.
     const TrackedProcess* process(std::int32_t pid) const;
     bool contains(std::int32_t pid) const { return index_.contains(pid); }
+    // True when this scan saw the very process the token names: the pid with
+    // the same, known start time.
+    bool holds(const ProcessToken& token) const;
+    // The tokens this scan still holds, in their order; a process that left
+    // the scan (or whose pid now names another) is dropped.
+    std::vector<ProcessToken> stillHeld(const std::vector<ProcessToken>& tokens) const;
     // spawnerChainByPid: the chain of the record indexed for a pid, or nullptr.
     const std::vector<std::int32_t>* spawnerChain(std::int32_t pid) const;
     std::size_t indexedCount() const { return index_.size(); }

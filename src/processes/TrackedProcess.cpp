@@ -30,6 +30,11 @@ std::optional<std::string> TrackedProcess::pauseNote() const {
     return std::nullopt;
 }
 
+bool isUserPausable(const TrackedProcess& process, std::uint32_t userID) {
+    return process.pid >= 2 && process.uid == userID && process.spawner.kind != SpawnerKind::daemon &&
+           process.spawner.kind != SpawnerKind::tool;
+}
+
 }  // namespace vantry
 
 namespace {

@@ -56,6 +56,11 @@ struct TrackedProcess {
     friend bool operator==(const TrackedProcess&, const TrackedProcess&) = default;
 };
 
+// Whether the user may pause the process: pid 2 or above, run by `userID`,
+// started by neither a daemon nor a tool. (Paused or not is the caller's
+// question.)
+bool isUserPausable(const TrackedProcess& process, std::uint32_t userID);
+
 }  // namespace vantry
 
 template <>

@@ -17,9 +17,7 @@ std::vector<TrackedProcess> batteryUsers(const std::optional<ProcessSnapshot>& s
     if (!snapshot) return {};
     std::vector<TrackedProcess> eligible;
     for (const auto& process : snapshot->processes()) {
-        if (process.pid < 2 || process.uid != userID) continue;
-        if (process.spawner.kind == SpawnerKind::daemon || process.spawner.kind == SpawnerKind::tool) continue;
-        eligible.push_back(process);
+        if (isUserPausable(process, userID)) eligible.push_back(process);
     }
     std::stable_sort(eligible.begin(), eligible.end(), [](const TrackedProcess& a, const TrackedProcess& b) {
         return drainScore(a).value_or(0) > drainScore(b).value_or(0);

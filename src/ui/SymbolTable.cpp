@@ -39,6 +39,7 @@ constexpr std::string_view kEye[] = {"view-visible"};
 constexpr std::string_view kEyeSlash[] = {"view-hidden"};
 constexpr std::string_view kClipboard[] = {"edit-paste"};
 constexpr std::string_view kTrash[] = {"edit-delete", "user-trash"};
+constexpr std::string_view kPlay[] = {"media-playback-start"};
 constexpr std::string_view kFolder[] = {"folder"};
 constexpr std::string_view kCopy[] = {"edit-copy"};
 
@@ -77,6 +78,11 @@ constexpr SymbolEntry kTable[] = {
     {"ellipsis.circle", kOwn},
     {"lock.fill", kLock},
     {"pause.fill", kPause},
+    {"pause.circle.fill", kOwn},
+    {"play.fill", kPlay},
+    {"hand.tap", kOwn},
+    {"leaf.fill", kOwn},
+    {"lock.shield", kOwn},
     {"sparkle", kOwn},
     {"sparkles", kOwn},
     // Views and lists.

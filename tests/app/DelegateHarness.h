@@ -142,7 +142,8 @@ public:
 struct DelegateHarness {
     explicit DelegateHarness(
         bool testRun = false, bool anotherCopy = false,
-        std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem = {}) {
+        std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem = {},
+        PauseOverlayPresenting* pausedOverlay = nullptr) {
         ensureApp();
         VantryAppDelegateParts parts;
         parts.testRun = testRun;
@@ -164,6 +165,7 @@ struct DelegateHarness {
         parts.animatedMotion = motion;
         parts.commands = commands;
         parts.statusItem = std::move(statusItem);
+        parts.pausedOverlay = pausedOverlay;
         delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
         lifetime = std::make_unique<QObject>();
     }

@@ -23,6 +23,7 @@
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
 #include "processes/ChildProcess.h"
+#include "processes/services/PauseOverlayPresenting.h"
 #include "support/SleepingChild.h"
 
 #include <QSignalSpy>
@@ -452,6 +453,25 @@ TEST_F(DelegateTest, QuittingAnAppByItsBundleOrDesktopEntryAsksItsRunningCopies)
         EXPECT_EQ(harness.model().toast()->text, "Asked " + c.name + " to quit") << c.app;
         EXPECT_TRUE(child.waitUntilEnded()) << c.app;
     }
+}
+
+TEST_F(DelegateTest, TheOverlaysResumeReachesThePausedProcessByItsRecordedStartTime) {
+    struct Overlay final : PauseOverlayPresenting {
+        std::vector<std::set<std::int32_t>> syncs;
+        void showPaused(const std::set<std::int32_t>& paused) override { syncs.push_back(paused); }
+    } overlay;
+    DelegateHarness harness(false, false, {}, &overlay);
+    test::SleepingChild child;
+    ASSERT_TRUE(harness.delegate->suspension()->suspend(child.pid(), child.token().startTime));
+    harness.model().process().setSuspendedPids({child.pid()});
+    ASSERT_TRUE(child.stopped());
+
+    harness.delegate->resumePausedApp(child.pid() + 100000);  // not paused by the app: nothing
+    harness.delegate->resumePausedApp(child.pid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child.stopped(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay.syncs.empty(); }, 10000));
+    EXPECT_EQ(overlay.syncs.back(), std::set<std::int32_t>{});
+    EXPECT_TRUE(harness.delegate->suspension()->paused().empty());
 }
 
 // MARK: - Sleep, wake, activation, defaults

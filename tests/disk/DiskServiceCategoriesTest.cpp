@@ -100,7 +100,8 @@ TEST_F(DiskServiceCategoriesTest, RowsComeFromTheApplicableRulesAndTheToolsArePr
 
 TEST_F(DiskServiceCategoriesTest, ASecondScanWhileOneMeasuresDoesNothing) {
     make().scanCategories();
-    ASSERT_TRUE(waitFor([&] { return !disk().categories().empty(); }));
+    // The summary beside the rows writes too; it is the first scan's.
+    ASSERT_TRUE(waitFor([&] { return !disk().categories().empty() && !disk().scanning(); }));
     const int writes = categoryWrites;
     make().scanCategories();
     settle();

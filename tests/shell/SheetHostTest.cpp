@@ -2,8 +2,11 @@
 
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
+#include "monitoring/views/MemoryRescueSheet.h"
 #include "shell/views/SheetHost.h"
+#include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
+#include "system/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -140,6 +143,28 @@ TEST(SheetHost, EscapeClosesASheetThatAlsoTakesEscape) {
     QTest::keyClick(window.host->card(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(window.model.showAbout());
+    EXPECT_FALSE(window.host->current());
+}
+
+TEST(SheetHost, BatterySaverAndMemoryRescueAreTheirOwnSheets) {
+    Window window;
+    test::RecordingMemory memory;
+    window.fake.services.memory = &memory;
+    window.model.setShowBatterySaver(true);
+    EXPECT_TRUE(qobject_cast<BatterySaverView*>(window.host->card()));
+    window.dismissWithItsButton();
+    EXPECT_FALSE(window.model.showBatterySaver());
+
+    window.model.setShowMemoryRescue(true);
+    ASSERT_TRUE(qobject_cast<MemoryRescueSheet*>(window.host->card()));
+    EXPECT_EQ(memory.calls, (std::vector<std::string>{"preparePlan"}));
+    // Escape that reaches the host while the focus is outside the sheet
+    // still closes it the sheet's way: the pending plan is discarded.
+    window.host->setFocus();
+    QTest::keyClick(window.host, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(memory.calls, (std::vector<std::string>{"preparePlan", "discardPlan"}));
+    EXPECT_FALSE(window.model.showMemoryRescue());
     EXPECT_FALSE(window.host->current());
 }
 

@@ -52,6 +52,12 @@ TEST(PlungerSilhouette, StandsInTheTopLeftSquareOfItsSpace) {
     EXPECT_NEAR(doubled.left(), 10 + 9.4, 1e-9);
     EXPECT_NEAR(doubled.bottom(), 20 + 43.4, 1e-9);
     EXPECT_TRUE(PlungerSilhouette::path(QRectF()).boundingRect().isEmpty());
+    // An empty rectangle away from the origin shrinks the figure onto its corner.
+    const QPainterPath point = PlungerSilhouette::path(QRectF(5, 7, 0, 30));
+    ASSERT_GT(point.elementCount(), 0);
+    for (int i = 0; i < point.elementCount(); ++i) {
+        EXPECT_EQ(QPointF(point.elementAt(i)), QPointF(5, 7)) << i;
+    }
 }
 
 TEST_F(Mascot, TheFaceShowsFrom22AndKeepsItsColours) {

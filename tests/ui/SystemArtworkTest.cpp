@@ -94,6 +94,13 @@ TEST_F(SystemArtworkTest, SymbolTilesAndNamedImages) {
     EXPECT_GT(top.red(), 200);
     EXPECT_LT(top.blue(), 40);
     EXPECT_GT(top.red(), bottom.red());  // darker toward the bottom
+    const auto [greyTop, greyBottom] = tileGradient(TileTint::grey);
+    EXPECT_EQ(greyTop, QColor::fromRgbF(0.55f, 0.55f, 0.55f));
+    EXPECT_EQ(greyBottom, QColor::fromRgbF(0.42f, 0.42f, 0.42f));
+    const auto [orange, deep] = tileGradient(TileTint::orange);
+    EXPECT_EQ(deep.alpha(), 255);
+    EXPECT_LT(deep.lightnessF(), orange.lightnessF());
+    EXPECT_NEAR(deep.redF(), orange.redF() * 0.78, 0.01);
     const QImage grey = symbolTile("archivebox", TileTint::grey)->pixmap(72, 72).toImage();
     EXPECT_NEAR(grey.pixelColor(36, 5).red(), 0.55 * 255, 6);
 

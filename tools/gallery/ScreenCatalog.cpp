@@ -8,6 +8,7 @@
 #include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
+#include "gallery/RunningScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -36,6 +37,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
+        std::ranges::move(runningScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;
@@ -61,7 +63,8 @@ QStringList ScreenCatalog::renderAll(const QString& folder) {
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             std::unique_ptr<QWidget> page(build(screen, scheme));
             page->show();
-            QApplication::processEvents();
+            // Layouts settle in rounds (a text that wraps asks its parents again).
+            for (int round = 0; round < 4; ++round) QApplication::processEvents();
             const QString file =
                 QDir(folder).filePath(screen.name + (scheme == ColorScheme::light ? QStringLiteral("-light.png")
                                                                                   : QStringLiteral("-dark.png")));

@@ -267,12 +267,20 @@ ProcessService& VantryAppDelegate::processes() {
         parts.audit = audit_;
         parts.showToast = toastPresenter();
         parts.runningApplications = OpenApplications::liveRunningCopies();
+        parts.pausedOverlay = parts_.pausedOverlay;
         parts.refreshAfterQuit = [self] {
             if (self) self->calls().refreshMemory(false);
         };
         processes_ = std::make_unique<ProcessService>(std::move(parts));
     }
     return *processes_;
+}
+
+void VantryAppDelegate::resumePausedApp(std::int32_t pid) {
+    const auto paused = suspension_->paused();
+    const auto found = paused.find(pid);
+    if (found == paused.end()) return;
+    processes().resumeApp(ProcessToken{pid, found->second});
 }
 
 DiagnoseService& VantryAppDelegate::diagnose() {

@@ -57,6 +57,7 @@ class UpdaterController;
 class VantryAppDelegate;
 class VantryModel;
 class Watchdog;
+class PauseOverlayPresenting;
 class WindowOpening;
 
 // What the delegate is built from. main() passes the application and the
@@ -87,6 +88,9 @@ struct VantryAppDelegateParts {
     std::shared_ptr<CommandRunner> commands;
     // Makes the status item at launch; none is made when left empty.
     std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem;
+    // The overlay over a paused app in front, handed to the process service;
+    // outlives the delegate. None when left empty.
+    PauseOverlayPresenting* pausedOverlay = nullptr;
 };
 
 // The owner of every long-lived object of the app. The initialiser makes
@@ -154,6 +158,11 @@ public:
     DestructiveBatch beginDestructiveBatch();
     int destructiveBatchesInFlight() const { return quit_.batchesInFlight(); }
     bool terminationDeferred() const { return quit_.quitHeld(); }
+
+    // The paused-app overlay's Resume: resumes the app of that paused pid,
+    // named by the start time recorded when it was paused; a pid the
+    // registry does not hold is left alone.
+    void resumePausedApp(std::int32_t pid);
 
     // Sleep, wake, activation, defaults.
     void systemWillSleep();

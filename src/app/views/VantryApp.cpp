@@ -6,7 +6,13 @@
 #include "app/services/SleepNotifications.h"
 #include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
+#include "monitoring/services/ProcessState.h"
+#include "processes/AppBundlePaths.h"
+#include "processes/views/PausedOverlayController.h"
+#include "running/RunningApp.h"
+#include "running/services/RunningAppsReading.h"
 #include "model/AppDefaults.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
@@ -19,6 +25,20 @@
 #include <QTimer>
 
 namespace vantry {
+
+namespace {
+
+// The name and bundle (or desktop entry) of the app a pid of the latest scan runs as.
+std::optional<PausedOverlayController::AppFacts> pausedAppFacts(const VantryModel& model, std::int32_t pid) {
+    const auto& snapshot = model.process().snapshot();
+    const TrackedProcess* process = snapshot ? snapshot->process(pid) : nullptr;
+    if (!process) return std::nullopt;
+    if (auto bundle = firstAppBundle(process->executablePath)) return PausedOverlayController::AppFacts{runningAppName(*bundle), *bundle};
+    if (auto app = sharedDesktopAppLookup()(*process)) return PausedOverlayController::AppFacts{app->name, app->bundlePath};
+    return PausedOverlayController::AppFacts{process->displayName(), {}};
+}
+
+}  // namespace
 
 bool VantryApp::presentsDashboardAtLaunch() { return !AppDefaults::boolValue("vantry.menuBarOnly", false); }
 
@@ -49,7 +69,14 @@ int VantryApp::run(int argc, char** argv) {
         return instance.claim(AppURL::handOffAddress(arguments)) != SingleInstance::Claim::primary;
     };
     parts.statusItem = [&windows](VantryAppDelegate& owner) { return windows.makeStatusItem(owner); };
+    // The overlay names the app in front from the latest scan; it reads the
+    // model through the delegate, which it outlives.
+    VantryAppDelegate* owner = nullptr;
+    PausedOverlayController pausedOverlay(PausedOverlayController::desktopSources(
+        [&owner](std::int32_t pid) { return owner ? pausedAppFacts(owner->model(), pid) : std::nullopt; }));
+    parts.pausedOverlay = &pausedOverlay;
     VantryAppDelegate delegate(std::move(parts));
+    owner = &delegate;
     windows.attach(delegate);
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
@@ -57,6 +84,8 @@ int VantryApp::run(int argc, char** argv) {
 
     std::unique_ptr<SleepNotifications> sleep;
     std::unique_ptr<SessionLockNotifications> sessionLock;
+    // Launch has finished by the first resume a user can press.
+    pausedOverlay.onResume = [&delegate](std::int32_t pid) { delegate.resumePausedApp(pid); };
     delegate.willFinishLaunching();
     QTimer::singleShot(0, &delegate, [&delegate, &windows, &arguments, &sleep, &sessionLock] {
         delegate.didFinishLaunching();

@@ -54,6 +54,32 @@ struct Connection {
 
 }  // namespace
 
+namespace {
+
+// The root window of the connection's default screen, or none.
+std::optional<xcb_window_t> rootWindow(const Connection& link) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(link.connection));
+    for (int i = 0; i < link.screen && screens.rem; ++i) xcb_screen_next(&screens);
+    if (!screens.rem) return std::nullopt;
+    return screens.data->root;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> activeWindowOwnerPid(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const auto root = rootWindow(link);
+    if (!root) return std::nullopt;
+    const auto active = property32(c, *root, atom(c, "_NET_ACTIVE_WINDOW", true), XCB_ATOM_WINDOW);
+    if (active.empty() || active.front() == XCB_WINDOW_NONE) return std::nullopt;
+    const auto pid = property32(c, active.front(), atom(c, "_NET_WM_PID", true), XCB_ATOM_CARDINAL);
+    if (pid.empty() || pid.front() == 0) return std::nullopt;
+    return static_cast<std::int32_t>(pid.front());
+}
+
 std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::string>& display) {
     std::vector<WindowServerEntry> entries;
     if (!display && !std::getenv("DISPLAY")) return entries;
@@ -61,10 +87,9 @@ std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::strin
     xcb_connection_t* c = link.connection;
     if (!c || xcb_connection_has_error(c)) return entries;
 
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < link.screen && screens.rem; ++i) xcb_screen_next(&screens);
-    if (!screens.rem) return entries;
-    const xcb_window_t root = screens.data->root;
+    const auto rootFound = rootWindow(link);
+    if (!rootFound) return entries;
+    const xcb_window_t root = *rootFound;
 
     const xcb_atom_t stacking = atom(c, "_NET_CLIENT_LIST_STACKING", true);
     if (stacking == XCB_ATOM_NONE) return entries;  // no window manager keeps the list

@@ -5,6 +5,8 @@
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "monitoring/views/MemoryRescueSheet.h"
+#include "system/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/EscapeShortcut.h"
@@ -53,7 +55,10 @@ SheetHost::SheetHost(VantryModel& model, QWidget* parent) : QWidget(parent), mod
     setAttribute(Qt::WA_NoSystemBackground);
     parent->installEventFilter(this);
     auto* escape = EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SheetHost::dismissCurrent);
+    connect(escape, &QShortcut::activated, this, [this] {
+        // A sheet that answers Escape itself (discarding what it holds) does so.
+        if (!card_ || !EscapeShortcut::triggerOwn(card_)) dismissCurrent();
+    });
     connect(&model, &VantryModel::sheetsChanged, this, &SheetHost::refresh);
     connect(&model, &VantryModel::onboardingChanged, this, &SheetHost::refresh);
     connect(&model.diskScan(), &DiskScanState::reviewChanged, this, &SheetHost::refresh);
@@ -150,6 +155,8 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
         if (self && self->current_ == sheet) self->dismissCurrent();
     };
     if (sheet == Sheet::about) return new AboutView(dismiss);
+    if (sheet == Sheet::batterySaver) return new BatterySaverView(model_, dismiss);
+    if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_, dismiss);
     return new PlaceholderSheet(placeholderTitle(sheet), dismiss);
 }
 

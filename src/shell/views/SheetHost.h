@@ -18,7 +18,7 @@ class VantryModel;
 // onboarding through the app shell, so it does not come back, and
 // dismissing the review cancels it through the disk service. Sheets that
 // are not built yet are plain cards naming the sheet with a Close button.
-// Escape dismisses too. Reads `services` from the environment.
+// Escape dismisses too (a sheet that answers Escape itself is asked first). Reads `services` from the environment.
 class SheetHost : public QWidget {
     Q_OBJECT
 public:

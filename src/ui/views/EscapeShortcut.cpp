@@ -60,4 +60,13 @@ QShortcut* EscapeShortcut::make(QWidget* owner, Qt::ShortcutContext context) {
     return shortcut;
 }
 
+bool EscapeShortcut::triggerOwn(QWidget* owner) {
+    for (QShortcut* own : owner->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!own->property(kMarker).toBool() || !own->isEnabled()) continue;
+        emit own->activated();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace vantry

@@ -18,6 +18,11 @@ namespace EscapeShortcut {
 // its `activated` as to any QShortcut's.
 QShortcut* make(QWidget* owner, Qt::ShortcutContext context);
 
+// Runs the Escape binding `owner` itself holds, as if Escape had reached it
+// (for a container that passes its own Escape on to what it shows); false
+// when `owner` holds none.
+bool triggerOwn(QWidget* owner);
+
 }  // namespace EscapeShortcut
 
 }  // namespace vantry

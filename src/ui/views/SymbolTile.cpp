@@ -30,8 +30,9 @@ public:
         const QRectF tile(rect.x() + 2 * scale, rect.y() + 2 * scale, (kSymbolTileEdge - 4) * scale,
                           (kSymbolTileEdge - 4) * scale);
         QLinearGradient gradient(tile.topLeft(), tile.bottomLeft());
-        gradient.setColorAt(0, tint_ == TileTint::orange ? kOrange : kGreyTop);
-        gradient.setColorAt(1, tint_ == TileTint::orange ? kOrangeDeep : kGreyBottom);
+        const auto [top, bottom] = tileGradient(tint_);
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, bottom);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->fillPath(ContinuousShape::roundedRect(tile, 0.225 * kSymbolTileEdge * scale), gradient);
@@ -50,6 +51,10 @@ private:
 };
 
 }  // namespace
+
+std::pair<QColor, QColor> tileGradient(TileTint tint) {
+    return tint == TileTint::orange ? std::pair{kOrange, kOrangeDeep} : std::pair{kGreyTop, kGreyBottom};
+}
 
 std::optional<QIcon> symbolTile(const std::string& symbol, TileTint tint) {
     const std::string key = "tile:" + symbol + ":" + std::string(rawValue(tint));

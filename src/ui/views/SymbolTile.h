@@ -2,10 +2,12 @@
 
 #include "model/RawEnum.h"
 
+#include <QColor>
 #include <QIcon>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vantry {
 
@@ -18,6 +20,9 @@ template <>
 struct RawNames<TileTint> {
     static constexpr std::array names{"orange", "grey"};
 };
+
+// The tint's gradient, top colour then bottom colour.
+std::pair<QColor, QColor> tileGradient(TileTint tint);
 
 // A 72-point square tile: a rounded square (inset 2, continuous corners of
 // 0.225 × 72) in the tint's gradient with the symbol in white aspect-fitted

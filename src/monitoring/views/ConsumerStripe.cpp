@@ -1,0 +1,408 @@
+#include "monitoring/views/ConsumerStripe.h"
+
+#include "app/services/AppServices.h"
+#include "app/services/VantryModel.h"
+#include "apps/views/AppIconStack.h"
+#include "disk/services/DiskServicing.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/views/StripMarqueeOverlay.h"
+#include "monitoring/views/StripSelectionActions.h"
+#include "monitoring/views/StripSkeletonRow.h"
+#include "processes/services/ProcessServicing.h"
+#include "running/services/RunningAppsReading.h"
+#include "running/views/AppTileCard.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/AccessibilityHidden.h"
+#include "ui/views/CardSurface.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/SystemArtwork.h"
+#include "ui/views/VantryButton.h"
+#include "ui/views/WrappedText.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+constexpr int kTile = 164;
+constexpr int kGap = 16;
+constexpr int kSeparatorFrame = 25;
+
+// The hairline between the running and the paused tiles.
+class PausedSeparator : public QWidget {
+public:
+    PausedSeparator() {
+        setFixedSize(kSeparatorFrame, kTile);
+        hideFromAccessibility(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const double height = 90.2;
+        painter.fillRect(QRectF((width() - 1) / 2.0, (this->height() - height) / 2, 1, height),
+                         toQColor(KitEnvironment::of(this).color(tokens::inkPrimary.at(0.11))));
+    }
+};
+
+}  // namespace
+
+ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, double lane,
+                               std::function<void(const std::string&)> openApp, std::function<void()> seeAll,
+                               ProcessAppLookup desktopApp, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      strip_(strip),
+      lane_(lane),
+      openApp_(std::move(openApp)),
+      seeAll_(std::move(seeAll)),
+      desktopApp_(desktopApp ? std::move(desktopApp) : sharedDesktopAppLookup()),
+      rowMotion_(new MotionScope(tokens::gentleSpring, 1, this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(10);
+
+    StripSelectionActions::Actions actions;
+    actions.openPage = [this] {
+        if (seeAll_) seeAll_();
+    };
+    actions.pause = [this] { pauseSelection(); };
+    actions.quit = [this] { quitSelection(); };
+    actions.clear = [this] { strip_.clear(); };
+    actions.reveal = [this](const SelectedApp& app) {
+        auto* services = KitEnvironment::of(this).services;
+        if (services && services->disk) services->disk->revealInFinder({app.bundlePath});
+    };
+    actions.openApp = [this](const SelectedApp& app) {
+        if (openApp_) openApp_(app.bundlePath);
+    };
+    bar_ = new StripSelectionActions(tr("Applications running"), std::move(actions));
+    column->addWidget(bar_);
+
+    auto* row = new CardSurface(18);
+    row->contentLayout()->setContentsMargins(24, 22, 24, 22);
+    tiles_ = new QWidget;
+    tiles_->setFixedHeight(kTile);
+    tiles_->installEventFilter(this);
+    row->contentLayout()->addWidget(tiles_);
+    column->addWidget(row);
+    overlay_ = new StripMarqueeOverlay(strip_, tiles_);
+    separator_ = new PausedSeparator;
+    separator_->setParent(tiles_);
+    separator_->hide();
+    skeleton_ = new StripSkeletonRow(tiles_);
+
+    connect(rowMotion_, &MotionScope::valueChanged, this, &ConsumerStripe::placeRow);
+    connect(&model_.process(), &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
+    connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
+    connect(&model_.process(), &ProcessState::activationChanged, this, &ConsumerStripe::render);
+    connect(&model_.process(), &ProcessState::audioPidsChanged, this, &ConsumerStripe::render);
+    connect(&model_.memory(), &MemoryState::snapshotChanged, this, &ConsumerStripe::render);
+    connect(&strip_, &StripSelectionState::pinnedChanged, this, &ConsumerStripe::render);
+    connect(&strip_, &StripSelectionState::selectionChanged, this, &ConsumerStripe::refreshBar);
+    render();
+}
+
+double ConsumerStripe::usableWidth(double lane) { return lane > kContentCap ? 1252 : std::max(lane - 48, 0.0); }
+
+void ConsumerStripe::setLane(double lane) {
+    if (lane == lane_) return;
+    lane_ = lane;
+    render();
+}
+
+AppTileCard* ConsumerStripe::card(const std::string& id) const {
+    auto found = cards_.find(id);
+    return found == cards_.end() ? nullptr : found->second;
+}
+
+std::vector<AppTile> ConsumerStripe::orderedTiles() const {
+    const Date now = std::chrono::system_clock::now();
+    auto apps = runningApps(model_, now, desktopApp_);
+    return strip_.ordered(composeAppTiles(apps, appBentoEvidence(model_, apps), RunningReading::memory, now));
+}
+
+std::vector<std::string> ConsumerStripe::shownIds() const {
+    std::vector<std::string> ids;
+    for (const auto& tile : shown_) ids.push_back(tile.app.bundlePath);
+    return ids;
+}
+
+void ConsumerStripe::render() {
+    const std::vector<AppTile> ordered = orderedTiles();
+    std::vector<AppTile> running;
+    std::vector<AppTile> paused;
+    for (const auto& tile : ordered) (tile.app.pause.paused.empty() ? running : paused).push_back(tile);
+    const RunningStripFit fit =
+        fitStripTiles(usableWidth(lane_), static_cast<int>(running.size()), static_cast<int>(paused.size()));
+
+    const std::vector<std::string> before = shownIds();
+    shown_.assign(running.begin(), running.begin() + std::min<std::ptrdiff_t>(fit.shown, std::ssize(running)));
+    if (fit.pausedSlot && !paused.empty()) shown_.push_back(paused.front());
+    overflow_ = fit.overflows ? fit.hidden : 0;
+
+    // The further apps: the ordered list past the shown tiles.
+    std::vector<AppTile> further;
+    if (fit.overflows && ordered.size() > shown_.size()) further.assign(ordered.begin() + std::ssize(shown_), ordered.end());
+
+    // Cards are kept per app, so hover and turning survive a new scan.
+    std::map<std::string, AppTileCard*> kept;
+    for (const auto& tile : shown_) {
+        const std::string id = tile.app.bundlePath;
+        AppTileCard* card = this->card(id);
+        if (card) {
+            card->setTile(tile);
+        } else {
+            AppTileCard::Actions actions;
+            actions.turn = [this, id] { turn(id); };
+            actions.pick = [this, id] { pick(id); };
+            actions.pause = [this, id] {
+                for (const auto& shown : shown_)
+                    if (shown.app.bundlePath == id) pauseApp(shown);
+            };
+            actions.resume = [this, id] {
+                for (const auto& shown : shown_)
+                    if (shown.app.bundlePath == id) resumeApp(shown);
+            };
+            actions.quit = [this, id] {
+                for (const auto& shown : shown_)
+                    if (shown.app.bundlePath == id) quitApp(shown);
+            };
+            actions.details = [this, id] {
+                if (openApp_) openApp_(id);
+            };
+            card = new AppTileCard(tile, true, turned_ == id, strip_.selection().ids.contains(id), std::move(actions),
+                                   tiles_);
+            card->installEventFilter(this);
+            card->show();
+        }
+        kept[id] = card;
+    }
+    for (auto& [id, card] : cards_) {
+        if (kept.contains(id)) continue;
+        card->hide();
+        card->deleteLater();
+    }
+    cards_ = std::move(kept);
+
+    if (overflowTile_) {
+        overflowTile_->hide();
+        overflowTile_->deleteLater();
+        overflowTile_ = nullptr;
+        overflowText_ = nullptr;
+        overflowIcons_ = nullptr;
+    }
+    if (fit.overflows) overflowTile_ = makeOverflowTile(further);
+    skeleton_->setVisible(shown_.empty());
+
+    const std::vector<std::string> after = shownIds();
+    if (after != before) {
+        strip_.setOrder(after);
+        strip_.retainShown(after);
+        if (turned_ && std::find(after.begin(), after.end(), *turned_) == after.end()) turned_.reset();
+    }
+    for (auto& [id, card] : cards_) card->setTurned(turned_ == id);
+    layoutRow(after != before);
+    refreshBar();
+}
+
+QWidget* ConsumerStripe::makeOverflowTile(const std::vector<AppTile>& further) {
+    auto* button = new VantryButton(VantryButtonStyle{18, false, true, 0}, tiles_);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tr("Open Applications running"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(9);
+    std::vector<QIcon> icons;
+    for (std::size_t i = 0; i < further.size() && i < 4; ++i) icons.push_back(SystemArtwork::iconForFile(further[i].app.bundlePath));
+    if (!icons.empty()) {
+        overflowIcons_ = new AppIconStack(std::move(icons), 28, 0.42, tokens::surfaceCard);
+        column->addWidget(overflowIcons_);
+    }
+    const bool needsYou = std::any_of(further.begin(), further.end(), [](const AppTile& tile) { return tile.needsAttention(); });
+    const QString sentence = needsYou ? tr("%1 more are open.") : tr("%1 more are open and none of them needs you.");
+    overflowText_ = new KitText(sentence.arg(static_cast<qlonglong>(overflow_)), FontSpec{12}, tokens::inkMuted);
+    growsWithLines(overflowText_);
+    column->addWidget(overflowText_);
+    column->addStretch(1);
+    button->setContent(content);
+    button->setText(sentence.arg(static_cast<qlonglong>(overflow_)));
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (seeAll_) seeAll_();
+    });
+    button->show();
+    return button;
+}
+
+void ConsumerStripe::layoutRow(bool animated) {
+    tiles_->setMinimumWidth(0);
+    // Pieces already on the row move from where they stand; new ones start in place.
+    auto from = [](QWidget* widget, const QRect& target) { return widget->isVisible() ? widget->geometry() : target; };
+    std::map<std::string, std::pair<QRect, QRect>> moves;
+    int x = 0;
+    bool separated = false;
+    for (const auto& tile : shown_) {
+        const std::string& id = tile.app.bundlePath;
+        if (!tile.app.pause.paused.empty() && !separated) {
+            const QRect target(x, 0, kSeparatorFrame, kTile);
+            separatorMove_ = {from(separator_, target), target};
+            x += kSeparatorFrame + kGap;
+            separated = true;
+        }
+        const QRect target(x, 0, kTile, kTile);
+        moves[id] = {from(cards_.at(id), target), target};
+        x += kTile + kGap;
+    }
+    cardMoves_ = std::move(moves);
+    separator_->setVisible(separated);
+    if (overflowTile_) {
+        const QRect target(x, 0, kTile, kTile);
+        overflowMove_ = {target, target};
+    }
+    skeleton_->setGeometry(tiles_->rect());
+    overlay_->setGeometry(tiles_->rect());
+    overlay_->raise();
+    // The selection space holds where the tiles end up.
+    for (const auto& [id, move] : cardMoves_) strip_.setFrame(id, QRectF(move.second));
+    rowMotion_->changeWith(0, std::nullopt);
+    if (animated) rowMotion_->change(1, KitEnvironment::of(this).reduceMotion);
+    else rowMotion_->changeWith(1, std::nullopt);
+    placeRow(rowMotion_->value());
+}
+
+void ConsumerStripe::placeRow(double progress) {
+    auto between = [progress](const std::pair<QRect, QRect>& move) {
+        const QPoint start = move.first.topLeft();
+        const QPoint end = move.second.topLeft();
+        return QRect(start + (end - start) * progress, move.second.size());
+    };
+    for (const auto& [id, move] : cardMoves_) {
+        if (auto found = cards_.find(id); found != cards_.end()) found->second->setGeometry(between(move));
+    }
+    if (!separator_->isHidden()) separator_->setGeometry(between(separatorMove_));
+    if (overflowTile_) overflowTile_->setGeometry(between(overflowMove_));
+}
+
+void ConsumerStripe::refreshBar() {
+    std::vector<SelectedApp> apps;
+    for (const auto& tile : shown_) {
+        if (!strip_.selection().ids.contains(tile.app.bundlePath)) continue;
+        apps.push_back({tile.app.bundlePath, tile.app.name, tile.app.bundlePath, !tile.app.pause.pausable.empty()});
+    }
+    bar_->setSelection(strip_.selection(), std::move(apps));
+    for (auto& [id, card] : cards_) card->setSelected(strip_.selection().ids.contains(id));
+}
+
+void ConsumerStripe::turn(const std::string& id) {
+    strip_.clear();
+    turned_ = turned_ == id ? std::nullopt : std::optional(id);
+    for (auto& [cardId, card] : cards_) card->setTurned(turned_ == cardId);
+}
+
+void ConsumerStripe::pick(const std::string& id) {
+    turned_.reset();
+    for (auto& [cardId, card] : cards_) card->setTurned(false);
+    std::vector<std::string> current;
+    if (strip_.pinned().empty()) {
+        for (const auto& tile : orderedTiles()) current.push_back(tile.app.bundlePath);
+    }
+    strip_.toggle(id, current);
+}
+
+std::vector<ProcessToken> ConsumerStripe::held(const std::vector<ProcessToken>& tokens) const {
+    const auto& snapshot = model_.process().snapshot();
+    return snapshot ? snapshot->stillHeld(tokens) : std::vector<ProcessToken>{};
+}
+
+void ConsumerStripe::pauseApp(const AppTile& tile) {
+    auto* services = KitEnvironment::of(this).services;
+    if (!services || !services->processes) return;
+    auto targets = held(tile.app.tokens(tile.app.pause.pausable));
+    if (!targets.empty()) services->processes->pause(std::move(targets));
+}
+
+void ConsumerStripe::resumeApp(const AppTile& tile) {
+    auto* services = KitEnvironment::of(this).services;
+    if (!services || !services->processes) return;
+    auto targets = held(tile.app.tokens(tile.app.pause.paused));
+    if (!targets.empty()) services->processes->resume(std::move(targets));
+}
+
+void ConsumerStripe::quitApp(const AppTile& tile) {
+    auto* services = KitEnvironment::of(this).services;
+    if (!services || !services->processes) return;
+    // Only an app the scan shown still holds is asked to quit.
+    auto targets = held(tile.app.tokens());
+    if (!targets.empty()) services->processes->quitApp(tile.app.name, false, tile.app.bundlePath, std::move(targets));
+}
+
+void ConsumerStripe::pauseSelection() {
+    std::vector<ProcessToken> targets;
+    for (const auto& tile : shown_) {
+        if (!strip_.selection().ids.contains(tile.app.bundlePath)) continue;
+        for (const auto& token : held(tile.app.tokens(tile.app.pause.pausable))) targets.push_back(token);
+    }
+    if (targets.empty()) return;
+    if (auto* services = KitEnvironment::of(this).services; services && services->processes) {
+        services->processes->pause(std::move(targets));
+    }
+    strip_.clear();
+}
+
+void ConsumerStripe::quitSelection() {
+    for (const auto& tile : shown_)
+        if (strip_.selection().ids.contains(tile.app.bundlePath)) quitApp(tile);
+    strip_.clear();
+}
+
+bool ConsumerStripe::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tiles_) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                if (mouse->button() != Qt::LeftButton) return false;
+                dragStart_ = mouse->position();
+                return true;  // the area takes the press, so the drag's moves come here
+            case QEvent::MouseMove:
+                if (!dragStart_) return false;
+                if (!dragging_ && QLineF(*dragStart_, mouse->position()).length() < 4) return false;
+                dragging_ = true;
+                strip_.dragChanged(*dragStart_, mouse->position(), [this] {
+                    std::vector<std::string> ids;
+                    for (const auto& tile : orderedTiles()) ids.push_back(tile.app.bundlePath);
+                    return ids;
+                });
+                return true;
+            case QEvent::MouseButtonRelease:
+                if (dragging_) strip_.dragEnded();
+                dragging_ = false;
+                dragStart_.reset();
+                return false;
+            case QEvent::Resize:
+                overlay_->setGeometry(tiles_->rect());
+                skeleton_->setGeometry(tiles_->rect());
+                return false;
+            default: return false;
+        }
+    }
+    // A tile moved or resized reports its frame in the selection space
+    // (where it comes to rest, while the row moves).
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !rowMotion_->isAnimating()) {
+        for (const auto& [id, card] : cards_) {
+            if (card == watched) strip_.setFrame(id, QRectF(card->geometry()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vantry

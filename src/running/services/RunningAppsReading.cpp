@@ -1,0 +1,57 @@
+#include "running/services/RunningAppsReading.h"
+
+#include "app/services/VantryModel.h"
+#include "apps/DesktopAppInventory.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "platform/DesktopApplications.h"
+#include "platform/ProcessTable.h"
+
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+
+namespace vantry {
+
+const ProcessAppLookup& sharedDesktopAppLookup() {
+    static const ProcessAppLookup lookup = [] {
+        static const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+        auto match = desktopAppLookup(ProcessTable::system(), applications, DesktopAppSources::current().searchPath);
+        auto remembered = std::make_shared<std::map<ProcessToken, std::optional<ProcessApp>>>();
+        return ProcessAppLookup([match, remembered](const TrackedProcess& process) -> std::optional<ProcessApp> {
+            const ProcessToken token = process.token();
+            if (!token.identified()) return match(process);
+            if (auto found = remembered->find(token); found != remembered->end()) return found->second;
+            if (remembered->size() >= 4096) remembered->clear();
+            return remembered->emplace(token, match(process)).first->second;
+        });
+    }();
+    return lookup;
+}
+
+std::vector<RunningApp> runningApps(const VantryModel& model, Date now, const ProcessAppLookup& desktopApp) {
+    const ProcessState& state = model.process();
+    const AppActivationLog& activation = state.activation();
+    return groupRunningApps(state.snapshot(), state.suspendedPids(), activation.lastInFront, activation.frontmost, {},
+                            now, static_cast<std::int32_t>(::getpid()), desktopApp);
+}
+
+AppBentoEvidence appBentoEvidence(const VantryModel& model, const std::vector<RunningApp>& apps) {
+    AppBentoEvidence evidence;
+    const auto& audio = model.process().audioPids();
+    if (!audio.empty()) {
+        for (const auto& app : apps) {
+            for (std::int32_t pid : app.pids) {
+                if (!audio.contains(pid)) continue;
+                evidence.playing.insert(app.bundlePath);
+                break;
+            }
+        }
+    }
+    evidence.processorTrail = model.process().processorTrail().readings;
+    evidence.installedGB = model.memory().snapshot().totalGB;
+    return evidence;
+}
+
+}  // namespace vantry

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Dates.h"
+#include "processes/AppUsageGathering.h"
+#include "running/AppCondition.h"
+#include "running/RunningApp.h"
+
+#include <vector>
+
+namespace vantry {
+
+class VantryModel;
+
+// The desktop application each process of this machine runs as (decision
+// 13), remembered per process (pid and start time) so a view that regroups
+// the scan on every render reads a process's control group once. Built on
+// first use from the desktop's entries; main thread.
+const ProcessAppLookup& sharedDesktopAppLookup();
+
+// The running apps of the model's latest scan, its paused pids and the
+// activation log, at `now`; this app's own process left out. Empty while no
+// scan exists. Main thread.
+std::vector<RunningApp> runningApps(const VantryModel& model, Date now,
+                                    const ProcessAppLookup& desktopApp = sharedDesktopAppLookup());
+
+// What the model knows around those apps: apps playing sound (any of their
+// pids among the audio pids), the processor trail and the installed memory.
+// Awake claims and hours stay empty until the overview reads sleep holders.
+AppBentoEvidence appBentoEvidence(const VantryModel& model, const std::vector<RunningApp>& apps);
+
+}  // namespace vantry

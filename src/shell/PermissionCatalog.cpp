@@ -1,0 +1,47 @@
+#include "shell/PermissionCatalog.h"
+
+#include <array>
+
+namespace vantry {
+
+namespace {
+
+constexpr std::array<PermissionDescriptor, 6> kCatalog{{
+    {PermissionID::fullDiskAccess, "Full Disk Access",
+     "Lets Vantry measure caches, logs and build junk in full. Without it macOS hides some folders, so disk sizes "
+     "undercount.",
+     "externaldrive"},
+    {PermissionID::appManagement, "App Management",
+     "Lets Vantry move an app you chose to uninstall into the Trash. macOS blocks the move without it.",
+     "app.badge.checkmark"},
+    {PermissionID::automation, "Automation",
+     "Only for removing a login item \u2014 macOS exposes no other way to do it. Emptying the Trash no longer needs "
+     "this.",
+     "gearshape.arrow.trianglehead.2.clockwise.rotate.90"},
+    {PermissionID::notifications, "Notifications",
+     "Lets Vantry warn you before your Mac freezes, while you're in another app. Nothing else is ever sent.", "bell"},
+    {PermissionID::privilegedHelper, "Background helper",
+     "Runs a fixed allow-list \u2014 flush DNS, reindex Spotlight, repair fonts, set Energy Mode \u2014 without asking "
+     "for your password.",
+     "lock.shield"},
+    {PermissionID::inputMonitoring, "Input Monitoring",
+     "Lets Vantry read the battery level of wireless keyboards and mice that only report it over HID.", "keyboard"},
+}};
+
+}  // namespace
+
+const PermissionDescriptor& PermissionDescriptor::forID(PermissionID id) {
+    for (const auto& descriptor : kCatalog)
+        if (descriptor.id == id) return descriptor;
+    return kCatalog.front();
+}
+
+std::string_view PermissionDescriptor::actionTitle(PermissionStatus status) const {
+    if (status == PermissionStatus::notDetermined) {
+        if (id == PermissionID::notifications || id == PermissionID::inputMonitoring) return "Allow";
+        if (id == PermissionID::privilegedHelper) return "Enable";
+    }
+    return "Open System Settings";
+}
+
+}  // namespace vantry

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shell/PermissionID.h"
+#include "ui/views/AccessibleControl.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vantry {
+
+class ActionButton;
+class KitText;
+class TintPillButton;
+class VantryModel;
+
+// Asks for one permission where a feature needs it: a card with the
+// permission's symbol, a title and a message (the host's, else the
+// catalog's), a primary button that asks for it ("Allow", "Enable" or "Open
+// System Settings" by its recorded status) and "Recheck", which reads the
+// status again and, while it is still not granted, shows how to switch it
+// on. It reads the permissions state and redraws when it changes; asking
+// and reading go to the permissions service from the environment (nothing
+// happens without it; a recheck still calls the host's step and judges the
+// status recorded). Read as one element: title, ". ", message.
+class PermissionRequestBanner : public QWidget, public AccessibleControl {
+    Q_OBJECT
+public:
+    enum class Tone { warning, neutral, invitation };
+    enum class Layout { stacked, inline_ };
+
+    struct Texts {
+        std::optional<QString> title;
+        std::optional<QString> message;
+    };
+
+    PermissionRequestBanner(VantryModel& model, PermissionID id, Texts texts, Tone tone, Layout layout,
+                            std::function<void()> onRecheck = {}, QWidget* parent = nullptr);
+
+    bool stillDenied() const { return stillDenied_; }
+    QString title() const;
+    QString message() const;
+    QString primaryLabel() const;
+    TintPillButton* primaryButton() const { return primary_; }
+    ActionButton* recheckButton() const { return recheck_; }
+    KitText* footnote() const { return footnote_; }
+
+    // Asks for the permission (the primary button's action).
+    void ask();
+    // The secondary button's step; true when the recorded status is granted.
+    bool recheck();
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleLabel() const override { return title() + QStringLiteral(". ") + message(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    VantryModel& model_;
+    PermissionID id_;
+    Texts texts_;
+    Tone tone_;
+    Layout layout_;
+    std::function<void()> onRecheck_;
+    bool stillDenied_ = false;
+    KitText* title_;
+    KitText* message_;
+    TintPillButton* primary_;
+    ActionButton* recheck_;
+    KitText* footnote_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,49 @@
+#include "system/views/AwakeOptionsView.h"
+
+#include "app/services/VantryModel.h"
+#include "quicktools/services/AwakeOption.h"
+#include "quicktools/views/QuickToolOptionsPanel.h"
+#include "shell/services/QuickToolsState.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QVBoxLayout>
+
+#include <unicode/calendar.h>
+
+#include <memory>
+
+namespace vantry {
+
+AwakeOptionsView::AwakeOptionsView(VantryModel& model, std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent), model_(model), dismiss_(std::move(dismiss)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    connect(&model_.quickTools(), &QuickToolsState::awakeChanged, this, &AwakeOptionsView::rebuild);
+    rebuild();
+}
+
+void AwakeOptionsView::rebuild() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return;
+    const AwakeConfig& config = model_.quickTools().awakeConfig();
+    auto* panel = new QuickToolOptionsPanel(
+        QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar),
+        [this](const QuickToolOptionRow& row) { choose(row); });
+    if (panel_) {
+        layout()->replaceWidget(panel_, panel);
+        // The old panel may hold the row whose click led here.
+        panel_->hide();
+        panel_->deleteLater();
+    } else {
+        layout()->addWidget(panel);
+    }
+    panel_ = panel;
+}
+
+void AwakeOptionsView::choose(const QuickToolOptionRow& row) {
+    if (!row.unavailable) applyAwakeOption(row, model_, KitEnvironment::of(this).services);
+    if (row.role != QuickToolOptionRow::Role::modifier && dismiss_) dismiss_();
+}
+
+}  // namespace vantry
