@@ -38,6 +38,7 @@ struct KProc {
     bool translated = false;  // no translator on Linux
     std::optional<std::chrono::system_clock::time_point> startedAt;
     std::uint64_t startTime = 0;  // clock ticks since boot (stat field 22)
+    bool kernelThread = false;    // a thread of the kernel itself, with no program of its own
     std::optional<ProcessTaskCounters> task;
     std::optional<ProcessUsageCounters> usage;
 };

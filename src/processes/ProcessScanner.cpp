@@ -192,6 +192,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         process.translated = record->translated;
         process.startedAt = record->startedAt;
         process.startTime = record->startTime;
+        const bool kernelThread = record->kernelThread;
 
         slot.cpuNs = record->task ? record->task->cpuTimeNs : 0;
         const std::uint64_t residentBytes = record->task ? record->task->residentBytes : 0;
@@ -234,7 +235,9 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         if (resolveSigners && isUserInstalledPath(process.executablePath)) {
             process.signer = sources_.signers(process.executablePath);
         }
-        process.spawner = classifySpawner(process.comm, process.executablePath, process.args);
+        // Kernel threads belong to the system as launchd's children would: never the user's to pause.
+        process.spawner = kernelThread ? Spawner{SpawnerKind::daemon, process.comm, std::nullopt}
+                                       : classifySpawner(process.comm, process.executablePath, process.args);
         auto seen = previous.firstSeen.find(key);
         process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
         process.agent = AgentEvidence::none();

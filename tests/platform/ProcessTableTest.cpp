@@ -57,6 +57,8 @@ TEST(ProcessTableTest, ReadsTheRecordedTableInKernelOrder) {
     auto kernelThread = std::find_if(records.begin(), records.end(), [](const KProc& r) { return r.pid == 2; });
     EXPECT_EQ(kernelThread->task->residentBytes, 0u);
     EXPECT_EQ(kernelThread->usage->footprintBytes, 0u);
+    EXPECT_TRUE(kernelThread->kernelThread) << "PF_KTHREAD in the stat flags";
+    EXPECT_FALSE(node->kernelThread);
 }
 
 TEST(ProcessTableTest, PathsAndDirectoriesFailSoft) {

@@ -74,6 +74,8 @@ TEST(ProcessScannerTest, FirstScanOfARecordedTable) {
     EXPECT_EQ(kernel.displayName(), "kthreadd");
     EXPECT_TRUE(kernel.args.empty());
     EXPECT_FALSE(kernel.project.has_value());
+    EXPECT_EQ(kernel.spawner, (Spawner{SpawnerKind::daemon, "kthreadd", std::nullopt})) << "a kernel thread is the system's";
+    EXPECT_FALSE(isUserPausable(kernel, kernel.uid));
 
     const TrackedProcess& other = *snapshot.process(1401);
     EXPECT_TRUE(other.executablePath.empty());

@@ -105,9 +105,13 @@ T parseNumber(std::string_view text) {
     return value;
 }
 
+// PF_KTHREAD in the stat flags (field 9).
+constexpr std::uint32_t kKernelThreadFlag = 0x00200000;
+
 struct StatLine {
     std::string comm;
     pid_t ppid = 0;
+    std::uint32_t flags = 0;
     std::uint64_t majflt = 0;
     std::uint64_t utime = 0;
     std::uint64_t stime = 0;
@@ -132,6 +136,7 @@ std::optional<StatLine> parseStat(std::string_view text) {
         std::string_view value = text.substr(position, end - position);
         switch (field) {
             case 4: line.ppid = parseNumber<pid_t>(value); break;
+            case 9: line.flags = parseNumber<std::uint32_t>(value); break;
             case 12: line.majflt = parseNumber<std::uint64_t>(value); break;
             case 14: line.utime = parseNumber<std::uint64_t>(value); break;
             case 15: line.stime = parseNumber<std::uint64_t>(value); break;
@@ -319,6 +324,7 @@ std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) con
     record.uid = *status.effectiveUid;
     record.comm = std::move(stat->comm);
     record.startTime = stat->starttime;
+    record.kernelThread = (stat->flags & kKernelThreadFlag) != 0;
     const long ticks = ProcessTable::clockTicksPerSecond();
     if (boot) {
         double seconds = static_cast<double>(*boot) + static_cast<double>(stat->starttime) / static_cast<double>(ticks);
