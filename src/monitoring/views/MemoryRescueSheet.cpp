@@ -21,7 +21,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/Spinner.h"
-#include "ui/views/SymbolGlyph.h"
+#include "ui/views/SheetCloseButton.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
@@ -180,13 +180,7 @@ MemoryRescueSheet::MemoryRescueSheet(VantryModel& model, std::function<void()> d
                             tokens::inkMuted);
     titles->addWidget(subtitle_);
     headerRow->addLayout(titles, 1);
-    auto* closeButton = new VantryButton(VantryButtonStyle{999, true, true, 0});
-    closeButton->setText(tr("Close"));
-    closeButton->setAccessibleName(tr("Close"));
-    closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setContent(new SymbolGlyph("xmark.circle.fill", pixelSize(TextStyle::title2), tokens::inkMuted));
-    connect(closeButton, &QAbstractButton::clicked, this, &MemoryRescueSheet::close);
-    headerRow->addWidget(closeButton, 0, Qt::AlignTop);
+    headerRow->addWidget(makeSheetCloseButton([this] { close(); }), 0, Qt::AlignTop);
     column->addWidget(header);
     column->addWidget(new Hairline);
 

@@ -17,9 +17,9 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"
+#include "ui/views/SheetCloseButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TintPillButton.h"
-#include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
 
 #include <QGraphicsOpacityEffect>
@@ -84,15 +84,10 @@ BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dis
     titles->addWidget(new KitText(tr("Pause heavy apps to stretch your charge — reversible."),
                                   styleFont(TextStyle::callout), tokens::inkMuted));
     headerRow->addLayout(titles, 1);
-    auto* close = new VantryButton(VantryButtonStyle{999, true, true, 0});
-    close->setText(tr("Close"));
-    close->setAccessibleName(tr("Close"));
-    close->setCursor(Qt::PointingHandCursor);
-    close->setContent(new SymbolGlyph("xmark.circle.fill", 17, tokens::inkMuted));
-    connect(close, &QAbstractButton::clicked, this, [this] {
-        if (dismiss_) dismiss_();
-    });
-    headerRow->addWidget(close, 0, Qt::AlignTop);
+    headerRow->addWidget(makeSheetCloseButton([this] {
+                             if (dismiss_) dismiss_();
+                         }),
+                         0, Qt::AlignTop);
     column->addWidget(header);
     column->addWidget(new Hairline);
 
