@@ -13,6 +13,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/ClearScrollArea.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/EscapeShortcut.h"
@@ -29,8 +30,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -184,11 +183,7 @@ MemoryRescueSheet::MemoryRescueSheet(VantryModel& model, std::function<void()> d
     column->addWidget(header);
     column->addWidget(new Hairline);
 
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = new ClearScrollArea;
     column->addWidget(scroll_, 1);
 
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { close(); });
@@ -239,7 +234,6 @@ void MemoryRescueSheet::renderContent() {
         }
     }
 
-    const int scrolled = scroll_->verticalScrollBar()->value();
     content_ = new QWidget;
     content_->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content_);
@@ -248,10 +242,7 @@ void MemoryRescueSheet::renderContent() {
     column->addWidget(reclaimSection());
     if (heaviest_) column->addWidget(heaviestSection());
     column->addStretch(1);
-    // The old content may be the sender of the click that led here.
-    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-    scroll_->setWidget(content_);
-    scroll_->verticalScrollBar()->setValue(scrolled);
+    scroll_->replaceContent(content_);
 }
 
 QWidget* MemoryRescueSheet::reclaimSection() {
