@@ -1,6 +1,7 @@
 #include "KitTesting.h"
 
 #include "ui/NavigationHistory.h"
+#include "ui/views/Checkbox.h"
 #include "ui/views/CollectionTile.h"
 #include "ui/views/NavigationHistoryControl.h"
 
@@ -50,6 +51,14 @@ TEST(PlainToolTips, NamesFromDataShowAsWrittenNotAsMarkup) {
          },
          [](QWidget* control) -> QWidget* { return static_cast<NavigationHistoryControl*>(control)->forwardButton(); },
          QStringLiteral("Forward to ") + name},
+        {"locked check box",
+         [](const QString& help) {
+             auto box = std::make_unique<Checkbox>(CheckState::on, [] {});
+             box->setLocked(true);
+             box->setLockedHelp(help);
+             return box;
+         },
+         [](QWidget* control) { return control; }, name},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

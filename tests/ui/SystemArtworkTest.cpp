@@ -130,6 +130,10 @@ TEST_F(SystemArtworkTest, AppsShowTheirOwnIcons) {
     // One without: the generic application icon.
     folder.mkdir("Bare.app/Contents");
     EXPECT_FALSE(SystemArtwork::iconForFile(folder / "Bare.app").isNull());
+    // One that is not on this machine is still drawn as an app, never as an unknown file.
+    for (const std::string& gone : {folder / "Gone.app", folder / "Gone.app/", std::string("/Applications/Gone.app")}) {
+        EXPECT_EQ(SystemArtwork::iconForFile(gone).name().toStdString(), "application-x-executable") << gone;
+    }
 
     // A desktop application: its entry's Icon=, by file or by theme name.
     const std::string applications = xdgDataHome() + "/applications";

@@ -367,17 +367,18 @@ void ConsumerStripe::quitSelection() {
 
 bool ConsumerStripe::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tiles_) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // Only a mouse event is read as one.
+        const auto position = [event] { return static_cast<QMouseEvent*>(event)->position(); };
         switch (event->type()) {
             case QEvent::MouseButtonPress:
-                if (mouse->button() != Qt::LeftButton) return false;
-                dragStart_ = mouse->position();
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+                dragStart_ = position();
                 return true;  // the area takes the press, so the drag's moves come here
             case QEvent::MouseMove:
                 if (!dragStart_) return false;
-                if (!dragging_ && QLineF(*dragStart_, mouse->position()).length() < 4) return false;
+                if (!dragging_ && QLineF(*dragStart_, position()).length() < 4) return false;
                 dragging_ = true;
-                strip_.dragChanged(*dragStart_, mouse->position(), [this] {
+                strip_.dragChanged(*dragStart_, position(), [this] {
                     std::vector<std::string> ids;
                     for (const auto& tile : orderedTiles()) ids.push_back(tile.app.bundlePath);
                     return ids;

@@ -13,6 +13,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/ClearScrollArea.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/EscapeShortcut.h"
@@ -21,7 +22,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/Spinner.h"
-#include "ui/views/SymbolGlyph.h"
+#include "ui/views/SheetCloseButton.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
@@ -29,8 +30,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -180,21 +179,11 @@ MemoryRescueSheet::MemoryRescueSheet(VantryModel& model, std::function<void()> d
                             tokens::inkMuted);
     titles->addWidget(subtitle_);
     headerRow->addLayout(titles, 1);
-    auto* closeButton = new VantryButton(VantryButtonStyle{999, true, true, 0});
-    closeButton->setText(tr("Close"));
-    closeButton->setAccessibleName(tr("Close"));
-    closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setContent(new SymbolGlyph("xmark.circle.fill", pixelSize(TextStyle::title2), tokens::inkMuted));
-    connect(closeButton, &QAbstractButton::clicked, this, &MemoryRescueSheet::close);
-    headerRow->addWidget(closeButton, 0, Qt::AlignTop);
+    headerRow->addWidget(makeSheetCloseButton([this] { close(); }), 0, Qt::AlignTop);
     column->addWidget(header);
     column->addWidget(new Hairline);
 
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = new ClearScrollArea;
     column->addWidget(scroll_, 1);
 
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { close(); });
@@ -245,7 +234,6 @@ void MemoryRescueSheet::renderContent() {
         }
     }
 
-    const int scrolled = scroll_->verticalScrollBar()->value();
     content_ = new QWidget;
     content_->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content_);
@@ -254,10 +242,7 @@ void MemoryRescueSheet::renderContent() {
     column->addWidget(reclaimSection());
     if (heaviest_) column->addWidget(heaviestSection());
     column->addStretch(1);
-    // The old content may be the sender of the click that led here.
-    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-    scroll_->setWidget(content_);
-    scroll_->verticalScrollBar()->setValue(scrolled);
+    scroll_->replaceContent(content_);
 }
 
 QWidget* MemoryRescueSheet::reclaimSection() {

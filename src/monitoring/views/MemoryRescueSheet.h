@@ -10,10 +10,9 @@
 #include <optional>
 #include <vector>
 
-class QScrollArea;
-
 namespace vantry {
 
+class ClearScrollArea;
 class KitText;
 class TintPillButton;
 class VantryModel;
@@ -78,7 +77,7 @@ private:
     bool confirmQuit_ = false;
     QPointer<ConfirmationDialog> confirmation_;
     KitText* subtitle_;
-    QScrollArea* scroll_;
+    ClearScrollArea* scroll_;
     QWidget* content_ = nullptr;
     TintPillButton* freeButton_ = nullptr;
     TintPillButton* pauseButton_ = nullptr;

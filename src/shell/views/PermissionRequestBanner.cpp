@@ -140,7 +140,7 @@ void PermissionRequestBanner::refresh() {
                                            TintPillButton::Look{styleFont(TextStyle::callout, FontWeight::semibold), 14, 6,
                                                                 1, 0, Color(tokens::white)});
     connect(replacement, &QAbstractButton::clicked, this, &PermissionRequestBanner::ask);
-    primary_->parentWidget()->layout()->replaceWidget(primary_, replacement);
+    delete primary_->parentWidget()->layout()->replaceWidget(primary_, replacement);  // the old item is ours
     primary_->hide();
     primary_->deleteLater();
     primary_ = replacement;

@@ -31,7 +31,7 @@ void AwakeOptionsView::rebuild() {
         QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar),
         [this](const QuickToolOptionRow& row) { choose(row); });
     if (panel_) {
-        layout()->replaceWidget(panel_, panel);
+        delete layout()->replaceWidget(panel_, panel);  // the item that held the old panel is ours
         // The old panel may hold the row whose click led here.
         panel_->hide();
         panel_->deleteLater();

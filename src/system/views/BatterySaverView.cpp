@@ -10,6 +10,7 @@
 #include "shell/services/PowerState.h"
 #include "system/BatterySaver.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ClearScrollArea.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/Hairline.h"
@@ -17,15 +18,13 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"
+#include "ui/views/SheetCloseButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TintPillButton.h"
-#include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -84,15 +83,10 @@ BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dis
     titles->addWidget(new KitText(tr("Pause heavy apps to stretch your charge — reversible."),
                                   styleFont(TextStyle::callout), tokens::inkMuted));
     headerRow->addLayout(titles, 1);
-    auto* close = new VantryButton(VantryButtonStyle{999, true, true, 0});
-    close->setText(tr("Close"));
-    close->setAccessibleName(tr("Close"));
-    close->setCursor(Qt::PointingHandCursor);
-    close->setContent(new SymbolGlyph("xmark.circle.fill", 17, tokens::inkMuted));
-    connect(close, &QAbstractButton::clicked, this, [this] {
-        if (dismiss_) dismiss_();
-    });
-    headerRow->addWidget(close, 0, Qt::AlignTop);
+    headerRow->addWidget(makeSheetCloseButton([this] {
+                             if (dismiss_) dismiss_();
+                         }),
+                         0, Qt::AlignTop);
     column->addWidget(header);
     column->addWidget(new Hairline);
 
@@ -128,11 +122,7 @@ BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dis
     listHeaderRow->addStretch(1);
     listHeaderRow->addWidget(new KitText(tr("PWR"), heading, tokens::inkMuted));
     column->addWidget(listHeader);
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = new ClearScrollArea;
     column->addWidget(scroll_, 1);
 
     // Footer.
@@ -218,12 +208,8 @@ void BatterySaverView::rebuildRows() {
     }
     for (const auto& process : rows_) column->addWidget(makeRow(process, state.suspendedPids().contains(process.pid)));
     column->addStretch(1);
-    // The old rows may hold the button whose click led here; the scroll
-    // position survives the new scan.
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-    scroll_->setWidget(list);
-    scroll_->verticalScrollBar()->setValue(scrolled);
+    // The scroll position survives the new scan.
+    scroll_->replaceContent(list);
     rowsView_ = list;
 
     const auto paused = static_cast<qlonglong>(state.suspendedPids().size());

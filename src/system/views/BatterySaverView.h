@@ -11,11 +11,11 @@
 #include <functional>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace vantry {
 
+class ClearScrollArea;
 class KitText;
 class ModeStrip;
 class VantryModel;
@@ -68,7 +68,7 @@ private:
     KitText* timeLabel_ = nullptr;
     QVBoxLayout* energyHolder_;
     ModeStrip* energyStrip_ = nullptr;
-    QScrollArea* scroll_;
+    ClearScrollArea* scroll_;
     QWidget* rowsView_ = nullptr;
     QWidget* footerRule_;
     QWidget* footer_;

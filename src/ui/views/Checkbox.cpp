@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PlainToolTip.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QAccessibleActionInterface>
@@ -34,6 +35,8 @@ Checkbox::Checkbox(CheckState state, std::function<void()> toggle, QWidget* pare
         if (toggle_) toggle_();
     });
     setFixedWidth(kWidth);
+    // Why it is locked may name an app or a path.
+    PlainToolTip::install(this);
     refreshToolTip();
 }
 

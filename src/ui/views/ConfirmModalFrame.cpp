@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/ClearScrollArea.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/DetailSheetActions.h"
 #include "ui/views/EscapeShortcut.h"
@@ -66,11 +67,7 @@ ConfirmModalFrame::ConfirmModalFrame(const QString& title, const QString& conseq
     bandColumn->setContentsMargins(0, 0, 0, 0);
     bandColumn->setSpacing(kBandSpacing);
     for (QWidget* band : bands) bandColumn->addWidget(band);
-    body_ = new QScrollArea;
-    body_->setFrameShape(QFrame::NoFrame);
-    body_->setWidgetResizable(true);
-    body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body_->viewport()->setAutoFillBackground(false);
+    body_ = new ClearScrollArea;
     body_->setWidget(bands_);
     column->addWidget(body_);
 

@@ -87,6 +87,9 @@ QIcon lookUpFileIcon(const std::string& path) {
         return path.ends_with(".app") || path.ends_with(".app/") ? bundleIcon(path) : folderIcon();
     }
     if (present && path.ends_with(".desktop")) return desktopEntryIcon(path);
+    // An app bundle that is not on this machine (a recorded scan, an app
+    // since removed) is still an app, as the name says: the generic one.
+    if (!present && (path.ends_with(".app") || path.ends_with(".app/"))) return applicationIcon();
     const QMimeType type =
         QMimeDatabase().mimeTypeForFile(QString::fromStdString(path), QMimeDatabase::MatchExtension);
     if (present && type.isDefault() && (info.st_mode & S_IXUSR)) return applicationIcon();

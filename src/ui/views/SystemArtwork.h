@@ -43,7 +43,8 @@ public:
 
     // The desktop's icon for the path, by what is there: an app bundle's own
     // icon (its Info.plist CFBundleIconFile), a desktop entry's Icon=, the
-    // folder icon, else the icon of the type the name declares (also when
+    // folder icon, the generic application icon for an app bundle that is
+    // not there, else the icon of the type the name declares (also when
     // nothing is there). Nothing is read from a file's content. Cached in
     // sharedIconCache under the path.
     static QIcon iconForFile(const std::string& path);

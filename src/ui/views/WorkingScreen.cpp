@@ -1,5 +1,6 @@
 #include "ui/views/WorkingScreen.h"
 
+#include "ui/views/ClearScrollArea.h"
 #include "ui/views/WorkingReadouts.h"
 
 #include <QScrollArea>
@@ -25,12 +26,7 @@ WorkingScreen::WorkingScreen(QWidget* artwork, Content content, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (content_.isDetailRoot) {
-        scroll_ = new QScrollArea;
-        scroll_->setWidgetResizable(true);
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll_->viewport()->setAutoFillBackground(false);
+        scroll_ = new ClearScrollArea;
         page->setAutoFillBackground(false);
         scroll_->setWidget(page);
         outer->addWidget(scroll_);
