@@ -59,9 +59,9 @@ struct Spring {
     }
 };
 
-Spring springOf(const AnimationSpec& spec) {
-    const double response = std::max(spec.response, 1e-3);
-    return {2 * std::numbers::pi / response, std::max(spec.dampingFraction, 0.01)};
+Spring springOf(const AnimationSpec& timing) {
+    const double response = std::max(timing.response, 1e-3);
+    return {2 * std::numbers::pi / response, std::max(timing.dampingFraction, 0.01)};
 }
 
 }  // namespace

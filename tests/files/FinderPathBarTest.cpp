@@ -177,7 +177,7 @@ TEST_F(PathBar, ANewPointedStepMovesOnTheSpringUnlessMotionIsReduced) {
     EXPECT_FALSE(walk.motion().isAnimating());  // the first layout is not animated
     pointed.moveTo(0);
     ASSERT_TRUE(walk.motion().isAnimating());
-    EXPECT_EQ(walk.motion().animation().spec(), tokens::expandSpring);
+    EXPECT_EQ(walk.motion().animation().timing(), tokens::expandSpring);
     EXPECT_LT(walk.nameOpacity(0), 1);
     walk.motion().animation().setCurrentTime(walk.motion().animation().duration());
     EXPECT_DOUBLE_EQ(walk.nameOpacity(0), 1);

@@ -251,7 +251,7 @@ TEST(CollectionBrowser, ALayoutOrIdentityChangeMovesItemsAndOnlyThen) {
         host.layout = CollectionLayout::grid;
         host.render();
         EXPECT_TRUE(host.browser->isAnimatingLayout());
-        EXPECT_EQ(host.browser->layoutAnimation().spec(), tokens::modalSpring);
+        EXPECT_EQ(host.browser->layoutAnimation().timing(), tokens::modalSpring);
         host.browser->layoutAnimation().stop();
 
         // The same identifiers with new content move nothing.

@@ -89,7 +89,7 @@ TEST_F(MotionEffects, ABounceMadeInAHiddenWindowRestsBelowItsPlaceUntilShown) {
     show();
     EXPECT_TRUE(bounce->state());
     EXPECT_TRUE(bounce->isLooping());
-    EXPECT_EQ(bounce->loopAnimation().spec(), AnimationSpec::easeInOut(0.65).repeatingForever(true));
+    EXPECT_EQ(bounce->loopAnimation().timing(), AnimationSpec::easeInOut(0.65).repeatingForever(true));
     bounce->loopAnimation().setCurrentTime(650);  // one half-cycle: at the top
     expectLook(bounce->look(), 1, -2.5, 1, "top");
     bounce->loopAnimation().setCurrentTime(1300);  // and back
@@ -117,7 +117,7 @@ TEST_F(MotionEffects, LeavingTheScreenSettlesOnTheFalseLook) {
     EXPECT_FALSE(glow->state());
     EXPECT_FALSE(glow->isLooping());
     ASSERT_TRUE(glow->isSettling());
-    EXPECT_EQ(glow->settleAnimation().spec(), tokens::quickEase);
+    EXPECT_EQ(glow->settleAnimation().timing(), tokens::quickEase);
     glow->settleAnimation().setCurrentTime(100);
     EXPECT_GT(glow->look().opacity, 0.35);
     EXPECT_LT(glow->look().opacity, 0.68);
@@ -212,7 +212,7 @@ TEST(NumericRoll, RollsOnlyWhenItsNumberChangesAndMotionIsAllowed) {
         EXPECT_EQ(roll.isRolling(), c.rolls) << c.name;
         EXPECT_EQ(roll.value(), c.to) << c.name;
         if (c.rolls) {
-            EXPECT_EQ(roll.animation().spec(), tokens::tickLinear) << c.name;
+            EXPECT_EQ(roll.animation().timing(), tokens::tickLinear) << c.name;
             roll.animation().setCurrentTime(100);
             EXPECT_FALSE(roll.isRolling()) << c.name;
         }

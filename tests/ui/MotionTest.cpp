@@ -22,7 +22,7 @@ namespace {
 
 TEST(AnimationSpec, EaseCurves) {
     const struct {
-        AnimationSpec spec;
+        AnimationSpec timing;
         double atHalf;  // value at half the duration
     } cases[] = {
         {AnimationSpec::linear(0.4), 0.5},
@@ -31,22 +31,22 @@ TEST(AnimationSpec, EaseCurves) {
         {AnimationSpec::easeInOut(0.4), 0.5},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.spec.value(0), 0);
-        EXPECT_EQ(c.spec.value(0.4), 1);
-        EXPECT_EQ(c.spec.value(9), 1);
-        EXPECT_NEAR(c.spec.value(0.2), c.atHalf, 0.02) << static_cast<int>(c.spec.curve);
-        EXPECT_DOUBLE_EQ(c.spec.passDuration(), 0.4);
+        EXPECT_EQ(c.timing.value(0), 0);
+        EXPECT_EQ(c.timing.value(0.4), 1);
+        EXPECT_EQ(c.timing.value(9), 1);
+        EXPECT_NEAR(c.timing.value(0.2), c.atHalf, 0.02) << static_cast<int>(c.timing.curve);
+        EXPECT_DOUBLE_EQ(c.timing.passDuration(), 0.4);
         double last = 0;
         for (double t = 0; t <= 0.4; t += 0.01) {
-            EXPECT_GE(c.spec.value(t), last - 1e-12);
-            last = c.spec.value(t);
+            EXPECT_GE(c.timing.value(t), last - 1e-12);
+            last = c.timing.value(t);
         }
     }
 }
 
 TEST(AnimationSpec, SpringsSettle) {
     const struct {
-        AnimationSpec spec;
+        AnimationSpec timing;
         bool overshoots;
         double minSeconds, maxSeconds;
     } cases[] = {
@@ -55,29 +55,29 @@ TEST(AnimationSpec, SpringsSettle) {
         {tokens::flickSpring, true, 0.3, 1.2},     {AnimationSpec::spring(0.3, 1.4), false, 0.3, 2.0},  // overdamped
     };
     for (const auto& c : cases) {
-        const double length = c.spec.passDuration();
-        EXPECT_GT(length, c.minSeconds) << c.spec.response << "/" << c.spec.dampingFraction;
-        EXPECT_LT(length, c.maxSeconds) << c.spec.response << "/" << c.spec.dampingFraction;
+        const double length = c.timing.passDuration();
+        EXPECT_GT(length, c.minSeconds) << c.timing.response << "/" << c.timing.dampingFraction;
+        EXPECT_LT(length, c.maxSeconds) << c.timing.response << "/" << c.timing.dampingFraction;
         double peak = 0;
         double last = 0;
         bool monotone = true;
         for (double t = 0; t < length; t += 0.002) {
-            const double v = c.spec.value(t);
+            const double v = c.timing.value(t);
             peak = std::max(peak, v);
             monotone = monotone && v >= last - 1e-12;
             last = v;
         }
-        EXPECT_EQ(peak > 1.0005, c.overshoots) << c.spec.response << "/" << c.spec.dampingFraction;
+        EXPECT_EQ(peak > 1.0005, c.overshoots) << c.timing.response << "/" << c.timing.dampingFraction;
         EXPECT_EQ(monotone, !c.overshoots);
-        EXPECT_NEAR(c.spec.value(length * 0.999), 1, 2e-3);
-        EXPECT_EQ(c.spec.value(length), 1);
+        EXPECT_NEAR(c.timing.value(length * 0.999), 1, 2e-3);
+        EXPECT_EQ(c.timing.value(length), 1);
     }
 }
 
 TEST(KitAnimation, DelayRepeatAndReverse) {
     test::ensureApp();
     KitAnimation animation;
-    animation.setSpec(AnimationSpec::linear(1).delayed(0.5));
+    animation.setTiming(AnimationSpec::linear(1).delayed(0.5));
     EXPECT_EQ(animation.duration(), 1500);
     animation.setCurrentTime(400);
     EXPECT_EQ(animation.value(), 0);
@@ -86,14 +86,14 @@ TEST(KitAnimation, DelayRepeatAndReverse) {
     animation.setCurrentTime(1500);
     EXPECT_EQ(animation.value(), 1);
 
-    animation.setSpec(AnimationSpec::linear(1).repeatingForever(true));
+    animation.setTiming(AnimationSpec::linear(1).repeatingForever(true));
     EXPECT_EQ(animation.duration(), -1);
     animation.setCurrentTime(1250);  // second pass runs back
     EXPECT_NEAR(animation.value(), 0.75, 1e-9);
     animation.setCurrentTime(2250);
     EXPECT_NEAR(animation.value(), 0.25, 1e-9);
 
-    animation.setSpec(AnimationSpec::linear(1).repeatingForever(false));
+    animation.setTiming(AnimationSpec::linear(1).repeatingForever(false));
     animation.setCurrentTime(3250);  // jumps back and runs again
     EXPECT_NEAR(animation.value(), 0.25, 1e-9);
 }
@@ -146,7 +146,7 @@ TEST(MotionScope, FollowsItsAnimationTheTransactionOrNothing) {
         inherits.change(0, false);
     }
     EXPECT_TRUE(inherits.isAnimating());
-    EXPECT_EQ(inherits.animation().spec(), tokens::snapSpring);
+    EXPECT_EQ(inherits.animation().timing(), tokens::snapSpring);
     inherits.animation().setCurrentTime(static_cast<int>(tokens::snapSpring.passDuration() * 1000) + 1);
     EXPECT_NEAR(inherits.value(), 0, 1e-9);
 

@@ -101,7 +101,7 @@ TEST_F(Celebration, CountUpRollsOnceToTheAmountAndThenShowsWhatIsSpoken) {
     show();
     EXPECT_TRUE(figure->isRolling());
     EXPECT_EQ(figure->shownText(), "3.3");
-    EXPECT_EQ(figure->figure().animation().spec(), tokens::slowEase);
+    EXPECT_EQ(figure->figure().animation().timing(), tokens::slowEase);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(figure);
     ASSERT_TRUE(accessible);
     EXPECT_EQ(accessible->text(QAccessible::Name), "3.3 gigabytes");

@@ -176,7 +176,7 @@ TEST_F(Rows, DisclosureChevronTurnsWithTheSpringAndOtherChangesSwapAtOnce) {
     EXPECT_EQ(metrics.chevronRotation(), 0);
     metrics.setChevron(RowChevron::disclosure(true));
     ASSERT_TRUE(metrics.chevronTurn().isAnimating());
-    EXPECT_EQ(metrics.chevronTurn().animation().spec(), AnimationSpec::spring(0.22, 1.0));
+    EXPECT_EQ(metrics.chevronTurn().animation().timing(), AnimationSpec::spring(0.22, 1.0));
     metrics.chevronTurn().animation().setCurrentTime(60);
     EXPECT_GT(metrics.chevronRotation(), 0);
     EXPECT_LT(metrics.chevronRotation(), 90);
@@ -237,7 +237,7 @@ TEST_F(Rows, ActionIconsShowOnHoverWithoutMovingAndRunOnClick) {
     icons->setHovering(false);
     MotionEffect* effect = MotionEffect::on(icons);
     ASSERT_TRUE(effect->isAnimating());
-    EXPECT_EQ(effect->lookAnimation().spec(), tokens::hoverEase);
+    EXPECT_EQ(effect->lookAnimation().timing(), tokens::hoverEase);
     effect->lookAnimation().setCurrentTime(effect->lookAnimation().duration());
     EXPECT_EQ(icons->iconOpacity(), 0);
 }

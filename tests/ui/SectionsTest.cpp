@@ -117,7 +117,7 @@ TEST_F(IconBar, ClicksAndOutsideChangesMoveTheThumbAndTheWhiteInk) {
     sort = Sort::name;
     bar->refresh();
     ASSERT_TRUE(bar->thumbMotion().isAnimating());
-    EXPECT_EQ(bar->thumbMotion().animation().spec(), AnimationSpec::spring(0.25, 1.0));
+    EXPECT_EQ(bar->thumbMotion().animation().timing(), AnimationSpec::spring(0.25, 1.0));
     bar->thumbMotion().animation().setCurrentTime(40);
     const QRectF between = bar->thumbRect();
     EXPECT_GT(between.left(), IconSegmentStrip::segmentRect(0).left());

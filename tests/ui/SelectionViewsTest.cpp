@@ -286,7 +286,7 @@ TEST_F(Inspector, WithMotionThePanelSlidesInFromTheTrailingEdge) {
     column.setShown(true);
     MotionEffect* effect = MotionEffect::on(column.panelFrame());
     ASSERT_TRUE(effect->isAnimating());
-    EXPECT_EQ(effect->lookAnimation().spec(), tokens::pageSpring);
+    EXPECT_EQ(effect->lookAnimation().timing(), tokens::pageSpring);
     EXPECT_GT(effect->look().offset.x(), 0);
     EXPECT_LT(effect->look().opacity, 1);
     effect->lookAnimation().setCurrentTime(effect->lookAnimation().duration());

@@ -459,11 +459,11 @@ void VantryAppDelegate::scheduleJobs() {
     QPointer self(this);
     scheduler_->isUIVisible = [self] { return self && self->isUIVisible(); };
     std::vector<PollingScheduler::Job> jobs;
-    for (const auto& spec : kPollingJobTable) {
-        auto tick = tickFor(spec.id);
+    for (const auto& entry : kPollingJobTable) {
+        auto tick = tickFor(entry.id);
         if (!tick) continue;
-        jobs.push_back({std::string(spec.name), spec.interval, spec.tolerance, spec.hiddenStride, spec.firesAtLaunch,
-                        spec.launchDelay, std::move(tick)});
+        jobs.push_back({std::string(entry.name), entry.interval, entry.tolerance, entry.hiddenStride, entry.firesAtLaunch,
+                        entry.launchDelay, std::move(tick)});
     }
     scheduler_->start(std::move(jobs));
 }

@@ -24,13 +24,13 @@ AppMenuBar::AppMenuBar(VantryMenuCommands& commands, QWidget* parent) : QMenuBar
         {MenuPlace::help, addMenu(QStringLiteral("Help"))},
     };
     goMenu_ = menus[MenuPlace::go];
-    for (const auto& spec : kMenuCommands) {
-        QMenu* menu = menus[spec.place];
-        if (spec.separatorBefore) menu->addSeparator();
-        QAction* action = menu->addAction(text(spec.title));
-        if (!spec.keys.empty()) action->setShortcut(QKeySequence(text(spec.keys), QKeySequence::PortableText));
-        if (commands_.isChecked(spec.command)) action->setCheckable(true);
-        MenuCommand command = spec.command;
+    for (const auto& entry : kMenuCommands) {
+        QMenu* menu = menus[entry.place];
+        if (entry.separatorBefore) menu->addSeparator();
+        QAction* action = menu->addAction(text(entry.title));
+        if (!entry.keys.empty()) action->setShortcut(QKeySequence(text(entry.keys), QKeySequence::PortableText));
+        if (commands_.isChecked(entry.command)) action->setCheckable(true);
+        MenuCommand command = entry.command;
         connect(action, &QAction::triggered, this, [this, command] { commands_.perform(command); });
         actions_[command] = action;
     }

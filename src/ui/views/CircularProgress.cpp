@@ -35,7 +35,7 @@ CircularProgress::CircularProgress(std::optional<double> fraction, double size, 
     hideFromAccessibility(this);
     const int side = static_cast<int>(std::ceil(size_));
     setFixedSize(side, side);
-    turn_->setSpec(AnimationSpec::linear(kTurnSeconds).repeatingForever(false));
+    turn_->setTiming(AnimationSpec::linear(kTurnSeconds).repeatingForever(false));
     connect(amount_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     connect(turn_, &KitAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { refreshSpin(); });

@@ -6,15 +6,15 @@ namespace vantry {
 
 KitAnimation::KitAnimation(QObject* parent) : QAbstractAnimation(parent) {}
 
-void KitAnimation::setSpec(const AnimationSpec& spec) {
+void KitAnimation::setTiming(const AnimationSpec& timing) {
     stop();
-    spec_ = spec;
-    passMilliseconds_ = spec.passDuration() * 1000;
+    timing_ = timing;
+    passMilliseconds_ = timing.passDuration() * 1000;
     value_ = 0;
 }
 
-void KitAnimation::run(const AnimationSpec& spec) {
-    setSpec(spec);
+void KitAnimation::run(const AnimationSpec& timing) {
+    setTiming(timing);
     start();
 }
 
@@ -30,13 +30,13 @@ bool KitAnimation::setRunning(bool run) {
 }
 
 int KitAnimation::duration() const {
-    if (spec_.repeats < 0) return -1;
-    const double total = spec_.delay * 1000 + passMilliseconds_ * (spec_.repeats + 1);
+    if (timing_.repeats < 0) return -1;
+    const double total = timing_.delay * 1000 + passMilliseconds_ * (timing_.repeats + 1);
     return static_cast<int>(std::ceil(total));
 }
 
 void KitAnimation::updateCurrentTime(int milliseconds) {
-    const double local = milliseconds - spec_.delay * 1000;
+    const double local = milliseconds - timing_.delay * 1000;
     double next;
     if (local <= 0) {
         next = 0;
@@ -44,15 +44,15 @@ void KitAnimation::updateCurrentTime(int milliseconds) {
         next = 1;
     } else {
         const double passes = local / passMilliseconds_;
-        const bool ended = spec_.repeats >= 0 && passes >= spec_.repeats + 1;
+        const bool ended = timing_.repeats >= 0 && passes >= timing_.repeats + 1;
         if (ended) {
-            const bool lastReversed = spec_.autoreverses && spec_.repeats % 2 == 1;
+            const bool lastReversed = timing_.autoreverses && timing_.repeats % 2 == 1;
             next = lastReversed ? 0 : 1;
         } else {
             const long pass = static_cast<long>(std::floor(passes));
             const double within = (local - pass * passMilliseconds_) / 1000;
-            const bool reversed = spec_.autoreverses && pass % 2 == 1;
-            next = spec_.value(reversed ? passMilliseconds_ / 1000 - within : within);
+            const bool reversed = timing_.autoreverses && pass % 2 == 1;
+            next = timing_.value(reversed ? passMilliseconds_ / 1000 - within : within);
         }
     }
     if (next == value_) return;

@@ -7,20 +7,20 @@
 namespace vantry {
 
 // Runs an `AnimationSpec` on Qt's animation timer: `value()` follows the
-// spec's curve from 0 to 1 after its delay, pass after pass, going back when
-// the spec reverses. Owners map the value onto what they draw. Because it is
+// timing's curve from 0 to 1 after its delay, pass after pass, going back when
+// the timing reverses. Owners map the value onto what they draw. Because it is
 // a QAbstractAnimation, a test can set any moment with `setCurrentTime`.
 class KitAnimation : public QAbstractAnimation {
     Q_OBJECT
 public:
     explicit KitAnimation(QObject* parent = nullptr);
 
-    // Sets the spec (stopping a run in progress) without starting it.
-    void setSpec(const AnimationSpec& spec);
-    const AnimationSpec& spec() const { return spec_; }
+    // Sets the timing (stopping a run in progress) without starting it.
+    void setTiming(const AnimationSpec& timing);
+    const AnimationSpec& timing() const { return timing_; }
 
-    // Sets the spec and starts from its beginning.
-    void run(const AnimationSpec& spec);
+    // Sets the timing and starts from its beginning.
+    void run(const AnimationSpec& timing);
 
     // Starts a stopped animation or stops a running one to match `run`;
     // true when that changed anything. For loops that run only while seen.
@@ -37,7 +37,7 @@ protected:
     void updateCurrentTime(int milliseconds) override;
 
 private:
-    AnimationSpec spec_;
+    AnimationSpec timing_;
     double passMilliseconds_ = 0;
     double value_ = 0;
 };

@@ -28,29 +28,29 @@ QFont::Weight qtWeight(FontWeight weight) {
     return QFont::Normal;
 }
 
-QFont kitFont(const FontSpec& spec) {
+QFont kitFont(const FontSpec& face) {
     QFont font = QApplication::font();
-    if (spec.design == FontDesign::monospaced) {
+    if (face.design == FontDesign::monospaced) {
         font.setFamilies({kMonospaced, QStringLiteral("monospace")});
         font.setStyleHint(QFont::Monospace);
-    } else if (spec.tabularDigits) {
+    } else if (face.tabularDigits) {
         font.setFamilies({kFigures, font.family()});
     }
-    font.setPixelSize(std::max(1, static_cast<int>(spec.pixelSize + 0.5)));
-    font.setWeight(qtWeight(spec.weight));
+    font.setPixelSize(std::max(1, static_cast<int>(face.pixelSize + 0.5)));
+    font.setWeight(qtWeight(face.weight));
     return font;
 }
 
 QFont kitFont(TextStyle style, const ViewEnvironment& environment) {
-    FontSpec spec = styleFont(style);
-    spec.pixelSize *= environment.textScale;
-    return kitFont(spec);
+    FontSpec face = styleFont(style);
+    face.pixelSize *= environment.textScale;
+    return kitFont(face);
 }
 
 QFont kitFont(TextStyle style, FontWeight weight, const ViewEnvironment& environment) {
-    FontSpec spec = styleFont(style, weight);
-    spec.pixelSize *= environment.textScale;
-    return kitFont(spec);
+    FontSpec face = styleFont(style, weight);
+    face.pixelSize *= environment.textScale;
+    return kitFont(face);
 }
 
 QFont scaledFont(double pixelSize, FontWeight weight, FontDesign design, const ViewEnvironment& environment) {

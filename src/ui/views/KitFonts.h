@@ -11,7 +11,7 @@ namespace vantry {
 // than the sizes the pages are designed at). Text is set in the desktop's UI
 // family; monospaced text and figures with tabular digits in DejaVu, whose
 // digits share one advance.
-QFont kitFont(const FontSpec& spec);
+QFont kitFont(const FontSpec& face);
 
 // A text style's font at the user's text size.
 QFont kitFont(TextStyle style, const ViewEnvironment& environment);

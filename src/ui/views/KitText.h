@@ -41,7 +41,7 @@ public:
     // to the width the text has now.
     QFont drawnFont() const;
 
-    // The kit font of a spec at the environment's text size.
+    // The kit font of a font description at the environment's text size.
     static QFont fontFor(const FontSpec& font, const ViewEnvironment& environment);
     // `font` made smaller until `text` fits `width`, but not below `minimumScale`
     // of its size.

@@ -29,7 +29,7 @@ SelectionSymbol::SelectionSymbol(std::string symbol, int pixelSize, bool isSelec
       pixelSize_(pixelSize),
       selected_(isSelected),
       bounce_(new KitAnimation(this)) {
-    bounce_->setSpec(tokens::quickSpring);
+    bounce_->setTiming(tokens::quickSpring);
     connect(bounce_, &KitAnimation::valueChanged, this, [this] { update(); });
     connect(bounce_, &QAbstractAnimation::finished, this, [this] { update(); });
 }

@@ -25,7 +25,7 @@ Shimmer::Shimmer(QWidget* host, QColor highlight)
       watcher_(new WindowVisibilityWatcher(host)) {
     host->setGraphicsEffect(this);
     host->installEventFilter(this);
-    sweep_->setSpec(AnimationSpec::linear(kSweepSeconds).repeatingForever(false));
+    sweep_->setTiming(AnimationSpec::linear(kSweepSeconds).repeatingForever(false));
     connect(sweep_, &KitAnimation::valueChanged, this, [this] { update(); });
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { refresh(); });
 }

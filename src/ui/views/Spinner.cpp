@@ -27,7 +27,7 @@ Spinner::Spinner(Size size, QWidget* parent)
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(tr("In progress"));
-    turn_->setSpec(AnimationSpec::linear(kTurnSeconds).repeatingForever(false));
+    turn_->setTiming(AnimationSpec::linear(kTurnSeconds).repeatingForever(false));
     connect(turn_, &KitAnimation::valueChanged, this, [this] { update(); });
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this,
             [this](bool visible) { refreshTurning(visible); });

@@ -24,9 +24,9 @@ QFont labelFont(const ViewEnvironment& environment) {
 }
 
 QFont valueFont(const ViewEnvironment& environment) {
-    FontSpec spec = styleFont(TextStyle::title2, FontWeight::bold).monospacedDigits();
-    spec.pixelSize *= environment.textScale;
-    return kitFont(spec);
+    FontSpec face = styleFont(TextStyle::title2, FontWeight::bold).monospacedDigits();
+    face.pixelSize *= environment.textScale;
+    return kitFont(face);
 }
 
 }  // namespace

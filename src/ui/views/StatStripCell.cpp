@@ -74,9 +74,9 @@ QFont StatStripCell::labelFont() const {
 }
 
 QFont StatStripCell::valueFont() const {
-    const FontSpec spec = mono_ ? FontSpec{pixelSize(TextStyle::callout), FontWeight::regular, FontDesign::monospaced}
+    const FontSpec face = mono_ ? FontSpec{pixelSize(TextStyle::callout), FontWeight::regular, FontDesign::monospaced}
                                 : styleFont(TextStyle::title3, FontWeight::semibold);
-    return KitText::fontFor(spec, KitEnvironment::of(this));
+    return KitText::fontFor(face, KitEnvironment::of(this));
 }
 
 QFont StatStripCell::captionFont() const {

@@ -41,7 +41,7 @@ WorkingProgressBar::WorkingProgressBar(double done, double working, QWidget* par
       shownDone_(new MotionScope(tokens::snapSpring, share(done), this)),
       breath_(new KitAnimation(this)),
       watcher_(new WindowVisibilityWatcher(this)) {
-    breath_->setSpec(AnimationSpec::easeInOut(kBreathSeconds).repeatingForever(true));
+    breath_->setTiming(AnimationSpec::easeInOut(kBreathSeconds).repeatingForever(true));
     connect(shownDone_, &MotionScope::valueChanged, this, [this] { refreshSegments(); });
     connect(breath_, &KitAnimation::valueChanged, this, [this] { refreshSegments(); });
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { refreshBreath(); });
