@@ -14,6 +14,8 @@
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/KitAnimation.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/PauseIconButton.h"
 #include "ui/views/VantryButton.h"
@@ -23,6 +25,7 @@
 #include <QLayout>
 #include <QAccessibleActionInterface>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +204,85 @@ TEST_F(Stripe, ANewOrderMovesTheRowWithASpringOrAtOnceUnderReduceMotion) {
     heaviest(1);
     EXPECT_FALSE(stripe->rowMotion().isAnimating());
     EXPECT_EQ(stripe->card(bundle("B"))->x(), 0);
+}
+
+// Runs an animation to a quarter of its way, then to its end.
+void stepToQuarter(KitAnimation& animation) { animation.setCurrentTime(animation.duration() / 4); }
+void stepToEnd(KitAnimation& animation) { animation.setCurrentTime(animation.duration()); }
+
+TEST_F(Stripe, TurningDimsTheFaceAndBringsTheBackInWithTheTurnSpringOrAtOnceUnderReduceMotion) {
+    scanApps(3);
+    open(1300);
+    KitEnvironment::setOverrides(stripe.get(), {.reduceMotion = false, .services = &services});
+    AppTileCard* a = stripe->card(bundle("A"));
+    EXPECT_EQ(a->faceOpacity(), 1);
+
+    test::click(a);
+    ASSERT_TRUE(a->isTurned());
+    ASSERT_TRUE(a->back());
+    EXPECT_TRUE(a->back()->isVisible());
+    EXPECT_TRUE(a->turnMotion().isAnimating());
+    EXPECT_EQ(a->turnMotion().animation().spec(), AnimationSpec::spring(0.25, 1.0));
+    EXPECT_EQ(a->faceOpacity(), 1);  // the face has not dimmed yet
+    MotionEffect* backLook = MotionEffect::on(a->back());
+    ASSERT_TRUE(backLook);
+    EXPECT_EQ(backLook->look().opacity, 0);
+    EXPECT_EQ(backLook->look().scale, 0.96);
+    EXPECT_EQ(backLook->lookAnimation().spec(), AnimationSpec::spring(0.25, 1.0));
+
+    stepToQuarter(a->turnMotion().animation());
+    stepToQuarter(backLook->lookAnimation());
+    EXPECT_GT(a->faceOpacity(), 0.45);
+    EXPECT_LT(a->faceOpacity(), 1);
+    EXPECT_GT(backLook->look().opacity, 0);
+    EXPECT_LT(backLook->look().opacity, 1);
+    EXPECT_GT(backLook->look().scale, 0.96);
+    EXPECT_LT(backLook->look().scale, 1);
+
+    stepToEnd(a->turnMotion().animation());
+    stepToEnd(backLook->lookAnimation());
+    EXPECT_NEAR(a->faceOpacity(), 0.45, 1e-9);
+    EXPECT_EQ(backLook->look(), MotionEffect::Look{});
+    EXPECT_FALSE(a->turnMotion().isAnimating());  // settled: nothing keeps running
+    EXPECT_FALSE(backLook->isAnimating());
+
+    // Turning back: the back fades out (taking no clicks), then goes.
+    QPointer<QWidget> leaving = a->back();
+    stripe->turn(bundle("A"));
+    EXPECT_FALSE(a->isTurned());
+    EXPECT_FALSE(a->back());
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    stepToQuarter(backLook->lookAnimation());
+    stepToQuarter(a->turnMotion().animation());
+    EXPECT_GT(backLook->look().opacity, 0);
+    EXPECT_LT(backLook->look().opacity, 1);
+    EXPECT_GT(a->faceOpacity(), 0.45);
+    EXPECT_LT(a->faceOpacity(), 1);
+    stepToEnd(backLook->lookAnimation());
+    stepToEnd(a->turnMotion().animation());
+    EXPECT_EQ(a->faceOpacity(), 1);
+    EXPECT_FALSE(a->turnMotion().isAnimating());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(leaving);
+
+    // Under Reduce Motion the card turns over and back at once.
+    KitEnvironment::setOverrides(stripe.get(), {.reduceMotion = true, .services = &services});
+    stripe->turn(bundle("A"));
+    ASSERT_TRUE(a->back());
+    EXPECT_FALSE(a->turnMotion().isAnimating());
+    EXPECT_NEAR(a->faceOpacity(), 0.45, 1e-9);
+    EXPECT_EQ(MotionEffect::on(a->back())->look(), MotionEffect::Look{});
+    EXPECT_FALSE(MotionEffect::on(a->back())->isAnimating());
+    leaving = a->back();
+    // A pick turns the card back, at once as well.
+    QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier, QPoint(80, 80));
+    EXPECT_FALSE(a->isTurned());
+    EXPECT_EQ(a->faceOpacity(), 1);
+    EXPECT_FALSE(a->turnMotion().isAnimating());
+    ASSERT_TRUE(leaving);
+    EXPECT_FALSE(leaving->isVisible());
 }
 
 TEST_F(Stripe, ATurnedTileThatLeavesIsNoLongerTurnedWhenItReturns) {
