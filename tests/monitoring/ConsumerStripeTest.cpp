@@ -427,6 +427,75 @@ TEST(SelectionBar, ChipMenuAndButtonsFollowTheSelection) {
     EXPECT_EQ(bar.menu()->actions().front()->text(), "Deselect");
 }
 
+TEST(SelectionBar, TheGroupFadesInAndOutAndANewCountFadesTheChipOverWithTheSpringOrAtOnceUnderReduceMotion) {
+    test::ensureApp();
+    test::ScopedAppOverrides moving{EnvironmentOverrides{.colorScheme = ColorScheme::light, .reduceMotion = false}};
+    StripSelectionActions bar("Applications running", {});
+    bar.resize(640, bar.sizeHint().height());
+    bar.show();
+    auto app = [](std::string name) { return SelectedApp{"/A/" + name, name, "/A/" + name, true}; };
+    const AnimationSpec countSpring = AnimationSpec::spring(0.4, 1.0);
+
+    bar.setSelection({{"/A/Mail"}}, {app("Mail")});
+    EXPECT_TRUE(bar.group()->isVisible());
+    MotionEffect* group = MotionEffect::on(bar.group());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->look().opacity, 0);
+    EXPECT_EQ(group->look().scale, 1);  // a fade alone
+    EXPECT_EQ(group->lookAnimation().spec(), countSpring);
+    stepToQuarter(group->lookAnimation());
+    EXPECT_GT(group->look().opacity, 0);
+    EXPECT_LT(group->look().opacity, 1);
+    stepToEnd(group->lookAnimation());
+    EXPECT_EQ(group->look().opacity, 1);
+    EXPECT_FALSE(group->isAnimating());
+
+    // One more app: the label reads the new count at once, the old chip fades out over it.
+    bar.setSelection({}, {app("Mail"), app("Notes")});
+    EXPECT_EQ(bar.chipLabel()->text(), "2 apps");
+    MotionEffect* chip = MotionEffect::on(bar.chip());
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->crossfadeOpacity(), 1);
+    EXPECT_EQ(chip->crossfadeAnimation().spec(), countSpring);
+    stepToQuarter(chip->crossfadeAnimation());
+    EXPECT_GT(chip->crossfadeOpacity(), 0);
+    EXPECT_LT(chip->crossfadeOpacity(), 1);
+    stepToEnd(chip->crossfadeAnimation());
+    EXPECT_EQ(chip->crossfadeOpacity(), 0);
+    EXPECT_NE(chip->crossfadeAnimation().state(), QAbstractAnimation::Running);
+
+    // The same count again (a new scan) changes nothing that moves.
+    bar.setSelection({}, {app("Mail"), app("Notes")});
+    EXPECT_NE(chip->crossfadeAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_FALSE(group->isAnimating());
+
+    // Emptied: the group fades out as it stood, takes no clicks meanwhile, then hides.
+    bar.setSelection({}, {});
+    EXPECT_TRUE(bar.group()->isVisible());
+    EXPECT_TRUE(bar.group()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(bar.chipLabel()->text(), "2 apps");
+    stepToQuarter(group->lookAnimation());
+    EXPECT_GT(group->look().opacity, 0);
+    EXPECT_LT(group->look().opacity, 1);
+    stepToEnd(group->lookAnimation());
+    EXPECT_FALSE(bar.group()->isVisible());
+    EXPECT_FALSE(group->isAnimating());
+
+    // Under Reduce Motion every change is immediate.
+    test::ScopedAppOverrides still{EnvironmentOverrides{.colorScheme = ColorScheme::light, .reduceMotion = true}};
+    bar.setSelection({}, {app("Mail")});
+    EXPECT_TRUE(bar.group()->isVisible());
+    EXPECT_FALSE(bar.group()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(group->look().opacity, 1);
+    EXPECT_FALSE(group->isAnimating());
+    bar.setSelection({}, {app("Mail"), app("Notes"), app("Maps")});
+    EXPECT_EQ(chip->crossfadeOpacity(), 0);
+    EXPECT_NE(chip->crossfadeAnimation().state(), QAbstractAnimation::Running);
+    bar.setSelection({}, {});
+    EXPECT_FALSE(bar.group()->isVisible());
+    EXPECT_FALSE(group->isAnimating());
+}
+
 TEST(StripFaceLook, OffIsClearOnIsTintedOrPrimary) {
     test::ensureApp();
     test::ScopedAppOverrides still{EnvironmentOverrides{.colorScheme = ColorScheme::light, .reduceMotion = true}};
