@@ -477,6 +477,15 @@ TEST(SelectionBar, TheGroupFadesInAndOutAndANewCountFadesTheChipOverWithTheSprin
     stepToQuarter(group->lookAnimation());
     EXPECT_GT(group->look().opacity, 0);
     EXPECT_LT(group->look().opacity, 1);
+    // Selected again halfway out: it comes back from where it stood and stays.
+    const double halfway = group->look().opacity;
+    bar.setSelection({}, {app("Mail")});
+    EXPECT_EQ(group->look().opacity, halfway);
+    EXPECT_FALSE(bar.group()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    stepToEnd(group->lookAnimation());
+    EXPECT_TRUE(bar.group()->isVisible());
+    EXPECT_EQ(group->look().opacity, 1);
+    bar.setSelection({}, {});
     stepToEnd(group->lookAnimation());
     EXPECT_FALSE(bar.group()->isVisible());
     EXPECT_FALSE(group->isAnimating());

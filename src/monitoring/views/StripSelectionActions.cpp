@@ -170,7 +170,10 @@ void StripSelectionActions::setSelection(const StripSelection&, std::vector<Sele
     }
     if (before == 0) {
         group_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        MotionTransition::insert(group_, Transition::fade(), motion);
+        // Still fading out: it comes back from where it is.
+        MotionEffect* fading = group_->isVisible() ? MotionEffect::on(group_) : nullptr;
+        if (fading) fading->animateTo({}, motion);
+        else MotionTransition::insert(group_, Transition::fade(), motion);
     } else if (before != apps_.size()) {
         // A new count fades the chip from how it read to how it reads now.
         if (MotionEffect* effect = MotionEffect::on(chip_)) effect->crossfade(chip_, motion);
