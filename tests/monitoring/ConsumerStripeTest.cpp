@@ -14,6 +14,8 @@
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/KitAnimation.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/PauseIconButton.h"
 #include "ui/views/VantryButton.h"
@@ -23,6 +25,7 @@
 #include <QLayout>
 #include <QAccessibleActionInterface>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +206,85 @@ TEST_F(Stripe, ANewOrderMovesTheRowWithASpringOrAtOnceUnderReduceMotion) {
     EXPECT_EQ(stripe->card(bundle("B"))->x(), 0);
 }
 
+// Runs an animation to a quarter of its way, then to its end.
+void stepToQuarter(KitAnimation& animation) { animation.setCurrentTime(animation.duration() / 4); }
+void stepToEnd(KitAnimation& animation) { animation.setCurrentTime(animation.duration()); }
+
+TEST_F(Stripe, TurningDimsTheFaceAndBringsTheBackInWithTheTurnSpringOrAtOnceUnderReduceMotion) {
+    scanApps(3);
+    open(1300);
+    KitEnvironment::setOverrides(stripe.get(), {.reduceMotion = false, .services = &services});
+    AppTileCard* a = stripe->card(bundle("A"));
+    EXPECT_EQ(a->faceOpacity(), 1);
+
+    test::click(a);
+    ASSERT_TRUE(a->isTurned());
+    ASSERT_TRUE(a->back());
+    EXPECT_TRUE(a->back()->isVisible());
+    EXPECT_TRUE(a->turnMotion().isAnimating());
+    EXPECT_EQ(a->turnMotion().animation().spec(), AnimationSpec::spring(0.25, 1.0));
+    EXPECT_EQ(a->faceOpacity(), 1);  // the face has not dimmed yet
+    MotionEffect* backLook = MotionEffect::on(a->back());
+    ASSERT_TRUE(backLook);
+    EXPECT_EQ(backLook->look().opacity, 0);
+    EXPECT_EQ(backLook->look().scale, 0.96);
+    EXPECT_EQ(backLook->lookAnimation().spec(), AnimationSpec::spring(0.25, 1.0));
+
+    stepToQuarter(a->turnMotion().animation());
+    stepToQuarter(backLook->lookAnimation());
+    EXPECT_GT(a->faceOpacity(), 0.45);
+    EXPECT_LT(a->faceOpacity(), 1);
+    EXPECT_GT(backLook->look().opacity, 0);
+    EXPECT_LT(backLook->look().opacity, 1);
+    EXPECT_GT(backLook->look().scale, 0.96);
+    EXPECT_LT(backLook->look().scale, 1);
+
+    stepToEnd(a->turnMotion().animation());
+    stepToEnd(backLook->lookAnimation());
+    EXPECT_NEAR(a->faceOpacity(), 0.45, 1e-9);
+    EXPECT_EQ(backLook->look(), MotionEffect::Look{});
+    EXPECT_FALSE(a->turnMotion().isAnimating());  // settled: nothing keeps running
+    EXPECT_FALSE(backLook->isAnimating());
+
+    // Turning back: the back fades out (taking no clicks), then goes.
+    QPointer<QWidget> leaving = a->back();
+    stripe->turn(bundle("A"));
+    EXPECT_FALSE(a->isTurned());
+    EXPECT_FALSE(a->back());
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    stepToQuarter(backLook->lookAnimation());
+    stepToQuarter(a->turnMotion().animation());
+    EXPECT_GT(backLook->look().opacity, 0);
+    EXPECT_LT(backLook->look().opacity, 1);
+    EXPECT_GT(a->faceOpacity(), 0.45);
+    EXPECT_LT(a->faceOpacity(), 1);
+    stepToEnd(backLook->lookAnimation());
+    stepToEnd(a->turnMotion().animation());
+    EXPECT_EQ(a->faceOpacity(), 1);
+    EXPECT_FALSE(a->turnMotion().isAnimating());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(leaving);
+
+    // Under Reduce Motion the card turns over and back at once.
+    KitEnvironment::setOverrides(stripe.get(), {.reduceMotion = true, .services = &services});
+    stripe->turn(bundle("A"));
+    ASSERT_TRUE(a->back());
+    EXPECT_FALSE(a->turnMotion().isAnimating());
+    EXPECT_NEAR(a->faceOpacity(), 0.45, 1e-9);
+    EXPECT_EQ(MotionEffect::on(a->back())->look(), MotionEffect::Look{});
+    EXPECT_FALSE(MotionEffect::on(a->back())->isAnimating());
+    leaving = a->back();
+    // A pick turns the card back, at once as well.
+    QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier, QPoint(80, 80));
+    EXPECT_FALSE(a->isTurned());
+    EXPECT_EQ(a->faceOpacity(), 1);
+    EXPECT_FALSE(a->turnMotion().isAnimating());
+    ASSERT_TRUE(leaving);
+    EXPECT_FALSE(leaving->isVisible());
+}
+
 TEST_F(Stripe, ATurnedTileThatLeavesIsNoLongerTurnedWhenItReturns) {
     scanApps(3);
     open(1300);
@@ -343,6 +425,84 @@ TEST(SelectionBar, ChipMenuAndButtonsFollowTheSelection) {
     EXPECT_TRUE(bar.quitButton()->isEnabled());
     ASSERT_EQ(bar.menu()->actions().size(), 1);
     EXPECT_EQ(bar.menu()->actions().front()->text(), "Deselect");
+}
+
+TEST(SelectionBar, TheGroupFadesInAndOutAndANewCountFadesTheChipOverWithTheSpringOrAtOnceUnderReduceMotion) {
+    test::ensureApp();
+    test::ScopedAppOverrides moving{EnvironmentOverrides{.colorScheme = ColorScheme::light, .reduceMotion = false}};
+    StripSelectionActions bar("Applications running", {});
+    bar.resize(640, bar.sizeHint().height());
+    bar.show();
+    auto app = [](std::string name) { return SelectedApp{"/A/" + name, name, "/A/" + name, true}; };
+    const AnimationSpec countSpring = AnimationSpec::spring(0.4, 1.0);
+
+    bar.setSelection({{"/A/Mail"}}, {app("Mail")});
+    EXPECT_TRUE(bar.group()->isVisible());
+    MotionEffect* group = MotionEffect::on(bar.group());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->look().opacity, 0);
+    EXPECT_EQ(group->look().scale, 1);  // a fade alone
+    EXPECT_EQ(group->lookAnimation().spec(), countSpring);
+    stepToQuarter(group->lookAnimation());
+    EXPECT_GT(group->look().opacity, 0);
+    EXPECT_LT(group->look().opacity, 1);
+    stepToEnd(group->lookAnimation());
+    EXPECT_EQ(group->look().opacity, 1);
+    EXPECT_FALSE(group->isAnimating());
+
+    // One more app: the label reads the new count at once, the old chip fades out over it.
+    bar.setSelection({}, {app("Mail"), app("Notes")});
+    EXPECT_EQ(bar.chipLabel()->text(), "2 apps");
+    MotionEffect* chip = MotionEffect::on(bar.chip());
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->crossfadeOpacity(), 1);
+    EXPECT_EQ(chip->crossfadeAnimation().spec(), countSpring);
+    stepToQuarter(chip->crossfadeAnimation());
+    EXPECT_GT(chip->crossfadeOpacity(), 0);
+    EXPECT_LT(chip->crossfadeOpacity(), 1);
+    stepToEnd(chip->crossfadeAnimation());
+    EXPECT_EQ(chip->crossfadeOpacity(), 0);
+    EXPECT_NE(chip->crossfadeAnimation().state(), QAbstractAnimation::Running);
+
+    // The same count again (a new scan) changes nothing that moves.
+    bar.setSelection({}, {app("Mail"), app("Notes")});
+    EXPECT_NE(chip->crossfadeAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_FALSE(group->isAnimating());
+
+    // Emptied: the group fades out as it stood, takes no clicks meanwhile, then hides.
+    bar.setSelection({}, {});
+    EXPECT_TRUE(bar.group()->isVisible());
+    EXPECT_TRUE(bar.group()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(bar.chipLabel()->text(), "2 apps");
+    stepToQuarter(group->lookAnimation());
+    EXPECT_GT(group->look().opacity, 0);
+    EXPECT_LT(group->look().opacity, 1);
+    // Selected again halfway out: it comes back from where it stood and stays.
+    const double halfway = group->look().opacity;
+    bar.setSelection({}, {app("Mail")});
+    EXPECT_EQ(group->look().opacity, halfway);
+    EXPECT_FALSE(bar.group()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    stepToEnd(group->lookAnimation());
+    EXPECT_TRUE(bar.group()->isVisible());
+    EXPECT_EQ(group->look().opacity, 1);
+    bar.setSelection({}, {});
+    stepToEnd(group->lookAnimation());
+    EXPECT_FALSE(bar.group()->isVisible());
+    EXPECT_FALSE(group->isAnimating());
+
+    // Under Reduce Motion every change is immediate.
+    test::ScopedAppOverrides still{EnvironmentOverrides{.colorScheme = ColorScheme::light, .reduceMotion = true}};
+    bar.setSelection({}, {app("Mail")});
+    EXPECT_TRUE(bar.group()->isVisible());
+    EXPECT_FALSE(bar.group()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(group->look().opacity, 1);
+    EXPECT_FALSE(group->isAnimating());
+    bar.setSelection({}, {app("Mail"), app("Notes"), app("Maps")});
+    EXPECT_EQ(chip->crossfadeOpacity(), 0);
+    EXPECT_NE(chip->crossfadeAnimation().state(), QAbstractAnimation::Running);
+    bar.setSelection({}, {});
+    EXPECT_FALSE(bar.group()->isVisible());
+    EXPECT_FALSE(group->isAnimating());
 }
 
 TEST(StripFaceLook, OffIsClearOnIsTintedOrPrimary) {

@@ -7,6 +7,8 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr FontSpec kTitleFont{15, FontWeight::semibold};
 constexpr double kTitleTracking = -0.075;
+// Changes of the number of selected apps: a critically damped spring of 0.4 s.
+constexpr AnimationSpec kCountMotion = tokens::gentleSpring;
 
 // The title as a link to the strip's page: the title and an arrow.
 class TitleLink : public VantryButton, public AccessibleControl {
@@ -152,9 +156,28 @@ QString StripSelectionActions::selectionLabel(const std::vector<SelectedApp>& ap
 }
 
 void StripSelectionActions::setSelection(const StripSelection&, std::vector<SelectedApp> apps) {
+    const std::size_t before = apps_.size();
     apps_ = std::move(apps);
-    group_->setVisible(!apps_.empty());
-    if (apps_.empty()) return;
+    const std::optional<AnimationSpec> motion =
+        KitEnvironment::of(this).reduceMotion ? std::nullopt : std::optional(kCountMotion);
+    if (apps_.empty()) {
+        // The group fades out as it stood, taking no more clicks on the way.
+        if (before > 0) {
+            group_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            MotionTransition::remove(group_, Transition::fade(), motion);
+        }
+        return;
+    }
+    if (before == 0) {
+        group_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // Still fading out: it comes back from where it is.
+        MotionEffect* fading = group_->isVisible() ? MotionEffect::on(group_) : nullptr;
+        if (fading) fading->animateTo({}, motion);
+        else MotionTransition::insert(group_, Transition::fade(), motion);
+    } else if (before != apps_.size()) {
+        // A new count fades the chip from how it read to how it reads now.
+        if (MotionEffect* effect = MotionEffect::on(chip_)) effect->crossfade(chip_, motion);
+    }
     std::vector<QIcon> icons;
     for (std::size_t i = 0; i < apps_.size() && i < 3; ++i) icons.push_back(SystemArtwork::iconForFile(apps_[i].bundlePath));
     icons_->setIcons(std::move(icons));

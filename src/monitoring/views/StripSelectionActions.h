@@ -33,7 +33,9 @@ struct SelectedApp {
 // (up to three icons, the one app's name or "N apps"), hold-to-confirm Pause
 // (enabled while any selected app is pausable) and Quit, and a menu with
 // "Show details" and "Reveal in Finder" for a single app and "Deselect".
-// Pure view: every action is the caller's.
+// The group fades in and out with the selection, and a new count fades the
+// chip over, with a 0.4 s spring (at once under Reduce Motion). Pure view:
+// every action is the caller's.
 class StripSelectionActions : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +58,8 @@ public:
     static QString selectionLabel(const std::vector<SelectedApp>& apps);
 
     QWidget* titleView() const { return title_; }
+    // The chip, the buttons and the menu: shown while anything is selected.
+    QWidget* group() const { return group_; }
     QWidget* chip() const { return chip_; }
     KitText* chipLabel() const { return chipLabel_; }
     AppIconStack* chipIcons() const { return icons_; }

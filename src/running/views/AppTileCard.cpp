@@ -8,6 +8,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/PauseIconButton.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/TintPillButton.h"
@@ -17,7 +18,10 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vantry {
 
@@ -25,6 +29,12 @@ namespace {
 
 constexpr int kPadding = 14;
 constexpr int kIcon = 32;
+constexpr double kTurnedFaceOpacity = 0.45;
+// The turn: a critically damped spring of 0.25 s.
+constexpr AnimationSpec kTurnMotion = tokens::snapSpring;
+
+// The back comes in growing from 96 % while fading in, and leaves the same way.
+Transition backTransition() { return Transition::scaled(0.96).combined(Transition::fade()); }
 
 QString qs(const std::string& value) { return QString::fromStdString(value); }
 
@@ -41,13 +51,18 @@ AppTileCard::AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelect
       turned_(isTurned),
       selected_(isSelected),
       actions_(std::move(actions)),
-      ring_(new MotionScope(tokens::snapSpring, isSelected ? 2 : 0, this)) {
+      ring_(new MotionScope(tokens::snapSpring, isSelected ? 2 : 0, this)),
+      turnMotion_(new MotionScope(kTurnMotion, isTurned ? 1 : 0, this)) {
     AccessibleControl::installFactory();
     setAttribute(Qt::WA_Hover);
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
     setObjectName(qs("tile:" + tile_.app.bundlePath));
     connect(ring_, &MotionScope::valueChanged, this, [this] { update(); });
+    connect(turnMotion_, &MotionScope::valueChanged, this, [this] {
+        dimFace();
+        update();
+    });
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] {
         if (turned_) run(actions_.turn);
     });
@@ -66,8 +81,31 @@ void AppTileCard::setTile(AppTile tile) {
 void AppTileCard::setTurned(bool turned) {
     if (turned == turned_) return;
     turned_ = turned;
+    const bool reduceMotion = KitEnvironment::of(this).reduceMotion;
+    const std::optional<AnimationSpec> motion = reduceMotion ? std::nullopt : std::optional(kTurnMotion);
+    if (back_) {
+        // The leaving back takes no more clicks and goes once it has faded.
+        QWidget* leaving = std::exchange(back_, nullptr);
+        leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+        MotionTransition::remove(leaving, backTransition(), motion, [leaving = QPointer<QWidget>(leaving)] {
+            if (leaving) leaving->deleteLater();
+        });
+    }
     rebuildBack();
+    if (back_) MotionTransition::insert(back_, backTransition(), motion);
+    turnMotion_->change(turned ? 1 : 0, reduceMotion);
     update();
+}
+
+double AppTileCard::faceOpacity() const { return 1 - (1 - kTurnedFaceOpacity) * turnMotion_->value(); }
+
+void AppTileCard::dimFace() {
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(face_->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect(face_);
+        face_->setGraphicsEffect(dim);
+    }
+    dim->setOpacity(faceOpacity());
 }
 
 void AppTileCard::setSelected(bool selected) {
@@ -119,6 +157,7 @@ void AppTileCard::rebuildFace() {
                                   tokens::inkLabel));
     // The face dims under the back and takes no pointer while turned.
     face_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dimFace();
     face_->lower();
     face_->show();
 
@@ -143,12 +182,6 @@ void AppTileCard::rebuildBack() {
         back_->hide();
         back_->deleteLater();
         back_ = nullptr;
-    }
-    if (auto* dim = qobject_cast<QGraphicsOpacityEffect*>(face_->graphicsEffect())) dim->setOpacity(turned_ ? 0.45 : 1);
-    else if (turned_) {
-        auto* effect = new QGraphicsOpacityEffect(face_);
-        effect->setOpacity(0.45);
-        face_->setGraphicsEffect(effect);
     }
     if (!turned_) return;
     back_ = new QWidget(this);
@@ -213,11 +246,15 @@ void AppTileCard::paintEvent(QPaintEvent*) {
         wash.setColorAt(0.62, Qt::transparent);
         painter.fillPath(shape, wash);
     }
-    if (turned_ || hovering_) {
+    // The lift comes with the turn, and at once under the pointer.
+    if (const double lift = hovering_ ? 1 : turnMotion_->value(); lift > 0) {
+        painter.save();
+        painter.setOpacity(lift);
         painter.setPen(QPen(toQColor(environment.color(tile_.needsAttention() ? tokens::amber.at(0.35)
                                                                                : tokens::inkPrimary.at(0.14))),
                             1));
         painter.drawPath(ContinuousShape::roundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius()));
+        painter.restore();
     }
     if (const double ring = ringWidth(); ring > 0) {
         painter.setPen(QPen(toQColor(environment.color(tokens::violet)), ring));

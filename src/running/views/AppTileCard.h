@@ -18,7 +18,9 @@ class PauseIconButton;
 // name, what it is doing in a few words and the memory it holds; an amber
 // wash for an app that runs without the user, a violet ring while selected,
 // a lift while hovered or turned. A click turns the card over to its back
-// (Resume for a paused app, Quit, Show details; Escape turns it back); a
+// (Resume for a paused app, Quit, Show details; Escape turns it back): the
+// face dims and the back fades in growing from 96 %, with the turn spring
+// (at once under Reduce Motion); a
 // Control-click picks it into the selection instead. The card decides
 // nothing: it calls the actions it was given. (The board's full face, with
 // its readings and instruments, comes with the running-apps board.)
@@ -49,6 +51,10 @@ public:
     QString spokenLabel() const;
     // The selection ring's width now (0 or 2).
     double ringWidth() const;
+    // How far the card has turned: 0 on its face, 1 with the back shown. The
+    // face dims with it (to 0.45) as the back comes in.
+    MotionScope& turnMotion() const { return *turnMotion_; }
+    double faceOpacity() const;
     QWidget* back() const { return back_; }
     PauseIconButton* artwork() const { return artwork_; }
 
@@ -72,6 +78,7 @@ protected:
 private:
     void rebuildFace();
     void rebuildBack();
+    void dimFace();
     double cornerRadius() const { return banner_ ? 18 : 20; }
 
     AppTile tile_;
@@ -84,6 +91,7 @@ private:
     QWidget* face_ = nullptr;
     QWidget* back_ = nullptr;
     MotionScope* ring_;
+    MotionScope* turnMotion_;
 };
 
 }  // namespace vantry

@@ -50,6 +50,9 @@ public:
 
     bool isAnimating() const;
     KitAnimation& lookAnimation() { return *lookRunner_; }
+    // The crossfade's run, and how much of the old picture still shows (0 once it is gone).
+    KitAnimation& crossfadeAnimation() { return *fadeRunner_; }
+    double crossfadeOpacity() const { return beforeOpacity_; }
 
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override;
