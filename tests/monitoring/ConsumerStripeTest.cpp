@@ -222,13 +222,13 @@ TEST_F(Stripe, TurningDimsTheFaceAndBringsTheBackInWithTheTurnSpringOrAtOnceUnde
     ASSERT_TRUE(a->back());
     EXPECT_TRUE(a->back()->isVisible());
     EXPECT_TRUE(a->turnMotion().isAnimating());
-    EXPECT_EQ(a->turnMotion().animation().spec(), AnimationSpec::spring(0.25, 1.0));
+    EXPECT_EQ(a->turnMotion().animation().timing(), AnimationSpec::spring(0.25, 1.0));
     EXPECT_EQ(a->faceOpacity(), 1);  // the face has not dimmed yet
     MotionEffect* backLook = MotionEffect::on(a->back());
     ASSERT_TRUE(backLook);
     EXPECT_EQ(backLook->look().opacity, 0);
     EXPECT_EQ(backLook->look().scale, 0.96);
-    EXPECT_EQ(backLook->lookAnimation().spec(), AnimationSpec::spring(0.25, 1.0));
+    EXPECT_EQ(backLook->lookAnimation().timing(), AnimationSpec::spring(0.25, 1.0));
 
     stepToQuarter(a->turnMotion().animation());
     stepToQuarter(backLook->lookAnimation());
@@ -442,7 +442,7 @@ TEST(SelectionBar, TheGroupFadesInAndOutAndANewCountFadesTheChipOverWithTheSprin
     ASSERT_TRUE(group);
     EXPECT_EQ(group->look().opacity, 0);
     EXPECT_EQ(group->look().scale, 1);  // a fade alone
-    EXPECT_EQ(group->lookAnimation().spec(), countSpring);
+    EXPECT_EQ(group->lookAnimation().timing(), countSpring);
     stepToQuarter(group->lookAnimation());
     EXPECT_GT(group->look().opacity, 0);
     EXPECT_LT(group->look().opacity, 1);
@@ -456,7 +456,7 @@ TEST(SelectionBar, TheGroupFadesInAndOutAndANewCountFadesTheChipOverWithTheSprin
     MotionEffect* chip = MotionEffect::on(bar.chip());
     ASSERT_TRUE(chip);
     EXPECT_EQ(chip->crossfadeOpacity(), 1);
-    EXPECT_EQ(chip->crossfadeAnimation().spec(), countSpring);
+    EXPECT_EQ(chip->crossfadeAnimation().timing(), countSpring);
     stepToQuarter(chip->crossfadeAnimation());
     EXPECT_GT(chip->crossfadeOpacity(), 0);
     EXPECT_LT(chip->crossfadeOpacity(), 1);
