@@ -177,6 +177,19 @@ TEST_F(Stripe, ClickTurnsControlClickSelectsAndTheOrderFreezesWhileSelecting) {
     EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"C", "A", "B"}));
 }
 
+// The ring follows the card's own selection motion, slower than the pick's turn.
+TEST_F(Stripe, ASelectionRingGrowsWithTheCardsSelectionSpring) {
+    scanApps(3);
+    open(1300);
+    KitEnvironment::setOverrides(stripe.get(), {.reduceMotion = false, .services = &services});
+    AppTileCard* b = stripe->card(bundle("B"));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(80, 80));
+    ASSERT_TRUE(b->isSelected());
+    EXPECT_TRUE(b->selectionMotion().isAnimating());
+    EXPECT_EQ(b->selectionMotion().animation().timing(), AnimationSpec::spring(0.4, 1.0));
+    EXPECT_LT(b->ringWidth(), 2);
+}
+
 TEST_F(Stripe, ANewOrderMovesTheRowWithASpringOrAtOnceUnderReduceMotion) {
     scanApps(3);
     open(1300);

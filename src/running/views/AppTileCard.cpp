@@ -51,7 +51,7 @@ AppTileCard::AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelect
       turned_(isTurned),
       selected_(isSelected),
       actions_(std::move(actions)),
-      ring_(new MotionScope(tokens::snapSpring, isSelected ? 2 : 0, this)),
+      ring_(new MotionScope(tokens::gentleSpring, isSelected ? 2 : 0, this)),
       turnMotion_(new MotionScope(kTurnMotion, isTurned ? 1 : 0, this)) {
     AccessibleControl::installFactory();
     setAttribute(Qt::WA_Hover);

@@ -54,6 +54,7 @@ public:
     // How far the card has turned: 0 on its face, 1 with the back shown. The
     // face dims with it (to 0.45) as the back comes in.
     MotionScope& turnMotion() const { return *turnMotion_; }
+    MotionScope& selectionMotion() const { return *ring_; }
     double faceOpacity() const;
     QWidget* back() const { return back_; }
     PauseIconButton* artwork() const { return artwork_; }
