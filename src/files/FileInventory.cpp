@@ -116,6 +116,9 @@ struct FolderNode {
     explicit FolderNode(std::string folderPath) : path(std::move(folderPath)) {}
 
     std::string path;
+    // The folder as its parent's listing saw it (the root has none).
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::string names;              // the names of its items, one after another
     std::vector<Pending> entries;   // in listing order
     State state = State::pending;   // guarded by the walk's mutex
@@ -197,6 +200,12 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
         return false;
     }
+    if (!isRoot && !reader.isObject(node.device, node.inode)) {
+        // Moved or swapped since it was listed: whatever is there now may lie
+        // outside the root.
+        unreadable_++;
+        return false;
+    }
     auto addItem = [&node](std::string_view name, std::int64_t bytes, const FileStatus& status,
                            const std::optional<FileUse>& use) {
         Pending item;
@@ -255,6 +264,8 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
             } else {
                 Pending folder;
                 folder.child = std::make_unique<FolderNode>(std::move(path));
+                folder.child->device = status->device;
+                folder.child->inode = status->inode;
                 children.push_back(folder.child.get());
                 node.entries.push_back(std::move(folder));
             }

@@ -1,6 +1,7 @@
 #include "files/FolderReader.h"
 
 #include "files/FolderDescent.h"
+#include "platform/FileStatus.h"
 
 #include <unistd.h>
 
@@ -47,6 +48,12 @@ const struct dirent* FolderReader::next() {
         }
         if (!isDotOrDotDot(entry->d_name)) return entry;
     }
+}
+
+bool FolderReader::isObject(std::uint64_t device, std::uint64_t inode) const {
+    if (!dir_) return false;
+    auto status = FileStatus::readOpen(fd());
+    return status && status->device == device && status->inode == inode;
 }
 
 bool FolderReader::isResourceFailure(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }

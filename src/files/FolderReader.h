@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <string>
 
 namespace vantry {
@@ -27,6 +28,11 @@ public:
     // read error (then `failed()` is true).
     const struct dirent* next();
     bool failed() const { return failed_; }
+
+    // Whether the open folder is the object a listing of its parent saw
+    // (FileStatus device and inode). A folder reopened by path may since
+    // have been moved away, or a folder above it swapped for a link.
+    bool isObject(std::uint64_t device, std::uint64_t inode) const;
 
     // A listing that ran out of descriptors or memory says nothing about the
     // folder: a failed walk, not an unreadable place.
