@@ -195,15 +195,9 @@ private:
 
 bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // The root may be a link to the folder meant; nothing below it is followed.
-    FolderReader reader(node.path, isRoot);
+    FolderReader reader = isRoot ? FolderReader(node.path, true) : FolderReader(node.path, node.device, node.inode);
     if (!reader.isOpen()) {
         if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
-        return false;
-    }
-    if (!isRoot && !reader.isObject(node.device, node.inode)) {
-        // Moved or swapped since it was listed: whatever is there now may lie
-        // outside the root.
-        unreadable_++;
         return false;
     }
     auto addItem = [&node](std::string_view name, std::int64_t bytes, const FileStatus& status,

@@ -26,6 +26,20 @@ FolderReader::FolderReader(const std::string& path, bool followLinks) {
     adopt(file->release());
 }
 
+FolderReader::FolderReader(const std::string& path, std::uint64_t device, std::uint64_t inode) {
+    auto file = openQuietly(path, false, true);
+    if (!file) {
+        error_ = file.error();
+        return;
+    }
+    auto status = FileStatus::readOpen(file->fd());
+    if (!status || status->device != device || status->inode != inode) {
+        error_ = status ? ESTALE : status.error();
+        return;
+    }
+    adopt(file->release());
+}
+
 void FolderReader::adopt(int fd) {
     dir_ = ::fdopendir(fd);
     if (!dir_) {
@@ -48,12 +62,6 @@ const struct dirent* FolderReader::next() {
         }
         if (!isDotOrDotDot(entry->d_name)) return entry;
     }
-}
-
-bool FolderReader::isObject(std::uint64_t device, std::uint64_t inode) const {
-    if (!dir_) return false;
-    auto status = FileStatus::readOpen(fd());
-    return status && status->device == device && status->inode == inode;
 }
 
 bool FolderReader::isResourceFailure(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }

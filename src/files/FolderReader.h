@@ -14,6 +14,11 @@ class FolderReader {
 public:
     // Follows a final link only when asked.
     FolderReader(const std::string& path, bool followLinks);
+    // A sub-folder a walk met in its parent's listing, never through a final
+    // link, and only while it is still that object (FileStatus device and
+    // inode): one moved away since, or reached through a link swapped in
+    // above it, may lie outside the walk and is refused with ESTALE.
+    FolderReader(const std::string& path, std::uint64_t device, std::uint64_t inode);
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
@@ -28,11 +33,6 @@ public:
     // read error (then `failed()` is true).
     const struct dirent* next();
     bool failed() const { return failed_; }
-
-    // Whether the open folder is the object a listing of its parent saw
-    // (FileStatus device and inode). A folder reopened by path may since
-    // have been moved away, or a folder above it swapped for a link.
-    bool isObject(std::uint64_t device, std::uint64_t inode) const;
 
     // A listing that ran out of descriptors or memory says nothing about the
     // folder: a failed walk, not an unreadable place.

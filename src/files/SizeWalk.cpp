@@ -100,15 +100,8 @@ void Crew::add(std::uint32_t root, const SizeWalk::Totals& local) {
 
 void Crew::measure(const Task& task, std::vector<Task>& children) {
     SizeWalk::Totals local;
-    FolderReader reader(task.path, false);
-    if (reader.isOpen() && !task.isRoot && !reader.isObject(task.device, task.inode)) {
-        // Moved or swapped since it was listed: whatever is there now may lie
-        // outside the root.
-        diskLog().info("a folder changed during the walk: {}", priv(task.path));
-        local.unreadable++;
-        add(task.root, local);
-        return;
-    }
+    FolderReader reader =
+        task.isRoot ? FolderReader(task.path, false) : FolderReader(task.path, task.device, task.inode);
     if (!reader.isOpen()) {
         if (task.isRoot && FolderReader::isResourceFailure(reader.error())) {
             diskLog().error("could not traverse {}: errno {}", priv(task.path), reader.error());
