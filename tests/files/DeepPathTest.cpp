@@ -154,12 +154,6 @@ TEST_F(DeepPathTest, TheLadderConfirmsDeepCopiesAndTheirRecordsStayUsable) {
     EXPECT_FALSE(FileIdentity::read(deep.bottom() + "/missing"));
 }
 
-std::size_t openDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-}
-
 // Every walk, sizer and the ladder over many folders and a deep chain, run
 // through and stopped part way, gives back every descriptor it opened.
 TEST_F(DeepPathTest, NoWalkLeavesADescriptorOpen) {
@@ -185,10 +179,10 @@ TEST_F(DeepPathTest, NoWalkLeavesADescriptorOpen) {
     for (const auto& [name, run] : runs) {
         for (int stopAfter : {0, 7, 150}) {
             SCOPED_TRACE(std::string(name) + ", stop after " + std::to_string(stopAfter) + " checks");
-            const std::size_t before = openDescriptors();
+            const std::size_t before = test::openDescriptors();
             std::atomic<int> checks{0};
             run([&] { return stopAfter > 0 && ++checks > stopAfter; });
-            EXPECT_EQ(openDescriptors(), before);
+            EXPECT_EQ(test::openDescriptors(), before);
         }
     }
 }
