@@ -155,19 +155,26 @@ void BM_FilesVersusTools(benchmark::State& state) {
 
         Figures jdupes, ladder;
         std::string ladderOut = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
-        int ladderFd = ::mkstemp(ladderOut.data());
+        // Written and removed only when made here: a failed mkstemp may leave
+        // another's name in the template.
+        const int ladderFd = ::mkstemp(ladderOut.data());
         if (ladderFd >= 0) ::close(ladderFd);
-        for (int round = 0; round < kLadderRounds; ++round) {
+        for (int round = 0; round < kLadderRounds && ladderFd >= 0; ++round) {
             jdupes.add(runProgram({"jdupes", "-r", "-q", *small}));
             ladder.add(runProgram({probe, "ladder", *small, ladderOut}));
         }
         const auto expected = sha256Sets(oracle.output);
-        const auto ours = ladderSets(ladderOut);
-        ::unlink(ladderOut.c_str());
+        const auto ours = ladderFd >= 0 ? ladderSets(ladderOut) : DuplicateSets{};
+        if (ladderFd >= 0) ::unlink(ladderOut.c_str());
         const auto theirs = jdupes.ran ? jdupesSets(jdupes.outputs.back()) : DuplicateSets{};
 
-        if (!smallWalks.gdu.ran || !jdupes.ran) state.SkipWithError("gdu or jdupes is missing: run scripts/bench-files");
-        if (!smallWalks.walk.ran || !ladder.ran) state.SkipWithError("vantry_files_probe failed");
+        if (ladderFd < 0) {
+            state.SkipWithError("cannot make a file for the ladder's output in the temporary folder");
+        } else if (!smallWalks.gdu.ran || !jdupes.ran) {
+            state.SkipWithError("gdu or jdupes is missing: run scripts/bench-files");
+        } else if (!smallWalks.walk.ran || !ladder.ran) {
+            state.SkipWithError("vantry_files_probe failed");
+        }
 
         std::vector<double> ladderAlone;
         for (const auto& text : ladder.outputs) {

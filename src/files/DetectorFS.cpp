@@ -66,13 +66,22 @@ bool staysInPlace(const std::string& path, const std::string& home) {
 // polled every 128 entries.
 template <class Visit>
 std::expected<bool, DetectorFSError> walkBelow(const std::string& folder, const std::stop_token& cancel, Visit visit) {
-    std::vector<std::string> folders{folder};
-    std::vector<std::string> children;
+    // A folder and its identity as its parent's listing saw it (none for
+    // the folder walked).
+    struct Seen {
+        std::string path;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
+    std::vector<Seen> folders{{folder}};
+    std::vector<Seen> children;
     std::int64_t count = 0;
     while (!folders.empty()) {
-        std::string current = std::move(folders.back());
+        Seen seen = std::move(folders.back());
         folders.pop_back();
-        FolderReader reader(current, false);
+        const std::string& current = seen.path;
+        FolderReader reader =
+            seen.inode == 0 ? FolderReader(current, false) : FolderReader(current, seen.device, seen.inode);
         if (!reader.isOpen()) continue;
         children.clear();
         while (const auto* entry = reader.next()) {
@@ -81,7 +90,9 @@ std::expected<bool, DetectorFSError> walkBelow(const std::string& folder, const 
             }
             auto status = FileStatus::readAt(reader.fd(), entry->d_name);
             visit(current, std::string_view(entry->d_name), status ? &*status : nullptr);
-            if (status && status->isDirectory()) children.push_back(joinPath(current, entry->d_name));
+            if (status && status->isDirectory()) {
+                children.push_back({joinPath(current, entry->d_name), status->device, status->inode});
+            }
         }
         for (auto child = children.rbegin(); child != children.rend(); ++child) folders.push_back(std::move(*child));
     }

@@ -116,8 +116,9 @@ std::optional<DirectorySizer::Reach> DirectorySizer::reach(const std::string& gi
         std::string path;
         std::string resolved;
         std::uint64_t device = 0;
+        std::uint64_t inode = 0;  // as its parent's listing saw it; 0 for the root
     };
-    std::vector<Folder> folders{{path, resolveSymbolicLinks(path), status->device}};
+    std::vector<Folder> folders{{path, resolveSymbolicLinks(path), status->device, 0}};
     Reach result;
     std::int64_t items = 0;
     std::int64_t bytesReported = 0;
@@ -126,9 +127,10 @@ std::optional<DirectorySizer::Reach> DirectorySizer::reach(const std::string& gi
     while (!folders.empty()) {
         Folder folder = std::move(folders.back());
         folders.pop_back();
-        FolderReader reader(folder.path, false);
+        FolderReader reader = folder.inode == 0 ? FolderReader(folder.path, false)
+                                                : FolderReader(folder.path, folder.device, folder.inode);
         if (!reader.isOpen()) {
-            ++result.unreadable;  // a folder that could not be opened
+            ++result.unreadable;  // a folder that could not be opened, or changed since listed
             continue;
         }
         children.clear();
@@ -151,7 +153,7 @@ std::optional<DirectorySizer::Reach> DirectorySizer::reach(const std::string& gi
                 ++result.linksNotFollowed;
             } else if (found->isDirectory()) {
                 Folder child{joinPath(folder.path, entry->d_name), joinPath(folder.resolved, entry->d_name),
-                             found->device};
+                             found->device, found->inode};
                 // A volume mounted inside the folder is not entered; bind
                 // mounts keep the device, the mount table knows them.
                 bool mounted = found->device != folder.device || found->isMountRoot;

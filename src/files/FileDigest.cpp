@@ -208,11 +208,12 @@ constexpr std::size_t kFilesPerTake = 32;
 
 // Digests the files in the order `order` gives (positions into the files),
 // handing each digest made to `done(index, digest)` on the worker that made
-// it, with the ladder's progress rule. False when cancelled.
-template <class PlaceOf, class Done>
-bool digestFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf, std::int64_t prefix,
-                 bool wholeContent, const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled,
-                 const Done& done) {
+// it, with the ladder's progress rule. A file is read only when
+// `isExpected(index, opened descriptor)` holds. False when cancelled.
+template <class PlaceOf, class IsExpected, class Done>
+bool digestFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf, const IsExpected& isExpected,
+                 std::int64_t prefix, bool wholeContent, const FileDigest::Progress& progress,
+                 const FileDigest::CancelCheck& isCancelled, const Done& done) {
     std::mutex progressMutex;
     int finished = 0;
     const int total = static_cast<int>(order.size());
@@ -224,7 +225,9 @@ bool digestFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf
             if (isCancelled && isCancelled()) return;
             const std::uint32_t index = order[position];
             if (auto file = cursor.open(placeOf(index))) {
-                if (auto digest = hashFile(file->fd(), prefix, wholeContent, isCancelled)) done(index, *digest);
+                if (isExpected(index, file->fd())) {
+                    if (auto digest = hashFile(file->fd(), prefix, wholeContent, isCancelled)) done(index, *digest);
+                }
             }
             if (progress) {
                 int count;
@@ -245,10 +248,12 @@ std::vector<std::uint32_t> inOrder(std::size_t count) {
     return order;
 }
 
-// One file in the ladder: its candidate's position and its measured length.
+// One file in the ladder: its candidate's position and the object measured.
 struct Rung {
     std::uint32_t candidate;
     std::int64_t length;
+    std::uint64_t device;
+    std::uint64_t inode;
 };
 
 // The ladder over any list of candidates: `placeOf(i)` tells where
@@ -303,7 +308,10 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
         for (std::size_t index = first; index < last; ++index) {
             bool sameObject = index > first && seen[index].device == seen[index - 1].device &&
                               seen[index].inode == seen[index - 1].inode;
-            if (!sameObject) collided.push_back(Rung{seen[index].candidate, seen[index].length});
+            if (!sameObject) {
+                collided.push_back(Rung{seen[index].candidate, seen[index].length, seen[index].device,
+                                        seen[index].inode});
+            }
         }
         if (collided.size() - start < 2) collided.resize(start);
         first = last;
@@ -327,8 +335,16 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
                   [&](std::uint32_t a, std::uint32_t b) { return files[a].candidate < files[b].candidate; });
         // One slot per file, written by the worker that hashed it.
         std::vector<Hashed> hashed(files.size());
+        // A file replaced or rewritten to another length since it was
+        // measured is not the file the length rung matched: left out.
+        auto isMeasured = [&](std::uint32_t index, int fd) {
+            const Rung& file = files[index];
+            auto opened = FileStatus::readOpen(fd);
+            return opened && opened->device == file.device && opened->inode == file.inode &&
+                   opened->size == file.length;
+        };
         bool finished = digestFiles(order, [&](std::uint32_t index) { return placeOf(files[index].candidate); },
-                                    FileDigest::prefixLength, wholeContent, report, isCancelled,
+                                    isMeasured, FileDigest::prefixLength, wholeContent, report, isCancelled,
                                     [&](std::size_t index, const Sha256& digest) {
                                         hashed[index] = Hashed{digest, static_cast<std::uint32_t>(index), true};
                                     });
@@ -389,7 +405,8 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
     auto placeOf = [&](std::uint32_t index) { return placeOfPath(files[index].file.path); };
     std::mutex resultsMutex;
     std::vector<std::pair<std::size_t, std::string>> results;
-    bool finished = digestFiles(inOrder(files.size()), placeOf, prefix, wholeContent, progress, isCancelled,
+    auto anyFile = [](std::uint32_t, int) { return true; };
+    bool finished = digestFiles(inOrder(files.size()), placeOf, anyFile, prefix, wholeContent, progress, isCancelled,
                                 [&](std::size_t index, const Sha256& digest) {
                                     std::string text = digestText(digest);
                                     std::lock_guard lock(resultsMutex);

@@ -116,6 +116,9 @@ struct FolderNode {
     explicit FolderNode(std::string folderPath) : path(std::move(folderPath)) {}
 
     std::string path;
+    // The folder as its parent's listing saw it (the root has none).
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::string names;              // the names of its items, one after another
     std::vector<Pending> entries;   // in listing order
     State state = State::pending;   // guarded by the walk's mutex
@@ -192,7 +195,7 @@ private:
 
 bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // The root may be a link to the folder meant; nothing below it is followed.
-    FolderReader reader(node.path, isRoot);
+    FolderReader reader = isRoot ? FolderReader(node.path, true) : FolderReader(node.path, node.device, node.inode);
     if (!reader.isOpen()) {
         if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
         return false;
@@ -255,6 +258,8 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
             } else {
                 Pending folder;
                 folder.child = std::make_unique<FolderNode>(std::move(path));
+                folder.child->device = status->device;
+                folder.child->inode = status->inode;
                 children.push_back(folder.child.get());
                 node.entries.push_back(std::move(folder));
             }

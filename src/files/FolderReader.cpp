@@ -1,6 +1,7 @@
 #include "files/FolderReader.h"
 
 #include "files/FolderDescent.h"
+#include "platform/FileStatus.h"
 
 #include <unistd.h>
 
@@ -20,6 +21,20 @@ FolderReader::FolderReader(const std::string& path, bool followLinks) {
     auto file = openQuietly(path, followLinks, true);
     if (!file) {
         error_ = file.error();
+        return;
+    }
+    adopt(file->release());
+}
+
+FolderReader::FolderReader(const std::string& path, std::uint64_t device, std::uint64_t inode) {
+    auto file = openQuietly(path, false, true);
+    if (!file) {
+        error_ = file.error();
+        return;
+    }
+    auto status = FileStatus::readOpen(file->fd());
+    if (!status || status->device != device || status->inode != inode) {
+        error_ = status ? ESTALE : status.error();
         return;
     }
     adopt(file->release());

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <string>
 
 namespace vantry {
@@ -13,6 +14,11 @@ class FolderReader {
 public:
     // Follows a final link only when asked.
     FolderReader(const std::string& path, bool followLinks);
+    // A sub-folder a walk met in its parent's listing, never through a final
+    // link, and only while it is still that object (FileStatus device and
+    // inode): one moved away since, or reached through a link swapped in
+    // above it, may lie outside the walk and is refused with ESTALE.
+    FolderReader(const std::string& path, std::uint64_t device, std::uint64_t inode);
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;

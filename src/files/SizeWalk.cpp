@@ -32,6 +32,9 @@ struct Task {
     std::uint32_t root = 0;
     bool isRoot = false;
     std::string path;
+    // The folder as its parent's listing saw it (a root has none).
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 class Crew {
@@ -62,7 +65,7 @@ private:
     }
 
     void add(std::uint32_t root, const SizeWalk::Totals& local);
-    void measure(const Task& task, std::vector<std::string>& children);
+    void measure(const Task& task, std::vector<Task>& children);
     void work();
     void finish(std::uint32_t root);
 
@@ -95,9 +98,10 @@ void Crew::add(std::uint32_t root, const SizeWalk::Totals& local) {
     }
 }
 
-void Crew::measure(const Task& task, std::vector<std::string>& children) {
+void Crew::measure(const Task& task, std::vector<Task>& children) {
     SizeWalk::Totals local;
-    FolderReader reader(task.path, false);
+    FolderReader reader =
+        task.isRoot ? FolderReader(task.path, false) : FolderReader(task.path, task.device, task.inode);
     if (!reader.isOpen()) {
         if (task.isRoot && FolderReader::isResourceFailure(reader.error())) {
             diskLog().error("could not traverse {}: errno {}", priv(task.path), reader.error());
@@ -123,7 +127,7 @@ void Crew::measure(const Task& task, std::vector<std::string>& children) {
                 local = {};
             }
         } else if (status->isDirectory() && !status->isMountRoot) {
-            children.push_back(joinPath(task.path, entry->d_name));
+            children.push_back(Task{task.root, false, joinPath(task.path, entry->d_name), status->device, status->inode});
         }
     }
     if (reader.failed()) local.unreadable++;
@@ -142,7 +146,7 @@ void Crew::finish(std::uint32_t root) {
 }
 
 void Crew::work() {
-    std::vector<std::string> children;
+    std::vector<Task> children;
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stopped_ || outstanding_ == 0 || !stack_.empty(); });
@@ -157,7 +161,7 @@ void Crew::work() {
         lock.lock();
         // Reversed, so the first sub-folder is the next one measured.
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            stack_.push_back(Task{task.root, false, std::move(*child)});
+            stack_.push_back(std::move(*child));
         }
         pending_[task.root] += children.size();
         pending_[task.root] -= 1;

@@ -33,6 +33,8 @@ struct FileStatus {
     static std::expected<FileStatus, int> read(const std::string& path, bool followLinks = false);
     // Relative to an open folder; `name` is one entry of it.
     static std::expected<FileStatus, int> readAt(int folder, const char* name, bool followLinks = false);
+    // Of an open descriptor: what was opened, whatever its name holds now.
+    static std::expected<FileStatus, int> readOpen(int fd);
 };
 
 // Whether the file system holding `path` records access times at all (it does

@@ -1,4 +1,5 @@
 #include "files/ConcurrentReads.h"
+#include "files/FilesTestSupport.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,12 @@
 namespace vantry {
 namespace {
 
-std::size_t openDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-}
-
 TEST(ConcurrentReadsTest, EveryIndexOnceWithTheProcessDescriptorsAtHand) {
     test::TempFolder temp;
     std::string file = temp.write("data.txt", "x");
     int before = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(before, 0);
-    const std::size_t descriptors = openDescriptors();
+    const std::size_t descriptors = test::openDescriptors();
 
     std::vector<std::atomic<int>> runs(2000);
     std::atomic<int> failures{0};
@@ -41,7 +36,7 @@ TEST(ConcurrentReadsTest, EveryIndexOnceWithTheProcessDescriptorsAtHand) {
     for (const auto& count : runs) EXPECT_EQ(count, 1);
     EXPECT_EQ(failures, 0);
     // Nothing the workers opened is left in the process.
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(test::openDescriptors(), descriptors);
     ::close(before);
     concurrentReads(0, [&](std::size_t) { failures++; });
     EXPECT_EQ(failures, 0);

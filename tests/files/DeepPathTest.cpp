@@ -17,6 +17,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -149,6 +152,39 @@ TEST_F(DeepPathTest, TheLadderConfirmsDeepCopiesAndTheirRecordsStayUsable) {
     EXPECT_TRUE(identity->matches(*FileIdentity::read(a)));
     EXPECT_FALSE(identity->matches(*FileIdentity::read(copy)));
     EXPECT_FALSE(FileIdentity::read(deep.bottom() + "/missing"));
+}
+
+// Every walk, sizer and the ladder over many folders and a deep chain, run
+// through and stopped part way, gives back every descriptor it opened.
+TEST_F(DeepPathTest, NoWalkLeavesADescriptorOpen) {
+    for (int folder = 0; folder < 300; ++folder) {
+        temp.write("many/f" + std::to_string(folder) + "/inner/x.bin", content('a', 10 + folder % 3));
+    }
+    using Run = std::function<void(const StopPredicate& stop)>;
+    const std::pair<const char*, Run> runs[] = {
+        {"files walk",
+         [&](const StopPredicate& stop) { FileInventory::files(temp.path(), DiskCategoryID::documents, 16, stop); }},
+        {"allocated size", [&](const StopPredicate& stop) { (void)FileInventory::allocatedSize(temp.path(), stop); }},
+        {"top-level items",
+         [&](const StopPredicate& stop) {
+             FileInventory::topLevelItems(temp / "many", DiskCategoryID::documents, stop);
+         }},
+        {"sizer", [&](const StopPredicate&) { (void)DirectorySizer::reach(temp.path(), ScanScope{true}, {}); }},
+        {"ladder",
+         [&](const StopPredicate& stop) {
+             auto walk = FileInventory::files(temp.path(), DiskCategoryID::documents, 256, never);
+             FileDigest::confirmIdentical(walk.items, {}, stop);
+         }},
+    };
+    for (const auto& [name, run] : runs) {
+        for (int stopAfter : {0, 7, 150}) {
+            SCOPED_TRACE(std::string(name) + ", stop after " + std::to_string(stopAfter) + " checks");
+            const std::size_t before = test::openDescriptors();
+            std::atomic<int> checks{0};
+            run([&] { return stopAfter > 0 && ++checks > stopAfter; });
+            EXPECT_EQ(test::openDescriptors(), before);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -119,6 +122,47 @@ TEST_F(FileDigestTest, TwoNamesOfOneFileAreNotCopies) {
     EXPECT_TRUE(result.contains(original));
     EXPECT_TRUE(result.contains(copy));
     EXPECT_FALSE(FileDigest::digest(symlink, 10, false, notCancelled));
+}
+
+// The ladder's first report comes after the files were measured and before
+// any is read: the changes below land between the two.
+TEST_F(FileDigestTest, AFileChangedAfterMeasuringIsNotReportedIdentical) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, const std::string& original)> change;
+    };
+    const Case cases[] = {
+        {"replaced by a copy of the other file",
+         [](const std::string& path, const std::string& original) {
+             const std::string fresh = path + ".new";
+             std::filesystem::copy_file(original, fresh);
+             ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
+         }},
+        {"replaced by a hard link to the other file",
+         [](const std::string& path, const std::string& original) {
+             const std::string fresh = path + ".new";
+             ASSERT_EQ(::link(original.c_str(), fresh.c_str()), 0);
+             ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        test::TempFolder folder;
+        const std::string a = test::writeBytes(folder / "a", 100'000, 1);
+        const std::string b = test::writeBytes(folder / "b", 100'000, 1);
+        const std::string c = test::writeBytes(folder / "c", 100'000, 2);
+        const std::string d = test::writeBytes(folder / "d", 100'000, 2);
+        bool changed = false;
+        auto changeOnFirstReport = [&](int, int) {
+            if (changed) return;
+            changed = true;
+            each.change(b, a);
+            each.change(d, c);
+        };
+        auto result = FileDigest::confirmIdentical(candidates({a, b, c, d}), changeOnFirstReport, notCancelled);
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(result.empty()) << result.size() << " files reported identical";
+    }
 }
 
 TEST_F(FileDigestTest, ProgressCountsThePrefixRungOnly) {

@@ -61,6 +61,13 @@ inline void setTimes(const std::string& path, Date accessed, Date modified) {
     ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+// How many descriptors the process holds open right now.
+inline std::size_t openDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
 inline std::int64_t allocated(const std::string& path) {
     struct stat info {};
     ::lstat(path.c_str(), &info);

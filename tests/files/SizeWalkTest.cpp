@@ -1,4 +1,5 @@
 #include "files/SizeWalk.h"
+#include "files/FileInventory.h"
 #include "files/FilesTestSupport.h"
 #include "support/TestEnvironment.h"
 
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -62,6 +64,46 @@ TEST(SizeWalkTest, SeveralRootsOfEveryKindAtOnce) {
         EXPECT_TRUE(outcomes[root].begun && outcomes[root].complete) << root;
     }
     EXPECT_EQ(finished, (std::multiset<std::size_t>{0, 1, 2, 3, 4, 5}));
+}
+
+// A folder is swapped for a link to a look-alike outside the root while the
+// walk lists it: its sub-folder, reopened by path, would then be the
+// outsider's. The stop check is the hook; the swap is tried at each of the
+// first checks in turn, so it lands before, during and after the listing.
+TEST(SizeWalkTest, AFolderSwappedForALinkMidWalkNeverLeadsOutside) {
+    using Walk = std::function<int(const std::string& root, const std::function<bool()>& hook)>;
+    const std::pair<const char*, Walk> walks[] = {
+        {"allocated-size walk",
+         [](const std::string& root, const std::function<bool()>& hook) {
+             SizeWalk::Options options;
+             options.width = 1;
+             options.stop = hook;
+             return SizeWalk::run({root}, options).front().totals.files;
+         }},
+        {"files walk",
+         [](const std::string& root, const std::function<bool()>& hook) {
+             return static_cast<int>(FileInventory::files(root, DiskCategoryID::documents, 256, hook).items.size());
+         }},
+    };
+    for (const auto& [name, walk] : walks) {
+        for (int swapAt = 1; swapAt <= 6; ++swapAt) {
+            SCOPED_TRACE(std::string(name) + ", swap at check " + std::to_string(swapAt));
+            test::TempFolder temp;
+            temp.write("root/a/one", "1");
+            temp.write("root/a/two", "2");
+            temp.write("root/a/b/three", "3");
+            for (int index = 0; index < 5; ++index) temp.write("outside/b/x" + std::to_string(index), "x");
+            std::atomic<int> checks{0};
+            auto hook = [&] {
+                if (++checks == swapAt) {
+                    EXPECT_EQ(::rename((temp / "root/a").c_str(), (temp / "root/moved").c_str()), 0);
+                    temp.symlink("root/a", temp / "outside");
+                }
+                return false;
+            };
+            EXPECT_LE(walk(temp / "root", hook), 3);
+        }
+    }
 }
 
 TEST(SizeWalkTest, UnreadableFoldersCountOnceEach) {

@@ -55,6 +55,12 @@ std::expected<FileStatus, int> FileStatus::readAt(int folder, const char* name, 
     return readStatus(folder, name, followLinks);
 }
 
+std::expected<FileStatus, int> FileStatus::readOpen(int fd) {
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return std::unexpected(errno);
+    return fromStatx(info);
+}
+
 std::optional<bool> accessTimesRecorded(const std::string& path) {
     struct statvfs info {};
     if (path.empty() || ::statvfs(path.c_str(), &info) != 0) return std::nullopt;
