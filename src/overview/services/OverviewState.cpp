@@ -18,4 +18,8 @@ void OverviewState::setBinReadAt(std::optional<Date> date) {
     if (assignIfChanged(binReadAt_, date)) emit trashChanged();
 }
 
+void OverviewState::setStorageHistory(std::vector<StorageSample> history) {
+    if (assignIfChanged(storageHistory_, std::move(history))) emit storageHistoryChanged();
+}
+
 }  // namespace vantry

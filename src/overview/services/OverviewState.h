@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Dates.h"
+#include "model/StorageSample.h"
 #include "overview/BenchFolder.h"
 #include "system/Usual.h"
 
@@ -33,14 +34,21 @@ public:
     const std::optional<Date>& binReadAt() const { return binReadAt_; }
     void setBinReadAt(std::optional<Date> date);
 
+    // The startup volume's daily free space, oldest first, as the monitoring
+    // coordinator's hourly reading last recorded it.
+    const std::vector<StorageSample>& storageHistory() const { return storageHistory_; }
+    void setStorageHistory(std::vector<StorageSample> history);
+
 signals:
     void baselinesChanged();
     void trashChanged();
+    void storageHistoryChanged();
 
 private:
     Baselines baselines_;
     std::optional<BenchFolder> trash_;
     std::optional<Date> binReadAt_;
+    std::vector<StorageSample> storageHistory_;
 };
 
 }  // namespace vantry
