@@ -62,6 +62,8 @@ void save(const std::vector<StorageSample>& history, PreferenceDomain& defaults)
 
 std::vector<StorageSample> record(std::optional<std::int64_t> freeBytes, Date now, PreferenceDomain& defaults,
                                   const icu::Calendar& calendar) {
+    // Stored dates keep whole seconds: the history handed on is the one a reload gives.
+    now = std::chrono::floor<std::chrono::seconds>(now);
     auto history = load(defaults);
     if (!freeBytes) {
         diskLog().debug("storage history: volume reported no POSIX free figure, sample skipped");
