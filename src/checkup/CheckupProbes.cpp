@@ -408,22 +408,27 @@ CheckupProbes::Probed<bool> CheckupProbes::spotlightIndexingEnabled(const std::s
     return matchPhrases("mdutil", *answer, {{"Indexing enabled", true}, {"Indexing disabled", false}});
 }
 
-CheckupProbes::Probed<std::vector<std::string>> CheckupProbes::hostsRedirects() const {
+CheckupProbes::Probed<std::vector<std::string>> CheckupProbes::hostsRedirects(
+    const std::vector<std::string>& ownNames) const {
     auto contents = readWholeFile(systemPath("/etc/hosts"));
     if (!contents) {
         const std::string reason = contents.error().message();
         log_.error("{} could not be read: {}", pub("/etc/hosts"), pub(reason));
         return std::unexpected(ProbeError::pathUnreadable("/etc/hosts", reason));
     }
-    static const std::set<std::string_view> kOrdinary{"127.0.0.1", "::1", "0.0.0.0", "255.255.255.255", "fe80::1%lo0"};
+    static const std::set<std::string_view> kOrdinary{"127.0.0.1", "::1",       "0.0.0.0", "255.255.255.255",
+                                                      "fe80::1%lo0", "127.0.1.1"};
+    std::set<std::string> own;
+    for (const auto& name : ownNames) own.insert(asciiLower(name));
     std::vector<std::string> redirected;
     for (auto raw : splitNonEmpty(*contents, '\n')) {
-        auto line = trimmedView(raw, kHorizontalSpace);
-        if (line.starts_with("#")) continue;
+        auto line = raw.substr(0, raw.find('#'));
         auto fields = horizontalFields(line);
         if (fields.size() < 2 || kOrdinary.contains(fields.front())) continue;
-        for (std::size_t index = 1; index < fields.size(); ++index)
-            if (fields[index].find('.') != std::string_view::npos) redirected.emplace_back(fields[index]);
+        for (std::size_t index = 1; index < fields.size(); ++index) {
+            if (fields[index].find('.') == std::string_view::npos || own.contains(asciiLower(fields[index]))) continue;
+            redirected.emplace_back(fields[index]);
+        }
     }
     return redirected;
 }

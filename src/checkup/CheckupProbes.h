@@ -6,6 +6,8 @@
 #include "platform/VolumeCapacity.h"
 #include "processes/CommandRunner.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -54,6 +56,8 @@ public:
     struct ProcessSample {
         double cpu = 0;    // percent; 100 is one full core
         std::string path;  // ps's command column, spaces kept
+        std::optional<uid_t> uid;  // the process's user, where the reading knows it
+        std::optional<pid_t> pid;  // where the reading knows it
         friend bool operator==(const ProcessSample&, const ProcessSample&) = default;
     };
 
@@ -161,7 +165,10 @@ public:
     Probed<std::vector<ProcessSample>> processSamples(Date now) const;
     Probed<XProtectReading> xprotectVersion() const;
     Probed<bool> authenticatedRootEnabled() const;
-    Probed<std::vector<std::string>> hostsRedirects() const;
+    // The names /etc/hosts points elsewhere. 127.0.1.1 (the Debian line for
+    // the machine's own name) and the machine's own names are ordinary; text
+    // from "#" on is a comment.
+    Probed<std::vector<std::string>> hostsRedirects(const std::vector<std::string>& ownNames = {}) const;
     Probed<VolumeFigures> startupVolumeCapacity() const;
     Probed<std::int64_t> localSnapshotCount() const;
     Probed<LaunchPlists> launchPlists() const;

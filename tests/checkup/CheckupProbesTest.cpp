@@ -293,6 +293,16 @@ TEST(CheckupProbesTest, HostsFileRedirects) {
                      "  10.0.0.5   intranet.example  printer  other.example\n::1 ip6-localhost\n192.168.1.1 router\n");
     EXPECT_EQ(bench.probes().hostsRedirects().value(),
               (std::vector<std::string>{"intranet.example", "other.example"}));
+
+    // Debian names the machine itself on 127.0.1.1; its own names are never a
+    // redirect, and text from "#" on is a comment.
+    bench.root.write("etc/hosts",
+                     "127.0.1.1\tstudio.example.lan studio\n"
+                     "10.0.0.9 STUDIO.example.lan\n"
+                     "10.0.0.6 web.example # moved from old.example\n"
+                     "10.0.0.7 # only.example\n");
+    EXPECT_EQ(bench.probes().hostsRedirects({"studio.example.lan", "studio"}).value(),
+              (std::vector<std::string>{"web.example"}));
 }
 
 TEST(CheckupProbesTest, FoldersPlistsReportsAndCapacity) {
