@@ -117,7 +117,7 @@ void from_json(const nlohmann::json& json, ActionVerb& verb) {
             verb = ActionVerb::navigate(requiredString(members, "_0"), requiredRaw<CheckupDestination>(members, "_1"));
             return;
         case ActionVerb::Kind::settings:
-            verb = ActionVerb::settings(requiredRaw<SettingsPane>(members, "_0"), requiredString(members, "_1"));
+            verb = ActionVerb::settings(members.at("_0").get<SettingsPane>(), requiredString(members, "_1"));
             return;
         case ActionVerb::Kind::none:
             verb = ActionVerb::none();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "checkup/SettingsPane.h"
 #include "helper/MaintenanceTaskID.h"
 #include "model/RawEnum.h"
+#include "platform/SettingsPane.h"
 
 #include <nlohmann/json_fwd.hpp>
 
