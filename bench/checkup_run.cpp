@@ -4,7 +4,7 @@
 #include "BenchRun.h"
 #include "BenchWidgetApp.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "checkup/CheckRegistry.h"
 #include "checkup/CheckupLedger.h"
 #include "checkup/LinuxCheckupReadings.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "checkup/AccessTier.h"
-#include "checkup/CheckCategory.h"
+#include "model/CheckCategory.h"
 #include "checkup/CheckID.h"
 #include "checkup/CheckupLedger.h"
 #include "checkup/CheckupReport.h"
 #include "checkup/ProbeError.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "model/MachineProfile.h"
 
 #include <expected>

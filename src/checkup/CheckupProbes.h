@@ -1,10 +1,10 @@
 #pragma once
 
 #include "checkup/ProbeError.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "platform/Log.h"
 #include "platform/VolumeCapacity.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <sys/types.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "checkup/AccessTier.h"
-#include "checkup/CheckCategory.h"
+#include "model/CheckCategory.h"
 #include "checkup/CheckID.h"
 #include "checkup/CheckupVerdict.h"
-#include "checkup/ChipTier.h"
+#include "ui/ChipTier.h"
 #include "helper/MaintenanceTaskID.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "model/MachineProfile.h"
-#include "model/RawEnum.h"
+#include "base/RawEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "helper/MaintenanceTaskID.h"
-#include "model/RawEnum.h"
+#include "base/RawEnum.h"
 #include "platform/SettingsPane.h"
 
 #include <nlohmann/json_fwd.hpp>

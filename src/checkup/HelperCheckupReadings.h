@@ -2,7 +2,7 @@
 
 #include "checkup/CheckupProbes.h"
 #include "checkup/ProbeError.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "privileged/CheckupReadings.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "checkup/LinuxCheckupReadings.h"
 
-#include "model/StartupItem.h"
+#include "platform/StartupItem.h"
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
 #include "platform/HostKernel.h"

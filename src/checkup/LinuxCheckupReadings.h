@@ -2,7 +2,7 @@
 
 #include "checkup/CheckupProbes.h"
 #include "checkup/ProbeError.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "platform/DesktopApplications.h"
 #include "platform/ProcessTable.h"
 

@@ -1,7 +1,7 @@
 #include "CheckupFixtures.h"
 #include "ProbeFixtures.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "checkup/services/CheckupService.h"
 #include "platform/Log.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "checkup/ProbeError.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "processes/SleepAssertions.h"
 
 #include <QDBusConnection>

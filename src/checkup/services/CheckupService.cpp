@@ -1,6 +1,6 @@
 #include "checkup/services/CheckupService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "checkup/ReportReconciliation.h"
 
 #include <QCoro/QCoroFuture>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checkup/CheckCategory.h"
+#include "model/CheckCategory.h"
 #include "checkup/CheckupReport.h"
 
 #include <QCoro/QCoroTask>
