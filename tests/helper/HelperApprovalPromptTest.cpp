@@ -24,7 +24,8 @@ public:
     void recheck(PermissionID id) override { calls.push_back("recheck " + std::string(rawValue(id))); }
     void openSettings(PermissionID id) override { calls.push_back("openSettings " + std::string(rawValue(id))); }
     bool canOpenSettings(PermissionID) const override { return true; }
-    bool canAsk(PermissionID) const override { return true; }
+    bool canAsk(PermissionID) const override { return asks; }
+    bool asks = true;
     void settleAwaitingGrants() override { calls.push_back("settleAwaitingGrants"); }
 };
 
@@ -98,6 +99,22 @@ TEST_F(HelperPrompt, TheBannerDefaultsToTheCatalogAndCallsTheHostsStepWithoutSer
     EXPECT_FALSE(banner.recheck());
     EXPECT_EQ(hostSteps, 1);
     EXPECT_TRUE(permissions.calls.empty());
+}
+
+// An ask that could only open settings this desktop lacks is not offered;
+// the recheck stays.
+TEST_F(HelperPrompt, TheBannerHidesAnAskThatCouldDoNothingHere) {
+    permissions.asks = false;
+    PermissionRequestBanner banner(model, PermissionID::fullDiskAccess, {}, PermissionRequestBanner::Tone::warning,
+                                   PermissionRequestBanner::Layout::stacked);
+    KitEnvironment::setOverrides(&banner, {.services = &services});
+    banner.show();
+    EXPECT_FALSE(banner.primaryButton()->isVisible());
+    EXPECT_TRUE(banner.recheckButton()->isVisible());
+    permissions.asks = true;
+    model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::denied);
+    EXPECT_TRUE(banner.primaryButton()->isVisible());
+    EXPECT_EQ(banner.primaryButton()->text(), "Open System Settings");
 }
 
 }  // namespace
