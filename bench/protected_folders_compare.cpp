@@ -10,10 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace vantry::bench {
@@ -40,7 +41,8 @@ constexpr std::array<HomeFolder, 6> kFolders{{
 
 std::expected<std::string, std::string> prepareHome() {
     const std::string home = treesFolder() + "/" + kHome;
-    for (const char* folder : {"", "/Library", "/Pictures"}) ::mkdir((home + folder).c_str(), 0755);
+    std::error_code error;
+    for (const char* folder : {"/Library", "/Pictures"}) std::filesystem::create_directories(home + folder, error);
     for (const auto& folder : kFolders) {
         auto built = prepareTree(folder.shape);
         if (!built) return std::unexpected(built.error());
@@ -74,16 +76,22 @@ void BM_ProtectedFoldersVersusDu(benchmark::State& state) {
         if (!survey.ran) state.SkipWithError("vantry_protected_probe failed");
         double inside = 0, bytes = 0, rows = 0;
         if (!survey.outputs.empty()) std::sscanf(survey.outputs.front().c_str(), "%lf %lf %lf", &inside, &bytes, &rows);
+        // du's own total of the same folders (KiB a line), to see both count the same.
+        double duBytes = 0;
+        if (!duFigures.outputs.empty()) {
+            std::istringstream lines(duFigures.outputs.front());
+            for (std::string line; std::getline(lines, line);) duBytes += std::atof(line.c_str()) * 1024;
+        }
         const double timeRatio = ratio(survey.medianSeconds(), duFigures.medianSeconds());
         const double memoryRatio = ratio(survey.medianPeak(), duFigures.medianPeak());
         std::fprintf(stderr,
                      "\nprotected folders: load average %.2f %.2f %.2f at the start (%s), %u threads\n"
-                     "home %s (%.0f rows, %.0f bytes measured)\n"
+                     "home %s (%.0f rows, %.0f bytes measured; du counts %.0f)\n"
                      "  du -s            median %7.3f s   min %7.3f s   peak %7.1f MiB\n"
                      "  survey           median %7.3f s   min %7.3f s   peak %7.1f MiB   (inside the process %.3f s)\n"
                      "    survey / du    time %.2f (goal 1.0: %s)   memory %.2f\n",
                      load[0], load[1], load[2], load[0] < 0.5 ? "quiet" : "busy; quiet is below 0.5",
-                     std::thread::hardware_concurrency(), home->c_str(), rows, bytes, duFigures.medianSeconds(),
+                     std::thread::hardware_concurrency(), home->c_str(), rows, bytes, duBytes, duFigures.medianSeconds(),
                      duFigures.minSeconds(), duFigures.medianPeak(), survey.medianSeconds(), survey.minSeconds(),
                      survey.medianPeak(), survey.medianInside(), timeRatio, verdict(timeRatio, 1.0), memoryRatio);
         state.counters["load_average"] = load[0];
