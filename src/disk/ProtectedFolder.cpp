@@ -1,8 +1,8 @@
 #include "disk/ProtectedFolder.h"
 
-#include "disk/DiskFormat.h"
+#include "files/DiskFormat.h"
 #include "files/FolderReader.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
 #include "files/SizeWalk.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

@@ -1,6 +1,6 @@
 #include "processes/SystemProcessNames.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/PermissionID.h"
 #include "platform/SettingsPane.h"
-#include "shell/PermissionID.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "helper/HelperRegistration.h"
-#include "shell/PermissionID.h"
+#include "model/PermissionID.h"
 
 #include <mutex>
 #include <optional>

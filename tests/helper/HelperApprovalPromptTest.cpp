@@ -1,6 +1,6 @@
-#include "app/services/AppServices.h"
+#include "model/services/AppServices.h"
 #include "app/services/VantryModel.h"
-#include "helper/views/HelperApprovalPrompt.h"
+#include "shell/views/HelperApprovalPrompt.h"
 #include "shell/services/PermissionsServicing.h"
 #include "shell/services/PermissionsState.h"
 #include "support/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "model/RawEnum.h"
+#include "base/RawEnum.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "platform/Log.h"
 #include "shell/services/PermissionCoordinator.h"

@@ -1,5 +1,5 @@
-#include "model/RawEnum.h"
-#include "shell/AppleEventsOutcome.h"
+#include "base/RawEnum.h"
+#include "model/AppleEventsOutcome.h"
 #include "shell/PermissionCatalog.h"
 #include "shell/services/PermissionsState.h"
 #include "support/TestEnvironment.h"

@@ -1,5 +1,5 @@
-#include "disk/ScanScope.h"
-#include "model/RawEnum.h"
+#include "files/ScanScope.h"
+#include "base/RawEnum.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "platform/Log.h"
 #include "platform/SettingsPane.h"

@@ -1,6 +1,6 @@
 #include "disk/services/ProtectedFolderSurvey.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 
 namespace vantry {
 

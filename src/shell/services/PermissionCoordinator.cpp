@@ -1,6 +1,6 @@
 #include "shell/services/PermissionCoordinator.h"
 
-#include "model/RawEnum.h"
+#include "base/RawEnum.h"
 
 #include <QMetaObject>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "helper/services/OnceResume.h"
-#include "monitoring/PollingScheduler.h"
+#include "base/SchedulerTimers.h"
 #include "platform/Log.h"
-#include "shell/PermissionID.h"
+#include "model/PermissionID.h"
 #include "shell/services/TCCProbeGating.h"
 
 #include <QCoro/QCoroTask>

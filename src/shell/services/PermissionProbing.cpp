@@ -1,6 +1,6 @@
 #include "shell/services/PermissionProbing.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 
 namespace vantry {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/PermissionProbes.h"
-#include "shell/PermissionID.h"
+#include "model/PermissionID.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 #include "shell/services/PermissionsService.h"
 
-#include "app/services/BackgroundLane.h"
-#include "disk/ScanScope.h"
-#include "model/RawEnum.h"
+#include "base/services/BackgroundLane.h"
+#include "files/ScanScope.h"
+#include "base/RawEnum.h"
 #include "platform/SettingsPane.h"
 #include "shell/PermissionCatalog.h"
 #include "shell/services/PermissionCoordinator.h"

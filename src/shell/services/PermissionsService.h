@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitoring/PollingScheduler.h"
+#include "base/SchedulerTimers.h"
 #include "platform/Log.h"
 #include "shell/PermissionProbes.h"
 #include "shell/services/PermissionsServicing.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AppleEventsOutcome.h"
-#include "shell/PermissionID.h"
+#include "model/AppleEventsOutcome.h"
+#include "model/PermissionID.h"
 
 #include <QObject>
 
