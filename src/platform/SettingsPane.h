@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "base/RawEnum.h"
 
 #include <array>
 #include <functional>
@@ -15,7 +15,7 @@ namespace vantry {
 
 // The settings panes the app sends the user to when only the user can make a
 // change. The raw value of a pane is its case name; a pane is coded in JSON
-// as that string, and any other string does not decode.
+// as that string, and any other string does not decode (base/RawEnum.h).
 enum class SettingsPane {
     privacyAndSecurity,
     storage,
@@ -34,26 +34,28 @@ enum class SettingsPane {
     startupDisk,
 };
 
+template <>
+struct RawNames<SettingsPane> {
+    static constexpr std::array names{"privacyAndSecurity", "storage",        "loginItems",       "notifications",
+                                      "network",            "sharing",        "softwareUpdate",   "timeMachine",
+                                      "dateAndTime",        "profiles",       "systemExtensions", "battery",
+                                      "spotlight",          "lockScreen",     "startupDisk"};
+};
+
 // A section of the privacy pane.
 enum class PrivacyAnchor { allFiles, appBundles, automation, listenEvent };
 
-// Every pane, in declaration order.
-const std::array<SettingsPane, 15>& allSettingsPanes();
-std::string_view rawValue(SettingsPane pane);
-// Exact, case-sensitive.
-std::optional<SettingsPane> settingsPaneNamed(std::string_view raw);
-// "Privacy_AllFiles", "Privacy_AppBundles", "Privacy_Automation", "Privacy_ListenEvent".
-std::string_view rawValue(PrivacyAnchor anchor);
-std::optional<PrivacyAnchor> privacyAnchorNamed(std::string_view raw);
+template <>
+struct RawNames<PrivacyAnchor> {
+    static constexpr std::array names{"Privacy_AllFiles", "Privacy_AppBundles", "Privacy_Automation",
+                                      "Privacy_ListenEvent"};
+};
+
 // Where the pane lives in the other system's settings, levels joined by " ▸ "
 // ("General ▸ Storage"); fixed English, a key rather than a sentence.
 std::string_view displayPath(SettingsPane pane);
 // The other system's extension identifier of the pane, for log lines.
 std::string_view extensionIdentifier(SettingsPane pane);
-
-void to_json(nlohmann::json& json, SettingsPane pane);
-// Throws on anything but one of the raw strings.
-void from_json(const nlohmann::json& json, SettingsPane& pane);
 
 // The desktop's own settings program at one of its panels.
 struct SettingsPanel {

@@ -64,18 +64,18 @@ struct FakeDesktop {
 };
 
 TEST(SettingsPaneTest, PanesKeepTheirOrderNamesAndCoding) {
-    const auto& panes = allSettingsPanes();
+    const auto panes = allCases<SettingsPane>();
     ASSERT_EQ(panes.size(), 15u);
     EXPECT_EQ(panes.front(), SettingsPane::privacyAndSecurity);
     EXPECT_EQ(panes.back(), SettingsPane::startupDisk);
-    for (SettingsPane pane : panes) EXPECT_EQ(settingsPaneNamed(rawValue(pane)), pane) << rawValue(pane);
-    EXPECT_EQ(settingsPaneNamed("loginItems"), SettingsPane::loginItems);
-    EXPECT_EQ(settingsPaneNamed("Login Items"), std::nullopt);
+    for (SettingsPane pane : panes) EXPECT_EQ(enumFromRaw<SettingsPane>(rawValue(pane)), pane) << rawValue(pane);
+    EXPECT_EQ(enumFromRaw<SettingsPane>("loginItems"), SettingsPane::loginItems);
+    EXPECT_EQ(enumFromRaw<SettingsPane>("Login Items"), std::nullopt);
     EXPECT_EQ(displayPath(SettingsPane::storage), "General \u25B8 Storage");
     EXPECT_EQ(displayPath(SettingsPane::loginItems), displayPath(SettingsPane::systemExtensions));
     EXPECT_NE(extensionIdentifier(SettingsPane::loginItems), extensionIdentifier(SettingsPane::systemExtensions));
     EXPECT_EQ(rawValue(PrivacyAnchor::automation), "Privacy_Automation");
-    EXPECT_EQ(privacyAnchorNamed("Privacy_ListenEvent"), PrivacyAnchor::listenEvent);
+    EXPECT_EQ(enumFromRaw<PrivacyAnchor>("Privacy_ListenEvent"), PrivacyAnchor::listenEvent);
 
     EXPECT_EQ(nlohmann::json(SettingsPane::timeMachine).dump(), "\"timeMachine\"");
     EXPECT_EQ(nlohmann::json::parse("\"dateAndTime\"").get<SettingsPane>(), SettingsPane::dateAndTime);
@@ -146,7 +146,7 @@ TEST(SettingsPaneTest, APaneOpensOnlyAtAPanelTheDesktopLists) {
     FakeDesktop kdeDesktop{"KDE", kKdeListing};
     {
         SettingsPaneOpener opener(kdeDesktop.environment());
-        for (SettingsPane pane : allSettingsPanes()) (void)opener.canOpen(pane);
+        for (SettingsPane pane : allCases<SettingsPane>()) (void)opener.canOpen(pane);
         (void)opener.open(SettingsPane::notifications);
     }
     EXPECT_EQ(kdeDesktop.listings.load(), 1);

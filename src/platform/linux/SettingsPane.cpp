@@ -5,8 +5,6 @@
 #include "platform/Subprocess.h"
 #include "platform/SystemRoot.h"
 
-#include <nlohmann/json.hpp>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,36 +15,28 @@ namespace vantry {
 namespace {
 
 struct PaneRow {
-    SettingsPane pane;
-    std::string_view raw;
     std::string_view displayPath;
     std::string_view extensionIdentifier;
 };
 
+// In SettingsPane's order.
 constexpr std::array<PaneRow, 15> kPanes{{
-    {SettingsPane::privacyAndSecurity, "privacyAndSecurity", "Privacy & Security",
-     "com.apple.settings.PrivacySecurity.extension"},
-    {SettingsPane::storage, "storage", "General \u25B8 Storage", "com.apple.settings.Storage"},
-    {SettingsPane::loginItems, "loginItems", "General \u25B8 Login Items & Extensions",
-     "com.apple.LoginItems-Settings.extension"},
-    {SettingsPane::notifications, "notifications", "Notifications", "com.apple.Notifications-Settings.extension"},
-    {SettingsPane::network, "network", "Network", "com.apple.Network-Settings.extension"},
-    {SettingsPane::sharing, "sharing", "General \u25B8 Sharing", "com.apple.Sharing-Settings.extension"},
-    {SettingsPane::softwareUpdate, "softwareUpdate", "General \u25B8 Software Update",
-     "com.apple.Software-Update-Settings.extension"},
-    {SettingsPane::timeMachine, "timeMachine", "General \u25B8 Time Machine", "com.apple.Time-Machine-Settings.extension"},
-    {SettingsPane::dateAndTime, "dateAndTime", "General \u25B8 Date & Time", "com.apple.Date-Time-Settings.extension"},
-    {SettingsPane::profiles, "profiles", "General \u25B8 Device Management", "com.apple.Profiles-Settings.extension"},
-    {SettingsPane::systemExtensions, "systemExtensions", "General \u25B8 Login Items & Extensions",
-     "com.apple.SystemExtensions-Settings.extension"},
-    {SettingsPane::battery, "battery", "Battery", "com.apple.Battery-Settings.extension"},
-    {SettingsPane::spotlight, "spotlight", "Spotlight", "com.apple.Spotlight-Settings.extension"},
-    {SettingsPane::lockScreen, "lockScreen", "Lock Screen", "com.apple.Lock-Screen-Settings.extension"},
-    {SettingsPane::startupDisk, "startupDisk", "General \u25B8 Startup Disk", "com.apple.Startup-Disk-Settings.extension"},
+    {"Privacy & Security", "com.apple.settings.PrivacySecurity.extension"},
+    {"General \u25B8 Storage", "com.apple.settings.Storage"},
+    {"General \u25B8 Login Items & Extensions", "com.apple.LoginItems-Settings.extension"},
+    {"Notifications", "com.apple.Notifications-Settings.extension"},
+    {"Network", "com.apple.Network-Settings.extension"},
+    {"General \u25B8 Sharing", "com.apple.Sharing-Settings.extension"},
+    {"General \u25B8 Software Update", "com.apple.Software-Update-Settings.extension"},
+    {"General \u25B8 Time Machine", "com.apple.Time-Machine-Settings.extension"},
+    {"General \u25B8 Date & Time", "com.apple.Date-Time-Settings.extension"},
+    {"General \u25B8 Device Management", "com.apple.Profiles-Settings.extension"},
+    {"General \u25B8 Login Items & Extensions", "com.apple.SystemExtensions-Settings.extension"},
+    {"Battery", "com.apple.Battery-Settings.extension"},
+    {"Spotlight", "com.apple.Spotlight-Settings.extension"},
+    {"Lock Screen", "com.apple.Lock-Screen-Settings.extension"},
+    {"General \u25B8 Startup Disk", "com.apple.Startup-Disk-Settings.extension"},
 }};
-
-constexpr std::array<std::string_view, 4> kAnchors{"Privacy_AllFiles", "Privacy_AppBundles", "Privacy_Automation",
-                                                   "Privacy_ListenEvent"};
 
 const PaneRow& rowOf(SettingsPane pane) { return kPanes[static_cast<std::size_t>(pane)]; }
 
@@ -97,43 +87,9 @@ bool namesDesktop(std::string_view list, std::string_view name) {
 
 }  // namespace
 
-const std::array<SettingsPane, 15>& allSettingsPanes() {
-    static const std::array<SettingsPane, 15> panes = [] {
-        std::array<SettingsPane, 15> all{};
-        for (std::size_t index = 0; index < all.size(); ++index) all[index] = kPanes[index].pane;
-        return all;
-    }();
-    return panes;
-}
-
-std::string_view rawValue(SettingsPane pane) { return rowOf(pane).raw; }
-
-std::optional<SettingsPane> settingsPaneNamed(std::string_view raw) {
-    for (const auto& row : kPanes)
-        if (row.raw == raw) return row.pane;
-    return std::nullopt;
-}
-
-std::string_view rawValue(PrivacyAnchor anchor) { return kAnchors[static_cast<std::size_t>(anchor)]; }
-
-std::optional<PrivacyAnchor> privacyAnchorNamed(std::string_view raw) {
-    for (std::size_t index = 0; index < kAnchors.size(); ++index)
-        if (kAnchors[index] == raw) return static_cast<PrivacyAnchor>(index);
-    return std::nullopt;
-}
-
 std::string_view displayPath(SettingsPane pane) { return rowOf(pane).displayPath; }
 
 std::string_view extensionIdentifier(SettingsPane pane) { return rowOf(pane).extensionIdentifier; }
-
-void to_json(nlohmann::json& json, SettingsPane pane) { json = std::string(rawValue(pane)); }
-
-void from_json(const nlohmann::json& json, SettingsPane& pane) {
-    if (!json.is_string()) throw nlohmann::json::type_error::create(302, "expected a string", &json);
-    auto decoded = settingsPaneNamed(json.get_ref<const std::string&>());
-    if (!decoded) throw nlohmann::json::other_error::create(501, "unknown settings pane", &json);
-    pane = *decoded;
-}
 
 SettingsPaneOpener::Environment SettingsPaneOpener::Environment::live() {
     Environment environment;
