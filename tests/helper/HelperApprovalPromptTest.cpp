@@ -22,6 +22,11 @@ public:
     std::vector<std::string> calls;
     void ask(PermissionID id) override { calls.push_back("ask " + std::string(rawValue(id))); }
     void recheck(PermissionID id) override { calls.push_back("recheck " + std::string(rawValue(id))); }
+    void openSettings(PermissionID id) override { calls.push_back("openSettings " + std::string(rawValue(id))); }
+    bool canOpenSettings(PermissionID) const override { return true; }
+    bool canAsk(PermissionID) const override { return asks; }
+    bool asks = true;
+    void settleAwaitingGrants() override { calls.push_back("settleAwaitingGrants"); }
 };
 
 class HelperPrompt : public ::testing::Test {
@@ -59,7 +64,7 @@ TEST_F(HelperPrompt, SameTextsWhateverTheStatusTheButtonFollowsIt) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&prompt)->text(QAccessible::Name), title + ". " + message);
     EXPECT_EQ(prompt.primaryButton()->text(), "Enable");
 
-    model.permissions().setStatus(PermissionID::privilegedHelper, PermissionStatus::denied);
+    model.permissions().record(PermissionID::privilegedHelper, PermissionStatus::denied);
     EXPECT_EQ(prompt.primaryButton()->text(), "Open System Settings");
     EXPECT_TRUE(test::findText(&prompt, title));
     test::click(prompt.primaryButton());
@@ -74,7 +79,7 @@ TEST_F(HelperPrompt, RecheckJudgesTheRecordedStatusAndShowsTheFootnoteWhileOff) 
     EXPECT_FALSE(prompt.recheck());
     EXPECT_TRUE(prompt.stillDenied());
     EXPECT_TRUE(prompt.footnote()->isVisible());
-    model.permissions().setStatus(PermissionID::privilegedHelper, PermissionStatus::granted);
+    model.permissions().record(PermissionID::privilegedHelper, PermissionStatus::granted);
     EXPECT_TRUE(prompt.recheck());
     EXPECT_FALSE(prompt.stillDenied());
     EXPECT_FALSE(prompt.footnote()->isVisible());
@@ -94,6 +99,22 @@ TEST_F(HelperPrompt, TheBannerDefaultsToTheCatalogAndCallsTheHostsStepWithoutSer
     EXPECT_FALSE(banner.recheck());
     EXPECT_EQ(hostSteps, 1);
     EXPECT_TRUE(permissions.calls.empty());
+}
+
+// An ask that could only open settings this desktop lacks is not offered;
+// the recheck stays.
+TEST_F(HelperPrompt, TheBannerHidesAnAskThatCouldDoNothingHere) {
+    permissions.asks = false;
+    PermissionRequestBanner banner(model, PermissionID::fullDiskAccess, {}, PermissionRequestBanner::Tone::warning,
+                                   PermissionRequestBanner::Layout::stacked);
+    KitEnvironment::setOverrides(&banner, {.services = &services});
+    banner.show();
+    EXPECT_FALSE(banner.primaryButton()->isVisible());
+    EXPECT_TRUE(banner.recheckButton()->isVisible());
+    permissions.asks = true;
+    model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::denied);
+    EXPECT_TRUE(banner.primaryButton()->isVisible());
+    EXPECT_EQ(banner.primaryButton()->text(), "Open System Settings");
 }
 
 }  // namespace

@@ -41,12 +41,14 @@ class DiskService;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class HelperRegistration;
 class LocalizationManager;
 class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
 class MonitorsService;
+class PermissionsService;
 class PollingScheduler;
 class PreferenceFileWatch;
 class ProcessService;
@@ -145,6 +147,7 @@ public:
     // The access tiers a checkup may use now: Full Disk Access as the scan
     // scope has it, the helper while it is approved.
     GrantedTiers grantedTiers() const;
+    PermissionsService& permissions();
     // What every service animates with: at once until the launch begins.
     MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
@@ -240,9 +243,11 @@ private:
     std::shared_ptr<AuditLog> audit_;
     std::shared_ptr<SuspensionManager> suspension_;
     LocalizationManager* localization_;
+    std::shared_ptr<HelperRegistration> helperRegistration_;
     std::unique_ptr<FanDaemon> fanDaemon_;
     std::unique_ptr<UpdaterController> updater_;
     std::shared_ptr<Watchdog> watchdog_;
+    std::shared_ptr<SchedulerTimers> timers_;
     std::unique_ptr<PollingScheduler> scheduler_;
     std::unique_ptr<AutopilotAccess> autopilotAccess_;
     ServiceMotion motion_;
@@ -261,6 +266,7 @@ private:
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
     std::unique_ptr<CheckupService> checkup_;
+    std::unique_ptr<PermissionsService> permissions_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

@@ -22,4 +22,8 @@ void OverviewState::setStorageHistory(std::vector<StorageSample> history) {
     if (assignIfChanged(storageHistory_, std::move(history))) emit storageHistoryChanged();
 }
 
+void OverviewState::setPermissionGrants(std::vector<PermissionGrant> grants) {
+    if (assignIfChanged(permissionGrants_, std::move(grants))) emit permissionGrantsChanged();
+}
+
 }  // namespace vantry
