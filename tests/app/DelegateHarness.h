@@ -91,6 +91,7 @@ public:
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
+    void scanInstalledApps() override { log.push_back("apps.scanInstalledApps"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
     bool contains(const std::string& call) const { return count(call) > 0; }

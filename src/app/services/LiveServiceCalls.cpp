@@ -133,4 +133,6 @@ void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates()
 
 void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
 
+void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
+
 }  // namespace vantry

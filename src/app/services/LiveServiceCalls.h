@@ -61,6 +61,7 @@ public:
 
     void checkForAppUpdates() override;
     void scanStartupItems() override;
+    void scanInstalledApps() override;
 
 private:
     VantryAppDelegate& delegate_;

@@ -98,6 +98,7 @@ public:
     void refreshDiskSpace() override {}
     void checkForAppUpdates() override {}
     void scanStartupItems() override {}
+    void scanInstalledApps() override {}
 
 private:
     VantryAppDelegate& delegate_;
