@@ -148,11 +148,11 @@ bool FirstClearOverlay::isShown(bool raised, bool needsOnboarding, double cleana
 }
 
 QString FirstClearOverlay::headline(double cleanableGB) {
-    return tr("There's %1 on this Mac you can clear").arg(QString::fromStdString(formatCapacityGB(cleanableGB)));
+    return tr("There's %1 on this computer you can clear").arg(QString::fromStdString(formatCapacityGB(cleanableGB)));
 }
 
 QString FirstClearOverlay::detailText() {
-    return tr("Scratch copies and old installer files your apps and macOS left behind. Nothing you made or "
+    return tr("Scratch copies and old installer files your apps and the system left behind. Nothing you made or "
               "downloaded is touched.");
 }
 
