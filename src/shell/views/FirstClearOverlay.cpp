@@ -117,6 +117,8 @@ FirstClearOverlay::FirstClearOverlay(VantryModel& model, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     headline_ = new KitText(QString(), styleFont(TextStyle::body, FontWeight::bold), tokens::inkLabel);
+    // "on this computer" runs longer than the card's one line at full size.
+    headline_->setMinimumScale(0.8);
     auto* detail = new TwoLineText(detailText(), styleFont(TextStyle::callout), tokens::inkMuted);
     texts->addWidget(headline_);
     texts->addWidget(detail);
