@@ -1,7 +1,7 @@
 #pragma once
 
+#include "disk/DiskSelection.h"
 #include "model/DesktopSection.h"
-#include "model/DiskSelection.h"
 #include "model/FeatureFlag.h"
 #include "model/Snapshot.h"
 

@@ -1,6 +1,6 @@
 #include "apps/FootprintSurfaceCategory.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace vantry {
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "apps/AppPlaceRoots.h"
-#include "apps/DesktopAppInventory.h"
-#include "disk/ScanScope.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "files/ScanScope.h"
 #include "model/InstalledApp.h"
+#include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
-#include "platform/PropertyList.h"
 #include "platform/ProcessTable.h"
-#include "processes/CommandRunner.h"
+#include "platform/PropertyList.h"
+#include "processes/DesktopAppInventory.h"
 
 #include <array>
 #include <functional>

@@ -3,8 +3,8 @@
 #include "clean/CleanAppleSignatures.h"
 #include "clean/CleanBrowserSignatures.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanOwnerPolicy.h"
+#include "removal/CleanFileAttributes.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "clean/DeviceBackupDetectors.h"
 
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanDateText.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanHomePlaces.h"
 #include "clean/IOSBackupManifest.h"
 #include "clean/MacOSInstallerPolicy.h"
-#include "files/PathText.h"
-#include "model/TextCase.h"
+#include "removal/CleanFileAttributes.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "disk/AdminRemoval.h"
 
-#include "disk/DisposalFunnel.h"
 #include "disk/HelperRemovalTally.h"
 #include "privileged/PrivilegedRemoval.h"
+#include "removal/DisposalFunnel.h"
 
 #include <sys/stat.h>
 

@@ -1,13 +1,13 @@
 #include "disk/DiskRule.h"
 
-#include "disk/ScanBeacon.h"
+#include "base/PathText.h"
 #include "files/DirectorySizer.h"
 #include "files/FolderReader.h"
-#include "files/PathText.h"
+#include "files/ScanBeacon.h"
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/Text.h"
-#include "processes/CommandRunner.h"
 
 #include <algorithm>
 #include <cctype>

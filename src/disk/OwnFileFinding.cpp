@@ -1,7 +1,7 @@
 #include "disk/OwnFileFinding.h"
 
-#include "disk/DiskFormat.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
+#include "files/DiskFormat.h"
 #include "ui/ValueFormatting.h"
 
 #include <chrono>

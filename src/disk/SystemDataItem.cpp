@@ -1,7 +1,7 @@
 #include "disk/SystemDataItem.h"
 
-#include "disk/DiskCategoryID.h"
 #include "disk/DiskWording.h"
+#include "model/DiskCategoryID.h"
 
 namespace vantry {
 

@@ -1,8 +1,8 @@
 #include "files/DeletionGuard.h"
 
-#include "apps/FootprintSurface.h"
+#include "base/TextCase.h"
+#include "files/FootprintSurface.h"
 #include "files/PathResolution.h"
-#include "model/TextCase.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 

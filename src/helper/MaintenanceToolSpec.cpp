@@ -1,7 +1,7 @@
 #include "helper/MaintenanceToolSpec.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
-#include "processes/CommandRunner.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

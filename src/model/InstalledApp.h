@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "model/AppOwner.h"
-#include "model/Dates.h"
+#include "model/Browsable.h"
 #include "platform/PropertyList.h"
-#include "ui/Browsable.h"
 
 #include <cstdint>
 #include <optional>

@@ -87,12 +87,4 @@ std::string memoryDiagnosisText(const Snapshot& s, Date now, const std::string& 
     return out;
 }
 
-double relativeLuminance(double red, double green, double blue) {
-    auto linear = [](double c) {
-        c = std::clamp(c, 0.0, 1.0);
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
-}
-
 }  // namespace vantry

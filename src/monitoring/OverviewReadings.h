@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "monitoring/BackupStatus.h"
+#include "platform/CommandRunner.h"
 #include "platform/RepeatingFailure.h"
-#include "processes/CommandRunner.h"
 
 #include <optional>
 #include <string>

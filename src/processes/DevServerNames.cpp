@@ -1,7 +1,7 @@
 #include "processes/DevServerNames.h"
 
-#include "files/PathText.h"
-#include "model/TextCase.h"
+#include "base/PathText.h"
+#include "base/TextCase.h"
 
 #include <array>
 #include <string_view>

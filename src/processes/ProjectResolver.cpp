@@ -1,8 +1,8 @@
 #include "processes/ProjectResolver.h"
 
+#include "base/PathText.h"
 #include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
-#include "files/PathText.h"
 #include "processes/TrackedProcess.h"
 
 #include <dirent.h>

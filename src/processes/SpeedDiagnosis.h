@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/Dates.h"
-#include "model/MemoryCondition.h"
-#include "model/RawEnum.h"
+#include "base/Dates.h"
+#include "base/RawEnum.h"
+#include "model/HealthTerm.h"
 #include "model/Snapshot.h"
-#include "overview/HealthTerm.h"
+#include "platform/MemoryCondition.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/WorkingState.h"
 

@@ -1,6 +1,6 @@
 #include "processes/SystemProcessNames.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 #include <set>
 #include <string_view>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/AuditLog.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/ServiceCalls.h"
@@ -8,6 +7,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
+#include "model/AuditLog.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/SuspensionManager.h"
 #include "support/FakeCommandRunner.h"

@@ -1,13 +1,13 @@
 #include "app/services/VantryModel.h"
 
 #include "model/AppDefaults.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "shell/services/AutopilotState.h"
 #include "shell/services/PermissionsState.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/SettingsState.h"
 
 #include <QSignalSpy>
 

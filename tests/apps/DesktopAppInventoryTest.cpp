@@ -1,4 +1,4 @@
-#include "apps/DesktopAppInventory.h"
+#include "processes/DesktopAppInventory.h"
 #include "apps/AppsFixture.h"
 
 #include <gtest/gtest.h>

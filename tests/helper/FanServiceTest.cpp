@@ -2,7 +2,7 @@
 #include "HelperTestSupport.h"
 
 #include "helper/services/FanService.h"
-#include "shell/services/PowerState.h"
+#include "model/services/PowerState.h"
 
 #include "support/RecordedToast.h"
 

@@ -1,7 +1,7 @@
 #include "processes/services/ProcessService.h"
 
-#include "app/AuditLog.h"
-#include "app/AuditRecord.h"
+#include "model/AuditLog.h"
+#include "model/AuditRecord.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
@@ -10,11 +10,11 @@
 #include "processes/MemoryHogFinders.h"
 #include "processes/ProcessScanner.h"
 #include "processes/services/PauseOverlayPresenting.h"
-#include "ui/ActReceipt.h"
 #include "support/FakeCommandRunner.h"
 #include "support/PidReuse.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
+#include "ui/ActReceipt.h"
 
 #include "support/RecordedToast.h"
 

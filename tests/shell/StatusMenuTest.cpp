@@ -2,9 +2,9 @@
 
 #include "app/DelegateHarness.h"
 #include "devices/services/DevicesState.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
 #include "shell/views/StatusItemController.h"
 #include "shell/views/StatusMenu.h"
 #include "ui/ValueFormatting.h"

@@ -2,7 +2,7 @@
 
 #include "app/services/VantryModel.h"
 #include "gallery/GallerySample.h"
-#include "helper/views/HelperApprovalPrompt.h"
+#include "model/services/PowerState.h"
 #include "monitoring/FreeUpMemory.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
@@ -16,7 +16,7 @@
 #include "monitoring/views/StripSkeletonRow.h"
 #include "processes/ProcessScanner.h"
 #include "processes/views/PausedOverlayView.h"
-#include "shell/services/PowerState.h"
+#include "shell/views/HelperApprovalPrompt.h"
 #include "system/SystemVitals.h"
 #include "system/views/AwakeOptionsView.h"
 #include "system/views/BatterySaverView.h"
@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <type_traits>
 #include <thread>
 #include <unistd.h>
 
@@ -141,7 +142,7 @@ QWidget* stripe(bool live, double lane, const std::function<void(ConsumerStripe&
     if (empty) model->process().setSnapshot(std::nullopt);
     auto* strip = new StripSelectionState(holder);
     auto* view = new ConsumerStripe(
-        *model, *strip, lane, [](const std::string&) {}, [] {},
+        model->process(), model->memory(), *strip, lane, [](const std::string&) {}, [] {},
         live ? ProcessAppLookup{} : ProcessAppLookup([](const TrackedProcess&) { return std::optional<ProcessApp>(); }));
     // A still picture: the selection ring is drawn at once, not on its way.
     KitEnvironment::setOverrides(view, {.reduceMotion = true});
@@ -162,7 +163,14 @@ QWidget* sheet(bool live, const std::function<void(VantryModel&)>& prepare = {},
     QWidget* holder = page();
     VantryModel* model = live ? machineModel(holder) : recordedModel(holder);
     if (prepare) prepare(*model);
-    auto* view = new Sheet(*model, [] {});
+    Sheet* view = nullptr;
+    if constexpr (std::is_same_v<Sheet, BatterySaverView>) {
+        view = new Sheet(model->process(), model->vitals(), model->power(), [] {});
+    } else if constexpr (std::is_same_v<Sheet, MemoryRescueSheet>) {
+        view = new Sheet(model->memory(), model->vitals(), model->process(), [] {});
+    } else {
+        view = new Sheet(model->quickTools(), [] {});
+    }
     holder->layout()->addWidget(view);
     if (act) act(*view);
     return holder;

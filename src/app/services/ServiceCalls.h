@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #ifndef Q_MOC_RUN
 #include "model/FanMode.h"
 #endif

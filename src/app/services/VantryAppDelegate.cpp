@@ -1,6 +1,5 @@
 #include "app/services/VantryAppDelegate.h"
 
-#include "app/AuditLog.h"
 #include "app/HangMarkerStore.h"
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
@@ -12,6 +11,7 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
+#include "base/services/EventLoopTimers.h"
 #include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -19,28 +19,28 @@
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
+#include "model/AuditLog.h"
 #include "model/BundleInfo.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/DiagnoseService.h"
-#include "monitoring/services/EventLoopTimers.h"
 #include "monitoring/services/MemoryService.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
+#include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
 #include "platform/qt/UserIdleTime.h"
-#include "processes/CommandRunner.h"
 #include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
 #include "processes/services/ProcessService.h"
 #include "shell/services/AutopilotState.h"
 #include "shell/services/PermissionsState.h"
-#include "shell/services/PowerState.h"
-#include "shell/services/SettingsState.h"
 #include "system/AudioProcesses.h"
 #include "system/SystemPressureProbe.h"
 #include "system/SystemVitals.h"
@@ -298,7 +298,10 @@ DiskService& VantryAppDelegate::disk() {
     if (!disk_) {
         QPointer self(this);
         DiskServiceParts parts;
-        parts.model = model_;
+        parts.disk = &model_->disk();
+        parts.diskScan = &model_->diskScan();
+        parts.overview = &model_->overview();
+        parts.settings = &model_->settings();
         parts.audit = audit_;
         parts.showToast = toastPresenter();
         parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };

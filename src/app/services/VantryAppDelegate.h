@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/MotionAnimating.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
-#include "app/services/AppServices.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
 #include "feedback/Breadcrumb.h"
-#include "model/MemoryCondition.h"
 #include "model/ToastMessage.h"
+#include "model/services/AppServices.h"
 #include "platform/Log.h"
+#include "platform/MemoryCondition.h"
+#include "ui/MotionAnimating.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

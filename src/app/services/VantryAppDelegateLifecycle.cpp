@@ -1,7 +1,5 @@
 // Launch, quit, sleep, wake, activation, defaults changes and the handlers
 // the launch installs.
-#include "app/AuditLog.h"
-#include "app/StoredValues.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
@@ -12,14 +10,16 @@
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "model/AppDefaults.h"
+#include "model/AuditLog.h"
 #include "model/FeatureFlag.h"
+#include "model/StoredValues.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "processes/ProcessHistory.h"
-#include "shell/services/PowerState.h"
-#include "shell/services/SettingsState.h"
 #include "ui/ValueFormatting.h"
 #include "ui/services/HoldInterruptions.h"
 

@@ -8,7 +8,7 @@
 #include "app/services/WindowOpening.h"
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskState.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/SettingsState.h"
 
 namespace vantry {
 

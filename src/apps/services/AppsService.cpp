@@ -1,21 +1,21 @@
 #include "apps/services/AppsService.h"
 
-#include "app/MotionAnimating.h"
-#include "app/services/BackgroundLane.h"
 #include "apps/BTMDumpParser.h"
-#include "apps/DesktopAppInventory.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
 #include "apps/SessionStartupItems.h"
 #include "apps/services/AppFeedSession.h"
 #include "apps/services/AppsState.h"
+#include "base/services/BackgroundLane.h"
 #include "helper/services/FanDaemon.h"
 #include "model/AppDefaults.h"
+#include "model/services/PowerState.h"
 #include "platform/AutostartEntries.h"
 #include "platform/ProcessTable.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/WorkspaceURL.h"
-#include "shell/services/PowerState.h"
+#include "processes/DesktopAppInventory.h"
+#include "ui/MotionAnimating.h"
 
 #include <QCoro/QCoroTimer>
 

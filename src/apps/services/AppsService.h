@@ -7,11 +7,11 @@
 #include "apps/StartupSwitching.h"
 #include "model/InstalledApp.h"
 #include "apps/services/AppUpdateCheck.h"
+#include "model/AppleEventsOutcome.h"
 #include "model/ToastMessage.h"
+#include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
 #include "platform/PreferenceDomain.h"
-#include "processes/CommandRunner.h"
-#include "shell/AppleEventsOutcome.h"
 #endif
 #include "apps/services/AppsServicing.h"
 

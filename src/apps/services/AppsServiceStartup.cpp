@@ -1,16 +1,16 @@
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "apps/BTMDumpParser.h"
 #include "apps/LaunchItems.h"
 #include "apps/LoginItems.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "helper/services/FanDaemon.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "platform/AutostartSwitch.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
-#include "processes/services/LocalizedText.h"
-#include "shell/services/PowerState.h"
+#include "base/services/LocalizedText.h"
+#include "model/services/PowerState.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "apps/services/AppsState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

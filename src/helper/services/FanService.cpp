@@ -1,10 +1,10 @@
 #include "helper/services/FanService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "base/services/LocalizedText.h"
 #include "helper/services/FanDaemon.h"
+#include "model/services/PowerState.h"
 #include "platform/Log.h"
-#include "processes/services/LocalizedText.h"
-#include "shell/services/PowerState.h"
 
 #include <QTimer>
 

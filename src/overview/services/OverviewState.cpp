@@ -1,6 +1,6 @@
 #include "overview/services/OverviewState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,6 +1,5 @@
 #include "shell/views/DesktopSidebarList.h"
 
-#include "app/services/AppServices.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
@@ -8,8 +7,9 @@
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
 #include "model/DesktopSectionGroup.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/AppServices.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "shell/views/SidebarRow.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

@@ -1,7 +1,7 @@
 #include "shell/views/PermissionRequestBanner.h"
 
-#include "app/services/AppServices.h"
 #include "app/services/VantryModel.h"
+#include "model/services/AppServices.h"
 #include "shell/PermissionCatalog.h"
 #include "shell/services/PermissionsServicing.h"
 #include "shell/services/PermissionsState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PermissionID.h"
+#include "model/PermissionID.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QLabel>

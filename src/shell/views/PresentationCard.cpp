@@ -2,7 +2,7 @@
 
 #include "app/services/VantryModel.h"
 #include "model/AppDefaults.h"
-#include "shell/services/QuickToolsState.h"
+#include "model/services/QuickToolsState.h"
 #include "shell/views/ToggleSwitch.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/CardSurface.h"
