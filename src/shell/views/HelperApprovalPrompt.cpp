@@ -1,7 +1,7 @@
 #include "shell/views/HelperApprovalPrompt.h"
 
-#include "model/services/AppServices.h"
 #include "helper/services/FanServicing.h"
+#include "model/services/AppServices.h"
 #include "privileged/DaemonIdentity.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/TintPillButton.h"
