@@ -12,25 +12,31 @@ constexpr std::array<PermissionDescriptor, 6> kCatalog{{
     {PermissionID::fullDiskAccess, "Full Disk Access",
      "Lets Vantry measure caches, logs and build junk in full. Without it the system hides some folders, so disk "
      "sizes undercount.",
-     "externaldrive"},
+     "externaldrive", PermissionDetection::probed, SettingsPane::privacyAndSecurity, PrivacyAnchor::allFiles, false},
     {PermissionID::appManagement, "App Management",
      "Lets Vantry move an app you chose to uninstall into the Trash. The system blocks the move without it.",
-     "app.badge.checkmark"},
+     "app.badge.checkmark", PermissionDetection::observed, SettingsPane::privacyAndSecurity, PrivacyAnchor::appBundles,
+     true},
     {PermissionID::automation, "Automation",
-     "Only for removing a login item \u2014 the system exposes no other way to do it. Emptying the Trash no longer needs "
-     "this.",
-     "gearshape.arrow.trianglehead.2.clockwise.rotate.90"},
+     "Only for removing a login item \u2014 the system exposes no other way to do it. Emptying the Trash no longer "
+     "needs this.",
+     "gearshape.arrow.trianglehead.2.clockwise.rotate.90", PermissionDetection::observed,
+     SettingsPane::privacyAndSecurity, PrivacyAnchor::automation, false},
     {PermissionID::notifications, "Notifications",
-     "Lets Vantry warn you before your computer freezes, while you're in another app. Nothing else is ever sent.", "bell"},
+     "Lets Vantry warn you before your computer freezes, while you're in another app. Nothing else is ever sent.",
+     "bell", PermissionDetection::probed, SettingsPane::notifications, std::nullopt, false},
     {PermissionID::privilegedHelper, "Background helper",
      "Runs a fixed allow-list \u2014 flush DNS, reindex desktop search, repair fonts, set Energy Mode \u2014 without "
      "asking for your password.",
-     "lock.shield"},
+     "lock.shield", PermissionDetection::probed, SettingsPane::loginItems, std::nullopt, false},
     {PermissionID::inputMonitoring, "Input Monitoring",
-     "Lets Vantry read the battery level of wireless keyboards and mice that only report it over HID.", "keyboard"},
+     "Lets Vantry read the battery level of wireless keyboards and mice that only report it over HID.", "keyboard",
+     PermissionDetection::probed, SettingsPane::privacyAndSecurity, PrivacyAnchor::listenEvent, false},
 }};
 
 }  // namespace
+
+const std::array<PermissionDescriptor, 6>& PermissionDescriptor::catalog() { return kCatalog; }
 
 const PermissionDescriptor& PermissionDescriptor::forID(PermissionID id) {
     for (const auto& descriptor : kCatalog)

@@ -211,7 +211,7 @@ TEST_F(FanServiceTest, NoControllableFanMeansAModeChangeDoesNothing) {
     start(fake.path());
     service->refresh();
     EXPECT_EQ(power.fanDaemonState(), FanDaemonState::requiresApproval);
-    EXPECT_EQ(permissions.back(), HelperPermission::denied);
+    EXPECT_EQ(permissions.back(), HelperPermission::notDetermined);
     EXPECT_FALSE(power.helperApproved());
 
     // Approved: a list without control keys is told once.

@@ -38,6 +38,11 @@ public:
     std::vector<std::string> calls;
     void ask(PermissionID id) override { calls.push_back("ask " + std::string(rawValue(id))); }
     void recheck(PermissionID id) override { calls.push_back("recheck " + std::string(rawValue(id))); }
+    void openSettings(PermissionID id) override { calls.push_back("openSettings " + std::string(rawValue(id))); }
+    bool canOpenSettings(PermissionID) const override { return true; }
+    bool canAsk(PermissionID) const override { return asks; }
+    bool asks = true;
+    void settleAwaitingGrants() override { calls.push_back("settleAwaitingGrants"); }
 };
 
 class HelperPrompt : public ::testing::Test {
@@ -72,7 +77,7 @@ TEST_F(HelperPrompt, SameTextsAndTurnOnWhateverTheStatusWithTheCommandShown) {
         "with no password. To do it yourself, type this in a terminal:";
     for (PermissionStatus status :
          {PermissionStatus::notDetermined, PermissionStatus::denied, PermissionStatus::notDetermined}) {
-        model.permissions().setStatus(PermissionID::privilegedHelper, status);
+        model.permissions().record(PermissionID::privilegedHelper, status);
         EXPECT_TRUE(test::findText(&prompt, title));
         EXPECT_TRUE(test::findText(&prompt, message));
         EXPECT_EQ(prompt.primaryButton()->text(), "Turn On");
@@ -99,7 +104,7 @@ TEST_F(HelperPrompt, RecheckJudgesTheRecordedStatusAndShowsTheFootnoteWhileOff) 
     EXPECT_TRUE(prompt.footnote()->isVisible());
     EXPECT_EQ(prompt.footnote()->text(), "Still switched off. Turning it on needs an administrator: press Turn On, or "
                                          "type " + kCommand + " in a terminal.");
-    model.permissions().setStatus(PermissionID::privilegedHelper, PermissionStatus::granted);
+    model.permissions().record(PermissionID::privilegedHelper, PermissionStatus::granted);
     EXPECT_TRUE(prompt.recheck());
     EXPECT_FALSE(prompt.stillDenied());
     EXPECT_FALSE(prompt.footnote()->isVisible());
@@ -122,7 +127,7 @@ TEST_F(HelperPrompt, TheBannerDefaultsToTheCatalogAndCallsTheHostsStepWithoutSer
     EXPECT_TRUE(permissions.calls.empty());
     EXPECT_EQ(banner.footnote()->text(),
               "Still switched off. Allow Vantry's notifications in your desktop's notification settings.");
-    model.permissions().setStatus(PermissionID::notifications, PermissionStatus::denied);
+    model.permissions().record(PermissionID::notifications, PermissionStatus::denied);
     EXPECT_EQ(banner.primaryButton()->text(), "Open Settings");
 }
 
@@ -182,7 +187,7 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
             toasts.push_back({text, style, std::move(icon)});
         };
         parts.recordHelperPermission = [&](HelperPermission permission) {
-            model.permissions().setStatus(PermissionID::privilegedHelper,
+            model.permissions().record(PermissionID::privilegedHelper,
                                           permission == HelperPermission::granted  ? PermissionStatus::granted
                                           : permission == HelperPermission::denied ? PermissionStatus::denied
                                                                                    : PermissionStatus::notDetermined);
@@ -191,7 +196,8 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
         parts.timings.rechecks = {};
         FanService fans(std::move(parts));
         fans.refresh();
-        ASSERT_EQ(model.permissions().status(PermissionID::privilegedHelper), PermissionStatus::denied);
+        // Installed but off reads as not yet decided.
+        ASSERT_EQ(model.permissions().status(PermissionID::privilegedHelper), PermissionStatus::notDetermined);
 
         AppServices withFans{.fans = &fans};
         HelperApprovalPrompt prompt(model);
@@ -210,7 +216,7 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
         EXPECT_FALSE(prompt.turningOn());
         EXPECT_TRUE(prompt.primaryButton()->isEnabled());
         EXPECT_EQ(model.permissions().status(PermissionID::privilegedHelper),
-                  c.accepted ? PermissionStatus::granted : PermissionStatus::denied);
+                  c.accepted ? PermissionStatus::granted : PermissionStatus::notDetermined);
         EXPECT_EQ(prompt.stillDenied(), !c.accepted);
         EXPECT_EQ(prompt.footnote()->isVisible(), !c.accepted);
         if (c.accepted) {
@@ -224,6 +230,22 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
                                                            ToastStyle::error, std::nullopt}));
         }
     }
+}
+
+// An ask that could only open settings this desktop lacks is not offered;
+// the recheck stays.
+TEST_F(HelperPrompt, TheBannerHidesAnAskThatCouldDoNothingHere) {
+    permissions.asks = false;
+    PermissionRequestBanner banner(model, PermissionID::fullDiskAccess, {}, PermissionRequestBanner::Tone::warning,
+                                   PermissionRequestBanner::Layout::stacked);
+    KitEnvironment::setOverrides(&banner, {.services = &services});
+    banner.show();
+    EXPECT_FALSE(banner.primaryButton()->isVisible());
+    EXPECT_TRUE(banner.recheckButton()->isVisible());
+    permissions.asks = true;
+    model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::denied);
+    EXPECT_TRUE(banner.primaryButton()->isVisible());
+    EXPECT_EQ(banner.primaryButton()->text(), "Open Settings");
 }
 
 }  // namespace

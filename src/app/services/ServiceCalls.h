@@ -63,6 +63,8 @@ public:
     virtual bool handBackFans(double timeoutSeconds) = 0;
     virtual void closeHelperConnection() = 0;
     virtual void refreshEnergy() = 0;
+    // Turns the helper on at the user's request (its failures are the fan service's to tell).
+    virtual void enableHelper() = 0;
 
     // Watchdogs (Watchdog, MainThreadWatchdog).
     virtual void heartbeat() = 0;
@@ -90,6 +92,13 @@ public:
     virtual void checkForAppUpdates() = 0;
     virtual void scanStartupItems() = 0;
     virtual void scanInstalledApps() = 0;
+
+    // Permissions (PermissionsService): every probed permission read again;
+    // the same and then the permissions the settings were opened for settled
+    // (the user is back); and the coordinator's gate opened once onboarding is over.
+    virtual void refreshPermissions() = 0;
+    virtual void refreshAndSettlePermissions() = 0;
+    virtual void openPermissionGate() = 0;
 };
 
 }  // namespace vantry

@@ -34,18 +34,25 @@
 #include "monitoring/services/ProcessState.h"
 #include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
+#include "platform/SettingsPane.h"
 #include "platform/qt/UserIdleTime.h"
+#include "platform/qt/UserNotifications.h"
 #include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
 #include "processes/services/ProcessService.h"
+#include "shell/PermissionProbes.h"
 #include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionProbing.h"
+#include "shell/services/PermissionsService.h"
 #include "shell/services/PermissionsState.h"
 #include "system/AudioProcesses.h"
 #include "system/SystemPressureProbe.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 #include "system/services/Watchdog.h"
+
+#include <QDBusConnection>
 
 #include <unistd.h>
 
@@ -83,23 +90,11 @@ PermissionStatus statusOf(HelperPermission permission) {
     return PermissionStatus::notDetermined;
 }
 
-// What an Apple-events run showed about Automation: a refusal denies it, a
-// consent still to give leaves it undetermined, and a run that went through
-// grants it again only after a refusal; a run that failed shows nothing.
-void recordAppleEvents(PermissionsState& permissions, const AppleEventsOutcome& outcome) {
-    using Kind = AppleEventsOutcome::Kind;
-    switch (outcome.kind) {
-        case Kind::denied: permissions.setStatus(PermissionID::automation, PermissionStatus::denied); return;
-        case Kind::consentRequired:
-            permissions.setStatus(PermissionID::automation, PermissionStatus::notDetermined);
-            return;
-        case Kind::ok:
-            if (permissions.status(PermissionID::automation) == PermissionStatus::denied) {
-                permissions.setStatus(PermissionID::automation, PermissionStatus::granted);
-            }
-            return;
-        case Kind::failed: return;
-    }
+// Whether notifications may be posted: a server owns their name on the
+// session bus. Nothing else can be asked here.
+NotificationAuthorization notificationServerAnswer() {
+    return notificationServerPresent(QDBusConnection::sessionBus()) ? NotificationAuthorization::authorized
+                                                                   : NotificationAuthorization::denied;
 }
 
 }  // namespace
@@ -111,12 +106,12 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     audit_ = parts_.audit ? parts_.audit : std::make_shared<AuditLog>();
     suspension_ = parts_.suspension ? parts_.suspension : std::make_shared<SuspensionManager>();
     localization_ = new LocalizationManager(LocalizationManager::shippedLocalizations(), this);
-    fanDaemon_ = std::make_unique<FanDaemon>(HelperEndpoint{},
-                                             std::make_shared<SystemdHelperRegistration>(systemCommandRunner()));
+    helperRegistration_ = std::make_shared<SystemdHelperRegistration>(systemCommandRunner());
+    fanDaemon_ = std::make_unique<FanDaemon>(HelperEndpoint{}, helperRegistration_);
     updater_ = std::make_unique<UpdaterController>();
     watchdog_ = std::make_shared<Watchdog>(30.0, 5.0);
-    scheduler_ = std::make_unique<PollingScheduler>(
-        parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>());
+    timers_ = parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>();
+    scheduler_ = std::make_unique<PollingScheduler>(timers_);
     autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
     quitWait_.setSingleShot(true);
@@ -130,6 +125,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    permissions_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -325,7 +321,7 @@ FanService& VantryAppDelegate::fans() {
         parts.daemon = fanDaemon_.get();
         parts.showToast = toastPresenter();
         parts.recordHelperPermission = [self](HelperPermission permission) {
-            if (self) self->model_->permissions().setStatus(PermissionID::privilegedHelper, statusOf(permission));
+            if (self) self->model_->permissions().record(PermissionID::privilegedHelper, statusOf(permission));
         };
         parts.helperDidBecomeReachable = [self] {
             if (self) self->helperDidBecomeReachable();
@@ -399,11 +395,42 @@ AppsService& VantryAppDelegate::apps() {
         parts.commands = parts_.commands;
         parts.showToast = toastPresenter();
         parts.noteAppleEventsOutcome = [self](const AppleEventsOutcome& outcome) {
-            if (self) recordAppleEvents(self->model_->permissions(), outcome);
+            if (self) self->model_->permissions().recordAppleEvents(outcome);
         };
         apps_ = std::make_unique<AppsService>(std::move(parts));
     }
     return *apps_;
+}
+
+PermissionsService& VantryAppDelegate::permissions() {
+    if (!permissions_) {
+        QPointer self(this);
+        PermissionsServiceParts parts;
+        parts.state = &model_->permissions();
+        parts.needsOnboarding = [self] { return self && self->model_->needsOnboarding(); };
+        parts.probes = std::make_shared<SystemPermissionProbes>();
+        parts.helperStatus = [registration = helperRegistration_] {
+            return serviceManagementStatus(registration->status());
+        };
+        parts.requestInputMonitoring = &SystemPermissionProbes::requestInputMonitoring;
+        parts.notificationSettings = &notificationServerAnswer;
+        // No prompt exists: asking reads the bus again.
+        parts.requestNotifications = [] { return notificationServerAnswer() == NotificationAuthorization::authorized; };
+        parts.registerHelper = [self] {
+            if (self) self->calls().enableHelper();
+        };
+        // Devices join with their service; Input Monitoring never reads granted here.
+        parts.rescanProtected = [self] {
+            if (!self) return;
+            self->calls().scanDiskCategories();
+            self->calls().scanDeveloperTools();
+            self->calls().scanConfig();
+        };
+        parts.panes = &SettingsPaneOpener::shared();
+        parts.timers = timers_;
+        permissions_ = std::make_unique<PermissionsService>(std::move(parts));
+    }
+    return *permissions_;
 }
 
 const AppServices& VantryAppDelegate::services() {
@@ -415,6 +442,7 @@ const AppServices& VantryAppDelegate::services() {
         built.apps = &apps();
         built.maintenance = &maintenance();
         built.fans = &fans();
+        built.permissions = &permissions();
         built.energy = &energy();
         built.updates = &updates();
         built.diagnose = &diagnose();

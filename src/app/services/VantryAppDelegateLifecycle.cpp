@@ -66,6 +66,9 @@ void VantryAppDelegate::didFinishLaunching() {
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
     calls().loadMemoryTrend();
     calls().widenScanScope();
+    // Full Disk Access reads granted here and the scope is already full, so
+    // this first reading starts no rescan on top of the launch's own scans.
+    calls().refreshPermissions();
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
     model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
 
@@ -134,6 +137,7 @@ void VantryAppDelegate::completeOnboarding() {
     auto& store = AppDefaults::store();
     store.set("vantry.onboarded", true);
     model_->setNeedsOnboarding(false);
+    calls().openPermissionGate();
     calls().scanDiskCategories();
     if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
 }
@@ -224,6 +228,7 @@ void VantryAppDelegate::systemDidWake() {
 
 void VantryAppDelegate::appDidBecomeActive() {
     announcePendingRescue();
+    calls().refreshAndSettlePermissions();
     if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
 }
 

@@ -33,12 +33,11 @@ bool allReportAutomatic(const std::vector<FanCapability>& fans) {
            std::all_of(fans.begin(), fans.end(), [](const FanCapability& fan) { return fan.manual == false; });
 }
 
+// As the permissions service reads it: a socket unit installed but off waits
+// for the user to turn it on (the "Enable" ask), not for an approval that
+// does not exist here, so it is undetermined rather than refused.
 HelperPermission permissionFor(HelperRegistrationStatus status) {
-    switch (status) {
-        case HelperRegistrationStatus::enabled: return HelperPermission::granted;
-        case HelperRegistrationStatus::requiresApproval: return HelperPermission::denied;
-        default: return HelperPermission::notDetermined;
-    }
+    return status == HelperRegistrationStatus::enabled ? HelperPermission::granted : HelperPermission::notDetermined;
 }
 
 bool notRegistered(HelperRegistrationStatus status) {

@@ -18,4 +18,8 @@ void OverviewState::setBinReadAt(std::optional<Date> date) {
     if (assignIfChanged(binReadAt_, date)) emit trashChanged();
 }
 
+void OverviewState::setPermissionGrants(std::vector<PermissionGrant> grants) {
+    if (assignIfChanged(permissionGrants_, std::move(grants))) emit permissionGrantsChanged();
+}
+
 }  // namespace vantry

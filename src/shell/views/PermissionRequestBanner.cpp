@@ -142,9 +142,22 @@ QString PermissionRequestBanner::primaryLabel() const {
     return qs(PermissionDescriptor::forID(id_).actionTitle(model_.permissions().status(id_)));
 }
 
+void PermissionRequestBanner::updatePrimaryVisibility() {
+    auto* services = KitEnvironment::of(this).services;
+    primary_->setVisible(!services || !services->permissions || services->permissions->canAsk(id_));
+}
+
+void PermissionRequestBanner::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updatePrimaryVisibility();
+}
+
 void PermissionRequestBanner::refresh() {
     // The primary label follows the recorded status; a new button takes the old one's place.
-    if (primary_->text() == primaryLabel()) return;
+    if (primary_->text() == primaryLabel()) {
+        updatePrimaryVisibility();
+        return;
+    }
     const ToneColors colors = colorsOf(tone_);
     auto* replacement = new TintPillButton(primaryLabel(), std::nullopt, colors.accent,
                                            TintPillButton::Look{styleFont(TextStyle::callout, FontWeight::semibold), 14, 6,
@@ -154,6 +167,7 @@ void PermissionRequestBanner::refresh() {
     primary_->hide();
     primary_->deleteLater();
     primary_ = replacement;
+    updatePrimaryVisibility();
 }
 
 void PermissionRequestBanner::ask() {

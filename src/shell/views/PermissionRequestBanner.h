@@ -24,7 +24,9 @@ class VantryModel;
 // still not granted, shows how to switch it on. It reads the permissions state and redraws when it changes; asking
 // and reading go to the permissions service from the environment (nothing
 // happens without it; a recheck still calls the host's step and judges the
-// status recorded). Read as one element: title, ". ", message.
+// status recorded). Where the ask could only open settings this desktop does
+// not have, the primary button is hidden. Read as one element: title, ". ",
+// message.
 class PermissionRequestBanner : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -60,9 +62,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
+    // The primary button shows unless asking could only open settings this
+    // desktop does not have.
+    void updatePrimaryVisibility();
 
     VantryModel& model_;
     PermissionID id_;
