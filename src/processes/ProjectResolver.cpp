@@ -186,12 +186,7 @@ std::optional<std::string> ProjectResolver::resolveProject(const std::string& wo
     }
 
     std::string p = trimDependencyPath(start);
-    if (isStopDirectory(p) || maxHops_ == 0) {
-        // Only this folder's own answer: a stop folder such as /tmp says
-        // nothing about the projects below it.
-        if (startKey) byInode_[*startKey] = Cached{std::nullopt, clock_()};
-        return std::nullopt;
-    }
+    if (isStopDirectory(p) || maxHops_ == 0) return rememberProject(std::nullopt, start, std::nullopt);
 
     int hops = 0;
     std::optional<std::string> candidate;

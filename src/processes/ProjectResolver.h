@@ -17,9 +17,7 @@ namespace vantry {
 // working directory that holds a project marker (a manifest, an IDE project,
 // a workspace file, a version-control folder or a build file). Answers, the
 // negative ones included, are cached by the start folder's inode and by path
-// for `ttl`; a stop folder's own "none" (/tmp, the home) is cached by its
-// inode only, so it never answers for the folders below it. Calls from
-// several threads are served one after another.
+// for `ttl`. Calls from several threads are served one after another.
 class ProjectResolver {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;

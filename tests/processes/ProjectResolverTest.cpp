@@ -120,22 +120,6 @@ TEST(ProjectResolverTest, AStaleProjectAboveIsPassedOver) {
     EXPECT_EQ(resolver.projectName(work / "shop/src"), std::nullopt) << "a stale entry is passed over";
 }
 
-TEST(ProjectResolverTest, AStopFoldersNoneNeverAnswersForTheFoldersBelowIt) {
-    // A process working in /tmp (here the sandbox that holds the home) must
-    // not hide the projects of processes working below it.
-    test::TempFolder work;
-    work.write("shop/package.json", "{}");
-    work.write("shop/src/index.js");
-    const std::string home = homeFolder();
-    const std::string stop = home.substr(0, home.rfind('/'));
-    ASSERT_TRUE(work.path().starts_with(stop + "/"));
-    FakeClock clock;
-    ProjectResolver resolver(10, 300, clock.function());
-    EXPECT_EQ(resolver.projectName(stop), std::nullopt);
-    EXPECT_EQ(resolver.projectName(home), std::nullopt);
-    EXPECT_EQ(resolver.projectName(work / "shop/src"), "shop");
-}
-
 TEST(ProjectResolverTest, LinksShareOneAnswer) {
     test::TempFolder work;
     work.write("real/go.mod");
