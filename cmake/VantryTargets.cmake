@@ -187,3 +187,17 @@ target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
 if(TARGET test_ui)
   target_link_libraries(test_ui PRIVATE vantry_gallery_screens)
 endif()
+
+# --- the words users read: every registered screen and every sentence
+# catalogue (tests/words/SentenceCatalogues.cpp) is checked for another
+# system's words; its ctest names begin with "words.".
+if(VANTRY_BUILD_TESTS)
+  vantry_glob(_words_tests ${PROJECT_SOURCE_DIR}/tests/words/*.cpp ${PROJECT_SOURCE_DIR}/tests/words/*.h)
+  add_executable(test_words ${_words_tests})
+  target_link_libraries(test_words PRIVATE vantry_test_support vantry_gallery_screens)
+  gtest_discover_tests(test_words
+    TEST_PREFIX "words."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endif()

@@ -123,7 +123,7 @@ CleanDetection MacOSInstallerDetector::detect(const CleanScanContext& context, s
                          if (!modified) return std::nullopt;
                          auto age = CleanDetectorSupport::wholeDaysSince(context, *modified);
                          if (age < CleanAgeThresholds::installersDays) return std::nullopt;
-                         return Accepted{"macOS " + *release + " installer", age};
+                         return Accepted{*release + " system installer", age};
                      });
 }
 

@@ -92,6 +92,7 @@ public:
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
+    void scanInstalledApps() override { log.push_back("apps.scanInstalledApps"); }
     void refreshPermissions() override { log.push_back("permissions.refreshAll"); }
     void refreshAndSettlePermissions() override { log.push_back("permissions.refreshAllThenSettle"); }
     void openPermissionGate() override { log.push_back("permissions.openGate"); }

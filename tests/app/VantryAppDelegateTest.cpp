@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "files/ScanScope.h"
 #include "helper/SystemdHelperRegistration.h"
+#include "platform/OwnFolders.h"
 #include "platform/qt/UserNotifications.h"
 #include "shell/services/PermissionCoordinator.h"
 #include "shell/services/PermissionsService.h"
@@ -41,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace vantry {
@@ -98,6 +101,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "disk.scanCategories",
         "disk.scanDeveloperTools",
         "disk.scanConfig",
+        "apps.scanInstalledApps",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -316,6 +320,43 @@ TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
     EXPECT_EQ(clean.freedSoFar(), 8'192);
     // Building it reads no ledger: the launch hydrates it off the main thread.
     EXPECT_FALSE(clean.isHydrated());
+}
+
+// The launch's installed-apps scan is what the clean scan's orphaned-data
+// finder judges by: before it nothing is offered, after it a removed app's
+// folder is, and an installed app's never.
+TEST_F(DelegateTest, TheCleanScanFindsLeftoversByTheInstalledAppsTheAppsScanFound) {
+    DelegateHarness harness;
+    const std::string entry = xdgDataHome() + "/applications/org.example.Kept.desktop";
+    std::vector<std::string> made{entry};
+    std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Kept\nExec=kept\n";
+    for (const char* name : {"org.example.Kept", "org.example.Left"}) {
+        const std::string folder = xdgCacheHome() + "/" + name;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/data") << std::string(4096, 'x');
+        std::filesystem::last_write_time(folder,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::days(40));
+        made.push_back(folder);
+    }
+    auto orphans = [&] {
+        auto& clean = harness.delegate->clean();
+        clean.startScan();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !clean.isScanning(); }, 100'000));
+        std::vector<std::string> paths;
+        if (clean.snapshot()) {
+            for (const auto& finding : clean.snapshot()->findingsFor(CleanTarget::orphanedAppData)) {
+                if (finding.path.find("org.example.") != std::string::npos) paths.push_back(finding.path);
+            }
+        }
+        return paths;
+    };
+    EXPECT_TRUE(orphans().empty()) << "no installed-apps scan yet";
+    harness.delegate->apps().scanInstalledApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().apps().installedIdentities().has_value(); }, 60'000));
+    EXPECT_TRUE(harness.model().apps().installedIdentities()->contains("org.example.Kept"));
+    EXPECT_EQ(orphans(), std::vector<std::string>{xdgCacheHome() + "/org.example.Left"});
+    for (const auto& path : made) std::filesystem::remove_all(path);
 }
 
 // The apps service removes a login item through System Events; how that

@@ -419,7 +419,7 @@ TEST(SelectionBar, ChipMenuAndButtonsFollowTheSelection) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(bar.chip())->text(QAccessible::Name), "Mail selected");
     QStringList entries;
     for (QAction* action : bar.menu()->actions()) entries << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(entries, (QStringList{"Show details", "Reveal in Finder", "-", "Deselect"}));
+    EXPECT_EQ(entries, (QStringList{"Show details", "Show in Files", "-", "Deselect"}));
     for (QAction* action : bar.menu()->actions()) action->trigger();
     EXPECT_EQ(done, (std::vector<std::string>{"details Mail", "reveal Mail", "clear"}));
 

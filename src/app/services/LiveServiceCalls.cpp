@@ -143,6 +143,7 @@ void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates()
 
 void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
 
+void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
 void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }
 
 void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPointer(&delegate_.permissions())); }

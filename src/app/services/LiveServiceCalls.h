@@ -62,6 +62,7 @@ public:
 
     void checkForAppUpdates() override;
     void scanStartupItems() override;
+    void scanInstalledApps() override;
 
     void refreshPermissions() override;
     void refreshAndSettlePermissions() override;

@@ -86,10 +86,12 @@ public:
     virtual QCoro::Task<> hydrateCleanLedgers() = 0;
     virtual void refreshDiskSpace() = 0;
 
-    // Apps (AppsService): the check of installed apps for updates, and the
-    // read of what opens at login and runs in the background.
+    // Apps (AppsService): the check of installed apps for updates, the
+    // read of what opens at login and runs in the background, and the scan
+    // of the installed apps (whose names the clean scan judges leftovers by).
     virtual void checkForAppUpdates() = 0;
     virtual void scanStartupItems() = 0;
+    virtual void scanInstalledApps() = 0;
 
     // Permissions (PermissionsService): every probed permission read again;
     // the same and then the permissions the settings were opened for settled

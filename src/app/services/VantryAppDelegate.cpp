@@ -10,6 +10,7 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
 #include "base/services/EventLoopTimers.h"
 #include "checkup/CheckupLedger.h"
 #include "checkup/services/CheckupService.h"
@@ -370,9 +371,11 @@ CleanService& VantryAppDelegate::clean() {
     if (!clean_) {
         QPointer self(this);
         CleanServiceParts parts;
-        // The apps state does not list installed apps yet: unknown, so no
-        // finding is ever judged by a missing install.
-        parts.installedBundleIDs = [] { return std::optional<std::set<std::string>>(); };
+        // What the last installed-apps scan found; until the first has
+        // finished nothing is judged by a missing install.
+        parts.installedBundleIDs = [self] {
+            return self ? self->model_->apps().installedIdentities() : std::optional<std::set<std::string>>();
+        };
         parts.privilegedRemover = fanDaemon_.get();
         parts.helperApproved = [self] {
             return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;

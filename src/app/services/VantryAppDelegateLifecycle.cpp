@@ -105,6 +105,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().scanDiskCategories();
     calls().scanDeveloperTools();
     calls().scanConfig();
+    calls().scanInstalledApps();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     calls().primeMonitorBaselines();

@@ -605,10 +605,10 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
         switch (out.outcome->kind) {
             case AppleEventsOutcome::Kind::denied:
                 out.message = localizedText(
-                    "macOS blocked Vantry from controlling Xcode — close the project with ⌘⇧W.");
+                    "The system blocked Vantry from controlling Xcode — close the project with Ctrl+Shift+W.");
                 break;
             case AppleEventsOutcome::Kind::ok: out.message = localizedText("Asked Xcode to close %@.", {name}); break;
-            default: out.message = localizedText("Xcode didn't close the project automatically (⌘⇧W)."); break;
+            default: out.message = localizedText("Xcode didn't close the project automatically (Ctrl+Shift+W)."); break;
         }
         return out;
     });
@@ -623,7 +623,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
         self->toast(localizedText("Couldn't close the processes of %@ — still running", {name}), ToastStyle::error);
     }
     if (editor && *editor != "Xcode") {
-        self->toast(localizedText("Now close %@ in %@: ⌘⇧W", {name, *editor}), ToastStyle::info, "keyboard");
+        self->toast(localizedText("Now close %@ in %@: Ctrl+Shift+W", {name, *editor}), ToastStyle::info, "keyboard");
         co_return;
     }
     if (result.message) self->toast(*result.message, ToastStyle::info, "checkmark.seal");

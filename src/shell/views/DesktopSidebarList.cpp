@@ -21,6 +21,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -73,7 +74,7 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
 
     feedback_ = footerButton(column, tr("Feedback"), "bubble.left.and.text.bubble.right", tr("Send feedback"));
     column->addSpacing(2);
-    settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (⌘,)"));
+    settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)));
     column->addSpacing(8);
     // The feedback composer joins with the feedback service.
     connect(settings_, &QAbstractButton::clicked, this, [this] {

@@ -99,6 +99,7 @@ public:
     void refreshDiskSpace() override {}
     void checkForAppUpdates() override {}
     void scanStartupItems() override {}
+    void scanInstalledApps() override {}
     void refreshPermissions() override {}
     void refreshAndSettlePermissions() override {}
     void openPermissionGate() override {}
