@@ -1,6 +1,7 @@
 #include "CleanDetectorFixture.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
+#include "platform/Places.h"
 #include "support/MountSandbox.h"
 
 #include "clean/TrashCan.h"
