@@ -74,7 +74,7 @@ void dropWhatCannotGo(std::vector<CleanFinding>& findings, CleanTarget target, c
         const bool refused = byHelper ? DisposalFunnel::alwaysProtected(finding.path, funnel).has_value()
                                       : DisposalFunnel::refusalFor(finding.path, funnel).has_value();
         if (refused) {
-            cleanLog().error("detector {} offered {}, which the removal funnel refuses; dropped", rawValue(target),
+            cleanLog().notice("detector {} offered {}, which the removal funnel refuses; dropped", rawValue(target),
                              priv(finding.path));
         }
         return refused;

@@ -171,10 +171,13 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
     }
     addPlace(table, places, Place::downloads, row(C::downloads, {}, G::files));
     addPlace(table, places, Place::documents, row(C::documents, {}, G::files));
-    // The home's Trash is the freedesktop Trash's files/; ~/.Trash stands for
-    // it and is no Trash of its own.
-    for (const auto& trash : places.counterparts(Place::userTrash)) {
-        if (exists(trash + "/files")) table.push_back(row(C::trash, trash + "/files", G::files));
+    // The home's Trash is the freedesktop Trash's files/, the row ~/.Trash
+    // stands for (kept, as a literal row is, before the Trash is first used);
+    // ~/.Trash is no Trash of its own.
+    const auto homeTrashes = places.counterparts(Place::userTrash);
+    for (std::size_t index = 0; index < homeTrashes.size(); ++index) {
+        const std::string items = homeTrashes[index] + "/files";
+        if (index == 0 || exists(items)) table.push_back(row(C::trash, items, G::files));
     }
     addPlace(table, places, Place::desktop, row(C::desktop, {}, G::files));
     addPlace(table, places, Place::pictures, row(C::photos, {}, G::topLevelItems));
