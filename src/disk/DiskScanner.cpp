@@ -1,13 +1,12 @@
 #include "disk/DiskScanner.h"
 
-#include "apps/ApplicationLookup.h"
-#include "apps/DesktopAppInventory.h"
 #include "apps/InstallFacts.h"
-#include "disk/InstallerNameKey.h"
+#include "apps/InstallerNameKey.h"
+#include "base/PathText.h"
 #include "disk/ScreenCaptureSurvey.h"
-#include "files/PathText.h"
 #include "helper/LocalSnapshots.h"
 #include "model/CodePoints.h"
+#include "platform/ApplicationLookup.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
@@ -15,6 +14,7 @@
 #include "platform/SystemRoot.h"
 #include "platform/Trash.h"
 #include "privileged/PrivilegedRemoval.h"
+#include "processes/DesktopAppInventory.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,8 +4,8 @@
 #include "platform/Places.h"
 #include "support/MountSandbox.h"
 
-#include "clean/TrashCan.h"
 #include "clean/TrashDetector.h"
+#include "removal/TrashCan.h"
 
 #include <gtest/gtest.h>
 
