@@ -291,7 +291,10 @@ void VantryAppDelegate::announcePendingRescue() {
         store.set(kPendingRescueGBKey, 0.0);
     }
     std::string suffix = gigabytes >= 0.1 ? " \u00b7 reclaimed " + formatCapacityGB(gigabytes) : "";
-    model_->showToast("While you were away: Vantry stopped " + std::to_string(count) + " runaway processes" + suffix,
+    model_->showToast(formatCountMessage("{count, plural, one {While you were away: Vantry stopped # runaway process} "
+                                         "other {While you were away: Vantry stopped # runaway processes}}",
+                                         count) +
+                          suffix,
                       ToastStyle::info, "bolt.heart");
 }
 
