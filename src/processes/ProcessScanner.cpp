@@ -132,11 +132,20 @@ struct ScanSlot {
     bool kept = false;       // tracked (not ours, not pid 0 or 1)
     bool details = false;
     bool sessionGroup = false;
+    std::size_t ranHash = 0;  // of the name, executable and arguments (0 for a kernel thread)
     std::uint64_t cpuNs = 0;
     std::optional<std::uint64_t> wakeups;
     std::optional<std::uint64_t> pageins;
     TrackedProcess process;
 };
+
+// What a process ran, for the classification cache.
+std::size_t ranHash(const TrackedProcess& process) {
+    std::size_t seed = std::hash<std::string>()(process.comm);
+    seed ^= std::hash<std::string>()(process.executablePath) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    seed ^= std::hash<std::string>()(process.args) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed == 0 ? 1 : seed;
+}
 
 // Runs work(index, buffer) for every index on a few threads, each with its
 // own arguments buffer; the /proc reads of a scan mostly wait on the kernel,
@@ -242,8 +251,15 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             process.signer = sources_.signers(process.executablePath);
         }
         // Kernel threads belong to the system as launchd's children would: never the user's to pause.
-        process.spawner = kernelThread ? Spawner{SpawnerKind::daemon, process.comm, std::nullopt}
-                                       : classifySpawner(process.comm, process.executablePath, process.args);
+        if (kernelThread) {
+            process.spawner = Spawner{SpawnerKind::daemon, process.comm, std::nullopt};
+        } else {
+            slot.ranHash = ranHash(process);
+            auto known = previous.spawners.find(key);
+            process.spawner = known != previous.spawners.end() && known->second.first == slot.ranHash
+                                  ? known->second.second
+                                  : classifySpawner(process.comm, process.executablePath, process.args);
+        }
         auto seen = previous.firstSeen.find(key);
         process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
         process.agent = AgentEvidence::none();
@@ -300,6 +316,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         cursor.firstSeen[key] = process.firstSeen;
         cursor.idleSeconds[key] = process.idleSeconds;
         cursor.sessionGroup[key] = slot.sessionGroup;
+        if (slot.ranHash != 0) cursor.spawners[key] = {slot.ranHash, process.spawner};
         if (session.contains(pid)) {
             process.sessionPart = true;
             process.spawner = Spawner{SpawnerKind::daemon, process.spawner.name, std::nullopt};

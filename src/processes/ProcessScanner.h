@@ -7,6 +7,7 @@
 #include "processes/ProcessSnapshot.h"
 #include "processes/ProjectResolver.h"
 #include "processes/SessionProcesses.h"
+#include "processes/Spawner.h"
 
 #include <sys/types.h>
 
@@ -42,6 +43,10 @@ struct ScanCursor {
     // Whether the process's control group was one of the desktop session's
     // when last read (a process is read again only while it was).
     PerProcess<bool> sessionGroup;
+    // The classification of what each process ran (its name, executable and
+    // arguments, by their hash): a process that runs the same is not
+    // classified again at every scan.
+    PerProcess<std::pair<std::size_t, Spawner>> spawners;
 
     // The cursor of the first scan: empty maps, sampled in the distant past.
     static const ScanCursor& empty();
