@@ -1,5 +1,5 @@
 #include "clean/CleanlinessFixes.h"
-#include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ui/MascotLook.h"
 
-#include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 namespace vantry {
 

@@ -3,7 +3,6 @@
 #include "model/AppDefaults.h"
 
 #include <unicode/measunit.h>
-#include <unicode/msgfmt.h>
 #include <unicode/numberformatter.h>
 #include <unicode/ulocdata.h>
 
@@ -86,18 +85,6 @@ std::string formatCapacityGB(double gigabytes, const std::string& locale) {
 
 std::string formatIdleOnDisk(double gigabytes) {
     return formatCapacityGB(gigabytes, currentLocale()) + " sitting idle on disk";
-}
-
-std::string formatCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::MessageFormat format(icu::UnicodeString::fromUTF8(pattern), icuLocale(locale), status);
-    if (U_FAILURE(status)) return pattern;
-    const icu::UnicodeString names[] = {icu::UnicodeString(u"count")};
-    const icu::Formattable values[] = {icu::Formattable(static_cast<int64_t>(count))};
-    icu::UnicodeString text;
-    format.format(names, values, 1, text, status);
-    if (U_FAILURE(status)) return pattern;
-    return toUtf8(text);
 }
 
 std::string formatNumber(double value, int fractionDigits, const std::string& locale) {

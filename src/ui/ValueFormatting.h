@@ -33,13 +33,6 @@ std::string formatPercent(double fraction, int fractionDigits, const std::string
 std::string formatCompactBytes(double bytes, const std::string& locale = currentLocale());
 std::string formatBytesDecimal(double bytes, const std::string& locale = currentLocale());
 
-// A sentence that words a count in the form the locale's plural rules pick:
-// `pattern` is an ICU message over the argument "count", such as
-// "{count, plural, one {# app} other {# apps}}", where "#" is the count in
-// the locale's digits. A pattern ICU cannot read comes back as written.
-std::string formatCountMessage(const std::string& pattern, std::int64_t count,
-                               const std::string& locale = currentLocale());
-
 // Whole degrees in the unit the "vantry.tempUnit" setting picks, or "—".
 std::string formatTemperature(std::optional<double> celsius);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ComputerName.h"
 #include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "app/views/AppWindows.h"
 #include "model/AppDefaults.h"
 #include "shell/FakeStatusItemHost.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/SectionPlaceholderPage.h"
 #include "shell/views/SheetHost.h"

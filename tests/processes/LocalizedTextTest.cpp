@@ -1,4 +1,4 @@
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 
 #include "support/TestEnvironment.h"
 

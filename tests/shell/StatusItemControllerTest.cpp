@@ -3,12 +3,12 @@
 #include "ui/KitTesting.h"
 
 #include "app/DelegateHarness.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
 #include "shell/services/AutopilotState.h"
-#include "shell/services/SettingsState.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusItemController.h"
 #include "ui/views/KitText.h"

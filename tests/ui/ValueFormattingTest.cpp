@@ -1,6 +1,7 @@
 #include "model/AppDefaults.h"
 #include "ui/ByteCountFormatter.h"
 #include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 #include <unicode/locid.h>
 

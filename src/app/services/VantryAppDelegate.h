@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/MotionAnimating.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
-#include "app/services/AppServices.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
 #include "feedback/Breadcrumb.h"
-#include "model/MemoryCondition.h"
 #include "model/ToastMessage.h"
+#include "model/services/AppServices.h"
 #include "platform/Log.h"
+#include "platform/MemoryCondition.h"
+#include "ui/MotionAnimating.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -39,12 +39,14 @@ class DiskService;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class HelperRegistration;
 class LocalizationManager;
 class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
 class MonitorsService;
+class PermissionsService;
 class PollingScheduler;
 class PreferenceFileWatch;
 class ProcessService;
@@ -135,6 +137,7 @@ public:
     UpdateService& updates();
     CleanService& clean();
     AppsService& apps();
+    PermissionsService& permissions();
     // What every service animates with: at once until the launch begins.
     MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
@@ -230,9 +233,11 @@ private:
     std::shared_ptr<AuditLog> audit_;
     std::shared_ptr<SuspensionManager> suspension_;
     LocalizationManager* localization_;
+    std::shared_ptr<HelperRegistration> helperRegistration_;
     std::unique_ptr<FanDaemon> fanDaemon_;
     std::unique_ptr<UpdaterController> updater_;
     std::shared_ptr<Watchdog> watchdog_;
+    std::shared_ptr<SchedulerTimers> timers_;
     std::unique_ptr<PollingScheduler> scheduler_;
     std::unique_ptr<AutopilotAccess> autopilotAccess_;
     ServiceMotion motion_;
@@ -250,6 +255,7 @@ private:
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
+    std::unique_ptr<PermissionsService> permissions_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

@@ -1,7 +1,5 @@
 // Launch, quit, sleep, wake, activation, defaults changes and the handlers
 // the launch installs.
-#include "app/AuditLog.h"
-#include "app/StoredValues.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
@@ -12,16 +10,19 @@
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "model/AppDefaults.h"
+#include "model/AuditLog.h"
 #include "model/FeatureFlag.h"
+#include "model/StoredValues.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "processes/ProcessHistory.h"
-#include "shell/services/PowerState.h"
-#include "shell/services/SettingsState.h"
 #include "ui/ValueFormatting.h"
 #include "ui/services/HoldInterruptions.h"
+#include "base/CountWording.h"
 
 #include <QMetaObject>
 
@@ -66,6 +67,9 @@ void VantryAppDelegate::didFinishLaunching() {
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
     calls().loadMemoryTrend();
     calls().widenScanScope();
+    // Full Disk Access reads granted here and the scope is already full, so
+    // this first reading starts no rescan on top of the launch's own scans.
+    calls().refreshPermissions();
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
     model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
 
@@ -102,6 +106,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().scanDiskCategories();
     calls().scanDeveloperTools();
     calls().scanConfig();
+    calls().scanInstalledApps();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     calls().primeMonitorBaselines();
@@ -133,6 +138,7 @@ void VantryAppDelegate::completeOnboarding() {
     auto& store = AppDefaults::store();
     store.set("vantry.onboarded", true);
     model_->setNeedsOnboarding(false);
+    calls().openPermissionGate();
     calls().scanDiskCategories();
     if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
 }
@@ -223,6 +229,7 @@ void VantryAppDelegate::systemDidWake() {
 
 void VantryAppDelegate::appDidBecomeActive() {
     announcePendingRescue();
+    calls().refreshAndSettlePermissions();
     if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
 }
 

@@ -1,9 +1,8 @@
 #include "monitoring/views/ConsumerStripe.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
 #include "apps/views/AppIconStack.h"
 #include "disk/services/DiskServicing.h"
+#include "model/services/AppServices.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/views/StripMarqueeOverlay.h"
@@ -22,7 +21,7 @@
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,11 +56,12 @@ protected:
 
 }  // namespace
 
-ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, double lane,
+ConsumerStripe::ConsumerStripe(ProcessState& process, MemoryState& memory, StripSelectionState& strip, double lane,
                                std::function<void(const std::string&)> openApp, std::function<void()> seeAll,
                                ProcessAppLookup desktopApp, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      process_(process),
+      memory_(memory),
       strip_(strip),
       lane_(lane),
       openApp_(std::move(openApp)),
@@ -107,11 +107,11 @@ ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, d
     empty_->hide();
 
     connect(rowMotion_, &MotionScope::valueChanged, this, &ConsumerStripe::placeRow);
-    connect(&model_.process(), &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
-    connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
-    connect(&model_.process(), &ProcessState::activationChanged, this, &ConsumerStripe::render);
-    connect(&model_.process(), &ProcessState::audioPidsChanged, this, &ConsumerStripe::render);
-    connect(&model_.memory(), &MemoryState::snapshotChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::activationChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::audioPidsChanged, this, &ConsumerStripe::render);
+    connect(&memory_, &MemoryState::snapshotChanged, this, &ConsumerStripe::render);
     connect(&strip_, &StripSelectionState::pinnedChanged, this, &ConsumerStripe::render);
     connect(&strip_, &StripSelectionState::selectionChanged, this, &ConsumerStripe::refreshBar);
     render();
@@ -132,8 +132,8 @@ AppTileCard* ConsumerStripe::card(const std::string& id) const {
 
 std::vector<AppTile> ConsumerStripe::orderedTiles() const {
     const Date now = std::chrono::system_clock::now();
-    auto apps = runningApps(model_, now, desktopApp_);
-    return strip_.ordered(composeAppTiles(apps, appBentoEvidence(model_, apps), RunningReading::memory, now));
+    auto apps = runningApps(process_, now, desktopApp_);
+    return strip_.ordered(composeAppTiles(apps, appBentoEvidence(process_, memory_, apps), RunningReading::memory, now));
 }
 
 std::vector<std::string> ConsumerStripe::shownIds() const {
@@ -208,7 +208,7 @@ void ConsumerStripe::render() {
     }
     if (fit.overflows) overflowTile_ = makeOverflowTile(further);
     // Read and none is not still reading.
-    const bool read = model_.process().snapshot().has_value();
+    const bool read = process_.snapshot().has_value();
     skeleton_->setVisible(shown_.empty() && !read);
     empty_->setVisible(shown_.empty() && read);
 

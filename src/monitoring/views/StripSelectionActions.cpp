@@ -13,7 +13,7 @@
 #include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 
 #include <QAccessibleActionInterface>
 #include <QHBoxLayout>
@@ -203,7 +203,7 @@ void StripSelectionActions::rebuildMenu() {
         menu_->addAction(tr("Show details"), this, [this, app] {
             if (actions_.openApp) actions_.openApp(app);
         });
-        menu_->addAction(tr("Reveal in Finder"), this, [this, app] {
+        menu_->addAction(tr("Show in Files"), this, [this, app] {
             if (actions_.reveal) actions_.reveal(app);
         });
         menu_->addSeparator();

@@ -1,6 +1,6 @@
 #include "network/services/NetworkTabState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,11 +1,11 @@
 #include "shell/views/DesktopPageTable.h"
 
-#include "app/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
+#include "model/services/AppServices.h"
 #include "shell/views/SectionPlaceholderPage.h"
 
 namespace vantry {

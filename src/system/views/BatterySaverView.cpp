@@ -1,13 +1,12 @@
 #include "system/views/BatterySaverView.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
 #include "helper/services/EnergyServicing.h"
+#include "model/services/AppServices.h"
+#include "model/services/PowerState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "processes/SystemProcessNames.h"
 #include "processes/services/ProcessServicing.h"
-#include "shell/services/PowerState.h"
 #include "system/BatterySaver.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ClearScrollArea.h"
@@ -22,7 +21,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/WrappedText.h"
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -58,8 +57,13 @@ TintPillButton* rowButton(const QString& title, const char* symbol, ColorToken t
 
 }  // namespace
 
-BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dismiss, QWidget* parent)
-    : CardSurface(26, std::nullopt, parent), model_(model), dismiss_(std::move(dismiss)) {
+BatterySaverView::BatterySaverView(ProcessState& process, VitalsState& vitals, PowerState& power,
+                                   std::function<void()> dismiss, QWidget* parent)
+    : CardSurface(26, std::nullopt, parent),
+      process_(process),
+      vitals_(vitals),
+      power_(power),
+      dismiss_(std::move(dismiss)) {
     setFixedWidth(kWidth);
     setMaximumHeight(kMaxHeight);
     auto* column = contentLayout();
@@ -142,10 +146,10 @@ BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dis
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] {
         if (dismiss_) dismiss_();
     });
-    connect(&model_.process(), &ProcessState::snapshotChanged, this, &BatterySaverView::rebuildRows);
-    connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &BatterySaverView::rebuildRows);
-    connect(&model_.vitals(), &VitalsState::nowChanged, this, &BatterySaverView::rebuildBattery);
-    connect(&model_.power(), &PowerState::energyChanged, this, &BatterySaverView::rebuildEnergy);
+    connect(&process_, &ProcessState::snapshotChanged, this, &BatterySaverView::rebuildRows);
+    connect(&process_, &ProcessState::suspendedPidsChanged, this, &BatterySaverView::rebuildRows);
+    connect(&vitals_, &VitalsState::nowChanged, this, &BatterySaverView::rebuildBattery);
+    connect(&power_, &PowerState::energyChanged, this, &BatterySaverView::rebuildEnergy);
     rebuild();
 }
 
@@ -156,7 +160,7 @@ void BatterySaverView::rebuild() {
 }
 
 void BatterySaverView::rebuildBattery() {
-    const auto& battery = model_.vitals().now().battery;
+    const auto& battery = vitals_.now().battery;
     figures_[0]->setText(text(BatterySaver::chargeText(battery)));
     figures_[1]->setText(text(BatterySaver::timeLeftText(battery)));
     figures_[2]->setText(text(BatterySaver::drawText(battery)));
@@ -164,7 +168,7 @@ void BatterySaverView::rebuildBattery() {
 }
 
 void BatterySaverView::rebuildEnergy() {
-    const PowerState& power = model_.power();
+    const PowerState& power = power_;
     if (!energyStrip_) {
         energyStrip_ = ModeStrip::of<EnergyMode>("Energy mode", power.energyModes(), power.energyMode(),
                                                  power.energyBusy(), [this](const EnergyMode& mode) {
@@ -186,7 +190,7 @@ void BatterySaverView::rebuildEnergy() {
 }
 
 void BatterySaverView::rebuildRows() {
-    const ProcessState& state = model_.process();
+    const ProcessState& state = process_;
     rows_ = BatterySaver::batteryUsers(state.snapshot(), state.suspendedPids(), ::getuid());
     auto* list = new QWidget;
     list->setAutoFillBackground(false);

@@ -8,6 +8,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/SymbolImage.h"
+#include "base/CountWording.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
