@@ -22,6 +22,7 @@
 #include "processes/ProcessHistory.h"
 #include "ui/ValueFormatting.h"
 #include "ui/services/HoldInterruptions.h"
+#include "base/CountWording.h"
 
 #include <QMetaObject>
 
@@ -297,7 +298,10 @@ void VantryAppDelegate::announcePendingRescue() {
         store.set(kPendingRescueGBKey, 0.0);
     }
     std::string suffix = gigabytes >= 0.1 ? " \u00b7 reclaimed " + formatCapacityGB(gigabytes) : "";
-    model_->showToast("While you were away: Vantry stopped " + std::to_string(count) + " runaway processes" + suffix,
+    model_->showToast(formatCountMessage("{count, plural, one {While you were away: Vantry stopped # runaway process} "
+                                         "other {While you were away: Vantry stopped # runaway processes}}",
+                                         count) +
+                          suffix,
                       ToastStyle::info, "bolt.heart");
 }
 
