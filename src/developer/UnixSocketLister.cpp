@@ -29,10 +29,13 @@ std::vector<UnixSocket> UnixSocketLister::parse(std::string_view text) {
                 break;
             }
             case 'c': command = std::string(value); break;
-            case 'n':
+            case 'n': {
+                // Linux lsof follows the path with " type=STREAM" and the like.
+                if (const auto type = value.find(" type="); type != std::string_view::npos) value = value.substr(0, type);
                 if (value.starts_with('/') && taken.insert(std::string(value)).second)
                     sockets.push_back({std::string(value), std::string(value), command, pid});
                 break;
+            }
             default: break;
         }
     }

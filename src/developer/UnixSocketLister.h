@@ -9,7 +9,8 @@
 namespace vantry {
 
 // Which processes hold Unix-domain sockets that live at a path: one record
-// per path (the first process lsof lists with it), sorted by path. Runs
+// per path (the first process lsof lists with it), sorted by path; the
+// socket type Linux lsof writes after the path is not part of it. Runs
 // `lsof -U -F pcn` (a program with its arguments, at most 10 s); a missing,
 // failing or late lsof gives what it printed, so an empty or partial list.
 // Blocking: never on the main thread.

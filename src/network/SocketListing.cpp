@@ -39,8 +39,9 @@ std::vector<std::string_view> sections(std::string_view text, std::string_view s
 }
 
 std::string lsofSection(CommandRunner& commands, const char* state) {
-    // Numeric hosts and ports, so lsof never waits on a name lookup.
-    return commands.run("lsof", {"-nP", "-iTCP", state, "-F", "pcnT"}, kLsofSeconds).out;
+    // Numeric hosts and ports, so lsof never waits on a name lookup; the
+    // descriptor field is asked for, since Linux lsof leaves it out otherwise.
+    return commands.run("lsof", {"-nP", "-iTCP", state, "-F", "pcfnT"}, kLsofSeconds).out;
 }
 
 }  // namespace
@@ -120,7 +121,13 @@ std::vector<NetworkSocket> parseLsofFields(std::string_view text, NetworkState d
                 name.reset();
                 state.reset();
                 break;
-            case 'n': name = std::string(value); break;
+            case 'n':
+                // Linux lsof prints a descriptor line only when asked; a new
+                // name always starts a new socket.
+                flush();
+                state.reset();
+                name = std::string(value);
+                break;
             case 'T':
                 if (value.starts_with("ST=")) {
                     if (value.substr(3) == "LISTEN") state = NetworkState::listening;

@@ -12,7 +12,7 @@
 namespace vantry {
 
 // The listening and established TCP sockets of local processes, from lsof's
-// field output (`lsof -nP -iTCP -sTCP:LISTEN -F pcnT`, then ESTABLISHED; run
+// field output (`lsof -nP -iTCP -sTCP:LISTEN -F pcfnT`, then ESTABLISHED; run
 // as a program with its arguments, each bounded at 10 s), or from the
 // helper's two-section listing when one is given. Listeners come first; each
 // part keeps lsof's order. Blocking: run off the main thread.
@@ -23,7 +23,8 @@ std::vector<NetworkSocket> listSockets(CommandRunner& commands, const ProcessSna
 // The separator of the helper's listing: "\n\x01vantry-section\x01\n".
 std::string_view helperSectionSeparator();
 
-// One socket record per name line of lsof's "-F pcnT" output; a record takes
+// One socket record per name line of lsof's "-F pcfnT" output (the
+// descriptor lines may be missing: each name line starts a record); a record takes
 // the state of its own "TST=" line, else `defaultState`; a local part without
 // a numeric port gives none. Name, project and spawner kind come from
 // describeProcess; the start time is read from `procRoot` as the text is
