@@ -91,6 +91,12 @@ public:
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
+    // What the network gate answers the polling jobs.
+    bool networkPolls = false;
+    bool networkShouldPoll() override { return networkPolls; }
+    void refreshNetworkSockets() override { log.push_back("network.refreshSockets"); }
+    void refreshNetworkUsage() override { log.push_back("network.refreshUsage"); }
+    void flushNetworkHistory() override { log.push_back("networkHistory.flush"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
     bool contains(const std::string& call) const { return count(call) > 0; }

@@ -16,6 +16,8 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/services/NetworkService.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
 #include "system/services/Watchdog.h"
@@ -132,5 +134,13 @@ void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskRe
 void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates(); }
 
 void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
+
+bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
+
+void LiveServiceCalls::refreshNetworkSockets() { delegate_.network().refreshSockets(); }
+
+void LiveServiceCalls::refreshNetworkUsage() { delegate_.network().refreshUsage(); }
+
+void LiveServiceCalls::flushNetworkHistory() { delegate_.networkHistory()->flush(); }
 
 }  // namespace vantry

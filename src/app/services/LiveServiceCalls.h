@@ -62,6 +62,11 @@ public:
     void checkForAppUpdates() override;
     void scanStartupItems() override;
 
+    bool networkShouldPoll() override;
+    void refreshNetworkSockets() override;
+    void refreshNetworkUsage() override;
+    void flushNetworkHistory() override;
+
 private:
     VantryAppDelegate& delegate_;
 };

@@ -88,6 +88,13 @@ public:
     // read of what opens at login and runs in the background.
     virtual void checkForAppUpdates() = 0;
     virtual void scanStartupItems() = 0;
+
+    // Network (NetworkService, NetworkHistoryStore): the polling gate, the two
+    // refreshes, and the history written out at quit and sleep.
+    virtual bool networkShouldPoll() = 0;
+    virtual void refreshNetworkSockets() = 0;
+    virtual void refreshNetworkUsage() = 0;
+    virtual void flushNetworkHistory() = 0;
 };
 
 }  // namespace vantry

@@ -17,6 +17,10 @@
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/services/NetworkTabState.h"
+#include "processes/services/LocalizedText.h"
 #include "processes/ProcessHistory.h"
 #include "shell/services/PowerState.h"
 #include "shell/services/SettingsState.h"
@@ -63,6 +67,10 @@ void VantryAppDelegate::didFinishLaunching() {
     motion_.animated = parts_.animatedMotion;
 
     model_->loadSettings();
+    // Traffic that no app could be named for, in the user's language.
+    netUsageScanner_->setEverythingElseName(localizedText("Everything else"));
+    networkHistory_->setEverythingElseName(localizedText("Everything else"));
+    model_->network().setHistory(networkHistory_);
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
     calls().loadMemoryTrend();
     calls().widenScanScope();
@@ -198,6 +206,7 @@ void VantryAppDelegate::willTerminate() {
         helperLog_.notice("quitting with forced fans; hand-back {}", pub(confirmed ? "confirmed" : "FAILED"));
     }
     calls().closeHelperConnection();
+    calls().flushNetworkHistory();
     calls().stopHangWatch();
 }
 
@@ -207,6 +216,7 @@ void VantryAppDelegate::systemWillSleep() {
     // A press held into a suspend never gets its release; no hold completes.
     HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping);
     calls().saveMemoryTrend();
+    calls().flushNetworkHistory();
     if (model_->process().suspendedPids().empty()) return;
     calls().resumeAllPaused();
     model_->process().setSuspendedPids({});

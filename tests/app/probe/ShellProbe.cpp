@@ -98,6 +98,10 @@ public:
     void refreshDiskSpace() override {}
     void checkForAppUpdates() override {}
     void scanStartupItems() override {}
+    bool networkShouldPoll() override { return false; }
+    void refreshNetworkSockets() override {}
+    void refreshNetworkUsage() override {}
+    void flushNetworkHistory() override {}
 
 private:
     VantryAppDelegate& delegate_;
