@@ -7,6 +7,7 @@
 #include "clean/services/CleanServicing.h"
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
+#include "network/services/NetworkServicing.h"
 
 #include <QObject>
 
@@ -125,10 +126,22 @@ private:
 
 // The app shell, the apps, disk and maintenance services as the main window
 // reaches them, recording each call by name.
+// The network service as the main window reaches it, recorded.
+class FakeNetworkService final : public NetworkServicing {
+public:
+    explicit FakeNetworkService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    void refreshSockets() override { calls.push_back("network.refreshSockets"); }
+    void refreshUsage() override { calls.push_back("network.refreshUsage"); }
+    void closePort(NetworkSocket) override { calls.push_back("network.closePort"); }
+};
+
 class FakeShellServices final : public AppShellServicing, public AppsServicing, public MaintenanceServicing {
 public:
     std::vector<std::string> calls;
     FakeDiskService disk{calls};
+    FakeNetworkService network{calls};
     AppServices services;
 
     FakeShellServices() {
@@ -136,6 +149,7 @@ public:
         services.apps = this;
         services.maintenance = this;
         services.disk = &disk;
+        services.network = &network;
     }
 
     void openWindow(VantryWindow window) override { calls.push_back("openWindow(" + name(window) + ")"); }
