@@ -80,7 +80,13 @@ void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clo
             source.inode = socket.inode;
         }
         if (!socket.received || !socket.sent) {
-            // No counts to keep: this kernel's tcp_info is too short.
+            // No counts to keep. A socket dumped without tcp_info is one the
+            // kernel gives none for and says nothing; a tcp_info too short for
+            // the counts is this kernel's layout, and counts towards retiring.
+            if (socket.infoLength == 0) {
+                if (added) sources_.erase(entry);
+                continue;
+            }
             if (reportedInfoLengths_.insert(socket.infoLength).second)
                 log_.error("nstat tcp_info is {} bytes, too short for byte counts; no counts kept", socket.infoLength);
             source.owner.reset();

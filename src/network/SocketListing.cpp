@@ -1,5 +1,6 @@
 #include "network/SocketListing.h"
 
+#include "apps/CommandPresence.h"
 #include "platform/ProcessControl.h"
 #include "platform/Text.h"
 
@@ -41,10 +42,15 @@ std::vector<std::string_view> sections(std::string_view text, std::string_view s
 std::string lsofSection(CommandRunner& commands, const char* state) {
     // Numeric hosts and ports, so lsof never waits on a name lookup; the
     // descriptor field is asked for, since Linux lsof leaves it out otherwise.
-    return commands.run("lsof", {"-nP", "-iTCP", state, "-F", "pcfnT"}, kLsofSeconds).out;
+    return commands.run(lsofProgram(), {"-nP", "-iTCP", state, "-F", "pcfnT"}, kLsofSeconds).out;
 }
 
 }  // namespace
+
+std::string lsofProgram() {
+    std::string found = findCommand("lsof");
+    return found.empty() ? std::string("lsof") : found;
+}
 
 std::string_view helperSectionSeparator() { return "\n\x01vantry-section\x01\n"; }
 

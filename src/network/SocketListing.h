@@ -20,6 +20,10 @@ std::vector<NetworkSocket> listSockets(CommandRunner& commands, const ProcessSna
                                        const std::optional<std::string>& helperListing = std::nullopt,
                                        const std::string& procRoot = "/proc");
 
+// Where lsof is on the tools' search path now; "lsof" when it is not there
+// (a run then fails to start, as a missing tool does).
+std::string lsofProgram();
+
 // The separator of the helper's listing: "\n\x01vantry-section\x01\n".
 std::string_view helperSectionSeparator();
 

@@ -1,6 +1,7 @@
 #include "network/services/NetworkService.h"
 
 #include "monitoring/services/ProcessState.h"
+#include "network/SocketListing.h"
 #include "network/services/NetworkTabState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/RecordedToast.h"
@@ -61,8 +62,8 @@ struct ServiceHarness {
     }
 
     void listing(const std::string& listen, const std::string& established) {
-        commands->answer("lsof", kListen, ShellResult{listen, "", 0});
-        commands->answer("lsof", kEstablished, ShellResult{established, "", 0});
+        commands->answer(lsofProgram(), kListen, ShellResult{listen, "", 0});
+        commands->answer(lsofProgram(), kEstablished, ShellResult{established, "", 0});
     }
     void counters(const std::string& nettop) { commands->answerAny("nettop", ShellResult{nettop, "", 0}); }
 
@@ -83,7 +84,7 @@ struct ServiceHarness {
     }
     std::size_t lsofRuns() const {
         std::size_t runs = 0;
-        for (const auto& call : commands->calls()) runs += call.executable == "lsof" && call.arguments != std::vector<std::string>{"-U", "-F", "pcn"};
+        for (const auto& call : commands->calls()) runs += call.executable == lsofProgram() && call.arguments != std::vector<std::string>{"-U", "-F", "pcn"};
         return runs;
     }
 
@@ -144,7 +145,7 @@ TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfH
                     lines({"p900", "cmail", "f3", "n10.0.0.2:50000->198.51.100.4:443", "TST=ESTABLISHED", "f4",
                            "n10.0.0.2:50001->198.51.100.4:993", "TST=ESTABLISHED", "f5",
                            "n10.0.0.2:50002->203.0.113.9:443", "TST=ESTABLISHED"}));
-    harness.commands->answer("lsof", {"-U", "-F", "pcn"}, ShellResult{lines({"p1", "cx", "n/run/a.sock"}), "", 0});
+    harness.commands->answer(lsofProgram(), {"-U", "-F", "pcn"}, ShellResult{lines({"p1", "cx", "n/run/a.sock"}), "", 0});
     ASSERT_TRUE(harness.refreshSockets());
     EXPECT_EQ(harness.network.sockets().size(), 4u);
     ASSERT_EQ(harness.network.unixSockets().size(), 1u);

@@ -112,33 +112,38 @@ TEST(NstatNetworkSourceTest, RetiresWhenNoneOfSixteenSocketsFindsAnOwnerAndNever
     struct Case {
         const char* name;
         bool firstFound;
+        std::size_t infoLength;  // 0: dumped without tcp_info; 104: a tcp_info without byte counts
         bool countsReadable;
         bool expectLive;
+        int described;
     };
-    for (const Case& c : {Case{"owners hidden", false, true, false}, Case{"one found first", true, true, true},
-                          Case{"no byte counts", false, false, false}}) {
+    for (const Case& c : {Case{"owners hidden", false, 232, true, false, 16}, Case{"one found first", true, 232, true, true, 16},
+                          Case{"no byte counts", false, 104, false, false, 16},
+                          Case{"no tcp_info at all", false, 0, false, true, 0}}) {
         SourceHarness harness;
         if (c.firstFound) harness.proc.process(700, kUser, 42, {1});
         std::vector<DiagSocket> sockets;
         for (std::uint32_t i = 1; i <= 16; ++i) {
             DiagSocket socket = diagSocket(i, i, kUser, 10, 10);
+            socket.infoLength = c.infoLength;
             if (!c.countsReadable) {
                 socket.received.reset();
                 socket.sent.reset();
-                socket.infoLength = 104;
             }
             sockets.push_back(socket);
         }
         for (int attempt = 0; attempt < 3; ++attempt) harness.tick(sockets);
         EXPECT_EQ(harness.source->live(), c.expectLive) << c.name;
-        EXPECT_EQ(harness.source->confidence().described, 16) << c.name;
+        EXPECT_EQ(harness.source->confidence().described, c.described) << c.name;
         const int dumpsBefore = harness.dumps->calls;
         const auto totals = harness.tick(sockets);
         if (!c.expectLive) {
             EXPECT_TRUE(totals.empty()) << c.name;
             EXPECT_EQ(harness.dumps->calls, dumpsBefore) << c.name << ": a retired source reads nothing";
-        } else {
+        } else if (c.firstFound) {
             EXPECT_EQ(totals.at(700), (ByteCounts{10, 10})) << c.name;
+        } else {
+            EXPECT_TRUE(totals.empty()) << c.name;
         }
     }
 }

@@ -122,9 +122,9 @@ TEST(SocketListingTest, ProcessesAreNamedFromTheSnapshotElseByLsof) {
 
 TEST(SocketListingTest, TheHelperListingIsUsedOnlyWhenItHasTwoSections) {
     test::FakeCommandRunner commands;
-    commands.answer("lsof", {"-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcfnT"},
+    commands.answer(lsofProgram(), {"-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcfnT"},
                     ShellResult{lines({"p1", "cl", "f1", "n*:22"}), "", 0});
-    commands.answer("lsof", {"-nP", "-iTCP", "-sTCP:ESTABLISHED", "-F", "pcfnT"},
+    commands.answer(lsofProgram(), {"-nP", "-iTCP", "-sTCP:ESTABLISHED", "-F", "pcfnT"},
                     ShellResult{lines({"p2", "ce", "f1", "n1.2.3.4:5->6.7.8.9:443"}), "", 0});
     const std::string separator(helperSectionSeparator());
 

@@ -1,7 +1,7 @@
 #include "network/services/NetworkService.h"
 
 #include "app/services/BackgroundLane.h"
-#include "developer/UnixSocketLister.h"
+#include "network/UnixSocketLister.h"
 #include "helper/services/FanDaemon.h"
 #include "monitoring/services/ProcessState.h"
 #include "network/SocketListing.h"

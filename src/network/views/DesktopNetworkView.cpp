@@ -8,7 +8,6 @@
 #include "network/views/NetworkProtectTable.h"
 #include "network/views/NetworkUsageView.h"
 #include "network/views/TrafficMonitorView.h"
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/CardSurface.h"
@@ -48,8 +47,10 @@ protected:
 // "Watching, not blocking": what the Connections section is and is not.
 QWidget* noteCard() {
     auto* card = new CardSurface(30);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 12, 12, 12);
+    auto* plate = card->contentLayout();
+    plate->setContentsMargins(12, 12, 12, 12);
+    auto* row = new QHBoxLayout;
+    plate->addLayout(row);
     row->setSpacing(8);
     row->addWidget(new SymbolGlyph("eye", pixelSize(TextStyle::headline), tokens::brand2), 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
@@ -78,6 +79,7 @@ QWidget* scrolledColumn(std::initializer_list<QWidget*> items) {
     for (QWidget* item : items) column->addWidget(item);
     column->addStretch(1);
     scroll->replaceContent(inner);
+    inner->setAutoFillBackground(false);  // the well shows through
     return scroll;
 }
 
@@ -162,6 +164,7 @@ void DesktopNetworkView::setSection(NetworkSection section) {
 void DesktopNetworkView::showSection() {
     if (content_) {
         wellLayout_->removeWidget(content_);
+        content_->hide();
         content_->deleteLater();
     }
     switch (section_) {

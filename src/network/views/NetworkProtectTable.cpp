@@ -4,7 +4,6 @@
 #include "apps/views/AppIconImage.h"
 #include "network/services/NetworkTabState.h"
 #include "network/views/DownUpBar.h"
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
@@ -25,7 +24,7 @@ namespace vantry {
 
 namespace {
 
-QString compact(double rate) { return viewText(formatCompactBytes(rate)); }
+QString compact(double rate) { return QString::fromStdString(formatCompactBytes(rate)); }
 
 // A fixed-width cell holding one widget at the given alignment.
 QWidget* cell(QWidget* content, double width, Qt::Alignment alignment) {
@@ -79,7 +78,7 @@ std::vector<std::string> NetworkProtectTable::hosts(const AppBandwidth& app, con
 
 QString NetworkProtectTable::hostsText(const std::vector<std::string>& hosts) {
     if (hosts.empty()) return QStringLiteral("—");
-    QString text = viewText(hosts.front());
+    QString text = QString::fromStdString(hosts.front());
     if (hosts.size() > 1) text += QStringLiteral("  +") + QString::number(hosts.size() - 1);
     return text;
 }
@@ -93,6 +92,7 @@ void NetworkProtectTable::rebuild() {
     count_->setText(tr("(%1)").arg(usage.size()));
     if (content_) {
         body_->removeWidget(content_);
+        content_->hide();
         content_->deleteLater();
     }
     content_ = new QWidget;
@@ -145,7 +145,7 @@ void NetworkProtectTable::rebuild() {
         } else {
             appCell->addWidget(new IconTile("terminal", tokens::inkBody, tokens::surfaceTile, 24));
         }
-        auto* name = new KitText(viewText(app.name), styleFont(TextStyle::headline), tokens::inkLabel);
+        auto* name = new KitText(QString::fromStdString(app.name), styleFont(TextStyle::headline), tokens::inkLabel);
         appCell->addWidget(name, 1);
         cells->addLayout(appCell, 1);
 
@@ -174,7 +174,7 @@ void NetworkProtectTable::rebuild() {
         const FontSpec rateFont = styleFont(TextStyle::subheadline).monospacedDigits();
         cells->addWidget(cell(new KitText(down, rateFont, tokens::greenChipInk), wRate_, Qt::AlignRight));
         cells->addWidget(cell(new KitText(up, rateFont, tokens::red), wRate_, Qt::AlignRight));
-        auto* bar = new DownUpBar(app.downBps, app.upBps, scale, viewText(app.name),
+        auto* bar = new DownUpBar(app.downBps, app.upBps, scale, QString::fromStdString(app.name),
                                   tr("Down %1, up %2").arg(down, up));
         auto* barCell = new QWidget;
         barCell->setFixedWidth(static_cast<int>(wBar_));
@@ -183,7 +183,7 @@ void NetworkProtectTable::rebuild() {
         barLayout->addWidget(bar);
         cells->addWidget(barCell);
         card->addRow(row);
-        shown_.push_back({viewText(app.name), monitored, hostLine, down, up, bar->filledWidth(1)});
+        shown_.push_back({QString::fromStdString(app.name), monitored, hostLine, down, up, bar->filledWidth(1)});
     }
     column->addWidget(card);
 }

@@ -7,7 +7,6 @@
 #include "network/views/DownUpBar.h"
 #include "network/views/RangeMenu.h"
 #include "network/views/TotalGauge.h"
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
@@ -31,7 +30,7 @@ namespace vantry {
 
 namespace {
 
-QString bytes(double value) { return viewText(formatBytesDecimal(value)); }
+QString bytes(double value) { return QString::fromStdString(formatBytesDecimal(value)); }
 
 // A 1-pixel rule down the full height of its row, with 12 pixels either side.
 class VerticalRule : public QWidget {
@@ -69,7 +68,7 @@ NetworkUsageView::NetworkUsageView(VantryModel& model, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     card_ = new CardSurface(30);
     outer->addWidget(card_);
-    auto* column = new QVBoxLayout(card_);
+    auto* column = card_->contentLayout();
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     auto* header = new QHBoxLayout;
@@ -113,9 +112,10 @@ void NetworkUsageView::rebuild() {
     const double scale = totals.empty() ? 1.0 : std::max(totals.front().downBytes + totals.front().upBytes, 1.0);
     shown_ = {};
 
-    auto* column = static_cast<QVBoxLayout*>(card_->layout());
+    auto* column = card_->contentLayout();
     if (content_) {
         column->removeWidget(content_);
+        content_->hide();
         content_->deleteLater();
     }
     content_ = new QWidget;
@@ -146,7 +146,7 @@ void NetworkUsageView::rebuild() {
         detail->setSpacing(3);
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        const QString name = viewText(total.name);
+        const QString name = QString::fromStdString(total.name);
         line->addWidget(new KitText(name, styleFont(TextStyle::subheadline, FontWeight::medium), tokens::inkLabel), 1);
         line->addSpacing(4);
         const QString sum = bytes(total.downBytes + total.upBytes);

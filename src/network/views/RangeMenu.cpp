@@ -1,6 +1,5 @@
 #include "network/views/RangeMenu.h"
 
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/ContinuousShape.h"
@@ -28,7 +27,7 @@ RangeMenu::RangeMenu(std::vector<NetRange> ranges, Binding<NetRange> range, QWid
     setContent(face);
     setWashUnderLabel(true);
     for (NetRange option : ranges_) {
-        QAction* action = menu_->addAction(viewText(label(option)));
+        QAction* action = menu_->addAction(QString::fromUtf8(label(option).data(), static_cast<qsizetype>(label(option).size())));
         connect(action, &QAction::triggered, this, [this, option] { pick(option); });
     }
     connect(this, &QAbstractButton::clicked, this, [this] { menu_->popup(mapToGlobal(QPoint(0, height()))); });
@@ -36,7 +35,7 @@ RangeMenu::RangeMenu(std::vector<NetRange> ranges, Binding<NetRange> range, QWid
 }
 
 void RangeMenu::refresh() {
-    label_->setText(viewText(label(range_.value())));
+    label_->setText(QString::fromUtf8(label(range_.value()).data(), static_cast<qsizetype>(label(range_.value()).size())));
     setText(label_->text());
     updateGeometry();
 }

@@ -11,7 +11,6 @@
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
 #include "processes/services/ProcessServicing.h"
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
@@ -74,14 +73,14 @@ void TrafficDetailPanel::setNode(std::optional<FlowNode> node) {
     if (confirmation_) confirmation_->titleLabel()->setText(confirmationTitle());
 }
 
-QString TrafficDetailPanel::portSuffix(const std::string& remote) { return viewText(hostPortText(remote)); }
+QString TrafficDetailPanel::portSuffix(const std::string& remote) { return QString::fromStdString(hostPortText(remote)); }
 
 QString TrafficDetailPanel::bundleShortVersion(const std::string& path) {
     const auto info = readPropertyListFile(path + "/Contents/Info.plist");
     if (info && info->isDictionary()) {
         const auto& dictionary = *info->asDictionary();
         const auto found = dictionary.find("CFBundleShortVersionString");
-        if (found != dictionary.end() && found->second.isString()) return viewText(*found->second.asString());
+        if (found != dictionary.end() && found->second.isString()) return QString::fromStdString(*found->second.asString());
     }
     return QStringLiteral("—");
 }
@@ -99,7 +98,7 @@ std::vector<QString> TrafficDetailPanel::actionTitles() const {
 }
 
 QString TrafficDetailPanel::confirmationTitle() const {
-    return tr("Quit %1?").arg(node_ ? viewText(node_->name) : tr("this app"));
+    return tr("Quit %1?").arg(node_ ? QString::fromStdString(node_->name) : tr("this app"));
 }
 
 void TrafficDetailPanel::askToQuit() {
@@ -146,6 +145,7 @@ void TrafficDetailPanel::rebuild() {
         column->addWidget(placeholder);
         column->addStretch(1);
         scroll_->replaceContent(content);
+        content->setAutoFillBackground(false);  // the pane's ground shows through
         return;
     }
     const FlowNode& node = *node_;
@@ -163,7 +163,7 @@ void TrafficDetailPanel::rebuild() {
     }
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(new KitText(viewText(node.name), styleFont(TextStyle::title3, FontWeight::bold), tokens::inkLabel));
+    titles->addWidget(new KitText(QString::fromStdString(node.name), styleFont(TextStyle::title3, FontWeight::bold), tokens::inkLabel));
     titles->addWidget(new KitText(isApp ? tr("Application") : tr("Connection"), styleFont(TextStyle::subheadline),
                                   tokens::inkMuted));
     header->addLayout(titles, 1);
@@ -175,6 +175,7 @@ void TrafficDetailPanel::rebuild() {
     plateLayout->addWidget(new SymbolGlyph("xmark", pixelSize(TextStyle::subheadline), tokens::inkMuted), 0,
                            Qt::AlignCenter);
     close->setContent(plate);
+    close->setFixedSize(24, 24);
     close->setText(tr("Close"));
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (onClose_) onClose_();
@@ -240,15 +241,15 @@ void TrafficDetailPanel::rebuild() {
     };
 
     if (isApp) {
-        row(tr("Download"), viewText(formatBytesDecimal(static_cast<double>(node.totalDown))), tokens::greenChipInk);
-        row(tr("Upload"), viewText(formatBytesDecimal(static_cast<double>(node.totalUp))), tokens::red);
+        row(tr("Download"), QString::fromStdString(formatBytesDecimal(static_cast<double>(node.totalDown))), tokens::greenChipInk);
+        row(tr("Upload"), QString::fromStdString(formatBytesDecimal(static_cast<double>(node.totalUp))), tokens::red);
         row(tr("Now"),
-            QStringLiteral("↓ ") + viewText(formatCompactBytes(node.downBps)) + QStringLiteral("  ↑ ") +
-                viewText(formatCompactBytes(node.upBps)),
+            QStringLiteral("↓ ") + QString::fromStdString(formatCompactBytes(node.downBps)) + QStringLiteral("  ↑ ") +
+                QString::fromStdString(formatCompactBytes(node.upBps)),
             tokens::inkBody);
         if (node.bundlePath) {
             row(tr("Version"), bundleShortVersion(*node.bundlePath), tokens::inkBody);
-            row(tr("Path"), viewText(abbreviatingHome(*node.bundlePath, homeFolder())), tokens::inkMuted);
+            row(tr("Path"), QString::fromStdString(abbreviatingHome(*node.bundlePath, homeFolder())), tokens::inkMuted);
         }
         auto* badge = new FilledPlate(12);
         auto* badgeRow = new QHBoxLayout(badge);
@@ -266,7 +267,7 @@ void TrafficDetailPanel::rebuild() {
                 auto* hostLine = new QHBoxLayout;
                 hostLine->setSpacing(8);
                 hostLine->addWidget(new SymbolGlyph("globe", pixelSize(TextStyle::caption), tokens::inkMuted));
-                hostLine->addWidget(new KitText(viewText(child.name), styleFont(TextStyle::subheadline), tokens::inkBody), 1);
+                hostLine->addWidget(new KitText(QString::fromStdString(child.name), styleFont(TextStyle::subheadline), tokens::inkBody), 1);
                 hostLine->addSpacing(4);
                 QString port;
                 if (child.remote) {
@@ -277,19 +278,20 @@ void TrafficDetailPanel::rebuild() {
                                                     tokens::inkMuted));
                 }
                 column->addLayout(hostLine);
-                hostRows_.push_back(viewText(child.name) + (port.isEmpty() ? QString() : QStringLiteral(" ") + port));
+                hostRows_.push_back(QString::fromStdString(child.name) + (port.isEmpty() ? QString() : QStringLiteral(" ") + port));
             }
         }
     } else {
         if (node.remote) {
-            row(tr("Endpoint"), viewText(*node.remote), tokens::inkBody);
+            row(tr("Endpoint"), QString::fromStdString(*node.remote), tokens::inkBody);
             row(tr("Port"), portSuffix(*node.remote).remove(QLatin1Char(':')), tokens::inkBody);
         }
         row(tr("State"), tr("Established"), tokens::greenChipInk);
-        row(tr("Resolved"), viewText(node.name), tokens::inkBody);
+        row(tr("Resolved"), QString::fromStdString(node.name), tokens::inkBody);
     }
     column->addStretch(1);
     scroll_->replaceContent(content);
+    content->setAutoFillBackground(false);  // the pane's ground shows through
 }
 
 }  // namespace vantry

@@ -6,7 +6,6 @@
 #include "network/QuitTargets.h"
 #include "network/services/NetworkTabState.h"
 #include "network/views/TrafficFlowRow.h"
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/KitColor.h"
@@ -234,7 +233,7 @@ QString TrafficFlowList::accessibleValue() const {
     const auto selected = selection_.value();
     if (!selected) return {};
     const FlowNode* node = findNode(tree_, selected);
-    return node ? viewText(node->name) : QString();
+    return node ? QString::fromStdString(node->name) : QString();
 }
 
 }  // namespace vantry

@@ -2,7 +2,6 @@
 
 #include "network/TrafficTexts.h"
 #include "network/views/TrafficColor.h"
-#include "shell/views/ViewText.h"
 #include "ui/BarSparklineGeometry.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
@@ -38,13 +37,13 @@ QFont scaled(double size, FontWeight weight, FontDesign design, const ViewEnviro
 }  // namespace
 
 QString TrafficFlowRow::downText(const FlowNode& node) {
-    return QStringLiteral("↓ ") + viewText(formatCompactBytes(node.downBps));
+    return QStringLiteral("↓ ") + QString::fromStdString(formatCompactBytes(node.downBps));
 }
 
-QString TrafficFlowRow::upText(const FlowNode& node) { return QStringLiteral("↑ ") + viewText(formatCompactBytes(node.upBps)); }
+QString TrafficFlowRow::upText(const FlowNode& node) { return QStringLiteral("↑ ") + QString::fromStdString(formatCompactBytes(node.upBps)); }
 
 QString TrafficFlowRow::trailingText(const FlowNode& node) {
-    return node.remote ? viewText(hostPortText(*node.remote)) : QString();
+    return node.remote ? QString::fromStdString(hostPortText(*node.remote)) : QString();
 }
 
 void TrafficFlowRow::paint(QPainter& painter, const QRectF& rect, const FlowNode& node, int depth, bool expanded,
@@ -129,13 +128,13 @@ void TrafficFlowRow::paint(QPainter& painter, const QRectF& rect, const FlowNode
     painter.setFont(nameFont);
     painter.setPen(selected ? white(1) : ink(environment, isApp ? tokens::inkLabel : tokens::inkBody));
     painter.drawText(QRectF(x, y, titleWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(viewText(node.name), Qt::ElideRight, titleWidth));
+                     nameMetrics.elidedText(QString::fromStdString(node.name), Qt::ElideRight, titleWidth));
     if (node.subtitle) {
         y += nameMetrics.height() + 1;
         painter.setFont(subtitleFont);
         painter.setPen(selected ? white(0.75) : ink(environment, tokens::inkMuted));
         painter.drawText(QRectF(x, y, titleWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         subtitleMetrics.elidedText(viewText(*node.subtitle), Qt::ElideRight, titleWidth));
+                         subtitleMetrics.elidedText(QString::fromStdString(*node.subtitle), Qt::ElideRight, titleWidth));
     }
     painter.restore();
 }

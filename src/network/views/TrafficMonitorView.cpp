@@ -15,7 +15,6 @@
 #include "network/views/TrafficStackedAreas.h"
 #include "network/views/TrafficStatsStrip.h"
 #include "processes/services/ProcessServicing.h"
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/ConfirmationDialog.h"
@@ -122,11 +121,13 @@ void TrafficMonitorView::setMode(Mode mode) {
     // The chart of the new mode starts afresh.
     if (stacked_) {
         chartStack_->removeWidget(stacked_);
+        stacked_->hide();
         stacked_->deleteLater();
         stacked_ = nullptr;
     }
     if (line_) {
         chartStack_->removeWidget(line_);
+        line_->hide();
         line_->deleteLater();
         line_ = nullptr;
     }
@@ -202,6 +203,7 @@ void TrafficMonitorView::showChart() {
             if (!placeholder_ || placeholder_->text() != tr("Collecting per-app traffic…")) {
                 if (placeholder_) {
                     chartStack_->removeWidget(placeholder_);
+                    placeholder_->hide();
                     placeholder_->deleteLater();
                 }
                 placeholder_ = new TrafficGraphPlaceholder(tr("Collecting per-app traffic…"));
@@ -222,6 +224,7 @@ void TrafficMonitorView::showChart() {
             if (!placeholder_ || placeholder_->text() != tr("Collecting traffic…")) {
                 if (placeholder_) {
                     chartStack_->removeWidget(placeholder_);
+                    placeholder_->hide();
                     placeholder_->deleteLater();
                 }
                 placeholder_ = new TrafficGraphPlaceholder(tr("Collecting traffic…"));
@@ -254,6 +257,7 @@ void TrafficMonitorView::showChart() {
     // A placeholder no longer in front has no reason to stay.
     if (placeholder_ && shown != placeholder_) {
         chartStack_->removeWidget(placeholder_);
+        placeholder_->hide();
         placeholder_->deleteLater();
         placeholder_ = nullptr;
     }
@@ -262,7 +266,7 @@ void TrafficMonitorView::showChart() {
 void TrafficMonitorView::requestQuit(const FlowNode& node) {
     if (confirmation_) return;
     pendingQuit_ = node;
-    const QString name = viewText(node.name);
+    const QString name = QString::fromStdString(node.name);
     confirmation_ = new ConfirmationDialog(
         window(), tr("Quit %1?").arg(name),
         tr("%1 is told to stop, then forced a moment later if it is still running. It is not asked to save first, "

@@ -4,7 +4,6 @@
 #include "monitoring/services/VitalsState.h"
 #include "network/TrafficTexts.h"
 #include "network/services/NetworkTabState.h"
-#include "shell/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
@@ -81,10 +80,10 @@ void TrafficStatsStrip::setSeries(std::vector<NetBucket> series) {
 void TrafficStatsStrip::refresh() {
     const LiveRate down = liveRate(model_.vitals().now().netDownBps);
     const LiveRate up = liveRate(model_.vitals().now().netUpBps);
-    downNumber_->setText(viewText(down.number));
-    downUnit_->setText(viewText(down.unit));
-    upNumber_->setText(viewText(up.number));
-    upUnit_->setText(viewText(up.unit));
+    downNumber_->setText(QString::fromStdString(down.number));
+    downUnit_->setText(QString::fromStdString(down.unit));
+    upNumber_->setText(QString::fromStdString(up.number));
+    upUnit_->setText(QString::fromStdString(up.unit));
     const auto& network = model_.network();
     apps_->setText(QString::number(network.usage().size()));
     const auto open = std::count_if(network.sockets().begin(), network.sockets().end(),
@@ -96,8 +95,8 @@ void TrafficStatsStrip::refresh() {
         downBytes += bucket.downBytes;
         upBytes += bucket.upBytes;
     }
-    downTotal_->setText(viewText(formatBytesDecimal(downBytes)));
-    upTotal_->setText(viewText(formatBytesDecimal(upBytes)));
+    downTotal_->setText(QString::fromStdString(formatBytesDecimal(downBytes)));
+    upTotal_->setText(QString::fromStdString(formatBytesDecimal(upBytes)));
 }
 
 QString TrafficStatsStrip::downRate() const { return downNumber_->text() + QStringLiteral(" ") + downUnit_->text(); }

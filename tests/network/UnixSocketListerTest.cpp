@@ -1,5 +1,6 @@
-#include "developer/UnixSocketLister.h"
+#include "network/UnixSocketLister.h"
 
+#include "network/SocketListing.h"
 #include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ TEST(UnixSocketListerTest, OnePathEachFromTheFirstProcessSortedByPath) {
     std::stringstream text;
     text << file.rdbuf();
     test::FakeCommandRunner commands;
-    commands.answer("lsof", {"-U", "-F", "pcn"}, ShellResult{text.str(), "", 1});
+    commands.answer(lsofProgram(), {"-U", "-F", "pcn"}, ShellResult{text.str(), "", 1});
     const auto sockets = UnixSocketLister::list(commands);
     // Abstract names ("@…") and unnamed sockets are not paths; the type Linux
     // lsof appends is not part of the path; a pid that is no number is 0.

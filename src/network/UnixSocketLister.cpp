@@ -1,5 +1,6 @@
-#include "developer/UnixSocketLister.h"
+#include "network/UnixSocketLister.h"
 
+#include "network/SocketListing.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 namespace vantry {
 
 std::vector<UnixSocket> UnixSocketLister::list(CommandRunner& commands) {
-    return parse(commands.run("lsof", {"-U", "-F", "pcn"}, 10.0).out);
+    return parse(commands.run(lsofProgram(), {"-U", "-F", "pcn"}, 10.0).out);
 }
 
 std::vector<UnixSocket> UnixSocketLister::parse(std::string_view text) {
