@@ -61,8 +61,10 @@ public:
     void undoQuickLookVerdict() override {}
     void closeQuickLook() override {}
     void clearDotfileCache(const DotfileEntry&, const std::vector<std::string>&) override {}
-    void revealInFinder(const std::vector<std::string>&) override {}
-    void copyToPasteboard(const std::string&) override {}
+    void revealInFinder(const std::vector<std::string>& paths) override {
+        for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);
+    }
+    void copyToPasteboard(const std::string& text) override { calls.push_back("disk.copyToPasteboard " + text); }
     void emptyTrash() override {}
     void binTick() override {}
 };

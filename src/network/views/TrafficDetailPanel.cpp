@@ -110,6 +110,7 @@ void TrafficDetailPanel::askToQuit() {
            "first, so unsaved work is lost."),
         tr("Quit"),
         [this] {
+            confirmation_ = nullptr;
             AppServices* services = servicesOf(this);
             if (!node_ || !services || !services->processes) return;
             const auto& snapshot = model_.process().snapshot();
@@ -117,7 +118,7 @@ void TrafficDetailPanel::askToQuit() {
                 quitTargets(node_->pids, snapshot ? &*snapshot : nullptr, static_cast<std::int32_t>(::getpid()));
             if (!targets.empty()) services->processes->quit(targets);
         },
-        [] {});
+        [this] { confirmation_ = nullptr; });
 }
 
 void TrafficDetailPanel::rebuild() {

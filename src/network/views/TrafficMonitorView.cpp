@@ -274,6 +274,7 @@ void TrafficMonitorView::requestQuit(const FlowNode& node) {
             .arg(name),
         tr("Quit %1 processes").arg(node.pids.size()),
         [this] {
+            confirmation_ = nullptr;
             AppServices* services = KitEnvironment::of(this).services;
             if (pendingQuit_ && services && services->processes) {
                 const auto& snapshot = model_.process().snapshot();
@@ -283,7 +284,10 @@ void TrafficMonitorView::requestQuit(const FlowNode& node) {
             }
             pendingQuit_.reset();
         },
-        [this] { pendingQuit_.reset(); });
+        [this] {
+            confirmation_ = nullptr;
+            pendingQuit_.reset();
+        });
 }
 
 }  // namespace vantry
