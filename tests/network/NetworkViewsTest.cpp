@@ -469,6 +469,7 @@ TEST(NetworkProtectTableTest, HostsAreNamedOnceInFirstSeenOrder) {
 }
 
 TEST(DownUpBarTest, FillsItsShareOfTheScaleInTheRatioOfItsParts) {
+    test::ensureApp();
     struct Case {
         double down, up, scale, filled, downPart;
     };
