@@ -43,6 +43,7 @@ std::map<std::int32_t, ByteCounts> NstatNetworkSource::snapshot() {
     ++queryGeneration_;
     const auto deadline =
         std::chrono::steady_clock::now() + (priming ? options_.primingDeadline : options_.snapshotDeadline);
+    retireDestroyed();
     std::vector<std::uint64_t> unowned;
     readFamily(SocketFamily::inet, deadline, unowned);
     readFamily(SocketFamily::inet6, deadline, unowned);
@@ -58,9 +59,7 @@ std::map<std::int32_t, ByteCounts> NstatNetworkSource::snapshot() {
     return totals;
 }
 
-void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clock::time_point deadline,
-                                    std::vector<std::uint64_t>& unowned) {
-    const DiagDump dump = dumps_->dump(family, deadline);
+void NstatNetworkSource::noteProblems(const DiagDump& dump) {
     for (std::size_t length : dump.shortLengths) {
         if (reportedShortLengths_.insert(length).second)
             log_.error("nstat skipped a netlink message or attribute of {} bytes", length);
@@ -69,6 +68,26 @@ void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clo
         reportedBufferFill_ = true;
         log_.error("nstat datagram filled the {}-byte receive buffer; messages may be lost", SocketDiag::kBufferSize);
     }
+}
+
+void NstatNetworkSource::retireDestroyed() {
+    const DiagDump notices = dumps_->destroyed();
+    noteProblems(notices);
+    for (const DiagSocket& socket : notices.sockets) {
+        const auto found = sources_.find(socket.cookie);
+        if (socket.uid != options_.uid || found == sources_.end()) continue;
+        Source& source = found->second;
+        // Its final counts, which no later dump could show.
+        if (socket.received && socket.sent) source.bytes = {*socket.received, *socket.sent};
+        if (source.owner) add(retired_[*source.owner], source.bytes);
+        sources_.erase(found);
+    }
+}
+
+void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clock::time_point deadline,
+                                    std::vector<std::uint64_t>& unowned) {
+    const DiagDump dump = dumps_->dump(family, deadline);
+    noteProblems(dump);
     std::set<std::uint64_t> seen;
     for (const DiagSocket& socket : dump.sockets) {
         if (socket.uid != options_.uid) continue;

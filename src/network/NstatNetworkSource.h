@@ -40,9 +40,10 @@ struct NstatLayoutConfidence {
 // /proc/<pid>/fd (the lowest pid when several do). Only the user's own
 // sockets count; other users' and UDP traffic counts nowhere.
 //
-// A socket missing from a complete dump of its family has closed: its last
-// counts move to `retired` under its owner, until that very process (pid and
-// start time) has ended, so a process's total never drops while it runs. A
+// A socket the kernel announces destroyed, or missing from a complete dump
+// of its family, has closed: its final (else its last) counts move to
+// `retired` under its owner, until that very process (pid and start time)
+// has ended, so a process's total never drops while it runs. A
 // dump cut short updates the sockets it saw; one not seen for two snapshots
 // is dropped without retiring. A socket whose owner has ended is tied again.
 // Owners are looked for at most for 256 new sockets per snapshot (512 in
@@ -89,6 +90,8 @@ private:
         bool concluded = false;  // counted in `described`
     };
 
+    void noteProblems(const DiagDump& dump);
+    void retireDestroyed();
     void readFamily(SocketFamily family, std::chrono::steady_clock::time_point deadline,
                     std::vector<std::uint64_t>& unowned);
     void findOwners(const std::vector<std::uint64_t>& unowned, std::size_t limit);

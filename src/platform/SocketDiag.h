@@ -52,7 +52,10 @@ struct DiagDump {
 // skipped), each socket message with its tcp_info attribute, until the
 // done or error message. Returns true once the dump has ended (done,
 // error or interrupted); `dump.complete` tells whether it ended whole.
-bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::uint32_t sequence, DiagDump& dump);
+// Without a sequence every socket message is read (the kernel's notices of
+// destroyed sockets carry none) and nothing ends the reading.
+bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::optional<std::uint32_t> sequence,
+                      DiagDump& dump);
 
 // The request of one dump, as sent to the kernel.
 std::vector<std::uint8_t> diagDumpRequest(SocketFamily family, std::uint32_t sequence);
@@ -63,6 +66,9 @@ public:
     virtual ~SocketDumping() = default;
     // One family's TCP sockets, read until done or `deadline` has passed.
     virtual DiagDump dump(SocketFamily family, std::chrono::steady_clock::time_point deadline) = 0;
+    // The TCP sockets destroyed since the last call, each with its final
+    // counts, as the kernel announced them; none where it announces nothing.
+    virtual DiagDump destroyed() { return {}; }
 };
 
 // The netlink socket. Not thread-safe: the caller serialises dumps.
@@ -75,13 +81,17 @@ public:
     SocketDiag& operator=(const SocketDiag&) = delete;
 
     DiagDump dump(SocketFamily family, std::chrono::steady_clock::time_point deadline) override;
+    DiagDump destroyed() override;
 
     static constexpr std::size_t kBufferSize = 65536;
 
 private:
-    explicit SocketDiag(int fd) : fd_(fd) {}
+    SocketDiag(int fd, int destroyFd) : fd_(fd), destroyFd_(destroyFd) {}
     static void configure(int fd);
     int fd_;
+    // Subscribed to the TCP destroy notices of both families; -1 when the
+    // kernel does not let this user listen.
+    int destroyFd_;
     // The last dump was not read to its end.
     bool unfinished_ = false;
     std::uint32_t sequence_ = 0;

@@ -51,7 +51,16 @@ class RecordedDumps final : public SocketDumping {
 public:
     std::deque<DiagDump> inet;
     std::deque<DiagDump> inet6;
+    // The destroy notices each snapshot reads first, in order.
+    std::deque<DiagDump> notices;
     int calls = 0;
+
+    DiagDump destroyed() override {
+        if (notices.empty()) return {};
+        DiagDump next = std::move(notices.front());
+        notices.pop_front();
+        return next;
+    }
 
     DiagDump dump(SocketFamily family, std::chrono::steady_clock::time_point) override {
         ++calls;

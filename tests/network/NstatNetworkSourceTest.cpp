@@ -87,6 +87,18 @@ TEST(NstatNetworkSourceTest, AClosedSocketsBytesStayWithItsProcessUntilThatProce
     EXPECT_TRUE(harness.tick({}).empty());
 }
 
+TEST(NstatNetworkSourceTest, AnAnnouncedCloseKeepsTheFinalCountsANewerDumpNoLongerShows) {
+    SourceHarness harness;
+    harness.proc.process(700, kUser, 42, {90});
+    harness.tick({diagSocket(1, 90, kUser, 100, 10)});
+    // Closed since: its notice carries what it moved to the end; a stranger's
+    // notice and one of a socket never seen change nothing.
+    harness.dumps->notices.push_back(wholeDump(
+        {diagSocket(1, 0, kUser, 9000, 20), diagSocket(2, 0, kOther, 5, 5), diagSocket(3, 0, kUser, 7, 7)}));
+    EXPECT_EQ(harness.tick({}), (std::map<std::int32_t, ByteCounts>{{700, {9000, 20}}}));
+    EXPECT_EQ(harness.tick({}).at(700), (ByteCounts{9000, 20})) << "counted once";
+}
+
 TEST(NstatNetworkSourceTest, ADumpCutShortKeepsWhatItDidNotSeeForOneSnapshotOnly) {
     SourceHarness harness;
     harness.proc.process(700, kUser, 42, {90, 91});

@@ -9,7 +9,14 @@
 #include <linux/tcp.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace vantry {
 namespace {
@@ -95,6 +102,58 @@ TEST(SocketDiagTest, ReadsSocketsAndTheirCountsUntilTheDumpIsDone) {
     EXPECT_FALSE(dump.sockets[2].received) << "no tcp_info, no counts";
     EXPECT_FALSE(dump.sockets[2].sent);
     EXPECT_TRUE(dump.shortLengths.empty());
+}
+
+TEST(SocketDiagTest, DestroyNoticesAreReadWithoutASequenceOrAnEnd) {
+    Datagram notices;
+    notices.socket(0, 41, 0, 1000, kFullInfo, 100001, 0, 0, 0).socket(0, 42, 0, 1000, kFullInfo, 1, 100000, 100000, 0);
+    DiagDump dump;
+    EXPECT_FALSE(readDiagMessages(notices.bytes.data(), notices.bytes.size(), std::nullopt, dump));
+    ASSERT_EQ(dump.sockets.size(), 2u);
+    EXPECT_EQ(dump.sockets[0].received, 100001u);
+    EXPECT_EQ(dump.sockets[1].sent, 100000u);
+}
+
+// The kernel announces a closed socket's final counts to a listener of the
+// destroy groups, which needs no privilege.
+TEST(SocketDiagTest, AClosedLoopbackConnectionIsAnnouncedWithItsFinalCounts) {
+    auto diag = SocketDiag::open();
+    ASSERT_NE(diag, nullptr);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int server = ::accept(listener, nullptr, nullptr);
+    // Its cookie, from a dump while it lives.
+    const auto live = diag->dump(SocketFamily::inet, std::chrono::steady_clock::now() + std::chrono::milliseconds(250));
+    const std::vector<char> block(70000, 'x');
+    ASSERT_EQ(::write(client, block.data(), block.size()), static_cast<ssize_t>(block.size()));
+    std::vector<char> buffer(block.size());
+    std::size_t got = 0;
+    while (got < block.size()) {
+        const ssize_t n = ::read(server, buffer.data() + got, buffer.size() - got);
+        ASSERT_GT(n, 0);
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(client);
+    ::close(server);
+    ::close(listener);
+    std::optional<std::uint64_t> sent;
+    for (int attempt = 0; attempt < 100 && !sent; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const DiagSocket& socket : diag->destroyed().sockets) {
+            const bool known = std::any_of(live.sockets.begin(), live.sockets.end(),
+                                           [&](const DiagSocket& seen) { return seen.cookie == socket.cookie; });
+            if (known && socket.sent && *socket.sent >= block.size()) sent = socket.sent;
+        }
+    }
+    EXPECT_EQ(sent, block.size());
 }
 
 TEST(SocketDiagTest, HowADumpEnds) {

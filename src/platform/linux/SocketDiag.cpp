@@ -81,7 +81,8 @@ void readSocket(const std::uint8_t* payload, std::size_t length, DiagDump& dump)
 
 }  // namespace
 
-bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::uint32_t sequence, DiagDump& dump) {
+bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::optional<std::uint32_t> sequence,
+                      DiagDump& dump) {
     std::size_t offset = 0;
     bool interrupted = false;
     while (offset + kHeader <= length) {
@@ -94,7 +95,7 @@ bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::uint32
         const std::uint8_t* payload = bytes + offset + kHeader;
         const std::size_t payloadLength = header.nlmsg_len - kHeader;
         offset += align4(header.nlmsg_len);
-        if (header.nlmsg_seq != sequence) continue;
+        if (sequence && header.nlmsg_seq != *sequence) continue;
         if (header.nlmsg_flags & NLM_F_DUMP_INTR) interrupted = true;
         if (header.nlmsg_type == NLMSG_DONE) {
             dump.complete = !interrupted;
@@ -142,10 +143,49 @@ std::unique_ptr<SocketDiag> SocketDiag::open() {
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return nullptr;
     configure(fd);
-    return std::unique_ptr<SocketDiag>(new SocketDiag(fd));
+    // The final counts of closing sockets, which a dump two seconds later no
+    // longer sees.
+    int destroyFd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_SOCK_DIAG);
+    if (destroyFd >= 0) {
+        configure(destroyFd);
+        // Only a bound socket receives the groups it joins.
+        sockaddr_nl groups{};
+        groups.nl_family = AF_NETLINK;
+        groups.nl_groups = (1u << (SKNLGRP_INET_TCP_DESTROY - 1)) | (1u << (SKNLGRP_INET6_TCP_DESTROY - 1));
+        if (::bind(destroyFd, reinterpret_cast<const sockaddr*>(&groups), sizeof(groups)) != 0) {
+            ::close(destroyFd);
+            destroyFd = -1;
+        }
+    }
+    return std::unique_ptr<SocketDiag>(new SocketDiag(fd, destroyFd));
 }
 
-SocketDiag::~SocketDiag() { ::close(fd_); }
+SocketDiag::~SocketDiag() {
+    ::close(fd_);
+    if (destroyFd_ >= 0) ::close(destroyFd_);
+}
+
+DiagDump SocketDiag::destroyed() {
+    DiagDump notices;
+    if (destroyFd_ < 0) return notices;
+    for (;;) {
+        iovec chunk{buffer_.data(), buffer_.size()};
+        msghdr message{};
+        message.msg_iov = &chunk;
+        message.msg_iovlen = 1;
+        const ssize_t received = ::recvmsg(destroyFd_, &message, MSG_DONTWAIT);
+        if (received <= 0) {
+            // Notices dropped while nobody read (ENOBUFS) are lost; the dumps
+            // still see every socket that lives on.
+            if (received < 0 && errno == ENOBUFS) continue;
+            break;
+        }
+        if (message.msg_flags & MSG_TRUNC) notices.bufferFilled = true;
+        readDiagMessages(buffer_.data(), static_cast<std::size_t>(received), std::nullopt, notices);
+    }
+    notices.complete = true;
+    return notices;
+}
 
 DiagDump SocketDiag::dump(SocketFamily family, std::chrono::steady_clock::time_point deadline) {
     DiagDump dump;
