@@ -11,8 +11,10 @@
 //   three ticks (20 MB/s ± 10 %) and the kernel's bytes_received as `ss -tin`
 //   prints it at the same moment.
 // BM_NetworkVethAccuracy (root, `ip`, nethogs from Debian): the same download
-//   across a veth pair into a network namespace; curl's total against the
-//   veth's /proc/net/dev counter and against nethogs' (within 5 %).
+//   across a veth pair into a network namespace, from a server that holds the
+//   connection 3 s after its last byte (nethogs forgets a closed connection);
+//   curl's total against the veth's /proc/net/dev counter and against
+//   nethogs' (within 5 %).
 // BM_FlowListRedraw: the flow list of 200 apps × 20 hosts, all disclosed,
 //   replaced and painted (goal ≤ 8 ms). BM_StackedChartIdle: the stacked chart
 //   drawing at 30 fps and then hidden, as the share of one core (goal < 5 %,
@@ -244,7 +246,35 @@ struct Download {
 };
 
 // Serves a 200 MB file and downloads it at 20 MB/s, scanning every 2 s.
-Download measureDownload(const std::string& host, int port, const std::vector<std::string>& serverPrefix) {
+// A server that sends the file as a body of unknown length and keeps the
+// connection open 3 s after its last byte, so a sampler that drops a
+// connection once it closes (nethogs) has seen all of it.
+constexpr const char* kLingeringServer = R"(
+import socket, sys, time
+host, port, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind((host, port))
+listener.listen(8)
+while True:
+    connection, _ = listener.accept()
+    request = connection.recv(4096)
+    if b'/big.bin' in request:
+        connection.sendall(b'HTTP/1.0 200 OK\r\n\r\n')
+        with open(path, 'rb') as body:
+            while True:
+                chunk = body.read(1 << 20)
+                if not chunk:
+                    break
+                connection.sendall(chunk)
+        time.sleep(3)
+    else:
+        connection.sendall(b'HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n')
+    connection.close()
+)";
+
+Download measureDownload(const std::string& host, int port, const std::vector<std::string>& serverPrefix,
+                         bool lingering = false) {
     Download measured;
     const std::string folder = std::filesystem::temp_directory_path() / ("vantry-bench-net-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -254,7 +284,11 @@ Download measureDownload(const std::string& host, int port, const std::vector<st
         file.put('\0');
     }
     std::vector<std::string> serve = serverPrefix;
-    serve.insert(serve.end(), {"python3", "-m", "http.server", std::to_string(port), "--bind", host, "--directory", folder});
+    if (lingering) {
+        serve.insert(serve.end(), {"python3", "-c", kLingeringServer, host, std::to_string(port), folder + "/big.bin"});
+    } else {
+        serve.insert(serve.end(), {"python3", "-m", "http.server", std::to_string(port), "--bind", host, "--directory", folder});
+    }
     Child server(serve);
     if (!waitForPort(host, port, 10s)) return measured;
     // The process scan leaves this bench's own children out, as the app does
@@ -373,7 +407,7 @@ void BM_NetworkVethAccuracy(benchmark::State& state) {
     // Trace mode, totals in bytes, refreshed every second, on the veth alone.
     if (haveNethogs) hogs.emplace(std::vector<std::string>{"nethogs", "-t", "-v", "2", "-d", "1", "vantry-h"}, hogsOut);
     Download measured;
-    for (auto _ : state) measured = measureDownload("10.201.0.2", 8801, {"ip", "netns", "exec", ns});
+    for (auto _ : state) measured = measureDownload("10.201.0.2", 8801, {"ip", "netns", "exec", ns}, true);
     const double veth = interfaceReceived("vantry-h") - before;
     if (hogs) {
         std::this_thread::sleep_for(2s);
@@ -393,13 +427,15 @@ void BM_NetworkVethAccuracy(benchmark::State& state) {
         // The last "curl/<pid>/<uid>  sent  received" line: totals so far.
         std::istringstream lines(readAll(hogsOut));
         std::string line;
-        static const std::regex row(R"(curl/\d+/\d+\s+([\d.]+)\s+([\d.]+))");
+        static const std::regex row(R"(curl/\d+/\d+\s+([\d.e+]+)\s+([\d.e+]+))");
         while (std::getline(lines, line)) {
             std::smatch match;
             if (std::regex_search(line, match, row)) nethogs = std::stod(match[2]);
         }
         state.counters["nethogs_MB"] = nethogs / 1e6;
         state.counters["vs_nethogs_pct"] = percentOff(measured.ourTotal, nethogs);
+        // How far nethogs' own capture is from the interface's counter.
+        state.counters["nethogs_vs_veth_pct"] = percentOff(nethogs, veth);
     }
     const bool met = std::abs(percentOff(measured.ourTotal, veth)) <= 5 &&
                      (!haveNethogs || std::abs(percentOff(measured.ourTotal, nethogs)) <= 5);
