@@ -58,8 +58,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The app turns the helper on through the administrator prompt; its symbols
 # fall back to breeze's icons and its figures and monospaced text are set in
-# DejaVu.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, breeze-icon-theme, fonts-dejavu-core")
+# DejaVu; the network page lists sockets and their processes with lsof.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, breeze-icon-theme, fonts-dejavu-core, lsof")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${_packaging}/debian/postinst ${_packaging}/debian/prerm ${_packaging}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
