@@ -17,6 +17,7 @@
 #include "processes/services/ProcessServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
+#include "ui/views/AccessibleControl.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/InspectorColumn.h"
@@ -34,14 +35,20 @@ namespace vantry {
 
 namespace {
 
-// The chart's frame: the grid behind whatever chart stands in it.
-class ChartBlock : public QWidget {
+// The chart's frame: the grid behind whatever chart stands in it. Read as
+// one element: "Network traffic chart" and the newest rates.
+class ChartBlock : public QWidget, public AccessibleControl {
 public:
     ChartBlock() {
         setFixedHeight(TrafficMonitorView::kChartHeight);
         grid_ = new GraphGrid(this);
     }
     GraphGrid* grid() const { return grid_; }
+    QString spoken;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
+    QString accessibleLabel() const override { return TrafficMonitorView::tr("Network traffic chart"); }
+    QString accessibleValue() const override { return spoken; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -71,7 +78,6 @@ TrafficMonitorView::TrafficMonitorView(VantryModel& model, QWidget* parent)
     auto* chartInsets = new QVBoxLayout(chartFrame);
     chartInsets->setContentsMargins(16, 12, 16, 8);
     chartBlock_ = new ChartBlock;
-    chartBlock_->setAccessibleName(tr("Network traffic chart"));
     auto* stackHost = new QWidget(chartBlock_);
     chartStack_ = new QStackedLayout(stackHost);
     chartStack_->setContentsMargins(0, 0, 0, 0);
@@ -187,7 +193,7 @@ void TrafficMonitorView::evaluate() {
     }
 
     showChart();
-    chartBlock_->setAccessibleDescription(chartSpokenValue());
+    static_cast<ChartBlock*>(chartBlock_)->spoken = chartSpokenValue();
     list_->setTree(tree_);
     const FlowNode* selected = findNode(tree_, selection_);
     panel_->setNode(selected ? std::optional<FlowNode>(*selected) : std::nullopt);
