@@ -6,7 +6,7 @@
 // kept. scripts/bench-clean installs BleachBit and runs this.
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
-#include "disk/ScanScope.h"
+#include "files/ScanScope.h"
 #include "ui/ValueFormatting.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // files_compare.cpp sets them beside other programs.
 #include "FilesBenchTree.h"
 
-#include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
 #include "files/FileDigest.h"
 #include "files/FileInventory.h"
+#include "files/ScanScope.h"
 
 #include <benchmark/benchmark.h>
 

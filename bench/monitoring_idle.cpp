@@ -4,10 +4,10 @@
 // VANTRY_MONITORING_SECONDS (120 by default). scripts/bench-monitoring runs
 // it and reads the process's CPU time from /proc/<pid>/stat.
 #include "BenchCpu.h"
+#include "base/services/EventLoopTimers.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
 #include "monitoring/SuspensionManager.h"
-#include "monitoring/services/EventLoopTimers.h"
 #include "monitoring/services/MemoryService.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"

@@ -481,7 +481,7 @@ void BM_FlowListRedraw(benchmark::State& state) {
     for (int a = 0; a < 200; ++a) histories["/usr/bin/app" + std::to_string(a)] = std::vector<double>(60, a);
     model.network().setUsageHistory(histories);
     std::optional<std::string> selection = "/usr/bin/app3";
-    TrafficFlowList list(model, Binding<std::optional<std::string>>::to(selection), {});
+    TrafficFlowList list(model.network(), Binding<std::optional<std::string>>::to(selection), {});
     list.resize(640, 900);
     list.show();
     QPixmap canvas(list.size());
@@ -521,7 +521,7 @@ void BM_StackedChartIdle(benchmark::State& state) {
     }
     QWidget window;
     window.resize(900, 140);
-    auto* chart = new TrafficStackedAreas(model, ids, 300, &window);
+    auto* chart = new TrafficStackedAreas(model.network(), ids, 300, &window);
     chart->resize(900, 116);
     window.show();
     // A new sample every 2 s, as the usage job publishes, for the whole run.

@@ -1,6 +1,6 @@
 // One full process scan against `ps -eo pid,ppid,uid,rss,time,comm,args` on
 // the same machine, with 1,000 extra processes running.
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "processes/ProcessScanner.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // permanent lane, against `rm -rf` on a copy of the same folder, side by side
 // in one run. The folder lives below /var/tmp (a constant root) and is made
 // again for every measurement, so nothing the bench did not make is removed.
-#include "disk/DisposalFunnel.h"
+#include "removal/DisposalFunnel.h"
 
 #include <benchmark/benchmark.h>
 

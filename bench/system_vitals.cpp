@@ -1,7 +1,7 @@
 // One full vitals sample (every domain due), measured in processor time of
 // the sampling thread, against the recorded laptop tree and the live machine.
 // The counter "median_cpu_us" is the median over the samples taken.
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "system/SystemVitals.h"
 
 #include <benchmark/benchmark.h>

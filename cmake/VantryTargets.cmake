@@ -1,5 +1,6 @@
 # Libraries, executables and tests. Each feature folder is picked up by
 # convention so that features can grow without touching this file:
+#   src/base/*.cpp                -> vantry_base      (plain C++, no Qt; below the platform)
 #   src/<feature>/*.cpp           -> vantry_core      (plain C++, no Qt)
 #   src/<feature>/services/*.cpp  -> vantry_services  (Qt Core, states and services)
 #   src/<feature>/views/*.cpp     -> vantry_views     (Qt Widgets; *.qrc resources too)
@@ -8,7 +9,7 @@
 set(VANTRY_SRC ${PROJECT_SOURCE_DIR}/src)
 
 set(VANTRY_FEATURES
-  app model files system processes monitoring helper clean disk apps network
+  app model removal files system processes monitoring helper clean disk apps network
   checkup overview docket ui shell running notch ask ai browsers developer
   devices quicktools tweaks feedback)
 
@@ -28,15 +29,22 @@ function(vantry_library name)
   add_library(${name} STATIC ${ARGN})
 endfunction()
 
+# --- generic helpers (Qt-free; linked by everything, the daemon included).
+# base/services/ is Qt Core and joins vantry_services below.
+vantry_glob(_base_sources ${VANTRY_SRC}/base/*.cpp ${VANTRY_SRC}/base/*.h)
+vantry_library(vantry_base ${_base_sources})
+target_include_directories(vantry_base PUBLIC ${VANTRY_SRC})
+target_link_libraries(vantry_base PUBLIC nlohmann_json::nlohmann_json ICU::uc ICU::i18n)
+
 # --- platform (Qt-free; linked by everything, the daemon included)
 vantry_glob(_platform_sources ${VANTRY_SRC}/platform/*.cpp ${VANTRY_SRC}/platform/*.h
                               ${VANTRY_SRC}/platform/linux/*.cpp ${VANTRY_SRC}/platform/linux/*.h)
 vantry_library(vantry_platform ${_platform_sources})
 target_include_directories(vantry_platform PUBLIC ${VANTRY_SRC})
 target_compile_definitions(vantry_platform PRIVATE VANTRY_VERSION="${PROJECT_VERSION}")
-target_link_libraries(vantry_platform PUBLIC
+target_link_libraries(vantry_platform PUBLIC vantry_base
   spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST OpenSSL::Crypto
-  ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB)
+  ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB PkgConfig::POPPLER)
 
 # --- privileged rule types and wire protocol (Qt-free; app and daemon)
 vantry_glob(_privileged_sources ${VANTRY_SRC}/privileged/*.cpp ${VANTRY_SRC}/privileged/*.h)
@@ -45,22 +53,22 @@ target_link_libraries(vantry_privileged PUBLIC vantry_platform)
 
 # --- engines and value records (no Qt: a Qt include here does not compile)
 set(_core_sources "")
-set(_services_sources "")
+vantry_glob(_services_sources ${VANTRY_SRC}/base/services/*.cpp ${VANTRY_SRC}/base/services/*.h)
 set(_views_sources "")
 foreach(feature IN LISTS VANTRY_FEATURES)
   vantry_glob(_c ${VANTRY_SRC}/${feature}/*.cpp ${VANTRY_SRC}/${feature}/*.h)
-  list(FILTER _c EXCLUDE REGEX "/app/main\\.cpp$")
   list(APPEND _core_sources ${_c})
   vantry_glob(_s ${VANTRY_SRC}/${feature}/services/*.cpp ${VANTRY_SRC}/${feature}/services/*.h)
   list(APPEND _services_sources ${_s})
   vantry_glob(_v ${VANTRY_SRC}/${feature}/views/*.cpp ${VANTRY_SRC}/${feature}/views/*.h
                  ${VANTRY_SRC}/${feature}/views/*.qrc)
+  list(FILTER _v EXCLUDE REGEX "/app/views/main\\.cpp$")
   list(APPEND _views_sources ${_v})
 endforeach()
 
 vantry_library(vantry_core ${_core_sources})
 target_link_libraries(vantry_core PUBLIC vantry_privileged vantry_platform
-  SQLite::SQLite3 EXPAT::EXPAT PkgConfig::POPPLER)
+  SQLite::SQLite3 EXPAT::EXPAT)
 
 # --- Qt stand-ins of platform facilities (trash, workspace, notifications...)
 vantry_glob(_platform_qt_sources ${VANTRY_SRC}/platform/qt/*.cpp ${VANTRY_SRC}/platform/qt/*.h)
@@ -79,7 +87,7 @@ set_target_properties(vantry_views PROPERTIES AUTOMOC ON AUTORCC ON)
 target_link_libraries(vantry_views PUBLIC vantry_services Qt6::Widgets Qt6::Svg)
 
 # --- the app
-add_executable(vantry ${VANTRY_SRC}/app/main.cpp)
+add_executable(vantry ${VANTRY_SRC}/app/views/main.cpp)
 target_link_libraries(vantry PRIVATE vantry_views)
 
 # --- the privileged daemon: links the rule types and the platform only
@@ -117,6 +125,13 @@ if(VANTRY_BUILD_TESTS)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     endif()
   endforeach()
+  # The include layers of src/ (decision 20): the check over the real tree,
+  # and the check's own tests.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/check_layers.py)
+  add_test(NAME layers.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_check_layers.py)
+
   # A second process for the single-instance and quit-signal tests of test_app.
   add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)
   target_link_libraries(vantry_shell_probe PRIVATE vantry_services)
@@ -140,6 +155,10 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_disk_probe ${PROJECT_SOURCE_DIR}/bench/probe/DiskProbe.cpp)
     target_link_libraries(vantry_disk_probe PRIVATE vantry_core)
     add_dependencies(vantry_bench vantry_disk_probe)
+    # One protected-folder survey alone, for the protected-folder comparison bench.
+    add_executable(vantry_protected_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProtectedProbe.cpp)
+    target_link_libraries(vantry_protected_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_protected_probe)
   endif()
 endif()
 
@@ -167,4 +186,18 @@ add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
 target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
 if(TARGET test_ui)
   target_link_libraries(test_ui PRIVATE vantry_gallery_screens)
+endif()
+
+# --- the words users read: every registered screen and every sentence
+# catalogue (tests/words/SentenceCatalogues.cpp) is checked for another
+# system's words; its ctest names begin with "words.".
+if(VANTRY_BUILD_TESTS)
+  vantry_glob(_words_tests ${PROJECT_SOURCE_DIR}/tests/words/*.cpp ${PROJECT_SOURCE_DIR}/tests/words/*.h)
+  add_executable(test_words ${_words_tests})
+  target_link_libraries(test_words PRIVATE vantry_test_support vantry_gallery_screens)
+  gtest_discover_tests(test_words
+    TEST_PREFIX "words."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endif()

@@ -5,9 +5,9 @@
 //   - no allowed path is, or leads to, a place at or below a protected entry
 //     (a link that leads nowhere leads to nothing; /run does not cover the
 //     user's files below /run/media/<user>/<volume>).
+#include "base/TextCase.h"
 #include "files/DeletionGuard.h"
 #include "files/PathResolution.h"
-#include "model/TextCase.h"
 #include "platform/SystemRoot.h"
 
 #include <climits>

@@ -8,9 +8,9 @@
 // The tree is scanned as the Documents folder of a volume that is not the
 // startup volume: a private folder holds "Documents" as a link to it.
 #include "disk/DiskScanner.h"
+#include "platform/CommandRunner.h"
 #include "platform/FileTypes.h"
 #include "platform/Places.h"
-#include "processes/CommandRunner.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "app/AppURL.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace vantry::AppURL {
 

@@ -1,12 +1,12 @@
 #include "apps/AppLaunchRecord.h"
 
 #include "apps/AppLastUse.h"
-#include "apps/DesktopAppInventory.h"
+#include "base/PathText.h"
 #include "files/PathResolution.h"
-#include "files/PathText.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
+#include "processes/DesktopAppInventory.h"
 
 #include <sys/stat.h>
 

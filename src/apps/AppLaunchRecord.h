@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/HashCombine.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "base/HashCombine.h"
 #include "platform/DesktopApplications.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "apps/AppUsageDatabase.h"
 
-#include "files/PathText.h"
+#include "base/PathText.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 

@@ -1,9 +1,9 @@
 #include "apps/AssociatedPlaces.h"
 
-#include "disk/ScanScope.h"
+#include "base/TextCase.h"
 #include "files/PathResolution.h"
+#include "files/ScanScope.h"
 #include "model/CodePoints.h"
-#include "model/TextCase.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 #include "apps/BTMDumpParser.h"
 
 #include "apps/LocalizedNameOrder.h"
+#include "base/TextCase.h"
 #include "model/CodePoints.h"
-#include "model/TextCase.h"
 
 #include <sys/stat.h>
 #include <unicode/uchar.h>

@@ -1,7 +1,7 @@
 #include "apps/BrewInventory.h"
 
-#include "apps/CommandPresence.h"
 #include "platform/Text.h"
+#include "processes/CommandPresence.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/BrewItem.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <map>
 #include <optional>

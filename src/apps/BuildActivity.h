@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "processes/ProcessSnapshot.h"
 
 #include <string_view>

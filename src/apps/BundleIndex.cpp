@@ -1,6 +1,6 @@
 #include "apps/BundleIndex.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "platform/Log.h"
 
 #include <condition_variable>

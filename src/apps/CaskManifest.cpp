@@ -1,7 +1,7 @@
 #include "apps/CaskManifest.h"
 
-#include "apps/CommandPresence.h"
 #include "platform/Log.h"
+#include "processes/CommandPresence.h"
 
 #include <nlohmann/json.hpp>
 

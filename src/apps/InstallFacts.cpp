@@ -1,10 +1,10 @@
 #include "apps/InstallFacts.h"
 
-#include "apps/ApplicationLookup.h"
-#include "disk/InstallerNameKey.h"
+#include "apps/InstallerNameKey.h"
+#include "base/TextCase.h"
 #include "files/PathResolution.h"
 #include "model/CodePoints.h"
-#include "model/TextCase.h"
+#include "platform/ApplicationLookup.h"
 #include "platform/Text.h"
 
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
-#include "processes/CommandRunner.h"
 
 #include <optional>
 #include <set>

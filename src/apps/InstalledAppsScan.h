@@ -1,14 +1,14 @@
 #pragma once
 
 #include "apps/AppPlaceRoots.h"
-#include "apps/DesktopAppInventory.h"
-#include "disk/ScanScope.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "files/ScanScope.h"
 #include "model/InstalledApp.h"
+#include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
-#include "platform/PropertyList.h"
 #include "platform/ProcessTable.h"
-#include "processes/CommandRunner.h"
+#include "platform/PropertyList.h"
+#include "processes/DesktopAppInventory.h"
 
 #include <array>
 #include <functional>
@@ -81,5 +81,11 @@ std::map<std::string, Date> lastUsedDates(const std::vector<std::string>& paths,
 
 // A stable sort by name in the user's order, letter case ignored.
 void sortByName(std::vector<InstalledApp>& apps);
+
+// Every name the inventory knows its apps by: bundle identifiers and desktop
+// ids, names as written and lower-cased, the programs' base names, and the
+// owners' names (Debian packages, flatpak ids, snaps). An app's leftovers
+// are named with one of these.
+std::set<std::string> installedIdentities(const std::vector<InstalledApp>& apps);
 
 }  // namespace vantry::AppsScanner

@@ -1,12 +1,12 @@
 #include "apps/LaunchItems.h"
 
-#include "apps/CommandPresence.h"
+#include "base/TextCase.h"
 #include "files/PathResolution.h"
-#include "model/TextCase.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
 #include "platform/SystemdUnitFiles.h"
 #include "platform/Text.h"
+#include "processes/CommandPresence.h"
 
 #include <algorithm>
 #include <sstream>

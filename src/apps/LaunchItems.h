@@ -1,8 +1,8 @@
 #pragma once
 
 #include "apps/AppPlaceRoots.h"
-#include "model/StartupItem.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
+#include "platform/StartupItem.h"
 
 #include <sys/types.h>
 

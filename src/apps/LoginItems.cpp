@@ -1,6 +1,6 @@
 #include "apps/LoginItems.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "platform/AutostartEntries.h"
 #include "platform/Text.h"
 

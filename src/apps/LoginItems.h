@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/LoginItem.h"
+#include "model/AppleEventsOutcome.h"
+#include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
-#include "processes/CommandRunner.h"
-#include "shell/AppleEventsOutcome.h"
+#include "platform/LoginItem.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "apps/MeasurePathSizes.h"
 
-#include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
+#include "files/ScanScope.h"
 
 namespace vantry {
 

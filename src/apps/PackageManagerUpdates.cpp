@@ -1,8 +1,8 @@
 #include "apps/PackageManagerUpdates.h"
 
-#include "apps/CommandPresence.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "processes/CommandPresence.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "apps/DesktopAppInventory.h"
 #include "model/AppUpdate.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
+#include "processes/DesktopAppInventory.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "apps/RuntimeInventory.h"
 
-#include "apps/CommandPresence.h"
-#include "files/PathText.h"
-#include "model/TextCase.h"
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "platform/Text.h"
+#include "processes/CommandPresence.h"
 
 #include <algorithm>
 #include <filesystem>

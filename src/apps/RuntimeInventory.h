@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/RuntimeInfo.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <array>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/BTMItem.h"
-#include "model/LoginItem.h"
-#include "model/StartupItem.h"
+#include "platform/LoginItem.h"
+#include "platform/StartupItem.h"
 
 #include <vector>
 

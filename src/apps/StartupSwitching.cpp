@@ -1,9 +1,9 @@
 #include "apps/StartupSwitching.h"
 
-#include "apps/CommandPresence.h"
 #include "apps/SessionStartupItems.h"
 #include "platform/SystemdUnitFiles.h"
 #include "privileged/PrivilegedLaunchd.h"
+#include "processes/CommandPresence.h"
 
 namespace vantry::StartupSwitching {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/StartupItem.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
+#include "platform/StartupItem.h"
 
 #include <sys/types.h>
 

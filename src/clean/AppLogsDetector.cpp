@@ -1,13 +1,13 @@
 #include "clean/AppLogsDetector.h"
 
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanAppleSignatures.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanHomePlaces.h"
 #include "clean/CleanOwnerPolicy.h"
-#include "files/PathText.h"
-#include "model/TextCase.h"
+#include "removal/CleanFileAttributes.h"
 
 namespace vantry {
 

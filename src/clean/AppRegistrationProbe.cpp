@@ -1,6 +1,6 @@
 #include "clean/AppRegistrationProbe.h"
 
-#include "files/DetectorFS.h"
+#include "clean/DetectorFS.h"
 #include "platform/DesktopApplications.h"
 #include "platform/FileStatus.h"
 #include "platform/PropertyList.h"

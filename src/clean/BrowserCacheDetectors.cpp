@@ -1,8 +1,8 @@
 #include "clean/BrowserCacheDetectors.h"
 
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanHomePlaces.h"
+#include "removal/CleanFileAttributes.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 
 #include "clean/CleanFinding.h"
 #include "clean/CleanScanContext.h"
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <expected>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "clean/CleanDetectorSupport.h"
 
-#include "clean/CleanPathPolicy.h"
-#include "disk/ScanBeacon.h"
-#include "disk/ScanScope.h"
+#include "base/TextCase.h"
 #include "files/DirectorySizer.h"
 #include "files/FileIdentity.h"
-#include "model/TextCase.h"
+#include "files/ScanBeacon.h"
+#include "files/ScanScope.h"
+#include "removal/CleanPathPolicy.h"
 
 #include <dirent.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanEvidence.h"
 #include "clean/CleanFinding.h"
 #include "clean/CleanScanContext.h"
-#include "files/DetectorFS.h"
-#include "model/Dates.h"
+#include "clean/DetectorFS.h"
 #include "platform/Log.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clean/CleanFinding.h"
-#include "clean/CleanTarget.h"
-#include "disk/DisposalFunnel.h"
+#include "removal/CleanTarget.h"
+#include "removal/DisposalFunnel.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/CleanFailureReason.h"
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <string>
 

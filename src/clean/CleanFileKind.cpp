@@ -1,7 +1,7 @@
 #include "clean/CleanFileKind.h"
 
-#include "files/PathText.h"
-#include "model/TextCase.h"
+#include "base/PathText.h"
+#include "base/TextCase.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clean/CleanEvidence.h"
-#include "clean/CleanTarget.h"
 #include "files/FileIdentity.h"
+#include "removal/CleanTarget.h"
 
 #include <cstdint>
 #include <optional>

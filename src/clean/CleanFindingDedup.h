@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/CleanFinding.h"
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <cstddef>
 #include <set>

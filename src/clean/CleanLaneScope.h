@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RawEnum.h"
 #include "clean/CleanFinding.h"
-#include "model/RawEnum.h"
 
 #include <string>
 #include <vector>

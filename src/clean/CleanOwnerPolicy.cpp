@@ -1,7 +1,7 @@
 #include "clean/CleanOwnerPolicy.h"
 
-#include "clean/CleanProtectionData.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
+#include "removal/CleanProtectionData.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clean/CleanTarget.h"
-#include "model/RawEnum.h"
+#include "base/RawEnum.h"
+#include "removal/CleanTarget.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/CleanFailure.h"
 #include "clean/CleanFreedBytes.h"
 #include "clean/CleanSpaceCheck.h"
-#include "model/Dates.h"
 
 #include <cstdint>
 #include <optional>

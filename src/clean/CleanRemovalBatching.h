@@ -2,8 +2,8 @@
 
 #include "clean/CleanDisposalOrder.h"
 #include "clean/CleanFinding.h"
-#include "disk/DisposalFunnel.h"
 #include "privileged/PrivilegedRemoval.h"
+#include "removal/DisposalFunnel.h"
 
 #include <optional>
 #include <utility>

@@ -4,9 +4,9 @@
 #include "clean/CleanReceipt.h"
 #include "clean/CleanStopFlag.h"
 #include "clean/CleanTally.h"
-#include "disk/DisposalFunnel.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/PrivilegedRemovalResult.h"
+#include "removal/DisposalFunnel.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/CleanReviewSection.h"
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "clean/CleanEvidence.h"
 #include "clean/CleanFileKind.h"
 #include "clean/CleanFinding.h"
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <optional>
 #include <string>

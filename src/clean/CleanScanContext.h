@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/CleanKeepList.h"
-#include "model/Dates.h"
 
 #include <cstdint>
 #include <optional>

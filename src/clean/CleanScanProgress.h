@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clean/CleanTarget.h"
-#include "disk/ScanCrumbs.h"
+#include "model/ScanCrumbs.h"
+#include "removal/CleanTarget.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "clean/CleanScanProgressStep.h"
 
-#include "disk/ScanCrumbs.h"
+#include "model/ScanCrumbs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "clean/CleanScanProgress.h"
-#include "clean/CleanTarget.h"
-#include "disk/ScanBeacon.h"
+#include "files/ScanBeacon.h"
 #include "processes/ScanDurationEstimate.h"
+#include "removal/CleanTarget.h"
 
 #include <cstddef>
 #include <cstdint>

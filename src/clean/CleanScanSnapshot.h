@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/CleanFinding.h"
 #include "clean/CleanPartialCoverage.h"
-#include "clean/CleanTarget.h"
-#include "model/Dates.h"
+#include "removal/CleanTarget.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,15 +1,15 @@
 #include "clean/CleanScanner.h"
 
+#include "base/PathText.h"
 #include "clean/CleanFindingDedup.h"
 #include "clean/CleanScanProgressStep.h"
-#include "disk/ScanBeacon.h"
-#include "files/PathText.h"
+#include "files/ScanBeacon.h"
+#include "model/AppBundlePaths.h"
 #include "platform/Log.h"
 #include "platform/ProcessTable.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
 #include "platform/UptimeClock.h"
-#include "processes/AppBundlePaths.h"
 #include "processes/OpenApplications.h"
 
 #include <unistd.h>

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanFinding.h"
 #include "clean/CleanKeepList.h"
 #include "clean/CleanScanContext.h"
 #include "clean/CleanScanProgress.h"
 #include "clean/CleanScanSnapshot.h"
-#include "clean/CleanTarget.h"
-#include "model/Dates.h"
 #include "processes/ScanDurationEstimate.h"
+#include "removal/CleanTarget.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "clean/CleanDisposalOrder.h"
 #include "clean/CleanFailure.h"
 #include "clean/CleanFreedBytes.h"
-#include "disk/DisposalFunnel.h"
+#include "removal/DisposalFunnel.h"
 
 #include <cstdint>
 #include <set>

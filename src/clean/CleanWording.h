@@ -2,7 +2,7 @@
 
 #include "clean/CleanEvidence.h"
 #include "clean/CleanFileKind.h"
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <string>
 

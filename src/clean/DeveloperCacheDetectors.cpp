@@ -1,11 +1,11 @@
 #include "clean/DeveloperCacheDetectors.h"
 
+#include "base/PathText.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanHomePlaces.h"
 #include "clean/CleanQuietFindSignatures.h"
-#include "files/PathText.h"
+#include "removal/CleanFileAttributes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,14 @@
 #include "clean/DeviceBackupDetectors.h"
 
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanDateText.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanHomePlaces.h"
 #include "clean/IOSBackupManifest.h"
 #include "clean/MacOSInstallerPolicy.h"
-#include "files/PathText.h"
-#include "model/TextCase.h"
+#include "removal/CleanFileAttributes.h"
 
 #include <algorithm>
 #include <functional>
@@ -123,7 +123,7 @@ CleanDetection MacOSInstallerDetector::detect(const CleanScanContext& context, s
                          if (!modified) return std::nullopt;
                          auto age = CleanDetectorSupport::wholeDaysSince(context, *modified);
                          if (age < CleanAgeThresholds::installersDays) return std::nullopt;
-                         return Accepted{"macOS " + *release + " installer", age};
+                         return Accepted{*release + " system installer", age};
                      });
 }
 

@@ -1,11 +1,11 @@
 #include "clean/FailedTimeMachineBackupDetector.h"
 
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "clean/CleanDateText.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanMountFacts.h"
-#include "files/PathText.h"
-#include "model/TextCase.h"
+#include "removal/CleanFileAttributes.h"
 
 #include <algorithm>
 

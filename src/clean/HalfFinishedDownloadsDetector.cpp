@@ -1,10 +1,10 @@
 #include "clean/HalfFinishedDownloadsDetector.h"
 
+#include "base/TextCase.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanAppleSignatures.h"
 #include "clean/CleanDetectorSupport.h"
 #include "clean/CleanHomePlaces.h"
-#include "model/TextCase.h"
 
 namespace vantry {
 

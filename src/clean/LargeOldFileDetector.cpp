@@ -1,15 +1,15 @@
 #include "clean/LargeOldFileDetector.h"
 
+#include "base/PathText.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanHomePlaces.h"
-#include "clean/CleanPathPolicy.h"
-#include "disk/ScanBeacon.h"
-#include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
 #include "files/FileIdentity.h"
 #include "files/FileUse.h"
-#include "files/PathText.h"
+#include "files/ScanBeacon.h"
+#include "files/ScanScope.h"
+#include "removal/CleanFileAttributes.h"
+#include "removal/CleanPathPolicy.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/CleanDetecting.h"
-#include "disk/LastOpened.h"
 #include "files/FileFacts.h"
-#include "model/Dates.h"
+#include "model/LastOpened.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #include "clean/MacOSInstallerPolicy.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "platform/Text.h"
 
 namespace vantry {

@@ -1,13 +1,13 @@
 #include "clean/MailAttachmentCopiesDetector.h"
 
+#include "base/PathText.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanAppleSignatures.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
-#include "disk/ScanBeacon.h"
-#include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
-#include "files/PathText.h"
+#include "files/ScanBeacon.h"
+#include "files/ScanScope.h"
+#include "removal/CleanFileAttributes.h"
 
 namespace vantry {
 

@@ -1,17 +1,17 @@
 #include "clean/OrphanCleanDetector.h"
 
+#include "base/TextCase.h"
 #include "clean/AppRegistrationProbe.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanAppleSignatures.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
 #include "clean/CleanHomePlaces.h"
 #include "clean/CleanOwnerPolicy.h"
-#include "clean/CleanPathPolicy.h"
-#include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
 #include "files/FileIdentity.h"
-#include "model/TextCase.h"
+#include "files/ScanScope.h"
+#include "removal/CleanFileAttributes.h"
+#include "removal/CleanPathPolicy.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>

@@ -1,6 +1,6 @@
 #include "clean/SQLiteLivenessPolicy.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 #include <set>
 

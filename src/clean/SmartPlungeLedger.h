@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/SmartPlungeGroup.h"
 #include "clean/SmartPlungeSchedule.h"
-#include "model/Dates.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clean/CleanTarget.h"
+#include "base/Dates.h"
 #include "clean/SmartPlungeGroup.h"
 #include "clean/SmartPlungeSchedule.h"
-#include "model/Dates.h"
+#include "removal/CleanTarget.h"
 
 #include <cstdint>
 #include <optional>

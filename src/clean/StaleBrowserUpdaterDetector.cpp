@@ -1,11 +1,11 @@
 #include "clean/StaleBrowserUpdaterDetector.h"
 
+#include "base/Dates.h"
+#include "base/PathText.h"
 #include "clean/CleanBrowserSignatures.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
-#include "files/PathText.h"
-#include "model/Dates.h"
 #include "platform/SystemRoot.h"
+#include "removal/CleanFileAttributes.h"
 
 #include <unistd.h>
 

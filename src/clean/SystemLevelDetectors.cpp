@@ -1,16 +1,16 @@
 #include "clean/SystemLevelDetectors.h"
 
+#include "base/PathText.h"
 #include "clean/CleanAgeThresholds.h"
 #include "clean/CleanDetectorSupport.h"
-#include "clean/CleanFileAttributes.h"
-#include "clean/CleanPathPolicy.h"
 #include "clean/CleanRemovalBatching.h"
-#include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
 #include "files/FileIdentity.h"
-#include "files/PathText.h"
+#include "files/ScanScope.h"
 #include "platform/SystemRoot.h"
 #include "privileged/PrivilegedRemoval.h"
+#include "removal/CleanFileAttributes.h"
+#include "removal/CleanPathPolicy.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/CleanDetecting.h"
-#include "files/DetectorFS.h"
+#include "clean/DetectorFS.h"
 
 #include <cstdint>
 #include <expected>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/ProcessProbeResult.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 #include "clean/TrashDetector.h"
 
+#include "base/PathText.h"
 #include "clean/CleanDetectorSupport.h"
 #include "clean/CleanHomePlaces.h"
-#include "clean/CleanPathPolicy.h"
-#include "files/PathText.h"
 #include "platform/Trash.h"
+#include "removal/CleanPathPolicy.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "developer/AppDeveloperName.h"
 
+#include "base/TextCase.h"
 #include "model/CodePoints.h"
-#include "model/TextCase.h"
 #include "platform/Text.h"
 
 #include <unicode/uchar.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/DiskProfile.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clean/TrashCan.h"
 #include "disk/RemovalProgress.h"
 #include "privileged/PrivilegedRemovalResult.h"
+#include "removal/TrashCan.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Dates.h"
+#include "base/RawEnum.h"
 #include "disk/CategoryFile.h"
-#include "model/Dates.h"
-#include "model/RawEnum.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "disk/CategoryFile.h"
 
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 
 #include <array>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
-#include "disk/EvidenceKind.h"
-#include "disk/FileCandidate.h"
-#include "disk/NeedsYouReason.h"
+#include "files/FileCandidate.h"
+#include "model/DiskCategoryID.h"
+#include "model/EvidenceKind.h"
+#include "model/NeedsYouReason.h"
 
 #include <cstddef>
 #include <functional>

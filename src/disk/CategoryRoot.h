@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
 #include "disk/SystemDataItem.h"
+#include "model/DiskCategoryID.h"
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "clean/CleanTarget.h"
-#include "disk/DiskCategoryID.h"
-#include "disk/EvidenceKind.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "model/DiskCategoryID.h"
+#include "model/EvidenceKind.h"
 #include "model/UUID.h"
+#include "removal/CleanTarget.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
 #include "disk/Criterion.h"
 
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -1,10 +1,10 @@
 #include "disk/DiskDocumentFinder.h"
 
-#include "disk/DocumentDuplicateSet.h"
+#include "base/PathText.h"
+#include "files/DocumentDuplicateSet.h"
 #include "files/FileDigest.h"
 #include "files/FileInventory.h"
 #include "files/FileKindLookup.h"
-#include "files/PathText.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 

@@ -1,9 +1,9 @@
 #include "disk/DiskFileListPreparation.h"
 
-#include "disk/DiskFormat.h"
 #include "disk/SearchFolding.h"
-#include "disk/StructurePaths.h"
+#include "files/DiskFormat.h"
 #include "model/TextRuns.h"
+#include "removal/StructurePaths.h"
 #include "ui/ValueFormatting.h"
 
 #include <unicode/uchar.h>

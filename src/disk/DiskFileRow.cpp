@@ -1,7 +1,7 @@
 #include "disk/DiskFileRow.h"
 
-#include "disk/DiskFormat.h"
 #include "disk/SearchFolding.h"
+#include "files/DiskFormat.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "disk/HashCombine.h"
-#include "disk/LastOpened.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "base/HashCombine.h"
+#include "model/LastOpened.h"
 
 #include <cstdint>
 #include <functional>

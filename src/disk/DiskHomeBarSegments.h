@@ -1,8 +1,8 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
 #include "disk/DiskHomeVerdict.h"
 #include "disk/DiskLedger.h"
+#include "model/DiskCategoryID.h"
 
 #include <cstdint>
 #include <optional>

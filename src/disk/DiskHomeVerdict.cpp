@@ -1,6 +1,6 @@
 #include "disk/DiskHomeVerdict.h"
 
-#include "disk/DiskFormat.h"
+#include "files/DiskFormat.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
 #include "disk/DiskLedger.h"
 #include "disk/DiskRecovery.h"
-#include "disk/FileCandidate.h"
-#include "disk/NeedsYouReason.h"
+#include "files/FileCandidate.h"
+#include "model/DiskCategoryID.h"
+#include "model/NeedsYouReason.h"
 
 #include <cstdint>
 #include <set>

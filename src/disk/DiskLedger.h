@@ -1,9 +1,9 @@
 #pragma once
 
 #include "disk/BrowseLens.h"
-#include "disk/DiskCategoryID.h"
-#include "disk/FileCandidate.h"
 #include "disk/VolumeFreeSpace.h"
+#include "files/FileCandidate.h"
+#include "model/DiskCategoryID.h"
 
 #include <cstdint>
 #include <map>

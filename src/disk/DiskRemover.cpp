@@ -1,10 +1,10 @@
 #include "disk/DiskRemover.h"
 
-#include "app/AuditLog.h"
 #include "apps/MeasurePathSizes.h"
-#include "disk/StructurePaths.h"
+#include "model/AuditLog.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "removal/StructurePaths.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "clean/TrashCan.h"
-#include "disk/DisposalFunnel.h"
-#include "disk/FileCandidate.h"
 #include "disk/ReclaimOutcome.h"
 #include "disk/RemovalProgress.h"
-#include "disk/WalkStop.h"
+#include "files/FileCandidate.h"
+#include "files/WalkStop.h"
+#include "removal/DisposalFunnel.h"
+#include "removal/TrashCan.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
-#include "disk/FileCandidate.h"
+#include "files/FileCandidate.h"
+#include "model/DiskCategoryID.h"
 
 #include <optional>
 #include <set>

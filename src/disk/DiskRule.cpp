@@ -1,13 +1,13 @@
 #include "disk/DiskRule.h"
 
-#include "disk/ScanBeacon.h"
+#include "base/PathText.h"
 #include "files/DirectorySizer.h"
 #include "files/FolderReader.h"
-#include "files/PathText.h"
+#include "files/ScanBeacon.h"
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/Text.h"
-#include "processes/CommandRunner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,7 +83,7 @@ std::vector<DiskRule> DiskRule::catalog() {
          contents({"~/Library/iTunes/iPhone Software Updates", "~/Library/iTunes/iPad Software Updates"}),
          ClearCategory::appCache},
         {"logs", "App activity logs",
-         "Diaries apps write about what they did. Useful to the people who make apps, not to your Mac.", "doc.text",
+         "Diaries apps write about what they did. Useful to the people who make apps, not to your computer.", "doc.text",
          contents({"~/Library/Logs"}), ClearCategory::appCache},
     };
 }

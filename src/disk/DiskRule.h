@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/ScanScope.h"
+#include "files/ScanScope.h"
 #include "model/DiskCategory.h"
 #include "model/FeatureFlag.h"
 

@@ -4,9 +4,9 @@
 // out of the offer, and the rest is classified and totalled.
 #include "disk/DiskScanner.h"
 
-#include "disk/InstallerNameKey.h"
+#include "apps/InstallerNameKey.h"
+#include "base/PathText.h"
 #include "files/FileFacts.h"
-#include "files/PathText.h"
 #include "model/CodePoints.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
 #include "disk/DiskLedger.h"
-#include "disk/FileCandidate.h"
 #include "disk/SharedList.h"
 #include "disk/SystemDataBreakdown.h"
+#include "files/FileCandidate.h"
+#include "model/DiskCategoryID.h"
 
 #include <set>
 

@@ -1,19 +1,19 @@
 #include "disk/DiskScanner.h"
 
-#include "apps/ApplicationLookup.h"
-#include "apps/DesktopAppInventory.h"
 #include "apps/InstallFacts.h"
-#include "disk/InstallerNameKey.h"
+#include "apps/InstallerNameKey.h"
+#include "base/PathText.h"
 #include "disk/ScreenCaptureSurvey.h"
-#include "files/PathText.h"
 #include "helper/LocalSnapshots.h"
 #include "model/CodePoints.h"
+#include "platform/ApplicationLookup.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/SignpostInterval.h"
 #include "platform/SystemRoot.h"
 #include "privileged/PrivilegedRemoval.h"
+#include "processes/DesktopAppInventory.h"
 
 #include <algorithm>
 #include <cctype>

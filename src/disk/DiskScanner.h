@@ -1,14 +1,14 @@
 #pragma once
 
 #include "apps/AppLaunchRecord.h"
+#include "base/Dates.h"
 #include "disk/CategoryRoot.h"
 #include "disk/DiskScanSnapshot.h"
 #include "disk/DiskVolume.h"
 #include "disk/ScanProgress.h"
-#include "disk/WalkStop.h"
 #include "disk/VolumeCapacityReading.h"
 #include "files/FileInventory.h"
-#include "model/Dates.h"
+#include "files/WalkStop.h"
 
 #include <chrono>
 #include <cstddef>

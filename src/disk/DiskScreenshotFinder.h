@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disk/ScreenCaptureSurvey.h"
-#include "disk/WalkStop.h"
+#include "files/WalkStop.h"
 
 #include <functional>
 

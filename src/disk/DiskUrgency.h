@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disk/DiskLedger.h"
-#include "disk/DiskCategoryID.h"
+#include "model/DiskCategoryID.h"
 
 #include <cstdint>
 #include <set>

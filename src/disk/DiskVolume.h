@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
-#include "model/RawEnum.h"
+#include "base/RawEnum.h"
+#include "model/DiskCategoryID.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "disk/FileScanStore.h"
 
-#include "files/PathText.h"
+#include "base/PathText.h"
 #include "platform/OwnFolders.h"
 
 namespace vantry {

@@ -1,6 +1,6 @@
 #include "disk/FolderFacts.h"
 
-#include "files/PathText.h"
+#include "base/PathText.h"
 
 #include <chrono>
 

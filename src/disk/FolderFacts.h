@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "files/FileCandidate.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "disk/FolderTotal.h"
 
-#include "disk/DiskFormat.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
+#include "files/DiskFormat.h"
 #include "platform/PathStandardization.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clean/TrashCan.h"
 #include "privileged/PrivilegedRemovalResult.h"
+#include "removal/TrashCan.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "disk/MountedDiskVolumes.h"
 
+#include "base/PathText.h"
 #include "disk/DiskFileListPreparation.h"
 #include "files/FolderReader.h"
-#include "files/PathText.h"
 
 #include <sys/stat.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
+#include "base/Dates.h"
+#include "base/HashCombine.h"
 #include "disk/FolderFacts.h"
-#include "disk/HashCombine.h"
-#include "model/Dates.h"
+#include "files/FileCandidate.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "disk/OwnFileGroup.h"
 
-#include "disk/DiskFormat.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
+#include "files/DiskFormat.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>

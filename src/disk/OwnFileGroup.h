@@ -1,10 +1,10 @@
 #pragma once
 
-#include "disk/DocumentDuplicateSet.h"
-#include "disk/FileCandidate.h"
-#include "disk/HashCombine.h"
-#include "model/Dates.h"
-#include "model/RawEnum.h"
+#include "base/Dates.h"
+#include "base/HashCombine.h"
+#include "base/RawEnum.h"
+#include "files/DocumentDuplicateSet.h"
+#include "files/FileCandidate.h"
 
 #include <array>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "disk/LastOpened.h"
+#include "base/Dates.h"
 #include "disk/OwnFileFinding.h"
 #include "disk/OwnFileRelatives.h"
-#include "model/Dates.h"
+#include "model/LastOpened.h"
 
 #include <cstdint>
 #include <optional>

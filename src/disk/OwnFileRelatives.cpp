@@ -1,6 +1,6 @@
 #include "disk/OwnFileRelatives.h"
 
-#include "disk/DocumentName.h"
+#include "files/DocumentName.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>

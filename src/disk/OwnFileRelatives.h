@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
 #include "disk/OwnFileGroup.h"
+#include "files/FileCandidate.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
-#include "disk/LastOpened.h"
+#include "base/Dates.h"
+#include "base/TextCase.h"
 #include "disk/OwnFileGroup.h"
-#include "model/Dates.h"
-#include "model/TextCase.h"
+#include "files/FileCandidate.h"
+#include "model/LastOpened.h"
 
 #include <cstdint>
 #include <optional>

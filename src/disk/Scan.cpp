@@ -1,6 +1,6 @@
 #include "disk/Scan.h"
 
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "disk/Criterion.h"
-#include "disk/DiskCategoryID.h"
-#include "disk/FileKind.h"
 #include "disk/ScanMatch.h"
 #include "disk/ScanOrigin.h"
-#include "model/Dates.h"
+#include "model/DiskCategoryID.h"
+#include "model/FileKind.h"
 #include "model/UUID.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/RawEnum.h"
 #include "disk/ScanComparator.h"
 #include "disk/ScanValue.h"
-#include "model/RawEnum.h"
 
 #include <array>
 #include <span>

@@ -1,6 +1,6 @@
 #include "disk/ScanBook.h"
 
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 
 #include <nlohmann/json.hpp>
 

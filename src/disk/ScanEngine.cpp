@@ -1,6 +1,6 @@
 #include "disk/ScanEngine.h"
 
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 #include "disk/SearchFolding.h"
 
 #include <algorithm>

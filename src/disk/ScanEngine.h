@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "disk/CategoryFile.h"
 #include "disk/Criterion.h"
 #include "disk/Scan.h"
 #include "disk/ScanResult.h"
-#include "model/Dates.h"
 
 #include <cstdint>
 #include <functional>

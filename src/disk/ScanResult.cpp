@@ -1,6 +1,6 @@
 #include "disk/ScanResult.h"
 
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 
 namespace vantry {
 

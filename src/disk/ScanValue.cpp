@@ -1,9 +1,9 @@
 #include "disk/ScanValue.h"
 
-#include "disk/DiskFormat.h"
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 #include "disk/ScanAttribute.h"
 #include "disk/ScanComparator.h"
+#include "files/DiskFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
+#include "model/DiskCategoryID.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "disk/ScreenCapture.h"
 
+#include "base/PathText.h"
 #include "disk/ScreenCaptureSurvey.h"
-#include "files/PathText.h"
 #include "platform/FileTypes.h"
 
 #include <array>

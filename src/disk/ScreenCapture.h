@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
+#include "files/FileCandidate.h"
 
 #include <optional>
 #include <string>

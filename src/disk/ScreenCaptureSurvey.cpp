@@ -1,8 +1,8 @@
 #include "disk/ScreenCaptureSurvey.h"
 
+#include "base/PathText.h"
 #include "disk/DiskScreenshotFinder.h"
 #include "files/FileInventory.h"
-#include "files/PathText.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/FileTypes.h"

@@ -1,11 +1,11 @@
 #include "disk/StaleProjectCaches.h"
 
-#include "disk/ScanBeacon.h"
+#include "base/PathText.h"
 #include "files/DirectorySizer.h"
-#include "files/PathText.h"
+#include "files/ScanBeacon.h"
+#include "platform/CommandRunner.h"
 #include "platform/Places.h"
 #include "platform/Text.h"
-#include "processes/CommandRunner.h"
 
 #include <array>
 #include <set>

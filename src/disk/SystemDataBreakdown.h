@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
 #include "disk/SystemDataItem.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clean/TrashCan.h"
+#include "model/PermissionID.h"
 #include "model/ToastMessage.h"
 #include "privileged/PrivilegedRemovalResult.h"
-#include "shell/PermissionID.h"
+#include "removal/TrashCan.h"
 
 #include <cstdint>
 #include <optional>

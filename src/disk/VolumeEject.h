@@ -1,8 +1,8 @@
 #pragma once
 
 #include "disk/DiskVolume.h"
+#include "platform/CommandRunner.h"
 #include "platform/MountTable.h"
-#include "processes/CommandRunner.h"
 
 #include <expected>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "files/DeletionGuard.h"
 
-#include "apps/FootprintSurface.h"
+#include "base/TextCase.h"
+#include "files/FootprintSurface.h"
 #include "files/PathResolution.h"
-#include "model/TextCase.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
@@ -120,7 +120,7 @@ std::string DeletionGuard::Refusal::reason() const {
     switch (kind.value) {
         case Kind::Case::topLevelOfDisk: return "It sits at the top level of a disk";
         case Kind::Case::topOfMountedDisk: return "It's the top of a mounted disk";
-        case Kind::Case::folderMacOSExpects: return "It's a folder macOS expects to exist";
+        case Kind::Case::folderMacOSExpects: return "It's a folder the system expects to exist";
         case Kind::Case::insideProtected: return "It's inside " + kind.name;
         case Kind::Case::outsideCleanupScope: return "It's outside everywhere this cleanup may touch";
     }

@@ -1,9 +1,9 @@
 #include "files/DirectorySizer.h"
 
+#include "base/PathText.h"
 #include "files/FolderDescent.h"
 #include "files/FolderReader.h"
 #include "files/PathResolution.h"
-#include "files/PathText.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "disk/ScanBeacon.h"
-#include "disk/ScanScope.h"
-#include "disk/WalkStop.h"
+#include "files/ScanBeacon.h"
+#include "files/ScanScope.h"
+#include "files/WalkStop.h"
 
 #include <cstdint>
 #include <map>

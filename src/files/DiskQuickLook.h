@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
 #include "files/FileReviewWalk.h"
+#include "model/DiskCategoryID.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "files/DocumentSurvey.h"
 
-#include "files/PathText.h"
-#include "files/PdfPages.h"
+#include "base/PathText.h"
 #include "platform/Log.h"
+#include "platform/PdfPages.h"
 
 namespace vantry {
 

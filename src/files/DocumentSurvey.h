@@ -1,9 +1,9 @@
 #pragma once
 
-#include "disk/DocumentDuplicateSet.h"
-#include "disk/FileCandidate.h"
-#include "disk/FileKind.h"
-#include "disk/HashCombine.h"
+#include "base/HashCombine.h"
+#include "files/DocumentDuplicateSet.h"
+#include "files/FileCandidate.h"
+#include "model/FileKind.h"
 
 #include <map>
 #include <optional>

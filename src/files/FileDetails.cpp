@@ -1,9 +1,9 @@
 #include "files/FileDetails.h"
 
-#include "files/PdfPages.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
+#include "platform/PdfPages.h"
 #include "ui/ValueFormatting.h"
 
 #include <unicode/locid.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
+#include "files/FileCandidate.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
-#include "disk/HashCombine.h"
-#include "disk/NeedsYouReason.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "base/HashCombine.h"
+#include "files/FileCandidate.h"
+#include "model/NeedsYouReason.h"
 
 #include <chrono>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "files/FileGeneral.h"
 
-#include "disk/DiskFormat.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
+#include "files/DiskFormat.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

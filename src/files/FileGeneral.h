@@ -1,10 +1,10 @@
 #pragma once
 
-#include "disk/LastOpened.h"
+#include "base/Dates.h"
 #include "files/FileDetails.h"
 #include "files/FileGeneralRow.h"
 #include "files/FinderDateForms.h"
-#include "model/Dates.h"
+#include "model/LastOpened.h"
 #include "platform/FileTypes.h"
 
 #include <cstdint>

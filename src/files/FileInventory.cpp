@@ -1,9 +1,9 @@
 #include "files/FileInventory.h"
 
+#include "base/PathText.h"
 #include "files/FileUse.h"
 #include "files/FolderDescent.h"
 #include "files/FolderReader.h"
-#include "files/PathText.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
+#include "base/Dates.h"
 #include "files/InventoryItems.h"
 #include "files/SizeWalk.h"
-#include "model/Dates.h"
+#include "model/DiskCategoryID.h"
 
 #include <cstdint>
 #include <expected>

@@ -1,6 +1,6 @@
 #include "files/FileKindLookup.h"
 
-#include "files/PathText.h"
+#include "base/PathText.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

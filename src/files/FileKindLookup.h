@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
-#include "disk/FileKind.h"
+#include "files/FileCandidate.h"
+#include "model/FileKind.h"
 #include "platform/FileTypes.h"
 
 #include <mutex>

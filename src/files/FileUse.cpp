@@ -1,7 +1,7 @@
 #include "files/FileUse.h"
 
+#include "base/PathText.h"
 #include "files/FolderDescent.h"
-#include "files/PathText.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

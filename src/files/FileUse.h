@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/HashCombine.h"
-#include "disk/LastOpened.h"
+#include "base/HashCombine.h"
+#include "model/LastOpened.h"
 
 #include <cstdint>
 #include <functional>

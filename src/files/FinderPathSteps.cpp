@@ -1,6 +1,6 @@
 #include "files/FinderPathSteps.h"
 
-#include "files/PathText.h"
+#include "base/PathText.h"
 #include "platform/PathStandardization.h"
 #include "platform/Text.h"
 

@@ -1,11 +1,11 @@
 #include "files/FolderListing.h"
 
+#include "base/PathText.h"
 #include "files/FileInventory.h"
 #include "files/FileUse.h"
 #include "files/FolderDescent.h"
 #include "files/FolderReader.h"
 #include "files/FolderSizeCache.h"
-#include "files/PathText.h"
 #include "files/ReportThrottle.h"
 #include "files/SizeWalk.h"
 #include "platform/FileStatus.h"

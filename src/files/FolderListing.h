@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/LastOpened.h"
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "model/LastOpened.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "files/FolderSizeCache.h"
 
-#include "files/PathText.h"
+#include "base/PathText.h"
 
 namespace vantry {
 

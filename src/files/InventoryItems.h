@@ -1,11 +1,11 @@
 #pragma once
 
-#include "disk/DiskCategoryID.h"
-#include "disk/FileCandidate.h"
-#include "disk/LastOpened.h"
+#include "base/Dates.h"
+#include "files/FileCandidate.h"
 #include "files/FileFacts.h"
 #include "files/FileIdentity.h"
-#include "model/Dates.h"
+#include "model/DiskCategoryID.h"
+#include "model/LastOpened.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "files/SizeWalk.h"
 
+#include "base/PathText.h"
 #include "files/FolderDescent.h"
 #include "files/FolderReader.h"
-#include "files/PathText.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

@@ -1,7 +1,7 @@
 #include "helper/EnergyReading.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/Text.h"
-#include "processes/CommandRunner.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RawEnum.h"
 #include "model/EnergyMode.h"
-#include "model/RawEnum.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "helper/GPUSensor.h"
 
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <algorithm>
 #include <cctype>

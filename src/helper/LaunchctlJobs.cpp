@@ -1,8 +1,8 @@
 #include "helper/LaunchctlJobs.h"
 #include "platform/Text.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
-#include "processes/CommandRunner.h"
 
 #include <unordered_set>
 

@@ -1,8 +1,8 @@
 #include "helper/LocalSnapshots.h"
 #include "platform/Text.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
-#include "processes/CommandRunner.h"
 
 #include <cctype>
 #include <ctime>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/CommandRunner.h"
 #include "privileged/MaintenanceResult.h"
-#include "processes/CommandRunner.h"
 
 #include <optional>
 #include <string>

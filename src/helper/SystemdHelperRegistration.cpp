@@ -1,10 +1,10 @@
 #include "helper/SystemdHelperRegistration.h"
 #include "platform/Text.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "privileged/DaemonIdentity.h"
-#include "processes/CommandRunner.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "base/RawEnum.h"
 #include "model/Hashing.h"
-#include "model/RawEnum.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "apps/AttributionEvidence.h"
-#include "apps/FootprintIdentity.h"
+#include "model/AttributionEvidence.h"
+#include "model/FootprintIdentity.h"
 #include "model/Hashing.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "model/BrewItem.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace vantry {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RawEnum.h"
 #include "model/EnvVar.h"
-#include "model/RawEnum.h"
 
 #include <map>
 #include <optional>

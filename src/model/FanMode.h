@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RawEnum.h"
 #include "model/DomainMode.h"
-#include "model/RawEnum.h"
 
 namespace vantry {
 

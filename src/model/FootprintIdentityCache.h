@@ -1,7 +1,7 @@
 #pragma once
 
-#include "apps/FootprintIdentity.h"
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
+#include "model/FootprintIdentity.h"
 
 #include <string>
 

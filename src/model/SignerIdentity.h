@@ -1,8 +1,8 @@
 #pragma once
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
+#include "base/RawEnum.h"
 #include "model/AgentRole.h"
-#include "model/RawEnum.h"
 #include "platform/CodeSigning.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Dates.h"
-#include "model/MemoryCondition.h"
+#include "base/Dates.h"
+#include "platform/MemoryCondition.h"
 
 #include <optional>
 #include <string>

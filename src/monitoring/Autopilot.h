@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/SettingsPersistence.h"
+#include "base/Dates.h"
 #include "model/AutopilotSweep.h"
-#include "model/Dates.h"
-#include "model/MemoryCondition.h"
 #include "model/OrphanedProcess.h"
+#include "model/SettingsPersistence.h"
+#include "platform/MemoryCondition.h"
 #include "processes/SafeTermination.h"
 #include "processes/TrackedProcess.h"
 

@@ -63,7 +63,7 @@ std::optional<DiagnosisFinding> memoryStrain(const Snapshot& memory, const Proce
 
     std::string swap;
     if (memory.swapUsedGB >= 0.5)
-        swap = "macOS has moved " + t.gb(memory.swapUsedGB) + " to disk " +
+        swap = "The system has moved " + t.gb(memory.swapUsedGB) + " to disk " +
                "to keep apps running, which can slow things down. ";
     std::string cause = causeSentence(pager, big, t);
     std::string detail = swap + cause;
@@ -158,7 +158,7 @@ std::optional<DiagnosisAction> diagnosisAction(const TrackedProcess* process) {
             return Coach{n + " is running this. Stop it from " + n + " so it shuts down cleanly."};
         case SpawnerKind::daemon:
         case SpawnerKind::tool:
-            return Coach{"macOS manages this one. It is released when the system is done with it."};
+            return Coach{"The system manages this one. It is released when the system is done with it."};
         case SpawnerKind::user: break;
     }
     return Coach{""};

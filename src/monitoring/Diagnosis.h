@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "model/OrphanedProcess.h"
 #include "model/Snapshot.h"
 #include "processes/ProcessHistory.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/MemoryCondition.h"
 #include "model/Prediction.h"
 #include "model/Snapshot.h"
 #include "model/TrendPoint.h"
+#include "platform/MemoryCondition.h"
 #include "platform/PreferenceDomain.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "monitoring/MonitoringTicks.h"
 
-#include "processes/AppBundlePaths.h"
+#include "model/AppBundlePaths.h"
 #include "processes/ProcessRanking.h"
 
 #include <algorithm>

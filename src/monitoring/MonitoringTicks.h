@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "model/DesktopSection.h"
 #include "model/OrphanedProcess.h"
 #include "processes/ProcessRankings.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "monitoring/BackupStatus.h"
+#include "platform/CommandRunner.h"
 #include "platform/RepeatingFailure.h"
-#include "processes/CommandRunner.h"
 
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ bool awakeReadingDue(const std::optional<Date>& awakeReadAt, Date now, bool inFl
 std::optional<std::string> machineProductName(std::string_view root = {});
 
 // The model name and its parenthesised details: "Name (details)" gives both;
-// no name gives "This Mac".
+// no name gives "This Computer".
 struct ModelName {
     std::string name;
     std::optional<std::string> details;

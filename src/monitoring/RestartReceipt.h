@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Dates.h"
-#include "model/MemoryCondition.h"
+#include "base/Dates.h"
 #include "model/Snapshot.h"
+#include "platform/MemoryCondition.h"
 #include "ui/ActReceipt.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "monitoring/SuspensionManager.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
-#include "processes/CommandRunner.h"
 
 #include <nlohmann/json.hpp>
 

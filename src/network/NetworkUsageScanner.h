@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "network/AppBandwidth.h"
 #include "network/NstatNetworkSource.h"
 #include "processes/AppUsageGathering.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "processes/ProcessSnapshot.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "network/ReverseDNS.h"
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 #include "platform/Subprocess.h"
 
 #include <netdb.h>

@@ -1,6 +1,6 @@
 #include "network/SocketListing.h"
 
-#include "apps/CommandPresence.h"
+#include "processes/CommandPresence.h"
 #include "platform/ProcessControl.h"
 #include "platform/Text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/NetworkSocket.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "processes/ProcessSnapshot.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/UnixSocket.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <string_view>
 #include <vector>

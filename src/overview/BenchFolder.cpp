@@ -1,9 +1,9 @@
 #include "overview/BenchFolder.h"
 
-#include "disk/ScanScope.h"
+#include "base/PathText.h"
 #include "files/FileInventory.h"
 #include "files/FolderReader.h"
-#include "files/PathText.h"
+#include "files/ScanScope.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/LoginItem.h"
 #include "platform/DesktopApplications.h"
+#include "platform/LoginItem.h"
 
 #include <string>
 #include <vector>

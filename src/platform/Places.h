@@ -121,7 +121,8 @@ public:
 
     // A browser's Linux profile and cache folders, by the bundle identifier
     // the macOS-shaped tables use (Chromium, which has none there, as
-    // "org.chromium.Chromium").
+    // "org.chromium.Chromium"). Firefox's include those of its snap
+    // (~/snap/firefox/common) and its flatpak (~/.var/app/org.mozilla.firefox).
     struct BrowserFolders {
         std::string bundleID;
         std::string name;  // the folder name Linux uses ("google-chrome")

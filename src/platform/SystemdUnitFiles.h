@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/StartupItem.h"
+#include "platform/StartupItem.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "processes/ASCIINeedle.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace vantry {
 

@@ -1,7 +1,7 @@
 #include "processes/AgentEvidence.h"
 
+#include "base/TextCase.h"
 #include "model/Hashing.h"
-#include "model/TextCase.h"
 #include "platform/ProcessTable.h"
 #include "processes/ASCIINeedle.h"
 #include "processes/TrackedProcess.h"

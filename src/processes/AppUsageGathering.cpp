@@ -1,6 +1,6 @@
 #include "processes/AppUsageGathering.h"
 
-#include "processes/AppBundlePaths.h"
+#include "model/AppBundlePaths.h"
 #include "processes/DesktopAppMatcher.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "processes/DesktopAppMatcher.h"
 
-#include "apps/DesktopAppInventory.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
+#include "processes/DesktopAppInventory.h"
 #include "processes/OpenApplications.h"
 
 #include <cctype>

@@ -1,11 +1,11 @@
 #include "processes/MemoryHogFinders.h"
 
-#include "processes/AppBundlePaths.h"
+#include "base/PathText.h"
+#include "base/TextCase.h"
+#include "model/AppBundlePaths.h"
 #include "processes/DevServerNames.h"
-#include "files/PathText.h"
 #include "processes/ProcessProbes.h"
 #include "processes/RelaunchedProcesses.h"
-#include "model/TextCase.h"
 
 #include <unistd.h>
 

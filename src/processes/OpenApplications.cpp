@@ -1,8 +1,8 @@
 #include "processes/OpenApplications.h"
 
-#include "apps/DesktopAppInventory.h"
-#include "files/PathText.h"
-#include "processes/AppBundlePaths.h"
+#include "base/PathText.h"
+#include "model/AppBundlePaths.h"
+#include "processes/DesktopAppInventory.h"
 #include "processes/DesktopAppMatcher.h"
 
 #include <unistd.h>

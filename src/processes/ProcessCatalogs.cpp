@@ -1,8 +1,8 @@
 #include "processes/ProcessCatalogs.h"
 
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "processes/ASCIINeedle.h"
-#include "files/PathText.h"
-#include "model/TextCase.h"
 
 #include <unistd.h>
 

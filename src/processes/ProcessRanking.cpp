@@ -1,6 +1,6 @@
 #include "processes/ProcessRanking.h"
 
-#include "files/PathText.h"
+#include "base/PathText.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "processes/ProcessScanner.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
-#include "processes/CommandRunner.h"
 #include "processes/ProcessCatalogs.h"
 
 #include <unistd.h>

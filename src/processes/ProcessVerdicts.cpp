@@ -1,6 +1,6 @@
 #include "processes/ProcessVerdicts.h"
 
-#include "processes/AppBundlePaths.h"
+#include "model/AppBundlePaths.h"
 #include "processes/MemoryHogFinders.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "processes/SafeTermination.h"
 
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <chrono>
 #include <set>

@@ -78,7 +78,7 @@ std::optional<std::vector<Holder>> read(CommandRunner& runner, RepeatingFailure&
     std::string reason;
     std::optional<std::string> detail;
     if (result.exit == -1) {
-        reason = tool + " is not present on this Mac";
+        reason = tool + " is not present on this computer";
     } else if (result.exit == -2) {
         reason = tool + " did not answer in time";
     } else if (result.exit != 0) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/SignerIdentity.h"
+#include "platform/CommandRunner.h"
 #include "platform/ProcessTable.h"
 #include "platform/RepeatingFailure.h"
-#include "processes/CommandRunner.h"
 
 #include <cstdint>
 #include <functional>

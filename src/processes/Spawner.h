@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RawEnum.h"
 #include "model/AgentRole.h"
-#include "model/RawEnum.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/Dates.h"
-#include "model/MemoryCondition.h"
-#include "model/RawEnum.h"
+#include "base/Dates.h"
+#include "base/RawEnum.h"
+#include "model/HealthTerm.h"
 #include "model/Snapshot.h"
-#include "overview/HealthTerm.h"
+#include "platform/MemoryCondition.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/WorkingState.h"
 
@@ -34,9 +34,9 @@ struct RawNames<SystemJobKind> {
     static constexpr std::array names{"photos", "spotlight", "backup"};
 };
 
-// "Photos", "Spotlight", "Time Machine" (localisation keys).
+// "Photos", "Desktop search", "Time Machine" (localisation keys).
 std::string systemJobTitle(SystemJobKind kind);
-// "sorting your library", "searching your files", "backing up this Mac".
+// "sorting your library", "searching your files", "backing up this computer".
 std::string systemJobActivity(SystemJobKind kind);
 
 struct SystemJobRun {

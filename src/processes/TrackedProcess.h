@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "model/SignerIdentity.h"
 #include "platform/ProcessControl.h"
 #include "processes/AgentEvidence.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "model/AwakeConfig.h"
-#include "model/Dates.h"
 #include "model/QuickToolID.h"
 
 #include <unicode/calendar.h>

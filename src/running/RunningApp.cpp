@@ -1,6 +1,6 @@
 #include "running/RunningApp.h"
 
-#include "processes/AppBundlePaths.h"
+#include "model/AppBundlePaths.h"
 
 #include <unordered_map>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/MemoryCondition.h"
 #include "model/SettingsChoices.h"
 #include "model/Snapshot.h"
+#include "platform/MemoryCondition.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/PowerSources.h"
-#include "processes/CommandRunner.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Dates.h"
-#include "model/RawEnum.h"
+#include "base/Dates.h"
+#include "base/RawEnum.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "platform/CommandRunner.h"
 #include "platform/RepeatingFailure.h"
-#include "processes/CommandRunner.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/MemoryCondition.h"
 #include "model/SystemPressure.h"
 #include "platform/Log.h"
+#include "platform/MemoryCondition.h"
 #include "system/CPUSensor.h"
 
 #include <cstdint>

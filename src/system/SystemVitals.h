@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "platform/CommandRunner.h"
 #include "platform/NetworkInterfaces.h"
 #include "platform/RepeatingFailure.h"
 #include "platform/SMCClient.h"
 #include "platform/VolumeCapacity.h"
-#include "processes/CommandRunner.h"
 #include "system/BatteryInfo.h"
 #include "system/CPUSensor.h"
 #include "system/SMC.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <unicode/calendar.h>

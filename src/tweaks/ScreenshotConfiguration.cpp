@@ -1,6 +1,6 @@
 #include "tweaks/ScreenshotConfiguration.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace vantry {
 

@@ -1,7 +1,7 @@
 #include "tweaks/ScreenshotSettingsReader.h"
 
+#include "base/TextCase.h"
 #include "files/FileURL.h"
-#include "model/TextCase.h"
 #include "platform/KeyFile.h"
 #include "platform/OwnFolders.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MotionAnimating.h"
 #include "ui/AnimationSpec.h"
+#include "ui/MotionAnimating.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "ui/AppIconSource.h"
 
+#include "base/TextCase.h"
+#include "model/AppBundlePaths.h"
 #include "model/CodePoints.h"
-#include "model/TextCase.h"
-#include "processes/AppBundlePaths.h"
 
 #include <unicode/uchar.h>
 

@@ -1,6 +1,6 @@
 #include "ui/ArchivePeek.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 

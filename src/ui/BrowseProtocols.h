@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Dates.h"
-#include "model/RawEnum.h"
+#include "base/Dates.h"
+#include "base/RawEnum.h"
 
 #include <concepts>
 #include <string>
@@ -14,7 +14,7 @@ namespace vantry {
 // symbol and a one-line caption, and `items`, the items it keeps from the full
 // list judged at a date, in an order of its own. Conformers declare these as
 // free functions beside the enumeration. The count a scope menu shows is
-// `count` (browsers/BrowseScopeCount.h).
+// `count` (ui/BrowseScopeCount.h).
 template <class Scope, class Item>
 concept BrowseScope = RawEnum<Scope> && requires(Scope scope, const std::vector<Item>& all, Date now) {
     { title(scope) } -> std::convertible_to<std::string>;

@@ -1,6 +1,6 @@
 #include "ui/CardFill.h"
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 #include "ui/ColorMath.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "ui/ColorMath.h"
 
-#include "monitoring/MemoryDiagnosisText.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -109,6 +107,14 @@ Rgba shiftedHSB(const Rgba& color, double saturationDelta, double brightnessDelt
     hsb.saturation = unit(hsb.saturation + saturationDelta);
     hsb.brightness = unit(hsb.brightness + brightnessDelta);
     return fromHSB(hsb, color.alpha);
+}
+
+double relativeLuminance(double red, double green, double blue) {
+    auto linear = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
 }
 
 }  // namespace vantry

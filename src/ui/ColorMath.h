@@ -2,6 +2,8 @@
 
 #include "ui/Rgba.h"
 
+#include <vector>
+
 // The kit's colour, curve and chart rules lean on NaN and infinity behaving
 // as IEEE says (a hue that is not a number reads as 0, a bad reading clamps).
 #if defined(__FAST_MATH__)
@@ -54,5 +56,26 @@ Rgba softened(const Rgba& color, double amount);
 // The colour with `saturationDelta` and `brightnessDelta` added to its
 // saturation and brightness, each clamped to 0...1; hue and opacity kept.
 Rgba shiftedHSB(const Rgba& color, double saturationDelta, double brightnessDelta);
+
+// WCAG 2 relative luminance of an sRGB colour (components clamped to 0...1).
+double relativeLuminance(double red, double green, double blue);
+
+// Maps each state of a four-case enum to the caller's colour for that case,
+// in the enum's declared order.
+template <class State, class Color>
+std::vector<Color> toneColors(const std::vector<State>& states, const Color& first, const Color& second,
+                              const Color& third, const Color& fourth) {
+    std::vector<Color> out;
+    out.reserve(states.size());
+    for (State state : states) {
+        switch (static_cast<int>(state)) {
+            case 0: out.push_back(first); break;
+            case 1: out.push_back(second); break;
+            case 2: out.push_back(third); break;
+            default: out.push_back(fourth); break;
+        }
+    }
+    return out;
+}
 
 }  // namespace vantry

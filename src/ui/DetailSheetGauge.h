@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overview/MetricInstrument.h"
+#include "ui/MetricInstrument.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "checkup/CheckCategory.h"
-#include "disk/ScanCrumbs.h"
+#include "model/CheckCategory.h"
+#include "model/ScanCrumbs.h"
 
 #include <functional>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "app/AuditLog.h"
-#include "app/AuditRecord.h"
+#include "model/AuditLog.h"
+#include "model/AuditRecord.h"
 #include "model/AppDefaults.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"

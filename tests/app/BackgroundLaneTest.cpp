@@ -1,6 +1,6 @@
-#include "app/BackgroundLaneLimit.h"
-#include "app/MotionAnimating.h"
-#include "app/services/BackgroundLane.h"
+#include "base/BackgroundLaneLimit.h"
+#include "ui/MotionAnimating.h"
+#include "base/services/BackgroundLane.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

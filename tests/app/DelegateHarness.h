@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/AuditLog.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/ServiceCalls.h"
@@ -8,6 +7,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
+#include "model/AuditLog.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/SuspensionManager.h"
 #include "support/FakeCommandRunner.h"
@@ -77,6 +77,7 @@ public:
     }
     void closeHelperConnection() override { log.push_back("fanDaemon.closeConnection"); }
     void refreshEnergy() override { log.push_back("energy.refresh"); }
+    void enableHelper() override { log.push_back("fans.enableHelper"); }
     void heartbeat() override { log.push_back("watchdog.heartbeat"); }
     void startRunLoopWatchdog() override { log.push_back("watchdog.start"); }
     void stopRunLoopWatchdog() override { log.push_back("watchdog.stop"); }
@@ -91,6 +92,10 @@ public:
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
+    void scanInstalledApps() override { log.push_back("apps.scanInstalledApps"); }
+    void refreshPermissions() override { log.push_back("permissions.refreshAll"); }
+    void refreshAndSettlePermissions() override { log.push_back("permissions.refreshAllThenSettle"); }
+    void openPermissionGate() override { log.push_back("permissions.openGate"); }
     // What the network gate answers the polling jobs.
     bool networkPolls = false;
     bool networkShouldPoll() override { return networkPolls; }

@@ -4,10 +4,10 @@
 #include "app/views/AppMenuBar.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "overview/services/OverviewCardsState.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,5 @@
-#include "app/OverviewArrangement.h"
-#include "app/StoredValues.h"
+#include "model/OverviewArrangement.h"
+#include "model/StoredValues.h"
 #include "model/AppDefaults.h"
 #include "support/TestEnvironment.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/services/PreferenceFileWatch.h"
 #include "model/AppDefaults.h"
+#include "model/services/SettingsState.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/PropertyList.h"
-#include "shell/services/SettingsState.h"
 
 #include <QSignalSpy>
 #include <QTest>

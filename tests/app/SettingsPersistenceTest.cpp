@@ -1,6 +1,6 @@
-#include "app/MergeSavedOrder.h"
-#include "app/SettingsPersistence.h"
-#include "app/StoredValues.h"
+#include "model/MergeSavedOrder.h"
+#include "model/SettingsPersistence.h"
+#include "model/StoredValues.h"
 #include "model/AppDefaults.h"
 #include "support/TestEnvironment.h"
 

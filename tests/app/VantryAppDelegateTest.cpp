@@ -1,34 +1,41 @@
 #include "DelegateHarness.h"
 
 #include "app/services/AppShellServicing.h"
-#include "app/services/BackgroundLane.h"
+#include "app/services/MainThreadWatchdog.h"
+#include "app/services/UpdaterController.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
+#include "base/services/BackgroundLane.h"
 #include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
-#include "app/services/MainThreadWatchdog.h"
-#include "app/services/UpdaterController.h"
 #include "model/AppDefaults.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/PollingScheduler.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
+#include "files/ScanScope.h"
+#include "helper/SystemdHelperRegistration.h"
+#include "platform/OwnFolders.h"
+#include "platform/qt/UserNotifications.h"
+#include "shell/services/PermissionCoordinator.h"
+#include "shell/services/PermissionsService.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/services/NetworkService.h"
 #include "network/services/NetworkTabState.h"
-#include "processes/services/ProcessService.h"
-#include "shell/services/PermissionsState.h"
-#include "shell/services/PowerState.h"
-#include "shell/services/SettingsState.h"
 #include "processes/ChildProcess.h"
 #include "processes/services/PauseOverlayPresenting.h"
+#include "processes/services/ProcessService.h"
+#include "shell/services/PermissionsState.h"
 #include "support/SleepingChild.h"
 
+#include <QDBusConnection>
 #include <QSignalSpy>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTest>
@@ -36,6 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -84,6 +93,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "hangs.start",
         "memory.loadTrend",
         "scanScope.full",
+        "permissions.refreshAll",
         "suspension.reconcile",
         "fans.refreshHelperState",
         "energy.refresh",
@@ -93,6 +103,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "disk.scanCategories",
         "disk.scanDeveloperTools",
         "disk.scanConfig",
+        "apps.scanInstalledApps",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -186,6 +197,71 @@ TEST_F(DelegateTest, ProcessesLeftPausedAreAnnouncedOnlyWhenSomeWereResumed) {
     EXPECT_FALSE(quiet.model().toast());
 }
 
+// MARK: - Permissions
+
+TEST_F(DelegateTest, FinishingOnboardingOpensThePermissionGateOnceBeforeTheCategoryScan) {
+    DelegateHarness harness;
+    const AppServices& services = harness.delegate->services();
+    EXPECT_EQ(services.permissions, static_cast<PermissionsServicing*>(&harness.delegate->permissions()));
+    harness.delegate->completeOnboarding();
+    harness.delegate->completeOnboarding();
+    EXPECT_EQ(harness.calls->log, (std::vector<std::string>{"permissions.openGate", "disk.scanCategories"}));
+}
+
+// The service the delegate builds reads this computer's answers and reaches
+// the other services through the delegate.
+TEST_F(DelegateTest, ThePermissionsServiceIsWiredToTheDelegate) {
+    const bool scopeBefore = ScanScope::current().readsOtherAppData;
+    ScanScope::setCurrent(false);
+    // A system whose helper socket is installed and enabled.
+    test::TempFolder root;
+    const std::string socket = SystemdHelperRegistration::socketUnit();
+    root.write("usr/lib/systemd/system/" + socket, "[Socket]\n");
+    root.write("usr/lib/systemd/system/" + SystemdHelperRegistration::serviceUnit(), "[Service]\n");
+    root.symlink("etc/systemd/system/sockets.target.wants/" + socket, "/usr/lib/systemd/system/" + socket);
+    test::ScopedSystemRoot systemRoot(root.path());
+    DelegateHarness harness;
+    auto& permissions = harness.delegate->permissions();
+    auto& state = harness.model().permissions();
+    PermissionsService::refreshAll(QPointer(&permissions));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.known().size() == 4; }, 20'000));
+    EXPECT_EQ(state.status(PermissionID::fullDiskAccess), PermissionStatus::granted);
+    EXPECT_EQ(state.status(PermissionID::inputMonitoring), PermissionStatus::denied);
+    EXPECT_EQ(state.status(PermissionID::privilegedHelper), PermissionStatus::granted);
+    // Whatever this session's bus says about a notification server.
+    EXPECT_EQ(state.status(PermissionID::notifications), notificationServerPresent(QDBusConnection::sessionBus())
+                                                             ? PermissionStatus::granted
+                                                             : PermissionStatus::denied);
+    // Full Disk Access turned granted: what was skipped is scanned again.
+    EXPECT_EQ(harness.calls->log,
+              (std::vector<std::string>{"disk.scanCategories", "disk.scanDeveloperTools", "disk.scanConfig"}));
+
+    // Asking for the helper turns it on through the fan service.
+    std::optional<PermissionStatus> answer;
+    [](PermissionCoordinator* funnel, std::optional<PermissionStatus>* answer) -> QCoro::Task<> {
+        auto asking = funnel->requestAndWait(PermissionID::privilegedHelper);
+        *answer = co_await asking;
+    }(&permissions.funnel(), &answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20'000));
+    EXPECT_EQ(*answer, PermissionStatus::granted);
+    EXPECT_TRUE(harness.calls->contains("fans.enableHelper"));
+
+    // Probes wait while the model still needs onboarding.
+    int ran = 0;
+    auto probe = [&ran]() -> QCoro::Task<> {
+        ++ran;
+        co_return;
+    };
+    ASSERT_TRUE(harness.model().needsOnboarding());
+    permissions.funnel().runProbe("first", probe);
+    QTest::qWait(50);
+    EXPECT_EQ(ran, 0);
+    harness.model().setNeedsOnboarding(false);
+    permissions.funnel().runProbe("second", probe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran == 2; }, 10'000));
+    ScanScope::setCurrent(scopeBefore);
+}
+
 // MARK: - Lazy services
 
 TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
@@ -227,6 +303,43 @@ TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
     EXPECT_FALSE(clean.isHydrated());
 }
 
+// The launch's installed-apps scan is what the clean scan's orphaned-data
+// finder judges by: before it nothing is offered, after it a removed app's
+// folder is, and an installed app's never.
+TEST_F(DelegateTest, TheCleanScanFindsLeftoversByTheInstalledAppsTheAppsScanFound) {
+    DelegateHarness harness;
+    const std::string entry = xdgDataHome() + "/applications/org.example.Kept.desktop";
+    std::vector<std::string> made{entry};
+    std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Kept\nExec=kept\n";
+    for (const char* name : {"org.example.Kept", "org.example.Left"}) {
+        const std::string folder = xdgCacheHome() + "/" + name;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/data") << std::string(4096, 'x');
+        std::filesystem::last_write_time(folder,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::days(40));
+        made.push_back(folder);
+    }
+    auto orphans = [&] {
+        auto& clean = harness.delegate->clean();
+        clean.startScan();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !clean.isScanning(); }, 100'000));
+        std::vector<std::string> paths;
+        if (clean.snapshot()) {
+            for (const auto& finding : clean.snapshot()->findingsFor(CleanTarget::orphanedAppData)) {
+                if (finding.path.find("org.example.") != std::string::npos) paths.push_back(finding.path);
+            }
+        }
+        return paths;
+    };
+    EXPECT_TRUE(orphans().empty()) << "no installed-apps scan yet";
+    harness.delegate->apps().scanInstalledApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().apps().installedIdentities().has_value(); }, 60'000));
+    EXPECT_TRUE(harness.model().apps().installedIdentities()->contains("org.example.Kept"));
+    EXPECT_EQ(orphans(), std::vector<std::string>{xdgCacheHome() + "/org.example.Left"});
+    for (const auto& path : made) std::filesystem::remove_all(path);
+}
+
 // The apps service removes a login item through System Events; how that
 // run ended is what the delegate hands on.
 TEST_F(DelegateTest, TheAppsServiceTellsTheAutomationPermissionWhatItsScriptRunsShowed) {
@@ -249,7 +362,7 @@ TEST_F(DelegateTest, TheAppsServiceTellsTheAutomationPermissionWhatItsScriptRuns
         DelegateHarness harness;
         harness.commands->answer("/usr/bin/osascript", {"-e", AppsService::deleteLoginItemScript("Tool")}, c.deletion);
         auto& permissions = harness.model().permissions();
-        if (c.before) permissions.setStatus(PermissionID::automation, *c.before);
+        if (c.before) permissions.record(PermissionID::automation, *c.before);
         harness.delegate->apps().removeLoginItem(item);
         ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().toast().has_value(); }, 20'000));
         if (c.after) {
@@ -518,6 +631,8 @@ TEST_F(DelegateTest, ActivationShowsTheRescuesMadeWhileAway) {
     harness.delegate->recordRescue({501, 502}, 1.2);
     harness.delegate->recordRescue({503}, 0.3);
     harness.delegate->appDidBecomeActive();
+    // The permissions are read again and settled on every activation.
+    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"permissions.refreshAllThenSettle"});
     ASSERT_TRUE(harness.model().toast());
     EXPECT_EQ(harness.model().toast()->text.rfind("While you were away: Vantry stopped 3 runaway processes \u00b7 reclaimed ", 0),
               0u);

@@ -1,13 +1,13 @@
 #include "app/services/VantryModel.h"
 
 #include "model/AppDefaults.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "shell/services/AutopilotState.h"
 #include "shell/services/PermissionsState.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -106,10 +106,10 @@ TEST_F(ModelTest, AToastClearsAfterItsLifetimeUnlessReplaced) {
 TEST_F(ModelTest, FullDiskAccessIsOnlyARecordedGrant) {
     EXPECT_FALSE(model.hasFullDiskAccess());
     for (auto status : {PermissionStatus::denied, PermissionStatus::notDetermined}) {
-        model.permissions().setStatus(PermissionID::fullDiskAccess, status);
+        model.permissions().record(PermissionID::fullDiskAccess, status);
         EXPECT_FALSE(model.hasFullDiskAccess());
     }
-    model.permissions().setStatus(PermissionID::fullDiskAccess, PermissionStatus::granted);
+    model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::granted);
     EXPECT_TRUE(model.hasFullDiskAccess());
 }
 

@@ -1,6 +1,6 @@
 #include "apps/services/AppFeedSession.h"
 #include "apps/services/AppUpdateCheck.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoro/QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
-#include "shell/services/PowerState.h"
+#include "model/services/PowerState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #include "apps/AppsFixture.h"
 #include "apps/AppsServiceTestSupport.h"
 
-#include "app/StoredValues.h"
+#include "model/StoredValues.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "apps/AttributionEvidence.h"
-#include "apps/FootprintIdentity.h"
+#include "model/AttributionEvidence.h"
+#include "model/FootprintIdentity.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "apps/FootprintSurface.h"
+#include "files/FootprintSurface.h"
 #include "apps/FootprintSurfaceCategory.h"
 #include "support/TestEnvironment.h"
 

@@ -1,5 +1,5 @@
 #include "apps/AppLaunchRecord.h"
-#include "apps/ApplicationLookup.h"
+#include "platform/ApplicationLookup.h"
 #include "apps/InstallFacts.h"
 #include "files/FileUse.h"
 #include "apps/AppsFixture.h"

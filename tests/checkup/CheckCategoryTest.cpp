@@ -1,4 +1,4 @@
-#include "checkup/CheckCategory.h"
+#include "model/CheckCategory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "clean/CleanOwnerPolicy.h"
-#include "clean/CleanProtectionData.h"
+#include "removal/CleanProtectionData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "clean/CleanPathPolicy.h"
+#include "removal/CleanPathPolicy.h"
 #include "platform/Places.h"
 #include "support/TestEnvironment.h"
 

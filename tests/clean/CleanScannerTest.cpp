@@ -1,7 +1,7 @@
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
 #include "clean/ContainerCachesDetector.h"
-#include "disk/ScanBeacon.h"
+#include "files/ScanBeacon.h"
 #include "platform/Log.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"

@@ -6,11 +6,11 @@
 #include "clean/SmartPlungePolicy.h"
 #include "clean/services/CleanService.h"
 #include "helper/services/PrivilegedRemoving.h"
-#include "disk/DisposalFunnel.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/qt/UserNotifications.h"
+#include "removal/DisposalFunnel.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

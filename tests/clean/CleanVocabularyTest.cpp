@@ -2,7 +2,7 @@
 #include "clean/CleanFinding.h"
 #include "clean/CleanKeepList.h"
 #include "clean/CleanScanContext.h"
-#include "clean/CleanTarget.h"
+#include "removal/CleanTarget.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

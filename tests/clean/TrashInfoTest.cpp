@@ -1,7 +1,7 @@
 #include "support/TestEnvironment.h"
 
-#include "disk/DisposalFunnel.h"
 #include "platform/Trash.h"
+#include "removal/DisposalFunnel.h"
 
 #include <gtest/gtest.h>
 

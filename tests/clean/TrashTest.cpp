@@ -2,8 +2,8 @@
 #include "files/FilesTestSupport.h"
 #include "support/MountSandbox.h"
 
-#include "clean/TrashCan.h"
 #include "clean/TrashDetector.h"
+#include "removal/TrashCan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/AuditLog.h"
-#include "app/AuditRecord.h"
+#include "model/AuditLog.h"
+#include "model/AuditRecord.h"
 #include "disk/DiskRemover.h"
 #include "disk/DiskTestSupport.h"
 #include "files/FilesTestSupport.h"

@@ -1,7 +1,7 @@
 #include "DiskTestSupport.h"
 
 #include "disk/DiskReviewPlan.h"
-#include "model/DiskSelection.h"
+#include "disk/DiskSelection.h"
 
 #include <gtest/gtest.h>
 

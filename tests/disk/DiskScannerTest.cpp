@@ -1,8 +1,8 @@
 #include "DiskScanFixture.h"
 
+#include "base/PathText.h"
 #include "disk/DiskScanner.h"
 #include "disk/ScanReporter.h"
-#include "files/PathText.h"
 #include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/AuditLog.h"
-#include "app/AuditRecord.h"
 #include "app/services/VantryModel.h"
 #include "disk/DiskTestSupport.h"
 #include "disk/services/DiskScanState.h"
@@ -9,10 +7,12 @@
 #include "disk/services/DiskState.h"
 #include "helper/services/PrivilegedRemoving.h"
 #include "model/AppDefaults.h"
+#include "model/AuditLog.h"
+#include "model/AuditRecord.h"
+#include "model/services/SettingsState.h"
 #include "overview/services/OverviewState.h"
 #include "platform/Places.h"
 #include "platform/qt/UserNotifications.h"
-#include "shell/services/SettingsState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"
@@ -199,7 +199,10 @@ protected:
         if (!parts_) {
             parts_.emplace();
             DiskServiceParts& p = *parts_;
-            p.model = &model;
+            p.disk = &model.disk();
+            p.diskScan = &model.diskScan();
+            p.overview = &model.overview();
+            p.settings = &model.settings();
             p.audit = std::make_shared<AuditLog>(folder / "audit/audit.jsonl");
             p.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
                 toasts.push_back({text, style, std::move(icon)});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/FileCandidate.h"
+#include "files/FileCandidate.h"
 #include "platform/Places.h"
 #include "support/TestEnvironment.h"
 

@@ -1,10 +1,10 @@
 #include "disk/BrowseLens.h"
-#include "disk/DiskCategoryID.h"
-#include "disk/DiskFormat.h"
+#include "model/DiskCategoryID.h"
+#include "files/DiskFormat.h"
 #include "disk/DiskWording.h"
-#include "disk/DocumentDuplicateSet.h"
-#include "disk/EvidenceKind.h"
-#include "disk/FileCandidate.h"
+#include "files/DocumentDuplicateSet.h"
+#include "model/EvidenceKind.h"
+#include "files/FileCandidate.h"
 #include "disk/SystemDataItem.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "disk/DisposalFunnel.h"
+#include "removal/DisposalFunnel.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "support/MountSandbox.h"

@@ -1,6 +1,6 @@
-#include "disk/DocumentDuplicateSet.h"
-#include "disk/DocumentName.h"
-#include "disk/FileKind.h"
+#include "files/DocumentDuplicateSet.h"
+#include "files/DocumentName.h"
+#include "model/FileKind.h"
 
 #include "DiskTestSupport.h"
 

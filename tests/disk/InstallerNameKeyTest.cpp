@@ -1,4 +1,4 @@
-#include "disk/InstallerNameKey.h"
+#include "apps/InstallerNameKey.h"
 
 #include <gtest/gtest.h>
 

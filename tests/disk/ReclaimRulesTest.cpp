@@ -1,4 +1,4 @@
-#include "apps/CommandPresence.h"
+#include "processes/CommandPresence.h"
 #include "disk/DiskRule.h"
 #include "disk/DiskTestSupport.h"
 #include "disk/StaleProjectCaches.h"

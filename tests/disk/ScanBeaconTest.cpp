@@ -1,5 +1,5 @@
-#include "disk/ScanBeacon.h"
-#include "disk/WalkStop.h"
+#include "files/ScanBeacon.h"
+#include "files/WalkStop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "disk/ScanCrumbs.h"
+#include "model/ScanCrumbs.h"
 
 #include <gtest/gtest.h>
 

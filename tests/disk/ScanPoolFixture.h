@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "disk/CategoryFile.h"
 #include "disk/Scan.h"
-#include "model/Dates.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "disk/ScanScope.h"
+#include "files/ScanScope.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 

@@ -1,4 +1,4 @@
-#include "disk/DiskFormat.h"
+#include "files/DiskFormat.h"
 #include "disk/ScanValue.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "disk/StructurePaths.h"
+#include "removal/StructurePaths.h"
 #include "platform/Places.h"
 #include "support/TestEnvironment.h"
 

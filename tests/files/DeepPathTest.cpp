@@ -1,15 +1,15 @@
 // Files below the kernel's path length limit: every walk, sizer and the
 // duplicate ladder reach them through folder handles, count and size them
 // like any other, and the records they make stay usable.
+#include "clean/DetectorFS.h"
 #include "files/DeepTree.h"
-#include "files/DetectorFS.h"
 #include "files/DirectorySizer.h"
 #include "files/FileDigest.h"
 #include "files/FileIdentity.h"
 #include "files/FileInventory.h"
+#include "files/FilesTestSupport.h"
 #include "files/FolderDescent.h"
 #include "files/FolderListing.h"
-#include "files/FilesTestSupport.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

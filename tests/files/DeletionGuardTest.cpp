@@ -1,4 +1,4 @@
-#include "apps/FootprintSurface.h"
+#include "files/FootprintSurface.h"
 #include "files/DeletionGuard.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"

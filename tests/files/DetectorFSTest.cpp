@@ -1,5 +1,5 @@
-#include "disk/ScanBeacon.h"
-#include "files/DetectorFS.h"
+#include "files/ScanBeacon.h"
+#include "clean/DetectorFS.h"
 #include "platform/SystemRoot.h"
 #include "support/TestEnvironment.h"
 

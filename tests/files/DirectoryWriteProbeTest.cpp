@@ -1,4 +1,4 @@
-#include "files/DirectoryWriteProbe.h"
+#include "tweaks/DirectoryWriteProbe.h"
 #include "files/FileManagerDirectoryInspector.h"
 #include "files/FileManagerUbiquityInspector.h"
 #include "support/TestEnvironment.h"

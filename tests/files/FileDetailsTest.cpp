@@ -1,4 +1,4 @@
-#include "disk/DiskFormat.h"
+#include "files/DiskFormat.h"
 #include "files/DocumentSurvey.h"
 #include "files/FileDetails.h"
 #include "files/FileDigest.h"

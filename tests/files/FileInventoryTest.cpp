@@ -1,6 +1,6 @@
 #include "files/FileInventory.h"
 #include "files/FileUse.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
 #include "files/FilesTestSupport.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 
 #include <gtest/gtest.h>
 

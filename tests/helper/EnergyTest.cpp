@@ -4,7 +4,7 @@
 #include "helper/EnergyReading.h"
 #include "helper/PrivilegedMaintenance.h"
 #include "helper/services/EnergyService.h"
-#include "shell/services/PowerState.h"
+#include "model/services/PowerState.h"
 #include "support/FakeCommandRunner.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "model/AppDefaults.h"
 #include "model/FeatureFlag.h"
-#include "model/MemoryCondition.h"
+#include "platform/MemoryCondition.h"
 #include "platform/PreferenceDomain.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/AppServices.h"
+#include "model/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "apps/views/AppIconStack.h"
 #include "monitoring/services/ProcessState.h"
@@ -72,7 +72,8 @@ protected:
 
     ConsumerStripe* open(double lane) {
         stripe = std::make_unique<ConsumerStripe>(
-            model, strip, lane, [this](const std::string& path) { opened.push_back(path); }, [this] { ++seeAll; },
+            model.process(), model.memory(), strip, lane, [this](const std::string& path) { opened.push_back(path); },
+            [this] { ++seeAll; },
             [](const TrackedProcess&) { return std::optional<ProcessApp>(); });
         KitEnvironment::setOverrides(stripe.get(), {.services = &services});
         stripe->resize(static_cast<int>(std::min(lane, 1300.0)), 300);
@@ -418,7 +419,7 @@ TEST(SelectionBar, ChipMenuAndButtonsFollowTheSelection) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(bar.chip())->text(QAccessible::Name), "Mail selected");
     QStringList entries;
     for (QAction* action : bar.menu()->actions()) entries << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(entries, (QStringList{"Show details", "Reveal in Finder", "-", "Deselect"}));
+    EXPECT_EQ(entries, (QStringList{"Show details", "Show in Files", "-", "Deselect"}));
     for (QAction* action : bar.menu()->actions()) action->trigger();
     EXPECT_EQ(done, (std::vector<std::string>{"details Mail", "reveal Mail", "clear"}));
 

@@ -1,4 +1,4 @@
-#include "app/services/AppServices.h"
+#include "model/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
@@ -57,7 +57,8 @@ protected:
     void SetUp() override { test::ensureApp(); }
 
     MemoryRescueSheet* open(bool withServices = true) {
-        sheet = std::make_unique<MemoryRescueSheet>(model, [this] { calls.push_back("dismiss"); });
+        sheet = std::make_unique<MemoryRescueSheet>(model.memory(), model.vitals(), model.process(),
+                                                    [this] { calls.push_back("dismiss"); });
         if (withServices) KitEnvironment::setOverrides(sheet.get(), {.services = &services});
         sheet->show();
         // Keys reach an active window, where the host gives the sheet the focus.

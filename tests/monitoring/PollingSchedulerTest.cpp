@@ -1,6 +1,6 @@
 #include "FakeSchedulerTimers.h"
 #include "monitoring/PollingScheduler.h"
-#include "monitoring/services/EventLoopTimers.h"
+#include "base/services/EventLoopTimers.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

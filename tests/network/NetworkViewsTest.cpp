@@ -120,7 +120,7 @@ struct Monitor : Traffic {
     Monitor() {
         history = std::make_shared<NetworkHistoryStore>(folder / "network-history.json");
         model.network().setHistory(history);
-        view = std::make_unique<TrafficMonitorView>(model);
+        view = std::make_unique<TrafficMonitorView>(model.network(), model.process(), model.vitals());
         KitEnvironment::setOverrides(view.get(), {.reduceMotion = true, .services = &services.services});
         view->setClock([this] { return now; });
         view->resize(1000, 640);
@@ -292,7 +292,7 @@ TEST(TrafficFlowListTest, DisclosureFollowsIdsAndTheMenusFitTheRow) {
     Traffic traffic;
     std::optional<std::string> selection;
     std::vector<std::string> quitRequests;
-    TrafficFlowList list(traffic.model, Binding<std::optional<std::string>>::to(selection),
+    TrafficFlowList list(traffic.model.network(), Binding<std::optional<std::string>>::to(selection),
                          [&](const FlowNode& node) { quitRequests.push_back(node.id); });
     KitEnvironment::setOverrides(&list, {.services = &traffic.services.services});
     list.resize(500, 400);
@@ -351,7 +351,7 @@ TEST(TrafficDetailPanelTest, ActionsAndRowsFitTheNode) {
     bundle.write("Ed.app/Contents/Info.plist",
                  R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
                  R"(<key>CFBundleShortVersionString</key><string>4.2</string></dict></plist>)");
-    TrafficDetailPanel panel(traffic.model, [] {});
+    TrafficDetailPanel panel(traffic.model.process(), [] {});
     KitEnvironment::setOverrides(&panel, {.services = &traffic.services.services});
     EXPECT_TRUE(panel.showsPlaceholder());
     EXPECT_TRUE(panel.actionTitles().empty());
@@ -408,7 +408,7 @@ TEST(TrafficDetailPanelTest, AQuitConfirmedAfterTheNodeWentAwayDoesNothing) {
     Traffic traffic;
     auto window = std::make_unique<QWidget>();
     window->resize(600, 500);
-    auto* panel = new TrafficDetailPanel(traffic.model, [] {}, window.get());
+    auto* panel = new TrafficDetailPanel(traffic.model.process(), [] {}, window.get());
     KitEnvironment::setOverrides(window.get(), {.services = &traffic.services.services});
     FlowNode mail;
     mail.id = "/Applications/Mail.app";
@@ -435,7 +435,7 @@ TEST(TrafficDetailPanelTest, AQuitConfirmedAfterTheNodeWentAwayDoesNothing) {
 
 TEST(NetworkProtectTableTest, RowsShowRatesHostsAndBarsAgainstTheBusiestApp) {
     Traffic traffic;
-    NetworkProtectTable table(traffic.model, 92, 58, 70);
+    NetworkProtectTable table(traffic.model.network(), 92, 58, 70);
     const auto rows = table.rowTexts();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(table.countText(), "(3)");
@@ -493,7 +493,7 @@ TEST(NetworkUsageViewTest, ListsTheEightLargestAndSumsEveryApp) {
     for (int i = 1; i <= 12; ++i) twelve.push_back(app("/bin/app" + std::to_string(i), "app" + std::to_string(i), {i}, i * 100, 0));
     history->recordApps({}, at - 1s);
     history->recordApps(twelve, at);
-    NetworkUsageView view(traffic.model);
+    NetworkUsageView view(traffic.model.network());
     EXPECT_TRUE(view.shown().emptyMessage) << "no history yet";
     EXPECT_EQ(view.shown().total, "0 B");
     EXPECT_FALSE(view.gauge()->splitDegrees());
@@ -520,7 +520,7 @@ TEST(NetworkUsageViewTest, ListsTheEightLargestAndSumsEveryApp) {
 
 TEST(DesktopNetworkViewTest, TheSummaryFollowsTheSocketsAndUsage) {
     Traffic traffic;
-    DesktopNetworkView page(traffic.model);
+    DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
     EXPECT_EQ(page.section(), NetworkSection::traffic);
     EXPECT_TRUE(qobject_cast<TrafficMonitorView*>(page.sectionContent()));
     EXPECT_EQ(page.subtitle(), "3 active apps · 1 listening · 3 connections · live");
@@ -535,7 +535,7 @@ TEST(DesktopNetworkViewTest, TheSummaryFollowsTheSocketsAndUsage) {
 
 TEST(DesktopNetworkViewTest, TheSwitchPicksTheSectionAndRescanReachesTheService) {
     Traffic traffic;
-    DesktopNetworkView page(traffic.model);
+    DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
     auto* sections = page.sectionSwitch();
     ASSERT_TRUE(sections);
     EXPECT_EQ(sections->labels(), (QStringList{"Traffic Monitor", "Connections", "Bandwidth"}));
@@ -567,7 +567,7 @@ TEST(TrafficStackedAreasTest, SamplesEachNewUsageListAndStopsDrawingOnceSettled)
     traffic.model.network().pushUsageHistory(traffic.usage, 60);
     QWidget window;
     window.resize(400, 200);
-    auto* chart = new TrafficStackedAreas(traffic.model, {"/Applications/Mail.app", "/usr/bin/fetch"}, 300, &window);
+    auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app", "/usr/bin/fetch"}, 300, &window);
     double clock = 1000;
     chart->setClock([&] { return clock; });
     chart->resize(400, 116);

@@ -1,5 +1,5 @@
-#include "overview/BentoArrangement.h"
-#include "overview/BentoWidget.h"
+#include "model/BentoArrangement.h"
+#include "model/BentoWidget.h"
 
 #include <gtest/gtest.h>
 

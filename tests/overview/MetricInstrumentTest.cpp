@@ -1,5 +1,5 @@
-#include "overview/MetricInstrument.h"
-#include "overview/views/MetricInstrumentView.h"
+#include "ui/MetricInstrument.h"
+#include "ui/views/MetricInstrumentView.h"
 #include "ui/KitWindowTest.h"
 
 #include <QAccessible>

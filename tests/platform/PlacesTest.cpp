@@ -139,8 +139,12 @@ TEST_F(PlacesTest, DisksTheirTrashAndBrowsers) {
     EXPECT_EQ(chrome->cacheRoots, std::vector<std::string>{real + "/.cache/google-chrome"});
     auto firefox = places.browser("org.mozilla.firefox");
     ASSERT_TRUE(firefox);
-    EXPECT_EQ(firefox->profileRoots, std::vector<std::string>{real + "/.mozilla/firefox"});
-    EXPECT_EQ(firefox->cacheRoots, std::vector<std::string>{real + "/.cache/mozilla/firefox"});
+    EXPECT_EQ(firefox->profileRoots, (std::vector<std::string>{real + "/.mozilla/firefox",
+                                                                real + "/snap/firefox/common/.mozilla/firefox",
+                                                                real + "/.var/app/org.mozilla.firefox/.mozilla/firefox"}));
+    EXPECT_EQ(firefox->cacheRoots, (std::vector<std::string>{real + "/.cache/mozilla/firefox",
+                                                              real + "/snap/firefox/common/.cache/mozilla/firefox",
+                                                              real + "/.var/app/org.mozilla.firefox/cache"}));
     EXPECT_EQ(places.browser("com.brave.Browser")->profileRoots,
               std::vector<std::string>{real + "/.config/BraveSoftware/Brave-Browser"});
     EXPECT_FALSE(places.browser("com.apple.Safari"));

@@ -1,4 +1,4 @@
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "processes/AppBundlePaths.h"
+#include "model/AppBundlePaths.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/Spawner.h"
 #include "processes/TrackedProcess.h"

@@ -1,10 +1,10 @@
 #include "processes/ProcessScanner.h"
 
 #include "ChildProcess.h"
-#include "files/PathText.h"
+#include "base/PathText.h"
+#include "model/AppBundlePaths.h"
+#include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
-#include "processes/AppBundlePaths.h"
-#include "processes/CommandRunner.h"
 #include "processes/ProcessCatalogs.h"
 
 #include <gtest/gtest.h>

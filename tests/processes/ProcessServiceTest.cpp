@@ -1,7 +1,7 @@
 #include "processes/services/ProcessService.h"
 
-#include "app/AuditLog.h"
-#include "app/AuditRecord.h"
+#include "model/AuditLog.h"
+#include "model/AuditRecord.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
@@ -10,11 +10,11 @@
 #include "processes/MemoryHogFinders.h"
 #include "processes/ProcessScanner.h"
 #include "processes/services/PauseOverlayPresenting.h"
-#include "ui/ActReceipt.h"
 #include "support/FakeCommandRunner.h"
 #include "support/PidReuse.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
+#include "ui/ActReceipt.h"
 
 #include "support/RecordedToast.h"
 
@@ -613,7 +613,7 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
                         ShellResult{"", "execution error: Not authorized to send Apple events to Xcode. (-1743)", 1});
     service->closeProject("shop", {}, "Xcode");
     ASSERT_TRUE(waitForToasts(1));
-    EXPECT_EQ(toasts[0], (Toast{"macOS blocked Vantry from controlling Xcode — close the project with ⌘⇧W.",
+    EXPECT_EQ(toasts[0], (Toast{"The system blocked Vantry from controlling Xcode — close the project with Ctrl+Shift+W.",
                                 ToastStyle::info, "checkmark.seal"}));
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0], (AppleEventsOutcome{AppleEventsOutcome::Kind::denied, "Xcode"}));
@@ -624,12 +624,12 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
     service->closeProject("shop", {child.token()}, "Cursor");
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[1], (Toast{"Closed 1 processes for shop", ToastStyle::success, "checkmark.seal"}));
-    EXPECT_EQ(toasts[2], (Toast{"Now close shop in Cursor: ⌘⇧W", ToastStyle::info, "keyboard"}));
+    EXPECT_EQ(toasts[2], (Toast{"Now close shop in Cursor: Ctrl+Shift+W", ToastStyle::info, "keyboard"}));
     EXPECT_TRUE(child.ended());
 
     service->closeProject("shop", {}, "xcode");  // not Xcode: not asked
     ASSERT_TRUE(waitForToasts(4));
-    EXPECT_EQ(toasts[3].text, "Now close shop in xcode: ⌘⇧W");
+    EXPECT_EQ(toasts[3].text, "Now close shop in xcode: Ctrl+Shift+W");
     EXPECT_EQ(commands->calls().size(), 1u);
 
     service->closeProject("shop", {}, std::nullopt);
@@ -648,7 +648,7 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
     makeService();
     service->closeProject("shop", {}, "Xcode");
     ASSERT_TRUE(waitForToasts(7));
-    EXPECT_EQ(toasts[6].text, "Xcode didn't close the project automatically (⌘⇧W).");
+    EXPECT_EQ(toasts[6].text, "Xcode didn't close the project automatically (Ctrl+Shift+W).");
     EXPECT_EQ(outcomes.back().kind, AppleEventsOutcome::Kind::failed);
 }
 

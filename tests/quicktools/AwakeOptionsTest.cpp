@@ -1,9 +1,9 @@
-#include "app/services/AppServices.h"
+#include "model/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "quicktools/QuickToolOptions.h"
 #include "quicktools/services/QuickToolsServicing.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
-#include "shell/services/QuickToolsState.h"
+#include "model/services/QuickToolsState.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "system/views/AwakeOptionsView.h"
@@ -149,7 +149,7 @@ protected:
     void SetUp() override { test::ensureApp(); }
 
     void open(bool withServices) {
-        sheet = std::make_unique<AwakeOptionsView>(model, [this] { ++dismissed; });
+        sheet = std::make_unique<AwakeOptionsView>(model.quickTools(), [this] { ++dismissed; });
         if (withServices) KitEnvironment::setOverrides(sheet.get(), {.services = &services});
         sheet->show();
     }

@@ -4,7 +4,7 @@
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "network/views/DesktopNetworkView.h"

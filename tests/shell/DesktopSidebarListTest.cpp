@@ -3,8 +3,8 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskScanState.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
@@ -33,7 +33,7 @@ TEST(DesktopSidebarList, ShowsTheGroupsOfTheEnabledFlagsAndFollowsThem) {
         DesktopSection::checkup,     DesktopSection::appsRunning,     DesktopSection::devices,
         DesktopSection::system,      DesktopSection::toolbox};
     EXPECT_EQ(list.shownSections(), withoutFlags);
-    EXPECT_EQ(list.blockHeadings(), (QStringList{"", "Your files", "Apps", "Browsers", "This Mac", "Vantry"}));
+    EXPECT_EQ(list.blockHeadings(), (QStringList{"", "Your files", "Apps", "Browsers", "This Computer", "Vantry"}));
     EXPECT_EQ(list.row(DesktopSection::dashboard)->text(), "Overview");
     EXPECT_EQ(list.row(DesktopSection::disk)->text(), "Explore");
     EXPECT_FALSE(list.row(DesktopSection::ask));
@@ -157,7 +157,7 @@ TEST(DesktopSidebarList, FooterButtonsReachTheShellOnlyThroughServices) {
     DesktopSidebarList list(model);
     list.resize(DesktopSidebarList::kIdealWidth, 700);
     list.show();
-    EXPECT_EQ(list.settingsButton()->toolTip(), "Settings (⌘,)");
+    EXPECT_EQ(list.settingsButton()->toolTip(), "Settings (Ctrl+,)");
     EXPECT_EQ(list.feedbackButton()->toolTip(), "Send feedback");
     // Without services nothing happens.
     QTest::mouseClick(list.settingsButton(), Qt::LeftButton);

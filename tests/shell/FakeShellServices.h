@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/services/AppServices.h"
 #include "app/services/AppShellServicing.h"
 #include "apps/services/AppsServicing.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
+#include "model/services/AppServices.h"
 #include "network/services/NetworkServicing.h"
 
 #include <QObject>

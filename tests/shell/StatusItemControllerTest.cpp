@@ -1,12 +1,12 @@
 #include "FakeStatusItemHost.h"
 
 #include "app/DelegateHarness.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
 #include "shell/services/AutopilotState.h"
-#include "shell/services/SettingsState.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusItemController.h"
 

@@ -1,8 +1,8 @@
-#include "app/services/AppServices.h"
+#include "model/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
-#include "shell/services/PowerState.h"
+#include "model/services/PowerState.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
@@ -53,7 +53,8 @@ protected:
     }
 
     BatterySaverView* open(bool withServices = true) {
-        sheet = std::make_unique<BatterySaverView>(model, [this] { ++dismissed; });
+        sheet = std::make_unique<BatterySaverView>(model.process(), model.vitals(), model.power(),
+                                                   [this] { ++dismissed; });
         if (withServices) KitEnvironment::setOverrides(sheet.get(), {.services = &services});
         sheet->resize(BatterySaverView::kWidth, BatterySaverView::kMaxHeight);
         sheet->show();

@@ -1,11 +1,11 @@
 #include "KitTesting.h"
 
-#include "disk/views/VolumeIcon.h"
 #include "ui/AppIconSource.h"
 #include "ui/views/AppIcons.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/DiskArtwork.h"
 #include "ui/views/MacArtwork.h"
+#include "ui/views/VolumeIcon.h"
 
 #include <QAccessible>
 #include <QImageWriter>

@@ -1,4 +1,4 @@
-#include "browsers/BrowseScopeCount.h"
+#include "ui/BrowseScopeCount.h"
 #include "ui/BrowseProtocols.h"
 #include "ui/CollectionLayout.h"
 

@@ -1,6 +1,5 @@
 #include "KitTesting.h"
 
-#include "overview/views/MetricInstrumentView.h"
 #include "ui/views/ControlPillButton.h"
 #include "ui/views/DetailSheet.h"
 #include "ui/views/DetailSheetActions.h"
@@ -9,6 +8,7 @@
 #include "ui/views/Hairline.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MetricInstrumentView.h"
 #include "ui/views/StatusChip.h"
 
 #include <QAccessible>

@@ -1,7 +1,6 @@
 #include "KitClock.h"
 #include "KitTesting.h"
 
-#include "app/services/AppServices.h"
 #include "processes/services/ProcessServicing.h"
 #include "ui/services/HoldInterruptions.h"
 #include "ui/services/HoldToCommit.h"
@@ -255,12 +254,16 @@ private:
 
 TEST_F(Overlay, ThePauseButtonPausesAndResumesExactlyTheProcessesItWasGiven) {
     RecordingProcesses processes;
-    AppServices services;
-    services.processes = &processes;
-    KitEnvironment::setOverrides(window.get(), {.services = &services});
+    auto toggle = [&processes](bool pause, std::vector<ProcessToken> tokens) {
+        if (pause) {
+            processes.pause(std::move(tokens));
+        } else {
+            processes.resume(std::move(tokens));
+        }
+    };
     const std::vector<ProcessToken> tokens{{4242, 987654}, {4243, 987700}};
     auto* icon = iconWidget();
-    auto* button = new PauseIconButton(icon, 48, false, true, "Mail", false, tokens,
+    auto* button = new PauseIconButton(icon, 48, false, true, "Mail", false, tokens, toggle,
                                        [this](bool on) { events.push_back(on ? "hold" : "hold end"); });
     layout->addWidget(button);
     show();
@@ -308,10 +311,12 @@ TEST_F(Overlay, ThePauseButtonPausesAndResumesExactlyTheProcessesItWasGiven) {
     clock.advance(3s);
     EXPECT_EQ(processes.calls.size(), 2u);
 
-    // Without the process service the control does nothing.
-    KitEnvironment::setOverrides(window.get(), {.services = nullptr});
-    button->setPausable(true);
-    QTest::mousePress(button->overlay(), Qt::LeftButton, {}, QPoint(24, 24));
+    // Without an action the control does nothing: a full hold pauses nothing.
+    auto* silent = new PauseIconButton(iconWidget(), 48, false, true, "Notes", false, tokens);
+    layout->addWidget(silent);
+    QApplication::processEvents();
+    ASSERT_EQ(silent->form(), PauseIconButton::Form::holdToPause);
+    QTest::mousePress(silent->overlay(), Qt::LeftButton, {}, QPoint(24, 24));
     clock.advance(1400ms);
     EXPECT_EQ(processes.calls.size(), 2u);
 }

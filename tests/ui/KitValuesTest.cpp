@@ -1,4 +1,4 @@
-#include "checkup/ChipTier.h"
+#include "ui/ChipTier.h"
 #include "platform/MainBundle.h"
 #include "ui/AboutLines.h"
 #include "ui/AreaSeries.h"

@@ -1,7 +1,7 @@
 #include "disk/DiskTestSupport.h"
 
+#include "disk/SelectionFacts.h"
 #include "ui/MarqueeSelection.h"
-#include "ui/SelectionFacts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KitWindowTest.h"
 
 #include "disk/DiskTestSupport.h"
-#include "disk/views/HeroReadout.h"
+#include "ui/views/HeroReadout.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ProgressPlate.h"
 #include "ui/views/ShimmerText.h"

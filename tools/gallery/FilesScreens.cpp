@@ -1,7 +1,7 @@
 #include "gallery/FilesScreens.h"
 
-#include "disk/ScanScope.h"
 #include "files/DirectorySizer.h"
+#include "files/ScanScope.h"
 #include "files/views/FileTreeGutter.h"
 #include "files/views/FileTreeRow.h"
 #include "files/views/FinderPathBar.h"

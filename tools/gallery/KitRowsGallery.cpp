@@ -1,10 +1,10 @@
 #include "gallery/KitRowsGallery.h"
 
+#include "disk/SelectionFacts.h"
 #include "gallery/GallerySample.h"
 #include "gallery/KitGallery.h"
 #include "ui/DesignTokens.h"
 #include "ui/MarqueeSelection.h"
-#include "ui/SelectionFacts.h"
 #include "ui/SelectionInk.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/ContinuousShape.h"

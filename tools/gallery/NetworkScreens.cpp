@@ -15,7 +15,7 @@
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
 #include "running/services/RunningAppsReading.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "system/SystemVitals.h"
 #include "ui/views/KitEnvironment.h"

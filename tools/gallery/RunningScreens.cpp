@@ -2,7 +2,7 @@
 
 #include "app/services/VantryModel.h"
 #include "gallery/GallerySample.h"
-#include "helper/views/HelperApprovalPrompt.h"
+#include "model/services/PowerState.h"
 #include "monitoring/FreeUpMemory.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
@@ -16,11 +16,15 @@
 #include "monitoring/views/StripSkeletonRow.h"
 #include "processes/ProcessScanner.h"
 #include "processes/views/PausedOverlayView.h"
-#include "shell/services/PowerState.h"
+#include "model/services/AppServices.h"
+#include "shell/services/PermissionsServicing.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/views/HelperApprovalPrompt.h"
 #include "system/SystemVitals.h"
 #include "system/views/AwakeOptionsView.h"
 #include "system/views/BatterySaverView.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/PlungerSilhouette.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/SymbolTile.h"
@@ -29,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <type_traits>
 #include <thread>
 #include <unistd.h>
 
@@ -141,7 +146,7 @@ QWidget* stripe(bool live, double lane, const std::function<void(ConsumerStripe&
     if (empty) model->process().setSnapshot(std::nullopt);
     auto* strip = new StripSelectionState(holder);
     auto* view = new ConsumerStripe(
-        *model, *strip, lane, [](const std::string&) {}, [] {},
+        model->process(), model->memory(), *strip, lane, [](const std::string&) {}, [] {},
         live ? ProcessAppLookup{} : ProcessAppLookup([](const TrackedProcess&) { return std::optional<ProcessApp>(); }));
     // A still picture: the selection ring is drawn at once, not on its way.
     KitEnvironment::setOverrides(view, {.reduceMotion = true});
@@ -162,7 +167,14 @@ QWidget* sheet(bool live, const std::function<void(VantryModel&)>& prepare = {},
     QWidget* holder = page();
     VantryModel* model = live ? machineModel(holder) : recordedModel(holder);
     if (prepare) prepare(*model);
-    auto* view = new Sheet(*model, [] {});
+    Sheet* view = nullptr;
+    if constexpr (std::is_same_v<Sheet, BatterySaverView>) {
+        view = new Sheet(model->process(), model->vitals(), model->power(), [] {});
+    } else if constexpr (std::is_same_v<Sheet, MemoryRescueSheet>) {
+        view = new Sheet(model->memory(), model->vitals(), model->process(), [] {});
+    } else {
+        view = new Sheet(model->quickTools(), [] {});
+    }
     holder->layout()->addWidget(view);
     if (act) act(*view);
     return holder;
@@ -181,12 +193,37 @@ QWidget* pausedOverlay() {
     return holder;
 }
 
+// A permissions service on a desktop without the settings the asks would
+// open: only the helper and notifications can be asked for.
+class SettingslessPermissions final : public PermissionsServicing {
+public:
+    void ask(PermissionID) override {}
+    void recheck(PermissionID) override {}
+    void openSettings(PermissionID) override {}
+    bool canOpenSettings(PermissionID) const override { return false; }
+    bool canAsk(PermissionID id) const override {
+        return id == PermissionID::privilegedHelper || id == PermissionID::notifications;
+    }
+    void settleAwaitingGrants() override {}
+};
+
+// The helper prompt, and below it a request whose ask could only open
+// settings this desktop lacks: Recheck alone.
 QWidget* helperPrompt() {
     QWidget* holder = page();
     auto* model = new VantryModel(holder);
     auto* prompt = new HelperApprovalPrompt(*model);
     prompt->setFixedWidth(560);
     holder->layout()->addWidget(prompt);
+    static SettingslessPermissions permissions;
+    static AppServices services{.permissions = &permissions};
+    model->permissions().record(PermissionID::inputMonitoring, PermissionStatus::denied);
+    auto* banner = new PermissionRequestBanner(*model, PermissionID::inputMonitoring, {},
+                                               PermissionRequestBanner::Tone::warning,
+                                               PermissionRequestBanner::Layout::inline_);
+    KitEnvironment::setOverrides(banner, EnvironmentOverrides{.services = &services});
+    banner->setFixedWidth(560);
+    holder->layout()->addWidget(banner);
     return holder;
 }
 

@@ -1,6 +1,6 @@
 #include "ai/services/AIState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,6 +1,6 @@
 #include "app/services/HangReportStream.h"
 
-#include "app/services/ResumeOnThread.h"
+#include "base/services/ResumeOnThread.h"
 
 namespace vantry {
 

@@ -6,8 +6,8 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
 #include "clean/services/CleanService.h"
-#include "disk/ScanScope.h"
 #include "disk/services/DiskService.h"
+#include "files/ScanScope.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
@@ -20,6 +20,8 @@
 #include "network/services/NetworkService.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
+#include "shell/services/PermissionCoordinator.h"
+#include "shell/services/PermissionsService.h"
 #include "system/services/Watchdog.h"
 
 #include <QPointer>
@@ -35,6 +37,14 @@ QCoro::Task<> reconcileTask(QPointer<VantryAppDelegate> delegate, std::shared_pt
     auto pending = runOffMain(QualityOfService::userInitiated, [suspension] { return suspension->reconcileAtLaunch(); });
     auto summary = co_await pending;
     if (delegate && done) done(summary.resumed);
+}
+
+// The user is back: what the probes read now decides the permissions the
+// settings were opened for.
+QCoro::Task<> refreshThenSettle(QPointer<PermissionsService> permissions) {
+    auto refresh = PermissionsService::refreshAll(permissions);
+    co_await refresh;
+    if (permissions) permissions->settleAwaitingGrants();
 }
 
 }  // namespace
@@ -134,6 +144,15 @@ void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskRe
 void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates(); }
 
 void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
+
+void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
+void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }
+
+void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPointer(&delegate_.permissions())); }
+
+void LiveServiceCalls::refreshAndSettlePermissions() { refreshThenSettle(QPointer(&delegate_.permissions())); }
+
+void LiveServiceCalls::openPermissionGate() { delegate_.permissions().funnel().onboardingCompleted(); }
 
 bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
 

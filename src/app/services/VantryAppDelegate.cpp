@@ -1,6 +1,5 @@
 #include "app/services/VantryAppDelegate.h"
 
-#include "app/AuditLog.h"
 #include "app/HangMarkerStore.h"
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
@@ -11,6 +10,8 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "base/services/EventLoopTimers.h"
 #include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -18,17 +19,20 @@
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
+#include "model/AuditLog.h"
 #include "model/BundleInfo.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/DiagnoseService.h"
-#include "monitoring/services/EventLoopTimers.h"
 #include "monitoring/services/MemoryService.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
+#include "platform/CommandRunner.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
 #include "network/NstatNetworkSource.h"
@@ -36,23 +40,27 @@
 #include "network/services/NetworkService.h"
 #include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
+#include "platform/SettingsPane.h"
 #include "platform/qt/UserIdleTime.h"
-#include "processes/CommandRunner.h"
+#include "platform/qt/UserNotifications.h"
 #include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 #include "processes/services/ProcessService.h"
+#include "shell/PermissionProbes.h"
 #include "running/services/RunningAppsReading.h"
 #include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionProbing.h"
+#include "shell/services/PermissionsService.h"
 #include "shell/services/PermissionsState.h"
-#include "shell/services/PowerState.h"
-#include "shell/services/SettingsState.h"
 #include "system/AudioProcesses.h"
 #include "system/SystemPressureProbe.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 #include "system/services/Watchdog.h"
+
+#include <QDBusConnection>
 
 #include <unistd.h>
 
@@ -90,23 +98,11 @@ PermissionStatus statusOf(HelperPermission permission) {
     return PermissionStatus::notDetermined;
 }
 
-// What an Apple-events run showed about Automation: a refusal denies it, a
-// consent still to give leaves it undetermined, and a run that went through
-// grants it again only after a refusal; a run that failed shows nothing.
-void recordAppleEvents(PermissionsState& permissions, const AppleEventsOutcome& outcome) {
-    using Kind = AppleEventsOutcome::Kind;
-    switch (outcome.kind) {
-        case Kind::denied: permissions.setStatus(PermissionID::automation, PermissionStatus::denied); return;
-        case Kind::consentRequired:
-            permissions.setStatus(PermissionID::automation, PermissionStatus::notDetermined);
-            return;
-        case Kind::ok:
-            if (permissions.status(PermissionID::automation) == PermissionStatus::denied) {
-                permissions.setStatus(PermissionID::automation, PermissionStatus::granted);
-            }
-            return;
-        case Kind::failed: return;
-    }
+// Whether notifications may be posted: a server owns their name on the
+// session bus. Nothing else can be asked here.
+NotificationAuthorization notificationServerAnswer() {
+    return notificationServerPresent(QDBusConnection::sessionBus()) ? NotificationAuthorization::authorized
+                                                                   : NotificationAuthorization::denied;
 }
 
 }  // namespace
@@ -118,12 +114,12 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     audit_ = parts_.audit ? parts_.audit : std::make_shared<AuditLog>();
     suspension_ = parts_.suspension ? parts_.suspension : std::make_shared<SuspensionManager>();
     localization_ = new LocalizationManager(LocalizationManager::shippedLocalizations(), this);
-    fanDaemon_ = std::make_unique<FanDaemon>(HelperEndpoint{},
-                                             std::make_shared<SystemdHelperRegistration>(systemCommandRunner()));
+    helperRegistration_ = std::make_shared<SystemdHelperRegistration>(systemCommandRunner());
+    fanDaemon_ = std::make_unique<FanDaemon>(HelperEndpoint{}, helperRegistration_);
     updater_ = std::make_unique<UpdaterController>();
     watchdog_ = std::make_shared<Watchdog>(30.0, 5.0);
-    scheduler_ = std::make_unique<PollingScheduler>(
-        parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>());
+    timers_ = parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>();
+    scheduler_ = std::make_unique<PollingScheduler>(timers_);
     autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
     // Traffic: the scanner over the kernel's socket counts (none when sock_diag
     // cannot be opened), the history with its file, the reverse lookups.
@@ -143,6 +139,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    permissions_.reset();
     network_.reset();
     apps_.reset();
     clean_.reset();
@@ -315,7 +312,10 @@ DiskService& VantryAppDelegate::disk() {
     if (!disk_) {
         QPointer self(this);
         DiskServiceParts parts;
-        parts.model = model_;
+        parts.disk = &model_->disk();
+        parts.diskScan = &model_->diskScan();
+        parts.overview = &model_->overview();
+        parts.settings = &model_->settings();
         parts.audit = audit_;
         parts.showToast = toastPresenter();
         parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };
@@ -339,7 +339,7 @@ FanService& VantryAppDelegate::fans() {
         parts.daemon = fanDaemon_.get();
         parts.showToast = toastPresenter();
         parts.recordHelperPermission = [self](HelperPermission permission) {
-            if (self) self->model_->permissions().setStatus(PermissionID::privilegedHelper, statusOf(permission));
+            if (self) self->model_->permissions().record(PermissionID::privilegedHelper, statusOf(permission));
         };
         parts.helperDidBecomeReachable = [self] {
             if (self) self->helperDidBecomeReachable();
@@ -384,9 +384,11 @@ CleanService& VantryAppDelegate::clean() {
     if (!clean_) {
         QPointer self(this);
         CleanServiceParts parts;
-        // The apps state does not list installed apps yet: unknown, so no
-        // finding is ever judged by a missing install.
-        parts.installedBundleIDs = [] { return std::optional<std::set<std::string>>(); };
+        // What the last installed-apps scan found; until the first has
+        // finished nothing is judged by a missing install.
+        parts.installedBundleIDs = [self] {
+            return self ? self->model_->apps().installedIdentities() : std::optional<std::set<std::string>>();
+        };
         parts.privilegedRemover = fanDaemon_.get();
         parts.helperApproved = [self] {
             return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
@@ -411,11 +413,42 @@ AppsService& VantryAppDelegate::apps() {
         parts.commands = parts_.commands;
         parts.showToast = toastPresenter();
         parts.noteAppleEventsOutcome = [self](const AppleEventsOutcome& outcome) {
-            if (self) recordAppleEvents(self->model_->permissions(), outcome);
+            if (self) self->model_->permissions().recordAppleEvents(outcome);
         };
         apps_ = std::make_unique<AppsService>(std::move(parts));
     }
     return *apps_;
+}
+
+PermissionsService& VantryAppDelegate::permissions() {
+    if (!permissions_) {
+        QPointer self(this);
+        PermissionsServiceParts parts;
+        parts.state = &model_->permissions();
+        parts.needsOnboarding = [self] { return self && self->model_->needsOnboarding(); };
+        parts.probes = std::make_shared<SystemPermissionProbes>();
+        parts.helperStatus = [registration = helperRegistration_] {
+            return serviceManagementStatus(registration->status());
+        };
+        parts.requestInputMonitoring = &SystemPermissionProbes::requestInputMonitoring;
+        parts.notificationSettings = &notificationServerAnswer;
+        // No prompt exists: asking reads the bus again.
+        parts.requestNotifications = [] { return notificationServerAnswer() == NotificationAuthorization::authorized; };
+        parts.registerHelper = [self] {
+            if (self) self->calls().enableHelper();
+        };
+        // Devices join with their service; Input Monitoring never reads granted here.
+        parts.rescanProtected = [self] {
+            if (!self) return;
+            self->calls().scanDiskCategories();
+            self->calls().scanDeveloperTools();
+            self->calls().scanConfig();
+        };
+        parts.panes = &SettingsPaneOpener::shared();
+        parts.timers = timers_;
+        permissions_ = std::make_unique<PermissionsService>(std::move(parts));
+    }
+    return *permissions_;
 }
 
 NetworkService& VantryAppDelegate::network() {
@@ -454,6 +487,7 @@ const AppServices& VantryAppDelegate::services() {
         built.apps = &apps();
         built.maintenance = &maintenance();
         built.fans = &fans();
+        built.permissions = &permissions();
         built.energy = &energy();
         built.updates = &updates();
         built.diagnose = &diagnose();

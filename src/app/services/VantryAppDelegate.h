@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/MotionAnimating.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
-#include "app/services/AppServices.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
 #include "feedback/Breadcrumb.h"
-#include "model/MemoryCondition.h"
 #include "model/ToastMessage.h"
+#include "model/services/AppServices.h"
 #include "platform/Log.h"
+#include "platform/MemoryCondition.h"
+#include "ui/MotionAnimating.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -39,12 +39,14 @@ class DiskService;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class HelperRegistration;
 class LocalizationManager;
 class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
 class MonitorsService;
+class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
 class NetworkUsageScanner;
@@ -139,6 +141,7 @@ public:
     UpdateService& updates();
     CleanService& clean();
     AppsService& apps();
+    PermissionsService& permissions();
     NetworkService& network();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
@@ -242,9 +245,11 @@ private:
     std::shared_ptr<AuditLog> audit_;
     std::shared_ptr<SuspensionManager> suspension_;
     LocalizationManager* localization_;
+    std::shared_ptr<HelperRegistration> helperRegistration_;
     std::unique_ptr<FanDaemon> fanDaemon_;
     std::unique_ptr<UpdaterController> updater_;
     std::shared_ptr<Watchdog> watchdog_;
+    std::shared_ptr<SchedulerTimers> timers_;
     std::unique_ptr<PollingScheduler> scheduler_;
     std::unique_ptr<AutopilotAccess> autopilotAccess_;
     ServiceMotion motion_;
@@ -262,6 +267,7 @@ private:
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
+    std::unique_ptr<PermissionsService> permissions_;
     std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;

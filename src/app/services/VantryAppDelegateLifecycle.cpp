@@ -1,7 +1,5 @@
 // Launch, quit, sleep, wake, activation, defaults changes and the handlers
 // the launch installs.
-#include "app/AuditLog.h"
-#include "app/StoredValues.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
@@ -12,7 +10,11 @@
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "model/AppDefaults.h"
+#include "model/AuditLog.h"
 #include "model/FeatureFlag.h"
+#include "model/StoredValues.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
@@ -20,10 +22,8 @@
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
 #include "network/services/NetworkTabState.h"
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 #include "processes/ProcessHistory.h"
-#include "shell/services/PowerState.h"
-#include "shell/services/SettingsState.h"
 #include "ui/ValueFormatting.h"
 #include "ui/services/HoldInterruptions.h"
 
@@ -74,6 +74,9 @@ void VantryAppDelegate::didFinishLaunching() {
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
     calls().loadMemoryTrend();
     calls().widenScanScope();
+    // Full Disk Access reads granted here and the scope is already full, so
+    // this first reading starts no rescan on top of the launch's own scans.
+    calls().refreshPermissions();
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
     model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
 
@@ -110,6 +113,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().scanDiskCategories();
     calls().scanDeveloperTools();
     calls().scanConfig();
+    calls().scanInstalledApps();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     calls().primeMonitorBaselines();
@@ -141,6 +145,7 @@ void VantryAppDelegate::completeOnboarding() {
     auto& store = AppDefaults::store();
     store.set("vantry.onboarded", true);
     model_->setNeedsOnboarding(false);
+    calls().openPermissionGate();
     calls().scanDiskCategories();
     if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
 }
@@ -233,6 +238,7 @@ void VantryAppDelegate::systemDidWake() {
 
 void VantryAppDelegate::appDidBecomeActive() {
     announcePendingRescue();
+    calls().refreshAndSettlePermissions();
     if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
 }
 

@@ -8,7 +8,7 @@
 #include "app/services/WindowOpening.h"
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskState.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/SettingsState.h"
 
 namespace vantry {
 
@@ -92,6 +92,7 @@ void VantryAppDelegate::popoverDidOpen() {
     recordBreadcrumb(Breadcrumb::Kind::route, Breadcrumb::Subject::menuBar);
     model_->popoverVisible = true;
     calls().refreshMemory(false);
+    calls().refreshAndSettlePermissions();
     calls().scanProcesses(QualityOfService::userInitiated);
 }
 

@@ -5,10 +5,10 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "overview/services/OverviewCardsState.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
 
 namespace vantry {
 

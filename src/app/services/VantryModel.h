@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/DesktopSection.h"
-#include "model/MemoryCondition.h"
 #include "model/NavigationSelections.h"
 #include "model/SettingsTab.h"
 #include "model/ToastMessage.h"
+#include "platform/MemoryCondition.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/services/AppServices.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/WindowOpening.h"
 #include "app/views/BuildAwareWindow.h"
 #include "app/views/MainWindow.h"
+#include "model/services/AppServices.h"
 
 #include <QObject>
 #include <QPointer>

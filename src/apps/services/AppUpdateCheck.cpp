@@ -1,6 +1,6 @@
 #include "apps/services/AppUpdateCheck.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "platform/OperatingSystemVersion.h"
 
 #include <algorithm>

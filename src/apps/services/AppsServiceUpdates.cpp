@@ -1,10 +1,10 @@
-#include "app/StoredValues.h"
-#include "app/services/BackgroundLane.h"
-#include "apps/CommandPresence.h"
+#include "model/StoredValues.h"
+#include "base/services/BackgroundLane.h"
+#include "processes/CommandPresence.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "platform/Text.h"
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 
 namespace vantry {
 

@@ -3,8 +3,8 @@
 #ifndef Q_MOC_RUN
 #include "model/AppUpdate.h"
 #include "model/BTMItem.h"
-#include "model/LoginItem.h"
-#include "model/StartupItem.h"
+#include "platform/LoginItem.h"
+#include "platform/StartupItem.h"
 #endif
 
 namespace vantry {

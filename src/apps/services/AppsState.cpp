@@ -1,6 +1,6 @@
 #include "apps/services/AppsState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 
@@ -67,6 +67,11 @@ void AppsState::setBackgroundServices(std::vector<StartupItem> services) {
 void AppsState::setLoginItems(std::vector<LoginItem> items) {
     loginItems_ = std::move(items);
     emit loginItemsChanged();
+}
+
+void AppsState::setInstalledIdentities(std::set<std::string> identities) {
+    installedIdentities_ = std::move(identities);
+    emit installedIdentitiesChanged();
 }
 
 }  // namespace vantry

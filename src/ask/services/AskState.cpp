@@ -1,6 +1,6 @@
 #include "ask/services/AskState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

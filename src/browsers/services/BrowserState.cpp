@@ -1,6 +1,6 @@
 #include "browsers/services/BrowserState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

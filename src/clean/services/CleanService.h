@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanLedgers.h"
@@ -10,7 +11,6 @@
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
 #include "clean/services/SmartPlungeScheduler.h"
-#include "model/Dates.h"
 #include "model/ToastMessage.h"
 
 #include <QCoro/QCoroTask>

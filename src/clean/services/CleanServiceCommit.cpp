@@ -1,11 +1,11 @@
 // The clean of what the review approved: local batches through the removal
 // funnel, then what needs root through the helper, into a receipt and a
 // history record.
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "clean/CleanLog.h"
 #include "clean/CleanRemovalBatching.h"
 #include "clean/services/CleanService.h"
 #include "helper/services/PrivilegedRemoving.h"
-#include "clean/CleanLog.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The scheduled clean: its background activity, the due check, the schedule
 // and group settings, and the unattended run itself.
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "clean/CleanLog.h"
 #include "clean/SmartPlungePolicy.h"
 #include "clean/services/CleanService.h"
-#include "clean/CleanLog.h"
 #include "platform/Log.h"
 #include "platform/qt/UserNotifications.h"
 

@@ -1,6 +1,6 @@
 #include "developer/services/ToolsState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,6 +1,6 @@
 #include "devices/services/DevicesState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

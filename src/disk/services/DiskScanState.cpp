@@ -1,7 +1,7 @@
 #include "disk/services/DiskScanState.h"
 
+#include "base/services/StateFields.h"
 #include "model/AppDefaults.h"
-#include "monitoring/services/StateFields.h"
 
 #include <QThread>
 

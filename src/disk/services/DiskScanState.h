@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "disk/CleanHistory.h"
 #include "disk/DiskBrowseView.h"
-#include "disk/DiskCategoryID.h"
 #include "disk/DiskLedger.h"
 #include "disk/DiskReviewPlan.h"
 #include "disk/DiskScanSnapshot.h"
+#include "disk/DiskSelection.h"
 #include "disk/DiskVolume.h"
-#include "disk/FileCandidate.h"
 #include "disk/RemovalProgress.h"
 #include "disk/ScanBook.h"
 #include "disk/ScanProgress.h"
@@ -17,8 +17,8 @@
 #include "disk/services/DocumentSurveyTarget.h"
 #include "files/DiskQuickLook.h"
 #include "files/DocumentSurvey.h"
-#include "model/Dates.h"
-#include "model/DiskSelection.h"
+#include "files/FileCandidate.h"
+#include "model/DiskCategoryID.h"
 
 #include <QObject>
 

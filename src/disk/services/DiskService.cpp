@@ -1,10 +1,9 @@
 // The disk service: its parts, its slots and what every area shares.
 #include "disk/services/DiskService.h"
+#include "disk/services/DiskState.h"
+#include "model/services/SettingsState.h"
+#include "overview/services/OverviewState.h"
 
-#include "app/AuditLog.h"
-#include "app/MotionAnimating.h"
-#include "app/services/VantryModel.h"
-#include "apps/CommandPresence.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanlinessFixes.h"
 #include "clean/TrashDetector.h"
@@ -15,6 +14,7 @@
 #include "disk/StaleProjectCaches.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
+#include "model/AuditLog.h"
 #include "model/EnvCategory.h"
 #include "model/FeatureFlag.h"
 #include "platform/Places.h"
@@ -23,6 +23,8 @@
 #include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/QtFileTypes.h"
 #include "platform/qt/UserNotifications.h"
+#include "processes/CommandPresence.h"
+#include "ui/MotionAnimating.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -70,10 +72,13 @@ bool isFolder(const std::string& path) {
 DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     : QObject(parent),
       parts_(std::move(parts)),
-      model_(*parts_.model),
+      disk_(*parts_.disk),
+      diskScan_(*parts_.diskScan),
+      overview_(*parts_.overview),
+      settings_(*parts_.settings),
       documents_([this] {
           auto documents = parts_.documents;
-          documents.target = &parts_.model->diskScan();
+          documents.target = parts_.diskScan;
           if (documents.types == &FileTypes::absent()) documents.types = &QtFileTypes::shared();
           return documents;
       }()),
@@ -88,12 +93,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     if (!parts_.tools) parts_.tools = std::make_shared<ToolLocations>([](std::string_view name) { return findCommand(name); });
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.notifications) parts_.notifications = systemNotifications();
-    if (!parts_.showToast) {
-        QPointer<VantryModel> model(&model_);
-        parts_.showToast = [model](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
-            if (model) model->showToast(text, style, std::move(icon));
-        };
-    }
+    if (!parts_.showToast) parts_.showToast = [](const std::string&, ToastStyle, std::optional<std::string>) {};
     if (!parts_.loadHistory || !parts_.appendHistory) {
         // The clean history is the one the clean page keeps.
         auto ledgers = CleanLedgerStore::shared();

@@ -1,14 +1,12 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "app/services/BackgroundLane.h"
-#include "clean/TrashCan.h"
+#include "base/services/BackgroundLane.h"
 #include "disk/AdminRemoval.h"
 #include "disk/CleanRecord.h"
 #include "disk/DiskRemover.h"
 #include "disk/DiskRule.h"
 #include "disk/DiskScanSnapshot.h"
-#include "disk/DisposalFunnel.h"
 #include "disk/HelperRemovalTally.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/ScanBookWriter.h"
@@ -30,9 +28,11 @@
 #include "model/StorageSegment.h"
 #include "model/ToastMessage.h"
 #include "overview/BenchFolder.h"
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
-#include "processes/CommandRunner.h"
+#include "removal/DisposalFunnel.h"
+#include "removal/TrashCan.h"
 #endif
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DocumentSurveyDriver.h"
@@ -54,10 +54,13 @@
 namespace vantry {
 
 class AuditLog;
+class DiskScanState;
+class DiskState;
 class MotionAnimating;
+class OverviewState;
 class PrivilegedRemoving;
+class SettingsState;
 class UserNotifying;
-class VantryModel;
 
 // A volume scan as the service holds it; the app's is a DiskScanner.
 class DiskScanWorker {
@@ -95,19 +98,22 @@ struct DiskRemovalRun {
     std::vector<TrashCan::Blocked> needsAdministrator;
 };
 
-// What the disk service is built from. The app delegate fills the model,
+// What the disk service is built from. The app delegate fills the states,
 // the audit log, the helper and the popover closures; every other part has
 // this machine's behaviour when left empty. Tests replace the workers, the
 // funnel, the helper and the readers.
 struct DiskServiceParts {
-    VantryModel* model = nullptr;              // required
+    DiskState* disk = nullptr;                 // required
+    DiskScanState* diskScan = nullptr;         // required
+    OverviewState* overview = nullptr;         // required: the bin reading goes there too
+    SettingsState* settings = nullptr;         // required
     std::shared_ptr<AuditLog> audit;           // required
     MotionAnimating* motion = nullptr;         // none: changes are made at once
     FreeFlowHandoff* freeFlow = nullptr;       // none: no health hand-off around an emptying
     std::function<bool()> popoverIsShown;
     std::function<void()> closePopover;
     std::function<void()> refreshDiskSpace;
-    // VantryModel.showToast when empty.
+    // None: no toast is shown.
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
 
     std::shared_ptr<CommandRunner> commands;   // the system runner
@@ -346,7 +352,10 @@ private:
     bool helperApproved() const { return parts_.privilegedRemover && parts_.helperApproved && parts_.helperApproved(); }
 
     DiskServiceParts parts_;
-    VantryModel& model_;
+    DiskState& disk_;
+    DiskScanState& diskScan_;
+    OverviewState& overview_;
+    SettingsState& settings_;
     Log log_{"disk"};
     DocumentSurveyDriver documents_;
     ScanBookWriter scanBookWriter_;

@@ -1,10 +1,9 @@
 // The developer, config and environment surveys, the suggested fixes that
 // follow from them, clearing a dot-folder's cache, and the two file actions.
-#include "app/services/VantryModel.h"
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
+#include "model/services/SettingsState.h"
 #include "platform/SystemRoot.h"
-#include "shell/services/SettingsState.h"
 #include "ui/ValueFormatting.h"
 
 #include <cmath>
@@ -19,7 +18,7 @@ constexpr long kStaleDays = 365;
 }  // namespace
 
 void DiskService::scanConfig() {
-    auto& disk = model_.disk();
+    auto& disk = disk_;
     if (disk.configScanning() || !parts_.scanDotfiles) return;
     disk.setConfigScanning(true);
     runConfig(QPointer(this));
@@ -30,7 +29,7 @@ QCoro::Task<> DiskService::runConfig(QPointer<DiskService> self) {
     auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
     auto dotfiles = co_await pending;
     if (!self) co_return;
-    auto& disk = self->model_.disk();
+    auto& disk = self->disk_;
     disk.setDotfiles(std::move(dotfiles));
     disk.setConfigScanning(false);
     disk.setConfigScanned(true);
@@ -38,7 +37,7 @@ QCoro::Task<> DiskService::runConfig(QPointer<DiskService> self) {
 }
 
 void DiskService::scanEnvironment() {
-    auto& disk = model_.disk();
+    auto& disk = disk_;
     if (disk.envScanning() || !parts_.readLoginShell || !parts_.readCronJobs) return;
     disk.setEnvScanning(true);
     runEnvironment(QPointer(this));
@@ -63,7 +62,7 @@ QCoro::Task<> DiskService::runEnvironment(QPointer<DiskService> self) {
     });
     Environment read = co_await pending;
     if (!self) co_return;
-    auto& disk = self->model_.disk();
+    auto& disk = self->disk_;
     disk.setEnvVars(std::move(read.variables));
     disk.setCronJobs(std::move(read.jobs));
     disk.setEnvOrigins(std::move(read.origins));
@@ -71,11 +70,11 @@ QCoro::Task<> DiskService::runEnvironment(QPointer<DiskService> self) {
 }
 
 void DiskService::scanDeveloperTools() {
-    if (!model_.settings().features().contains(FeatureFlag::developer)) return;
-    auto& disk = model_.disk();
+    if (!settings_.features().contains(FeatureFlag::developer)) return;
+    auto& disk = disk_;
     if (disk.devScanning() || !parts_.surveyDeveloperTools) return;
     disk.setDevScanning(true);
-    runDeveloperTools(QPointer(this), model_.settings().values().watchedFolders, disk.categories());
+    runDeveloperTools(QPointer(this), settings_.values().watchedFolders, disk.categories());
 }
 
 QCoro::Task<> DiskService::runDeveloperTools(QPointer<DiskService> self, std::vector<std::string> watched,
@@ -89,7 +88,7 @@ QCoro::Task<> DiskService::runDeveloperTools(QPointer<DiskService> self, std::ve
     });
     auto [found, usage] = co_await pending;
     if (!self) co_return;
-    auto& disk = self->model_.disk();
+    auto& disk = self->disk_;
     disk.setDevTools(std::move(found.tools));
     disk.setRuntimes(std::move(found.runtimes));
     if (self->parts_.publishGlobalPackages) self->parts_.publishGlobalPackages(std::move(found.globalPackages));
@@ -105,7 +104,7 @@ QCoro::Task<> DiskService::runDeveloperTools(QPointer<DiskService> self, std::ve
 
 void DiskService::refreshReclaimFixes() {
     if (!parts_.reclaimFixes) return;
-    auto& disk = model_.disk();
+    auto& disk = disk_;
     const Date now = std::chrono::system_clock::now();
     int stale = 0;
     for (const auto& entry : disk.dotfiles()) {
@@ -117,7 +116,7 @@ void DiskService::refreshReclaimFixes() {
 
 void DiskService::clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    const bool permanent = model_.settings().values().cacheRemovalPermanent;
+    const bool permanent = settings_.values().cacheRemovalPermanent;
     std::string scope = entry.path;
     if (scope == "~" || scope.starts_with("~/")) scope = parts_.places->home() + scope.substr(1);
     runClearDotfileCache(QPointer(this), entry.name, paths, permanent, std::move(scope));
@@ -154,7 +153,7 @@ void DiskService::revealInFinder(const std::vector<std::string>& paths) {
         expanded.push_back(path == "~" || path.starts_with("~/") ? parts_.places->home() + path.substr(1) : path);
     }
     parts_.reveal(expanded);
-    toast(paths.size() == 1 ? std::string("Shown in Finder") : "Shown " + std::to_string(paths.size()) + " items in Finder",
+    toast(paths.size() == 1 ? std::string("Shown in Files") : "Shown " + std::to_string(paths.size()) + " items in Files",
           ToastStyle::info, "folder");
 }
 

@@ -1,14 +1,13 @@
 // The cleanup list's categories: the rules that apply, measured in the
 // background and written back in batches, the disk summary beside them,
 // and the "caches have grown back" notice that follows each scan.
-#include "app/StoredValues.h"
-#include "app/services/VantryModel.h"
 #include "disk/CacheRegrowthCue.h"
 #include "disk/StaleProjectCaches.h"
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
+#include "model/StoredValues.h"
+#include "model/services/SettingsState.h"
 #include "platform/qt/UserNotifications.h"
-#include "shell/services/SettingsState.h"
 
 namespace vantry {
 
@@ -31,7 +30,7 @@ Date storedDate(const PreferenceDomain& store, const char* key) {
 }  // namespace
 
 RuleSettings DiskService::ruleSettings() const {
-    const auto& values = model_.settings().values();
+    const auto& values = settings_.values();
     RuleSettings settings;
     settings.features = values.features;
     settings.clearAppCaches = values.clearAppCaches;
@@ -48,10 +47,10 @@ std::set<std::string> DiskService::protectedRuleIDs() const {
 void DiskService::scanCategories() {
     if (categoryScanInFlight_) return;
     categoryScanInFlight_ = true;
-    model_.disk().setScanning(true);
+    disk_.setScanning(true);
     // The main thread reads only the settings; the tools are looked for in the background.
     runCategoryScan(QPointer(this), ruleSettings(), protectedRuleIDs());
-    runSummary(QPointer(this), model_.settings().values().watchedFolders);
+    runSummary(QPointer(this), settings_.values().watchedFolders);
 }
 
 QCoro::Task<> DiskService::runCategoryScan(QPointer<DiskService> self, RuleSettings settings,
@@ -64,7 +63,7 @@ QCoro::Task<> DiskService::runCategoryScan(QPointer<DiskService> self, RuleSetti
     if (!self) co_return;
     std::vector<DiskCategory> rows;
     for (const auto& rule : rules) rows.push_back(rule.row(protectedIDs.contains(rule.id)));
-    self->model_.disk().setCategories(std::move(rows));
+    self->disk_.setCategories(std::move(rows));
 
     auto finish = [self] {
         if (!self) return;
@@ -110,14 +109,14 @@ QCoro::Task<> DiskService::measureInto(QPointer<DiskService> self, DiskRule rule
 
 void DiskService::applyCategoryReadings(const std::vector<std::pair<std::size_t, RuleReading>>& batch) {
     if (batch.empty()) return;
-    auto rows = model_.disk().categories();
+    auto rows = disk_.categories();
     for (const auto& [position, reading] : batch) {
         if (position >= rows.size()) continue;
         rows[position].sizeGB = reading.gb;
         rows[position].scanning = false;
         rows[position].couldNotLook = reading.couldNotLook;
     }
-    model_.disk().setCategories(std::move(rows));
+    disk_.setCategories(std::move(rows));
 }
 
 QCoro::Task<> DiskService::runSummary(QPointer<DiskService> self, std::vector<std::string> watched) {
@@ -142,7 +141,7 @@ QCoro::Task<> DiskService::runSummary(QPointer<DiskService> self, std::vector<st
     });
     Summary summary = co_await pending;
     if (!self) co_return;
-    auto& disk = self->model_.disk();
+    auto& disk = self->disk_;
     disk.setUsedGB(summary.usage.used);
     disk.setTotalGB(summary.usage.total);
     disk.setSmartFinding(std::move(summary.finding));
@@ -159,7 +158,7 @@ QCoro::Task<> DiskService::runRemeasure(QPointer<DiskService> self, RuleSettings
     });
     std::vector<DiskRule> rules = co_await applicableNow;
     if (!self) co_return;
-    const auto rows = self->model_.disk().categories();
+    const auto rows = self->disk_.categories();
     for (std::size_t position = 0; position < rows.size(); ++position) {
         auto rule = std::find_if(rules.begin(), rules.end(),
                                  [&](const DiskRule& each) { return each.id == rows[position].ruleId; });
@@ -167,20 +166,20 @@ QCoro::Task<> DiskService::runRemeasure(QPointer<DiskService> self, RuleSettings
         // Each row is written as soon as its reading is in, if it still is that rule's row.
         measureInto(self, *rule, position, [self, id = rule->id](std::size_t at, RuleReading reading) {
             if (!self) return;
-            auto current = self->model_.disk().categories();
+            auto current = self->disk_.categories();
             if (at >= current.size() || current[at].ruleId != id) return;
             self->animate(2, [&] {
                 current[at].sizeGB = reading.gb;
                 current[at].scanning = false;
                 current[at].couldNotLook = reading.couldNotLook;
-                self->model_.disk().setCategories(std::move(current));
+                self->disk_.setCategories(std::move(current));
             });
         });
     }
 }
 
 void DiskService::cueCacheRegrowth() {
-    if (!model_.settings().values().reclogAlerts) return;
+    if (!settings_.values().reclogAlerts) return;
     auto& store = *parts_.defaults;
     CacheRegrowthRecord record;
     record.baselineGB = store.object(CacheRegrowthRecord::kBaselineGBKey)
@@ -189,7 +188,7 @@ void DiskService::cueCacheRegrowth() {
     record.baselineDate = storedDate(store, CacheRegrowthRecord::kBaselineDateKey);
     record.lastCued = storedDate(store, CacheRegrowthRecord::kLastCuedKey);
     const bool popover = parts_.popoverIsShown && parts_.popoverIsShown();
-    auto cue = CacheRegrowthCue::decide(record, model_.disk().cleanableGB(), std::chrono::system_clock::now(), popover);
+    auto cue = CacheRegrowthCue::decide(record, disk_.cleanableGB(), std::chrono::system_clock::now(), popover);
     if (cue.write) {
         PreferenceDomain::Batch batch(store);
         store.set(CacheRegrowthRecord::kBaselineGBKey, cue.write->baselineGB);

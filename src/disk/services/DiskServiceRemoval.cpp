@@ -2,13 +2,12 @@
 // removal funnel, what only an administrator may remove goes to the helper,
 // and the outcome reaches the lists, the ledger, the selection, the clean
 // history, the audit log and one sentence for the user.
-#include "app/AuditLog.h"
-#include "app/services/VantryModel.h"
 #include "disk/DiskLedger.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskService.h"
 #include "files/FolderSizeCache.h"
 #include "helper/services/PrivilegedRemoving.h"
+#include "model/AuditLog.h"
 
 #include <QCoreApplication>
 
@@ -30,7 +29,7 @@ void recordRun(AuditLog& audit, const RemovalProgress& run) {
 }  // namespace
 
 void DiskService::deleteReviewed() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     if (!scan.reviewPlan()) return;
     const DiskReviewPlan plan = *scan.reviewPlan();
     const auto& approved = scan.selection().approvedConcerns;
@@ -67,7 +66,7 @@ QCoro::Task<> DiskService::runDelete(QPointer<DiskService> self, std::shared_ptr
             [self, weakRemover, progress] {
                 auto reporting = weakRemover.lock();
                 if (!self || !reporting || self->activeRemover_ != reporting) return;
-                self->model_.diskScan().setRemoval(progress);
+                self->diskScan_.setRemoval(progress);
             },
             Qt::QueuedConnection);
     };
@@ -131,7 +130,7 @@ QCoro::Task<AdminRemovalOutcome> DiskService::removeAdminItemsViaHelper(QPointer
 
 void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& index,
                                const AdminRemovalOutcome& admin) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     activeRemover_.reset();
     scan.setRemoval(run);
     scan.setLastRemoval(run);

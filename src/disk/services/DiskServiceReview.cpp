@@ -1,6 +1,5 @@
 // The review of what a scan offers, files kept out of the offer, the
 // quiet-cache age, and the Quick Look walk-through.
-#include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskService.h"
 
@@ -23,7 +22,7 @@ std::set<EvidenceKind> offeredEvidence(std::optional<SystemDataItem> item) {
 }  // namespace
 
 void DiskService::beginReview(const std::vector<std::string>& paths, std::optional<DiskCategoryID> category) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     std::vector<std::string> offered;
     for (const auto& path : paths) {
         if (!scan.keptPaths().contains(path)) offered.push_back(path);
@@ -38,7 +37,7 @@ void DiskService::beginReview(const std::vector<std::string>& paths, std::option
 }
 
 void DiskService::reviewAllSafe() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     std::vector<std::string> paths;
     for (const auto& file : unkeptFiles(*scan.safeFiles(), std::nullopt, scan.keptPaths())) {
         paths.push_back(file.candidate.path);
@@ -47,7 +46,7 @@ void DiskService::reviewAllSafe() {
 }
 
 void DiskService::reviewCategories(const std::vector<DiskCategoryID>& categories) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     std::vector<std::string> paths;
     for (auto category : categories) {
         for (const auto& file : unkeptFiles(*scan.safeFiles(), category, scan.keptPaths())) {
@@ -60,7 +59,7 @@ void DiskService::reviewCategories(const std::vector<DiskCategoryID>& categories
 void DiskService::reviewSystemData(std::optional<SystemDataItem> item) {
     const auto evidence = offeredEvidence(item);
     std::vector<std::string> paths;
-    for (const auto& file : *model_.diskScan().safeFiles()) {
+    for (const auto& file : *diskScan_.safeFiles()) {
         if (file.candidate.category == DiskCategoryID::systemData && evidence.contains(file.evidence)) {
             paths.push_back(file.candidate.path);
         }
@@ -70,12 +69,12 @@ void DiskService::reviewSystemData(std::optional<SystemDataItem> item) {
 
 void DiskService::reviewNeedsYou() {
     std::vector<std::string> paths;
-    for (const auto& file : *model_.diskScan().needsYouFiles()) paths.push_back(file.candidate.path);
+    for (const auto& file : *diskScan_.needsYouFiles()) paths.push_back(file.candidate.path);
     beginReview(paths, std::nullopt);
 }
 
 void DiskService::restoreSelectionBeforeReview(const std::set<std::string>& leaveOut) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     auto remembered = scan.selectionBeforeReview();
     if (!remembered) return;
     scan.setSelectionBeforeReview(std::nullopt);
@@ -90,14 +89,14 @@ void DiskService::restoreSelectionBeforeReview(const std::set<std::string>& leav
 
 void DiskService::cancelReview() {
     restoreSelectionBeforeReview({});
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     scan.setReviewPlan(std::nullopt);
     if (scan.reviewCategory()) scan.setReviewCategory(std::nullopt);
 }
 
 void DiskService::keepOutOfOffer(const std::set<std::string>& paths) {
     if (paths.empty()) return;
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     DiskSelection selection = scan.selection();
     for (const auto& path : paths) selection.paths.erase(path);
     scan.setSelection(std::move(selection));
@@ -108,15 +107,15 @@ void DiskService::keepOutOfOffer(const std::set<std::string>& paths) {
 }
 
 void DiskService::setCacheQuietDays(int days) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     if (scan.cacheQuietDays() == days) return;
     scan.setCacheQuietDays(days);
     // A burst of changes settles into one scan, with the last value.
     QPointer self(this);
     QTimer::singleShot(parts_.timings.quietDaysSettle, this, [self, days] {
-        if (!self || self->model_.diskScan().cacheQuietDays() != days) return;
+        if (!self || self->diskScan_.cacheQuietDays() != days) return;
         self->cancelActiveScanner();
-        self->model_.diskScan().setPhase(DiskScanState::Phase::idle());
+        self->diskScan_.setPhase(DiskScanState::Phase::idle());
         self->startScan();
     });
 }
@@ -124,7 +123,7 @@ void DiskService::setCacheQuietDays(int days) {
 // MARK: - Quick Look
 
 void DiskService::recordQuickLookVerdict(FileReviewWalk::Verdict verdict) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     auto quickLook = scan.quickLook();
     if (!quickLook || !quickLook->walk.indexInRange()) return;
     const std::string path = quickLook->walk.paths[static_cast<std::size_t>(quickLook->walk.index)];
@@ -138,7 +137,7 @@ void DiskService::recordQuickLookVerdict(FileReviewWalk::Verdict verdict) {
 }
 
 void DiskService::stepQuickLook(int offset) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     auto quickLook = scan.quickLook();
     if (!quickLook) return;
     auto& walk = quickLook->walk;
@@ -150,7 +149,7 @@ void DiskService::stepQuickLook(int offset) {
 }
 
 void DiskService::jumpQuickLook(const std::string& path) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     auto quickLook = scan.quickLook();
     if (!quickLook) return;
     auto& walk = quickLook->walk;
@@ -161,7 +160,7 @@ void DiskService::jumpQuickLook(const std::string& path) {
 }
 
 void DiskService::undoQuickLookVerdict() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     auto quickLook = scan.quickLook();
     if (!quickLook) return;
     auto undone = quickLook->walk.undo();
@@ -173,7 +172,7 @@ void DiskService::undoQuickLookVerdict() {
 }
 
 void DiskService::closeQuickLook() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     std::optional<DiskCategoryID> category = scan.quickLook() ? scan.quickLook()->category : std::nullopt;
     scan.setQuickLook(std::nullopt);
     deselectPathsWithoutVerdict(category);

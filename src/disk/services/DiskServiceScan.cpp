@@ -1,7 +1,6 @@
 // The volume scan: the volume list and its selection, starting, following,
 // stopping and applying a scan, clearing results, ejecting, and preparing a
 // review of the selection.
-#include "app/services/VantryModel.h"
 #include "disk/DiskReviewPlan.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskService.h"
@@ -21,7 +20,7 @@ constexpr std::chrono::seconds kOverAYear{31'536'000};
 
 void DiskService::refreshVolumes() {
     runRefreshVolumes(QPointer(this));
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     if (scan.history().records.empty() && parts_.loadHistory) scan.setHistory(CleanHistory{parts_.loadHistory()});
 }
 
@@ -33,13 +32,13 @@ QCoro::Task<> DiskService::runRefreshVolumes(QPointer<DiskService> self) {
 }
 
 void DiskService::applyVolumes(std::vector<DiskVolume> volumes) {
-    model_.diskScan().setVolumes(volumes);
+    diskScan_.setVolumes(volumes);
     reconcileSelectedVolume(volumes);
 }
 
 void DiskService::reconcileSelectedVolume(const std::vector<DiskVolume>& volumes) {
     if (volumes.empty()) return;
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     const auto selected = scan.selectedVolumeID();
     if (selected && std::any_of(volumes.begin(), volumes.end(), [&](const DiskVolume& v) { return v.id == *selected; })) {
         return;
@@ -55,14 +54,14 @@ void DiskService::reconcileSelectedVolume(const std::vector<DiskVolume>& volumes
 
 void DiskService::selectVolume(const DiskVolume& volume) {
     if (volume.stance.kind() != VolumeStance::Kind::scannable) return;
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     if (scan.selectedVolumeID() == volume.id) return;
     scan.setSelectedVolumeID(volume.id);
     clearScanResults();
 }
 
 void DiskService::dismissVolumePicker() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     const auto phase = scan.phase().kind;
     if (scan.ledger() && (phase == DiskScanState::Phase::Kind::ready || phase == DiskScanState::Phase::Kind::stopped)) {
         scan.setShowingPicker(false);
@@ -70,7 +69,7 @@ void DiskService::dismissVolumePicker() {
 }
 
 void DiskService::startScan() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     auto volume = scan.selectedVolume();
     if (!volume || volume->stance.kind() != VolumeStance::Kind::scannable) return;
     if (scan.phase().kind == DiskScanState::Phase::Kind::scanning) return;
@@ -92,7 +91,7 @@ QCoro::Task<> DiskService::runScan(QPointer<DiskService> self, std::shared_ptr<D
             QCoreApplication::instance(),
             [self, progress] {
                 if (!self) return;
-                auto& scan = self->model_.diskScan();
+                auto& scan = self->diskScan_;
                 if (scan.phase().kind == DiskScanState::Phase::Kind::scanning) scan.setProgress(progress);
             },
             Qt::QueuedConnection);
@@ -102,12 +101,12 @@ QCoro::Task<> DiskService::runScan(QPointer<DiskService> self, std::shared_ptr<D
     });
     DiskScanSnapshot snapshot = co_await pending;
     if (!self || self->activeScanner_ != scanner) co_return;
-    const bool complete = self->model_.diskScan().phase().kind != DiskScanState::Phase::Kind::stopped;
+    const bool complete = self->diskScan_.phase().kind != DiskScanState::Phase::Kind::stopped;
     self->applyScanSnapshot(snapshot, volume, complete);
 }
 
 void DiskService::applyScanSnapshot(const DiskScanSnapshot& snapshot, const DiskVolume& volume, bool complete) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     scan.applySnapshot(snapshot);
     scan.setOpenedFolderFiles({});
     FolderSizeCache::shared().clear();
@@ -134,7 +133,7 @@ void DiskService::applyScanSnapshot(const DiskScanSnapshot& snapshot, const Disk
 }
 
 void DiskService::stopScan() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     if (scan.phase().kind != DiskScanState::Phase::Kind::scanning) return;
     scan.setPhase(DiskScanState::Phase::stopped());
     if (activeScanner_) activeScanner_->stop();
@@ -144,7 +143,7 @@ void DiskService::stopScan() {
 
 void DiskService::clearScanResults() {
     cancelActiveScanner();
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     scan.setLedger(std::nullopt);
     scan.setSafeFiles(emptyList<EvidencedFile>());
     scan.setNeedsYouFiles(emptyList<ReviewFile>());
@@ -178,7 +177,7 @@ QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volum
     auto ejected = co_await pending;
     if (!self) co_return;
     if (ejected) {
-        auto& scan = self->model_.diskScan();
+        auto& scan = self->diskScan_;
         if (scan.selectedVolumeID() == volume.id) {
             scan.setSelectedVolumeID(std::nullopt);
             self->clearScanResults();
@@ -202,7 +201,7 @@ QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volum
 }
 
 void DiskService::deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     auto built = DiskReviewPlan::build(scan.selection().paths, *scan.safeFiles(), *scan.needsYouFiles(),
                                        scan.allCandidates(), category);
     if (built.plan.empty()) return;

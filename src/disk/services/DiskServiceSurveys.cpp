@@ -1,5 +1,4 @@
 // The saved-scan book and the screenshot survey.
-#include "app/services/VantryModel.h"
 #include "disk/ScreenCapture.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskService.h"
@@ -17,7 +16,7 @@ bool isEmptyBook(const ScanBook& book) { return book.yours.empty() && book.adjus
 // MARK: - Saved scans
 
 void DiskService::loadScanBook() {
-    if (!isEmptyBook(model_.diskScan().scans())) return;
+    if (!isEmptyBook(diskScan_.scans())) return;
     runLoadScanBook(QPointer(this));
 }
 
@@ -26,7 +25,7 @@ QCoro::Task<> DiskService::runLoadScanBook(QPointer<DiskService> self) {
     auto pending = runOffMain(QualityOfService::utility, [store] { return store->load(); });
     ScanBook book = co_await pending;
     if (!self) co_return;
-    auto& scan = self->model_.diskScan();
+    auto& scan = self->diskScan_;
     const bool firstRead = !self->scanBookRead_;
     self->scanBookRead_ = true;
     if (isEmptyBook(scan.scans())) {
@@ -47,16 +46,16 @@ QCoro::Task<> DiskService::runLoadScanBook(QPointer<DiskService> self) {
 void DiskService::saveScan(const Scan& scan) {
     Scan copy = scan;
     if (copy.origin == ScanOrigin::suggested) copy.origin = ScanOrigin::user;
-    ScanBook book = model_.diskScan().scans();
+    ScanBook book = diskScan_.scans();
     book.save(copy);
-    model_.diskScan().setScans(std::move(book));
+    diskScan_.setScans(std::move(book));
     persistScanBook();
 }
 
 void DiskService::adjustScan(const UUID& scan, const ScanValue& value, const std::optional<ScanValue>& baseline) {
-    ScanBook book = model_.diskScan().scans();
+    ScanBook book = diskScan_.scans();
     book.adjust(scan, value, baseline);
-    model_.diskScan().setScans(std::move(book));
+    diskScan_.setScans(std::move(book));
     persistScanBook();
 }
 
@@ -67,13 +66,13 @@ void DiskService::persistScanBook() {
         runLoadScanBook(QPointer(this));
         return;
     }
-    scanBookWriter_.request(model_.diskScan().scans());
+    scanBookWriter_.request(diskScan_.scans());
 }
 
 // MARK: - Screenshots
 
 void DiskService::surveyScreenshots(bool force) {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     if (!force && (scan.screenshots() || scan.screenshotSurveyRunning())) return;
     auto finder = parts_.makeScreenshotFinder();
     activeScreenshots_ = finder;
@@ -93,14 +92,14 @@ QCoro::Task<> DiskService::runScreenshotSurvey(QPointer<DiskService> self,
             [self, weakFinder, found] {
                 auto reporting = weakFinder.lock();
                 if (!self || !reporting || self->activeScreenshots_ != reporting) return;
-                self->model_.diskScan().setScreenshotsFound(found);
+                self->diskScan_.setScreenshotsFound(found);
             },
             Qt::QueuedConnection);
     };
     auto pending = runOffMain(QualityOfService::userInitiated, [finder, onProgress] { return finder->survey(onProgress); });
     ScreenCaptureSurvey survey = co_await pending;
     if (!self || self->activeScreenshots_ != finder) co_return;
-    auto& scan = self->model_.diskScan();
+    auto& scan = self->diskScan_;
     scan.setScreenshots(std::move(survey));
     scan.setScreenshotSurveyRunning(false);
     self->activeScreenshots_.reset();
@@ -108,12 +107,12 @@ QCoro::Task<> DiskService::runScreenshotSurvey(QPointer<DiskService> self,
 
 void DiskService::cancelScreenshotSurvey() {
     auto finder = std::exchange(activeScreenshots_, nullptr);
-    model_.diskScan().setScreenshotSurveyRunning(false);
+    diskScan_.setScreenshotSurveyRunning(false);
     if (finder) finder->cancel();
 }
 
 void DiskService::selectNeverOpenedScreenshots() {
-    auto& scan = model_.diskScan();
+    auto& scan = diskScan_;
     if (!scan.screenshots()) return;
     std::set<std::string> paths;
     for (const auto& capture : ScreenCapture::neverOpened(scan.screenshots()->captures)) {

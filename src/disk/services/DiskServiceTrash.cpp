@@ -1,6 +1,5 @@
 // The Trash: its figure kept current without re-reading an unchanged folder,
 // and its emptying, locally and through the helper, with one sentence at the end.
-#include "app/services/VantryModel.h"
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
 #include "helper/services/PrivilegedRemoving.h"
@@ -40,7 +39,7 @@ TrashCan::Result together(const std::vector<TrashCan::Result>& results) {
 }  // namespace
 
 void DiskService::binTick() {
-    if (model_.disk().emptyingTrash() || binRereadInFlight_) return;
+    if (disk_.emptyingTrash() || binRereadInFlight_) return;
     binRereadInFlight_ = true;
     runRereadBinIfChanged(QPointer(this));
 }
@@ -95,13 +94,13 @@ void DiskService::publishBinReading(const std::optional<BenchFolder>& reading, s
         log_.notice("the bin was read and would not open");
     }
     animate(1, [&] {
-        model_.overview().setTrash(reading);
-        model_.overview().setBinReadAt(std::chrono::system_clock::now());
+        overview_.setTrash(reading);
+        overview_.setBinReadAt(std::chrono::system_clock::now());
     });
 }
 
 void DiskService::emptyTrash() {
-    auto& disk = model_.disk();
+    auto& disk = disk_;
     // One emptying at a time: a second request while one runs joins it.
     if (disk.emptyingTrash()) {
         log_.notice("the Trash is already being emptied; the request joins that run");
@@ -125,7 +124,7 @@ QCoro::Task<> DiskService::runEmptyTrash(QPointer<DiskService> self, std::vector
     auto passing = emptyTrashViaHelper(self, local.needsAdministrator);
     TrashHelperPass helper = co_await passing;
     if (!self) co_return;
-    auto& disk = self->model_.disk();
+    auto& disk = self->disk_;
     disk.setEmptyingTrash(false);
     disk.setEmptyTrashPromptGB(std::nullopt);
     if (self->parts_.refreshDiskSpace) self->parts_.refreshDiskSpace();

@@ -1,12 +1,12 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "disk/DiskCategoryID.h"
 #include "disk/DiskVolume.h"
 #include "disk/Scan.h"
 #include "disk/ScanValue.h"
 #include "disk/SystemDataItem.h"
 #include "files/FileReviewWalk.h"
+#include "model/DiskCategoryID.h"
 #include "model/DotfileEntry.h"
 #include "model/UUID.h"
 #endif

@@ -1,6 +1,6 @@
 #include "disk/services/DiskState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "model/BiggestEntry.h"
 #include "model/CleanlinessFix.h"
 #include "model/CronJob.h"
-#include "model/Dates.h"
 #include "model/DevToolEntry.h"
 #include "model/DiskCategory.h"
 #include "model/DiskProfile.h"
 #include "model/DotfileEntry.h"
 #include "model/EnvVar.h"
 #include "model/NodeModulesEntry.h"
+#include "model/PermissionID.h"
 #include "model/RuntimeInfo.h"
 #include "model/SmartFinding.h"
 #include "model/StorageSegment.h"
-#include "shell/PermissionID.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "disk/services/DocumentSurveyDriver.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "platform/Places.h"
 
 #include <QCoreApplication>

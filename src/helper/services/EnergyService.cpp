@@ -1,13 +1,13 @@
 #include "helper/services/EnergyService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "base/services/LocalizedText.h"
 #include "helper/MaintenanceTaskID.h"
 #include "helper/PrivilegedMaintenance.h"
 #include "helper/services/FanDaemon.h"
+#include "model/services/PowerState.h"
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
-#include "processes/CommandRunner.h"
-#include "processes/services/LocalizedText.h"
-#include "shell/services/PowerState.h"
 
 namespace vantry {
 

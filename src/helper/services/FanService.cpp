@@ -1,10 +1,10 @@
 #include "helper/services/FanService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "base/services/LocalizedText.h"
 #include "helper/services/FanDaemon.h"
+#include "model/services/PowerState.h"
 #include "platform/Log.h"
-#include "processes/services/LocalizedText.h"
-#include "shell/services/PowerState.h"
 
 #include <QTimer>
 
@@ -33,12 +33,11 @@ bool allReportAutomatic(const std::vector<FanCapability>& fans) {
            std::all_of(fans.begin(), fans.end(), [](const FanCapability& fan) { return fan.manual == false; });
 }
 
+// As the permissions service reads it: a socket unit installed but off waits
+// for the user to turn it on (the "Enable" ask), not for an approval that
+// does not exist here, so it is undetermined rather than refused.
 HelperPermission permissionFor(HelperRegistrationStatus status) {
-    switch (status) {
-        case HelperRegistrationStatus::enabled: return HelperPermission::granted;
-        case HelperRegistrationStatus::requiresApproval: return HelperPermission::denied;
-        default: return HelperPermission::notDetermined;
-    }
+    return status == HelperRegistrationStatus::enabled ? HelperPermission::granted : HelperPermission::notDetermined;
 }
 
 bool notRegistered(HelperRegistrationStatus status) {
@@ -72,7 +71,7 @@ std::int64_t FanService::targetRPM(FanMode mode, const FanCapability& fan) {
 std::string FanService::failureText(const std::string& error, bool handedBack) {
     return "Fan control failed: " + error +
            (handedBack ? " — your fans are back on their normal setting"
-                       : " — and Vantry couldn't put your fans back. Quit and reopen Vantry, or restart your Mac.");
+                       : " — and Vantry couldn't put your fans back. Quit and reopen Vantry, or restart your computer.");
 }
 
 // MARK: - Refresh
@@ -197,7 +196,7 @@ QCoro::Task<> FanService::applyMode(QPointer<FanService> self, QPointer<FanDaemo
     if (error) {
         self->toast(failureText(*error, handedBack), ToastStyle::error, "exclamationmark.triangle");
     } else if (mode == FanMode::automatic) {
-        self->toast(localizedText("Fans handed back to macOS"), ToastStyle::success, "fanblades.fill");
+        self->toast(localizedText("Fans handed back to the system"), ToastStyle::success, "fanblades.fill");
     } else {
         self->toast(localizedText("Fans set to %@", {std::string(shortLabel(mode))}), ToastStyle::success,
                     "fanblades.fill");
@@ -235,9 +234,16 @@ QCoro::Task<> FanService::runEnable(QPointer<FanService> self, bool userInitiate
     }
     if (userInitiated && daemon->status() == HelperRegistrationStatus::requiresApproval) {
         daemon->closeConnection();
-        runPromptForApproval(self);
+        co_await runPromptForApproval(self);
+        if (!self) co_return;
     }
     self->refresh();
+}
+
+QCoro::Task<bool> FanService::turnOnHelper() {
+    QPointer self(this);
+    co_await runEnable(self, true);
+    co_return self && self->parts_.daemon->status() == HelperRegistrationStatus::enabled;
 }
 
 QCoro::Task<> FanService::runPromptForApproval(QPointer<FanService> self) {

@@ -1,14 +1,14 @@
 #include "helper/services/MaintenanceService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "base/services/LocalizedText.h"
 #include "helper/MaintenanceTaskID.h"
 #include "helper/MaintenanceToolSpec.h"
 #include "helper/PrivilegedMaintenance.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/MaintenanceState.h"
+#include "platform/CommandRunner.h"
 #include "platform/Log.h"
-#include "processes/CommandRunner.h"
-#include "processes/services/LocalizedText.h"
 
 #include <map>
 #include <set>

@@ -1,6 +1,6 @@
 #include "helper/services/MaintenanceState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/ResumeOnThread.h"
+#include "base/services/ResumeOnThread.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #include "monitoring/services/FreeingState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

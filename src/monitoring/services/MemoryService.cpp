@@ -1,6 +1,6 @@
 #include "monitoring/services/MemoryService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"

@@ -1,6 +1,6 @@
 #include "monitoring/services/MemoryState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 #include <QThread>
 

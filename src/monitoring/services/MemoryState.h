@@ -1,11 +1,11 @@
 #pragma once
 
 #include "model/AppEntry.h"
-#include "model/MemoryCondition.h"
 #include "model/MemoryPlan.h"
 #include "model/Prediction.h"
 #include "model/Snapshot.h"
 #include "model/TrendPoint.h"
+#include "platform/MemoryCondition.h"
 
 #include <QObject>
 

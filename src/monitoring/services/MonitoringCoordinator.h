@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/AuditLog.h"
-#include "app/SettingsPersistence.h"
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "model/AuditLog.h"
 #include "model/AutopilotSweep.h"
 #include "model/BuildPhase.h"
 #include "model/DesktopSection.h"
+#include "model/SettingsPersistence.h"
 #include "model/ToastMessage.h"
 #include "monitoring/Autopilot.h"
 #include "monitoring/BackupStatus.h"
+#include "monitoring/OrphanDetector.h"
 #include "monitoring/OverviewReadings.h"
 #include "monitoring/RestartReceipt.h"
-#include "monitoring/OrphanDetector.h"
 #include "monitoring/SuspensionManager.h"
 #include "platform/Log.h"
 #include "processes/ProcessHistory.h"
@@ -20,8 +20,8 @@
 #include "processes/SleepAssertions.h"
 #include "system/AudioProcesses.h"
 #include "system/AwakeDay.h"
-#include "system/WiFi.h"
 #include "system/SystemVitals.h"
+#include "system/WiFi.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

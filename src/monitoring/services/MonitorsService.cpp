@@ -1,6 +1,6 @@
 #include "monitoring/services/MonitorsService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "system/AccessoryPowerSources.h"
 #include "system/CaptureDevices.h"
 

@@ -1,6 +1,6 @@
 #include "monitoring/services/ProcessState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,7 +1,7 @@
 #include "monitoring/services/VitalsState.h"
 
+#include "base/services/StateFields.h"
 #include "model/AppDefaults.h"
-#include "monitoring/services/StateFields.h"
 #include "system/CalendarMath.h"
 
 #include <unicode/calendar.h>

@@ -1,9 +1,8 @@
 #include "monitoring/views/ConsumerStripe.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
 #include "apps/views/AppIconStack.h"
 #include "disk/services/DiskServicing.h"
+#include "model/services/AppServices.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/views/StripMarqueeOverlay.h"
@@ -56,11 +55,12 @@ protected:
 
 }  // namespace
 
-ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, double lane,
+ConsumerStripe::ConsumerStripe(ProcessState& process, MemoryState& memory, StripSelectionState& strip, double lane,
                                std::function<void(const std::string&)> openApp, std::function<void()> seeAll,
                                ProcessAppLookup desktopApp, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      process_(process),
+      memory_(memory),
       strip_(strip),
       lane_(lane),
       openApp_(std::move(openApp)),
@@ -102,11 +102,11 @@ ConsumerStripe::ConsumerStripe(VantryModel& model, StripSelectionState& strip, d
     skeleton_ = new StripSkeletonRow(tiles_);
 
     connect(rowMotion_, &MotionScope::valueChanged, this, &ConsumerStripe::placeRow);
-    connect(&model_.process(), &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
-    connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
-    connect(&model_.process(), &ProcessState::activationChanged, this, &ConsumerStripe::render);
-    connect(&model_.process(), &ProcessState::audioPidsChanged, this, &ConsumerStripe::render);
-    connect(&model_.memory(), &MemoryState::snapshotChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::activationChanged, this, &ConsumerStripe::render);
+    connect(&process_, &ProcessState::audioPidsChanged, this, &ConsumerStripe::render);
+    connect(&memory_, &MemoryState::snapshotChanged, this, &ConsumerStripe::render);
     connect(&strip_, &StripSelectionState::pinnedChanged, this, &ConsumerStripe::render);
     connect(&strip_, &StripSelectionState::selectionChanged, this, &ConsumerStripe::refreshBar);
     render();
@@ -127,8 +127,8 @@ AppTileCard* ConsumerStripe::card(const std::string& id) const {
 
 std::vector<AppTile> ConsumerStripe::orderedTiles() const {
     const Date now = std::chrono::system_clock::now();
-    auto apps = runningApps(model_, now, desktopApp_);
-    return strip_.ordered(composeAppTiles(apps, appBentoEvidence(model_, apps), RunningReading::memory, now));
+    auto apps = runningApps(process_, now, desktopApp_);
+    return strip_.ordered(composeAppTiles(apps, appBentoEvidence(process_, memory_, apps), RunningReading::memory, now));
 }
 
 std::vector<std::string> ConsumerStripe::shownIds() const {
@@ -320,7 +320,7 @@ void ConsumerStripe::pick(const std::string& id) {
 }
 
 std::vector<ProcessToken> ConsumerStripe::held(const std::vector<ProcessToken>& tokens) const {
-    const auto& snapshot = model_.process().snapshot();
+    const auto& snapshot = process_.snapshot();
     return snapshot ? snapshot->stillHeld(tokens) : std::vector<ProcessToken>{};
 }
 

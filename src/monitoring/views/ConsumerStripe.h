@@ -20,8 +20,9 @@ class AppTileCard;
 class KitText;
 class MotionScope;
 class StripMarqueeOverlay;
+class MemoryState;
+class ProcessState;
 class StripSelectionActions;
-class VantryModel;
 
 // The overview's strip of running applications: under the title bar
 // "Applications running" (with the selection's actions while tiles are
@@ -37,8 +38,9 @@ class VantryModel;
 class ConsumerStripe : public QWidget {
     Q_OBJECT
 public:
-    ConsumerStripe(VantryModel& model, StripSelectionState& strip, double lane, std::function<void(const std::string&)> openApp,
-                   std::function<void()> seeAll, ProcessAppLookup desktopApp = {}, QWidget* parent = nullptr);
+    ConsumerStripe(ProcessState& process, MemoryState& memory, StripSelectionState& strip, double lane,
+                   std::function<void(const std::string&)> openApp, std::function<void()> seeAll,
+                   ProcessAppLookup desktopApp = {}, QWidget* parent = nullptr);
 
     void setLane(double lane);
     double lane() const { return lane_; }
@@ -86,7 +88,8 @@ private:
     std::vector<ProcessToken> held(const std::vector<ProcessToken>& tokens) const;
     QWidget* makeOverflowTile(const std::vector<AppTile>& further);
 
-    VantryModel& model_;
+    ProcessState& process_;
+    MemoryState& memory_;
     StripSelectionState& strip_;
     double lane_;
     std::function<void(const std::string&)> openApp_;

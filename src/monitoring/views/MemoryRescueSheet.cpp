@@ -1,8 +1,7 @@
 #include "monitoring/views/MemoryRescueSheet.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
 #include "model/MemoryPlan.h"
+#include "model/services/AppServices.h"
 #include "monitoring/services/MemoryService.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
@@ -21,8 +20,8 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
-#include "ui/views/Spinner.h"
 #include "ui/views/SheetCloseButton.h"
+#include "ui/views/Spinner.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
@@ -162,8 +161,13 @@ TintPillButton* cardPill(const QString& title, ColorToken tint) {
 
 }  // namespace
 
-MemoryRescueSheet::MemoryRescueSheet(VantryModel& model, std::function<void()> dismiss, QWidget* parent)
-    : CardSurface(26, std::nullopt, parent), model_(model), dismiss_(std::move(dismiss)) {
+MemoryRescueSheet::MemoryRescueSheet(MemoryState& memory, VitalsState& vitals, ProcessState& process,
+                                     std::function<void()> dismiss, QWidget* parent)
+    : CardSurface(26, std::nullopt, parent),
+      memory_(memory),
+      vitals_(vitals),
+      process_(process),
+      dismiss_(std::move(dismiss)) {
     setFixedSize(kWidth, kHeight);
     auto* column = contentLayout();
     column->setSpacing(0);
@@ -187,10 +191,10 @@ MemoryRescueSheet::MemoryRescueSheet(VantryModel& model, std::function<void()> d
     column->addWidget(scroll_, 1);
 
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { close(); });
-    connect(&model_.memory(), &MemoryState::confirmChanged, this, &MemoryRescueSheet::renderContent);
-    connect(&model_.vitals(), &VitalsState::nowChanged, this, &MemoryRescueSheet::renderHeader);
-    connect(&model_.process(), &ProcessState::snapshotChanged, this, &MemoryRescueSheet::renderContent);
-    connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &MemoryRescueSheet::renderContent);
+    connect(&memory_, &MemoryState::confirmChanged, this, &MemoryRescueSheet::renderContent);
+    connect(&vitals_, &VitalsState::nowChanged, this, &MemoryRescueSheet::renderHeader);
+    connect(&process_, &ProcessState::snapshotChanged, this, &MemoryRescueSheet::renderContent);
+    connect(&process_, &ProcessState::suspendedPidsChanged, this, &MemoryRescueSheet::renderContent);
     render();
 }
 
@@ -207,7 +211,7 @@ void MemoryRescueSheet::render() {
 }
 
 void MemoryRescueSheet::renderHeader() {
-    const VitalsSnapshot& now = model_.vitals().now();
+    const VitalsSnapshot& now = vitals_.now();
     const auto used = static_cast<long long>(std::round(now.memUsedPct));
     subtitle_->setText(tr("%1% used · pressure %2% · %3 swap")
                            .arg(used)
@@ -217,7 +221,7 @@ void MemoryRescueSheet::renderHeader() {
 
 void MemoryRescueSheet::renderContent() {
     // What the user sees now decides what Pause and Quit address.
-    const auto& snapshot = model_.process().snapshot();
+    const auto& snapshot = process_.snapshot();
     const std::vector<TrackedProcess> none;
     const auto& processes = snapshot ? snapshot->processes() : none;
     auto top = topAppsByFootprint(processes, 1, sharedDesktopAppLookup());
@@ -225,7 +229,7 @@ void MemoryRescueSheet::renderContent() {
     pausable_.clear();
     appTotalGB_ = 0;
     if (heaviest_) {
-        const auto& suspended = model_.process().suspendedPids();
+        const auto& suspended = process_.suspendedPids();
         for (const ProcessToken& token : heaviest_->tokens()) {
             const TrackedProcess* process = snapshot->process(token.pid);
             if (!process) continue;
@@ -253,7 +257,7 @@ QWidget* MemoryRescueSheet::reclaimSection() {
     column->addWidget(section(tr("Reclaim"), tr("Close what you are not using and clear leftover files. Review the list "
                                                 "— only checked items are freed.")));
     freeButton_ = nullptr;
-    const auto& plan = model_.memory().confirm();
+    const auto& plan = memory_.confirm();
     if (!plan) {
         auto* analyzing = new QWidget;
         auto* row = new QHBoxLayout(analyzing);
@@ -343,15 +347,15 @@ void MemoryRescueSheet::close() {
 }
 
 void MemoryRescueSheet::toggle(int id) {
-    const auto& plan = model_.memory().confirm();
+    const auto& plan = memory_.confirm();
     if (!plan) return;
     std::set<int> selected = plan->selected;
     if (!selected.erase(id)) selected.insert(id);
-    model_.memory().setConfirmSelection(std::move(selected));
+    memory_.setConfirmSelection(std::move(selected));
 }
 
 void MemoryRescueSheet::freeSelected() {
-    const auto& plan = model_.memory().confirm();
+    const auto& plan = memory_.confirm();
     if (!plan || plan->selectedItems().empty()) return;
     if (auto* services = servicesOf(this); services && services->memory) {
         services->memory->closeSelected(plan->items, plan->selected);
@@ -360,7 +364,7 @@ void MemoryRescueSheet::freeSelected() {
 }
 
 void MemoryRescueSheet::pauseHeaviest() {
-    const auto& snapshot = model_.process().snapshot();
+    const auto& snapshot = process_.snapshot();
     auto* services = servicesOf(this);
     if (!services || !services->processes || !snapshot) return;
     auto targets = snapshot->stillHeld(pausable_);
@@ -380,7 +384,7 @@ void MemoryRescueSheet::askToQuit() {
         tr("Quit"),
         [this, app] {
             confirmQuit_ = false;
-            const auto& snapshot = model_.process().snapshot();
+            const auto& snapshot = process_.snapshot();
             auto* services = servicesOf(this);
             // Every process of the app the user saw that the scan still holds.
             if (services && services->processes && snapshot) {

@@ -14,8 +14,10 @@ namespace vantry {
 
 class ClearScrollArea;
 class KitText;
+class MemoryState;
+class ProcessState;
 class TintPillButton;
-class VantryModel;
+class VitalsState;
 
 // The "Free up memory" sheet. A header says how full memory is. "Reclaim"
 // shows the memory service's pending plan as a check list (the ticks live in
@@ -30,7 +32,8 @@ class VantryModel;
 class MemoryRescueSheet : public CardSurface {
     Q_OBJECT
 public:
-    MemoryRescueSheet(VantryModel& model, std::function<void()> dismiss, QWidget* parent = nullptr);
+    MemoryRescueSheet(MemoryState& memory, VitalsState& vitals, ProcessState& process, std::function<void()> dismiss,
+                      QWidget* parent = nullptr);
 
     // The heaviest app of the scan shown, and what of it may be paused.
     const std::optional<AppUsage>& heaviest() const { return heaviest_; }
@@ -68,7 +71,9 @@ private:
     QWidget* reclaimSection();
     QWidget* heaviestSection();
 
-    VantryModel& model_;
+    MemoryState& memory_;
+    VitalsState& vitals_;
+    ProcessState& process_;
     std::function<void()> dismiss_;
     bool appeared_ = false;
     std::optional<AppUsage> heaviest_;

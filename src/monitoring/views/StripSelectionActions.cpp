@@ -201,7 +201,7 @@ void StripSelectionActions::rebuildMenu() {
         menu_->addAction(tr("Show details"), this, [this, app] {
             if (actions_.openApp) actions_.openApp(app);
         });
-        menu_->addAction(tr("Reveal in Finder"), this, [this, app] {
+        menu_->addAction(tr("Show in Files"), this, [this, app] {
             if (actions_.reveal) actions_.reveal(app);
         });
         menu_->addSeparator();

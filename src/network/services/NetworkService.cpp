@@ -1,12 +1,12 @@
 #include "network/services/NetworkService.h"
 
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
 #include "network/UnixSocketLister.h"
 #include "helper/services/FanDaemon.h"
 #include "monitoring/services/ProcessState.h"
 #include "network/SocketListing.h"
 #include "network/services/NetworkTabState.h"
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AuditLog.h"
+#include "model/AuditLog.h"
 #include "model/DesktopSection.h"
 #include "model/FeatureFlag.h"
 #include "model/ToastMessage.h"
@@ -10,7 +10,7 @@
 #include "network/ReverseDNS.h"
 #include "network/services/NetworkServicing.h"
 #include "processes/AppUsageGathering.h"
-#include "processes/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "processes/SafeTermination.h"
 
 #include <QCoro/QCoroTask>

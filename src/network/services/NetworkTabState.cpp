@@ -1,6 +1,6 @@
 #include "network/services/NetworkTabState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 #include "network/NetworkHistoryStore.h"
 
 #include <set>

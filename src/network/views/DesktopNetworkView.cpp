@@ -1,7 +1,6 @@
 #include "network/views/DesktopNetworkView.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
+#include "model/services/AppServices.h"
 #include "network/services/NetworkServicing.h"
 #include "network/services/NetworkTabState.h"
 #include "network/views/LiveDot.h"
@@ -100,7 +99,9 @@ std::optional<NetworkSection> networkSectionFromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-DesktopNetworkView::DesktopNetworkView(VantryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+DesktopNetworkView::DesktopNetworkView(NetworkTabState& network, ProcessState& process, VitalsState& vitals,
+                                       QWidget* parent)
+    : QWidget(parent), network_(network), process_(process), vitals_(vitals) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(24, 12, 24, 16);
     well_ = new Well;
@@ -108,22 +109,21 @@ DesktopNetworkView::DesktopNetworkView(VantryModel& model, QWidget* parent) : QW
     wellLayout_->setContentsMargins(0, 0, 0, 0);
     page->addWidget(well_, 1);
 
-    NetworkTabState& network = model_.network();
     connect(&network, &NetworkTabState::socketsChanged, this, &DesktopNetworkView::socketsChanged);
     connect(&network, &NetworkTabState::usageChanged, this,
             [this] { PageChrome::of(this)->setSubtitle(subtitle()); });
     connect(&network, &NetworkTabState::scanChanged, this, [this] {
-        if (rescan_) rescan_->setScanning(model_.network().scanning());
+        if (rescan_) rescan_->setScanning(network_.scanning());
     });
     groups_ = SocketGroups::of(network.sockets());
     applyChrome();
     showSection();
 }
 
-std::string DesktopNetworkView::subtitle() const { return networkSubtitle(model_.network().usage(), groups_); }
+std::string DesktopNetworkView::subtitle() const { return networkSubtitle(network_.usage(), groups_); }
 
 void DesktopNetworkView::socketsChanged() {
-    SocketGroups groups = SocketGroups::of(model_.network().sockets());
+    SocketGroups groups = SocketGroups::of(network_.sockets());
     if (groups == groups_) return;
     groups_ = std::move(groups);
     PageChrome::of(this)->setSubtitle(subtitle());
@@ -146,7 +146,7 @@ void DesktopNetworkView::applyChrome() {
         row->setSpacing(8);
         dot_ = new LiveDot;
         row->addWidget(dot_, 0, Qt::AlignVCenter);
-        rescan_ = new RescanButton(model_.network().scanning(), tr("Rescan network"), std::nullopt, "arrow.clockwise",
+        rescan_ = new RescanButton(network_.scanning(), tr("Rescan network"), std::nullopt, "arrow.clockwise",
                                    [this] { rescan(); });
         row->addWidget(rescan_);
         return group;
@@ -168,11 +168,11 @@ void DesktopNetworkView::showSection() {
         content_->deleteLater();
     }
     switch (section_) {
-        case NetworkSection::traffic: content_ = new TrafficMonitorView(model_); break;
+        case NetworkSection::traffic: content_ = new TrafficMonitorView(network_, process_, vitals_); break;
         case NetworkSection::connections:
-            content_ = scrolledColumn({noteCard(), new NetworkProtectTable(model_, 92, 58, 70)});
+            content_ = scrolledColumn({noteCard(), new NetworkProtectTable(network_, 92, 58, 70)});
             break;
-        case NetworkSection::bandwidth: content_ = scrolledColumn({new NetworkUsageView(model_)}); break;
+        case NetworkSection::bandwidth: content_ = scrolledColumn({new NetworkUsageView(network_)}); break;
     }
     wellLayout_->addWidget(content_);
 }

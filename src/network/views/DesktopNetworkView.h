@@ -16,7 +16,9 @@ class QVBoxLayout;
 
 namespace vantry {
 
-class VantryModel;
+class NetworkTabState;
+class ProcessState;
+class VitalsState;
 
 // The network page's sections, in the switch's order; the raw value is the
 // switch's title.
@@ -36,7 +38,7 @@ std::optional<NetworkSection> networkSectionFromRaw(std::string_view raw);
 class DesktopNetworkView : public QWidget {
     Q_OBJECT
 public:
-    explicit DesktopNetworkView(VantryModel& model, QWidget* parent = nullptr);
+    DesktopNetworkView(NetworkTabState& network, ProcessState& process, VitalsState& vitals, QWidget* parent = nullptr);
 
     NetworkSection section() const { return section_; }
     void setSection(NetworkSection section);
@@ -58,7 +60,9 @@ private:
     void applyChrome();
     void showSection();
 
-    VantryModel& model_;
+    NetworkTabState& network_;
+    ProcessState& process_;
+    VitalsState& vitals_;
     NetworkSection section_ = NetworkSection::traffic;
     SocketGroups groups_;
     QPointer<SegmentBar<NetworkSection>> switch_;

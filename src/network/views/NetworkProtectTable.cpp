@@ -1,6 +1,5 @@
 #include "network/views/NetworkProtectTable.h"
 
-#include "app/services/VantryModel.h"
 #include "apps/views/AppIconImage.h"
 #include "network/services/NetworkTabState.h"
 #include "network/views/DownUpBar.h"
@@ -38,9 +37,9 @@ QWidget* cell(QWidget* content, double width, Qt::Alignment alignment) {
 
 }  // namespace
 
-NetworkProtectTable::NetworkProtectTable(VantryModel& model, double wStatus, double wRate, double wBar,
+NetworkProtectTable::NetworkProtectTable(NetworkTabState& network, double wStatus, double wRate, double wBar,
                                          QWidget* parent)
-    : QWidget(parent), model_(model), wStatus_(wStatus), wRate_(wRate), wBar_(wBar) {
+    : QWidget(parent), network_(network), wStatus_(wStatus), wRate_(wRate), wBar_(wBar) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -55,7 +54,6 @@ NetworkProtectTable::NetworkProtectTable(VantryModel& model, double wStatus, dou
     body_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(body_);
 
-    NetworkTabState& network = model_.network();
     connect(&network, &NetworkTabState::usageChanged, this, &NetworkProtectTable::rebuild);
     connect(&network, &NetworkTabState::socketsChanged, this, &NetworkProtectTable::rebuild);
     connect(&network, &NetworkTabState::dnsNamesChanged, this, &NetworkProtectTable::rebuild);
@@ -88,7 +86,7 @@ bool NetworkProtectTable::showsEmptyMessage() const { return empty_; }
 std::vector<NetworkProtectTable::RowTexts> NetworkProtectTable::rowTexts() const { return shown_; }
 
 void NetworkProtectTable::rebuild() {
-    const std::vector<AppBandwidth>& usage = model_.network().usage();
+    const std::vector<AppBandwidth>& usage = network_.usage();
     count_->setText(tr("(%1)").arg(usage.size()));
     if (content_) {
         body_->removeWidget(content_);
@@ -159,7 +157,7 @@ void NetworkProtectTable::rebuild() {
             new KitText(monitored, styleFont(TextStyle::caption, FontWeight::medium), tokens::inkMuted));
         cells->addWidget(cell(status, wStatus_, Qt::AlignHCenter));
 
-        const auto appHosts = hosts(app, model_.network());
+        const auto appHosts = hosts(app, network_);
         const QString hostLine = hostsText(appHosts);
         auto* hostText = appHosts.empty()
                              ? new KitText(hostLine, styleFont(TextStyle::subheadline), tokens::inkMuted)

@@ -13,7 +13,6 @@ namespace vantry {
 
 class KitText;
 class NetworkTabState;
-class VantryModel;
 
 // The apps that moved bytes in the latest usage scan, busiest first, each
 // with its download and upload rates, the remote hosts it talks to and a bar
@@ -23,7 +22,7 @@ class VantryModel;
 class NetworkProtectTable : public QWidget {
     Q_OBJECT
 public:
-    NetworkProtectTable(VantryModel& model, double wStatus, double wRate, double wBar, QWidget* parent = nullptr);
+    NetworkProtectTable(NetworkTabState& network, double wStatus, double wRate, double wBar, QWidget* parent = nullptr);
 
     // The remote hosts of an app's established sockets, named where a name is
     // known, each once, in first-seen order.
@@ -47,7 +46,7 @@ public:
 private:
     void rebuild();
 
-    VantryModel& model_;
+    NetworkTabState& network_;
     double wStatus_;
     double wRate_;
     double wBar_;

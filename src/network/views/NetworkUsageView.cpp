@@ -1,6 +1,5 @@
 #include "network/views/NetworkUsageView.h"
 
-#include "app/services/VantryModel.h"
 #include "apps/views/AppIconImage.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/services/NetworkTabState.h"
@@ -62,8 +61,8 @@ QWidget* figure(const char* symbol, ColorToken tint, const QString& text, const 
 
 }  // namespace
 
-NetworkUsageView::NetworkUsageView(VantryModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), clock_([] { return std::chrono::system_clock::now(); }) {
+NetworkUsageView::NetworkUsageView(NetworkTabState& network, QWidget* parent)
+    : QWidget(parent), network_(network), clock_([] { return std::chrono::system_clock::now(); }) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     card_ = new CardSurface(30);
@@ -79,7 +78,7 @@ NetworkUsageView::NetworkUsageView(VantryModel& model, QWidget* parent)
                           Binding<NetRange>{[this] { return range_; }, [this](NetRange range) { setRange(range); }});
     header->addWidget(menu_);
     column->addLayout(header);
-    connect(&model_.network(), &NetworkTabState::historyChanged, this, &NetworkUsageView::rebuild);
+    connect(&network_, &NetworkTabState::historyChanged, this, &NetworkUsageView::rebuild);
     rebuild();
 }
 
@@ -101,7 +100,7 @@ void NetworkUsageView::showEvent(QShowEvent* event) {
 }
 
 void NetworkUsageView::rebuild() {
-    const auto& history = model_.network().history();
+    const auto& history = network_.history();
     const std::vector<AppUsageTotal> totals = history ? history->appTotals(range_, clock_()) : std::vector<AppUsageTotal>{};
     double down = 0;
     double up = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "network/NetHistoryRecords.h"
 
 #include <QWidget>
@@ -13,7 +13,7 @@ class CardSurface;
 class KitText;
 class RangeMenu;
 class TotalGauge;
-class VantryModel;
+class NetworkTabState;
 
 // The Bandwidth card: which apps used the network over a chosen range (the
 // eight largest, each with a bar against the largest) and how much moved in
@@ -25,7 +25,7 @@ class VantryModel;
 class NetworkUsageView : public QWidget {
     Q_OBJECT
 public:
-    explicit NetworkUsageView(VantryModel& model, QWidget* parent = nullptr);
+    explicit NetworkUsageView(NetworkTabState& network, QWidget* parent = nullptr);
 
     NetRange range() const { return range_; }
     void setRange(NetRange range);
@@ -55,7 +55,7 @@ protected:
 private:
     void rebuild();
 
-    VantryModel& model_;
+    NetworkTabState& network_;
     NetRange range_ = NetRange::day;
     std::function<Date()> clock_;
     RangeMenu* menu_;

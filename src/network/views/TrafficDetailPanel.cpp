@@ -1,7 +1,6 @@
 #include "network/views/TrafficDetailPanel.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
+#include "model/services/AppServices.h"
 #include "apps/views/AppIconImage.h"
 #include "disk/services/DiskServicing.h"
 #include "model/BTMItem.h"
@@ -57,8 +56,8 @@ private:
 
 }  // namespace
 
-TrafficDetailPanel::TrafficDetailPanel(VantryModel& model, std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), model_(model), onClose_(std::move(onClose)) {
+TrafficDetailPanel::TrafficDetailPanel(ProcessState& process, std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), process_(process), onClose_(std::move(onClose)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new ClearScrollArea;
@@ -113,7 +112,7 @@ void TrafficDetailPanel::askToQuit() {
             confirmation_ = nullptr;
             AppServices* services = servicesOf(this);
             if (!node_ || !services || !services->processes) return;
-            const auto& snapshot = model_.process().snapshot();
+            const auto& snapshot = process_.snapshot();
             const auto targets =
                 quitTargets(node_->pids, snapshot ? &*snapshot : nullptr, static_cast<std::int32_t>(::getpid()));
             if (!targets.empty()) services->processes->quit(targets);

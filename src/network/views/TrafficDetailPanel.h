@@ -18,7 +18,7 @@ namespace vantry {
 
 class ClearScrollArea;
 
-class VantryModel;
+class ProcessState;
 
 // The side panel of the traffic monitor: the selected app or remote host
 // with its totals, current rates and, for an app, its hosts, and the actions
@@ -29,7 +29,7 @@ class VantryModel;
 class TrafficDetailPanel : public QWidget {
     Q_OBJECT
 public:
-    TrafficDetailPanel(VantryModel& model, std::function<void()> onClose, QWidget* parent = nullptr);
+    TrafficDetailPanel(ProcessState& process, std::function<void()> onClose, QWidget* parent = nullptr);
 
     void setNode(std::optional<FlowNode> node);
     const std::optional<FlowNode>& node() const { return node_; }
@@ -55,7 +55,7 @@ private:
     void rebuild();
     QString confirmationTitle() const;
 
-    VantryModel& model_;
+    ProcessState& process_;
     std::function<void()> onClose_;
     std::optional<FlowNode> node_;
     ClearScrollArea* scroll_;

@@ -1,7 +1,6 @@
 #include "network/views/TrafficFlowList.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
+#include "model/services/AppServices.h"
 #include "disk/services/DiskServicing.h"
 #include "network/QuitTargets.h"
 #include "network/services/NetworkTabState.h"
@@ -34,16 +33,16 @@ DiskServicing* diskOf(const QWidget* widget) {
 
 }  // namespace
 
-TrafficFlowList::TrafficFlowList(VantryModel& model, Binding<std::optional<std::string>> selection,
+TrafficFlowList::TrafficFlowList(NetworkTabState& network, Binding<std::optional<std::string>> selection,
                                  std::function<void(const FlowNode&)> onQuitRequest, QWidget* parent)
-    : QAbstractScrollArea(parent), model_(model), selection_(std::move(selection)),
+    : QAbstractScrollArea(parent), network_(network), selection_(std::move(selection)),
       onQuitRequest_(std::move(onQuitRequest)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    connect(&model_.network(), &NetworkTabState::usageHistoryChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&network_, &NetworkTabState::usageHistoryChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 void TrafficFlowList::setTree(std::vector<FlowNode> tree) {
@@ -137,7 +136,7 @@ void TrafficFlowList::paintEvent(QPaintEvent*) {
         return;
     }
     const std::optional<std::string> selected = selection_.value();
-    const auto& histories = model_.network().usageHistory();
+    const auto& histories = network_.usageHistory();
     static const std::vector<double> kNone;
     for (const Row& row : rows_) {
         const QRectF box(6, row.top - verticalScrollBar()->value(), viewport()->width() - 12, row.height);

@@ -18,7 +18,7 @@ class QMenu;
 
 namespace vantry {
 
-class VantryModel;
+class NetworkTabState;
 
 // The left pane of the traffic monitor: the flow tree as an outline, one row
 // per app and, disclosed under it, one per remote host; or, with no
@@ -31,7 +31,7 @@ class VantryModel;
 class TrafficFlowList : public QAbstractScrollArea, public AccessibleControl {
     Q_OBJECT
 public:
-    TrafficFlowList(VantryModel& model, Binding<std::optional<std::string>> selection,
+    TrafficFlowList(NetworkTabState& network, Binding<std::optional<std::string>> selection,
                     std::function<void(const FlowNode&)> onQuitRequest, QWidget* parent = nullptr);
 
     void setTree(std::vector<FlowNode> tree);
@@ -70,7 +70,7 @@ private:
     const Row* rowAt(double y) const;
     QIcon iconFor(const std::string& path);
 
-    VantryModel& model_;
+    NetworkTabState& network_;
     Binding<std::optional<std::string>> selection_;
     std::function<void(const FlowNode&)> onQuitRequest_;
     std::vector<FlowNode> tree_;

@@ -1,7 +1,6 @@
 #include "network/views/TrafficMonitorView.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
+#include "model/services/AppServices.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "network/NetworkHistoryStore.h"
@@ -62,8 +61,9 @@ private:
 
 }  // namespace
 
-TrafficMonitorView::TrafficMonitorView(VantryModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), clock_([] { return std::chrono::system_clock::now(); }) {
+TrafficMonitorView::TrafficMonitorView(NetworkTabState& network, ProcessState& process, VitalsState& vitals,
+                                       QWidget* parent)
+    : QWidget(parent), network_(network), process_(process), vitals_(vitals), clock_([] { return std::chrono::system_clock::now(); }) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -89,17 +89,17 @@ TrafficMonitorView::TrafficMonitorView(VantryModel& model, QWidget* parent)
     column->addWidget(new Hairline(tokens::hairline));
 
     list_ = new TrafficFlowList(
-        model_,
+        network_,
         Binding<std::optional<std::string>>{[this] { return selection_; },
                                             [this](std::optional<std::string> id) { setSelection(std::move(id)); }},
         [this](const FlowNode& node) { requestQuit(node); });
     list_->setMinimumWidth(360);
     column_ = new InspectorColumn(list_, ColumnWidth{"vantry.network.detailWidth", 280, 340, 600});
-    panel_ = new TrafficDetailPanel(model_, [this] { setSelection(std::nullopt); });
+    panel_ = new TrafficDetailPanel(process_, [this] { setSelection(std::nullopt); });
     column_->setPanel(panel_);
     column->addWidget(column_, 1);
     column->addWidget(new Hairline(tokens::hairline));
-    strip_ = new TrafficStatsStrip(model_);
+    strip_ = new TrafficStatsStrip(network_, vitals_);
     column->addWidget(strip_);
     // What the kernel's counts leave out, said once (decision 23).
     auto* note = new QWidget;
@@ -110,14 +110,13 @@ TrafficMonitorView::TrafficMonitorView(VantryModel& model, QWidget* parent)
                                       styleFont(TextStyle::caption), tokens::inkMuted));
     column->addWidget(note);
 
-    NetworkTabState& network = model_.network();
     for (auto signal : {&NetworkTabState::usageChanged, &NetworkTabState::historyChanged,
                         &NetworkTabState::socketsChanged, &NetworkTabState::dnsNamesChanged}) {
         connect(&network, signal, this, &TrafficMonitorView::evaluate);
     }
-    connect(&model_.process(), &ProcessState::snapshotChanged, this, &TrafficMonitorView::evaluate);
+    connect(&process_, &ProcessState::snapshotChanged, this, &TrafficMonitorView::evaluate);
     // The history grows with every vitals sample: the line and the totals follow.
-    connect(&model_.vitals(), &VitalsState::nowChanged, this, &TrafficMonitorView::evaluate);
+    connect(&vitals_, &VitalsState::nowChanged, this, &TrafficMonitorView::evaluate);
     evaluate();
 }
 
@@ -177,13 +176,13 @@ std::string TrafficMonitorView::preparedQuery() const {
 QString TrafficMonitorView::chartSpokenValue() const { return tr(vantry::chartSpokenValue(series_, range_).c_str()); }
 
 void TrafficMonitorView::evaluate() {
-    const NetworkTabState& network = model_.network();
+    const NetworkTabState& network = network_;
     const auto& usage = network.usage();
     topApps_.clear();
     for (std::size_t i = 0; i < usage.size() && i < static_cast<std::size_t>(kTopN); ++i) topApps_.push_back(usage[i].id);
     series_ = network.history() ? network.history()->series(range_, clock_()) : std::vector<NetBucket>{};
     const std::string query = preparedQuery();
-    const auto& snapshot = model_.process().snapshot();
+    const auto& snapshot = process_.snapshot();
     tree_.clear();
     for (const AppBandwidth& app : usage) {
         if (auto node = FlowNode::appNode(app, network.sockets(), network.dnsNames(), snapshot ? &*snapshot : nullptr,
@@ -218,7 +217,7 @@ void TrafficMonitorView::showChart() {
             shown = placeholder_;
         } else {
             if (!stacked_) {
-                stacked_ = new TrafficStackedAreas(model_, topApps_, window);
+                stacked_ = new TrafficStackedAreas(network_, topApps_, window);
                 chartStack_->addWidget(stacked_);
             }
             stacked_->setAppIDs(topApps_);
@@ -283,7 +282,7 @@ void TrafficMonitorView::requestQuit(const FlowNode& node) {
             confirmation_ = nullptr;
             AppServices* services = KitEnvironment::of(this).services;
             if (pendingQuit_ && services && services->processes) {
-                const auto& snapshot = model_.process().snapshot();
+                const auto& snapshot = process_.snapshot();
                 const auto targets = quitTargets(pendingQuit_->pids, snapshot ? &*snapshot : nullptr,
                                                  static_cast<std::int32_t>(::getpid()));
                 if (!targets.empty()) services->processes->quit(targets);

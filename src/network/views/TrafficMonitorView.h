@@ -26,7 +26,9 @@ class TrafficFlowList;
 class TrafficGraphPlaceholder;
 class TrafficStackedAreas;
 class TrafficStatsStrip;
-class VantryModel;
+class NetworkTabState;
+class ProcessState;
+class VitalsState;
 
 // The live traffic section of the network page: the header bar (search,
 // Stacked / Line, range), the chart (the six busiest apps as stacked areas,
@@ -41,7 +43,7 @@ class TrafficMonitorView : public QWidget {
 public:
     using Mode = TrafficMode;
 
-    explicit TrafficMonitorView(VantryModel& model, QWidget* parent = nullptr);
+    TrafficMonitorView(NetworkTabState& network, ProcessState& process, VitalsState& vitals, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
@@ -84,7 +86,9 @@ private:
     void evaluate();
     void showChart();
 
-    VantryModel& model_;
+    NetworkTabState& network_;
+    ProcessState& process_;
+    VitalsState& vitals_;
     Mode mode_ = Mode::stacked;
     NetRange range_ = NetRange::fiveMin;
     QString query_;

@@ -1,6 +1,5 @@
 #include "network/views/TrafficStackedAreas.h"
 
-#include "app/services/VantryModel.h"
 #include "network/services/NetworkTabState.h"
 #include "network/views/TrafficColor.h"
 #include "ui/views/KitColor.h"
@@ -15,9 +14,9 @@
 
 namespace vantry {
 
-TrafficStackedAreas::TrafficStackedAreas(VantryModel& model, std::vector<std::string> appIDs, double window,
+TrafficStackedAreas::TrafficStackedAreas(NetworkTabState& network, std::vector<std::string> appIDs, double window,
                                          QWidget* parent)
-    : QWidget(parent), model_(model), appIDs_(std::move(appIDs)), window_(window),
+    : QWidget(parent), network_(network), appIDs_(std::move(appIDs)), window_(window),
       clock_([] {
           return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
       }),
@@ -34,7 +33,7 @@ TrafficStackedAreas::TrafficStackedAreas(VantryModel& model, std::vector<std::st
     });
     connect(visibility_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { evaluateFrames(); });
     // Samples are taken whether or not the chart is seen.
-    connect(&model_.network(), &NetworkTabState::usageChanged, this, &TrafficStackedAreas::ingest);
+    connect(&network_, &NetworkTabState::usageChanged, this, &TrafficStackedAreas::ingest);
 }
 
 void TrafficStackedAreas::setAppIDs(std::vector<std::string> appIDs) {
@@ -51,11 +50,11 @@ void TrafficStackedAreas::setWindow(double window) {
 
 void TrafficStackedAreas::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (series_.samples().empty()) series_.seed(appIDs_, model_.network().usageHistory(), clock_());
+    if (series_.samples().empty()) series_.seed(appIDs_, network_.usageHistory(), clock_());
 }
 
 void TrafficStackedAreas::ingest() {
-    series_.ingest(model_.network().usage(), clock_(), window_);
+    series_.ingest(network_.usage(), clock_(), window_);
     settle_->start();
     evaluateFrames();
     update();

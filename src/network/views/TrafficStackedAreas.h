@@ -12,7 +12,7 @@ class QTimer;
 
 namespace vantry {
 
-class VantryModel;
+class NetworkTabState;
 class WindowVisibilityWatcher;
 
 // The recent traffic of chosen apps as stacked, filled bands over a sliding
@@ -26,7 +26,7 @@ class WindowVisibilityWatcher;
 class TrafficStackedAreas : public QWidget {
     Q_OBJECT
 public:
-    TrafficStackedAreas(VantryModel& model, std::vector<std::string> appIDs, double window, QWidget* parent = nullptr);
+    TrafficStackedAreas(NetworkTabState& network, std::vector<std::string> appIDs, double window, QWidget* parent = nullptr);
 
     // New inputs keep the samples and the animation state.
     void setAppIDs(std::vector<std::string> appIDs);
@@ -57,7 +57,7 @@ private:
     void evaluateFrames();
     bool animates() const;
 
-    VantryModel& model_;
+    NetworkTabState& network_;
     std::vector<std::string> appIDs_;
     double window_;
     TrafficStackedSeries series_{kTau};

@@ -1,6 +1,5 @@
 #include "network/views/TrafficStatsStrip.h"
 
-#include "app/services/VantryModel.h"
 #include "monitoring/services/VitalsState.h"
 #include "network/TrafficTexts.h"
 #include "network/services/NetworkTabState.h"
@@ -35,7 +34,8 @@ const FontSpec kFigure = styleFont(TextStyle::callout, FontWeight::semibold).mon
 
 }  // namespace
 
-TrafficStatsStrip::TrafficStatsStrip(VantryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+TrafficStatsStrip::TrafficStatsStrip(NetworkTabState& network, VitalsState& vitals, QWidget* parent)
+    : QWidget(parent), network_(network), vitals_(vitals) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);
@@ -66,9 +66,9 @@ TrafficStatsStrip::TrafficStatsStrip(VantryModel& model, QWidget* parent) : QWid
     stat(downTotal_, tr("total ↓"));
     stat(upTotal_, tr("total ↑"));
 
-    connect(&model_.vitals(), &VitalsState::nowChanged, this, &TrafficStatsStrip::refresh);
-    connect(&model_.network(), &NetworkTabState::usageChanged, this, &TrafficStatsStrip::refresh);
-    connect(&model_.network(), &NetworkTabState::socketsChanged, this, &TrafficStatsStrip::refresh);
+    connect(&vitals_, &VitalsState::nowChanged, this, &TrafficStatsStrip::refresh);
+    connect(&network_, &NetworkTabState::usageChanged, this, &TrafficStatsStrip::refresh);
+    connect(&network_, &NetworkTabState::socketsChanged, this, &TrafficStatsStrip::refresh);
     refresh();
 }
 
@@ -78,13 +78,13 @@ void TrafficStatsStrip::setSeries(std::vector<NetBucket> series) {
 }
 
 void TrafficStatsStrip::refresh() {
-    const LiveRate down = liveRate(model_.vitals().now().netDownBps);
-    const LiveRate up = liveRate(model_.vitals().now().netUpBps);
+    const LiveRate down = liveRate(vitals_.now().netDownBps);
+    const LiveRate up = liveRate(vitals_.now().netUpBps);
     downNumber_->setText(QString::fromStdString(down.number));
     downUnit_->setText(QString::fromStdString(down.unit));
     upNumber_->setText(QString::fromStdString(up.number));
     upUnit_->setText(QString::fromStdString(up.unit));
-    const auto& network = model_.network();
+    const auto& network = network_;
     apps_->setText(QString::number(network.usage().size()));
     const auto open = std::count_if(network.sockets().begin(), network.sockets().end(),
                                     [](const NetworkSocket& socket) { return socket.state == NetworkState::established; });

@@ -9,7 +9,8 @@
 namespace vantry {
 
 class KitText;
-class VantryModel;
+class NetworkTabState;
+class VitalsState;
 
 // The strip under the traffic monitor: the machine's download and upload
 // rates now (from the latest vitals sample, 1024-based units), how many apps
@@ -19,7 +20,7 @@ class VantryModel;
 class TrafficStatsStrip : public QWidget {
     Q_OBJECT
 public:
-    explicit TrafficStatsStrip(VantryModel& model, QWidget* parent = nullptr);
+    TrafficStatsStrip(NetworkTabState& network, VitalsState& vitals, QWidget* parent = nullptr);
 
     void setSeries(std::vector<NetBucket> series);
 
@@ -35,7 +36,8 @@ public:
 private:
     void refresh();
 
-    VantryModel& model_;
+    NetworkTabState& network_;
+    VitalsState& vitals_;
     std::vector<NetBucket> series_;
     KitText* downNumber_;
     KitText* downUnit_;

@@ -1,6 +1,6 @@
 #include "overview/services/OverviewCardsState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OverviewArrangement.h"
-#include "overview/MetricDomain.h"
+#include "model/MetricDomain.h"
+#include "model/OverviewArrangement.h"
 
 #include <QObject>
 

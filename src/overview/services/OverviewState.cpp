@@ -1,6 +1,6 @@
 #include "overview/services/OverviewState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 
@@ -16,6 +16,10 @@ void OverviewState::setTrash(std::optional<BenchFolder> trash) {
 
 void OverviewState::setBinReadAt(std::optional<Date> date) {
     if (assignIfChanged(binReadAt_, date)) emit trashChanged();
+}
+
+void OverviewState::setPermissionGrants(std::vector<PermissionGrant> grants) {
+    if (assignIfChanged(permissionGrants_, std::move(grants))) emit permissionGrantsChanged();
 }
 
 }  // namespace vantry

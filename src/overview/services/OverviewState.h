@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "overview/BenchFolder.h"
+#include "overview/PermissionsReading.h"
 #include "system/Usual.h"
 
 #include <QObject>
@@ -33,14 +34,21 @@ public:
     const std::optional<Date>& binReadAt() const { return binReadAt_; }
     void setBinReadAt(std::optional<Date> date);
 
+    // Other apps' privacy grants, for the permissions tile's reading; empty
+    // until something reads them. Notifies only on a change.
+    const std::vector<PermissionGrant>& permissionGrants() const { return permissionGrants_; }
+    void setPermissionGrants(std::vector<PermissionGrant> grants);
+
 signals:
     void baselinesChanged();
     void trashChanged();
+    void permissionGrantsChanged();
 
 private:
     Baselines baselines_;
     std::optional<BenchFolder> trash_;
     std::optional<Date> binReadAt_;
+    std::vector<PermissionGrant> permissionGrants_;
 };
 
 }  // namespace vantry

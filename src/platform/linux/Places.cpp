@@ -337,8 +337,13 @@ std::vector<Places::BrowserFolders> Places::browsers() const {
         folders.bundleID = browser.bundleID;
         folders.name = browser.name;
         if (browser.layout == LinuxBrowser::Layout::firefox) {
-            folders.profileRoots = {resolved(home_ + "/.mozilla/firefox")};
-            folders.cacheRoots = {resolved(xdgCacheHome_ + "/mozilla/firefox")};
+            // As a distribution package, then as Ubuntu's snap and as the flatpak.
+            folders.profileRoots = {resolved(home_ + "/.mozilla/firefox"),
+                                    resolved(home_ + "/snap/firefox/common/.mozilla/firefox"),
+                                    resolved(home_ + "/.var/app/org.mozilla.firefox/.mozilla/firefox")};
+            folders.cacheRoots = {resolved(xdgCacheHome_ + "/mozilla/firefox"),
+                                  resolved(home_ + "/snap/firefox/common/.cache/mozilla/firefox"),
+                                  resolved(home_ + "/.var/app/org.mozilla.firefox/cache")};
         } else {
             folders.profileRoots = {resolved(xdgConfigHome_ + "/" + browser.name)};
             folders.cacheRoots = {resolved(xdgCacheHome_ + "/" + browser.name)};

@@ -1,19 +1,19 @@
 #include "processes/services/ProcessService.h"
 
-#include "app/AuditLog.h"
-#include "app/services/BackgroundLane.h"
+#include "base/services/BackgroundLane.h"
+#include "base/services/LocalizedText.h"
+#include "model/AuditLog.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
+#include "platform/CommandRunner.h"
 #include "platform/DetachedLaunch.h"
-#include "platform/MemoryCounters.h"
 #include "platform/Log.h"
-#include "processes/CommandRunner.h"
+#include "platform/MemoryCounters.h"
 #include "processes/RelaunchedProcesses.h"
 #include "processes/SafeTermination.h"
 #include "processes/services/CaptureSpeedReading.h"
-#include "processes/services/LocalizedText.h"
 #include "processes/services/PauseOverlayPresenting.h"
 #include "system/BatteryInfo.h"
 #include "ui/ActReceipt.h"
@@ -605,10 +605,10 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
         switch (out.outcome->kind) {
             case AppleEventsOutcome::Kind::denied:
                 out.message = localizedText(
-                    "macOS blocked Vantry from controlling Xcode — close the project with ⌘⇧W.");
+                    "The system blocked Vantry from controlling Xcode — close the project with Ctrl+Shift+W.");
                 break;
             case AppleEventsOutcome::Kind::ok: out.message = localizedText("Asked Xcode to close %@.", {name}); break;
-            default: out.message = localizedText("Xcode didn't close the project automatically (⌘⇧W)."); break;
+            default: out.message = localizedText("Xcode didn't close the project automatically (Ctrl+Shift+W)."); break;
         }
         return out;
     });
@@ -623,7 +623,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
         self->toast(localizedText("Couldn't close the processes of %@ — still running", {name}), ToastStyle::error);
     }
     if (editor && *editor != "Xcode") {
-        self->toast(localizedText("Now close %@ in %@: ⌘⇧W", {name, *editor}), ToastStyle::info, "keyboard");
+        self->toast(localizedText("Now close %@ in %@: Ctrl+Shift+W", {name, *editor}), ToastStyle::info, "keyboard");
         co_return;
     }
     if (result.message) self->toast(*result.message, ToastStyle::info, "checkmark.seal");

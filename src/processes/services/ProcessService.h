@@ -1,13 +1,13 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
+#include "model/AppleEventsOutcome.h"
+#include "model/BentoWidget.h"
 #include "model/ToastMessage.h"
-#include "overview/BentoWidget.h"
 #include "platform/ProcessControl.h"
 #include "processes/RelaunchRecipe.h"
 #include "processes/SpeedDiagnosis.h"
 #include "processes/services/ProcessServicing.h"
-#include "shell/AppleEventsOutcome.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

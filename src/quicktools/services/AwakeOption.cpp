@@ -1,16 +1,12 @@
 #include "quicktools/services/AwakeOption.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
-#include "model/RawEnum.h"
+#include "base/RawEnum.h"
+#include "model/services/QuickToolsState.h"
 #include "quicktools/services/QuickToolsServicing.h"
-#include "shell/services/QuickToolsState.h"
 
 namespace vantry {
 
-void applyAwakeOption(const QuickToolOptionRow& row, VantryModel& model, const AppServices* services) {
-    QuickToolsState& state = model.quickTools();
-    QuickToolsServicing* tools = services ? services->quickTools : nullptr;
+void applyAwakeOption(const QuickToolOptionRow& row, QuickToolsState& state, QuickToolsServicing* tools) {
     AwakeConfig config = state.awakeConfig();
     if (row.role == QuickToolOptionRow::Role::modifier) {
         config.display = !config.display;

@@ -1,11 +1,10 @@
 #include "running/services/RunningAppsReading.h"
 
-#include "app/services/VantryModel.h"
-#include "apps/DesktopAppInventory.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/DesktopApplications.h"
 #include "platform/ProcessTable.h"
+#include "processes/DesktopAppInventory.h"
 
 #include <unistd.h>
 
@@ -30,16 +29,16 @@ const ProcessAppLookup& sharedDesktopAppLookup() {
     return lookup;
 }
 
-std::vector<RunningApp> runningApps(const VantryModel& model, Date now, const ProcessAppLookup& desktopApp) {
-    const ProcessState& state = model.process();
+std::vector<RunningApp> runningApps(const ProcessState& state, Date now, const ProcessAppLookup& desktopApp) {
     const AppActivationLog& activation = state.activation();
     return groupRunningApps(state.snapshot(), state.suspendedPids(), activation.lastInFront, activation.frontmost, {},
                             now, static_cast<std::int32_t>(::getpid()), desktopApp);
 }
 
-AppBentoEvidence appBentoEvidence(const VantryModel& model, const std::vector<RunningApp>& apps) {
+AppBentoEvidence appBentoEvidence(const ProcessState& process, const MemoryState& memory,
+                                  const std::vector<RunningApp>& apps) {
     AppBentoEvidence evidence;
-    const auto& audio = model.process().audioPids();
+    const auto& audio = process.audioPids();
     if (!audio.empty()) {
         for (const auto& app : apps) {
             for (std::int32_t pid : app.pids) {
@@ -49,8 +48,8 @@ AppBentoEvidence appBentoEvidence(const VantryModel& model, const std::vector<Ru
             }
         }
     }
-    evidence.processorTrail = model.process().processorTrail().readings;
-    evidence.installedGB = model.memory().snapshot().totalGB;
+    evidence.processorTrail = process.processorTrail().readings;
+    evidence.installedGB = memory.snapshot().totalGB;
     return evidence;
 }
 

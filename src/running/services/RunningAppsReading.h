@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Dates.h"
+#include "base/Dates.h"
 #include "processes/AppUsageGathering.h"
 #include "running/AppCondition.h"
 #include "running/RunningApp.h"
@@ -9,7 +9,8 @@
 
 namespace vantry {
 
-class VantryModel;
+class MemoryState;
+class ProcessState;
 
 // The desktop application each process of this machine runs as (decision
 // 13), remembered per process (pid and start time) so a view that regroups
@@ -17,15 +18,16 @@ class VantryModel;
 // first use from the desktop's entries; main thread.
 const ProcessAppLookup& sharedDesktopAppLookup();
 
-// The running apps of the model's latest scan, its paused pids and the
-// activation log, at `now`; this app's own process left out. Empty while no
+// The running apps of the process state's latest scan, its paused pids and
+// the activation log, at `now`; this app's own process left out. Empty while no
 // scan exists. Main thread.
-std::vector<RunningApp> runningApps(const VantryModel& model, Date now,
+std::vector<RunningApp> runningApps(const ProcessState& process, Date now,
                                     const ProcessAppLookup& desktopApp = sharedDesktopAppLookup());
 
-// What the model knows around those apps: apps playing sound (any of their
+// What the process and memory states know around those apps: apps playing sound (any of their
 // pids among the audio pids), the processor trail and the installed memory.
 // Awake claims and hours stay empty until the overview reads sleep holders.
-AppBentoEvidence appBentoEvidence(const VantryModel& model, const std::vector<RunningApp>& apps);
+AppBentoEvidence appBentoEvidence(const ProcessState& process, const MemoryState& memory,
+                                  const std::vector<RunningApp>& apps);
 
 }  // namespace vantry

@@ -1,6 +1,8 @@
 #include "running/views/AppTileCard.h"
 
 #include "apps/views/AppIconImage.h"
+#include "model/services/AppServices.h"
+#include "processes/services/ProcessServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/EscapeShortcut.h"
@@ -165,9 +167,20 @@ void AppTileCard::rebuildFace() {
     const bool paused = !tile_.app.pause.paused.empty();
     std::vector<ProcessToken> processes = tile_.app.tokens(paused ? tile_.app.pause.paused : tile_.app.pause.pausable);
     if (!artwork_) {
+        // Pausing and resuming go to the process service from the environment.
+        auto toggle = [this](bool pause, std::vector<ProcessToken> tokens) {
+            const AppServices* services = KitEnvironment::of(this).services;
+            ProcessServicing* service = services ? services->processes : nullptr;
+            if (!service) return;
+            if (pause) {
+                service->pause(std::move(tokens));
+            } else {
+                service->resume(std::move(tokens));
+            }
+        };
         artwork_ = new PauseIconButton(new AppIconImage(tile_.app.bundlePath, kIcon), kIcon, paused,
-                                       !tile_.app.pause.pausable.empty(), qs(tile_.app.name), false, processes, {},
-                                       {}, this);
+                                       !tile_.app.pause.pausable.empty(), qs(tile_.app.name), false, processes,
+                                       std::move(toggle), {}, {}, this);
         artwork_->move(kPadding, kPadding);
     } else {
         artwork_->setPaused(paused);

@@ -1,6 +1,6 @@
 #include "shell/services/AutopilotState.h"
 
-#include "monitoring/services/StateFields.h"
+#include "base/services/StateFields.h"
 
 namespace vantry {
 

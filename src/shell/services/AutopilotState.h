@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/SettingsPersistence.h"
 #include "model/AutopilotSweep.h"
 #include "model/BuildPhase.h"
+#include "model/SettingsPersistence.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
 #include "shell/views/DesktopPageTable.h"
 
-#include "app/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
+#include "model/services/AppServices.h"
 #include "network/services/NetworkServicing.h"
 #include "network/views/DesktopNetworkView.h"
 #include "shell/views/SectionPlaceholderPage.h"
@@ -58,7 +58,9 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             break;
         case DesktopSection::updates: page.enter = checkUpdatesOnce; break;
         case DesktopSection::network:
-            page.make = [](VantryModel& model) -> QWidget* { return new DesktopNetworkView(model); };
+            page.make = [](VantryModel& model) -> QWidget* {
+                return new DesktopNetworkView(model.network(), model.process(), model.vitals());
+            };
             // Fresh sockets and usage as the page comes on screen.
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (!services.network) return;

@@ -1,6 +1,5 @@
 #include "shell/views/DesktopSidebarList.h"
 
-#include "app/services/AppServices.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
@@ -8,8 +7,9 @@
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
 #include "model/DesktopSectionGroup.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
+#include "model/services/AppServices.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "shell/views/SidebarRow.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -21,6 +21,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -73,7 +74,7 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
 
     feedback_ = footerButton(column, tr("Feedback"), "bubble.left.and.text.bubble.right", tr("Send feedback"));
     column->addSpacing(2);
-    settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (⌘,)"));
+    settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)));
     column->addSpacing(8);
     // The feedback composer joins with the feedback service.
     connect(settings_, &QAbstractButton::clicked, this, [this] {

@@ -117,6 +117,8 @@ FirstClearOverlay::FirstClearOverlay(VantryModel& model, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     headline_ = new KitText(QString(), styleFont(TextStyle::body, FontWeight::bold), tokens::inkLabel);
+    // "on this computer" runs longer than the card's one line at full size.
+    headline_->setMinimumScale(0.8);
     auto* detail = new TwoLineText(detailText(), styleFont(TextStyle::callout), tokens::inkMuted);
     texts->addWidget(headline_);
     texts->addWidget(detail);
@@ -148,11 +150,11 @@ bool FirstClearOverlay::isShown(bool raised, bool needsOnboarding, double cleana
 }
 
 QString FirstClearOverlay::headline(double cleanableGB) {
-    return tr("There's %1 on this Mac you can clear").arg(QString::fromStdString(formatCapacityGB(cleanableGB)));
+    return tr("There's %1 on this computer you can clear").arg(QString::fromStdString(formatCapacityGB(cleanableGB)));
 }
 
 QString FirstClearOverlay::detailText() {
-    return tr("Scratch copies and old installer files your apps and macOS left behind. Nothing you made or "
+    return tr("Scratch copies and old installer files your apps and the system left behind. Nothing you made or "
               "downloaded is touched.");
 }
 

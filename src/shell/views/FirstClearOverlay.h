@@ -23,7 +23,7 @@ public:
     FirstClearOverlay(VantryModel& model, QWidget* parent);
 
     static bool isShown(bool raised, bool needsOnboarding, double cleanableGB);
-    // "There's N GB on this Mac you can clear".
+    // "There's N GB on this computer you can clear".
     static QString headline(double cleanableGB);
     static QString detailText();
 

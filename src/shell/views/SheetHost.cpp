@@ -1,10 +1,10 @@
 #include "shell/views/SheetHost.h"
 
-#include "app/services/AppServices.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "model/services/AppServices.h"
 #include "monitoring/views/MemoryRescueSheet.h"
 #include "system/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
@@ -155,8 +155,8 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
         if (self && self->current_ == sheet) self->dismissCurrent();
     };
     if (sheet == Sheet::about) return new AboutView(dismiss);
-    if (sheet == Sheet::batterySaver) return new BatterySaverView(model_, dismiss);
-    if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_, dismiss);
+    if (sheet == Sheet::batterySaver) return new BatterySaverView(model_.process(), model_.vitals(), model_.power(), dismiss);
+    if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_.memory(), model_.vitals(), model_.process(), dismiss);
     return new PlaceholderSheet(placeholderTitle(sheet), dismiss);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/services/AppServices.h"
 #include "app/services/StatusItemControlling.h"
-#include "model/MemoryCondition.h"
+#include "model/services/AppServices.h"
 #include "platform/Log.h"
+#include "platform/MemoryCondition.h"
 #include "platform/qt/StatusItemHost.h"
 #include "ui/views/StatusGlyph.h"
 

@@ -6,9 +6,9 @@
 #include "app/services/VantryModel.h"
 #include "devices/services/DevicesState.h"
 #include "model/DesktopSectionGroup.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
-#include "shell/services/QuickToolsState.h"
-#include "shell/services/SettingsState.h"
 #include "shell/views/ViewText.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/SymbolImage.h"
@@ -57,7 +57,7 @@ constexpr std::array kAwakeChoices{AwakeChoice{"Until I turn it off", AwakeDurat
 
 void addKeepAwake(VantryModel& model, QMenu& menu) {
     QuickToolsState& tools = model.quickTools();
-    auto* awake = new QMenu(StatusMenu::entryTitle(QStringLiteral("Keep Mac Awake")), &menu);
+    auto* awake = new QMenu(StatusMenu::entryTitle(QStringLiteral("Keep Awake")), &menu);
     QAction* parent = menu.addMenu(awake);
     parent->setIcon(symbolIcon(menu, "cup.and.saucer"));
     parent->setCheckable(true);

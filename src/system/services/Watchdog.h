@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/MemoryCondition.h"
 #include "platform/Log.h"
+#include "platform/MemoryCondition.h"
 
 #include <QObject>
 #include <QThread>

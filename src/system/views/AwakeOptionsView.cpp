@@ -1,9 +1,10 @@
 #include "system/views/AwakeOptionsView.h"
 
-#include "app/services/VantryModel.h"
+#include "model/services/AppServices.h"
+#include "model/services/QuickToolsState.h"
 #include "quicktools/services/AwakeOption.h"
+#include "quicktools/services/QuickToolsServicing.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
-#include "shell/services/QuickToolsState.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QVBoxLayout>
@@ -14,11 +15,11 @@
 
 namespace vantry {
 
-AwakeOptionsView::AwakeOptionsView(VantryModel& model, std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent), model_(model), dismiss_(std::move(dismiss)) {
+AwakeOptionsView::AwakeOptionsView(QuickToolsState& quickTools, std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent), quickTools_(quickTools), dismiss_(std::move(dismiss)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    connect(&model_.quickTools(), &QuickToolsState::awakeChanged, this, &AwakeOptionsView::rebuild);
+    connect(&quickTools_, &QuickToolsState::awakeChanged, this, &AwakeOptionsView::rebuild);
     rebuild();
 }
 
@@ -26,7 +27,7 @@ void AwakeOptionsView::rebuild() {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status) || !calendar) return;
-    const AwakeConfig& config = model_.quickTools().awakeConfig();
+    const AwakeConfig& config = quickTools_.awakeConfig();
     auto* panel = new QuickToolOptionsPanel(
         QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar),
         [this](const QuickToolOptionRow& row) { choose(row); });
@@ -42,7 +43,10 @@ void AwakeOptionsView::rebuild() {
 }
 
 void AwakeOptionsView::choose(const QuickToolOptionRow& row) {
-    if (!row.unavailable) applyAwakeOption(row, model_, KitEnvironment::of(this).services);
+    if (!row.unavailable) {
+        const AppServices* services = KitEnvironment::of(this).services;
+        applyAwakeOption(row, quickTools_, services ? services->quickTools : nullptr);
+    }
     if (row.role != QuickToolOptionRow::Role::modifier && dismiss_) dismiss_();
 }
 

@@ -7,7 +7,7 @@
 namespace vantry {
 
 class QuickToolOptionsPanel;
-class VantryModel;
+class QuickToolsState;
 struct QuickToolOptionRow;
 
 // The Keep Awake options sheet: the quick tools' Awake option list built
@@ -20,7 +20,7 @@ struct QuickToolOptionRow;
 class AwakeOptionsView : public QWidget {
     Q_OBJECT
 public:
-    AwakeOptionsView(VantryModel& model, std::function<void()> dismiss, QWidget* parent = nullptr);
+    AwakeOptionsView(QuickToolsState& quickTools, std::function<void()> dismiss, QWidget* parent = nullptr);
 
     QuickToolOptionsPanel* panel() const { return panel_; }
     void choose(const QuickToolOptionRow& row);
@@ -28,7 +28,7 @@ public:
 private:
     void rebuild();
 
-    VantryModel& model_;
+    QuickToolsState& quickTools_;
     std::function<void()> dismiss_;
     QuickToolOptionsPanel* panel_ = nullptr;
 };

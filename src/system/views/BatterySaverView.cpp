@@ -1,13 +1,12 @@
 #include "system/views/BatterySaverView.h"
 
-#include "app/services/AppServices.h"
-#include "app/services/VantryModel.h"
 #include "helper/services/EnergyServicing.h"
+#include "model/services/AppServices.h"
+#include "model/services/PowerState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "processes/SystemProcessNames.h"
 #include "processes/services/ProcessServicing.h"
-#include "shell/services/PowerState.h"
 #include "system/BatterySaver.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ClearScrollArea.h"
@@ -57,15 +56,20 @@ TintPillButton* rowButton(const QString& title, const char* symbol, ColorToken t
 
 // Paused state the scan saw, and the token of the same process in the scan
 // shown now (nothing once it has left it).
-bool stillScanned(const VantryModel& model, const TrackedProcess& process) {
-    const auto& snapshot = model.process().snapshot();
+bool stillScanned(const ProcessState& state, const TrackedProcess& process) {
+    const auto& snapshot = state.snapshot();
     return snapshot && snapshot->holds(process.token());
 }
 
 }  // namespace
 
-BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dismiss, QWidget* parent)
-    : CardSurface(26, std::nullopt, parent), model_(model), dismiss_(std::move(dismiss)) {
+BatterySaverView::BatterySaverView(ProcessState& process, VitalsState& vitals, PowerState& power,
+                                   std::function<void()> dismiss, QWidget* parent)
+    : CardSurface(26, std::nullopt, parent),
+      process_(process),
+      vitals_(vitals),
+      power_(power),
+      dismiss_(std::move(dismiss)) {
     setFixedWidth(kWidth);
     setMaximumHeight(kMaxHeight);
     auto* column = contentLayout();
@@ -148,10 +152,10 @@ BatterySaverView::BatterySaverView(VantryModel& model, std::function<void()> dis
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] {
         if (dismiss_) dismiss_();
     });
-    connect(&model_.process(), &ProcessState::snapshotChanged, this, &BatterySaverView::rebuildRows);
-    connect(&model_.process(), &ProcessState::suspendedPidsChanged, this, &BatterySaverView::rebuildRows);
-    connect(&model_.vitals(), &VitalsState::nowChanged, this, &BatterySaverView::rebuildBattery);
-    connect(&model_.power(), &PowerState::energyChanged, this, &BatterySaverView::rebuildEnergy);
+    connect(&process_, &ProcessState::snapshotChanged, this, &BatterySaverView::rebuildRows);
+    connect(&process_, &ProcessState::suspendedPidsChanged, this, &BatterySaverView::rebuildRows);
+    connect(&vitals_, &VitalsState::nowChanged, this, &BatterySaverView::rebuildBattery);
+    connect(&power_, &PowerState::energyChanged, this, &BatterySaverView::rebuildEnergy);
     rebuild();
 }
 
@@ -162,7 +166,7 @@ void BatterySaverView::rebuild() {
 }
 
 void BatterySaverView::rebuildBattery() {
-    const auto& battery = model_.vitals().now().battery;
+    const auto& battery = vitals_.now().battery;
     figures_[0]->setText(text(BatterySaver::chargeText(battery)));
     figures_[1]->setText(text(BatterySaver::timeLeftText(battery)));
     figures_[2]->setText(text(BatterySaver::drawText(battery)));
@@ -170,7 +174,7 @@ void BatterySaverView::rebuildBattery() {
 }
 
 void BatterySaverView::rebuildEnergy() {
-    const PowerState& power = model_.power();
+    const PowerState& power = power_;
     if (!energyStrip_) {
         energyStrip_ = ModeStrip::of<EnergyMode>("Energy mode", power.energyModes(), power.energyMode(),
                                                  power.energyBusy(), [this](const EnergyMode& mode) {
@@ -192,7 +196,7 @@ void BatterySaverView::rebuildEnergy() {
 }
 
 void BatterySaverView::rebuildRows() {
-    const ProcessState& state = model_.process();
+    const ProcessState& state = process_;
     rows_ = BatterySaver::batteryUsers(state.snapshot(), state.suspendedPids(), ::getuid());
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
@@ -289,7 +293,7 @@ void BatterySaverView::requestQuit(const TrackedProcess& process) {
             auto pending = std::exchange(pendingQuit_, std::nullopt);
             auto* services = servicesOf(this);
             // Only the very process the user saw, and only while the scan still has it.
-            if (!pending || !services || !services->processes || !stillScanned(model_, *pending)) return;
+            if (!pending || !services || !services->processes || !stillScanned(process_, *pending)) return;
             services->processes->quitProcess(pending->token(), pending->displayName());
         },
         [this] { pendingQuit_.reset(); });

@@ -18,7 +18,9 @@ namespace vantry {
 class ClearScrollArea;
 class KitText;
 class ModeStrip;
-class VantryModel;
+class PowerState;
+class ProcessState;
+class VitalsState;
 
 // The "Battery Saver" sheet: the battery's charge, time and draw, the Energy
 // Mode picker and the user's processes that draw the most power (paused
@@ -32,7 +34,8 @@ class VantryModel;
 class BatterySaverView : public CardSurface {
     Q_OBJECT
 public:
-    BatterySaverView(VantryModel& model, std::function<void()> dismiss, QWidget* parent = nullptr);
+    BatterySaverView(ProcessState& process, VitalsState& vitals, PowerState& power, std::function<void()> dismiss,
+                     QWidget* parent = nullptr);
 
     // The process whose quit waits for confirmation.
     const std::optional<TrackedProcess>& pendingQuit() const { return pendingQuit_; }
@@ -59,7 +62,9 @@ private:
     void rebuildRows();
     QWidget* makeRow(const TrackedProcess& process, bool paused);
 
-    VantryModel& model_;
+    ProcessState& process_;
+    VitalsState& vitals_;
+    PowerState& power_;
     std::function<void()> dismiss_;
     std::optional<TrackedProcess> pendingQuit_;
     std::vector<TrackedProcess> rows_;

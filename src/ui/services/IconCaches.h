@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 
 #include <QByteArray>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "ui/services/KitTimers.h"
 
-#include "monitoring/services/EventLoopTimers.h"
+#include "base/services/EventLoopTimers.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitoring/PollingScheduler.h"
+#include "base/SchedulerTimers.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "ui/services/ThumbnailSources.h"
 
-#include "files/PdfPages.h"
 #include "platform/OwnFolders.h"
+#include "platform/PdfPages.h"
 #include "platform/QuietFile.h"
 
 #include <poppler-document.h>

@@ -1,6 +1,6 @@
 #include "ui/views/AppIcons.h"
 
-#include "apps/ApplicationLookup.h"
+#include "platform/ApplicationLookup.h"
 #include "platform/SystemRoot.h"
 #include "ui/AppIconSource.h"
 #include "ui/views/ArtworkLookups.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "browsers/BrowseScopeCount.h"
 #include "ui/Binding.h"
 #include "ui/BrowseProtocols.h"
+#include "ui/BrowseScopeCount.h"
 #include "ui/CollectionLayout.h"
 #include "ui/views/AccessibleControl.h"
 

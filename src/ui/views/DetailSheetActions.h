@@ -1,7 +1,7 @@
 #pragma once
 
-#include "checkup/ChipTier.h"
 #include "ui/ButtonRole.h"
+#include "ui/ChipTier.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "ui/views/DetailSheetReadouts.h"
 
-#include "overview/views/MetricInstrumentView.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/DetailSheetHeading.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MetricInstrumentView.h"
 #include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>

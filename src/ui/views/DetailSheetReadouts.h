@@ -1,8 +1,8 @@
 #pragma once
 
-#include "overview/MetricInstrument.h"
 #include "ui/Color.h"
 #include "ui/DetailSheetGauge.h"
+#include "ui/MetricInstrument.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QWidget>

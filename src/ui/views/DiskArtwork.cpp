@@ -1,6 +1,6 @@
 #include "ui/views/DiskArtwork.h"
 
-#include "disk/views/VolumeIcon.h"
+#include "ui/views/VolumeIcon.h"
 
 namespace vantry {
 

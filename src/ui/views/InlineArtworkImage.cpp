@@ -1,6 +1,6 @@
 #include "ui/views/InlineArtworkImage.h"
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/RasterIcon.h"
 #include "ui/views/SystemArtwork.h"

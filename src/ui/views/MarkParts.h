@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MemoryCondition.h"
+#include "platform/MemoryCondition.h"
 #include "ui/VantryExpression.h"
 
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "ui/views/MeterBar.h"
 
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 #include "ui/DesignTokens.h"
 #include "ui/MeterShares.h"
 #include "ui/views/AccessibilityHidden.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/services/LocalizedText.h"
 #include "model/DomainMode.h"
-#include "processes/services/LocalizedText.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/views/PageChromeBar.h"
 
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"

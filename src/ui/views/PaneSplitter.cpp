@@ -1,6 +1,6 @@
 #include "ui/views/PaneSplitter.h"
 
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

@@ -1,7 +1,5 @@
 #include "ui/views/PauseIconButton.h"
 
-#include "app/services/AppServices.h"
-#include "processes/services/ProcessServicing.h"
 #include "ui/views/IconOverlayButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PausedAppIcon.h"
@@ -50,8 +48,10 @@ private:
 }  // namespace
 
 PauseIconButton::PauseIconButton(QWidget* icon, double size, bool paused, bool pausable, const QString& label,
-                                 bool revealed, std::vector<ProcessToken> processes, std::function<void(bool)> onHold,
-                                 std::function<void(bool)> onHover, QWidget* parent)
+                                 bool revealed, std::vector<ProcessToken> processes,
+                                 std::function<void(bool, std::vector<ProcessToken>)> onToggle,
+                                 std::function<void(bool)> onHold, std::function<void(bool)> onHover,
+                                 QWidget* parent)
     : QWidget(parent),
       icon_(icon),
       size_(std::max(size, 0.0)),
@@ -60,6 +60,7 @@ PauseIconButton::PauseIconButton(QWidget* icon, double size, bool paused, bool p
       label_(label),
       revealed_(revealed),
       processes_(std::move(processes)),
+      onToggle_(std::move(onToggle)),
       onHold_(std::move(onHold)),
       onHover_(std::move(onHover)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -99,14 +100,7 @@ void PauseIconButton::setProcesses(std::vector<ProcessToken> processes) {
 }
 
 void PauseIconButton::toggle() {
-    const AppServices* services = KitEnvironment::of(this).services;
-    ProcessServicing* service = services ? services->processes : nullptr;
-    if (!service) return;
-    if (paused_) {
-        service->resume(processes_);
-    } else {
-        service->pause(processes_);
-    }
+    if (onToggle_) onToggle_(!paused_, processes_);
 }
 
 void PauseIconButton::rebuild() {

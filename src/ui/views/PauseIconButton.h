@@ -17,11 +17,12 @@ class IconOverlayButton;
 // app that may not be paused shows its bare icon.
 //
 // The app is named by the tokens of its processes (pid and start time)
-// taken from the caller's snapshot: pausing and resuming go through the
-// process service's actions that take them, so a pid reused since the
-// snapshot is never signalled. Without the service the control does
-// nothing. The caller owns `paused` and sets it when the app's state
-// changes; the button never changes it itself.
+// taken from the caller's snapshot: pausing and resuming hand them to the
+// caller's `onToggle` (true to pause, false to resume), which passes them to
+// the process service's actions that take them, so a pid reused since the
+// snapshot is never signalled. Without `onToggle` the control does nothing.
+// The caller owns `paused` and sets it when the app's state changes; the
+// button never changes it itself.
 class PauseIconButton : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +30,10 @@ public:
 
     // Takes the icon widget.
     PauseIconButton(QWidget* icon, double size, bool paused, bool pausable, const QString& label, bool revealed,
-                    std::vector<ProcessToken> processes, std::function<void(bool)> onHold = {},
-                    std::function<void(bool)> onHover = {}, QWidget* parent = nullptr);
+                    std::vector<ProcessToken> processes,
+                    std::function<void(bool pause, std::vector<ProcessToken> processes)> onToggle = {},
+                    std::function<void(bool)> onHold = {}, std::function<void(bool)> onHover = {},
+                    QWidget* parent = nullptr);
 
     void setPaused(bool paused);
     void setPausable(bool pausable);
@@ -61,6 +64,7 @@ private:
     QString label_;
     bool revealed_;
     std::vector<ProcessToken> processes_;
+    std::function<void(bool, std::vector<ProcessToken>)> onToggle_;
     std::function<void(bool)> onHold_;
     std::function<void(bool)> onHover_;
     QWidget* control_ = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/views/ProfileSheet.h"
 
-#include "processes/services/LocalizedText.h"
+#include "base/services/LocalizedText.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/GroupCard.h"

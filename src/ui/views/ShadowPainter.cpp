@@ -1,6 +1,6 @@
 #include "ui/views/ShadowPainter.h"
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 

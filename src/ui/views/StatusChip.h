@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checkup/ChipTier.h"
+#include "ui/ChipTier.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibleControl.h"
 

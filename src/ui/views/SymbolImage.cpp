@@ -1,6 +1,6 @@
 #include "ui/views/SymbolImage.h"
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 #include "platform/Log.h"
 #include "ui/SymbolTable.h"
 #include "ui/views/OwnSymbols.h"

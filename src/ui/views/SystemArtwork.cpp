@@ -1,6 +1,6 @@
 #include "ui/views/SystemArtwork.h"
 
-#include "files/LRUCache.h"
+#include "base/LRUCache.h"
 #include "model/Hashing.h"
 #include "platform/DesktopApplications.h"
 #include "platform/PropertyList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MemoryCondition.h"
+#include "platform/MemoryCondition.h"
 #include "ui/Color.h"
 #include "ui/MascotLook.h"
 #include "ui/views/AccessibleControl.h"

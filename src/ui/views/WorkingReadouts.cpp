@@ -1,8 +1,8 @@
 #include "ui/views/WorkingReadouts.h"
 
-#include "disk/views/HeroReadout.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/HeroReadout.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"

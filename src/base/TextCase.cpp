@@ -1,0 +1,85 @@
+#include "base/TextCase.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+namespace vantry {
+
+namespace {
+
+enum class Case { lower, upper, composed };
+
+void appendCasedRun(std::string& out, std::string_view run, Case to) {
+    if (run.empty()) return;
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
+    if (to == Case::lower) {
+        text.toLower(icu::Locale::getRoot());
+    } else if (to == Case::upper) {
+        text.toUpper(icu::Locale::getRoot());
+    } else {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* form = icu::Normalizer2::getNFCInstance(status);
+        if (U_SUCCESS(status)) {
+            icu::UnicodeString normal = form->normalize(text, status);
+            if (U_SUCCESS(status)) text = normal;
+        }
+    }
+    text.toUTF8String(out);
+}
+
+std::string cased(std::string_view text, Case to) {
+    bool ascii = true;
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    std::string out;
+    out.reserve(text.size());
+    if (ascii) {
+        for (char c : text) {
+            if (to == Case::lower) {
+                out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+            } else {
+                out.push_back(to == Case::upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+            }
+        }
+        return out;
+    }
+    // Lower-case each run of valid UTF-8 and copy stray bytes through.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    int32_t runStart = 0;
+    int32_t index = 0;
+    while (index < length) {
+        int32_t start = index;
+        UChar32 codePoint = 0;
+        U8_NEXT(bytes, index, length, codePoint);
+        if (codePoint < 0) {
+            appendCasedRun(out, text.substr(runStart, start - runStart), to);
+            out.append(text.substr(start, index - start));
+            runStart = index;
+        }
+    }
+    appendCasedRun(out, text.substr(runStart, length - runStart), to);
+    return out;
+}
+
+}  // namespace
+
+std::string lowercased(std::string_view text) {
+    return cased(text, Case::lower);
+}
+
+std::string uppercased(std::string_view text) {
+    return cased(text, Case::upper);
+}
+
+std::string composed(std::string_view text) {
+    return cased(text, Case::composed);
+}
+
+}  // namespace vantry

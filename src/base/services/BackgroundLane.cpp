@@ -1,0 +1,67 @@
+#include "base/services/BackgroundLane.h"
+
+#include "base/services/ResumeOnThread.h"
+
+#include <unistd.h>
+
+namespace vantry {
+
+BackgroundLane::BackgroundLane(int limit, int userSlots)
+    : limit_(limit > 0 ? limit : 1),
+      pool_(std::make_unique<QThreadPool>()),
+      userPool_(std::make_unique<QThreadPool>()) {
+    pool_->setMaxThreadCount(limit_);
+    userPool_->setMaxThreadCount(userSlots > 0 ? userSlots : 1);
+}
+
+BackgroundLane& BackgroundLane::shared() {
+    // Both made once, on first use.
+    static const int processors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+    static BackgroundLane lane(backgroundLaneLimit(processors), userInitiatedSlots(processors));
+    return lane;
+}
+
+int BackgroundLane::active() const {
+    std::lock_guard lock(mutex_);
+    return active_;
+}
+
+std::size_t BackgroundLane::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
+}
+
+bool BackgroundLane::AcquireAwaiter::await_ready() {
+    std::lock_guard lock(lane_.mutex_);
+    if (lane_.active_ >= lane_.limit_) return false;
+    ++lane_.active_;
+    return true;
+}
+
+bool BackgroundLane::AcquireAwaiter::await_suspend(std::coroutine_handle<> coroutine) {
+    std::lock_guard lock(lane_.mutex_);
+    // A slot may have come free since await_ready looked.
+    if (lane_.active_ < lane_.limit_) {
+        ++lane_.active_;
+        return false;
+    }
+    lane_.waiting_.push_back(Waiter{coroutine, QThread::currentThread()});
+    return true;
+}
+
+void BackgroundLane::release() {
+    Waiter next{};
+    {
+        std::lock_guard lock(mutex_);
+        if (waiting_.empty()) {
+            if (active_ > 0) --active_;
+            return;
+        }
+        // The slot passes straight to the oldest waiter: `active` stays.
+        next = waiting_.front();
+        waiting_.pop_front();
+    }
+    resumeOnThread(next.thread, next.coroutine);
+}
+
+}  // namespace vantry

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "ui/ByteCountFormatter.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vantry {
+
+// The shared byte-count formatter of the disk pages: file style (1000-based),
+// units KB, MB, GB and TB only, so a count below 1 KB still reads in KB.
+const ByteCountFormatter& diskByteFormatter();
+
+// A large readout's number and unit ("1.2", "GB"); a negative count reads as 0.
+// The text is split only at a plain space; anything else comes back whole in
+// the number with an empty unit.
+std::pair<std::string, std::string> splitByteCount(std::int64_t bytes);
+
+// Abbreviated month and year in the user's locale ("Mar 2024" in English),
+// made on first use. Safe to call from any thread.
+class MonthYearStyle {
+public:
+    explicit MonthYearStyle(const std::string& locale = {});
+    ~MonthYearStyle();
+    std::string format(Date date) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+const MonthYearStyle& monthYearStyle();
+
+// The full month name and the year in the user's current locale ("March
+// 2024" in English), for sentences about a file. Safe from any thread.
+std::string fullMonthYear(Date date);
+
+// The path's extension upper-cased ("PDF"), or nothing without one.
+std::optional<std::string> extensionBadge(std::string_view path);
+
+}  // namespace vantry

@@ -1,0 +1,66 @@
+#include "model/BentoWidget.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+struct WidgetFacts {
+    std::optional<MetricDomain> domain;
+    WidgetArchetype archetype;
+    WidgetSize defaultSize;
+};
+
+// Indexed by declaration order.
+const std::array<WidgetFacts, RawNames<BentoWidget>::names.size()> kFacts{{
+    {MetricDomain::battery, WidgetArchetype::split, WidgetSize::small},
+    {std::nullopt, WidgetArchetype::roster, WidgetSize::small},
+    {MetricDomain::downloads, WidgetArchetype::roster, WidgetSize::small},
+    {MetricDomain::storage, WidgetArchetype::ledger, WidgetSize::wide},
+    {MetricDomain::sleep, WidgetArchetype::ranking, WidgetSize::small},
+    {MetricDomain::speed, WidgetArchetype::sentence, WidgetSize::wide},
+    {MetricDomain::devices, WidgetArchetype::roster, WidgetSize::small},
+    {MetricDomain::wifi, WidgetArchetype::trace, WidgetSize::small},
+    {std::nullopt, WidgetArchetype::statBlock, WidgetSize::wide},
+    {MetricDomain::network, WidgetArchetype::trace, WidgetSize::small},
+    {MetricDomain::restart, WidgetArchetype::almanac, WidgetSize::wide},
+    {std::nullopt, WidgetArchetype::dial, WidgetSize::small},
+    {MetricDomain::temperature, WidgetArchetype::statBlock, WidgetSize::small},
+    {MetricDomain::updates, WidgetArchetype::proposal, WidgetSize::small},
+    {MetricDomain::trash, WidgetArchetype::proposal, WidgetSize::small},
+    {MetricDomain::permissions, WidgetArchetype::roster, WidgetSize::small},
+    {std::nullopt, WidgetArchetype::portrait, WidgetSize::wide},
+}};
+
+const WidgetFacts& facts(BentoWidget widget) { return kFacts[static_cast<std::size_t>(widget)]; }
+
+}  // namespace
+
+std::optional<MetricDomain> domain(BentoWidget widget) { return facts(widget).domain; }
+WidgetArchetype archetype(BentoWidget widget) { return facts(widget).archetype; }
+WidgetSize defaultSize(BentoWidget widget) { return facts(widget).defaultSize; }
+
+std::vector<WidgetSize> sizes(BentoWidget widget) {
+    const WidgetArchetype kind = archetype(widget);
+    std::vector<WidgetSize> allowed;
+    if (kind != WidgetArchetype::portrait) allowed.push_back(WidgetSize::small);
+    allowed.push_back(WidgetSize::wide);
+    if (kind == WidgetArchetype::list || kind == WidgetArchetype::roster || kind == WidgetArchetype::ranking) {
+        allowed.push_back(WidgetSize::tall);
+    }
+    if (widget == BentoWidget::space || widget == BentoWidget::awake) allowed.push_back(WidgetSize::large);
+    if (widget == BentoWidget::thisMac) allowed.push_back(WidgetSize::banner);
+    std::vector<WidgetSize> ordered;
+    for (WidgetSize size : kOrderedWidgetSizes) {
+        if (std::find(allowed.begin(), allowed.end(), size) != allowed.end()) ordered.push_back(size);
+    }
+    return ordered;
+}
+
+bool supportsSize(BentoWidget widget, WidgetSize size) {
+    const auto allowed = sizes(widget);
+    return std::find(allowed.begin(), allowed.end(), size) != allowed.end();
+}
+
+}  // namespace vantry

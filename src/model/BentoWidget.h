@@ -1,0 +1,73 @@
+#pragma once
+
+#include "base/RawEnum.h"
+#include "model/MetricDomain.h"
+#include "model/WidgetSize.h"
+
+#include <optional>
+#include <vector>
+
+namespace vantry {
+
+// The seventeen widgets of the overview board. Declaration order is the
+// board's canonical order; the raw values are stored in the defaults.
+enum class BentoWidget {
+    battery,
+    apps,
+    downloads,
+    space,
+    awake,
+    speed,
+    devices,
+    wifi,
+    browsers,
+    network,
+    restart,
+    iCloud,
+    temperature,
+    updates,
+    bin,
+    permissions,
+    thisMac,
+};
+
+template <>
+struct RawNames<BentoWidget> {
+    static constexpr std::array names{"battery", "apps",    "downloads", "space",       "awake",   "speed",
+                                      "devices", "wifi",    "browsers",  "network",     "restart", "iCloud",
+                                      "temperature", "updates", "bin",   "permissions", "thisMac"};
+};
+
+// The card archetypes that draw a widget's content.
+enum class WidgetArchetype {
+    split,
+    sentence,
+    list,
+    ledger,
+    roster,
+    ranking,
+    dial,
+    statBlock,
+    trace,
+    almanac,
+    proposal,
+    portrait,
+    receipt,
+};
+
+template <>
+struct RawNames<WidgetArchetype> {
+    static constexpr std::array names{"split", "sentence", "list",    "ledger",   "roster",   "ranking", "dial",
+                                      "statBlock", "trace", "almanac", "proposal", "portrait", "receipt"};
+};
+
+// The metric card a widget stands for, if any.
+std::optional<MetricDomain> domain(BentoWidget widget);
+WidgetArchetype archetype(BentoWidget widget);
+WidgetSize defaultSize(BentoWidget widget);
+
+// The sizes a widget allows, in presentation order; never empty.
+std::vector<WidgetSize> sizes(BentoWidget widget);
+bool supportsSize(BentoWidget widget, WidgetSize size);
+
+}  // namespace vantry

@@ -1,0 +1,74 @@
+#include "platform/CommandRunner.h"
+
+#include "platform/Subprocess.h"
+#include "platform/SystemRoot.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+extern char** environ;
+
+namespace vantry {
+
+namespace {
+
+std::mutex ownPidsLock;
+std::set<pid_t>& ownPidSet() {
+    static auto* pids = new std::set<pid_t>{::getpid()};
+    return *pids;
+}
+
+}  // namespace
+
+std::string childSearchPath(const char* ownPath, const std::string& home) {
+    std::string added = "/opt/homebrew/bin:/usr/local/bin:" + home + "/.cargo/bin:" + home + "/go/bin:" + home +
+                        "/.bun/bin:" + home + "/.local/bin";
+    if (ownPath) return std::string(ownPath) + ":" + added;
+    return "/usr/bin:/bin:/usr/sbin:/sbin:" + added;
+}
+
+ShellResult runCommand(const std::string& executable, const std::vector<std::string>& arguments,
+                       std::optional<double> timeoutSeconds) {
+    SubprocessRequest request;
+    request.executable = executable;
+    request.arguments = arguments;
+    request.timeoutSeconds = timeoutSeconds;
+
+    std::vector<std::string> environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, "PATH=", 5) != 0) environment.emplace_back(*entry);
+    }
+    environment.push_back("PATH=" + childSearchPath(std::getenv("PATH"), homeFolder()));
+    request.environment = std::move(environment);
+
+    request.onLaunched = [](pid_t pid) {
+        std::lock_guard lock(ownPidsLock);
+        ownPidSet().insert(pid);
+    };
+    request.onFinished = [](pid_t pid) {
+        std::lock_guard lock(ownPidsLock);
+        ownPidSet().erase(pid);
+    };
+    auto result = runSubprocess(request);
+    return ShellResult{std::move(result.out), std::move(result.err), result.exit};
+}
+
+std::set<pid_t> ownPids() {
+    std::lock_guard lock(ownPidsLock);
+    return ownPidSet();
+}
+
+bool isOwnPid(pid_t pid) {
+    std::lock_guard lock(ownPidsLock);
+    return ownPidSet().contains(pid);
+}
+
+std::shared_ptr<CommandRunner> systemCommandRunner() {
+    static auto runner = std::make_shared<SystemCommandRunner>();
+    return runner;
+}
+
+}  // namespace vantry

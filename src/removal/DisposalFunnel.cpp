@@ -1,0 +1,257 @@
+#include "removal/DisposalFunnel.h"
+
+#include "platform/Log.h"
+#include "platform/PathStandardization.h"
+#include "platform/Trash.h"
+#include "privileged/PrivilegedRemoval.h"
+#include "privileged/SafeRemoval.h"
+#include "removal/CleanPathPolicy.h"
+#include "removal/StructurePaths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+
+namespace vantry {
+
+namespace {
+
+using Funnel = DisposalFunnel;
+
+const Log& cleaning() {
+    static const Log log("cleaning");
+    return log;
+}
+
+Funnel::Disposal refused(Funnel::Refusal refusal) { return {Funnel::Refused{refusal}, 0, Funnel::ByteBasis::unknown}; }
+Funnel::Disposal failed(FileWriteError error) { return {Funnel::Failed{std::move(error)}, 0, Funnel::ByteBasis::unknown}; }
+Funnel::Disposal alreadyGone() { return {Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown}; }
+
+void appendOnce(std::vector<std::string>& list, std::string path) {
+    if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
+}
+
+// Where a descent starts, or the Disposal that ends the request before
+// anything is opened.
+struct Descent {
+    std::string path;  // the canonical spelling
+    std::string root;  // the deepest constant root strictly above it
+};
+
+std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, const Funnel::Context& context) {
+    auto canonical = Funnel::canonicalSpelling(path);
+    if (!canonical) {
+        cleaning().error("refused {}: the spelling is not one macOS would produce, so nothing can prove where it points",
+                         priv(path));
+        return refused(Funnel::Refusal::noConstantRoot);
+    }
+    if (isSystemOrAccountStructure(*canonical, "/", *context.places)) {
+        cleaning().error("refused {}: macOS or the account structure owns it", priv(path));
+        return refused(Funnel::Refusal::protectedStructure);
+    }
+    auto roots = context.constantRoots;
+    for (auto& point : context.places->mountPoints()) appendOnce(roots, std::move(point));
+    auto candidates = Funnel::rootsContaining(*canonical, roots);
+    if (candidates.empty()) {
+        cleaning().error("refused {}: no constant directory contains it, so a descent has nowhere unswappable to start",
+                         priv(path));
+        return refused(Funnel::Refusal::noConstantRoot);
+    }
+    std::string root = *std::max_element(candidates.begin(), candidates.end(),
+                                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    return Descent{*canonical, std::move(root)};
+}
+
+// The result of a descent that failed on its way down or at the item.
+Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Descent& descent) {
+    if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
+        cleaning().error(
+            "refused {}: a component below {} was replaced between the check and the unlink — the removal was raced "
+            "and declined",
+            priv(descent.path), pub(descent.root));
+        cleaning().debug("raced component: {}", priv(escaped->component));
+        return refused(Funnel::Refusal::escapedItsRoot);
+    }
+    if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure)) {
+        FileWriteError error = FileWriteError::fromErrno(denied->error, descent.path);
+        cleaning().error("could not remove {}: errno {} — {}", priv(descent.path), pub(denied->error),
+                         pub(error.systemDescription()));
+        return failed(std::move(error));
+    }
+    if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return alreadyGone();
+    cleaning().error("refused {}: it is not inside {}", priv(descent.path), pub(descent.root));
+    return refused(Funnel::Refusal::noConstantRoot);
+}
+
+// Plans the descent and reaches the item's parent folder the way the
+// privileged helper does: from the root down without following a link and
+// without leaving the root's file system. A plan that ends the request, or a
+// descent that fails, answers instead of `act`.
+std::optional<Funnel::Disposal> descend(
+    const std::string& path, const Funnel::Context& context,
+    const std::function<std::optional<Funnel::Disposal>(const Descent&, const SafeRemoval::Descent&)>& act) {
+    auto plan = planDescent(path, context);
+    if (auto* ended = std::get_if<Funnel::Disposal>(&plan)) return *ended;
+    const auto& descent = std::get<Descent>(plan);
+    auto opened = SafeRemoval::descend(descent.path, SafeRemoval::Start{descent.root, {},
+                                                                        SafeRemoval::MountRule::stayOnTopFileSystem});
+    if (!opened) return descentFailure(opened.error(), descent);
+    return act(descent, *opened);
+}
+
+std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const Funnel::Context& context) {
+    return descend(path, context, [](const Descent& descent, const SafeRemoval::Descent& opened)
+                                      -> std::optional<Funnel::Disposal> {
+        auto removed = opened.removeItem();
+        if (!removed) return descentFailure(removed.error(), descent);
+        return std::nullopt;
+    });
+}
+
+std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funnel::Context& context) {
+    return descend(path, context, [&](const Descent& descent, const SafeRemoval::Descent& opened)
+                                      -> std::optional<Funnel::Disposal> {
+        auto moved = Trash::moveEntry(opened.directory(), opened.name(), descent.path, *context.places);
+        if (!moved) {
+            if (moved.error().kind == FileWriteError::Kind::noSuchFile) return alreadyGone();
+            cleaning().error("could not move {} to the Trash: {}", priv(descent.path), pub(moved.error().userMessage()));
+            return failed(moved.error());
+        }
+        struct stat left {};
+        if (::fstatat(opened.directory(), opened.name().c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0) {
+            return failed(FileWriteError::described(descent.path, "The item is still in place after moving to Trash."));
+        }
+        return std::nullopt;
+    });
+}
+
+// A Trash item takes its info file with it once it has gone, so the Trash
+// lists no item that is no longer there. Only a regular file is removed.
+void removeTrashInfo(const std::string& itemPath, const Funnel::Context& context) {
+    auto info = Trash::infoFileOf(itemPath);
+    if (!info) return;
+    struct stat facts {};
+    if (::lstat(info->c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return;
+    Funnel::Request request;
+    request.path = *info;
+    request.lane = CleanDisposal::permanent;
+    request.provenance = Funnel::Provenance::handNavigated;
+    auto disposal = Funnel::dispose(request, context);
+    if (!disposal.removed() && !std::holds_alternative<Funnel::AlreadyGone>(disposal.outcome)) {
+        cleaning().notice("a Trash item's info file stayed: {}", priv(request.path));
+    }
+}
+
+}  // namespace
+
+std::string_view DisposalFunnel::name(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::laneNeverDeletes: return "laneNeverDeletes";
+        case Refusal::protectedStructure: return "protectedStructure";
+        case Refusal::identityChanged: return "identityChanged";
+        case Refusal::noConstantRoot: return "noConstantRoot";
+        case Refusal::escapedItsRoot: return "escapedItsRoot";
+    }
+    return {};
+}
+
+std::vector<std::string> DisposalFunnel::constantRoots(const Places& places) {
+    const std::string& systemRoot = places.systemRoot();
+    std::vector<std::string> roots;
+    using Target = PrivilegedRemoval::Target;
+    for (Target target : {Target::appBundle, Target::supportFile, Target::systemCache, Target::systemLogs,
+                          Target::gpuShaderCaches, Target::rosettaCaches, Target::trashItem}) {
+        for (auto root : PrivilegedRemoval::roots(target)) appendOnce(roots, systemRoot + std::string(root));
+    }
+    for (const char* root : {"/Users", "/Volumes", "/opt", "/usr/local"}) appendOnce(roots, systemRoot + root);
+
+    appendOnce(roots, places.homeParent());
+    for (Place place : {Place::systemCaches, Place::systemLogs, Place::systemLogFiles, Place::systemLaunchAgents,
+                        Place::systemLaunchDaemons}) {
+        for (auto& path : places.counterparts(place)) appendOnce(roots, std::move(path));
+    }
+    for (auto& folder : places.temporaryFolders()) appendOnce(roots, std::move(folder));
+    return roots;
+}
+
+DisposalFunnel::Context DisposalFunnel::Context::forPlaces(const Places& places) {
+    return Context{&places, DisposalFunnel::constantRoots(places)};
+}
+
+std::optional<std::string> DisposalFunnel::canonicalSpelling(std::string_view path) {
+    if (!path.starts_with('/') || path.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string standard = standardizePath(path, {});
+    if (standard == path || "/private" + standard == path) return standard;
+    return std::nullopt;
+}
+
+std::vector<std::string> DisposalFunnel::rootsContaining(std::string_view path, const std::vector<std::string>& roots) {
+    std::vector<std::string> result;
+    for (const auto& root : roots) {
+        if (root.empty()) continue;
+        std::string prefix = root == "/" ? root : root + "/";
+        if (path.size() > prefix.size() && path.starts_with(prefix)) result.push_back(root);
+    }
+    return result;
+}
+
+std::pair<std::int64_t, DisposalFunnel::ByteBasis> DisposalFunnel::measure(const Request& request) {
+    auto estimate = [&]() -> std::pair<std::int64_t, ByteBasis> {
+        if (request.estimatedBytes) return {*request.estimatedBytes, ByteBasis::estimated};
+        return {0, ByteBasis::unknown};
+    };
+    struct stat info {};
+    if (::lstat(request.path.c_str(), &info) != 0) return estimate();
+    if (S_ISDIR(info.st_mode)) return estimate();
+    return {static_cast<std::int64_t>(info.st_blocks) * 512, ByteBasis::measured};
+}
+
+DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request) {
+    static const Context context = Context::forPlaces(Places::current());
+    return dispose(request, context);
+}
+
+DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const Context& context) {
+    auto disposal = disposeItem(request, context);
+    if (disposal.removed() || std::holds_alternative<AlreadyGone>(disposal.outcome)) {
+        removeTrashInfo(request.path, context);
+    }
+    return disposal;
+}
+
+DisposalFunnel::Disposal DisposalFunnel::disposeItem(const Request& request, const Context& context) {
+    const std::string& path = request.path;
+    if (request.lane == CleanDisposal::reportOnly) {
+        cleaning().error("refused {}: lane {} never deletes", priv(path), pub(rawValue(request.lane)));
+        return refused(Refusal::laneNeverDeletes);
+    }
+    if (isSystemOrAccountStructure(path, "/", *context.places)) {
+        cleaning().error("refused {}: macOS or the account structure owns it", priv(path));
+        return refused(Refusal::protectedStructure);
+    }
+    if (auto verdict = CleanPathPolicy::evaluate(path, *context.places); !verdict.allowed) {
+        cleaning().error("refused {}: path policy — {}", priv(path), pub(rawValue(verdict.refusal)));
+        switch (verdict.refusal) {
+            case CleanPathRefusal::notAbsolute:
+            case CleanPathRefusal::containsParentTraversal:
+            case CleanPathRefusal::containsControlCharacters: return refused(Refusal::noConstantRoot);
+            default: return refused(Refusal::protectedStructure);
+        }
+    }
+    auto current = FileIdentity::read(path);
+    if (!current) return alreadyGone();
+    if (request.expectedIdentity && !current->matches(*request.expectedIdentity)) {
+        cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(path));
+        return refused(Refusal::identityChanged);
+    }
+    auto [bytes, basis] = measure(request);
+    auto ended = request.lane == CleanDisposal::permanent ? descendAndDelete(path, context) : moveToTrash(path, context);
+    if (ended) return *ended;
+    return {Removed{bytes}, bytes, basis};
+}
+
+}  // namespace vantry

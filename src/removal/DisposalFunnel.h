@@ -1,0 +1,115 @@
+#pragma once
+
+#include "files/FileIdentity.h"
+#include "platform/FileWriteError.h"
+#include "platform/Places.h"
+#include "removal/CleanTarget.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vantry {
+
+// The one gate through which the app itself removes a file-system item,
+// deleting it for good or moving it to the Trash. Before it acts it refuses
+// what must never go (a lane that never deletes, structure of the system or
+// of the account, a path the path policy rejects), proves the item is still
+// the object that was found, and measures what it frees. Both lanes then
+// descend from a directory no ordinary user can replace, opening every
+// component below it without following a link, so a link or folder swapped in
+// meanwhile cannot redirect the removal: a swap is a refusal, never a partial
+// removal elsewhere. Every request ends in exactly one Disposal; nothing here
+// throws or asks the user anything. Stateless; callable from any thread.
+class DisposalFunnel {
+public:
+    // Who chose the item; the gate treats both alike.
+    enum class Provenance { handNavigated, vantryFinding };
+
+    struct Request {
+        std::string path;
+        CleanDisposal lane = CleanDisposal::permanent;
+        // The identity read when the item was found or reviewed; without one
+        // no identity check is made.
+        std::optional<FileIdentity> expectedIdentity;
+        // The only size credited for a folder.
+        std::optional<std::int64_t> estimatedBytes;
+        Provenance provenance = Provenance::vantryFinding;
+
+        friend bool operator==(const Request&, const Request&) = default;
+    };
+
+    enum class Refusal { laneNeverDeletes, protectedStructure, identityChanged, noConstantRoot, escapedItsRoot };
+    enum class ByteBasis { measured, estimated, unknown };
+
+    struct Removed {
+        std::int64_t bytes = 0;
+        friend bool operator==(const Removed&, const Removed&) = default;
+    };
+    struct Refused {
+        Refusal refusal = Refusal::noConstantRoot;
+        friend bool operator==(const Refused&, const Refused&) = default;
+    };
+    struct Failed {
+        FileWriteError error;
+        friend bool operator==(const Failed&, const Failed&) = default;
+    };
+    struct AlreadyGone {
+        friend bool operator==(const AlreadyGone&, const AlreadyGone&) = default;
+    };
+    using Outcome = std::variant<Removed, Refused, Failed, AlreadyGone>;
+
+    struct Disposal {
+        Outcome outcome = AlreadyGone{};
+        std::int64_t bytes = 0;                   // 0 unless removed
+        ByteBasis basis = ByteBasis::unknown;     // unknown unless removed
+
+        bool removed() const { return std::holds_alternative<Removed>(outcome); }
+        const Failed* failure() const { return std::get_if<Failed>(&outcome); }
+        const Refused* refusal() const { return std::get_if<Refused>(&outcome); }
+
+        friend bool operator==(const Disposal&, const Disposal&) = default;
+    };
+
+    // What the gate judges against: the place table and the fixed constant
+    // roots. Mount points, which come and go, are read at each request.
+    struct Context {
+        const Places* places = nullptr;
+        std::vector<std::string> constantRoots;
+
+        static Context forPlaces(const Places& places);
+    };
+
+    // Uses the process's place table and constant roots. An item that lay
+    // directly in a Trash's files/ folder takes its .trashinfo with it.
+    static Disposal dispose(const Request& request);
+    static Disposal dispose(const Request& request, const Context& context);
+
+    // The fixed roots: the allowed roots of every removal target of the
+    // privileged helper, "/Users", "/Volumes", "/opt" and "/usr/local"
+    // (through the system root), then their Linux counterparts: the folder
+    // that holds the home folder, /var/cache, /var/log, /tmp and /var/tmp,
+    // /etc/xdg/autostart and /etc/systemd/system.
+    static std::vector<std::string> constantRoots(const Places& places);
+
+    // The path as given when it is absolute, holds no NUL and standardising
+    // would not change it ("/private" + the standard form also counts).
+    static std::optional<std::string> canonicalSpelling(std::string_view path);
+
+    // The roots the path lies strictly below (never a root itself).
+    static std::vector<std::string> rootsContaining(std::string_view path, const std::vector<std::string>& roots);
+
+    // Bytes to credit: a folder's estimate (never walked), else the item's
+    // allocated size, else the estimate.
+    static std::pair<std::int64_t, ByteBasis> measure(const Request& request);
+
+    static std::string_view name(Refusal refusal);
+
+private:
+    static Disposal disposeItem(const Request& request, const Context& context);
+};
+
+}  // namespace vantry

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "files/ScanScope.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// The Trash as the clean side empties it.
+struct TrashCan {
+    // An item the user's account could not remove; only an administrator can.
+    struct Blocked {
+        std::string path;
+        std::int64_t bytes = 0;
+
+        friend bool operator==(const Blocked&, const Blocked&) = default;
+    };
+
+    struct Result {
+        std::int64_t freedBytes = 0;
+        std::vector<Blocked> needsAdministrator;  // in listing order
+        std::vector<std::string> failed;          // in listing order
+        bool couldNotRead = false;                // the Trash folder itself could not be listed
+
+        static const Result& unreadable();
+
+        friend bool operator==(const Result&, const Result&) = default;
+    };
+
+    // Empties one Trash folder item by item through the removal funnel,
+    // deleting for good: each item is measured under the scope first and
+    // counts with that size when it goes. Items the funnel refuses, or whose
+    // removal fails, are listed as failed; those that failed for want of
+    // write permission need an administrator instead. In a freedesktop Trash
+    // (the folder holding files/ and info/, or its files/) each item's
+    // .trashinfo goes with it. A missing folder empties to nothing. Blocks
+    // for the whole run.
+    static Result empty(const std::string& folder, const ScanScope& scope);
+};
+
+}  // namespace vantry

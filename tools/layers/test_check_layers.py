@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Tests of check_layers.py: small trees with includes that must pass and must
+fail, and bad includes planted in a copy of the real src/ under the real order."""
+import contextlib
+import io
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, HERE)
+import check_layers  # noqa: E402
+
+ORDER = """\
+# lowest first
+base
+platform
+model
+ui
+ui/services
+ui/views
+files
+disk clean      # peers
+files/services
+disk/services
+disk/views
+app/views
+"""
+
+# Every file of the small tree, empty unless a case gives it includes.
+FILES = [
+    "base/Hash.h", "platform/Log.h", "model/Record.h", "ui/Color.h", "ui/services/Timers.h",
+    "ui/views/Button.h", "files/Reader.h", "files/Reader.cpp", "disk/Walk.h", "disk/Rule.h",
+    "clean/Sweep.h", "files/services/Watch.h", "disk/services/DiskState.h", "disk/views/Page.h",
+    "app/views/Main.cpp",
+]
+
+# (file, included path as written, what the refusal says; None when it passes)
+CASES = [
+    ("disk/Walk.h", "files/Reader.h", None),                     # down a layer
+    ("disk/Walk.h", "disk/Rule.h", None),                        # own folder
+    ("disk/Walk.h", "Rule.h", None),                             # beside it, unqualified
+    ("disk/Walk.h", "clean/Sweep.h", None),                      # a peer, one way only
+    ("disk/services/DiskState.h", "disk/Rule.h", None),          # services over engines
+    ("disk/services/DiskState.h", "files/services/Watch.h", None),
+    ("disk/views/Page.h", "disk/services/DiskState.h", None),    # views over services
+    ("disk/views/Page.h", "ui/views/Button.h", None),            # a feature view over the kit
+    ("files/Reader.cpp", "QWidget", None),                       # not a file of the tree
+    ("files/Reader.cpp", "gtest/gtest.h", None),
+    ("app/views/Main.cpp", "disk/views/Page.h", None),
+    ("files/Reader.h", "disk/Walk.h", "points up a layer"),
+    ("files/Reader.cpp", "../disk/Walk.h", "points up a layer"),
+    ("ui/views/Button.h", "files/Reader.h", "points up a layer"),  # the kit reaching a feature
+    ("platform/Log.h", "model/Record.h", "points up a layer"),
+    ("disk/views/Page.h", "app/views/Main.cpp", "points up a layer"),
+    ("disk/Rule.h", "ui/views/Button.h", "engines include no services or views"),
+    ("disk/Rule.h", "ui/services/Timers.h", "engines include no services or views"),
+    ("disk/services/DiskState.h", "ui/views/Button.h", "services include no views"),
+]
+
+
+class Tree:
+    """A throwaway src/ with an order file beside it."""
+
+    def __init__(self, order=ORDER, files=FILES):
+        self.folder = tempfile.mkdtemp(prefix="layers-")
+        self.root = os.path.join(self.folder, "src")
+        self.order = os.path.join(self.folder, "folder-order.txt")
+        with open(self.order, "w", encoding="utf-8") as out:
+            out.write(order)
+        for name in files:
+            self.write(name, [])
+
+    def write(self, name, includes):
+        path = os.path.join(self.root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write("#pragma once\n\n")
+            for included in includes:
+                out.write(f'#include "{included}"\n')
+
+    def check(self):
+        return check_layers.check(self.root, check_layers.read_order(self.order), "folder-order.txt")
+
+    def run(self):
+        """Runs the command line; returns (exit code, standard output)."""
+        printed = io.StringIO()
+        with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
+            code = check_layers.main(["--root", self.root, "--order", self.order])
+        return code, printed.getvalue()
+
+    def remove(self):
+        shutil.rmtree(self.folder)
+
+
+class IncludeTable(unittest.TestCase):
+    def test_each_include_passes_or_is_refused_with_its_file_line_and_rule(self):
+        for source, included, refusal in CASES:
+            with self.subTest(source=source, included=included):
+                tree = Tree()
+                self.addCleanup(tree.remove)
+                tree.write(source, ["base/Hash.h", included])  # the case's include is on line 4
+                refusals = tree.check()
+                if refusal is None:
+                    self.assertEqual(refusals, [])
+                else:
+                    self.assertEqual(len(refusals), 1, refusals)
+                    self.assertTrue(refusals[0].startswith(f"src/{source}:4: includes {included}:"), refusals[0])
+                    self.assertIn(refusal, refusals[0])
+
+
+class Cycles(unittest.TestCase):
+    def test_two_peers_including_each_other_close_a_cycle_named_at_both_includes(self):
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        tree.write("disk/Walk.h", ["clean/Sweep.h"])
+        tree.write("clean/Sweep.h", ["files/Reader.h", "disk/Rule.h"])
+        refusals = tree.check()
+        self.assertEqual(len(refusals), 2, refusals)
+        self.assertTrue(refusals[0].startswith("src/clean/Sweep.h:4: includes disk/Rule.h:"), refusals[0])
+        self.assertTrue(refusals[1].startswith("src/disk/Walk.h:3: includes clean/Sweep.h:"), refusals[1])
+        for refusal in refusals:
+            self.assertIn("closes a cycle between folders (clean/, disk/)", refusal)
+
+    def test_a_longer_ring_of_peers_is_a_cycle_and_a_chain_is_not(self):
+        order = "base\na b c\n"
+        files = ["a/A.h", "b/B.h", "c/C.h"]
+        chain = Tree(order, files)
+        self.addCleanup(chain.remove)
+        chain.write("a/A.h", ["b/B.h"])
+        chain.write("b/B.h", ["c/C.h"])
+        self.assertEqual(chain.check(), [])
+        chain.write("c/C.h", ["a/A.h"])
+        refusals = chain.check()
+        self.assertEqual(len(refusals), 3, refusals)
+        self.assertTrue(all("(a/, b/, c/)" in refusal for refusal in refusals), refusals)
+
+
+class Order(unittest.TestCase):
+    def test_a_folder_missing_from_the_order_is_refused_once(self):
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        tree.write("network/Sockets.h", ["base/Hash.h"])
+        tree.write("network/Traffic.h", ["network/Sockets.h", "model/Record.h"])
+        refusals = tree.check()
+        self.assertEqual(len(refusals), 1, refusals)
+        self.assertIn("folder network/ is not in folder-order.txt", refusals[0])
+
+    def test_a_folder_listed_twice_is_an_error_of_the_order(self):
+        tree = Tree(ORDER + "disk\n")
+        self.addCleanup(tree.remove)
+        with self.assertRaises(check_layers.OrderError):
+            tree.check()
+        code, _ = tree.run()
+        self.assertEqual(code, 2)
+
+    def test_the_command_fails_with_the_refusals_and_passes_without(self):
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        self.assertEqual(tree.run(), (0, ""))
+        tree.write("model/Record.h", ["ui/Color.h"])
+        code, printed = tree.run()
+        self.assertEqual(code, 1)
+        self.assertTrue(printed.startswith("src/model/Record.h:3: includes ui/Color.h:"), printed)
+
+
+class PlantedInTheRealTree(unittest.TestCase):
+    """The real order refuses what decision 20 forbids, in a copy of the real src/."""
+
+    REAL_SOURCE = os.path.join(HERE, "..", "..", "src")
+    REAL_ORDER = os.path.join(HERE, "folder-order.txt")
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="layers-real-")
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.root = os.path.join(self.folder, "src")
+        shutil.copytree(self.REAL_SOURCE, self.root,
+                        ignore=shutil.ignore_patterns("*.svg", "*.png", "*.qrc", "*.json", "*.txt"))
+        self.layers = check_layers.read_order(self.REAL_ORDER)
+
+    def plant(self, folder, included):
+        """Adds a file to `folder` whose third line includes `included`."""
+        path = os.path.join(self.root, folder, "Planted.cpp")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(f'// planted\n\n#include "{included}"\n')
+        return f"src/{folder}/Planted.cpp:3: includes {included}:"
+
+    def test_the_copy_passes_as_it_stands(self):
+        self.assertEqual(check_layers.check(self.root, self.layers), [])
+
+    def test_each_planted_include_is_refused(self):
+        planted = [
+            ("ui/views", "app/services/VantryModel.h"),      # the kit reaching the app shell
+            ("ui", "disk/DiskRule.h"),                        # the kit reaching a feature's engine
+            ("ui/views", "processes/services/ProcessServicing.h"),
+            ("model", "apps/InstalledAppsScan.h"),            # a shared record reaching a feature
+            ("platform", "model/InstalledApp.h"),
+            ("files", "disk/DiskRule.h"),                     # a lower feature reaching a higher one
+            ("disk/services", "app/services/VantryModel.h"),  # a service reaching the central model
+            ("monitoring/views", "app/services/VantryModel.h"),
+            ("monitoring", "monitoring/services/MemoryState.h"),  # an engine reaching its service
+        ]
+        for folder, included in planted:
+            with self.subTest(folder=folder, included=included):
+                self.assertTrue(os.path.isfile(os.path.join(self.root, included)),
+                                f"{included} is gone: plant another header of its folder")
+                expected = self.plant(folder, included)
+                refusals = check_layers.check(self.root, self.layers)
+                os.remove(os.path.join(self.root, folder, "Planted.cpp"))
+                self.assertTrue(any(refusal.startswith(expected) for refusal in refusals), refusals)
+
+
+if __name__ == "__main__":
+    unittest.main()
