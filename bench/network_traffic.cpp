@@ -432,6 +432,7 @@ void BM_NetworkVethAccuracy(benchmark::State& state) {
             std::smatch match;
             if (std::regex_search(line, match, row)) nethogs = std::stod(match[2]);
         }
+        std::filesystem::remove(hogsOut);
         state.counters["nethogs_MB"] = nethogs / 1e6;
         state.counters["vs_nethogs_pct"] = percentOff(measured.ourTotal, nethogs);
         // How far nethogs' own capture is from the interface's counter.

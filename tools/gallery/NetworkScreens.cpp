@@ -20,13 +20,12 @@
 #include "system/SystemVitals.h"
 #include "ui/views/KitEnvironment.h"
 
-#include <QDir>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <future>
 #include <thread>
 
-#include <stdlib.h>
 
 namespace vantry {
 
@@ -76,8 +75,9 @@ const NetworkReadings& readings() {
         auto names = answer->get_future();
         resolver->resolve(hosts, [answer](ReverseDNS::Names found) { answer->set_value(std::move(found)); });
         if (names.wait_for(3s) == std::future_status::ready) readings.names = names.get();
-        char folder[] = "/tmp/vantry-network-screens-XXXXXX";
-        if (::mkdtemp(folder)) readings.historyFolder = folder;
+        // The history's file goes to a private folder removed at exit.
+        static QTemporaryDir folder;
+        if (folder.isValid()) readings.historyFolder = folder.path().toStdString();
         return readings;
     }();
     return taken;
