@@ -6,7 +6,9 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "base/services/BackgroundLane.h"
+#include "checkup/services/CheckupService.h"
 #include "clean/services/CleanService.h"
+#include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
@@ -288,6 +290,27 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    auto& checkup = delegate.checkup();
+    EXPECT_EQ(&delegate.checkup(), &checkup);
+    EXPECT_EQ(delegate.services().checkup, static_cast<CheckupServicing*>(&checkup));
+    ASSERT_EQ(checkup.checks().size(), 26u);
+    EXPECT_EQ(checkup.checks().front()->id().rawValue, "security.filevault");
+    EXPECT_EQ(checkup.checks().back()->id().rawValue, "network.signal");
+    EXPECT_FALSE(checkup.report());
+
+    const bool wasFull = ScanScope::current().readsOtherAppData;
+    ScanScope::setCurrent(true);
+    harness.model().power().setHelperApproved(false);
+    EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{true, false}));
+    ScanScope::setCurrent(false);
+    harness.model().power().setHelperApproved(true);
+    EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{false, true}));
+    ScanScope::setCurrent(wasFull);
 }
 
 TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {

@@ -12,7 +12,11 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "base/services/EventLoopTimers.h"
+#include "checkup/CheckupLedger.h"
+#include "checkup/services/CheckupService.h"
+#include "checkup/services/StandardCheckRegistry.h"
 #include "clean/services/CleanService.h"
+#include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "helper/services/EnergyService.h"
@@ -55,6 +59,7 @@
 #include "shell/services/PermissionsService.h"
 #include "shell/services/PermissionsState.h"
 #include "system/AudioProcesses.h"
+#include "system/BatteryHealthMirror.h"
 #include "system/SystemPressureProbe.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
@@ -402,6 +407,33 @@ CleanService& VantryAppDelegate::clean() {
     return *clean_;
 }
 
+GrantedTiers VantryAppDelegate::grantedTiers() const {
+    return GrantedTiers{ScanScope::current().readsOtherAppData, model_->power().helperApproved()};
+}
+
+CheckupService& VantryAppDelegate::checkup() {
+    if (!checkup_) {
+        QPointer self(this);
+        CheckupServiceParts parts;
+        parts.checks = CheckRegistry::standard();
+        parts.ledger = std::make_shared<FileCheckupLedgerStore>();
+        parts.profileProvider = parts_.machineProfile ? parts_.machineProfile
+                                                      : std::function<MachineProfile()>([] {
+                                                            return MachineProfile{"unknown"};
+                                                        });
+        // Once the delegate is gone the helper counts as not approved.
+        parts.grantsProvider = [self] {
+            return self ? self->grantedTiers() : GrantedTiers{ScanScope::current().readsOtherAppData, false};
+        };
+        parts.ledgerSample = [](Date date) {
+            return CheckupService::sampleLedgerEntry(
+                date, {[] { return BatteryHealthMirror::shared().smartBattery(); }, CheckRegistry::linuxThermalWarning});
+        };
+        checkup_ = std::make_unique<CheckupService>(std::move(parts));
+    }
+    return *checkup_;
+}
+
 AppsService& VantryAppDelegate::apps() {
     if (!apps_) {
         QPointer self(this);
@@ -492,6 +524,7 @@ const AppServices& VantryAppDelegate::services() {
         built.updates = &updates();
         built.diagnose = &diagnose();
         built.clean = &clean();
+        built.checkup = &checkup();
         built.network = &network();
         built.shell = this;
         services_ = built;

@@ -5,6 +5,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
 #include "feedback/Breadcrumb.h"
+#include "model/MachineProfile.h"
 #include "model/ToastMessage.h"
 #include "model/services/AppServices.h"
 #include "platform/Log.h"
@@ -32,6 +33,7 @@ class ApplicationControl;
 class AppsService;
 class AuditLog;
 class AutopilotAccess;
+class CheckupService;
 class CleanService;
 class CommandRunner;
 class DiagnoseService;
@@ -97,6 +99,10 @@ struct VantryAppDelegateParts {
     // The overlay over a paused app in front, handed to the process service;
     // outlives the delegate. None when left empty.
     PauseOverlayPresenting* pausedOverlay = nullptr;
+    // The computer a checkup judges, read once per run. Until the overview's
+    // reading of it is wired here, a profile that knows nothing (every
+    // hardware check whose profile test fails is left out as not applying).
+    std::function<MachineProfile()> machineProfile;
 };
 
 // The owner of every long-lived object of the app. The initialiser makes
@@ -141,6 +147,10 @@ public:
     UpdateService& updates();
     CleanService& clean();
     AppsService& apps();
+    CheckupService& checkup();
+    // The access tiers a checkup may use now: Full Disk Access as the scan
+    // scope has it, the helper while it is approved.
+    GrantedTiers grantedTiers() const;
     PermissionsService& permissions();
     NetworkService& network();
     // The traffic scanner, history and resolver, made with the delegate and
@@ -267,6 +277,7 @@ private:
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
+    std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;
     std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
