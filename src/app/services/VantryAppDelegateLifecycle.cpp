@@ -19,6 +19,10 @@
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/services/NetworkTabState.h"
+#include "base/services/LocalizedText.h"
 #include "processes/ProcessHistory.h"
 #include "ui/ValueFormatting.h"
 #include "ui/services/HoldInterruptions.h"
@@ -64,6 +68,10 @@ void VantryAppDelegate::didFinishLaunching() {
     motion_.animated = parts_.animatedMotion;
 
     model_->loadSettings();
+    // Traffic that no app could be named for, in the user's language.
+    netUsageScanner_->setEverythingElseName(localizedText("Everything else"));
+    networkHistory_->setEverythingElseName(localizedText("Everything else"));
+    model_->network().setHistory(networkHistory_);
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
     calls().loadMemoryTrend();
     calls().widenScanScope();
@@ -204,6 +212,7 @@ void VantryAppDelegate::willTerminate() {
         helperLog_.notice("quitting with forced fans; hand-back {}", pub(confirmed ? "confirmed" : "FAILED"));
     }
     calls().closeHelperConnection();
+    calls().flushNetworkHistory();
     calls().stopHangWatch();
 }
 
@@ -213,6 +222,7 @@ void VantryAppDelegate::systemWillSleep() {
     // A press held into a suspend never gets its release; no hold completes.
     HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping);
     calls().saveMemoryTrend();
+    calls().flushNetworkHistory();
     if (model_->process().suspendedPids().empty()) return;
     calls().resumeAllPaused();
     model_->process().setSuspendedPids({});
