@@ -10,15 +10,15 @@
 #include "platform/Text.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <mutex>
-#include <sstream>
 
 namespace vantry {
 
@@ -36,13 +36,28 @@ constexpr const char* kInfoPlistPlaces[] = {"Contents/Info.plist", "Resources/In
                                             "Versions/A/Resources/Info.plist"};
 constexpr std::size_t kDescribeChunk = 64;
 
+// A small file's bytes, read without touching its access time where that
+// is allowed; nothing when it cannot be opened or read.
 std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file.good() && !file.eof()) return std::nullopt;
-    return bytes.str();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[16384];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 std::optional<std::string> trimmedString(const PropertyValue& dictionary, const char* key) {
@@ -60,9 +75,17 @@ namespace InstalledIdentities {
 bool hasBundleExtension(std::string_view name) {
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string extension = lowercased(name.substr(dot + 1));
-    return std::find(std::begin(kBundleExtensions), std::end(kBundleExtensions), extension) !=
-           std::end(kBundleExtensions);
+    const std::string_view extension = name.substr(dot + 1);
+    auto sameLetters = [&](std::string_view known) {
+        if (known.size() != extension.size()) return false;
+        for (std::size_t index = 0; index < known.size(); ++index) {
+            char c = extension[index];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != known[index]) return false;
+        }
+        return true;
+    };
+    return std::any_of(std::begin(kBundleExtensions), std::end(kBundleExtensions), sameLetters);
 }
 
 DirectoryListing listSubdirectories(const std::string& directory) {
@@ -138,39 +161,64 @@ std::pair<std::vector<std::string>, std::vector<std::string>> walkAllCandidates(
     return {std::move(bundles), std::move(refused)};
 }
 
-std::pair<std::optional<std::string>, std::vector<std::string>> readBundleIdentity(const std::string& bundlePath) {
+namespace {
+
+struct BundleReading {
+    std::optional<std::string> identifier;
+    std::vector<std::string> names;
+    int unparsable = 0;  // Info.plist files there that did not read as a dictionary
+};
+
+BundleReading readBundle(const std::string& bundlePath) {
+    BundleReading reading;
     for (const char* place : kInfoPlistPlaces) {
         auto bytes = readWhole(joinPath(bundlePath, place));
         if (!bytes) continue;
         auto parsed = parsePropertyList(*bytes);
-        if (!parsed || !parsed->isDictionary()) continue;
-        std::vector<std::string> names;
-        for (const char* key : {"CFBundleName", "CFBundleDisplayName", "CFBundleExecutable"}) {
-            if (auto name = trimmedString(*parsed, key)) names.push_back(std::move(*name));
+        if (!parsed || !parsed->isDictionary()) {
+            ++reading.unparsable;
+            continue;
         }
-        return {trimmedString(*parsed, "CFBundleIdentifier"), std::move(names)};
+        for (const char* key : {"CFBundleName", "CFBundleDisplayName", "CFBundleExecutable"}) {
+            if (auto name = trimmedString(*parsed, key)) reading.names.push_back(std::move(*name));
+        }
+        reading.identifier = trimmedString(*parsed, "CFBundleIdentifier");
+        return reading;
     }
-    return {std::nullopt, {}};
+    return reading;
+}
+
+}  // namespace
+
+std::pair<std::optional<std::string>, std::vector<std::string>> readBundleIdentity(const std::string& bundlePath) {
+    BundleReading reading = readBundle(bundlePath);
+    return {std::move(reading.identifier), std::move(reading.names)};
 }
 
 Described describeBundles(const std::vector<std::string>& bundlePaths) {
     Described shared;
     if (bundlePaths.empty()) return shared;
     std::mutex mutex;
+    int unparsable = 0;
     const std::size_t chunks = (bundlePaths.size() + kDescribeChunk - 1) / kDescribeChunk;
     concurrentPerform(chunks, [&](std::size_t chunk) {
         Described own;
+        int ownUnparsable = 0;
         const std::size_t end = std::min(bundlePaths.size(), (chunk + 1) * kDescribeChunk);
         for (std::size_t index = chunk * kDescribeChunk; index < end; ++index) {
-            auto [identifier, names] = readBundleIdentity(bundlePaths[index]);
-            if (identifier) own.bundleIDs.insert(lowercased(*identifier));
-            own.names.insert(names.begin(), names.end());
+            BundleReading reading = readBundle(bundlePaths[index]);
+            if (reading.identifier) own.bundleIDs.insert(lowercased(*reading.identifier));
+            own.names.insert(reading.names.begin(), reading.names.end());
+            ownUnparsable += reading.unparsable;
         }
-        if (own.bundleIDs.empty() && own.names.empty()) return;
+        if (own.bundleIDs.empty() && own.names.empty() && ownUnparsable == 0) return;
         std::lock_guard lock(mutex);
         shared.bundleIDs.merge(own.bundleIDs);
         shared.names.merge(own.names);
+        unparsable += ownUnparsable;
     });
+    // Once per harvest, however many there were.
+    if (unparsable > 0) leftoversLog().notice("{} Info.plist file(s) would not read as property lists", unparsable);
     return shared;
 }
 

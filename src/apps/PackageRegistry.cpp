@@ -4,6 +4,8 @@
 #include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
+#include <unistd.h>
+
 #include <future>
 #include <optional>
 
@@ -48,9 +50,16 @@ struct Answer {
     std::string out;
 };
 
+// A tool given by path is there when that file may be run; one given by
+// name is looked for on the runner's search path (no process is started).
+std::string locate(const std::string& tool) {
+    if (!tool.starts_with('/')) return findCommand(tool);
+    return ::access(tool.c_str(), X_OK) == 0 ? tool : std::string();
+}
+
 Answer ask(CommandRunner& runner, const std::string& tool, const std::vector<std::string>& arguments) {
     Answer answer;
-    const std::string located = tool.starts_with('/') ? tool : locateCommand(runner, tool);
+    const std::string located = locate(tool);
     if (located.empty()) return answer;
     answer.present = true;
     ShellResult result = runner(located, arguments, PackageRegistry::kToolSeconds);

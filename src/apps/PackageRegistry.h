@@ -25,8 +25,8 @@ struct PackageRegistry {
     // Every present tool answered.
     bool complete() const { return failedTools.empty(); }
 
-    // The three tools by the names the runner finds them under (tests give
-    // paths of their own).
+    // The three tools: by name, looked for on the runner's search path; by
+    // path, there when that file may be run (tests give paths of their own).
     struct Tools {
         std::string dpkgQuery = "dpkg-query";
         std::string flatpak = "flatpak";

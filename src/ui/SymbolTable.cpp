@@ -140,6 +140,18 @@ constexpr SymbolEntry kTable[] = {
     {"gearshape", kOwn},
     {"gearshape.2", kOwn},
     {"bubble.left.and.text.bubble.right", kMessages},
+    // The kinds of place an app's files are found in.
+    {"app.fill", kOwn},
+    {"shippingbox.fill", kOwn},
+    {"folder.fill", kOwn},
+    {"gearshape.fill", kOwn},
+    {"gearshape.2.fill", kOwn},
+    {"doc", kOwn},
+    {"doc.text", kOwn},
+    {"doc.plaintext.fill", kOwn},
+    {"bolt.fill", kOwn},
+    {"person.2.fill", kOwn},
+    {"bolt.shield.fill", kOwn},
 };
 
 }  // namespace

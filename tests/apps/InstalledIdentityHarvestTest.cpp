@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -23,24 +25,32 @@ void infoPlist(const std::string& path, PropertyValue::Dictionary keys) {
     ASSERT_TRUE(writePropertyListFile(path, PropertyValue(std::move(keys))));
 }
 
-// The runner finds each tool by the shell's `command -v`, then runs it.
-void locate(FakeCommandRunner& runner, const std::string& tool, const std::string& at) {
-    runner.answer("/bin/sh", {"-c", "command -v \"$1\" 2>/dev/null", "sh", tool}, ShellResult{at + "\n", "", at.empty() ? 1 : 0});
-}
+// A machine where dpkg, flatpak and snap are all there (small programs of
+// the fixture, never run) and answer through the fake runner.
+struct PackageMachine {
+    PackageMachine() {
+        for (const char* tool : {"dpkg-query", "flatpak", "snap"}) {
+            const std::string path = temp.write(std::string("bin/") + tool, "#!/bin/sh\nexit 99\n");
+            ::chmod(path.c_str(), 0755);
+        }
+        tools.dpkgQuery = temp / "bin/dpkg-query";
+        tools.flatpak = temp / "bin/flatpak";
+        tools.snap = temp / "bin/snap";
+        runner->answer(tools.dpkgQuery, PackageRegistry::debianArguments(),
+                       {"ii  gimp\nrc  oldeditor\nii  Broken Line\nun  never\nhi  held-pkg\nxx  junk\n", "", 0});
+        runner->answer(tools.flatpak, PackageRegistry::flatpakArguments(),
+                       {"org.gnome.Calculator\ncom.spotify.Client\n", "", 0});
+        runner->answer(tools.snap, PackageRegistry::snapArguments(),
+                       {"Name     Version  Rev  Tracking  Publisher  Notes\ncore22   2024     1    stable    canonical  "
+                        "base\nfirefox  120      9    stable    mozilla    -\n",
+                        "", 0});
+    }
+    PackageRegistry read() const { return PackageRegistry::read(*runner, tools); }
 
-// A machine where dpkg, flatpak and snap are all there and answer.
-std::shared_ptr<FakeCommandRunner> packageTools() {
-    auto runner = std::make_shared<FakeCommandRunner>();
-    locate(*runner, "dpkg-query", "/usr/bin/dpkg-query");
-    locate(*runner, "flatpak", "/usr/bin/flatpak");
-    locate(*runner, "snap", "/usr/bin/snap");
-    runner->answer("/usr/bin/dpkg-query", PackageRegistry::debianArguments(),
-                   {"ii  gimp\nrc  oldeditor\nii  Broken Line\nun  never\nhi  held-pkg\nxx  junk\n", "", 0});
-    runner->answer("/usr/bin/flatpak", PackageRegistry::flatpakArguments(), {"org.gnome.Calculator\ncom.spotify.Client\n", "", 0});
-    runner->answer("/usr/bin/snap", PackageRegistry::snapArguments(),
-                   {"Name     Version  Rev  Tracking  Publisher  Notes\ncore22   2024     1    stable    canonical  base\nfirefox  120      9    stable    mozilla    -\n", "", 0});
-    return runner;
-}
+    TempFolder temp;
+    std::shared_ptr<FakeCommandRunner> runner = std::make_shared<FakeCommandRunner>();
+    PackageRegistry::Tools tools;
+};
 
 TEST(InstalledIdentityHarvestTest, RootsAreNormalisedAndNestedOnesDropped) {
     EXPECT_EQ(SystemInstalledIdentities::normalizedRoots(
@@ -71,13 +81,23 @@ TEST(InstalledIdentityHarvestTest, BundlesNestedBundlesAndTheirIdentities) {
     temp.write("Applications/Notes.app", "a file, not a bundle");
     temp.symlink("Applications/Linked.app", apps + "/Sketch.app");
     temp.mkdir("Applications/Broken.app/Contents");  // no Info.plist: counted, nothing read
+    // Not a property list where the first place is; the second one read.
+    temp.write("Applications/Odd.bundle/Contents/Info.plist", "<plist><dict><key>broken");
+    infoPlist(apps + "/Odd.bundle/Resources/Info.plist", {{"CFBundleIdentifier", "com.acme.odd"}});
+    temp.write("Applications/Bad.bundle/Info.plist", "{");
+    Log::clearRecent();
 
     SystemInstalledIdentities::Sources sources;
     sources.roots = {apps, temp / "absent"};
     const InstalledIdentityHarvest harvest = SystemInstalledIdentities(sources).harvest();
-    EXPECT_EQ(harvest.bundleCount, 5);
+    EXPECT_EQ(harvest.bundleCount, 7);
     EXPECT_EQ(harvest.bundleIDs, (std::set<std::string>{"com.acme.sketch", "com.acme.sketch.helper",
-                                                        "com.acme.sketch.share", "com.acme.kit"}));
+                                                        "com.acme.sketch.share", "com.acme.kit", "com.acme.odd"}));
+    std::size_t unparsable = 0;
+    for (const auto& line : Log::recent()) {
+        unparsable += line.message == "2 Info.plist file(s) would not read as property lists" ? 1 : 0;
+    }
+    EXPECT_EQ(unparsable, 1u);
     EXPECT_EQ(harvest.names, (std::set<std::string>{"Sketch"}));
     EXPECT_EQ(harvest.rootsRead, (std::vector<std::string>{apps}));
     EXPECT_TRUE(harvest.rootsRefused.empty());
@@ -115,7 +135,9 @@ TEST(InstalledIdentityHarvestTest, DesktopApplicationsAndPackagesJoinTheRegister
     folders.configHome = temp / "config";
     SystemInstalledIdentities::Sources sources;
     sources.desktopFolders = folders;
-    sources.runner = packageTools();
+    PackageMachine machine;
+    sources.runner = machine.runner;
+    sources.tools = machine.tools;
     const InstalledIdentityHarvest harvest = SystemInstalledIdentities(sources).harvest();
     EXPECT_EQ(harvest.bundleIDs,
               (std::set<std::string>{"org.example.editor", "helper", "gimp", "held-pkg", "org.gnome.calculator",
@@ -128,8 +150,8 @@ TEST(InstalledIdentityHarvestTest, DesktopApplicationsAndPackagesJoinTheRegister
 }
 
 TEST(PackageRegistryTest, ToolsThatAreAbsentFailOrAnswer) {
-    auto runner = packageTools();
-    PackageRegistry registry = PackageRegistry::read(*runner);
+    PackageMachine machine;
+    PackageRegistry registry = machine.read();
     EXPECT_EQ(registry.debianInstalled, (std::vector<std::string>{"gimp", "held-pkg"}));
     EXPECT_EQ(registry.debianConfigOnly, (std::vector<std::string>{"oldeditor"}));
     EXPECT_EQ(registry.flatpaks, (std::vector<std::string>{"org.gnome.Calculator", "com.spotify.Client"}));
@@ -137,20 +159,21 @@ TEST(PackageRegistryTest, ToolsThatAreAbsentFailOrAnswer) {
     EXPECT_TRUE(registry.complete());
 
     // snap not installed: that system is absent, the register still whole.
-    locate(*runner, "snap", "");
-    registry = PackageRegistry::read(*runner);
+    std::filesystem::remove(machine.tools.snap);
+    registry = machine.read();
     EXPECT_TRUE(registry.snaps.empty());
     EXPECT_TRUE(registry.complete());
 
     // flatpak there but failing: the register is incomplete.
-    runner->answer("/usr/bin/flatpak", PackageRegistry::flatpakArguments(), {"", "error: no installations\n", 1});
-    registry = PackageRegistry::read(*runner);
-    EXPECT_EQ(registry.failedTools, (std::vector<std::string>{"flatpak"}));
+    machine.runner->answer(machine.tools.flatpak, PackageRegistry::flatpakArguments(),
+                           {"", "error: no installations\n", 1});
+    registry = machine.read();
+    EXPECT_EQ(registry.failedTools, (std::vector<std::string>{machine.tools.flatpak}));
     EXPECT_FALSE(registry.complete());
 }
 
 TEST(PackageRegistryTest, TheBundleIndexAnswersFromTheRegister) {
-    PackageRegistry registry = PackageRegistry::read(*packageTools());
+    PackageRegistry registry = PackageMachine().read();
     auto collected = BundleIndex::registryTable({{"org.example.Editor.desktop", "/usr/share/applications/org.example.Editor.desktop"}},
                                                 registry);
     EXPECT_EQ(collected.table.at("org.example.editor"),
@@ -183,14 +206,15 @@ TEST(InstallReceiptsTest, RemovedSoftwareLeavesItsReceipts) {
     sources.dpkgLogs = {temp / "log/dpkg.log", temp / "log/dpkg.log.1", temp / "log/missing"};
     sources.flatpakData = {temp / "var-app"};
     sources.snapData = {temp / "snap"};
-    auto runner = packageTools();
-    auto orphaned = orphanedPackageIdentifiers(*runner, sources);
+    PackageMachine machine;
+    sources.tools = machine.tools;
+    auto orphaned = orphanedPackageIdentifiers(*machine.runner, sources);
     ASSERT_TRUE(orphaned);
     EXPECT_EQ(*orphaned, (std::set<std::string>{"oldeditor", "tuxpaint", "xpdf", "org.example.gone", "gone-snap"}));
 
     // A present tool that fails is the reader's failure.
-    runner->answer("/usr/bin/dpkg-query", PackageRegistry::debianArguments(), {"", "dpkg-query: error\n", 2});
-    auto failed = orphanedPackageIdentifiers(*runner, sources);
+    machine.runner->answer(machine.tools.dpkgQuery, PackageRegistry::debianArguments(), {"", "dpkg-query: error\n", 2});
+    auto failed = orphanedPackageIdentifiers(*machine.runner, sources);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), InstallReceiptError::packageToolFailed);
     EXPECT_FALSE(userMessage(failed.error()).empty());

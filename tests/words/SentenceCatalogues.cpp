@@ -4,6 +4,8 @@
 #include "app/MenuCommands.h"
 #include "model/AttributionEvidence.h"
 #include "apps/FootprintSurfaceCategory.h"
+#include "apps/InstallReceipts.h"
+#include "apps/views/FootprintFileRow.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanFailureReason.h"
 #include "clean/CleanWording.h"
@@ -164,6 +166,9 @@ Sentences appsWords() {
         eachCase<FootprintCategory>(out, [departed](FootprintCategory c) { return explanation(c, departed); });
     }
     eachCase<AttributionEvidence>(out, [](AttributionEvidence e) { return std::string(label(e)); });
+    out.emplace_back(userMessage(InstallReceiptError::packageToolFailed));
+    out.emplace_back(FootprintFileRow::kOutOfReachHelp);
+    out.emplace_back(FootprintFileRow::kHelperOffHelp);
     return out;
 }
 

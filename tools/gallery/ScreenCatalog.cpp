@@ -1,5 +1,6 @@
 #include "gallery/ScreenCatalog.h"
 
+#include "gallery/AppsScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -40,6 +41,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
+        std::ranges::move(appsScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;
