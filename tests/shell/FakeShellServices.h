@@ -86,16 +86,49 @@ public:
     void closePort(NetworkSocket) override { calls.push_back("network.closePort"); }
 };
 
-class FakeShellServices final : public AppShellServicing, public AppsServicing, public MaintenanceServicing {
+// The apps service as the main window reaches it: the calls the window makes
+// are recorded by name into the shared log, the rest do nothing.
+class FakeAppsService final : public AppsServicing {
+public:
+    explicit FakeAppsService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    void checkForUpdates() override { calls.push_back("apps.checkForUpdates"); }
+    void updateApp(const AppUpdate&) override {}
+    void updateAll() override {}
+    void ignoreUpdate(const AppUpdate&) override {}
+    void readStartupItems() override { calls.push_back("apps.readStartupItems"); }
+    void refreshStartupItems() override {}
+    void setBackgroundItem(const BTMItem&, bool) override {}
+    void setStartupItem(const StartupItem&, bool) override {}
+    void removeLoginItem(const LoginItem&) override {}
+    void openLoginItemsSettings() override {}
+
+    void refresh() override { calls.push_back("apps.refresh"); }
+    void refreshIfStale() override { calls.push_back("apps.refreshIfStale"); }
+    void surveyFootprint(const InstalledApp&) override {}
+    void surveyMissingFootprints(const std::vector<InstalledApp>&) override {}
+    void removeItems(const std::vector<std::string>&, const InstalledApp&) override {}
+    void uninstallBatch(std::vector<InstalledApp>, std::map<std::string, std::vector<std::string>>, bool,
+                        std::set<std::string>, std::function<void()>) override {}
+    void retryUninstall(std::vector<InstalledApp>, std::map<std::string, std::vector<std::string>>, bool,
+                        std::set<std::string>) override {}
+    void requestUninstallStop() override {}
+    void dismissUninstallRun() override {}
+    void refreshPinnedDockTiles() override {}
+};
+
+class FakeShellServices final : public AppShellServicing, public MaintenanceServicing {
 public:
     std::vector<std::string> calls;
     FakeDiskService disk{calls};
     FakeNetworkService network{calls};
+    FakeAppsService apps{calls};
     AppServices services;
 
     FakeShellServices() {
         services.shell = this;
-        services.apps = this;
+        services.apps = &apps;
         services.maintenance = this;
         services.disk = &disk;
         services.network = &network;
@@ -108,17 +141,6 @@ public:
     void popoverDidOpen() override { calls.push_back("popoverDidOpen"); }
     void completeOnboarding() override { calls.push_back("completeOnboarding"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
-
-    void checkForUpdates() override { calls.push_back("apps.checkForUpdates"); }
-    void updateApp(const AppUpdate&) override {}
-    void updateAll() override {}
-    void ignoreUpdate(const AppUpdate&) override {}
-    void readStartupItems() override { calls.push_back("apps.readStartupItems"); }
-    void refreshStartupItems() override {}
-    void setBackgroundItem(const BTMItem&, bool) override {}
-    void setStartupItem(const StartupItem&, bool) override {}
-    void removeLoginItem(const LoginItem&) override {}
-    void openLoginItemsSettings() override {}
 
     void refresh() override { calls.push_back("maintenance.refresh"); }
     void run(std::optional<std::vector<std::string>>) override {}
