@@ -7,6 +7,7 @@
 #include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
+#include "network/views/DesktopNetworkView.h"
 #include "shell/views/SectionPlaceholderPage.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
@@ -41,13 +42,17 @@ struct Dashboard {
     std::unique_ptr<DesktopDashboardView> view;
 };
 
-TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
+TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle) {
     Dashboard dashboard;
     dashboard.model.settings().setFeatures({FeatureFlag::aiTab, FeatureFlag::network, FeatureFlag::developer});
     dashboard.show();
     for (DesktopSection section : kAllDesktopSections) {
         dashboard.model.navigate(section);
         ASSERT_EQ(dashboard.view->shownSection(), section);
+        if (section == DesktopSection::network) {
+            EXPECT_TRUE(qobject_cast<DesktopNetworkView*>(dashboard.view->page()));
+            continue;
+        }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);
         EXPECT_EQ(dashboard.placeholder()->section(), section);
         EXPECT_EQ(dashboard.placeholder()->title(), QString::fromUtf8(title(section).data()));
@@ -70,6 +75,19 @@ TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
     dashboard.model.settings().setFeatures({FeatureFlag::network});
     EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::network);
     EXPECT_EQ(dashboard.view->pageTitle(), "Network");
+}
+
+TEST(DesktopDashboardView, TheNetworkPageRefreshesSocketsAndUsageAsItComesOnScreen) {
+    Dashboard dashboard;
+    dashboard.model.settings().setFeatures({FeatureFlag::network});
+    dashboard.show();
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::network);
+    EXPECT_EQ(dashboard.fake.calls, (std::vector<std::string>{"network.refreshSockets", "network.refreshUsage"}));
+    auto* page = qobject_cast<DesktopNetworkView*>(dashboard.view->page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->section(), NetworkSection::traffic);
+    EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "0 active apps · 0 listening · live");
 }
 
 TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) {

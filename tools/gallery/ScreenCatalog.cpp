@@ -8,6 +8,7 @@
 #include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
+#include "gallery/NetworkScreens.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
@@ -38,6 +39,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
+        std::ranges::move(networkScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

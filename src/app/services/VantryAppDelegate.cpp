@@ -40,6 +40,12 @@
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/CommandRunner.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/NstatNetworkSource.h"
+#include "network/ReverseDNS.h"
+#include "network/services/NetworkService.h"
+#include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
 #include "overview/BackupReading.h"
@@ -52,8 +58,10 @@
 #include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
+#include "base/services/LocalizedText.h"
 #include "processes/services/ProcessService.h"
 #include "shell/PermissionProbes.h"
+#include "running/services/RunningAppsReading.h"
 #include "shell/services/AutopilotState.h"
 #include "shell/services/PermissionProbing.h"
 #include "shell/services/PermissionsService.h"
@@ -127,6 +135,12 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     timers_ = parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>();
     scheduler_ = std::make_unique<PollingScheduler>(timers_);
     autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
+    // Traffic: the scanner over the kernel's socket counts (none when sock_diag
+    // cannot be opened), the history with its file, the reverse lookups.
+    netUsageScanner_ = std::make_shared<NetworkUsageScanner>(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
+                                                             systemCommandRunner());
+    networkHistory_ = std::make_shared<NetworkHistoryStore>();
+    reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
@@ -140,6 +154,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     // Services go before the shared objects they were given.
     services_.reset();
     permissions_.reset();
+    network_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -225,6 +240,9 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
         parts.orphans = std::make_shared<OrphanDetector>();
         parts.audio = std::make_shared<SystemAudioProcesses>();
         parts.vitalsSampler = std::make_shared<SystemVitals>();
+        parts.afterVitalsSample = [self](const VitalsSnapshot& sample) {
+            if (self) self->vitalsSampled(sample.netDownBps, sample.netUpBps);
+        };
         parts.syncPausedOverlay = [self] {
             if (self) self->calls().syncPausedOverlay();
         };
@@ -510,6 +528,33 @@ PermissionsService& VantryAppDelegate::permissions() {
     return *permissions_;
 }
 
+NetworkService& VantryAppDelegate::network() {
+    if (!network_) {
+        QPointer self(this);
+        NetworkServiceParts parts;
+        parts.network = &model_->network();
+        parts.process = &model_->process();
+        parts.audit = audit_;
+        parts.scanner = netUsageScanner_;
+        parts.history = networkHistory_;
+        parts.reverseDNS = reverseDNS_;
+        parts.commands = parts_.commands;
+        // No helper client: the app lists sockets with its own lsof runs.
+        parts.fanDaemon = nullptr;
+        parts.desktopApp = sharedDesktopAppLookup();
+        parts.dashboardVisible = [self] { return self && self->model_->dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
+        parts.features = [self] { return self ? self->model_->settings().features() : std::set<FeatureFlag>{}; };
+        parts.showToast = toastPresenter();
+        network_ = std::make_unique<NetworkService>(std::move(parts));
+    }
+    return *network_;
+}
+
+void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
+    networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
+}
+
 const AppServices& VantryAppDelegate::services() {
     if (!services_) {
         AppServices built;
@@ -525,6 +570,7 @@ const AppServices& VantryAppDelegate::services() {
         built.diagnose = &diagnose();
         built.clean = &clean();
         built.checkup = &checkup();
+        built.network = &network();
         built.shell = this;
         services_ = built;
     }
@@ -559,10 +605,16 @@ std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
         case PollingJobID::overview: return call([](ServiceCalls& c) { c.overviewTick(); });
         case PollingJobID::overviewSlow: return call([](ServiceCalls& c) { c.overviewSlowTick(); });
         case PollingJobID::bin: return call([](ServiceCalls& c) { c.binTick(); });
-        // Devices and network traffic join with their services.
-        case PollingJobID::devices:
         case PollingJobID::network:
-        case PollingJobID::networkUsage: return {};
+            return call([](ServiceCalls& c) {
+                if (c.networkShouldPoll()) c.refreshNetworkSockets();
+            });
+        case PollingJobID::networkUsage:
+            return call([](ServiceCalls& c) {
+                if (c.networkShouldPoll()) c.refreshNetworkUsage();
+            });
+        // Devices join with their service.
+        case PollingJobID::devices: return {};
     }
     return {};
 }

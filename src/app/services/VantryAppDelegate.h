@@ -50,6 +50,10 @@ class MonitoringCoordinator;
 struct MonitoringCoordinatorParts;
 class MonitorsService;
 class PermissionsService;
+class NetworkHistoryStore;
+class NetworkService;
+class NetworkUsageScanner;
+class ReverseDNS;
 class PollingScheduler;
 class PreferenceFileWatch;
 class ProcessService;
@@ -152,6 +156,14 @@ public:
     // scope has it, the helper while it is approved.
     GrantedTiers grantedTiers() const;
     PermissionsService& permissions();
+    NetworkService& network();
+    // The traffic scanner, history and resolver, made with the delegate and
+    // kept for the life of the process.
+    const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
+    const std::shared_ptr<NetworkHistoryStore>& networkHistory() const { return networkHistory_; }
+    const std::shared_ptr<ReverseDNS>& reverseDNS() const { return reverseDNS_; }
+    // A new vitals sample: its machine-wide rates go into the traffic history.
+    void vitalsSampled(double netDownBps, double netUpBps);
     // What every service animates with: at once until the launch begins.
     MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
@@ -271,6 +283,10 @@ private:
     std::unique_ptr<AppsService> apps_;
     std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;
+    std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
+    std::shared_ptr<NetworkHistoryStore> networkHistory_;
+    std::shared_ptr<ReverseDNS> reverseDNS_;
+    std::unique_ptr<NetworkService> network_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 
