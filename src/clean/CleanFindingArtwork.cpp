@@ -50,6 +50,10 @@ bool answers(const std::function<bool(const std::string&)>& test, const std::str
     return test && test(path);
 }
 
+std::string onSystem(const Probe& probe, const std::string& path) {
+    return probe.systemPath ? probe.systemPath(path) : path;
+}
+
 const std::string kTerminal = "/System/Applications/Utilities/Terminal.app";
 
 }  // namespace
@@ -148,7 +152,7 @@ std::optional<std::string> appPath(std::string_view name, const Probe& probe) {
     for (const std::string& folder : {std::string("/Applications/"), std::string("/System/Applications/"),
                                       std::string("/System/Applications/Utilities/"),
                                       std::string("/Applications/Utilities/")}) {
-        const std::string candidate = folder + base + ".app";
+        const std::string candidate = onSystem(probe, folder + base + ".app");
         if (answers(probe.exists, candidate)) return candidate;
     }
     return std::nullopt;
@@ -175,7 +179,8 @@ std::optional<Choice> choose(const CleanFinding& finding, const Probe& probe) {
     const std::string key = toolKey(finding.path, finding.displayName);
     if (!key.empty()) {
         for (const std::string& path : toolPaths(key, probe)) {
-            if (answers(probe.exists, path)) return Choice{Choice::Kind::fileIcon, path};
+            const std::string there = onSystem(probe, path);
+            if (answers(probe.exists, there)) return Choice{Choice::Kind::fileIcon, there};
         }
     }
     for (const std::string& name : candidateNames(finding)) {

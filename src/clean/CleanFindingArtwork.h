@@ -29,6 +29,9 @@ const std::vector<PathCue>& pathCues();
 // What the file system and the desktop answer. Every member may be empty,
 // which answers "no".
 struct Probe {
+    // Where a system path the rules name ("/Applications/...") is on this
+    // system; the path itself when empty.
+    std::function<std::string(const std::string& path)> systemPath;
     std::function<bool(const std::string& path)> exists;
     std::function<bool(const std::string& path)> isDirectory;
     // The entries of "/Applications" as the file system lists them.
@@ -44,7 +47,7 @@ struct Probe {
 // The tool a finding belongs to: the first cue its path matches, else the
 // lower-cased first piece of its display name before a colon.
 std::string toolKey(std::string_view path, std::string_view displayName);
-// Where a tool's icon may be found, in order.
+// Where a tool's icon may be found, in order (as the rules name them).
 std::vector<std::string> toolPaths(const std::string& key, const Probe& probe);
 // The names an app of the finding may go by, in order, without repeats.
 std::vector<std::string> candidateNames(const CleanFinding& finding);
@@ -59,7 +62,7 @@ std::vector<std::string> jetBrainsApps(const Probe& probe);
 // The picture chosen for a finding.
 struct Choice {
     enum class Kind {
-        fileIcon,     // the desktop's icon of the file or bundle at `value`
+        fileIcon,     // the desktop's icon of the file or bundle at `value` (on this system)
         desktopIcon,  // the icon theme's icon named `value`
         ownIcon,      // the finding's own file, by its type
         target,       // the target's artwork

@@ -2,18 +2,21 @@
 
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
+#include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SectionPlaceholderPage.h"
+#include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChromeBar.h"
 
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 
@@ -48,6 +51,12 @@ TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
     for (DesktopSection section : kAllDesktopSections) {
         dashboard.model.navigate(section);
         ASSERT_EQ(dashboard.view->shownSection(), section);
+        // The pages that are built replace their placeholders.
+        if (section == DesktopSection::clean) {
+            EXPECT_NE(qobject_cast<CleanSectionView*>(dashboard.view->page()), nullptr);
+            EXPECT_EQ(dashboard.view->pageTitle(), "Clean");
+            continue;
+        }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);
         EXPECT_EQ(dashboard.placeholder()->section(), section);
         EXPECT_EQ(dashboard.placeholder()->title(), QString::fromUtf8(title(section).data()));
@@ -55,6 +64,23 @@ TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
         EXPECT_EQ(dashboard.view->pageTitle(), section == DesktopSection::dashboard ? QString() : name);
         EXPECT_EQ(dashboard.view->chromeBar()->page(), dashboard.view->page());
     }
+}
+
+TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
+    Dashboard dashboard;
+    test::FakeCleanService clean;
+    dashboard.fake.services.clean = &clean;
+    dashboard.show();
+    SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::clean);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::clean);
+    auto* page = qobject_cast<CleanSectionView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->service(), &clean);
+    EXPECT_EQ(page->stage(), CleanSectionView::Stage::firstLook);
+    EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Filter this review");
 }
 
 TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {

@@ -112,6 +112,13 @@ std::string CleanSelectionStore::cardOfRow(const std::string& findingID) const {
     return sectionIDs_[found->section];
 }
 
+const std::vector<CleanFinding>* CleanSelectionStore::cardFindings(const std::string& sectionID) const {
+    auto found = findingsByCard_.find(sectionID);
+    if (found == findingsByCard_.end()) return nullptr;
+    const auto* section = sectionAt(found->second);
+    return section ? &section->findings : nullptr;
+}
+
 void CleanSelectionStore::setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary) {
     const bool ready = summary.selectedCount > 0;
     if (card.summary == summary && card.isReady == ready) return;

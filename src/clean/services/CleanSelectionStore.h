@@ -78,6 +78,9 @@ public:
     const CleanSectionSelection* cardWithID(const std::string& sectionID) const;
     // The id of the section that lists the finding; empty when none does.
     std::string cardOfRow(const std::string& findingID) const;
+    // Every finding of a section as the last load laid it out, whatever the
+    // lane and the search hide; null for a section the load did not make.
+    const std::vector<CleanFinding>* cardFindings(const std::string& sectionID) const;
 
     // Flips one finding's tick and updates its row, its card and the plan;
     // a report-only finding changes nothing.

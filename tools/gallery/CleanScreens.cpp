@@ -1,0 +1,208 @@
+#include "gallery/CleanScreens.h"
+
+#include "clean/CleanFleet.h"
+#include "clean/CleanLedgerStore.h"
+#include "clean/services/CleanService.h"
+#include "clean/views/CleanSectionView.h"
+#include "model/services/AppServices.h"
+#include "platform/PreferenceDomain.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/PageChromeBar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+namespace vantry {
+
+namespace {
+
+constexpr QSize kPageSize{1080, 820};
+
+// A clean service over this machine, read only: its ledgers live in a
+// domain of the gallery's own, so the user's keep list and scan records are
+// neither read nor written.
+// Holds one target's look open for a few seconds (or until stopped), so a
+// screen can show a look of this machine while it runs.
+class HeldDetector final : public CleanTargetDetector {
+public:
+    using CleanTargetDetector::CleanTargetDetector;
+    CleanDetection detect(const CleanScanContext&, std::stop_token stop) const override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::vector<CleanFinding>{};
+    }
+};
+
+// Full Disk Access counts as granted on Linux, so the look reads what this
+// user can read.
+struct LiveClean {
+    std::unique_ptr<CleanService> service;
+    AppServices services;
+
+    static LiveClean over(const std::string& domainName, std::optional<std::string> home = std::nullopt,
+                          bool held = false) {
+        LiveClean made;
+        CleanServiceParts parts;
+        parts.ledgers = std::make_shared<CleanLedgerStore>(std::make_shared<PreferenceDomain>(domainName));
+        parts.recordScanDurations = [](const auto&) {};
+        parts.helperApproved = [] { return false; };
+        parts.readsOtherAppData = [] { return true; };
+        if (home) parts.homeDirectory = *home;
+        if (held) {
+            parts.detectors = [] {
+                CleanDetectorFleet fleet = CleanFleet::standard();
+                std::erase_if(fleet, [](const auto& detector) { return detector->target() == CleanTarget::deviceFirmware; });
+                fleet.push_back(std::make_shared<HeldDetector>(CleanTarget::deviceFirmware));
+                return fleet;
+            };
+        }
+        made.service = std::make_unique<CleanService>(std::move(parts));
+        made.services.clean = made.service.get();
+        return made;
+    }
+
+    // A look of this machine's own home.
+    static LiveClean& shared() {
+        static LiveClean live = over("com.dunmarrow.vantry.gallery.clean");
+        return live;
+    }
+
+    // A look of this machine that is still running.
+    static LiveClean& running() {
+        static LiveClean live = over("com.dunmarrow.vantry.gallery.clean.running", std::nullopt, true);
+        return live;
+    }
+
+    // A look of a small home of real files made for the screens, removed
+    // when the gallery ends: caches of a few apps, old logs, a download that
+    // never finished, an installer and something in the Trash.
+    static LiveClean& sampleHome() {
+        static QTemporaryDir folder;
+        static LiveClean live = [] {
+            const std::string home = folder.path().toStdString();
+            const auto daysAgo = [](int days) {
+                return std::chrono::system_clock::now() - std::chrono::hours(24 * days);
+            };
+            const auto write = [&home](const std::string& relative, std::size_t bytes,
+                                       std::chrono::system_clock::time_point when) {
+                const std::filesystem::path path = std::filesystem::path(home) / relative;
+                std::filesystem::create_directories(path.parent_path());
+                std::ofstream(path, std::ios::binary) << std::string(bytes, 'v');
+                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+                const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+                ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+            };
+            const auto now = std::chrono::system_clock::now();
+            write(".cache/org.example.PhotoViewer/thumbnails/cache-0.bin", 3'400'000, now);
+            write(".cache/org.example.PhotoViewer/thumbnails/cache-1.bin", 2'100'000, now);
+            write(".cache/org.example.Maps/tiles/z12.db", 6'800'000, now);
+            write(".cache/org.example.Notes/index.db", 420'000, now);
+            write(".cache/example-music/artwork/album.jpg", 950'000, now);
+            write(".local/state/org.example.Maps/maps.log", 1'200'000, daysAgo(12));
+            write(".local/state/example-music/player.log", 380'000, daysAgo(30));
+            write("Downloads/holiday-video.mp4.part", 8'500'000, daysAgo(20));
+            write("Downloads/example-editor_2.4_amd64.deb", 5'300'000, daysAgo(40));
+            write(".local/share/Trash/files/old-report.pdf", 1'900'000, daysAgo(3));
+            std::ofstream(home + "/.local/share/Trash/info/old-report.pdf.trashinfo")
+                << "[Trash Info]\nPath=" << home << "/Documents/old-report.pdf\nDeletionDate=2026-01-01T10:00:00\n";
+            return over("com.dunmarrow.vantry.gallery.clean.sample", home);
+        }();
+        return live;
+    }
+
+    // Waits (events running) until `done` or the time runs out.
+    static void waitFor(const std::function<bool()>& done, int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // A look that has been running for a moment.
+    void looking() {
+        if (!service->isScanning() && !service->snapshot()) service->startScan();
+        waitFor([this] { return service->scanProgress() && service->scanProgress()->openTargets <= 1; }, 3'000);
+    }
+
+    // A finished look.
+    void looked() {
+        if (!service->isScanning() && !service->snapshot()) service->startScan();
+        waitFor([this] { return !service->isScanning(); }, 120'000);
+    }
+};
+
+// The page under its toolbar. The page takes the services; the holder takes
+// the scheme the catalog sets.
+QWidget* pageWithChrome(AppServices* services) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageChromeBar;
+    bar->setTitle(QObject::tr("Clean"));
+    auto* page = new CleanSectionView;
+    // A still: parts that rise into place on showing are drawn in place.
+    KitEnvironment::setOverrides(page, EnvironmentOverrides{.reduceMotion = true, .services = services});
+    bar->setPage(page);
+    column->addWidget(bar);
+    column->addWidget(page, 1);
+    return holder;
+}
+
+}  // namespace
+
+std::vector<Screen> cleanScreens() {
+    std::vector<Screen> screens;
+    screens.push_back({"clean-first-look",
+                       [] {
+                           // A service that has not looked yet.
+                           static LiveClean fresh = LiveClean::over("com.dunmarrow.vantry.gallery.clean.first");
+                           return pageWithChrome(&fresh.services);
+                       },
+                       kPageSize});
+    screens.push_back({"clean-scanning",
+                       [] {
+                           LiveClean& live = LiveClean::running();
+                           live.looking();
+                           return pageWithChrome(&live.services);
+                       },
+                       kPageSize});
+    screens.push_back({"clean-review",
+                       [] {
+                           LiveClean& live = LiveClean::shared();
+                           live.looked();
+                           live.service->review().setQuery("");
+                           return pageWithChrome(&live.services);
+                       },
+                       kPageSize});
+    screens.push_back({"clean-review-sample-home",
+                       [] {
+                           LiveClean& live = LiveClean::sampleHome();
+                           live.looked();
+                           return pageWithChrome(&live.services);
+                       },
+                       kPageSize});
+    screens.push_back({"clean-review-empty-filter",
+                       [] {
+                           LiveClean& live = LiveClean::sampleHome();
+                           live.looked();
+                           live.service->review().setQuery("no such thing on this computer");
+                           return pageWithChrome(&live.services);
+                       },
+                       kPageSize});
+    return screens;
+}
+
+}  // namespace vantry
