@@ -249,8 +249,9 @@ void CleanCardRowList::refreshRows() {
             row = new CleanFindingRow(finding, review_, service_, showsEvidence(), this);
             live_.emplace(index, row);
         }
-        row->setGeometry(0, top + index * step, width(), step);
-        row->show();
+        const QRect place(0, top + index * step, width(), step);
+        if (row->geometry() != place) row->setGeometry(place);
+        if (row->isHidden()) row->show();
     }
 }
 

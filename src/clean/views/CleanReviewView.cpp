@@ -85,6 +85,7 @@ CleanReviewView::CleanReviewView(CleanServicing& service, std::function<bool()> 
     connect(&review_, &CleanSelectionStore::bandsChanged, this, &CleanReviewView::layoutBands);
     connect(&review_, &CleanSelectionStore::loaded, this, &CleanReviewView::reloaded);
     connect(&review_, &CleanSelectionStore::rowChanged, this, &CleanReviewView::rowChanged);
+    connect(&review_, &CleanSelectionStore::ticksChanged, this, &CleanReviewView::refreshTicks);
     connect(&review_, &CleanSelectionStore::cardChanged, this, &CleanReviewView::cardChanged);
     connect(&review_, &CleanSelectionStore::laneChanged, this, &CleanReviewView::refreshNotes);
     connect(&review_, &CleanSelectionStore::queryChanged, this, &CleanReviewView::refreshNotes);
@@ -171,6 +172,12 @@ void CleanReviewView::rowChanged(const QString& findingID) {
 
 void CleanReviewView::cardChanged(const QString& sectionID) {
     if (CleanSectionCard* card = this->card(sectionID.toStdString())) card->refreshSummary();
+}
+
+void CleanReviewView::refreshTicks() {
+    for (auto& [id, card] : cardsByID_) {
+        if (card->rows()) card->rows()->refreshTicks();
+    }
 }
 
 void CleanReviewView::reloaded() {

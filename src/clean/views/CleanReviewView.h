@@ -71,6 +71,7 @@ private:
     void rowChanged(const QString& findingID);
     void cardChanged(const QString& sectionID);
     void reloaded();
+    void refreshTicks();
 
     CleanServicing& service_;
     CleanSelectionStore& review_;

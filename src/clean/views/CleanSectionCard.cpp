@@ -234,8 +234,9 @@ void CleanSectionCard::refreshRows() {
     auto* column = surface_->contentLayout();
     if (expanded_ && !rows_) {
         rows_ = new CleanCardRowList(section_, showingAll_, review_, service_, [this] { flipShowingAll(); });
+        // Shown at once: a fading effect on the list would nest the rows'
+        // own hover effects inside it, which Qt cannot paint.
         column->addWidget(rows_);
-        MotionTransition::insert(rows_, Transition::fade());
     } else if (!expanded_ && rows_) {
         CleanCardRowList* leaving = rows_;
         rows_ = nullptr;
