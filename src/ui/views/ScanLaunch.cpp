@@ -8,6 +8,7 @@
 #include "ui/views/PrimaryPillButton.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,7 +84,13 @@ ScanLaunchActions::ScanLaunchActions(const QString& actionLabel, const QString& 
     buttons->addWidget(button_, 0, Qt::AlignHCenter);
     if (secondary) buttons->addWidget(secondary, 0, Qt::AlignHCenter);
     column->addLayout(buttons);
-    column->addWidget(reassurance_, 0, Qt::AlignHCenter);
+    // Centred between stretches (not by alignment) so the column asks the
+    // wrapped text its height for its width.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(reassurance_);
+    centred->addStretch(1);
+    column->addLayout(centred);
     setPreface(preface);
 }
 
