@@ -2,7 +2,9 @@
 
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
+#include "clean/views/CleanLookStage.h"
 #include "clean/views/CleanSectionView.h"
+#include "shell/services/PermissionsState.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
@@ -81,6 +83,23 @@ TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
     EXPECT_EQ(page->service(), &clean);
     EXPECT_EQ(page->stage(), CleanSectionView::Stage::firstLook);
     EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Filter this review");
+}
+
+TEST(DesktopDashboardView, TheCleanPageAsksForFullDiskAccessOnlyWhenItIsRecordedAsMissing) {
+    Dashboard dashboard;
+    test::FakeCleanService clean;
+    dashboard.fake.services.clean = &clean;
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::clean);
+    auto* page = qobject_cast<CleanSectionView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->lookStage(), nullptr);
+    // Nothing probed yet: Linux has no such gate, so nothing is asked.
+    EXPECT_EQ(page->lookStage()->banner(), nullptr);
+    dashboard.model.permissions().setStatus(PermissionID::fullDiskAccess, PermissionStatus::denied);
+    EXPECT_NE(page->lookStage()->banner(), nullptr);
+    dashboard.model.permissions().setStatus(PermissionID::fullDiskAccess, PermissionStatus::granted);
+    EXPECT_EQ(page->lookStage()->banner(), nullptr);
 }
 
 TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
