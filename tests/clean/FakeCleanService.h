@@ -24,6 +24,7 @@ public:
     void setReceipt(std::optional<CleanReceipt> receipt);
     std::int64_t capacity = 0;
     std::vector<CleanComparison> comparisons;
+    SmartPlungeLedger ledger;
 
     // What the views asked for.
     int scansStarted = 0;
@@ -48,7 +49,7 @@ public:
     void reveal(const CleanFinding& finding) override { revealed.push_back(finding.path); }
     void stopScan() override { ++scansStopped; }
     bool isPlunging() const override { return false; }
-    const SmartPlungeLedger& plungeLedger() const override { return ledger_; }
+    const SmartPlungeLedger& plungeLedger() const override { return ledger; }
     CleanStage stage() const override;
     CleanSelectionStore& review() override { return review_; }
     void startScan() override { ++scansStarted; }
@@ -84,7 +85,6 @@ private:
     std::optional<CleanReceipt> receipt_;
     CleanKeepList keepList_;
     CleanHistory history_;
-    SmartPlungeLedger ledger_;
     CleanSelectionStore review_;
 };
 

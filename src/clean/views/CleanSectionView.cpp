@@ -3,8 +3,10 @@
 #include "clean/CleanReviewWording.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
+#include "clean/views/CleanAboutSheet.h"
 #include "clean/views/CleanFooter.h"
 #include "clean/views/CleanLookStage.h"
+#include "clean/views/CleanPreviewSheet.h"
 #include "clean/views/CleanReceiptCard.h"
 #include "clean/views/CleanReviewView.h"
 #include "clean/views/CleanViewSupport.h"
@@ -77,6 +79,16 @@ CleanSectionView::CleanSectionView(CleanPageContext context, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(scroll_);
+    // The preview and the explanation of a section; the record of past runs
+    // comes with the record view.
+    setSheetMaker(CleanSheet::Kind::preview, [this](const CleanSheet& sheet, std::function<void()> dismiss) -> QWidget* {
+        if (!service_ || !sheet.finding) return new QWidget;
+        return new CleanPreviewSheet(*sheet.finding, service_->review(), service_, std::move(dismiss));
+    });
+    setSheetMaker(CleanSheet::Kind::about, [this](const CleanSheet& sheet, std::function<void()> dismiss) -> QWidget* {
+        if (!service_ || !sheet.section) return new QWidget;
+        return new CleanAboutSheet(*sheet.section, service_->review(), service_, std::move(dismiss));
+    });
     watchServices();
     render();
 }
