@@ -8,6 +8,7 @@
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
 #include "clean/views/CleanFooter.h"
+#include "clean/views/CleanInsideList.h"
 #include "clean/views/CleanReviewView.h"
 #include "clean/views/CleanSectionCard.h"
 #include "clean/views/CleanSectionView.h"
@@ -15,6 +16,7 @@
 #include "removal/CleanTarget.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -253,3 +255,50 @@ void BM_CleanPageStoreSelectAllNone(benchmark::State& state) {
 }
 BENCHMARK(BM_CleanPageStoreSelectAllNone)->Unit(benchmark::kMillisecond)->Iterations(10);
 }
+
+// What is inside a previewed folder of 50,000 entries: "Show all" should
+// take under 50 ms and a scroll frame of the open list under 16 ms.
+namespace {
+
+std::vector<vantry::CleanInsideEntry> fiftyThousand() {
+    std::vector<vantry::CleanInsideEntry> entries;
+    entries.reserve(50'000);
+    for (int index = 0; index < 50'000; ++index) {
+        const std::string name = "entry-" + std::to_string(index) + (index % 3 ? ".txt" : ".png");
+        entries.push_back({"/x/" + name, name, 1'000 + index, false, std::nullopt, std::nullopt});
+    }
+    return entries;
+}
+
+void BM_CleanInsideListShowAll(benchmark::State& state) {
+    bench::widgetApp();
+    bool all = false;
+    vantry::CleanInsideList list(fiftyThousand(), 0, vantry::Binding<bool>::to(all));
+    list.resize(512, 320);
+    list.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        list.toggleShowingAll();
+        list.repaint();
+    }
+}
+BENCHMARK(BM_CleanInsideListShowAll)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CleanInsideListScrollFrame(benchmark::State& state) {
+    bench::widgetApp();
+    bool all = true;
+    vantry::CleanInsideList list(fiftyThousand(), 0, vantry::Binding<bool>::to(all));
+    list.resize(512, 320);
+    list.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list.rows()->verticalScrollBar();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 90) % std::max(bar->maximum(), 1);
+        bar->setValue(position);
+        list.rows()->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_CleanInsideListScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace

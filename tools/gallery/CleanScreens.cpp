@@ -3,7 +3,15 @@
 #include "clean/CleanFleet.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/services/CleanService.h"
+#include "app/services/VantryModel.h"
+#include "app/views/BuildAwarePanel.h"
+#include "clean/views/CleanAboutSheet.h"
+#include "clean/views/CleanPreviewSheet.h"
+#include "clean/views/CleanReceiptCard.h"
 #include "clean/views/CleanSectionView.h"
+#include "clean/views/PlungeCommitSheet.h"
+#include "platform/CommandRunner.h"
+#include "shell/services/AutopilotState.h"
 #include "model/services/AppServices.h"
 #include "platform/PreferenceDomain.h"
 #include "ui/views/KitEnvironment.h"
@@ -19,6 +27,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -86,6 +95,12 @@ struct LiveClean {
         return live;
     }
 
+    static std::string& sampleFolderPath() {
+        static std::string path;
+        return path;
+    }
+    static std::string sampleFolder() { return sampleFolderPath(); }
+
     // A look of a small home of real files made for the screens, removed
     // when the gallery ends: caches of a few apps, old logs, a download that
     // never finished, an installer and something in the Trash.
@@ -93,6 +108,7 @@ struct LiveClean {
         static QTemporaryDir folder;
         static LiveClean live = [] {
             const std::string home = folder.path().toStdString();
+            sampleFolderPath() = home;
             const auto daysAgo = [](int days) {
                 return std::chrono::system_clock::now() - std::chrono::hours(24 * days);
             };
@@ -118,6 +134,13 @@ struct LiveClean {
             write(".local/share/Trash/files/old-report.pdf", 1'900'000, daysAgo(3));
             std::ofstream(home + "/.local/share/Trash/info/old-report.pdf.trashinfo")
                 << "[Trash Info]\nPath=" << home << "/Documents/old-report.pdf\nDeletionDate=2026-01-01T10:00:00\n";
+            // A zip of a few real files, listed by the preview.
+            write("Projects/site/index.html", 4'200, now);
+            write("Projects/site/style.css", 1'800, now);
+            write("Projects/site/images/logo.png", 12'000, now);
+            runCommand("/usr/bin/zip", {"-j", "-q", home + "/Downloads/site-backup.zip", home + "/Projects/site/index.html",
+                                        home + "/Projects/site/style.css", home + "/Projects/site/images/logo.png"},
+                       30.0);
             return over("com.dunmarrow.vantry.gallery.clean.sample", home);
         }();
         return live;
@@ -161,6 +184,61 @@ QWidget* pageWithChrome(AppServices* services) {
     return holder;
 }
 
+// A real folder of this machine's cache with a few entries, else the sample
+// home's.
+std::string someCacheFolder() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> folders;
+    const char* home = std::getenv("HOME");
+    for (const auto& entry : fs::directory_iterator(fs::path(home ? home : "/") / ".cache", error)) {
+        if (entry.is_directory(error)) folders.push_back(entry.path());
+    }
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders) {
+        const auto count = std::distance(fs::directory_iterator(folder, error), fs::directory_iterator());
+        if (!error && count >= 3) return folder.string();
+    }
+    LiveClean::sampleHome();
+    return LiveClean::sampleFolder() + "/.cache/org.example.PhotoViewer";
+}
+
+// The sheet as it stands once what is inside has been read.
+QWidget* loadedPreview(const CleanFinding& finding) {
+    LiveClean& live = LiveClean::sampleHome();
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* sheet = new CleanPreviewSheet(finding, live.service->review(), live.service.get(), [] {});
+    column->addWidget(sheet);
+    KitEnvironment::setOverrides(sheet, EnvironmentOverrides{.reduceMotion = true});
+    holder->show();
+    LiveClean::waitFor([sheet] { return sheet->isLoaded(); }, 10'000);
+    QApplication::processEvents();
+    holder->hide();
+    return holder;
+}
+
+CleanFinding findingAt(CleanTarget target, const std::string& path, std::int64_t bytes, CleanEvidence evidence) {
+    CleanFinding made;
+    made.target = target;
+    made.path = path;
+    made.displayName = path.substr(path.rfind('/') + 1);
+    made.bytes = bytes;
+    made.evidence = std::move(evidence);
+    return made;
+}
+
+QWidget* padded(QWidget* content, int width) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(content);
+    column->addStretch(1);
+    holder->setFixedWidth(width);
+    return holder;
+}
+
 }  // namespace
 
 std::vector<Screen> cleanScreens() {
@@ -194,6 +272,84 @@ std::vector<Screen> cleanScreens() {
                            return pageWithChrome(&live.services);
                        },
                        kPageSize});
+    screens.push_back({"clean-preview",
+                       [] {
+                           const std::string folder = someCacheFolder();
+                           return loadedPreview(findingAt(CleanTarget::appCaches, folder, 48'000'000,
+                                                          CleanEvidence::of(CleanEvidence::Case::regenerableBySystem)));
+                       },
+                       {}});
+    screens.push_back({"clean-preview-zip",
+                       [] {
+                           LiveClean::sampleHome();
+                           return loadedPreview(findingAt(CleanTarget::largeOldFiles,
+                                                          LiveClean::sampleFolder() + "/Downloads/site-backup.zip",
+                                                          21'000, CleanEvidence::staleFor(420)));
+                       },
+                       {}});
+    screens.push_back({"clean-about",
+                       [] {
+                           LiveClean& live = LiveClean::sampleHome();
+                           live.looked();
+                           live.service->review().setQuery("");
+                           const auto& bands = live.service->review().bands();
+                           CleanReviewSection section;
+                           for (const auto& band : bands) {
+                               for (const auto& each : band.sections) {
+                                   if (each.target == CleanTarget::appCaches) section = each;
+                               }
+                           }
+                           return static_cast<QWidget*>(
+                               new CleanAboutSheet(section, live.service->review(), live.service.get(), [] {}));
+                       },
+                       {}});
+    screens.push_back({"clean-receipt",
+                       [] {
+                           LiveClean& live = LiveClean::sampleHome();
+                           live.looked();
+                           // A recorded receipt: two kinds of failure and a disk slow to show the space.
+                           CleanReceipt receipt;
+                           receipt.freed = {1'240'000'000, 86'000'000};
+                           receipt.trashed = {420'000'000, 0};
+                           receipt.itemCount = 37;
+                           receipt.failures = {{"1", CleanTarget::appCaches, "Editor", CleanFailureReason::inUse},
+                                               {"2", CleanTarget::appCaches, "Mail", CleanFailureReason::inUse},
+                                               {"3", CleanTarget::appLogs, "Viewer", CleanFailureReason::notPermitted}};
+                           receipt.freeSpaceBefore = 40'000'000'000;
+                           receipt.freeSpaceAfter = 41'000'000'000;
+                           return padded(new CleanReceiptCard(receipt, {CleanComparison{CleanComparison::Photos{378}}},
+                                                              [] {}, [] {}, live.service->snapshot()->findings),
+                                         900);
+                       },
+                       {}});
+    screens.push_back({"clean-plunge",
+                       [] {
+                           LiveClean& live = LiveClean::sampleHome();
+                           live.looked();
+                           // The sheet takes the services; its holder the catalog's scheme.
+                           auto* holder = new QWidget;
+                           auto* column = new QVBoxLayout(holder);
+                           column->setContentsMargins(0, 0, 0, 0);
+                           auto* sheet = new PlungeCommitSheet([] { return 120.0; }, [] {});
+                           KitEnvironment::setOverrides(
+                               sheet, EnvironmentOverrides{.reduceMotion = true, .services = &live.services});
+                           column->addWidget(sheet);
+                           return holder;
+                       },
+                       {}});
+    for (const auto& [name, phase] : {std::pair{"build-aware", BuildPhase::watching},
+                                      std::pair{"build-aware-running", BuildPhase::running}}) {
+        const BuildPhase shown = phase;
+        screens.push_back({name,
+                           [shown] {
+                               auto* model = new VantryModel;
+                               model->autopilot().setBuildPhase(shown);
+                               auto* panel = new BuildAwarePanel(*model);
+                               model->setParent(panel);
+                               return static_cast<QWidget*>(panel);
+                           },
+                           QSize(460, 560)});
+    }
     screens.push_back({"clean-review-empty-filter",
                        [] {
                            LiveClean& live = LiveClean::sampleHome();

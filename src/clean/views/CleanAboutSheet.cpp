@@ -31,6 +31,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
@@ -127,6 +129,8 @@ CleanAboutSheet::CleanAboutSheet(CleanReviewSection section, CleanSelectionStore
     auto* scroll = new ClearScrollArea;
     scroll->setWidget(answers_);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The answers show whole as far as the sheet's height allows.
+    scroll->setMinimumHeight(std::min(answerColumn->totalHeightForWidth(kWidth - 48), 380));
     column->addWidget(scroll, 1);
 
     column->addSpacing(16);

@@ -10,6 +10,7 @@
 #include "ui/views/Hairline.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
+#include "ui/views/PrimaryPillSurface.h"
 #include "ui/views/SymbolGlyph.h"
 
 #include <QHBoxLayout>
@@ -125,9 +126,11 @@ CleanReceiptCard::CleanReceiptCard(CleanReceipt receipt, std::vector<CleanCompar
         column->addWidget(box);
     }
 
-    // The ways on.
+    // The ways on, with room for the pill's glow and shadow.
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
+    const QMargins glow = PrimaryPillSurface::outset().toMargins();
+    actions->setContentsMargins(glow.left(), 0, glow.right(), glow.bottom());
     const QString lookHelp = tr("Runs a fresh look. Looking never removes anything.");
     if (backToReview) {
         auto* back = new PrimaryPillButton(tr("See What's Left"), PrimaryPillStyle::Size::hero, tokens::brand2,
