@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 
+#include "apps/views/RemovalRecordView.h"
 #include "clean/views/CleanCardRowList.h"
 #include "clean/views/CleanFindingRow.h"
 #include "clean/views/CleanFooter.h"
@@ -507,6 +508,34 @@ TEST_F(CleanPageTest, OneSheetAtATimeByPriorityAndASystemDismissalClearsEverySou
     EXPECT_FALSE(view.isShowingRecord());
     EXPECT_FALSE(fake.review().previewing());
     EXPECT_FALSE(fake.review().aboutSection());
+    EXPECT_FALSE(view.sheet());
+}
+
+TEST_F(CleanPageTest, TheRecordButtonOpensTheRecordReadAfreshFromTheLedgers) {
+    CleanSectionView& view = page();
+    CleanRecord record;
+    record.id = UUID::random();
+    record.finishedAt = std::chrono::system_clock::now() - std::chrono::days(40);
+    record.fileCount = 12;
+    record.bytesRemoved = 3'000'000;
+    record.categories = {DiskCategoryID::downloads};
+    fake.storedHistory.records = {record};
+    auto* button = PageChrome::of(&view)->modifier().trailing->findChild<QToolButton*>("record");
+    ASSERT_NE(button, nullptr);
+    test::click(button);
+    settle();
+    EXPECT_EQ(fake.historyReloads, 1);
+    ASSERT_NE(view.sheetDialog(), nullptr);
+    auto* shown = qobject_cast<RemovalRecordView*>(view.sheetDialog()->content());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->rowTexts().size(), 1);
+    EXPECT_TRUE(shown->rowTexts().front().contains("12 files from Downloads")) << shown->rowTexts().front().toStdString();
+    auto* close = shown->findChild<QPushButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    test::click(close);
+    settle();
+    EXPECT_FALSE(view.isShowingRecord());
     EXPECT_FALSE(view.sheet());
 }
 

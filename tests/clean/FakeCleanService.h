@@ -25,12 +25,14 @@ public:
     std::int64_t capacity = 0;
     std::vector<CleanComparison> comparisons;
     SmartPlungeLedger ledger;
+    CleanHistory storedHistory;  // what the ledgers hold; read in by reloadHistory
 
     // What the views asked for.
     int scansStarted = 0;
     int scansStopped = 0;
     int cleansStopped = 0;
     int receiptsDismissed = 0;
+    int historyReloads = 0;
     std::vector<std::vector<CleanFinding>> cleans;
     std::vector<std::vector<CleanFinding>> kept;
     std::vector<std::string> revealed;
@@ -56,7 +58,10 @@ public:
     QCoro::Task<> clean(std::vector<CleanFinding> approved) override;
     void stopClean() override { ++cleansStopped; }
     void dismissReceipt() override;
-    void reloadHistory() override {}
+    void reloadHistory() override {
+        ++historyReloads;
+        history_ = storedHistory;
+    }
     void keepAlways(const std::vector<CleanFinding>& findings) override;
     void offerAgain(const std::string&) override {}
     std::vector<CleanComparison> snapshotComparisons() const override { return comparisons; }

@@ -5,6 +5,7 @@
 #include "clean/services/CleanService.h"
 #include "app/services/VantryModel.h"
 #include "app/views/BuildAwarePanel.h"
+#include "apps/views/RemovalRecordView.h"
 #include "clean/views/CleanAboutSheet.h"
 #include "clean/views/CleanPreviewSheet.h"
 #include "clean/views/CleanReceiptCard.h"
@@ -321,6 +322,42 @@ std::vector<Screen> cleanScreens() {
                                                               [] {}, [] {}, live.service->snapshot()->findings),
                                          900);
                        },
+                       {}});
+    screens.push_back({"clean-record",
+                       [] {
+                           // A recorded history: a week of cleans, the newest opened.
+                           const auto ago = [](std::chrono::hours hours) { return std::chrono::system_clock::now() - hours; };
+                           const auto made = [](Date finished, int files, std::int64_t bytes,
+                                                std::vector<DiskCategoryID> categories, std::vector<CleanTarget> targets,
+                                                std::map<EvidenceKind, int> evidence) {
+                               CleanRecord record;
+                               record.id = UUID::random();
+                               record.finishedAt = finished;
+                               record.fileCount = files;
+                               record.bytesRemoved = bytes;
+                               record.categories = std::move(categories);
+                               record.cleanTargets = std::move(targets);
+                               record.evidence = std::move(evidence);
+                               return record;
+                           };
+                           using enum DiskCategoryID;
+                           CleanHistory history{{
+                               made(ago(std::chrono::hours(24 * 9)), 214, 1'870'000'000, {downloads, archives}, {},
+                                    {{EvidenceKind::alreadyInstalled, 3}, {EvidenceKind::inTrash, 211}}),
+                               made(ago(std::chrono::hours(26)), 48, 96'000'000, {},
+                                    {CleanTarget::appLogs, CleanTarget::trash}, {}),
+                               made(ago(std::chrono::hours(1)), 1'306, 2'450'000'000,
+                                    {systemData, apps, trash, downloads, other}, {},
+                                    {{EvidenceKind::quietCache, 1'200}, {EvidenceKind::systemRecreates, 104},
+                                     {EvidenceKind::inTrash, 2}}),
+                           }};
+                           auto* view = new RemovalRecordView(history, [] {});
+                           view->toggle(history.records.back().id);
+                           return static_cast<QWidget*>(view);
+                       },
+                       {}});
+    screens.push_back({"clean-record-empty",
+                       [] { return static_cast<QWidget*>(new RemovalRecordView(CleanHistory{}, [] {})); },
                        {}});
     screens.push_back({"clean-plunge",
                        [] {

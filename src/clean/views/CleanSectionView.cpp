@@ -1,5 +1,6 @@
 #include "clean/views/CleanSectionView.h"
 
+#include "apps/views/RemovalRecordView.h"
 #include "clean/CleanReviewWording.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
@@ -79,8 +80,8 @@ CleanSectionView::CleanSectionView(CleanPageContext context, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(scroll_);
-    // The preview and the explanation of a section; the record of past runs
-    // comes with the record view.
+    // The preview of a finding, the explanation of a section and the record
+    // of past runs, read afresh from the ledgers each time it opens.
     setSheetMaker(CleanSheet::Kind::preview, [this](const CleanSheet& sheet, std::function<void()> dismiss) -> QWidget* {
         if (!service_ || !sheet.finding) return new QWidget;
         return new CleanPreviewSheet(*sheet.finding, service_->review(), service_, std::move(dismiss));
@@ -88,6 +89,11 @@ CleanSectionView::CleanSectionView(CleanPageContext context, QWidget* parent)
     setSheetMaker(CleanSheet::Kind::about, [this](const CleanSheet& sheet, std::function<void()> dismiss) -> QWidget* {
         if (!service_ || !sheet.section) return new QWidget;
         return new CleanAboutSheet(*sheet.section, service_->review(), service_, std::move(dismiss));
+    });
+    setSheetMaker(CleanSheet::Kind::record, [this](const CleanSheet&, std::function<void()> dismiss) -> QWidget* {
+        if (!service_) return new RemovalRecordView(CleanHistory{}, std::move(dismiss));
+        service_->reloadHistory();
+        return new RemovalRecordView(service_->history(), std::move(dismiss));
     });
     watchServices();
     render();
