@@ -155,6 +155,10 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_disk_probe ${PROJECT_SOURCE_DIR}/bench/probe/DiskProbe.cpp)
     target_link_libraries(vantry_disk_probe PRIVATE vantry_core)
     add_dependencies(vantry_bench vantry_disk_probe)
+    # One protected-folder survey alone, for the protected-folder comparison bench.
+    add_executable(vantry_protected_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProtectedProbe.cpp)
+    target_link_libraries(vantry_protected_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_protected_probe)
   endif()
 endif()
 
@@ -182,4 +186,18 @@ add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
 target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
 if(TARGET test_ui)
   target_link_libraries(test_ui PRIVATE vantry_gallery_screens)
+endif()
+
+# --- the words users read: every registered screen and every sentence
+# catalogue (tests/words/SentenceCatalogues.cpp) is checked for another
+# system's words; its ctest names begin with "words.".
+if(VANTRY_BUILD_TESTS)
+  vantry_glob(_words_tests ${PROJECT_SOURCE_DIR}/tests/words/*.cpp ${PROJECT_SOURCE_DIR}/tests/words/*.h)
+  add_executable(test_words ${_words_tests})
+  target_link_libraries(test_words PRIVATE vantry_test_support vantry_gallery_screens)
+  gtest_discover_tests(test_words
+    TEST_PREFIX "words."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endif()

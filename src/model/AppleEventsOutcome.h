@@ -16,9 +16,12 @@ struct AppleEventsOutcome {
     friend bool operator==(const AppleEventsOutcome&, const AppleEventsOutcome&) = default;
 
     // Exit status 0 is ok; otherwise "(-1743)" in the error text is denied and
-    // "(-1744)" consent required, each naming the app that follows
-    // "Apple events to " up to the next "." or line break; anything else failed.
+    // "(-1744)" consent required, each naming its target; anything else failed.
     static AppleEventsOutcome classify(int exitStatus, std::string_view errorText);
+    // The app named after the first "Apple events to ", up to the next "." or
+    // line break, without surrounding quotes, apostrophes and spaces; nothing
+    // when the phrase is missing or the name is empty.
+    static std::optional<std::string> targetName(std::string_view errorText);
 };
 
 }  // namespace vantry

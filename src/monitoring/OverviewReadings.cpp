@@ -134,7 +134,7 @@ std::optional<std::string> machineProductName(std::string_view root) {
 
 ModelName modelName(const std::optional<std::string>& productName) {
     std::string text = productName ? trimmed(*productName) : std::string();
-    if (text.empty()) return {"This Mac", std::nullopt};
+    if (text.empty()) return {"This Computer", std::nullopt};
     auto open = text.find(" (");
     if (open != std::string::npos && text.back() == ')')
         return {trimmed(text.substr(0, open)), text.substr(open + 2, text.size() - open - 3)};

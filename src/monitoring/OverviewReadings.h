@@ -32,7 +32,7 @@ bool awakeReadingDue(const std::optional<Date>& awakeReadAt, Date now, bool inFl
 std::optional<std::string> machineProductName(std::string_view root = {});
 
 // The model name and its parenthesised details: "Name (details)" gives both;
-// no name gives "This Mac".
+// no name gives "This Computer".
 struct ModelName {
     std::string name;
     std::optional<std::string> details;

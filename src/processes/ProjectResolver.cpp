@@ -177,6 +177,9 @@ std::optional<std::string> ProjectResolver::resolveProject(const std::string& wo
         for (std::string p = start; !p.empty() && p != "/"; p = parentPath(p)) {
             auto found = byPath_.find(p);
             if (found == byPath_.end() || !isFresh(found->second)) continue;
+            // "No project" found from a folder says nothing of the folders below it: a
+            // shell sitting in the home folder must not hide every project under it.
+            if (!found->second.name && p != start) continue;
             if (startKey) byInode_[*startKey] = found->second;
             return found->second.name;
         }

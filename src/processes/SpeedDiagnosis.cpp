@@ -37,7 +37,7 @@ int weight(HealthPenalty cause) {
 std::string systemJobTitle(SystemJobKind kind) {
     switch (kind) {
         case SystemJobKind::photos: return "Photos";
-        case SystemJobKind::spotlight: return "Spotlight";
+        case SystemJobKind::spotlight: return "Desktop search";
         case SystemJobKind::backup: return "Time Machine";
     }
     return {};
@@ -47,7 +47,7 @@ std::string systemJobActivity(SystemJobKind kind) {
     switch (kind) {
         case SystemJobKind::photos: return "sorting your library";
         case SystemJobKind::spotlight: return "searching your files";
-        case SystemJobKind::backup: return "backing up this Mac";
+        case SystemJobKind::backup: return "backing up this computer";
     }
     return {};
 }

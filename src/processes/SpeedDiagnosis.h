@@ -34,9 +34,9 @@ struct RawNames<SystemJobKind> {
     static constexpr std::array names{"photos", "spotlight", "backup"};
 };
 
-// "Photos", "Spotlight", "Time Machine" (localisation keys).
+// "Photos", "Desktop search", "Time Machine" (localisation keys).
 std::string systemJobTitle(SystemJobKind kind);
-// "sorting your library", "searching your files", "backing up this Mac".
+// "sorting your library", "searching your files", "backing up this computer".
 std::string systemJobActivity(SystemJobKind kind);
 
 struct SystemJobRun {

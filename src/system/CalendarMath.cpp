@@ -28,6 +28,12 @@ std::optional<Date> startOfDay(Date date, const icu::Calendar& calendar) {
     return fromUDate(start);
 }
 
+bool isSameDay(Date a, Date b, const icu::Calendar& calendar) {
+    auto first = startOfDay(a, calendar);
+    auto second = startOfDay(b, calendar);
+    return first && second && *first == *second;
+}
+
 std::optional<Date> addingToDate(Date date, UCalendarDateFields field, int amount, const icu::Calendar& calendar) {
     std::unique_ptr<icu::Calendar> work(calendar.clone());
     if (!work) return std::nullopt;

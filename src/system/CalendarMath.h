@@ -16,6 +16,9 @@ std::optional<Date> startOfDay(Date date, const icu::Calendar& calendar);
 
 // `date` moved by `amount` of a calendar field (UCAL_DATE for days keeps the
 // wall-clock time; UCAL_HOUR_OF_DAY adds elapsed hours).
+// Whether the calendar puts both dates on the same day (false when it cannot tell).
+bool isSameDay(Date a, Date b, const icu::Calendar& calendar);
+
 std::optional<Date> addingToDate(Date date, UCalendarDateFields field, int amount, const icu::Calendar& calendar);
 
 }  // namespace vantry

@@ -77,6 +77,7 @@ public:
     }
     void closeHelperConnection() override { log.push_back("fanDaemon.closeConnection"); }
     void refreshEnergy() override { log.push_back("energy.refresh"); }
+    void enableHelper() override { log.push_back("fans.enableHelper"); }
     void heartbeat() override { log.push_back("watchdog.heartbeat"); }
     void startRunLoopWatchdog() override { log.push_back("watchdog.start"); }
     void stopRunLoopWatchdog() override { log.push_back("watchdog.stop"); }
@@ -91,6 +92,16 @@ public:
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
+    void scanInstalledApps() override { log.push_back("apps.scanInstalledApps"); }
+    void refreshPermissions() override { log.push_back("permissions.refreshAll"); }
+    void refreshAndSettlePermissions() override { log.push_back("permissions.refreshAllThenSettle"); }
+    void openPermissionGate() override { log.push_back("permissions.openGate"); }
+    // What the network gate answers the polling jobs.
+    bool networkPolls = false;
+    bool networkShouldPoll() override { return networkPolls; }
+    void refreshNetworkSockets() override { log.push_back("network.refreshSockets"); }
+    void refreshNetworkUsage() override { log.push_back("network.refreshUsage"); }
+    void flushNetworkHistory() override { log.push_back("networkHistory.flush"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
     bool contains(const std::string& call) const { return count(call) > 0; }

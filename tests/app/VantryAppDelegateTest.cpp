@@ -6,7 +6,9 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "base/services/BackgroundLane.h"
+#include "checkup/services/CheckupService.h"
 #include "clean/services/CleanService.h"
+#include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
@@ -20,12 +22,22 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
+#include "files/ScanScope.h"
+#include "helper/SystemdHelperRegistration.h"
+#include "platform/OwnFolders.h"
+#include "platform/qt/UserNotifications.h"
+#include "shell/services/PermissionCoordinator.h"
+#include "shell/services/PermissionsService.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/services/NetworkService.h"
+#include "network/services/NetworkTabState.h"
 #include "processes/ChildProcess.h"
 #include "processes/services/PauseOverlayPresenting.h"
 #include "processes/services/ProcessService.h"
 #include "shell/services/PermissionsState.h"
 #include "support/SleepingChild.h"
 
+#include <QDBusConnection>
 #include <QSignalSpy>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTest>
@@ -33,7 +45,10 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <thread>
 
 namespace vantry {
 namespace {
@@ -80,6 +95,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "hangs.start",
         "memory.loadTrend",
         "scanScope.full",
+        "permissions.refreshAll",
         "suspension.reconcile",
         "fans.refreshHelperState",
         "energy.refresh",
@@ -89,6 +105,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "disk.scanCategories",
         "disk.scanDeveloperTools",
         "disk.scanConfig",
+        "apps.scanInstalledApps",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -182,6 +199,71 @@ TEST_F(DelegateTest, ProcessesLeftPausedAreAnnouncedOnlyWhenSomeWereResumed) {
     EXPECT_FALSE(quiet.model().toast());
 }
 
+// MARK: - Permissions
+
+TEST_F(DelegateTest, FinishingOnboardingOpensThePermissionGateOnceBeforeTheCategoryScan) {
+    DelegateHarness harness;
+    const AppServices& services = harness.delegate->services();
+    EXPECT_EQ(services.permissions, static_cast<PermissionsServicing*>(&harness.delegate->permissions()));
+    harness.delegate->completeOnboarding();
+    harness.delegate->completeOnboarding();
+    EXPECT_EQ(harness.calls->log, (std::vector<std::string>{"permissions.openGate", "disk.scanCategories"}));
+}
+
+// The service the delegate builds reads this computer's answers and reaches
+// the other services through the delegate.
+TEST_F(DelegateTest, ThePermissionsServiceIsWiredToTheDelegate) {
+    const bool scopeBefore = ScanScope::current().readsOtherAppData;
+    ScanScope::setCurrent(false);
+    // A system whose helper socket is installed and enabled.
+    test::TempFolder root;
+    const std::string socket = SystemdHelperRegistration::socketUnit();
+    root.write("usr/lib/systemd/system/" + socket, "[Socket]\n");
+    root.write("usr/lib/systemd/system/" + SystemdHelperRegistration::serviceUnit(), "[Service]\n");
+    root.symlink("etc/systemd/system/sockets.target.wants/" + socket, "/usr/lib/systemd/system/" + socket);
+    test::ScopedSystemRoot systemRoot(root.path());
+    DelegateHarness harness;
+    auto& permissions = harness.delegate->permissions();
+    auto& state = harness.model().permissions();
+    PermissionsService::refreshAll(QPointer(&permissions));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.known().size() == 4; }, 20'000));
+    EXPECT_EQ(state.status(PermissionID::fullDiskAccess), PermissionStatus::granted);
+    EXPECT_EQ(state.status(PermissionID::inputMonitoring), PermissionStatus::denied);
+    EXPECT_EQ(state.status(PermissionID::privilegedHelper), PermissionStatus::granted);
+    // Whatever this session's bus says about a notification server.
+    EXPECT_EQ(state.status(PermissionID::notifications), notificationServerPresent(QDBusConnection::sessionBus())
+                                                             ? PermissionStatus::granted
+                                                             : PermissionStatus::denied);
+    // Full Disk Access turned granted: what was skipped is scanned again.
+    EXPECT_EQ(harness.calls->log,
+              (std::vector<std::string>{"disk.scanCategories", "disk.scanDeveloperTools", "disk.scanConfig"}));
+
+    // Asking for the helper turns it on through the fan service.
+    std::optional<PermissionStatus> answer;
+    [](PermissionCoordinator* funnel, std::optional<PermissionStatus>* answer) -> QCoro::Task<> {
+        auto asking = funnel->requestAndWait(PermissionID::privilegedHelper);
+        *answer = co_await asking;
+    }(&permissions.funnel(), &answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20'000));
+    EXPECT_EQ(*answer, PermissionStatus::granted);
+    EXPECT_TRUE(harness.calls->contains("fans.enableHelper"));
+
+    // Probes wait while the model still needs onboarding.
+    int ran = 0;
+    auto probe = [&ran]() -> QCoro::Task<> {
+        ++ran;
+        co_return;
+    };
+    ASSERT_TRUE(harness.model().needsOnboarding());
+    permissions.funnel().runProbe("first", probe);
+    QTest::qWait(50);
+    EXPECT_EQ(ran, 0);
+    harness.model().setNeedsOnboarding(false);
+    permissions.funnel().runProbe("second", probe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran == 2; }, 10'000));
+    ScanScope::setCurrent(scopeBefore);
+}
+
 // MARK: - Lazy services
 
 TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
@@ -203,11 +285,32 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
     EXPECT_EQ(services.disk, static_cast<DiskServicing*>(&delegate.disk()));
     EXPECT_EQ(&delegate.disk(), &delegate.disk());
-    // Services that are not part of the app yet leave their slot empty.
-    EXPECT_EQ(services.network, nullptr);
+    EXPECT_EQ(services.network, static_cast<NetworkServicing*>(&delegate.network()));
+    EXPECT_EQ(&delegate.network(), &delegate.network());
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    auto& checkup = delegate.checkup();
+    EXPECT_EQ(&delegate.checkup(), &checkup);
+    EXPECT_EQ(delegate.services().checkup, static_cast<CheckupServicing*>(&checkup));
+    ASSERT_EQ(checkup.checks().size(), 26u);
+    EXPECT_EQ(checkup.checks().front()->id().rawValue, "security.filevault");
+    EXPECT_EQ(checkup.checks().back()->id().rawValue, "network.signal");
+    EXPECT_FALSE(checkup.report());
+
+    const bool wasFull = ScanScope::current().readsOtherAppData;
+    ScanScope::setCurrent(true);
+    harness.model().power().setHelperApproved(false);
+    EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{true, false}));
+    ScanScope::setCurrent(false);
+    harness.model().power().setHelperApproved(true);
+    EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{false, true}));
+    ScanScope::setCurrent(wasFull);
 }
 
 TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
@@ -221,6 +324,43 @@ TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
     EXPECT_EQ(clean.freedSoFar(), 8'192);
     // Building it reads no ledger: the launch hydrates it off the main thread.
     EXPECT_FALSE(clean.isHydrated());
+}
+
+// The launch's installed-apps scan is what the clean scan's orphaned-data
+// finder judges by: before it nothing is offered, after it a removed app's
+// folder is, and an installed app's never.
+TEST_F(DelegateTest, TheCleanScanFindsLeftoversByTheInstalledAppsTheAppsScanFound) {
+    DelegateHarness harness;
+    const std::string entry = xdgDataHome() + "/applications/org.example.Kept.desktop";
+    std::vector<std::string> made{entry};
+    std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Kept\nExec=kept\n";
+    for (const char* name : {"org.example.Kept", "org.example.Left"}) {
+        const std::string folder = xdgCacheHome() + "/" + name;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/data") << std::string(4096, 'x');
+        std::filesystem::last_write_time(folder,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::days(40));
+        made.push_back(folder);
+    }
+    auto orphans = [&] {
+        auto& clean = harness.delegate->clean();
+        clean.startScan();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !clean.isScanning(); }, 100'000));
+        std::vector<std::string> paths;
+        if (clean.snapshot()) {
+            for (const auto& finding : clean.snapshot()->findingsFor(CleanTarget::orphanedAppData)) {
+                if (finding.path.find("org.example.") != std::string::npos) paths.push_back(finding.path);
+            }
+        }
+        return paths;
+    };
+    EXPECT_TRUE(orphans().empty()) << "no installed-apps scan yet";
+    harness.delegate->apps().scanInstalledApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().apps().installedIdentities().has_value(); }, 60'000));
+    EXPECT_TRUE(harness.model().apps().installedIdentities()->contains("org.example.Kept"));
+    EXPECT_EQ(orphans(), std::vector<std::string>{xdgCacheHome() + "/org.example.Left"});
+    for (const auto& path : made) std::filesystem::remove_all(path);
 }
 
 // The apps service removes a login item through System Events; how that
@@ -245,7 +385,7 @@ TEST_F(DelegateTest, TheAppsServiceTellsTheAutomationPermissionWhatItsScriptRuns
         DelegateHarness harness;
         harness.commands->answer("/usr/bin/osascript", {"-e", AppsService::deleteLoginItemScript("Tool")}, c.deletion);
         auto& permissions = harness.model().permissions();
-        if (c.before) permissions.setStatus(PermissionID::automation, *c.before);
+        if (c.before) permissions.record(PermissionID::automation, *c.before);
         harness.delegate->apps().removeLoginItem(item);
         ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().toast().has_value(); }, 20'000));
         if (c.after) {
@@ -306,7 +446,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
     harness.delegate->requestQuit();
     EXPECT_EQ(harness.application.quits, 1);
     const std::vector<std::string> calm{"watchdog.stop", "memory.saveTrend", "suspension.resumeAll",
-                                        "fanDaemon.closeConnection", "hangs.stop"};
+                                        "fanDaemon.closeConnection", "networkHistory.flush", "hangs.stop"};
     EXPECT_EQ(harness.calls->log, calm);
     for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("hand-back"), std::string::npos);
 
@@ -323,6 +463,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
                                              "suspension.resumeAll",
                                              "fanDaemon.handBackFans(2.0)",
                                              "fanDaemon.closeConnection",
+                                             "networkHistory.flush",
                                              "hangs.stop"};
         EXPECT_EQ(forced.calls->log, steps);
         bool logged = false;
@@ -479,12 +620,13 @@ TEST_F(DelegateTest, TheOverlaysResumeReachesThePausedProcessByItsRecordedStartT
 TEST_F(DelegateTest, SleepResumesPausedProcessesOnlyWhenSomeArePaused) {
     DelegateHarness harness;
     harness.delegate->systemWillSleep();
-    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"memory.saveTrend"});
+    EXPECT_EQ(harness.calls->log, (std::vector<std::string>{"memory.saveTrend", "networkHistory.flush"}));
 
     harness.calls->log.clear();
     harness.model().process().setSuspendedPids({11, 12, 13});
     harness.delegate->systemWillSleep();
-    const std::vector<std::string> expected{"memory.saveTrend", "suspension.resumeAll", "processes.syncPausedOverlay"};
+    const std::vector<std::string> expected{"memory.saveTrend", "networkHistory.flush", "suspension.resumeAll",
+                                            "processes.syncPausedOverlay"};
     EXPECT_EQ(harness.calls->log, expected);
     EXPECT_TRUE(harness.model().process().suspendedPids().empty());
 }
@@ -512,6 +654,8 @@ TEST_F(DelegateTest, ActivationShowsTheRescuesMadeWhileAway) {
     harness.delegate->recordRescue({501, 502}, 1.2);
     harness.delegate->recordRescue({503}, 0.3);
     harness.delegate->appDidBecomeActive();
+    // The permissions are read again and settled on every activation.
+    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"permissions.refreshAllThenSettle"});
     ASSERT_TRUE(harness.model().toast());
     EXPECT_EQ(harness.model().toast()->text.rfind("While you were away: Vantry stopped 3 runaway processes \u00b7 reclaimed ", 0),
               0u);
@@ -578,11 +722,11 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     auto& delegate = *harness.delegate;
     delegate.scheduleJobs();
     const auto& jobs = delegate.scheduler().jobs();
-    // Devices and network traffic have no service in the app yet.
+    // Devices have no service in the app yet.
     std::vector<std::string> names;
     for (const auto& job : jobs) names.push_back(job.name);
     EXPECT_EQ(names, (std::vector<std::string>{"heartbeat", "memory", "sensors", "process", "vitals", "monitors",
-                                               "bin", "overview", "overviewSlow"}));
+                                               "bin", "overview", "overviewSlow", "network", "networkUsage"}));
     const std::map<std::string, std::string> expectedTick{
         {"heartbeat", "watchdog.heartbeat"},
         {"memory", "memory.refresh"},
@@ -593,8 +737,11 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         {"bin", "disk.binTick"},
         {"overview", "monitoring.overviewTick"},
         {"overviewSlow", "monitoring.overviewSlowTick"},
+        {"network", "network.refreshSockets"},
+        {"networkUsage", "network.refreshUsage"},
     };
     harness.model().dashboardVisible = true;
+    harness.calls->networkPolls = true;
     for (std::size_t index = 0; index < jobs.size(); ++index) {
         harness.calls->log.clear();
         delegate.scheduler().fire(index);
@@ -603,6 +750,46 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     EXPECT_EQ(harness.timers->repeatingCount(), jobs.size());
     // The overview fires once at launch; the Trash and overviewSlow wait 30 s.
     EXPECT_EQ(harness.timers->onceCount(), 3u);
+}
+
+TEST_F(DelegateTest, NetworkJobsRefreshOnlyWhileTheGateIsOpen) {
+    DelegateHarness harness;
+    harness.model().dashboardVisible = true;
+    const std::vector<std::pair<PollingJobID, std::string>> ticks{{PollingJobID::network, "network.refreshSockets"},
+                                                                  {PollingJobID::networkUsage, "network.refreshUsage"}};
+    for (bool open : {false, true}) {
+        harness.calls->networkPolls = open;
+        for (const auto& [job, call] : ticks) {
+            harness.calls->log.clear();
+            harness.delegate->tickFor(job)();
+            EXPECT_EQ(harness.calls->contains(call), open) << call;
+        }
+    }
+    // Every 5 s and every 2 s; neither fires at launch.
+    harness.delegate->scheduleJobs();
+    harness.calls->log.clear();
+    harness.timers->advance(10);
+    EXPECT_EQ(harness.calls->count("network.refreshSockets"), 2u);
+    EXPECT_EQ(harness.calls->count("network.refreshUsage"), 5u);
+}
+
+TEST_F(DelegateTest, TheTrafficHistoryIsSharedWithTheStateAndFedByVitalsSamples) {
+    DelegateHarness harness;
+    harness.launch();
+    auto& delegate = *harness.delegate;
+    ASSERT_TRUE(delegate.networkHistory());
+    EXPECT_EQ(harness.model().network().history(), delegate.networkHistory());
+    delegate.vitalsSampled(1000, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    delegate.vitalsSampled(1000, 10);
+    const auto live = delegate.networkHistory()->liveSeries();
+    ASSERT_EQ(live.size(), 1u) << "the first sample only started the clock";
+    EXPECT_NEAR(live[0].downBytes, 1000 * live[0].seconds, 1e-6);
+    // The service records into the same history and writes the model's state.
+    EXPECT_EQ(&delegate.network(), &delegate.network());
+    harness.model().dashboardVisible = true;
+    harness.model().setDesktopSection(DesktopSection::network);
+    EXPECT_TRUE(delegate.network().shouldPoll());
 }
 
 TEST_F(DelegateTest, HiddenJobsThinOutAndLaunchFiresRunOnce) {

@@ -106,10 +106,10 @@ TEST_F(ModelTest, AToastClearsAfterItsLifetimeUnlessReplaced) {
 TEST_F(ModelTest, FullDiskAccessIsOnlyARecordedGrant) {
     EXPECT_FALSE(model.hasFullDiskAccess());
     for (auto status : {PermissionStatus::denied, PermissionStatus::notDetermined}) {
-        model.permissions().setStatus(PermissionID::fullDiskAccess, status);
+        model.permissions().record(PermissionID::fullDiskAccess, status);
         EXPECT_FALSE(model.hasFullDiskAccess());
     }
-    model.permissions().setStatus(PermissionID::fullDiskAccess, PermissionStatus::granted);
+    model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::granted);
     EXPECT_TRUE(model.hasFullDiskAccess());
 }
 

@@ -167,8 +167,8 @@ TEST_F(RoutingTest, ThePopoverOpeningRecordsItAndRefreshes) {
     harness.delegate->popoverDidOpen();
     EXPECT_TRUE(harness.model().popoverVisible);
     EXPECT_EQ(crumbs().back().subject, Breadcrumb::Subject::menuBar);
-    EXPECT_EQ(harness.callLog,
-              (std::vector<std::string>{"memory.refresh", "monitoring.scanProcesses(userInitiated)"}));
+    EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh", "permissions.refreshAllThenSettle",
+                                                         "monitoring.scanProcesses(userInitiated)"}));
 }
 
 TEST_F(RoutingTest, ReopenBringsBackAMinimisedWindowOrOpensAClosedOne) {

@@ -6,6 +6,7 @@
 #include "monitoring/services/VitalsState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
+#include "system/StorageHistory.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -526,6 +527,8 @@ struct FakeOverview final : OverviewReadingsSink {
         ++awakeReads;
     }
     void setMacModel(ModelName m) override { model = m; }
+    std::vector<std::vector<StorageSample>> storage;
+    void setStorageHistory(std::vector<StorageSample> history) override { storage.push_back(std::move(history)); }
 };
 
 TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
@@ -578,6 +581,38 @@ TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     coordinator->overviewSlowTick();
     ASSERT_TRUE(model.count() > 0 || model.wait(5000));
     EXPECT_EQ(overview.model, (ModelName{"ThinkPad X1", std::string("Gen 11")}));
+}
+
+// The hourly reading keeps the day's free space and hands the history on.
+TEST_F(CoordinatorFixture, TheSlowTickRecordsTheFreeSpaceHistory) {
+    FakeOverview overview;
+    auto defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.coordinator-storage");
+    defaults->removeAll();
+    std::optional<std::int64_t> free = 123'456;
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.overview = &overview;
+        parts.defaults = defaults;
+        parts.startupFreeBytes = [&free] { return free; };
+        parts.productName = [] { return std::optional<std::string>(); };
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+    QSignalSpy recorded(coordinator.get(), &MonitoringCoordinator::storageHistoryRecorded);
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(recorded.count() > 0 || recorded.wait(5000));
+    ASSERT_EQ(overview.storage.size(), 1u);
+    ASSERT_EQ(overview.storage[0].size(), 1u);
+    EXPECT_EQ(overview.storage[0][0].freeBytes, 123'456);
+    EXPECT_EQ(StorageHistory::load(*defaults), overview.storage[0]);
+
+    // A volume that gives no figure records nothing and still hands on what is kept.
+    free = std::nullopt;
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(recorded.count() > 1 || recorded.wait(5000));
+    ASSERT_EQ(overview.storage.size(), 2u);
+    EXPECT_EQ(overview.storage[1], overview.storage[0]);
 }
 
 TEST_F(CoordinatorFixture, TheRestartReceiptIsDecidedOnceAfterTheFirstMemoryReading) {

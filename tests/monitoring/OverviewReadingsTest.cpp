@@ -99,7 +99,7 @@ TEST(OverviewReadingsTest, AwakeHistoryAtMostEveryFiveMinutes) {
 TEST(OverviewReadingsTest, ModelNameFromTheMachine) {
     test::TempFolder root;
     EXPECT_EQ(machineProductName(root.path()), std::nullopt);
-    EXPECT_EQ(modelName(std::nullopt), (ModelName{"This Mac", std::nullopt}));
+    EXPECT_EQ(modelName(std::nullopt), (ModelName{"This Computer", std::nullopt}));
     root.write("proc/device-tree/model", std::string("Raspberry Pi 4 Model B Rev 1.4\0", 31));
     EXPECT_EQ(machineProductName(root.path()), std::optional<std::string>("Raspberry Pi 4 Model B Rev 1.4"));
     root.write("sys/class/dmi/id/product_name", "ThinkPad X1 Carbon (Gen 11)\n");

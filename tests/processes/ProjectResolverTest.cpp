@@ -88,9 +88,36 @@ TEST(ProjectResolverTest, HopBudgetAndCachedNegativesBelow) {
     work.write("Downloads/tool/package.json", "{}");
     ProjectResolver resolver(10, 300, clock.function());
     EXPECT_EQ(resolver.projectName(work / "Downloads"), std::nullopt);
-    EXPECT_EQ(resolver.projectName(work / "Downloads/tool"), std::nullopt) << "the cached negative above answers";
+    EXPECT_EQ(resolver.projectName(work / "Downloads/tool"), "tool") << "a negative above never answers for a folder below";
+    std::size_t listed = resolver.listingsMade();
+    EXPECT_EQ(resolver.projectName(work / "Downloads"), std::nullopt) << "the negative still answers for its own folder";
+    EXPECT_EQ(resolver.listingsMade(), listed);
+}
+
+TEST(ProjectResolverTest, AProcessInTheHomeFolderOrAStopFolderHidesNoProjectBelow) {
+    const std::string home = homeFolder();
+    test::TempFolder scratch;
+    std::filesystem::create_directories(home + "/Projects/shop/src");
+    { std::ofstream(home + "/Projects/shop/package.json") << "{}"; }
+    { std::ofstream(home + "/Projects/shop/src/main.js") << ""; }
+    FakeClock clock;
+    ProjectResolver resolver(10, 300, clock.function());
+    EXPECT_EQ(resolver.projectName(home), std::nullopt);
+    EXPECT_EQ(resolver.projectName(home + "/Projects/shop/src"), "shop");
+    std::filesystem::remove_all(home + "/Projects");
+}
+
+TEST(ProjectResolverTest, AStaleProjectAboveIsPassedOver) {
+    test::TempFolder work;
+    work.write("shop/package.json", "{}");
+    work.write("shop/src/main.js");
+    FakeClock clock;
+    ProjectResolver resolver(10, 300, clock.function());
+    EXPECT_EQ(resolver.projectName(work / "shop"), "shop");
+    std::filesystem::remove(work / "shop/package.json");
+    EXPECT_EQ(resolver.projectName(work / "shop/src"), "shop") << "the fresh project above answers";
     clock.now += 301s;
-    EXPECT_EQ(resolver.projectName(work / "Downloads/tool"), "tool") << "a stale entry is passed over";
+    EXPECT_EQ(resolver.projectName(work / "shop/src"), std::nullopt) << "a stale entry is passed over";
 }
 
 TEST(ProjectResolverTest, LinksShareOneAnswer) {

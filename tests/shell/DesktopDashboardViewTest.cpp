@@ -4,10 +4,11 @@
 #include "apps/services/AppsState.h"
 #include "clean/views/CleanLookStage.h"
 #include "clean/views/CleanSectionView.h"
-#include "shell/services/PermissionsState.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
+#include "network/views/DesktopNetworkView.h"
+#include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SectionPlaceholderPage.h"
@@ -46,7 +47,7 @@ struct Dashboard {
     std::unique_ptr<DesktopDashboardView> view;
 };
 
-TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
+TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle) {
     Dashboard dashboard;
     dashboard.model.settings().setFeatures({FeatureFlag::aiTab, FeatureFlag::network, FeatureFlag::developer});
     dashboard.show();
@@ -57,6 +58,10 @@ TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
         if (section == DesktopSection::clean) {
             EXPECT_NE(qobject_cast<CleanSectionView*>(dashboard.view->page()), nullptr);
             EXPECT_EQ(dashboard.view->pageTitle(), "Clean");
+            continue;
+        }
+        if (section == DesktopSection::network) {
+            EXPECT_TRUE(qobject_cast<DesktopNetworkView*>(dashboard.view->page()));
             continue;
         }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);
@@ -96,9 +101,9 @@ TEST(DesktopDashboardView, TheCleanPageAsksForFullDiskAccessOnlyWhenItIsRecorded
     ASSERT_NE(page->lookStage(), nullptr);
     // Nothing probed yet: Linux has no such gate, so nothing is asked.
     EXPECT_EQ(page->lookStage()->banner(), nullptr);
-    dashboard.model.permissions().setStatus(PermissionID::fullDiskAccess, PermissionStatus::denied);
+    dashboard.model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::denied);
     EXPECT_NE(page->lookStage()->banner(), nullptr);
-    dashboard.model.permissions().setStatus(PermissionID::fullDiskAccess, PermissionStatus::granted);
+    dashboard.model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::granted);
     EXPECT_EQ(page->lookStage()->banner(), nullptr);
 }
 
@@ -115,6 +120,19 @@ TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
     dashboard.model.settings().setFeatures({FeatureFlag::network});
     EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::network);
     EXPECT_EQ(dashboard.view->pageTitle(), "Network");
+}
+
+TEST(DesktopDashboardView, TheNetworkPageRefreshesSocketsAndUsageAsItComesOnScreen) {
+    Dashboard dashboard;
+    dashboard.model.settings().setFeatures({FeatureFlag::network});
+    dashboard.show();
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::network);
+    EXPECT_EQ(dashboard.fake.calls, (std::vector<std::string>{"network.refreshSockets", "network.refreshUsage"}));
+    auto* page = qobject_cast<DesktopNetworkView*>(dashboard.view->page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->section(), NetworkSection::traffic);
+    EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "0 active apps · 0 listening · live");
 }
 
 TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) {

@@ -1,4 +1,5 @@
 #include "KitTesting.h"
+#include "support/PrivateBus.h"
 
 #include "ui/services/HoldInterruptions.h"
 #include "ui/services/SessionLockNotifications.h"
@@ -34,25 +35,7 @@ public slots:
     }
 };
 
-// A private message bus for the test, gone with it.
-class PrivateBus {
-public:
-    PrivateBus() {
-        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return;
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (!daemon_.waitForReadyRead(10000)) return;
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    const QString& address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
+using test::PrivateBus;
 
 QDBusMessage sessionSignal(const QString& path, const QString& name) {
     return QDBusMessage::createSignal(path, "org.freedesktop.login1.Session", name);

@@ -16,11 +16,15 @@
 #include "monitoring/views/StripSkeletonRow.h"
 #include "processes/ProcessScanner.h"
 #include "processes/views/PausedOverlayView.h"
+#include "model/services/AppServices.h"
+#include "shell/services/PermissionsServicing.h"
+#include "shell/services/PermissionsState.h"
 #include "shell/views/HelperApprovalPrompt.h"
 #include "system/SystemVitals.h"
 #include "system/views/AwakeOptionsView.h"
 #include "system/views/BatterySaverView.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/PlungerSilhouette.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/SymbolTile.h"
@@ -189,12 +193,37 @@ QWidget* pausedOverlay() {
     return holder;
 }
 
+// A permissions service on a desktop without the settings the asks would
+// open: only the helper and notifications can be asked for.
+class SettingslessPermissions final : public PermissionsServicing {
+public:
+    void ask(PermissionID) override {}
+    void recheck(PermissionID) override {}
+    void openSettings(PermissionID) override {}
+    bool canOpenSettings(PermissionID) const override { return false; }
+    bool canAsk(PermissionID id) const override {
+        return id == PermissionID::privilegedHelper || id == PermissionID::notifications;
+    }
+    void settleAwaitingGrants() override {}
+};
+
+// The helper prompt, and below it a request whose ask could only open
+// settings this desktop lacks: Recheck alone.
 QWidget* helperPrompt() {
     QWidget* holder = page();
     auto* model = new VantryModel(holder);
     auto* prompt = new HelperApprovalPrompt(*model);
     prompt->setFixedWidth(560);
     holder->layout()->addWidget(prompt);
+    static SettingslessPermissions permissions;
+    static AppServices services{.permissions = &permissions};
+    model->permissions().record(PermissionID::inputMonitoring, PermissionStatus::denied);
+    auto* banner = new PermissionRequestBanner(*model, PermissionID::inputMonitoring, {},
+                                               PermissionRequestBanner::Tone::warning,
+                                               PermissionRequestBanner::Layout::inline_);
+    KitEnvironment::setOverrides(banner, EnvironmentOverrides{.services = &services});
+    banner->setFixedWidth(560);
+    holder->layout()->addWidget(banner);
     return holder;
 }
 

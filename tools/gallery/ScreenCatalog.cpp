@@ -9,6 +9,7 @@
 #include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
+#include "gallery/NetworkScreens.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
@@ -40,6 +41,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
         std::ranges::move(cleanScreens(), std::back_inserter(screens));
+        std::ranges::move(networkScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

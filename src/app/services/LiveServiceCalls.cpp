@@ -16,8 +16,12 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/services/NetworkService.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
+#include "shell/services/PermissionCoordinator.h"
+#include "shell/services/PermissionsService.h"
 #include "system/services/Watchdog.h"
 
 #include <QPointer>
@@ -33,6 +37,14 @@ QCoro::Task<> reconcileTask(QPointer<VantryAppDelegate> delegate, std::shared_pt
     auto pending = runOffMain(QualityOfService::userInitiated, [suspension] { return suspension->reconcileAtLaunch(); });
     auto summary = co_await pending;
     if (delegate && done) done(summary.resumed);
+}
+
+// The user is back: what the probes read now decides the permissions the
+// settings were opened for.
+QCoro::Task<> refreshThenSettle(QPointer<PermissionsService> permissions) {
+    auto refresh = PermissionsService::refreshAll(permissions);
+    co_await refresh;
+    if (permissions) permissions->settleAwaitingGrants();
 }
 
 }  // namespace
@@ -132,5 +144,22 @@ void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskRe
 void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates(); }
 
 void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
+
+void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
+void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }
+
+void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPointer(&delegate_.permissions())); }
+
+void LiveServiceCalls::refreshAndSettlePermissions() { refreshThenSettle(QPointer(&delegate_.permissions())); }
+
+void LiveServiceCalls::openPermissionGate() { delegate_.permissions().funnel().onboardingCompleted(); }
+
+bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
+
+void LiveServiceCalls::refreshNetworkSockets() { delegate_.network().refreshSockets(); }
+
+void LiveServiceCalls::refreshNetworkUsage() { delegate_.network().refreshUsage(); }
+
+void LiveServiceCalls::flushNetworkHistory() { delegate_.networkHistory()->flush(); }
 
 }  // namespace vantry

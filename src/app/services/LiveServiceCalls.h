@@ -46,6 +46,7 @@ public:
     bool handBackFans(double timeoutSeconds) override;
     void closeHelperConnection() override;
     void refreshEnergy() override;
+    void enableHelper() override;
 
     void heartbeat() override;
     void startRunLoopWatchdog() override;
@@ -61,6 +62,16 @@ public:
 
     void checkForAppUpdates() override;
     void scanStartupItems() override;
+    void scanInstalledApps() override;
+
+    void refreshPermissions() override;
+    void refreshAndSettlePermissions() override;
+    void openPermissionGate() override;
+
+    bool networkShouldPoll() override;
+    void refreshNetworkSockets() override;
+    void refreshNetworkUsage() override;
+    void flushNetworkHistory() override;
 
 private:
     VantryAppDelegate& delegate_;

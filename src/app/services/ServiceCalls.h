@@ -63,6 +63,8 @@ public:
     virtual bool handBackFans(double timeoutSeconds) = 0;
     virtual void closeHelperConnection() = 0;
     virtual void refreshEnergy() = 0;
+    // Turns the helper on at the user's request (its failures are the fan service's to tell).
+    virtual void enableHelper() = 0;
 
     // Watchdogs (Watchdog, MainThreadWatchdog).
     virtual void heartbeat() = 0;
@@ -84,10 +86,26 @@ public:
     virtual QCoro::Task<> hydrateCleanLedgers() = 0;
     virtual void refreshDiskSpace() = 0;
 
-    // Apps (AppsService): the check of installed apps for updates, and the
-    // read of what opens at login and runs in the background.
+    // Apps (AppsService): the check of installed apps for updates, the
+    // read of what opens at login and runs in the background, and the scan
+    // of the installed apps (whose names the clean scan judges leftovers by).
     virtual void checkForAppUpdates() = 0;
     virtual void scanStartupItems() = 0;
+    virtual void scanInstalledApps() = 0;
+
+    // Permissions (PermissionsService): every probed permission read again;
+    // the same and then the permissions the settings were opened for settled
+    // (the user is back); and the coordinator's gate opened once onboarding is over.
+    virtual void refreshPermissions() = 0;
+    virtual void refreshAndSettlePermissions() = 0;
+    virtual void openPermissionGate() = 0;
+
+    // Network (NetworkService, NetworkHistoryStore): the polling gate, the two
+    // refreshes, and the history written out at quit and sleep.
+    virtual bool networkShouldPoll() = 0;
+    virtual void refreshNetworkSockets() = 0;
+    virtual void refreshNetworkUsage() = 0;
+    virtual void flushNetworkHistory() = 0;
 };
 
 }  // namespace vantry

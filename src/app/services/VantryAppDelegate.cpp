@@ -10,8 +10,13 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
 #include "base/services/EventLoopTimers.h"
+#include "checkup/CheckupLedger.h"
+#include "checkup/services/CheckupService.h"
+#include "checkup/services/StandardCheckRegistry.h"
 #include "clean/services/CleanService.h"
+#include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "helper/services/EnergyService.h"
@@ -32,19 +37,35 @@
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/CommandRunner.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/NstatNetworkSource.h"
+#include "network/ReverseDNS.h"
+#include "network/services/NetworkService.h"
+#include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
+#include "platform/SettingsPane.h"
 #include "platform/qt/UserIdleTime.h"
+#include "platform/qt/UserNotifications.h"
 #include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
+#include "base/services/LocalizedText.h"
 #include "processes/services/ProcessService.h"
+#include "shell/PermissionProbes.h"
+#include "running/services/RunningAppsReading.h"
 #include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionProbing.h"
+#include "shell/services/PermissionsService.h"
 #include "shell/services/PermissionsState.h"
 #include "system/AudioProcesses.h"
+#include "system/BatteryHealthMirror.h"
 #include "system/SystemPressureProbe.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 #include "system/services/Watchdog.h"
+
+#include <QDBusConnection>
 
 #include <unistd.h>
 
@@ -82,23 +103,11 @@ PermissionStatus statusOf(HelperPermission permission) {
     return PermissionStatus::notDetermined;
 }
 
-// What an Apple-events run showed about Automation: a refusal denies it, a
-// consent still to give leaves it undetermined, and a run that went through
-// grants it again only after a refusal; a run that failed shows nothing.
-void recordAppleEvents(PermissionsState& permissions, const AppleEventsOutcome& outcome) {
-    using Kind = AppleEventsOutcome::Kind;
-    switch (outcome.kind) {
-        case Kind::denied: permissions.setStatus(PermissionID::automation, PermissionStatus::denied); return;
-        case Kind::consentRequired:
-            permissions.setStatus(PermissionID::automation, PermissionStatus::notDetermined);
-            return;
-        case Kind::ok:
-            if (permissions.status(PermissionID::automation) == PermissionStatus::denied) {
-                permissions.setStatus(PermissionID::automation, PermissionStatus::granted);
-            }
-            return;
-        case Kind::failed: return;
-    }
+// Whether notifications may be posted: a server owns their name on the
+// session bus. Nothing else can be asked here.
+NotificationAuthorization notificationServerAnswer() {
+    return notificationServerPresent(QDBusConnection::sessionBus()) ? NotificationAuthorization::authorized
+                                                                   : NotificationAuthorization::denied;
 }
 
 }  // namespace
@@ -110,13 +119,19 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     audit_ = parts_.audit ? parts_.audit : std::make_shared<AuditLog>();
     suspension_ = parts_.suspension ? parts_.suspension : std::make_shared<SuspensionManager>();
     localization_ = new LocalizationManager(LocalizationManager::shippedLocalizations(), this);
-    fanDaemon_ = std::make_unique<FanDaemon>(HelperEndpoint{},
-                                             std::make_shared<SystemdHelperRegistration>(systemCommandRunner()));
+    helperRegistration_ = std::make_shared<SystemdHelperRegistration>(systemCommandRunner());
+    fanDaemon_ = std::make_unique<FanDaemon>(HelperEndpoint{}, helperRegistration_);
     updater_ = std::make_unique<UpdaterController>();
     watchdog_ = std::make_shared<Watchdog>(30.0, 5.0);
-    scheduler_ = std::make_unique<PollingScheduler>(
-        parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>());
+    timers_ = parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>();
+    scheduler_ = std::make_unique<PollingScheduler>(timers_);
     autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
+    // Traffic: the scanner over the kernel's socket counts (none when sock_diag
+    // cannot be opened), the history with its file, the reverse lookups.
+    netUsageScanner_ = std::make_shared<NetworkUsageScanner>(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
+                                                             systemCommandRunner());
+    networkHistory_ = std::make_shared<NetworkHistoryStore>();
+    reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
@@ -129,6 +144,8 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    permissions_.reset();
+    network_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -214,6 +231,9 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
         parts.orphans = std::make_shared<OrphanDetector>();
         parts.audio = std::make_shared<SystemAudioProcesses>();
         parts.vitalsSampler = std::make_shared<SystemVitals>();
+        parts.afterVitalsSample = [self](const VitalsSnapshot& sample) {
+            if (self) self->vitalsSampled(sample.netDownBps, sample.netUpBps);
+        };
         parts.syncPausedOverlay = [self] {
             if (self) self->calls().syncPausedOverlay();
         };
@@ -324,7 +344,7 @@ FanService& VantryAppDelegate::fans() {
         parts.daemon = fanDaemon_.get();
         parts.showToast = toastPresenter();
         parts.recordHelperPermission = [self](HelperPermission permission) {
-            if (self) self->model_->permissions().setStatus(PermissionID::privilegedHelper, statusOf(permission));
+            if (self) self->model_->permissions().record(PermissionID::privilegedHelper, statusOf(permission));
         };
         parts.helperDidBecomeReachable = [self] {
             if (self) self->helperDidBecomeReachable();
@@ -369,9 +389,11 @@ CleanService& VantryAppDelegate::clean() {
     if (!clean_) {
         QPointer self(this);
         CleanServiceParts parts;
-        // The apps state does not list installed apps yet: unknown, so no
-        // finding is ever judged by a missing install.
-        parts.installedBundleIDs = [] { return std::optional<std::set<std::string>>(); };
+        // What the last installed-apps scan found; until the first has
+        // finished nothing is judged by a missing install.
+        parts.installedBundleIDs = [self] {
+            return self ? self->model_->apps().installedIdentities() : std::optional<std::set<std::string>>();
+        };
         parts.privilegedRemover = fanDaemon_.get();
         parts.helperApproved = [self] {
             return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
@@ -385,6 +407,33 @@ CleanService& VantryAppDelegate::clean() {
     return *clean_;
 }
 
+GrantedTiers VantryAppDelegate::grantedTiers() const {
+    return GrantedTiers{ScanScope::current().readsOtherAppData, model_->power().helperApproved()};
+}
+
+CheckupService& VantryAppDelegate::checkup() {
+    if (!checkup_) {
+        QPointer self(this);
+        CheckupServiceParts parts;
+        parts.checks = CheckRegistry::standard();
+        parts.ledger = std::make_shared<FileCheckupLedgerStore>();
+        parts.profileProvider = parts_.machineProfile ? parts_.machineProfile
+                                                      : std::function<MachineProfile()>([] {
+                                                            return MachineProfile{"unknown"};
+                                                        });
+        // Once the delegate is gone the helper counts as not approved.
+        parts.grantsProvider = [self] {
+            return self ? self->grantedTiers() : GrantedTiers{ScanScope::current().readsOtherAppData, false};
+        };
+        parts.ledgerSample = [](Date date) {
+            return CheckupService::sampleLedgerEntry(
+                date, {[] { return BatteryHealthMirror::shared().smartBattery(); }, CheckRegistry::linuxThermalWarning});
+        };
+        checkup_ = std::make_unique<CheckupService>(std::move(parts));
+    }
+    return *checkup_;
+}
+
 AppsService& VantryAppDelegate::apps() {
     if (!apps_) {
         QPointer self(this);
@@ -396,11 +445,69 @@ AppsService& VantryAppDelegate::apps() {
         parts.commands = parts_.commands;
         parts.showToast = toastPresenter();
         parts.noteAppleEventsOutcome = [self](const AppleEventsOutcome& outcome) {
-            if (self) recordAppleEvents(self->model_->permissions(), outcome);
+            if (self) self->model_->permissions().recordAppleEvents(outcome);
         };
         apps_ = std::make_unique<AppsService>(std::move(parts));
     }
     return *apps_;
+}
+
+PermissionsService& VantryAppDelegate::permissions() {
+    if (!permissions_) {
+        QPointer self(this);
+        PermissionsServiceParts parts;
+        parts.state = &model_->permissions();
+        parts.needsOnboarding = [self] { return self && self->model_->needsOnboarding(); };
+        parts.probes = std::make_shared<SystemPermissionProbes>();
+        parts.helperStatus = [registration = helperRegistration_] {
+            return serviceManagementStatus(registration->status());
+        };
+        parts.requestInputMonitoring = &SystemPermissionProbes::requestInputMonitoring;
+        parts.notificationSettings = &notificationServerAnswer;
+        // No prompt exists: asking reads the bus again.
+        parts.requestNotifications = [] { return notificationServerAnswer() == NotificationAuthorization::authorized; };
+        parts.registerHelper = [self] {
+            if (self) self->calls().enableHelper();
+        };
+        // Devices join with their service; Input Monitoring never reads granted here.
+        parts.rescanProtected = [self] {
+            if (!self) return;
+            self->calls().scanDiskCategories();
+            self->calls().scanDeveloperTools();
+            self->calls().scanConfig();
+        };
+        parts.panes = &SettingsPaneOpener::shared();
+        parts.timers = timers_;
+        permissions_ = std::make_unique<PermissionsService>(std::move(parts));
+    }
+    return *permissions_;
+}
+
+NetworkService& VantryAppDelegate::network() {
+    if (!network_) {
+        QPointer self(this);
+        NetworkServiceParts parts;
+        parts.network = &model_->network();
+        parts.process = &model_->process();
+        parts.audit = audit_;
+        parts.scanner = netUsageScanner_;
+        parts.history = networkHistory_;
+        parts.reverseDNS = reverseDNS_;
+        parts.commands = parts_.commands;
+        // No helper client: the app lists sockets with its own lsof runs.
+        parts.fanDaemon = nullptr;
+        parts.desktopApp = sharedDesktopAppLookup();
+        parts.dashboardVisible = [self] { return self && self->model_->dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
+        parts.features = [self] { return self ? self->model_->settings().features() : std::set<FeatureFlag>{}; };
+        parts.showToast = toastPresenter();
+        network_ = std::make_unique<NetworkService>(std::move(parts));
+    }
+    return *network_;
+}
+
+void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
+    networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
 
 const AppServices& VantryAppDelegate::services() {
@@ -412,10 +519,13 @@ const AppServices& VantryAppDelegate::services() {
         built.apps = &apps();
         built.maintenance = &maintenance();
         built.fans = &fans();
+        built.permissions = &permissions();
         built.energy = &energy();
         built.updates = &updates();
         built.diagnose = &diagnose();
         built.clean = &clean();
+        built.checkup = &checkup();
+        built.network = &network();
         built.shell = this;
         services_ = built;
     }
@@ -450,10 +560,16 @@ std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
         case PollingJobID::overview: return call([](ServiceCalls& c) { c.overviewTick(); });
         case PollingJobID::overviewSlow: return call([](ServiceCalls& c) { c.overviewSlowTick(); });
         case PollingJobID::bin: return call([](ServiceCalls& c) { c.binTick(); });
-        // Devices and network traffic join with their services.
-        case PollingJobID::devices:
         case PollingJobID::network:
-        case PollingJobID::networkUsage: return {};
+            return call([](ServiceCalls& c) {
+                if (c.networkShouldPoll()) c.refreshNetworkSockets();
+            });
+        case PollingJobID::networkUsage:
+            return call([](ServiceCalls& c) {
+                if (c.networkShouldPoll()) c.refreshNetworkUsage();
+            });
+        // Devices join with their service.
+        case PollingJobID::devices: return {};
     }
     return {};
 }

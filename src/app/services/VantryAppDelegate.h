@@ -5,6 +5,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
 #include "feedback/Breadcrumb.h"
+#include "model/MachineProfile.h"
 #include "model/ToastMessage.h"
 #include "model/services/AppServices.h"
 #include "platform/Log.h"
@@ -32,6 +33,7 @@ class ApplicationControl;
 class AppsService;
 class AuditLog;
 class AutopilotAccess;
+class CheckupService;
 class CleanService;
 class CommandRunner;
 class DiagnoseService;
@@ -39,12 +41,18 @@ class DiskService;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class HelperRegistration;
 class LocalizationManager;
 class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
 class MonitorsService;
+class PermissionsService;
+class NetworkHistoryStore;
+class NetworkService;
+class NetworkUsageScanner;
+class ReverseDNS;
 class PollingScheduler;
 class PreferenceFileWatch;
 class ProcessService;
@@ -91,6 +99,10 @@ struct VantryAppDelegateParts {
     // The overlay over a paused app in front, handed to the process service;
     // outlives the delegate. None when left empty.
     PauseOverlayPresenting* pausedOverlay = nullptr;
+    // The computer a checkup judges, read once per run. Until the overview's
+    // reading of it is wired here, a profile that knows nothing (every
+    // hardware check whose profile test fails is left out as not applying).
+    std::function<MachineProfile()> machineProfile;
 };
 
 // The owner of every long-lived object of the app. The initialiser makes
@@ -135,6 +147,19 @@ public:
     UpdateService& updates();
     CleanService& clean();
     AppsService& apps();
+    CheckupService& checkup();
+    // The access tiers a checkup may use now: Full Disk Access as the scan
+    // scope has it, the helper while it is approved.
+    GrantedTiers grantedTiers() const;
+    PermissionsService& permissions();
+    NetworkService& network();
+    // The traffic scanner, history and resolver, made with the delegate and
+    // kept for the life of the process.
+    const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
+    const std::shared_ptr<NetworkHistoryStore>& networkHistory() const { return networkHistory_; }
+    const std::shared_ptr<ReverseDNS>& reverseDNS() const { return reverseDNS_; }
+    // A new vitals sample: its machine-wide rates go into the traffic history.
+    void vitalsSampled(double netDownBps, double netUpBps);
     // What every service animates with: at once until the launch begins.
     MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
@@ -230,9 +255,11 @@ private:
     std::shared_ptr<AuditLog> audit_;
     std::shared_ptr<SuspensionManager> suspension_;
     LocalizationManager* localization_;
+    std::shared_ptr<HelperRegistration> helperRegistration_;
     std::unique_ptr<FanDaemon> fanDaemon_;
     std::unique_ptr<UpdaterController> updater_;
     std::shared_ptr<Watchdog> watchdog_;
+    std::shared_ptr<SchedulerTimers> timers_;
     std::unique_ptr<PollingScheduler> scheduler_;
     std::unique_ptr<AutopilotAccess> autopilotAccess_;
     ServiceMotion motion_;
@@ -250,6 +277,12 @@ private:
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
+    std::unique_ptr<CheckupService> checkup_;
+    std::unique_ptr<PermissionsService> permissions_;
+    std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
+    std::shared_ptr<NetworkHistoryStore> networkHistory_;
+    std::shared_ptr<ReverseDNS> reverseDNS_;
+    std::unique_ptr<NetworkService> network_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

@@ -92,6 +92,7 @@ void VantryAppDelegate::popoverDidOpen() {
     recordBreadcrumb(Breadcrumb::Kind::route, Breadcrumb::Subject::menuBar);
     model_->popoverVisible = true;
     calls().refreshMemory(false);
+    calls().refreshAndSettlePermissions();
     calls().scanProcesses(QualityOfService::userInitiated);
 }
 

@@ -69,4 +69,9 @@ void AppsState::setLoginItems(std::vector<LoginItem> items) {
     emit loginItemsChanged();
 }
 
+void AppsState::setInstalledIdentities(std::set<std::string> identities) {
+    installedIdentities_ = std::move(identities);
+    emit installedIdentitiesChanged();
+}
+
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,12 @@ public:
     const std::vector<LoginItem>& loginItems() const { return loginItems_; }
     void setLoginItems(std::vector<LoginItem> items);
 
+    // Every name the installed apps are known by, as the last installed-apps
+    // scan found them (AppsScanner::installedIdentities); none until the
+    // first scan has finished. Notifies on every write.
+    const std::optional<std::set<std::string>>& installedIdentities() const { return installedIdentities_; }
+    void setInstalledIdentities(std::set<std::string> identities);
+
 signals:
     void updatesChanged();
     void updatesCheckingChanged();
@@ -78,6 +85,7 @@ signals:
     void startupReadingChanged();
     void backgroundServicesChanged();
     void loginItemsChanged();
+    void installedIdentitiesChanged();
 
 private:
     std::vector<AppUpdate> updates_;
@@ -91,6 +99,7 @@ private:
     bool startupReadable_ = false;
     std::vector<StartupItem> backgroundServices_;
     std::vector<LoginItem> loginItems_;
+    std::optional<std::set<std::string>> installedIdentities_;
 };
 
 }  // namespace vantry

@@ -1,12 +1,15 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 
+#include "model/AppDefaults.h"
 #include "monitoring/MonitoringTicks.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "processes/ProcessVerdicts.h"
 
+#include "platform/VolumeCapacity.h"
 #include "system/PowerLog.h"
+#include "system/StorageHistory.h"
 
 #include <QTimer>
 
@@ -297,7 +300,29 @@ void MonitoringCoordinator::overviewTick() {
 }
 
 void MonitoringCoordinator::overviewSlowTick() {
+    runStorageHistory(QPointer(this));
     if (parts_.overview) runModelName(QPointer(this));
+}
+
+QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordinator> self) {
+    auto freeBytes = self->parts_.startupFreeBytes;
+    auto defaults = self->parts_.defaults ? self->parts_.defaults : AppDefaults::storePointer();
+    auto pending = offMain(QualityOfService::utility, [freeBytes, defaults] {
+        std::optional<std::int64_t> free;
+        if (freeBytes) {
+            free = freeBytes();
+        } else if (auto capacity = readVolumeCapacity("/")) {
+            free = static_cast<std::int64_t>(capacity->availableBytes);
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+        if (U_FAILURE(status) || !calendar) return StorageHistory::load(*defaults);
+        return StorageHistory::record(free, std::chrono::system_clock::now(), *defaults, *calendar);
+    });
+    std::vector<StorageSample> history = co_await pending;
+    if (!self) co_return;
+    if (self->parts_.overview) self->parts_.overview->setStorageHistory(std::move(history));
+    emit self->storageHistoryRecorded();
 }
 
 QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoordinator> self) {

@@ -6,6 +6,7 @@
 #include "model/BuildPhase.h"
 #include "model/DesktopSection.h"
 #include "model/SettingsPersistence.h"
+#include "model/StorageSample.h"
 #include "model/ToastMessage.h"
 #include "monitoring/Autopilot.h"
 #include "monitoring/BackupStatus.h"
@@ -14,6 +15,7 @@
 #include "monitoring/RestartReceipt.h"
 #include "monitoring/SuspensionManager.h"
 #include "platform/Log.h"
+#include "platform/PreferenceDomain.h"
 #include "processes/ProcessHistory.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessScanner.h"
@@ -52,6 +54,8 @@ public:
     virtual void updateWiFi(std::optional<WiFiReading> reading) = 0;
     virtual void setAwake(std::optional<std::vector<AwakeHour>> hours, Date readAt) = 0;
     virtual void setMacModel(ModelName model) = 0;
+    // The free-space history after the hourly reading.
+    virtual void setStorageHistory(std::vector<StorageSample> history) = 0;
 };
 
 // The fields of the autopilot settings state the coordinator reads and
@@ -114,6 +118,12 @@ struct MonitoringCoordinatorParts {
     std::function<std::optional<WiFiDetails>()> wifi;
     std::function<std::optional<std::string>()> productName;
     std::function<std::map<std::string, std::string>()> runningAppNames;
+    // The hourly free-space reading: the bytes an ordinary user may still
+    // write on "/" (statvfs f_bavail × f_frsize when left empty; nothing when
+    // it cannot be read), called off the main thread, and the defaults the
+    // history is kept in (the app's own when left empty).
+    std::function<std::optional<std::int64_t>()> startupFreeBytes;
+    std::shared_ptr<PreferenceDomain> defaults;
 
     std::function<double()> clock;  // seconds on a clock that only moves forward
     std::int32_t ownPid = 0;
@@ -161,6 +171,7 @@ signals:
     void wifiRead();
     void awakeRead();
     void modelRead();
+    void storageHistoryRecorded();
 
 private:
     struct CheapResult {
@@ -185,6 +196,7 @@ private:
     static QCoro::Task<> runWiFi(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runAwake(QPointer<MonitoringCoordinator> self, std::map<std::string, std::string> names);
     static QCoro::Task<> runModelName(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runStorageHistory(QPointer<MonitoringCoordinator> self);
 
     void publishCheap(const CheapResult& result);
     void finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger);

@@ -18,4 +18,12 @@ void OverviewState::setBinReadAt(std::optional<Date> date) {
     if (assignIfChanged(binReadAt_, date)) emit trashChanged();
 }
 
+void OverviewState::setStorageHistory(std::vector<StorageSample> history) {
+    if (assignIfChanged(storageHistory_, std::move(history))) emit storageHistoryChanged();
+}
+
+void OverviewState::setPermissionGrants(std::vector<PermissionGrant> grants) {
+    if (assignIfChanged(permissionGrants_, std::move(grants))) emit permissionGrantsChanged();
+}
+
 }  // namespace vantry

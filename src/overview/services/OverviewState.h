@@ -1,7 +1,9 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "model/StorageSample.h"
 #include "overview/BenchFolder.h"
+#include "overview/PermissionsReading.h"
 #include "system/Usual.h"
 
 #include <QObject>
@@ -33,14 +35,27 @@ public:
     const std::optional<Date>& binReadAt() const { return binReadAt_; }
     void setBinReadAt(std::optional<Date> date);
 
+    // The startup volume's daily free space, oldest first, as the monitoring
+    // coordinator's hourly reading last recorded it.
+    const std::vector<StorageSample>& storageHistory() const { return storageHistory_; }
+    void setStorageHistory(std::vector<StorageSample> history);
+    // Other apps' privacy grants, for the permissions tile's reading; empty
+    // until something reads them. Notifies only on a change.
+    const std::vector<PermissionGrant>& permissionGrants() const { return permissionGrants_; }
+    void setPermissionGrants(std::vector<PermissionGrant> grants);
+
 signals:
     void baselinesChanged();
     void trashChanged();
+    void storageHistoryChanged();
+    void permissionGrantsChanged();
 
 private:
     Baselines baselines_;
     std::optional<BenchFolder> trash_;
     std::optional<Date> binReadAt_;
+    std::vector<StorageSample> storageHistory_;
+    std::vector<PermissionGrant> permissionGrants_;
 };
 
 }  // namespace vantry

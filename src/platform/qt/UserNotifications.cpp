@@ -26,11 +26,12 @@ const Log& notificationsLog() {
 
 FreedesktopNotifications::FreedesktopNotifications(QObject* parent) : QObject(parent) {}
 
-bool FreedesktopNotifications::isAvailable() const {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+bool notificationServerPresent(const QDBusConnection& bus) {
     if (!bus.isConnected() || !bus.interface()) return false;
     return bus.interface()->isServiceRegistered(kService).value();
 }
+
+bool FreedesktopNotifications::isAvailable() const { return notificationServerPresent(QDBusConnection::sessionBus()); }
 
 void FreedesktopNotifications::post(const QString& title, const QString& body, const QString& identifier) {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QDBusConnection;
+
 #include <map>
 #include <memory>
 
@@ -36,6 +38,10 @@ public:
 private:
     std::map<QString, uint> shownIds_;  // identifier -> the server's id, for replacement
 };
+
+// Whether a notification server owns org.freedesktop.Notifications on the
+// bus; false without a connected bus. Blocks on one bus call.
+bool notificationServerPresent(const QDBusConnection& bus);
 
 // The app's notifier: the freedesktop one.
 std::shared_ptr<UserNotifying> systemNotifications();

@@ -4,8 +4,8 @@
 
 namespace vantry {
 
-// What views ask of the permissions service. Both return at once; what they
-// learn reaches the permissions state.
+// What views ask of the permissions service. Each returns at once; what it
+// learns reaches the permissions state.
 class PermissionsServicing {
 public:
     virtual ~PermissionsServicing() = default;
@@ -14,6 +14,18 @@ public:
     virtual void ask(PermissionID id) = 0;
     // Reads the permission's status again and records it.
     virtual void recheck(PermissionID id) = 0;
+    // Opens the desktop's settings where the permission is switched on and
+    // reads it again while the user is there.
+    virtual void openSettings(PermissionID id) = 0;
+    // Whether this desktop has settings to open for the permission; a button
+    // that would only open them is hidden when it has none.
+    virtual bool canOpenSettings(PermissionID id) const = 0;
+    // Whether asking can do anything here: false when the ask's only effect
+    // would be opening settings this desktop does not have.
+    virtual bool canAsk(PermissionID id) const = 0;
+    // Settles the permissions the settings were opened for (after a refresh,
+    // when the user comes back).
+    virtual void settleAwaitingGrants() = 0;
 };
 
 }  // namespace vantry

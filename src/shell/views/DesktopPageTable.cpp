@@ -7,6 +7,8 @@
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
+#include "network/services/NetworkServicing.h"
+#include "network/views/DesktopNetworkView.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/PermissionRequestBanner.h"
 #include "shell/views/SectionPlaceholderPage.h"
@@ -56,8 +58,8 @@ QWidget* makeCleanPage(VantryModel& model) {
 DesktopPage DesktopPageTable::page(DesktopSection section) {
     DesktopPage page;
     page.make = [section](VantryModel&) -> QWidget* { return new SectionPlaceholderPage(section); };
-    // Entry loading of the services the app has; the devices, network, quick
-    // tools and Ask entries join with their services.
+    // Entry loading of the services the app has; the devices, quick tools and
+    // Ask entries join with their services.
     switch (section) {
         case DesktopSection::dashboard:
         case DesktopSection::startup: page.enter = scanStartupItems; break;
@@ -82,6 +84,17 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             break;
         case DesktopSection::updates: page.enter = checkUpdatesOnce; break;
         case DesktopSection::clean: page.make = makeCleanPage; break;
+        case DesktopSection::network:
+            page.make = [](VantryModel& model) -> QWidget* {
+                return new DesktopNetworkView(model.network(), model.process(), model.vitals());
+            };
+            // Fresh sockets and usage as the page comes on screen.
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (!services.network) return;
+                services.network->refreshSockets();
+                services.network->refreshUsage();
+            };
+            break;
         case DesktopSection::checkup:
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.maintenance) services.maintenance->refresh();

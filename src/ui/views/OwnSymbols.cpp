@@ -18,6 +18,22 @@ constexpr std::pair<std::string_view, const char*> kDrawings[] = {
     {"network",
      SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><ellipse cx="12" cy="12" rx="4" ry="9")" STROKE
          R"(/><path d="M3.5 9h17M3.5 15h17")" STROKE "/>")},
+    {"globe",
+     SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><ellipse cx="12" cy="12" rx="4" ry="9")" STROKE
+         R"(/><path d="M3.5 9h17M3.5 15h17")" STROKE "/>")},
+    {"terminal",
+     SVG(R"(<rect x="3" y="4.5" width="18" height="15" rx="3")" STROKE R"(/><path d="M7.5 9.5l3 2.5-3 2.5M12.5 15h4")" STROKE "/>")},
+    {"xmark.circle", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M9 9l6 6M15 9l-6 6")" STROKE "/>")},
+    {"wifi.slash",
+     SVG(R"(<path d="M3.5 9.5a12 12 0 0 1 17 0M6.5 12.7a7.5 7.5 0 0 1 11 0M9.5 15.8a3.2 3.2 0 0 1 5 0")" STROKE
+         R"(/><circle cx="12" cy="19" r="1.3"/><path d="M4 3.5l16 17")" STROKE "/>")},
+    {"arrow.left.arrow.right",
+     SVG(R"(<path d="M4 8.5h15M15 4.5l4 4-4 4M20 15.5H5M9 11.5l-4 4 4 4")" STROKE "/>")},
+    {"sidebar.right",
+     SVG(R"(<rect x="3" y="4.5" width="18" height="15" rx="3")" STROKE R"(/><path d="M15 4.5v15")" STROKE "/>")},
+    {"flag", SVG(R"(<path d="M5.5 21V4M5.5 4.5h12l-2.5 4 2.5 4h-12")" STROKE "/>")},
+    {"bolt.slash",
+     SVG(R"(<path d="M13.5 3 6 13.5h5.5L10.5 21 18 10.5h-5.5z")" STROKE R"(/><path d="M4 3.5l16 17")" STROKE "/>")},
     {"checkmark", SVG(R"(<path d="M5 12.5l4.5 4.5L19 7.5")" STROKE "/>")},
     {"xmark", SVG(R"(<path d="M6.5 6.5l11 11M17.5 6.5l-11 11")" STROKE "/>")},
     {"arrow.up", SVG(R"(<path d="M12 19V5M6 11l6-6 6 6")" STROKE "/>")},

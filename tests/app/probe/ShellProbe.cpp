@@ -87,6 +87,7 @@ public:
     bool handBackFans(double) override { return true; }
     void closeHelperConnection() override {}
     void refreshEnergy() override {}
+    void enableHelper() override {}
     void heartbeat() override {}
     void startRunLoopWatchdog() override {}
     void stopRunLoopWatchdog() override {}
@@ -98,6 +99,14 @@ public:
     void refreshDiskSpace() override {}
     void checkForAppUpdates() override {}
     void scanStartupItems() override {}
+    void scanInstalledApps() override {}
+    void refreshPermissions() override {}
+    void refreshAndSettlePermissions() override {}
+    void openPermissionGate() override {}
+    bool networkShouldPoll() override { return false; }
+    void refreshNetworkSockets() override {}
+    void refreshNetworkUsage() override {}
+    void flushNetworkHistory() override {}
 
 private:
     VantryAppDelegate& delegate_;
