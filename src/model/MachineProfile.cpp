@@ -1,5 +1,11 @@
 #include "model/MachineProfile.h"
 
+#include "platform/MachineArchitecture.h"
+#include "platform/MachineFacts.h"
+#include "platform/OperatingSystemVersion.h"
+#include "platform/PowerSources.h"
+#include "platform/WirelessStatus.h"
+
 #include <nlohmann/json.hpp>
 
 namespace vantry {
@@ -13,6 +19,34 @@ bool requiredBool(const nlohmann::json& json, const char* key) {
 }
 
 }  // namespace
+
+MachineProfile MachineProfile::current(bool hasFans, std::string_view root) {
+    MachineProfile profile;
+    profile.modelIdentifier = machineModelText(root).value_or("unknown");
+    profile.architecture = hasArm64Processor() ? ProcessorFamily::appleSilicon : ProcessorFamily::intel;
+    profile.isPortable = copySmartBatteryProperties(root).has_value();
+    profile.hasFans = hasFans;
+    profile.hasInternalBattery = copySmartBatteryProperties(root).has_value();
+    profile.hasNVMeSMART = probeNVMeSMART(root);
+    profile.hasWiFi = defaultWirelessInterface(root).has_value();
+    profile.osMajor = static_cast<int>(operatingSystemVersion()[0]);
+    return profile;
+}
+
+bool MachineProfile::probeNVMeSMART(std::string_view root) { return hasNVMeController(root); }
+
+MachineIdentity MachineIdentity::read(std::string_view root) {
+    MachineIdentity identity;
+    identity.productName = machineModelText(root);
+    identity.serialNumber = machineSerialNumber(root);
+    identity.modelIdentifier = machineModelText(root);
+    return identity;
+}
+
+const MachineIdentity& MachineIdentity::shared() {
+    static const MachineIdentity identity = read();
+    return identity;
+}
 
 void to_json(nlohmann::json& json, const MachineProfile& profile) {
     json = nlohmann::json{{"modelIdentifier", profile.modelIdentifier},

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantry {
 
@@ -28,7 +30,29 @@ struct MachineProfile {
     bool hasWiFi = false;
     int osMajor = 0;
 
+    // Probes the machine under `root` on every call: the firmware's model
+    // name ("unknown" without one), arm64 or not, a battery of the machine's
+    // own (portable), an NVMe drive, a Wi-Fi interface; `hasFans` as given;
+    // no macOS runs here, so the major version is 0.
+    static MachineProfile current(bool hasFans, std::string_view root = {});
+    // Whether a drive keeps a SMART health log the app can read.
+    static bool probeNVMeSMART(std::string_view root = {});
+
     friend bool operator==(const MachineProfile&, const MachineProfile&) = default;
+};
+
+// The machine's marketing name, serial number and model identifier, read
+// once per process on first use and never again. The serial number is the
+// user's own: it is shown on the machine sheet only and never logged,
+// stored or put in a report (no profile or report carries it).
+struct MachineIdentity {
+    std::optional<std::string> productName;
+    std::optional<std::string> serialNumber;
+    std::optional<std::string> modelIdentifier;
+
+    static const MachineIdentity& shared();
+    // What `shared` reads, under `root`.
+    static MachineIdentity read(std::string_view root = {});
 };
 
 void to_json(nlohmann::json& json, const MachineProfile& profile);

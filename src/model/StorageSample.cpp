@@ -4,9 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <climits>
 
 namespace vantry {
+
+void sortedByDate(std::vector<StorageSample>& samples) {
+    std::stable_sort(samples.begin(), samples.end(),
+                     [](const StorageSample& a, const StorageSample& b) { return a.at < b.at; });
+}
 
 void to_json(nlohmann::json& json, const StorageSample& sample) {
     json = nlohmann::json{{"at", formatInternetDateTime(sample.at)}, {"freeBytes", sample.freeBytes}};

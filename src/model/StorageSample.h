@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace vantry {
 
@@ -16,6 +17,9 @@ struct StorageSample {
 
     friend bool operator==(const StorageSample&, const StorageSample&) = default;
 };
+
+// Oldest first; equal dates keep their order.
+void sortedByDate(std::vector<StorageSample>& samples);
 
 void to_json(nlohmann::json& json, const StorageSample& sample);
 void from_json(const nlohmann::json& json, StorageSample& sample);

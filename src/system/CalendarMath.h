@@ -21,4 +21,18 @@ bool isSameDay(Date a, Date b, const icu::Calendar& calendar);
 
 std::optional<Date> addingToDate(Date date, UCalendarDateFields field, int amount, const icu::Calendar& calendar);
 
+// Whole calendar days from the start of `from`'s day to the start of `to`'s
+// day (negative when `to` is earlier), not 24-hour periods.
+std::optional<int> calendarDaysBetween(Date from, Date to, const icu::Calendar& calendar);
+
+// A field of the date as the calendar reads it (UCAL_DATE for the day of the
+// month, UCAL_HOUR_OF_DAY for the hour).
+std::optional<int> calendarField(Date date, UCalendarDateFields field, const icu::Calendar& calendar);
+
+// How many days the month holding `date` has.
+std::optional<int> daysInMonth(Date date, const icu::Calendar& calendar);
+
+// Whether both dates fall in one month of one year (false when it cannot tell).
+bool isSameMonth(Date a, Date b, const icu::Calendar& calendar);
+
 }  // namespace vantry

@@ -42,8 +42,7 @@ std::vector<StorageSample> load(PreferenceDomain& defaults) {
         failure = "the stored value is not data";
     }
     if (failure.empty()) {
-        std::stable_sort(history.begin(), history.end(),
-                         [](const StorageSample& a, const StorageSample& b) { return a.at < b.at; });
+        sortedByDate(history);
         return history;
     }
     diskLog().error("storage history failed to decode: {}", pub(failure));

@@ -50,6 +50,12 @@ std::vector<ContrastPair> buildPairs() {
              .drawnBy = "file tree row badge"});
     }
     add({.ink = "violet-text", .ground = "violet-panel", .drawnBy = "permission banner"});
+    // The phase card of the build-aware panel: title, text and badge symbol.
+    add({.ink = "teal-2", .ground = "wash-build-teal", .drawnBy = "build-aware phase card"});
+    add({.ink = "ink-body", .ground = "wash-build-teal", .drawnBy = "build-aware phase card"});
+    add({.ink = "teal", .ground = "wash-build-teal", .need = ContrastNeed::accent, .drawnBy = "build-aware badge"});
+    add({.ink = "ink-body", .ground = "amber-panel", .drawnBy = "build-aware phase card"});
+    add({.ink = "ink-body", .ground = "green-chip-fill", .drawnBy = "build-aware phase card"});
     add({.ink = "commit-bar-plate-ink", .ground = "commit-bar-plate", .drawnBy = "clean footer plate"});
     add({.ink = "scan-plate-ink", .ground = "scan-plate-pale", .drawnBy = "scan plate"});
     add({.ink = "scan-plate-ink", .ground = "scan-plate-ground", .drawnBy = "scan plate"});

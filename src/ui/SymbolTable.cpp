@@ -42,6 +42,7 @@ constexpr std::string_view kTrash[] = {"edit-delete", "user-trash"};
 constexpr std::string_view kPlay[] = {"media-playback-start"};
 constexpr std::string_view kFolder[] = {"folder"};
 constexpr std::string_view kCopy[] = {"edit-copy"};
+constexpr std::string_view kHistory[] = {"document-open-recent", "appointment-recent"};
 
 constexpr SymbolEntry kTable[] = {
     // Arrows and chevrons.
@@ -74,6 +75,12 @@ constexpr SymbolEntry kTable[] = {
     {"bolt.slash", kOwn},
     {"minus.circle.fill", kOwn},
     {"slash.circle", kOwn},
+    {"checkmark.circle", kOwn},
+    {"stop.circle", kOwn},
+    {"exclamationmark.circle", kOwn},
+    {"hand.raised", kOwn},
+    {"wand.and.stars", kOwn},
+    {"clock.arrow.circlepath", kHistory},
     {"exclamationmark.triangle", kOwn},
     {"exclamationmark.triangle.fill", kOwn},
     {"ellipsis", kOwn},
@@ -109,6 +116,7 @@ constexpr SymbolEntry kTable[] = {
     {"shippingbox", kOwn},
     {"archivebox", kArchive},
     {"trash", kTrash},
+    {"xmark.bin", kTrash},
     {"app.badge", kOwn},
     {"power", kPower},
     {"cable.connector", kCable},

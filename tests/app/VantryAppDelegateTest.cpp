@@ -20,7 +20,10 @@
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
 #include "monitoring/services/MemoryState.h"
+#include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/ProcessState.h"
+#include "overview/OverviewBaselines.h"
+#include "overview/services/OverviewState.h"
 #include "platform/Log.h"
 #include "files/ScanScope.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -311,6 +314,29 @@ TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {
     harness.model().power().setHelperApproved(true);
     EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{false, true}));
     ScanScope::setCurrent(wasFull);
+}
+
+// The monitoring coordinator's overview pass writes the model's overview
+// state, and the stored baselines come back with the settings.
+TEST_F(DelegateTest, TheOverviewPassFillsTheModelsOverview) {
+    DelegateHarness harness;
+    auto& coordinator = harness.delegate->monitoring();
+    auto& overview = harness.model().overview();
+    EXPECT_FALSE(overview.readAt());
+    QSignalSpy read(&coordinator, &MonitoringCoordinator::overviewRead);
+    coordinator.overviewTick();
+    ASSERT_TRUE(read.count() > 0 || read.wait(20'000));
+    EXPECT_TRUE(overview.readAt());
+    EXPECT_TRUE(overview.storageCapacityBytes());  // statvfs of "/"
+    EXPECT_TRUE(overview.sleepHolders());
+    EXPECT_TRUE(overview.hasNVMeSMART());
+
+    const std::string text = R"({"speed":[{"at":"2025-01-01T09:00:00Z","concern":0.35}]})";
+    AppDefaults::store().set(OverviewBaselines::kKey, PropertyValue::Data(text.begin(), text.end()));
+    harness.model().loadSettings();
+    ASSERT_EQ(overview.baselines().count("speed"), 1u);
+    EXPECT_DOUBLE_EQ(overview.baselines().at("speed").front().concern, 0.35);
+    AppDefaults::store().remove(OverviewBaselines::kKey);
 }
 
 TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
@@ -605,7 +631,8 @@ TEST_F(DelegateTest, TheOverlaysResumeReachesThePausedProcessByItsRecordedStartT
     test::SleepingChild child;
     ASSERT_TRUE(harness.delegate->suspension()->suspend(child.pid(), child.token().startTime));
     harness.model().process().setSuspendedPids({child.pid()});
-    ASSERT_TRUE(child.stopped());
+    // The stop is a signal: the child takes it when next scheduled.
+    ASSERT_TRUE(child.waitUntilStopped(true));
 
     harness.delegate->resumePausedApp(child.pid() + 100000);  // not paused by the app: nothing
     harness.delegate->resumePausedApp(child.pid());

@@ -2,19 +2,24 @@
 
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
+#include "clean/views/CleanLookStage.h"
+#include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
+#include "network/views/DesktopNetworkView.h"
+#include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
-#include "network/views/DesktopNetworkView.h"
 #include "shell/views/SectionPlaceholderPage.h"
+#include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChromeBar.h"
 
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 
@@ -49,6 +54,12 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
     for (DesktopSection section : kAllDesktopSections) {
         dashboard.model.navigate(section);
         ASSERT_EQ(dashboard.view->shownSection(), section);
+        // The pages that are built replace their placeholders.
+        if (section == DesktopSection::clean) {
+            EXPECT_NE(qobject_cast<CleanSectionView*>(dashboard.view->page()), nullptr);
+            EXPECT_EQ(dashboard.view->pageTitle(), "Clean");
+            continue;
+        }
         if (section == DesktopSection::network) {
             EXPECT_TRUE(qobject_cast<DesktopNetworkView*>(dashboard.view->page()));
             continue;
@@ -60,6 +71,40 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         EXPECT_EQ(dashboard.view->pageTitle(), section == DesktopSection::dashboard ? QString() : name);
         EXPECT_EQ(dashboard.view->chromeBar()->page(), dashboard.view->page());
     }
+}
+
+TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
+    Dashboard dashboard;
+    test::FakeCleanService clean;
+    dashboard.fake.services.clean = &clean;
+    dashboard.show();
+    SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::clean);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::clean);
+    auto* page = qobject_cast<CleanSectionView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->service(), &clean);
+    EXPECT_EQ(page->stage(), CleanSectionView::Stage::firstLook);
+    EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Filter this review");
+}
+
+TEST(DesktopDashboardView, TheCleanPageAsksForFullDiskAccessOnlyWhenItIsRecordedAsMissing) {
+    Dashboard dashboard;
+    test::FakeCleanService clean;
+    dashboard.fake.services.clean = &clean;
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::clean);
+    auto* page = qobject_cast<CleanSectionView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->lookStage(), nullptr);
+    // Nothing probed yet: Linux has no such gate, so nothing is asked.
+    EXPECT_EQ(page->lookStage()->banner(), nullptr);
+    dashboard.model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::denied);
+    EXPECT_NE(page->lookStage()->banner(), nullptr);
+    dashboard.model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::granted);
+    EXPECT_EQ(page->lookStage()->banner(), nullptr);
 }
 
 TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {

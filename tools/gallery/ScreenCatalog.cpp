@@ -1,6 +1,7 @@
 #include "gallery/ScreenCatalog.h"
 
 #include "gallery/AppsScreens.h"
+#include "gallery/CleanScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -40,6 +41,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
+        std::ranges::move(cleanScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
         return screens;

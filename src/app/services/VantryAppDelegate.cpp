@@ -16,6 +16,7 @@
 #include "apps/services/AppsState.h"
 #include "base/services/EventLoopTimers.h"
 #include "checkup/CheckupLedger.h"
+#include "checkup/services/CheckupBusReaders.h"
 #include "checkup/services/CheckupService.h"
 #include "checkup/services/StandardCheckRegistry.h"
 #include "clean/services/CleanService.h"
@@ -26,12 +27,14 @@
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
+#include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "model/BundleInfo.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
+#include "monitoring/RestartReceipt.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
@@ -48,6 +51,11 @@
 #include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
+#include "overview/BackupReading.h"
+#include "overview/LinuxSoftwareUpdates.h"
+#include "overview/services/OverviewState.h"
+#include "platform/RepeatingFailure.h"
+#include "platform/qt/FirmwareUpdates.h"
 #include "platform/qt/UserIdleTime.h"
 #include "platform/qt/UserNotifications.h"
 #include "processes/OpenApplications.h"
@@ -64,6 +72,7 @@
 #include "system/AudioProcesses.h"
 #include "system/BatteryHealthMirror.h"
 #include "system/SystemPressureProbe.h"
+#include "system/JournalPowerLog.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 #include "system/services/Watchdog.h"
@@ -256,9 +265,42 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
         parts.commands = systemCommandRunner();
         parts.wifi = [] { return readWiFiDetails(); };
         parts.ownPid = ::getpid();
+        parts.overview = &model_->overview();
+        addOverviewSources(parts);
+        parts.loadRestartReadings = [] { return RestartReadings::takeSaved(AppDefaults::store()); };
         monitoring_ = std::make_unique<MonitoringCoordinator>(std::move(parts));
     }
     return *monitoring_;
+}
+
+void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
+    if (!parts.commands) parts.commands = systemCommandRunner();
+    // Linux answers the overview: logind's inhibitors hold the machine awake,
+    // the journal keeps sleep and wake, the desktop's backup tool keeps the
+    // last backup, apt and fwupd list the updates.
+    auto inhibitors = []() -> std::optional<std::vector<SleepAssertions::Holder>> {
+        auto holders = CheckupBusReaders::inhibitors(QDBusConnection::systemBus(), std::chrono::system_clock::now(),
+                                                     CheckupBusReaders::sharedSightings());
+        if (!holders) return std::nullopt;
+        return *holders;
+    };
+    parts.sleepHolders = inhibitors;
+    auto backupFailures = std::make_shared<RepeatingFailure>();
+    parts.backup = [commands = parts.commands, backupFailures] {
+        return BackupReading::read(*commands, *backupFailures);
+    };
+    JournalPowerLog::Parts journal;
+    journal.runner = parts.commands;
+    journal.inhibitors = inhibitors;
+    parts.powerLog = std::make_shared<JournalPowerLog>(std::move(journal));
+    LinuxSoftwareUpdates::Parts updates;
+    updates.runner = parts.commands;
+    updates.firmware = []() -> std::optional<std::vector<FirmwareUpgrade>> {
+        auto upgrades = FirmwareUpdates::upgrades(QDBusConnection::systemBus());
+        if (!upgrades) return std::nullopt;
+        return *upgrades;
+    };
+    parts.updates = std::make_shared<LinuxSoftwareUpdates>(std::move(updates));
 }
 
 MonitorsService& VantryAppDelegate::monitors() {
@@ -420,9 +462,12 @@ CheckupService& VantryAppDelegate::checkup() {
         CheckupServiceParts parts;
         parts.checks = CheckRegistry::standard();
         parts.ledger = std::make_shared<FileCheckupLedgerStore>();
+        // Read once per process: the hardware does not change under a run.
         parts.profileProvider = parts_.machineProfile ? parts_.machineProfile
                                                       : std::function<MachineProfile()>([] {
-                                                            return MachineProfile{"unknown"};
+                                                            static const MachineProfile profile =
+                                                                MachineProfile::current(false);
+                                                            return profile;
                                                         });
         // Once the delegate is gone the helper counts as not approved.
         parts.grantsProvider = [self] {

@@ -47,6 +47,7 @@ class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
+struct MonitoringCoordinatorParts;
 class MonitorsService;
 class PermissionsService;
 class NetworkHistoryStore;
@@ -99,9 +100,8 @@ struct VantryAppDelegateParts {
     // The overlay over a paused app in front, handed to the process service;
     // outlives the delegate. None when left empty.
     PauseOverlayPresenting* pausedOverlay = nullptr;
-    // The computer a checkup judges, read once per run. Until the overview's
-    // reading of it is wired here, a profile that knows nothing (every
-    // hardware check whose profile test fails is left out as not applying).
+    // The computer a checkup judges, asked once per run; left empty, the
+    // machine's own profile, probed once per process.
     std::function<MachineProfile()> machineProfile;
 };
 
@@ -137,6 +137,10 @@ public:
     MainThreadWatchdog& hangs();
     MemoryService& memory();
     MonitoringCoordinator& monitoring();
+    // This computer's sources of the overview readings, as the coordinator
+    // is given them: who holds it awake, its power log, its backup and its
+    // pending updates; the system's runner when `commands` is empty.
+    static void addOverviewSources(MonitoringCoordinatorParts& parts);
     MonitorsService& monitors();
     ProcessService& processes();
     DiagnoseService& diagnose();

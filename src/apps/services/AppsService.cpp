@@ -143,19 +143,8 @@ void AppsService::animate(const std::function<void()>& body) const {
 
 // MARK: - Installed apps
 
-void AppsService::scanInstalledApps() {
-    if (scanningInstalledApps_) return;
-    scanningInstalledApps_ = true;
-    runInstalledAppsScan(QPointer(this));
-}
-
-QCoro::Task<> AppsService::runInstalledAppsScan(QPointer<AppsService> self) {
-    auto scanning = runOffMain(QualityOfService::utility, [scan = self->parts_.scanInstalledApps] { return scan(); });
-    std::vector<InstalledApp> apps = co_await scanning;
-    if (!self) co_return;
-    self->scanningInstalledApps_ = false;
-    self->parts_.apps->setInstalledIdentities(AppsScanner::installedIdentities(apps));
-}
+// The launch step's scan is the installed-apps scan itself.
+void AppsService::scanInstalledApps() { refresh(); }
 
 // MARK: - Reading the startup list
 

@@ -156,7 +156,7 @@ public:
     // the clean scan's orphaned-data finder judges leftovers by. A scan
     // asked for while one runs is not started again.
     void scanInstalledApps();
-    bool scanningInstalledApps() const { return scanningInstalledApps_; }
+    bool scanningInstalledApps() const;
 
     // The installed-apps list, published phase by phase (the listing, bundle
     // sizes, associated sizes, developers, Homebrew casks); a newer scan or
@@ -283,7 +283,6 @@ private:
     std::function<StartupListing(const std::optional<std::string>&)> startupReader() const;
 
     static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
-    static QCoro::Task<> runInstalledAppsScan(QPointer<AppsService> self);
     static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
     static QCoro::Task<> runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected);
     static QCoro::Task<> runReadStartupItems(QPointer<AppsService> self);
@@ -298,7 +297,6 @@ private:
     static QCoro::Task<> runRemoveLoginItem(QPointer<AppsService> self, LoginItem item);
 
     AppsServiceParts parts_;
-    bool scanningInstalledApps_ = false;
 
     int scanGeneration_ = 0;
     std::optional<Date> lastScanCompleted_;

@@ -41,6 +41,8 @@ void AppsService::refresh() {
     startScanTask(generation);
 }
 
+bool AppsService::scanningInstalledApps() const { return parts_.apps->scanning(); }
+
 void AppsService::startScanTask(int generation) { runScan(QPointer(this), generation); }
 
 QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {

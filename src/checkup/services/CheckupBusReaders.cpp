@@ -1,5 +1,7 @@
 #include "checkup/services/CheckupBusReaders.h"
 
+#include "platform/qt/FirmwareUpdates.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -110,42 +112,13 @@ std::expected<std::vector<std::string>, ProbeError> failedUnits(const QDBusConne
 }
 
 std::expected<std::int64_t, ProbeError> firmwareUpgrades(const QDBusConnection& systemBus) {
-    const QString service = QStringLiteral("org.freedesktop.fwupd");
-    if (!onBus(systemBus, service)) return 0;
-    auto call = [&](const QString& method, const QVariantList& arguments) {
-        auto message = QDBusMessage::createMethodCall(service, QStringLiteral("/"), service, method);
-        message.setArguments(arguments);
-        return systemBus.call(message, QDBus::Block, kCallMilliseconds);
-    };
-    auto maps = [](const QDBusMessage& reply) -> std::optional<QList<QVariantMap>> {
-        if (reply.arguments().size() != 1 || !reply.arguments().front().canConvert<QDBusArgument>()) return std::nullopt;
-        const QDBusArgument list = reply.arguments().front().value<QDBusArgument>();
-        if (list.currentSignature() != QStringLiteral("aa{sv}")) return std::nullopt;
-        QList<QVariantMap> found;
-        list.beginArray();
-        while (!list.atEnd()) {
-            QVariantMap map;
-            list >> map;
-            found.push_back(map);
-        }
-        list.endArray();
-        return found;
-    };
-    QDBusMessage devicesReply = call(QStringLiteral("GetDevices"), {});
-    if (devicesReply.type() != QDBusMessage::ReplyMessage) return std::unexpected(callFailure("fwupd GetDevices", devicesReply));
-    auto devices = maps(devicesReply);
-    if (!devices) return std::unexpected(ProbeError::unrecognisedOutput("fwupd GetDevices", devicesReply.signature().toStdString()));
-    constexpr qulonglong kUpdatable = 1ull << 1;
-    std::int64_t upgradable = 0;
-    for (const auto& device : *devices) {
-        const QString id = device.value(QStringLiteral("DeviceId")).toString();
-        if (id.isEmpty() || !(device.value(QStringLiteral("Flags")).toULongLong() & kUpdatable)) continue;
-        QDBusMessage reply = call(QStringLiteral("GetUpgrades"), {id});
-        if (reply.type() != QDBusMessage::ReplyMessage) continue;  // "nothing to do" and the like
-        auto upgrades = maps(reply);
-        if (upgrades && !upgrades->isEmpty()) ++upgradable;
+    auto upgrades = FirmwareUpdates::upgrades(systemBus);
+    if (!upgrades) {
+        if (upgrades.error().unrecognisedReply)
+            return std::unexpected(ProbeError::unrecognisedOutput(upgrades.error().call, upgrades.error().detail));
+        return std::unexpected(ProbeError::toolFailed(upgrades.error().call, -1, upgrades.error().detail));
     }
-    return upgradable;
+    return static_cast<std::int64_t>(upgrades->size());
 }
 
 }  // namespace vantry::CheckupBusReaders
