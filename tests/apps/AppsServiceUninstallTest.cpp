@@ -10,6 +10,9 @@
 #include <QThreadPool>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <atomic>
@@ -411,6 +414,62 @@ TEST_F(AppsServiceUninstallTest, ForgettingEndsARunningScanAndTheNextLookScansAg
     EXPECT_TRUE(harness.apps.scanning());
     ASSERT_TRUE(harness.waitFor([&] { return !harness.apps.scanning(); }));
     EXPECT_EQ(scans, 3);
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// A process that runs `script` through the shell until it ends or is killed.
+pid_t startScript(const char* script) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+TEST(AppsServiceQuitTest, ARunningCopyIsAskedToCloseThenSignalledPolitely) {
+    struct Case {
+        const char* script;
+        bool quits;
+    };
+    const std::vector<Case> cases = {
+        {"exec sleep 30", true},
+        {"trap '' TERM; sleep 30 & wait; sleep 30", false},  // ignores the polite signal
+    };
+    for (const auto& test : cases) {
+        const pid_t pid = startScript(test.script);
+        ASSERT_GT(pid, 0);
+        QTest::qWait(100);
+        const auto token = currentProcessToken(pid);
+        ASSERT_TRUE(token);
+        bool reaped = false;
+        auto copies = [&](const std::string& path) {
+            EXPECT_EQ(path, "/Applications/Tiny.app");
+            if (!reaped && ::waitpid(pid, nullptr, WNOHANG) == pid) reaped = true;
+            return reaped ? std::vector<ProcessToken>{} : std::vector<ProcessToken>{*token};
+        };
+        std::vector<std::int32_t> closed;
+        auto close = [&](const std::vector<std::int32_t>& pids) { closed = pids; };
+        const bool gone = AppsService::quitAndWait(copies, close, "/Applications/Tiny.app", 1.0,
+                                                   std::chrono::milliseconds(20));
+        EXPECT_EQ(gone, test.quits) << test.script;
+        EXPECT_EQ(closed, std::vector<std::int32_t>{pid}) << "its windows are asked to close first";
+        if (!reaped) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // Nothing running: true at once, nothing asked.
+    bool asked = false;
+    EXPECT_TRUE(AppsService::quitAndWait([](const std::string&) { return std::vector<ProcessToken>{}; },
+                                         [&](const std::vector<std::int32_t>&) { asked = true; }, "/x.app", 5,
+                                         std::chrono::milliseconds(20)));
+    EXPECT_FALSE(asked);
 }
 
 }  // namespace
