@@ -9,6 +9,8 @@
 
 namespace vantry {
 
+class PreferenceDomain;
+
 // The memory readings saved before a restart was advised.
 struct RestartReadings {
     double freeGB = 0;
@@ -17,6 +19,14 @@ struct RestartReadings {
     Date bootTime{};
     Date takenAt{};
 };
+
+// Saves the readings as JSON data under "vantry.restart.before" of the store
+// ("freeGB", "swapGB", "pressure" as its raw text, "bootTime" and "takenAt" as
+// seconds since 2001-01-01 UTC), replacing an earlier record. Readings that
+// are not finite numbers cannot be encoded: nothing is stored, and that is
+// logged (category "memory"). True when stored.
+bool saveRestartReadings(const RestartReadings& readings, PreferenceDomain& store);
+inline constexpr const char* kRestartReadingsKey = "vantry.restart.before";
 
 // The "Restarted" receipt: only when the machine booted after the readings
 // were saved and they are less than 30 minutes old, from the free-memory,

@@ -6,6 +6,8 @@
 #endif
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -90,6 +92,10 @@ public:
     // read of what opens at login and runs in the background.
     virtual void checkForAppUpdates() = 0;
     virtual void scanStartupItems() = 0;
+    // The review of what the named departed apps left behind, and the
+    // departed apps the apps state knows (their bundle paths).
+    virtual void openLeftoversReview(const std::vector<std::string>& ids) = 0;
+    virtual std::vector<std::string> departedAppIDs() = 0;
 
     // Permissions (PermissionsService): every probed permission read again;
     // the same and then the permissions the settings were opened for settled

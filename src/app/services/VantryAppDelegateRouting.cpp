@@ -140,8 +140,8 @@ bool VantryAppDelegate::applicationShouldHandleReopen() {
 }
 
 void VantryAppDelegate::handleURL(std::string_view address) {
-    if (auto window = AppURL::windowFor(address)) {
-        openWindow(*window);
+    if (auto route = AppURL::routeFor(address)) {
+        handleRoute(*route);
         return;
     }
     windowsLog_.notice("An address that is not one of the app's routes was ignored.");

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
 
@@ -102,6 +103,10 @@ void AppWindows::openWindow(std::string_view identifier) {
     if (window->isMinimized()) window->showNormal();
     window->show();
     window->raise();
+    if (window == dashboard_ && !dashboardSurface_ && dashboard_->windowHandle()) {
+        dashboardSurface_ = dashboard_->windowHandle();
+        dashboardSurface_->installEventFilter(this);
+    }
 }
 
 // Window managers let a program bring forward only its own windows.
@@ -126,6 +131,16 @@ void AppWindows::openExternalURL(std::string_view address) {
     QDesktopServices::openUrl(QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))));
 }
 
+void AppWindows::showAlert(std::string_view message, std::string_view informative) {
+    QWidget* parent = dashboard_ && dashboard_->isVisible() ? dashboard_.data() : nullptr;
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Vantry"),
+                      QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), QMessageBox::Ok,
+                      parent);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(QString::fromUtf8(informative.data(), static_cast<qsizetype>(informative.size())));
+    alert.exec();
+}
+
 // Not QCoreApplication::quit(): that sends a quit event, which would ask
 // the delegate to quit all over again.
 void AppWindows::quit() { QCoreApplication::exit(0); }
@@ -134,6 +149,10 @@ bool AppWindows::eventFilter(QObject* watched, QEvent* event) {
     // Once the window has gone from the screen.
     if (event->type() == QEvent::Close && (watched == dashboard_ || watched == buildAware_)) {
         QTimer::singleShot(0, this, &AppWindows::windowClosed);
+    }
+    // Covered by other windows, or shown again (where the window system tells).
+    if (watched == dashboardSurface_ && event->type() == QEvent::Expose && delegate_ && dashboard_) {
+        delegate_->windowOcclusionChanged(dashboardSurface_->isExposed() && !dashboard_->isMinimized());
     }
     if (watched == dashboard_ && delegate_) {
         switch (event->type()) {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,7 @@ public:
     void bringDashboardForward() override;
     DashboardPresence dashboardPresence() const override;
     void openExternalURL(std::string_view address) override;
+    void showAlert(std::string_view message, std::string_view informative) override;
     void quit() override;
 
     MainWindow* dashboard() const { return dashboard_; }
@@ -78,6 +80,8 @@ private:
     std::optional<AppServices> services_;
     VantryMenuCommands* commands_ = nullptr;
     QPointer<MainWindow> dashboard_;
+    // The main window's native window, whose exposure says whether it is covered.
+    QPointer<QWindow> dashboardSurface_;
     QPointer<BuildAwareWindow> buildAware_;
     std::optional<ActivationPolicy> policy_;
 };

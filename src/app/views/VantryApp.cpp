@@ -80,7 +80,7 @@ int VantryApp::run(int argc, char** argv) {
     windows.attach(delegate);
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
-                     [&delegate](VantryWindow window) { delegate.openWindow(window); });
+                     [&delegate](AppRoute route) { delegate.handleRoute(route); });
 
     std::unique_ptr<SleepNotifications> sleep;
     std::unique_ptr<SessionLockNotifications> sessionLock;
@@ -97,7 +97,7 @@ int VantryApp::run(int argc, char** argv) {
         sessionLock = std::make_unique<SessionLockNotifications>(HoldInterruptions::shared());
         windows.presentAtLaunch(!presentsDashboardAtLaunch());
         for (const auto& argument : arguments) {
-            if (AppURL::windowFor(argument)) delegate.handleURL(argument);
+            if (AppURL::routeFor(argument)) delegate.handleURL(argument);
         }
     });
     int status = QApplication::exec();
