@@ -125,5 +125,23 @@ TEST(AppWindowsShell, TheLaunchMakesTheStatusItemBeforeTheFirstMemoryReading) {
     harness.delegate->willTerminate();
 }
 
+// The main window's exposure stands in for occlusion: exposed again after
+// it went from view, it refreshes once.
+TEST(AppWindowsShell, TheMainWindowExposedAgainCountsAsUncovered) {
+    Shell shell(true);
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    MainWindow* window = shell.windows.dashboard();
+    ASSERT_TRUE(window && window->windowHandle());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    shell.harness.model().dashboardVisible = false;  // as when covered
+    shell.harness.callLog.clear();
+    QExposeEvent exposed(QRegion(0, 0, 10, 10));
+    QCoreApplication::sendEvent(window->windowHandle(), &exposed);
+    QCoreApplication::sendEvent(window->windowHandle(), &exposed);
+    EXPECT_TRUE(shell.harness.model().dashboardVisible);
+    EXPECT_EQ(shell.harness.callLog,
+              (std::vector<std::string>{"memory.refresh", "monitoring.vitalsTick", "monitoring.scanProcesses(utility)"}));
+}
+
 }  // namespace
 }  // namespace vantry
