@@ -150,6 +150,9 @@ public:
     }
     bool canOpenSystemSettingsPane(SystemSettingsLink) const override { return false; }
     void restartMac() override { calls.push_back("restartMac"); }
+    void applyMenuBarOnly(bool menuBarOnly) override {
+        calls.push_back(menuBarOnly ? "applyMenuBarOnly(on)" : "applyMenuBarOnly(off)");
+    }
     void setLaunchAtLogin(bool enabled) override {
         calls.push_back(enabled ? "setLaunchAtLogin(on)" : "setLaunchAtLogin(off)");
     }

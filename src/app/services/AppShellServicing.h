@@ -34,6 +34,9 @@ public:
     virtual void restartMac() = 0;
     // Starts the app at login, or no longer; the settings show what became of it.
     virtual void setLaunchAtLogin(bool enabled) = 0;
+    // Menu Bar Only changed: the app drops its dock presence, or takes it
+    // again and comes forward.
+    virtual void applyMenuBarOnly(bool menuBarOnly) = 0;
 };
 
 }  // namespace vantry

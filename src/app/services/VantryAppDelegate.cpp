@@ -445,6 +445,9 @@ PermissionsService& VantryAppDelegate::permissions() {
             self->calls().scanConfig();
         };
         parts.panes = &panes();
+        parts.relaunch = [self] {
+            if (self) self->relaunch();
+        };
         parts.timers = timers_;
         permissions_ = std::make_unique<PermissionsService>(std::move(parts));
     }

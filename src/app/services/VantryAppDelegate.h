@@ -113,6 +113,8 @@ struct VantryAppDelegateParts {
     std::optional<GlobalShortcutRegistrar::Backends> shortcutBackends;
     // The desktop's settings panels; the shared opener when left empty.
     const SettingsPaneOpener* panes = nullptr;
+    // Starts a program on its own (the relaunch); the system's detached start when left empty.
+    std::function<bool(const std::string& executable, const std::vector<std::string>& arguments)> launch;
     // The clock of the memory alerts' clogged run; the monotonic clock when left empty.
     std::function<std::chrono::steady_clock::time_point()> now;
 };
@@ -249,6 +251,10 @@ public:
     // Keep Awake through the quick tools service; nothing while the app has none.
     void setKeepAwake(bool on);
     void setLaunchAtLogin(bool enabled) override;
+    void applyMenuBarOnly(bool menuBarOnly) override;
+    // Starts a new copy of the app that waits for this one to end, then
+    // quits; when the new copy cannot start, says so and stays.
+    void relaunch();
 
     // Window routing.
     void openWindow(VantryWindow window) override;

@@ -18,6 +18,7 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/VitalsState.h"
 #include "platform/AppLoginItem.h"
+#include "platform/DetachedLaunch.h"
 #include "platform/SettingsPane.h"
 #include "platform/qt/SystemRestart.h"
 #include "quicktools/services/QuickToolsServicing.h"
@@ -94,6 +95,28 @@ void VantryAppDelegate::setLaunchAtLogin(bool enabled) {
     }
     // After a failure too, the setting shows what is really there.
     model_->settings().setLaunchAtLogin(item.status() == AppLoginItem::Status::enabled);
+}
+
+// MARK: - Relaunch
+
+void VantryAppDelegate::relaunch() {
+    const std::string executable = runningExecutable();
+    const std::vector<std::string> arguments{executable, "--after-pid", std::to_string(::getpid())};
+    bool started = false;
+    if (parts_.launch) {
+        started = parts_.launch(executable, arguments);
+    } else {
+        auto launched = launchDetached(executable, arguments, std::nullopt);
+        if (!launched) launchLog_.error("The new copy of Vantry did not start: {}", launched.error().message());
+        started = launched.has_value();
+    }
+    if (!started) {
+        model_->showToast("Couldn't reopen Vantry \u2014 quit and open it again.", ToastStyle::error,
+                          "exclamationmark.triangle");
+        return;
+    }
+    launchLog_.notice("A new copy of Vantry was started; this one quits.");
+    requestQuit();
 }
 
 // MARK: - Settings panels and restart

@@ -16,6 +16,7 @@
 
 namespace vantry {
 
+class SettingsWindow;
 class StatusItemController;
 class StatusItemControlling;
 class StatusItemHost;
@@ -24,7 +25,7 @@ class VantryMenuCommands;
 
 // The app's two windows, its status item and the application as the
 // delegate drives them: opens "dashboard" (the main window with its pages)
-// and "buildAware" (making each once), tells the delegate when the main
+// and "buildAware" and the settings window (making each once), tells the delegate when the main
 // window comes on screen, goes away, is minimised or restored, and when the
 // app becomes active. Closing the last window quits through the delegate
 // while no tray shows the status item; with one the app stays there. A
@@ -64,6 +65,7 @@ public:
     void quit() override;
 
     MainWindow* dashboard() const { return dashboard_; }
+    SettingsWindow* settings() const;
     BuildAwareWindow* buildAware() const { return buildAware_; }
 
 protected:
@@ -83,6 +85,7 @@ private:
     // The main window's native window, whose exposure says whether it is covered.
     QPointer<QWindow> dashboardSurface_;
     QPointer<BuildAwareWindow> buildAware_;
+    QPointer<SettingsWindow> settings_;
     std::optional<ActivationPolicy> policy_;
 };
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace vantry {
 
 // The program: the application with its status item and two windows (the
@@ -13,6 +19,10 @@ public:
 
     // False when "vantry.menuBarOnly" is stored true.
     static bool presentsDashboardAtLaunch();
+
+    // The pid after "--after-pid" (a relaunch names the copy it replaces),
+    // when it is a plain decimal number.
+    static std::optional<pid_t> relaunchedAfter(const std::vector<std::string>& arguments);
 };
 
 }  // namespace vantry

@@ -229,9 +229,13 @@ void DesktopDashboardView::applyAppearance() {
     EnvironmentOverrides overrides = KitEnvironment::overridesOf(this);
     const auto& settings = model_.settings().values();
     const std::optional<ColorScheme> scheme = schemeOf(settings.appearanceMode);
-    if (overrides.colorScheme == scheme && overrides.cardStyle == settings.cardStyle) return;
+    if (overrides.colorScheme == scheme && overrides.cardStyle == settings.cardStyle &&
+        overrides.scanEffect == settings.scanEffect) {
+        return;
+    }
     overrides.colorScheme = scheme;
     overrides.cardStyle = settings.cardStyle;
+    overrides.scanEffect = settings.scanEffect;
     KitEnvironment::setOverrides(this, overrides);
 }
 
