@@ -163,7 +163,10 @@ void ScanFrameArtwork::refreshXRay() {
     }
     const ViewEnvironment environment = KitEnvironment::of(this);
     const ScanPlate plate = *ScanPlate::forEffect(environment.scanEffect, environment.colorScheme);
-    const QImage picture = subject_->grab().toImage().scaled(subject_->size());
+    // Only what the picture draws: a grab would lay it on the window's ground.
+    QImage picture(subject_->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    subject_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     const ScanXRay::Pixels processed =
         ScanXRay::apply(pixelsOf(picture), pictureLevel(), edge_ * 0.055, environment.color(plate.lo),
                         environment.color(plate.hi), environment.color(plate.edge), 1);

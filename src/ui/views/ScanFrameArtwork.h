@@ -42,6 +42,8 @@ public:
     bool clockRunning() const { return clock_.isActive(); }
     // The x-ray is drawn over the picture now (framed, with a plate).
     bool drawsXRay() const;
+    // The picture as last drawn under the sweep (empty while no x-ray is drawn).
+    const QImage& xRayImage() const { return xray_; }
 
     // The four corners for a rectangle: each an arm, a quarter arc of the
     // radius (at most half the smaller side) and another arm (no longer than
