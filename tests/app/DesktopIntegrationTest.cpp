@@ -6,6 +6,8 @@
 #include "app/AppURL.h"
 #include "app/HangAnnouncement.h"
 #include "app/services/MainThreadWatchdog.h"
+#include "app/views/VantryApp.h"
+#include "shell/services/PermissionsService.h"
 #include "helper/services/MaintenanceState.h"
 #include "model/AppDefaults.h"
 #include "model/services/QuickToolsState.h"
@@ -330,6 +332,70 @@ TEST_F(DesktopTest, TheLaunchRegistersTheTwoShortcutsAndTheirHandlersActThroughT
     backend->press("toggleAwake");
     EXPECT_FALSE(harness.model().quickTools().awakeEnabled());
     EXPECT_EQ(harness.application.count("window dashboard"), 1u);
+}
+
+// MARK: - Relaunch and Menu Bar Only
+
+TEST_F(DesktopTest, ARelaunchQuitsOnlyOnceTheNewCopyHasStarted) {
+    struct Case {
+        bool starts;
+        int quits;
+        std::optional<std::string> toast;
+    };
+    for (const Case c : {Case{true, 1, std::nullopt},
+                         Case{false, 0, "Couldn't reopen Vantry \u2014 quit and open it again."}}) {
+        std::vector<std::string> started;
+        DelegateHarness harness;
+        harness.launch();
+        harness.delegate.reset();
+        VantryAppDelegateParts parts;
+        parts.application = &harness.application;
+        parts.serviceCalls = [&harness](VantryAppDelegate&) {
+            auto recorder = std::make_unique<test::RecordingServiceCalls>(harness.callLog);
+            harness.calls = recorder.get();
+            return recorder;
+        };
+        parts.timers = harness.timers;
+        parts.notifications = harness.notifications;
+        parts.loginItem = harness.loginItem;
+        parts.panes = &test::panelessDesktop();
+        parts.shortcutBackends = GlobalShortcutRegistrar::Backends{};
+        parts.launch = [&started, c](const std::string& executable, const std::vector<std::string>& arguments) {
+            started = arguments;
+            started.insert(started.begin(), executable);
+            return c.starts;
+        };
+        harness.delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
+        harness.launch();
+        // Through the permissions service, as the Privacy tab and the language change ask.
+        harness.delegate->permissions().relaunch();
+        ASSERT_EQ(started.size(), 4u);
+        EXPECT_EQ(started[0], started[1]);  // the program, then its own name
+        EXPECT_EQ(started[2], "--after-pid");
+        EXPECT_EQ(started[3], std::to_string(::getpid()));
+        EXPECT_EQ(harness.application.quits, c.quits);
+        const auto toast = harness.model().toast();
+        EXPECT_EQ(toast ? std::optional(toast->text) : std::nullopt, c.toast);
+    }
+    // The new copy finds the one it replaces in its arguments.
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(VantryApp::relaunchedAfter(Args{"--after-pid", "4242"}), pid_t(4242));
+    EXPECT_EQ(VantryApp::relaunchedAfter(Args{"vantry://dashboard", "--after-pid", "17"}), pid_t(17));
+    for (const Args& args : {Args{"--after-pid"}, Args{"--after-pid", "12x"}, Args{"--after-pid", "-3"},
+                             Args{"--after-pid", "99999999999"}, Args{}}) {
+        EXPECT_EQ(VantryApp::relaunchedAfter(args), std::nullopt);
+    }
+}
+
+TEST_F(DesktopTest, MenuBarOnlyDropsOrTakesTheDockPresenceAtOnce) {
+    DelegateHarness harness;
+    harness.launch();
+    harness.application.log.clear();
+    harness.model().toggleMenuBarOnly();
+    EXPECT_EQ(harness.application.log, std::vector<std::string>{"policy.accessory"});
+    harness.model().toggleMenuBarOnly();
+    EXPECT_EQ(harness.application.log, (std::vector<std::string>{"policy.accessory", "policy.regular", "activate"}));
+    EXPECT_FALSE(AppDefaults::boolValue("vantry.menuBarOnly", true));
 }
 
 }  // namespace

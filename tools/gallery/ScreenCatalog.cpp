@@ -9,6 +9,7 @@
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
 #include "gallery/RunningScreens.h"
+#include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -38,6 +39,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
+        std::ranges::move(settingsScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -34,9 +34,13 @@ RemoveHelperButton::RemoveHelperButton(QWidget* host, QWidget* parent) : QWidget
             host_, tr("Remove the privileged helper?"),
             tr("Fan control and password-free maintenance stop working until you enable it again."), tr("Remove"),
             [self] {
-                if (self) self->confirmed();
+                if (!self) return;
+                self->confirmation_ = nullptr;
+                self->confirmed();
             },
-            [] {});
+            [self] {
+                if (self) self->confirmation_ = nullptr;
+            });
     });
 }
 

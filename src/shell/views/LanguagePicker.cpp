@@ -51,6 +51,7 @@ void LanguagePicker::choose(int index) {
 }
 
 void LanguagePicker::reopenNow() {
+    confirmation_ = nullptr;
     if (pending_) localization_.setSelection(*pending_);
     pending_.reset();
     showSelection();
@@ -58,6 +59,7 @@ void LanguagePicker::reopenNow() {
 }
 
 void LanguagePicker::cancel() {
+    confirmation_ = nullptr;
     pending_.reset();
     showSelection();
 }

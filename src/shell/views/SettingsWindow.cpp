@@ -60,7 +60,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(toQColor(environment.color(tokens::surfaceFill.at(0.7))));
         painter.drawEllipse(QRectF(rect()));
-        const double glyph = 11;
+        const double glyph = 12;
         SymbolImage::paint(painter, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph), "xmark",
                            toQColor(environment.color(tokens::inkMuted)));
     }
@@ -227,6 +227,8 @@ void SettingsWindow::showBody() {
     column->addWidget(body);
     body_ = body;
     scroll_->replaceContent(padded);
+    // The scroll area fills what it holds; the window's ground shows through here.
+    padded->setAutoFillBackground(false);
     scroll_->verticalScrollBar()->setValue(0);
 }
 

@@ -24,10 +24,12 @@ SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, 
         subtitle_ = wrappedText(*subtitle, styleFont(TextStyle::callout), tokens::inkMuted);
         texts->addWidget(subtitle_);
     }
-    // The gap: exactly 12 before a filling control; at least 12 (the texts
-    // take the slack) before one that keeps its size.
+    // The gap: exactly 12 before a filling control, at least 12 (the texts
+    // take the slack) before one that keeps its size, with the row's spacing
+    // on either side. A layout puts no spacing next to a spacer, so the
+    // spacer carries one of those.
     row_->addLayout(texts, fills_ ? 0 : 1);
-    row_->addSpacing(kSpacing);
+    row_->addSpacing(2 * kSpacing);
     if (accessory_) row_->addWidget(accessory_, fills_ ? 1 : 0, Qt::AlignVCenter);
 }
 
