@@ -1,6 +1,6 @@
 # What `cmake --install` puts on a machine, and the Debian package made of it.
-# Exactly: the app, the helper daemon, its two systemd units, the desktop entry
-# and the icon.
+# Exactly: the app, the helper daemon, its two systemd units, the desktop entry,
+# the icon, the app's manual page, and the package's copyright file and changelog.
 
 include(GNUInstallDirs)
 
@@ -40,11 +40,38 @@ install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallUnits.cmake)
 install(FILES ${_packaging}/com.dunmarrow.vantry.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging}/com.dunmarrow.vantry.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# Who answers for the package: the Maintainer field, the copyright file's
+# contact and the changelog's signature. A build for another maintainer sets
+# -DVANTRY_PACKAGE_MAINTAINER="Name <address>".
+set(VANTRY_PACKAGE_MAINTAINER "Vantry developers <vantry@dunmarrow.com>" CACHE STRING
+    "The Debian package's maintainer, as \"Name <address>\"")
+if(NOT VANTRY_PACKAGE_MAINTAINER MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ .]+>$")
+  message(FATAL_ERROR "VANTRY_PACKAGE_MAINTAINER must read \"Name <address>\", not \"${VANTRY_PACKAGE_MAINTAINER}\"")
+endif()
+
+# Debian policy's documents: the copyright file in the machine-readable
+# format, the changelog and the app's manual page, the last two compressed
+# the way dpkg-deb expects (gzip -9n: no name, no time stamp).
+set(_docs ${CMAKE_CURRENT_BINARY_DIR}/package-docs)
+configure_file(${_packaging}/debian/copyright.in ${_docs}/copyright @ONLY)
+configure_file(${_packaging}/debian/changelog.in ${_docs}/changelog @ONLY)
+configure_file(${_packaging}/vantry.1.in ${_docs}/vantry.1 @ONLY)
+foreach(_doc changelog vantry.1)
+  add_custom_command(OUTPUT ${_docs}/${_doc}.gz
+    COMMAND gzip -9nkf ${_docs}/${_doc}
+    DEPENDS ${_docs}/${_doc}
+    COMMENT "Compressing ${_doc} for the package")
+endforeach()
+add_custom_target(vantry_package_docs ALL DEPENDS ${_docs}/changelog.gz ${_docs}/vantry.1.gz)
+install(FILES ${_docs}/copyright ${_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantry)
+install(FILES ${_docs}/vantry.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # --- the Debian package (scripts/package)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantry)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Vantry developers")
+set(CPACK_PACKAGE_CONTACT "${VANTRY_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTRY_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "system utility that keeps the machine from clogging
 Vantry watches memory pressure, processor load, temperatures, fans,
 battery, disk space and per-app traffic, names the processes behind a
@@ -58,8 +85,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The app turns the helper on through the administrator prompt; its symbols
 # fall back to breeze's icons and its figures and monospaced text are set in
-# DejaVu.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, breeze-icon-theme, fonts-dejavu-core")
+# DejaVu; the checkup's drive-health reading asks smartctl through the helper;
+# the network page lists sockets and their processes with lsof.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, breeze-icon-theme, fonts-dejavu-core, smartmontools, lsof")
+# The maintainer scripts turn the socket on and off with deb-systemd-helper
+# and deb-systemd-invoke.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "init-system-helpers (>= 1.54~)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${_packaging}/debian/postinst ${_packaging}/debian/prerm ${_packaging}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
@@ -72,7 +103,7 @@ if(VANTRY_BUILD_TESTS)
   set(_stage ${CMAKE_CURRENT_BINARY_DIR}/install-check)
   add_test(NAME install.stage COMMAND bash ${_check} stage ${CMAKE_BINARY_DIR} ${_stage})
   set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP vantry_install)
-  foreach(check tree desktop-entry icon units maintainer-scripts package)
+  foreach(check tree desktop-entry icon units maintainer-scripts package lintian)
     add_test(NAME install.${check} COMMAND bash ${_check} ${check} ${CMAKE_BINARY_DIR} ${_stage})
     set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED vantry_install SKIP_RETURN_CODE 77 TIMEOUT 300)
   endforeach()

@@ -159,6 +159,14 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_protected_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProtectedProbe.cpp)
     target_link_libraries(vantry_protected_probe PRIVATE vantry_core)
     add_dependencies(vantry_bench vantry_protected_probe)
+    # One read of the journal's power log alone, for the power-log comparison bench.
+    add_executable(vantry_power_probe ${PROJECT_SOURCE_DIR}/bench/probe/PowerLogProbe.cpp)
+    target_link_libraries(vantry_power_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_power_probe)
+    # This machine's overview readings through the app's own wiring, printed.
+    add_executable(vantry_overview_probe ${PROJECT_SOURCE_DIR}/bench/probe/OverviewProbe.cpp)
+    set_target_properties(vantry_overview_probe PROPERTIES AUTOMOC ON)
+    target_link_libraries(vantry_overview_probe PRIVATE vantry_views Qt6::Test)
   endif()
 endif()
 
@@ -186,4 +194,18 @@ add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
 target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
 if(TARGET test_ui)
   target_link_libraries(test_ui PRIVATE vantry_gallery_screens)
+endif()
+
+# --- the words users read: every registered screen and every sentence
+# catalogue (tests/words/SentenceCatalogues.cpp) is checked for another
+# system's words; its ctest names begin with "words.".
+if(VANTRY_BUILD_TESTS)
+  vantry_glob(_words_tests ${PROJECT_SOURCE_DIR}/tests/words/*.cpp ${PROJECT_SOURCE_DIR}/tests/words/*.h)
+  add_executable(test_words ${_words_tests})
+  target_link_libraries(test_words PRIVATE vantry_test_support vantry_gallery_screens)
+  gtest_discover_tests(test_words
+    TEST_PREFIX "words."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endif()

@@ -55,7 +55,7 @@ inline constexpr std::array<MenuCommandSpec, 15> kMenuCommands{{
     {MenuCommand::refresh, MenuPlace::actions, "Refresh", "Ctrl+R"},
     {MenuCommand::scanDisk, MenuPlace::actions, "Scan Disk", "Ctrl+Shift+D"},
     {MenuCommand::reviewSelectedFiles, MenuPlace::actions, "Review Selected Files\u2026", "Ctrl+Shift+R"},
-    {MenuCommand::keepAwake, MenuPlace::actions, "Keep Mac Awake", "Ctrl+Alt+A", true},
+    {MenuCommand::keepAwake, MenuPlace::actions, "Keep Awake", "Ctrl+Alt+A", true},
     {MenuCommand::arrangeOverviewCards, MenuPlace::view, "Arrange Overview Cards\u2026", "Ctrl+E"},
     {MenuCommand::back, MenuPlace::go, "Back", "Ctrl+["},
     {MenuCommand::forward, MenuPlace::go, "Forward", "Ctrl+]"},

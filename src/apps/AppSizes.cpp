@@ -4,6 +4,8 @@
 #include "developer/AppDeveloperName.h"
 #include "platform/PropertyList.h"
 
+#include <set>
+
 namespace vantry::AppsScanner {
 
 namespace {
@@ -28,8 +30,10 @@ std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps) {
         if (auto path = measuredPath(app)) paths.push_back(*path);
     }
     const auto sizes = measurePathSizes(paths);
+    // Entries that share what is measured (one flatpak's several apps) count it once.
+    std::set<std::string> counted;
     for (auto& app : apps) {
-        if (auto path = measuredPath(app)) app.appBytes = sizeOf(sizes, *path);
+        if (auto path = measuredPath(app)) app.appBytes = counted.insert(*path).second ? sizeOf(sizes, *path) : 0;
     }
     return apps;
 }

@@ -14,7 +14,8 @@ namespace vantry::AppsScanner {
 // Fills `appBytes`: one measurement of every app's bundle (a desktop
 // application's content path when it has one) under the current scan scope;
 // 0 for what cannot be measured. An app whose Debian package states its
-// size keeps that size. Same apps, same order.
+// size keeps that size. What several apps share (one flatpak's several
+// entries) counts for the first of them only. Same apps, same order.
 std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps);
 
 // Fills `assocBytes`: one measurement of all associated places together; an

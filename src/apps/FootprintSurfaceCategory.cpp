@@ -71,15 +71,15 @@ std::string explanation(FootprintCategory category, bool departed) {
         case FootprintCategory::sharedWithOthers:
             return "Data this maker shares between its apps — moving it affects their other apps you still have.";
         case FootprintCategory::systemPreferences:
-            return "This app's settings, kept where every account on this Mac can see them. Deleting them resets it "
-                   "for everyone who uses this Mac.";
+            return "This app's settings, kept where every account on this computer can see them. Deleting them resets "
+                   "it for everyone who uses this computer.";
         case FootprintCategory::launchDaemon:
-            return "Pieces this app installed to run for every account on this Mac, without anyone opening it.";
+            return "Pieces this app installed to run for every account on this computer, without anyone opening it.";
         case FootprintCategory::installReceipt:
-            return "The installer's note that this app was put here. macOS reads it to know what the installer left "
+            return "The installer's note that this app was put here. The system reads it to know what the installer left "
                    "behind.";
         case FootprintCategory::system:
-            return "Kept in folders macOS protects, where only an administrator can delete them.";
+            return "Kept in folders the system protects, where only an administrator can delete them.";
         case FootprintCategory::other: return "Other files that belong to this app.";
     }
     return {};

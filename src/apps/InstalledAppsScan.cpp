@@ -5,6 +5,7 @@
 #include "apps/LocalizedNameOrder.h"
 #include "base/PathText.h"
 #include "files/PathResolution.h"
+#include "base/TextCase.h"
 #include "platform/FileStatus.h"
 #include "platform/Text.h"
 #include "processes/OpenApplications.h"
@@ -214,6 +215,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         apps.emplace_back(raw.path, raw.name, raw.path, raw.bid, raw.ver, 0, 0,
                           assoc == places.end() ? std::vector<std::string>{} : assoc->second, lastUsed, raw.installed,
                           raw.isApple, running.contains(raw.path), std::string(), raw.broken, std::nullopt);
+        apps.back().executableName = lastPathComponent(raw.executable);
     }
     for (auto& desktop : desktopApps) {
         const std::string& path = desktop.entry.path;
@@ -230,10 +232,26 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         app.package = desktop.package;
         app.contentPath = desktop.contentPath;
         app.iconName = desktop.entry.icon;
+        app.executableName = ownProgramName(desktop);
         apps.push_back(std::move(app));
     }
     sortByName(apps);
     return apps;
+}
+
+std::set<std::string> installedIdentities(const std::vector<InstalledApp>& apps) {
+    std::set<std::string> identities;
+    auto add = [&](const std::string& name) {
+        if (!trimmed(name).empty()) identities.insert(name);
+    };
+    for (const auto& app : apps) {
+        if (app.bundleId) add(*app.bundleId);
+        add(app.name);
+        add(lowercased(app.name));
+        add(app.executableName);
+        if (app.package) add(*app.package);
+    }
+    return identities;
 }
 
 }  // namespace vantry::AppsScanner

@@ -82,4 +82,10 @@ std::map<std::string, Date> lastUsedDates(const std::vector<std::string>& paths,
 // A stable sort by name in the user's order, letter case ignored.
 void sortByName(std::vector<InstalledApp>& apps);
 
+// Every name the inventory knows its apps by: bundle identifiers and desktop
+// ids, names as written and lower-cased, the programs' base names, and the
+// owners' names (Debian packages, flatpak ids, snaps). An app's leftovers
+// are named with one of these.
+std::set<std::string> installedIdentities(const std::vector<InstalledApp>& apps);
+
 }  // namespace vantry::AppsScanner

@@ -9,9 +9,11 @@ namespace vantry {
 // Whether the system still knows an application by its bundle identifier:
 // the orphaned-app-data detector asks it before it offers an app's leftovers.
 // Known means an application entry "<id>.desktop" in any data folder's
-// applications/ that is not Hidden (NoDisplay entries are installed apps and
-// count), or an .app bundle whose Info.plist carries the identifier in one of
-// the folders where applications are registered. When the lookup cannot run
+// applications/ that is not Hidden and whose TryExec program is there
+// (NoDisplay entries are installed apps and count, and so do entries shown
+// only on other desktops), or an .app bundle whose Info.plist carries the
+// identifier in one of the folders where applications are registered. When
+// the lookup cannot run
 // (a folder that is there but cannot be listed, a bundle whose Info.plist
 // cannot be read) the answer is true, so live data never looks orphaned.
 // Nothing is cached: every call looks again.

@@ -179,9 +179,9 @@ std::string CleanReviewLayout::disposalSentence(std::int64_t bytes, CleanDisposa
     switch (disposal) {
         case CleanDisposal::permanent: return "Frees " + amount + ". Once it's gone, it can't be brought back.";
         case CleanDisposal::trash:
-            return "Frees " + amount + " once you empty the Trash. Nothing leaves your Mac before that.";
+            return "Frees " + amount + " once you empty the Trash. Nothing leaves your computer before that.";
         case CleanDisposal::reportOnly:
-            return "Nothing here is removed. macOS is holding " + amount +
+            return "Nothing here is removed. The system is holding " + amount +
                    " it will hand back on its own when something needs the room.";
     }
     return {};

@@ -1,4 +1,5 @@
 #include "clean/CleanWording.h"
+#include "base/CountWording.h"
 
 #include <array>
 #include <utility>
@@ -25,16 +26,16 @@ const TargetWords kTargetWords[] = {
      "Scratch copies some apps keep inside their own private folder.",
      "Those apps may take a moment longer to open the first time."},  // containerCaches
     {"App activity logs",
-     "Diaries apps write about what they did. Useful to the people who make apps, not to your Mac.",
-     "Nothing on your Mac works differently afterwards."},  // appLogs
+     "Diaries apps write about what they did. Useful to the people who make apps, not to your computer.",
+     "Nothing on your computer works differently afterwards."},  // appLogs
     {"Crash reports",
-     "Notes your Mac wrote down when an app crashed, kept for troubleshooting.",
+     "Notes your computer wrote down when an app crashed, kept for troubleshooting.",
      "You lose the record of past crashes, which only matters while you're chasing one."},  // crashReports
     {"Saved window layouts",
      "How your app windows were arranged, saved so apps could reopen the same way.",
      "Apps open with fresh windows instead of the ones you left arranged."},  // savedWindowStates
     {"Preview thumbnails",
-     "Tiny preview images your Mac saves so folders can show their contents quickly.",
+     "Tiny preview images your computer saves so folders can show their contents quickly.",
      "Folders take a moment to fill in their previews the first time you open them."},  // thumbnailCaches
     {"Half-finished downloads",
      "Downloads that never finished and can't be resumed.",
@@ -58,19 +59,19 @@ const TargetWords kTargetWords[] = {
      "Small previews and stickers Messages saves as you chat. Your conversations and photos are never touched.",
      "Older chats redraw their previews the next time you scroll back through them."},  // messagesPreviewCaches
     {"iPhone & iPad backups",
-     "Full backups saved when an iPhone or iPad synced with this Mac, often the biggest hidden thing on it.",
+     "Full backups saved when an iPhone or iPad synced with this computer, often the biggest hidden thing on it.",
      "Check your iPhone or iPad still has what you need before you empty the Trash."},  // iosDeviceBackups
     {"Old device update files",
      "Installer files from past iPhone or iPad updates. The updates themselves finished long ago.",
      "Your iPhone and iPad keep the updates they already installed."},  // deviceFirmware
-    {"macOS installers",
-     "Installers for macOS versions this Mac has already moved past, never the current one.",
-     "This Mac keeps the macOS it's running. Only the spare installers go."},  // macOSInstallers
+    {"Old system installers",
+     "Installers for system versions this computer has already moved past, never the current one.",
+     "This computer keeps the system it's running. Only the spare installers go."},  // macOSInstallers
     {"Installers you've already used",
      "The files apps arrive in. Once an app is installed, its installer is a spare copy.",
      "The apps you installed from them keep working exactly as they do now."},  // appInstallers
     {"Big files you haven't touched",
-     "Big files of yours that nothing has opened or changed in over a year, as far as this Mac records.",
+     "Big files of yours that nothing has opened or changed in over a year, as far as this computer records.",
      "You lose the file itself. Whether you still want it is your call."},  // largeOldFiles
     {"Unfinished backups",
      "Backup attempts that never completed. Your finished backups are never touched.",
@@ -78,29 +79,29 @@ const TargetWords kTargetWords[] = {
     {"Leftovers from deleted apps",
      "Files that apps left behind after the app itself was deleted.",
      "If you install the app again, it starts fresh instead of remembering your old settings."},  // orphanedAppData
-    {"macOS's own cache",
-     "Scratch files macOS keeps for itself.",
-     "Your Mac may feel a touch slower for a few minutes afterwards."},  // systemCaches
-    {"macOS's own logs",
-     "Old troubleshooting notes macOS wrote for itself. Nothing needs them anymore.",
+    {"The system's own cache",
+     "Scratch files the system keeps for itself.",
+     "Your computer may feel a touch slower for a few minutes afterwards."},  // systemCaches
+    {"The system's own logs",
+     "Old troubleshooting notes the system wrote for itself. Nothing needs them anymore.",
      "You lose the record of what went wrong before today. Nothing else changes."},  // systemLogs
     {"Prepared graphics for games",
-     "Prepared graphics files your Mac saves for games and visual apps.",
+     "Prepared graphics files your computer saves for games and visual apps.",
      "The next launch of a game or a visual app takes a little longer."},  // gpuShaderCaches
     {"Files for running older apps",
-     "Files your Mac keeps around for running older apps built for Intel Macs.",
+     "Files your computer keeps around for running older apps built for another kind of processor.",
      "Older apps take a moment longer to start the next time you open them."},  // rosettaCaches
-    {"Space your Mac frees on its own",
-     "Space macOS is already prepared to hand back on its own the moment something needs it.",
+    {"Space your computer frees on its own",
+     "Space the system is already prepared to hand back on its own the moment something needs it.",
      "Nothing here is removed, and none of it counts toward what we found."},  // purgeableSpace
     {"Your coding tools' cache",
-     "Scratch files kept by programming tools installed on this Mac.",
+     "Scratch files kept by programming tools installed on this computer.",
      "Those tools take longer the first time they run afterwards."},  // devToolCaches
     {"Build folders in your projects",
      "Files a coding project makes while it's being built. Building it again makes them again.",
      "Your project's own files aren't touched. The next build takes longer than usual."},  // projectBuildArtifacts
     {"Your AI apps' cache",
-     "Scratch files and logs kept by AI apps installed on this Mac.",
+     "Scratch files and logs kept by AI apps installed on this computer.",
      "Those apps take a moment longer to get going the next time."},  // aiToolCaches
     {"Downloaded AI models",
      "Large model files AI apps downloaded. Getting one again takes a while, so they're not junk.",
@@ -120,7 +121,7 @@ std::string title(CleanGroup group) {
         case CleanGroup::everydayBuildup: return "Everyday buildup";
         case CleanGroup::browsers: return "Browsers";
         case CleanGroup::leftovers: return "Left behind by apps";
-        case CleanGroup::system: return "What macOS keeps for itself";
+        case CleanGroup::system: return "What the system keeps for itself";
         case CleanGroup::extras: return "Nothing to remove here";
     }
     return {};
@@ -136,9 +137,9 @@ std::string detail(CleanGroup group) {
         case CleanGroup::leftovers:
             return "Left over after something else finished with it. Nothing here belongs to an app you are still "
                    "using.";
-        case CleanGroup::system: return "Copies macOS made for its own use. It builds back whatever it still needs.";
+        case CleanGroup::system: return "Copies the system made for its own use. It builds back whatever it still needs.";
         case CleanGroup::extras:
-            return "Space your Mac is already looking after. It's here so you know what it is. Nothing in this part "
+            return "Space your computer is already looking after. It's here so you know what it is. Nothing in this part "
                    "is removed.";
     }
     return {};
@@ -156,8 +157,8 @@ std::string title(CleanDisposal disposal) {
 std::string explanation(CleanDisposal disposal) {
     switch (disposal) {
         case CleanDisposal::permanent:
-            return "Deleted outright when you clean. Your Mac makes this kind again itself.";
-        case CleanDisposal::trash: return "Moves to the Trash. Nothing leaves your Mac until you empty it.";
+            return "Deleted outright when you clean. Your computer makes this kind again itself.";
+        case CleanDisposal::trash: return "Moves to the Trash. Nothing leaves your computer until you empty it.";
         case CleanDisposal::reportOnly: return "Nothing here is removed. This one is shown, not offered.";
     }
     return {};
@@ -167,10 +168,10 @@ std::string putBackNote(CleanDisposal disposal) {
     switch (disposal) {
         case CleanDisposal::permanent:
             return "These are deleted outright rather than moved to the Trash, so there is no putting one back. Only "
-                   "things your Mac can make again are removed this way.";
+                   "things your computer can make again are removed this way.";
         case CleanDisposal::trash:
-            return "These go to the Trash, so nothing has left your Mac yet. To put one back, open the Trash, "
-                   "Control-click the item and choose Put Back. It returns to the folder it came from.";
+            return "These go to the Trash, so nothing has left your computer yet. To put one back, open the Trash in "
+                   "Files, right-click the item and choose Restore. It returns to the folder it came from.";
         case CleanDisposal::reportOnly: return "Nothing in here is taken away, so there is nothing to put back.";
     }
     return {};
@@ -188,17 +189,18 @@ std::string symbolName(CleanDisposal disposal) {
 std::string plainReason(const CleanEvidence& evidence) {
     using Case = CleanEvidence::Case;
     switch (evidence.value) {
-        case Case::ownerUninstalled: return evidence.appName + " isn't on this Mac anymore, so nothing uses this.";
+        case Case::ownerUninstalled: return evidence.appName + " isn't on this computer anymore, so nothing uses this.";
         case Case::staleFor:
             if (evidence.days <= 0) return "Last touched today.";
-            return "Untouched for " + std::to_string(evidence.days) + " days.";
-        case Case::regenerableBySystem: return "Your Mac rebuilds this on its own whenever it's needed.";
+            return formatCountMessage("{count, plural, one {Untouched for # day.} other {Untouched for # days.}}",
+                                      evidence.days);
+        case Case::regenerableBySystem: return "Your computer rebuilds this on its own whenever it's needed.";
         case Case::incompleteLeftover: return "It never finished, so it can't be used, only started over.";
         case Case::supersededByNewerVersion: return "A newer copy has already replaced it.";
         case Case::userDiscarded: return "You already threw this away.";
         case Case::userChoice: return "Only here because you picked it yourself.";
         case Case::reclaimedByMacOS:
-            return "Your Mac hands this back by itself the moment something needs the room. There's nothing for you "
+            return "Your computer hands this back by itself the moment something needs the room. There's nothing for you "
                    "to do.";
     }
     return {};
@@ -242,7 +244,7 @@ namespace CleanPhrases {
 std::string partlyRead() { return "Only part of this could be read. Seeing the rest needs Full Disk Access."; }
 std::string userReviewTitle() { return "Your files"; }
 std::string userReviewDetail() {
-    return "Things you downloaded, or your Mac saved for you. None of it is ticked, so tick whatever you want gone.";
+    return "Things you downloaded, or your computer saved for you. None of it is ticked, so tick whatever you want gone.";
 }
 
 }  // namespace CleanPhrases

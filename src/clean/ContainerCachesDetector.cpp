@@ -1,6 +1,7 @@
 #include "clean/ContainerCachesDetector.h"
 
 #include "clean/CleanAppleSignatures.h"
+#include "clean/CleanBrowserSignatures.h"
 #include "clean/CleanDetectorSupport.h"
 #include "clean/CleanOwnerPolicy.h"
 #include "removal/CleanFileAttributes.h"
@@ -8,6 +9,26 @@
 #include <algorithm>
 
 namespace vantry {
+
+namespace {
+
+// The browser a flatpak or snap is named after ("org.mozilla.firefox",
+// "firefox"): its owner may be protected for its profiles, but its cache
+// folder is a browser cache like any other, kept while any way of running
+// that browser runs.
+const BrowserSignature* browserOwning(const std::string& name) {
+    for (const auto* table : {&CleanBrowserSignatures::all(), &CleanBrowserSignatures::linuxOnly()}) {
+        for (const auto& row : *table) {
+            if (row.bundleID == name) return &row;
+            for (const auto* names : {&row.linuxDesktopIDs, &row.linuxExecutables}) {
+                if (std::find(names->begin(), names->end(), name) != names->end()) return &row;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 CleanDetection ContainerCachesDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
     const CleanDetectorSupport::RunningNames running(context);
@@ -21,12 +42,18 @@ CleanDetection ContainerCachesDetector::detect(const CleanScanContext& context, 
             const std::string container = root + "/" + name;
             if (!isDirectory(container)) continue;
             auto identifiers = CleanOwnerPolicy::ownerCandidates(name);
-            if (std::any_of(identifiers.begin(), identifiers.end(),
-                            [](const std::string& id) { return CleanOwnerPolicy::isProtected(id); })) {
+            const BrowserSignature* browser = browserOwning(name);
+            if (!browser && std::any_of(identifiers.begin(), identifiers.end(),
+                                        [](const std::string& id) { return CleanOwnerPolicy::isProtected(id); })) {
                 continue;
             }
             bool offered = false;
-            if (row.namedByProgram) {
+            if (browser) {
+                auto runningNames = browser->linuxDesktopIDs;
+                runningNames.insert(runningNames.end(), browser->linuxExecutables.begin(),
+                                    browser->linuxExecutables.end());
+                offered = running.confirmedNotRunning(browser->bundleID, runningNames);
+            } else if (row.namedByProgram) {
                 offered = running.noProgramNamed(name);
             } else {
                 std::erase_if(identifiers, [](const std::string& id) { return !CleanOwnerPolicy::looksLikeBundleID(id); });

@@ -17,7 +17,7 @@ inline constexpr const char* kResolvesOutside = "That location resolves outside 
 inline constexpr const char* kNoAcceptedRoot =
     "The helper could not establish which allowed directory that path belongs to.";
 inline constexpr const char* kChangedWhileWorking = " changed while the helper was working, so nothing was removed.";
-inline constexpr const char* kSystemRefused = "macOS refused the helper access to that location.";
+inline constexpr const char* kSystemRefused = "The system refused the helper access to that location.";
 inline constexpr const char* kCouldNotRemove = "That item could not be removed.";
 inline constexpr const char* kNoTrashMove =
     "Vantry's helper doesn't move items to the Trash on Linux, so nothing was removed.";

@@ -228,11 +228,11 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
     std::string i = std::to_string(index);
     auto list = fans();
     if (index < 0 || index >= static_cast<std::int64_t>(list.size())) {
-        return {false, "Fan " + i + " isn't controllable on this Mac"};
+        return {false, "Fan " + i + " isn't controllable on this computer"};
     }
     const Fan& fan = list[static_cast<std::size_t>(index)];
     ModeKind kind = modeKind(fan);
-    if (kind == ModeKind::none) return {false, "Fan " + i + " isn't controllable on this Mac"};
+    if (kind == ModeKind::none) return {false, "Fan " + i + " isn't controllable on this computer"};
     std::string device = deviceOf(fan);
     if (!manual) {
         // Only a fan the daemon forced is the daemon's to hand back.
@@ -261,7 +261,7 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
     if (!known || mode != known->written) {
         // A fan whose mode could not be put back is not forced at all.
         if (mode.empty() || !std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return {false, "Fan " + i + " isn't controllable on this Mac"};
+            return {false, "Fan " + i + " isn't controllable on this computer"};
         }
         // Unrecorded, it would stay forced should the daemon die.
         if (!record_.put(ForcedFan{device, fan.number, modeFile, mode, "1"})) {
@@ -272,7 +272,7 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
     }
     if (!write(fan, modeFile, "1")) {
         if (added) record_.drop(device, fan.number);
-        return {false, "Fan " + i + " mode write rejected and this Mac has no Ftst unlock"};
+        return {false, "Fan " + i + " mode write rejected and this computer has no Ftst unlock"};
     }
 
     std::int64_t clamped = std::max(std::min(targetRPM, *maximum), *minimum);

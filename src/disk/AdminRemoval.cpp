@@ -84,8 +84,8 @@ std::optional<std::string> notice(const AdminRemovalOutcome& outcome) {
     const int left = outcome.notRemovedCount;
     if (left < 1) return std::nullopt;
     if (outcome.refusedByMacOS) {
-        return counted(left, "1 item is protected by macOS itself \u2014 Vantry tried as an administrator and was still refused.",
-                       " items are protected by macOS itself \u2014 Vantry tried as an administrator and was still refused.");
+        return counted(left, "1 item is protected by the system itself \u2014 Vantry tried as an administrator and was still refused.",
+                       " items are protected by the system itself \u2014 Vantry tried as an administrator and was still refused.");
     }
     if (outcome.helperNotApproved) {
         return counted(left,

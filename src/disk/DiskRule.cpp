@@ -83,7 +83,7 @@ std::vector<DiskRule> DiskRule::catalog() {
          contents({"~/Library/iTunes/iPhone Software Updates", "~/Library/iTunes/iPad Software Updates"}),
          ClearCategory::appCache},
         {"logs", "App activity logs",
-         "Diaries apps write about what they did. Useful to the people who make apps, not to your Mac.", "doc.text",
+         "Diaries apps write about what they did. Useful to the people who make apps, not to your computer.", "doc.text",
          contents({"~/Library/Logs"}), ClearCategory::appCache},
     };
 }

@@ -24,10 +24,10 @@ std::string explanation(DiskUrgency urgency) {
     switch (urgency) {
         case DiskUrgency::comfortable: return {};
         case DiskUrgency::low:
-            return "A macOS update needs about 25 GB, and there's less than that left. Apps also have little room "
+            return "A system update needs about 25 GB, and there's less than that left. Apps also have little room "
                    "to work in.";
         case DiskUrgency::critical:
-            return "Below 1 GB, your Mac may not be able to save files, and apps may quit unexpectedly.";
+            return "Below 1 GB, your computer may not be able to save files, and apps may quit unexpectedly.";
     }
     return {};
 }

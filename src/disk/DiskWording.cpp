@@ -11,21 +11,21 @@ namespace vantry {
 VANTRY_WORDING(quietCacheReason, "Working files, unused for months")
 VANTRY_WORDING(rebuiltFoldersReason, "Working files, rebuilt when needed")
 VANTRY_WORDING(rebuiltFoldersExplanation,
-               "Files an app made for itself. The app or macOS makes them again the next time they are needed \u2014 "
+               "Files an app made for itself. The app or the system makes them again the next time they are needed \u2014 "
                "so removing them frees space now and costs a little waiting later, not any of your own files. "
                "Vantry only offers them when it can tell which app made them and that they have been unused for a "
                "while.")
-VANTRY_WORDING(systemCachesTitle, "Working files macOS rebuilds")
+VANTRY_WORDING(systemCachesTitle, "Working files the system rebuilds")
 VANTRY_WORDING(quietCachesTitle, "Working files for apps you haven't opened")
 VANTRY_WORDING(liveCachesTitle, "Working files for apps you use regularly")
 VANTRY_WORDING(cacheQuietDaysLabel, "Count working files as removable when their app hasn't been opened for")
 VANTRY_WORDING(copyElsewhereTitle, "Kept somewhere else too")
 VANTRY_WORDING(copyElsewhereExplanation,
-               "Another copy is stored outside this Mac. Removing this one keeps the file \u2014 it comes back when "
+               "Another copy is stored outside this computer. Removing this one keeps the file \u2014 it comes back when "
                "you open it.")
 VANTRY_WORDING(neverOpenedReason, "Never opened")
 VANTRY_WORDING(neverOpenedExplanation,
-               "Your Mac keeps a record of what you open, and this file has never been on it. It has sat here since "
+               "Your computer keeps a record of what you open, and this file has never been on it. It has sat here since "
                "the day it arrived.")
 VANTRY_WORDING(noOpeningRecorded, "No opening recorded")
 

@@ -16,11 +16,11 @@ constexpr std::chrono::seconds kDay{86'400};
 OwnFileFinding neverOpenedFinding(const std::optional<FolderFacts>& folder) {
     if (folder && folder->noneEverOpened) {
         return {"Inside a folder you never open",
-                "macOS has never recorded a single file in this folder being opened — not this one, and not any of "
+                "The system has never recorded a single file in this folder being opened — not this one, and not any of "
                 "the others beside it."};
     }
     return {"Never opened since it was saved",
-            "macOS records when a file is opened. It has a record for this file and it has never seen it opened."};
+            "The system records when a file is opened. It has a record for this file and it has never seen it opened."};
 }
 
 OwnFileFinding openedFinding(const FileCandidate& file, Date opened, const std::optional<FolderFacts>& folder,
@@ -32,7 +32,7 @@ OwnFileFinding openedFinding(const FileCandidate& file, Date opened, const std::
             const auto apart = opened > *file.created ? opened - *file.created : *file.created - opened;
             if (apart <= kDay) {
                 return {"Opened once, when you saved it",
-                        "macOS has recorded exactly one open, on the day the file was created. Nobody has been back "
+                        "The system has recorded exactly one open, on the day the file was created. Nobody has been back "
                         "to it since."};
             }
         }
@@ -42,7 +42,7 @@ OwnFileFinding openedFinding(const FileCandidate& file, Date opened, const std::
     if (now - opened > kYear) {
         if (folder && folder->dormant) {
             return {"In a folder nothing has been opened in for a year",
-                    "Every file in this folder that macOS has a date for was last opened more than a year ago."};
+                    "Every file in this folder that the system has a date for was last opened more than a year ago."};
         }
         return {"Not opened since " + month, std::nullopt};
     }
@@ -64,8 +64,8 @@ OwnFileFinding OwnFileFinding::make(const FileCandidate& file, const std::option
     }
     if (file.lastOpened.kind() == LastOpened::Kind::never || file.useCount == 0) return neverOpenedFinding(folder);
     if (auto opened = file.lastOpened.date()) return openedFinding(file, *opened, folder, now);
-    return {"macOS has no record of this one",
-            "Nothing in the Spotlight index says when this file was last opened, so Vantry will not guess. It is "
+    return {"The system has no record of this one",
+            "Nothing on this disk says when this file was last opened, so Vantry will not guess. It is "
             "here because it is on your disk."};
 }
 

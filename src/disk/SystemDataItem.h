@@ -16,7 +16,7 @@ struct RawNames<SystemDataItem> {
                                       "sleepImage",     "logs",        "swap"};
 };
 
-// The lines the system cannot do without; the page labels them "Required by macOS".
+// The lines the system cannot do without; the page labels them as required by the system.
 constexpr bool isRequiredByMacOS(SystemDataItem item) {
     return item == SystemDataItem::sleepImage || item == SystemDataItem::swap;
 }

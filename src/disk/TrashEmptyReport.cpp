@@ -22,8 +22,8 @@ std::string TrashEmptyReport::partialWording(std::int64_t freed, int left, bool 
     const std::string emptied = freed >= 1 ? "Emptied " + formatByteCount(freed) + ". " : "";
     const std::string n = std::to_string(left);
     if (refusedByMacOS) {
-        if (freed < 1) return "macOS is holding the Trash back \u2014 turn Vantry on in Privacy & Security \u25B8 Full Disk Access.";
-        return emptied + "macOS is holding the rest back \u2014 turn Vantry on in Privacy & Security \u25B8 Full Disk Access.";
+        if (freed < 1) return "The system is holding the Trash back \u2014 what is left is locked or belongs to another account.";
+        return emptied + "The system is holding the rest back \u2014 it is locked or belongs to another account.";
     }
     if (helperNotApproved) {
         if (left == 1) {

@@ -40,7 +40,7 @@ std::string maintenanceDoneMessage(std::string_view id) {
         case MaintenanceTaskID::quickLook: return "Quick Look reloaded; thumbnail cache reset.";
         case MaintenanceTaskID::launchServices: return "Launch Services database rebuilt.";
         case MaintenanceTaskID::dns: return "DNS cache flushed.";
-        case MaintenanceTaskID::spotlight: return "Spotlight is reindexing — search completes shortly.";
+        case MaintenanceTaskID::spotlight: return "Desktop search is reindexing — search completes shortly.";
     }
     return "Done.";
 }

@@ -41,7 +41,7 @@ std::vector<MaintenanceToolSpec> MaintenanceToolSpec::catalogue(CommandRunner& c
                                                   : MaintenanceToolAnswer::notInstalled});
     rows.push_back({"dns", "Flush DNS cache", "Fixes stale DNS after a network or VPN change. Needs admin.", "network",
                     true, true, true, probe(commands, "dscacheutil")});
-    rows.push_back({"spotlight", "Reindex Spotlight",
+    rows.push_back({"spotlight", "Reindex desktop search",
                     "Fixes broken or incomplete search. Erases & rebuilds the index — search is degraded while it "
                     "runs. Needs admin.",
                     "magnifyingglass", true, true, true, probe(commands, "mdutil")});

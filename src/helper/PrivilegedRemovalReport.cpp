@@ -16,20 +16,20 @@ struct Sentences {
 Sentences sentences(HoldBack reason) {
     switch (reason) {
         case HoldBack::helperOff:
-            return {"One item is still on your Mac. Turn on Vantry's helper in Settings to remove it.",
-                    " items are still on your Mac. Turn on Vantry's helper in Settings to remove them."};
+            return {"One item is still on your computer. Turn on Vantry's helper in Settings to remove it.",
+                    " items are still on your computer. Turn on Vantry's helper in Settings to remove them."};
         case HoldBack::outOfReach:
-            return {"One item is still on your Mac. macOS keeps it somewhere Vantry has no way to remove from.",
-                    " items are still on your Mac. macOS keeps them somewhere Vantry has no way to remove from."};
+            return {"One item is still on your computer. The system keeps it somewhere Vantry has no way to remove from.",
+                    " items are still on your computer. The system keeps them somewhere Vantry has no way to remove from."};
         case HoldBack::noAnswer:
-            return {"One item is still on your Mac. Vantry's helper didn't answer.",
-                    " items are still on your Mac. Vantry's helper didn't answer."};
+            return {"One item is still on your computer. Vantry's helper didn't answer.",
+                    " items are still on your computer. Vantry's helper didn't answer."};
         case HoldBack::refused:
-            return {"One item is still on your Mac. Vantry's helper wouldn't remove it.",
-                    " items are still on your Mac. Vantry's helper wouldn't remove them."};
+            return {"One item is still on your computer. Vantry's helper wouldn't remove it.",
+                    " items are still on your computer. Vantry's helper wouldn't remove them."};
         case HoldBack::stuck:
-            return {"One item is still on your Mac. It wouldn't move — something may have it open.",
-                    " items are still on your Mac. They wouldn't move — something may have them open."};
+            return {"One item is still on your computer. It wouldn't move — something may have it open.",
+                    " items are still on your computer. They wouldn't move — something may have them open."};
     }
     return {"", ""};
 }

@@ -36,7 +36,7 @@ struct RawNames<AttributionEvidence> {
 constexpr std::string_view label(AttributionEvidence evidence) {
     switch (evidence) {
     case AttributionEvidence::containerMetadata: return "Its private folder";
-    case AttributionEvidence::spotlightIndex: return "Spotlight says so";
+    case AttributionEvidence::spotlightIndex: return "Desktop search says so";
     case AttributionEvidence::bundleIDAnchored: return "Named after the app's own ID";
     case AttributionEvidence::appGroup: return "Shared with the maker's other apps";
     case AttributionEvidence::teamID: return "Signed by the same maker";

@@ -9,7 +9,7 @@ const std::vector<DesktopSectionGroup>& DesktopSectionGroup::all() {
         {"files", "Your files", {clean, disk}},
         {"apps", "Apps", {apps, updates, startup, leftovers}},
         {"browsers", "Browsers", {browserProfiles, browserExtensions}},
-        {"mac", "This Mac", {checkup, appsRunning, network, devices, system}},
+        {"mac", "This Computer", {checkup, appsRunning, network, devices, system}},
         {"tail", "Vantry", {toolbox, fleet, developer}},
     };
     return groups;

@@ -70,7 +70,7 @@ const std::map<std::string_view, std::string_view>& explanationTable() {
         {"SSH_AUTH_SOCK", "Socket your SSH agent listens on (for key auth)."},
         {"GPG_TTY", "Terminal GnuPG uses for passphrase prompts."},
         {"TMPDIR", "Per-user temporary directory."},
-        {"COMMAND_MODE", "BSD vs POSIX behavior for some macOS tools."},
+        {"COMMAND_MODE", "BSD vs POSIX behavior for some system tools."},
         {"CLAUDECODE", "Set when you're inside a Claude Code session."},
         {"CLAUDE_CODE_ENTRYPOINT", "How this Claude Code session was launched."},
         {"CLAUDE_CODE_SESSION_ID", "Unique id for this Claude Code session."},

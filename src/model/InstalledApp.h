@@ -49,6 +49,9 @@ public:
     std::optional<std::string> contentPath;
     // A desktop application's Icon= (a theme icon name or a file); "" for a bundle.
     std::string iconName;
+    // The base name of the program the app starts ("" when unknown, and for
+    // the launcher a flatpak or snap starts through).
+    std::string executableName;
 
     // False only for the running app's own bundle (two missing identifiers
     // count as the same).

@@ -1,6 +1,7 @@
 #include "monitoring/Diagnosis.h"
 
 #include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ std::optional<DiagnosisFinding> memoryStrain(const Snapshot& memory, const Proce
 
     std::string swap;
     if (memory.swapUsedGB >= 0.5)
-        swap = "macOS has moved " + t.gb(memory.swapUsedGB) + " to disk " +
+        swap = "The system has moved " + t.gb(memory.swapUsedGB) + " to disk " +
                "to keep apps running, which can slow things down. ";
     std::string cause = causeSentence(pager, big, t);
     std::string detail = swap + cause;
@@ -130,13 +131,19 @@ std::optional<DiagnosisFinding> windowServerStorm(const ProcessSnapshot& snapsho
               "an animation. Slack, Notion, and Spotify are common culprits."}};
 }
 
+std::string orphanHeadline(std::size_t count, const std::string& amount) {
+    std::string text = formatCountMessage(
+        "{count, plural, one {# agent orphan holding } other {# agent orphans holding }}", static_cast<std::int64_t>(count));
+    return text + amount + ".";
+}
+
 std::optional<DiagnosisFinding> agentOrphans(const std::vector<OrphanedProcess>& orphans, const Texts& t) {
     if (orphans.empty()) return std::nullopt;
     double sum = 0;
     for (const auto& o : orphans) sum += o.footprintGB;
     if (sum < 0.5) return std::nullopt;
     return DiagnosisFinding{"orphans",
-                            std::to_string(orphans.size()) + " agent orphans holding " + t.gb(sum) + ".",
+                            orphanHeadline(orphans.size(), t.gb(sum)),
                             "Their parent agent has died \u2014 killing them can't break a session.",
                             DiagnosisSeverity::info, std::nullopt};
 }
@@ -158,7 +165,7 @@ std::optional<DiagnosisAction> diagnosisAction(const TrackedProcess* process) {
             return Coach{n + " is running this. Stop it from " + n + " so it shuts down cleanly."};
         case SpawnerKind::daemon:
         case SpawnerKind::tool:
-            return Coach{"macOS manages this one. It is released when the system is done with it."};
+            return Coach{"The system manages this one. It is released when the system is done with it."};
         case SpawnerKind::user: break;
     }
     return Coach{""};

@@ -143,7 +143,7 @@ MemoryPlan assembleMemoryPlan(std::vector<MemoryPlanItem> items, const std::vect
         if (app)
             items.push_back(MemoryPlanItem{static_cast<int>(app->pid), app->name, app->totalGB,
                                            app->hidden ? "hidden \u2014 not on screen" : "biggest memory user", true, 0,
-                                           "reopen from the Dock", std::nullopt});
+                                           "reopen from the dock or panel", std::nullopt});
     }
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.gb > b.gb; });
     MemoryPlan plan;
@@ -229,7 +229,7 @@ FreeOutcome closeIdleProcesses(const std::vector<ProcessToken>& processes, const
             outcome.auditLabel = "freed";
         } else if (editors.empty()) {
             outcome.title = "Closed idle processes";
-            outcome.hold = "Closed the processes, but macOS hadn't reclaimed the pages yet. Free memory will catch up shortly.";
+            outcome.hold = "Closed the processes, but the system hadn't reclaimed the pages yet. Free memory will catch up shortly.";
             outcome.auditLabel = "closed-idle-processes";
         } else {
             outcome.title = "Memory came back";
@@ -241,11 +241,11 @@ FreeOutcome closeIdleProcesses(const std::vector<ProcessToken>& processes, const
     } else if (still.empty()) {
         if (worthReporting(gain)) {
             outcome.title = freedTitle(gain, tools);
-            outcome.hold = "Closed " + appNames + ". Reopen it from the Dock when you need it.";
+            outcome.hold = "Closed " + appNames + ". Reopen it from the dock or panel when you need it.";
             outcome.auditLabel = "freed";
         } else {
             outcome.title = "Closed " + appNames;
-            outcome.hold = "Reopen it from the Dock when you need it. Free memory will catch up shortly.";
+            outcome.hold = "Reopen it from the dock or panel when you need it. Free memory will catch up shortly.";
             outcome.auditLabel = "closed-app";
         }
     } else {

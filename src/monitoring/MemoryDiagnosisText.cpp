@@ -16,8 +16,8 @@ namespace {
 const char* verdict(Health health) {
     switch (health) {
         case Health::flowing: return "All clear \u2014 flowing freely";
-        case Health::backingUp: return "Your Mac is getting backed up.";
-        case Health::clogged: return "Your Mac is clogged.";
+        case Health::backingUp: return "Your computer is getting backed up.";
+        case Health::clogged: return "Your computer is clogged.";
         case Health::unknown: return "Memory could not be read.";
     }
     return "";
@@ -66,7 +66,7 @@ std::string memoryDiagnosisText(const Snapshot& s, Date now, const std::string& 
         out += text;
         out += '\n';
     };
-    line("Vantry \u2014 Mac memory diagnosis (" + diagnosisDateText(now, locale) + ")");
+    line("Vantry \u2014 memory diagnosis (" + diagnosisDateText(now, locale) + ")");
     line(std::string("Status: ") + verdict(s.health) + " [" + healthWord(s.health) + "] \u00b7 pressure " +
          pressureWord(s.pressureLevel));
     line("Where your " + formatGB(s.totalGB, 0, locale) + " is going:");

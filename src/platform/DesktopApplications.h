@@ -17,7 +17,7 @@ struct DesktopEntry {
     std::string icon;        // Icon=
     std::string exec;        // Exec=, escapes of the value undone
     bool noDisplay = false;  // NoDisplay=true: a handler not shown in menus
-    // Every key of the [Desktop Entry] group as written (first value of a key).
+    // Every key of the [Desktop Entry] group as written (the last value of a key).
     std::map<std::string, std::string> keys;
 
     // The value of a key, or "".
@@ -39,6 +39,9 @@ public:
         std::vector<std::string> dataDirs;
         std::vector<std::string> desktopNames;  // from XDG_CURRENT_DESKTOP, lower-cased
         std::string language;                   // "de_CH" from LC_ALL / LC_MESSAGES / LANG
+        // Where a TryExec program named without a folder is looked for
+        // (":"-separated); "" is the process's PATH.
+        std::string searchPath;
         static Folders current();
         // The same with the flatpak (user, then system) and snap export
         // folders in dataDirs, for a session started without the scripts
@@ -50,7 +53,18 @@ public:
 
     // Every installed application entry, in precedence order, one per desktop
     // id (the first folder that has an id wins it; a hidden entry masks it).
+    // An entry whose TryExec program is not there (absolute, or on the
+    // search path, executable) is not installed: it is hidden like Hidden=true.
     std::vector<DesktopEntry> entries() const;
+
+    // Whether an entry belongs in this desktop's menus: OnlyShowIn names one
+    // of the current desktops (none when no desktop is named) and NotShowIn
+    // names none of them. Names compare without regard to letter case.
+    bool isShownHere(const DesktopEntry& entry) const;
+    static bool isShownIn(const DesktopEntry& entry, const std::vector<std::string>& desktopNames);
+
+    // Whether a TryExec value names a program that is there; an empty value is.
+    static bool tryExecFound(const std::string& tryExec, const std::string& searchPath);
 
     // Reads one desktop entry file as it stands, hidden or not, whatever its
     // type; nothing when it cannot be read or has no [Desktop Entry] group.

@@ -7,7 +7,8 @@
 namespace vantry {
 
 // group -> key -> value of an INI-style key file (desktop entries, KDE's rc
-// files). Values are kept as written; the first of two equal keys stays.
+// files). Values are kept as written; of two equal keys the later holds, as
+// GLib and KConfig read them.
 using KeyFile = std::map<std::string, std::map<std::string, std::string>>;
 
 // Nothing when the file cannot be read as a regular file (links are

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace vantry {
@@ -233,7 +234,7 @@ std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRun
     std::vector<DesktopApp> apps;
     std::vector<std::size_t> unclaimed;
     for (auto& entry : applications.entries()) {
-        if (entry.noDisplay) continue;
+        if (entry.noDisplay || !applications.isShownHere(entry)) continue;
         DesktopApp app;
         app.entry = std::move(entry);
         const std::string& id = app.entry.id;
@@ -277,6 +278,8 @@ std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRun
         }
     }
     const auto packages = parseDpkgPackages(runner(dpkgQuery, packageArguments, 120.0).out);
+    // A package that ships several entries states its size on the first only.
+    std::set<std::string> sized;
     for (std::size_t index : unclaimed) {
         DesktopApp& app = apps[index];
         auto owner = owners.find(app.entry.path);
@@ -287,7 +290,9 @@ std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRun
         auto facts = packages.find(name);
         if (facts == packages.end()) continue;
         if (!facts->second.version.empty()) app.version = facts->second.version;
-        if (facts->second.installedKiB) app.statedBytes = *facts->second.installedKiB * 1024;
+        if (facts->second.installedKiB && sized.insert(name).second) {
+            app.statedBytes = *facts->second.installedKiB * 1024;
+        }
         app.developer = facts->second.maintainer;
     }
     return apps;

@@ -45,13 +45,16 @@ struct DesktopAppSources {
 namespace DesktopAppInventory {
 
 // Every entry that is shown (Type=Application, neither NoDisplay nor
-// Hidden), one per desktop id in the order of `applications`, with its owner:
+// Hidden, its TryExec program there, shown on this desktop by OnlyShowIn and
+// NotShowIn), one per desktop id in the order of `applications`, with its owner:
 // flatpak (user or system) for exported entries, read from the deploy
 // folder's metainfo; snap for snapd's entries, read from the snap's
 // snap.yaml; AppImage for an entry that starts an .AppImage in
 // ~/Applications; dpkg for an entry file a Debian package owns (one
 // `dpkg-query -S` over all of them, one `dpkg-query -W` over their
-// packages); none otherwise. Output of the tools is only ever data.
+// packages); none otherwise. A Debian package that ships several shown
+// entries states its size on the first of them only. Output of the tools is
+// only ever data.
 std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRunner& runner,
                              const DesktopAppSources& sources);
 

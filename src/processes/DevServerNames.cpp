@@ -109,7 +109,7 @@ std::optional<std::string> devServerLabel(const TrackedProcess& process) {
 }
 
 std::string restartHint(const std::string& label, bool isApp) {
-    if (isApp) return "reopen from the Dock";
+    if (isApp) return "reopen from the dock or panel";
     const std::string lower = lowercased(label);
     if (containsAny(lower, {"next", "webpack", "parcel", "turbo", "rollup", "esbuild", "nodemon"}) ||
         (lower.find("vite") != std::string::npos && lower.find("vitest") == std::string::npos)) {
@@ -126,8 +126,8 @@ std::string restartHint(const std::string& label, bool isApp) {
 
 std::optional<std::string> systemProcessAlias(const std::string& displayName) {
     static const std::unordered_map<std::string_view, std::string_view> aliases{
-        {"WindowServer", "macOS display engine"},
-        {"kernel_task", "macOS core"},
+        {"WindowServer", "System display engine"},
+        {"kernel_task", "System core"},
         {"com.apple.Virtualization.VirtualMachine", "Virtual machine"}};
     if (auto found = aliases.find(displayName); found != aliases.end()) return std::string(found->second);
     return std::nullopt;

@@ -75,10 +75,11 @@ std::optional<std::vector<Holder>> read(CommandRunner& runner, RepeatingFailure&
     static const Log log("system");
     const std::string tool = "/usr/bin/pmset";
     ShellResult result = runner(tool, {"-g", "assertions"}, kToolTimeLimit);
+    if (toolIsAbsent(tool, result)) return std::nullopt;
     std::string reason;
     std::optional<std::string> detail;
     if (result.exit == -1) {
-        reason = tool + " is not present on this Mac";
+        reason = tool + " is not present on this computer";
     } else if (result.exit == -2) {
         reason = tool + " did not answer in time";
     } else if (result.exit != 0) {

@@ -34,9 +34,9 @@ struct RawNames<SystemJobKind> {
     static constexpr std::array names{"photos", "spotlight", "backup"};
 };
 
-// "Photos", "Spotlight", "Time Machine" (localisation keys).
+// "Photos", "Desktop search", "Time Machine" (localisation keys).
 std::string systemJobTitle(SystemJobKind kind);
-// "sorting your library", "searching your files", "backing up this Mac".
+// "sorting your library", "searching your files", "backing up this computer".
 std::string systemJobActivity(SystemJobKind kind);
 
 struct SystemJobRun {
@@ -90,12 +90,6 @@ struct SpeedReading {
     std::optional<double> pageinsPerSecond;
     friend bool operator==(const SpeedReading&, const SpeedReading&) = default;
 };
-
-namespace HealthScore {
-// The term that best explains a low score: of the terms of at least 6
-// points, the largest; on equal points the heavier cause.
-std::optional<HealthPenalty> dominantCause(const std::vector<HealthTerm>& breakdown);
-}  // namespace HealthScore
 
 // Pages read in per second by the processes of the app at `bundlePath`
 // (executables under it, by plain prefix) in the latest scan.

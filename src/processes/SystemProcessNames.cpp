@@ -2,6 +2,7 @@
 
 #include "base/TextCase.h"
 
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -14,31 +15,31 @@ const std::unordered_map<std::string_view, std::string_view>& systemProcessNames
     static const std::unordered_map<std::string_view, std::string_view> names{
         {"windowserver", "Draws everything on screen"},
         {"loginwindow", "Login & user session"},
-        {"kernel_task", "macOS core · thermal & CPU"},
+        {"kernel_task", "System core · thermal & CPU"},
         {"launchd", "Starts & supervises services"},
         {"logind", "Login sessions"},
-        {"dock", "The Dock"},
-        {"finder", "Finder"},
+        {"dock", "The dock"},
+        {"finder", "File manager"},
         {"systemuiserver", "Menu bar extras"},
         {"controlcenter", "Control Center"},
         {"notificationcenter", "Notification Center"},
-        {"spotlight", "Spotlight"},
+        {"spotlight", "Desktop search"},
         {"siri", "Siri"},
         {"universalaccessd", "Accessibility"},
         {"coreaudiod", "Sound · audio engine"},
         {"audiomxd", "Sound · audio mixing"},
         {"bluetoothd", "Bluetooth"},
         {"powerd", "Power & sleep"},
-        {"thermalmonitord", "Keeps the Mac cool"},
+        {"thermalmonitord", "Keeps the computer cool"},
         {"sysmond", "System statistics"},
         {"hidd", "Keyboard, mouse & trackpad"},
         {"locationd", "Location services"},
         {"timed", "Keeps the clock in sync"},
-        {"mds", "Spotlight · file index"},
-        {"mds_stores", "Spotlight · index store"},
-        {"mdbulkimport", "Spotlight · importing files"},
-        {"corespotlightd", "Spotlight · app content"},
-        {"spotlightknowledged", "Spotlight suggestions"},
+        {"mds", "Desktop search · file index"},
+        {"mds_stores", "Desktop search · index store"},
+        {"mdbulkimport", "Desktop search · importing files"},
+        {"corespotlightd", "Desktop search · app content"},
+        {"spotlightknowledged", "Desktop search suggestions"},
         {"mdnsresponder", "Bonjour · network discovery"},
         {"configd", "Network settings"},
         {"networkd", "Network connections"},
@@ -117,7 +118,7 @@ const std::unordered_map<std::string_view, std::string_view>& systemProcessNames
 }
 
 constexpr std::pair<std::string_view, std::string_view> kPrefixRules[] = {
-    {"mdworker", "Spotlight · indexing files"},
+    {"mdworker", "Desktop search · indexing files"},
     {"com.apple.webkit", "Safari web page"},
     {"com.apple.virtualization", "Virtual machine"},
     {"com.apple.quicklook", "Quick Look preview"},
@@ -139,6 +140,14 @@ constexpr std::pair<std::string_view, std::string_view> kContainsRules[] = {
 }  // namespace
 
 std::size_t systemProcessNameCount() { return systemProcessNames().size(); }
+
+std::vector<std::string> allSystemFriendlyNames() {
+    std::set<std::string> all;
+    for (const auto& [name, description] : systemProcessNames()) all.emplace(description);
+    for (const auto& [prefix, description] : kPrefixRules) all.emplace(description);
+    for (const auto& [word, description] : kContainsRules) all.emplace(description);
+    return {all.begin(), all.end()};
+}
 
 std::optional<std::string> systemFriendlyName(const std::string& name) {
     const std::string lower = lowercased(name);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -19,5 +20,8 @@ std::optional<std::string> processFriendlyLabel(const TrackedProcess& process);
 
 // The number of whole names in the table.
 std::size_t systemProcessNameCount();
+
+// Every description the table and the rules can give, each once, sorted.
+std::vector<std::string> allSystemFriendlyNames();
 
 }  // namespace vantry

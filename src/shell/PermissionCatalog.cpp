@@ -1,5 +1,7 @@
 #include "shell/PermissionCatalog.h"
 
+#include "privileged/DaemonIdentity.h"
+
 #include <array>
 
 namespace vantry {
@@ -8,24 +10,24 @@ namespace {
 
 constexpr std::array<PermissionDescriptor, 6> kCatalog{{
     {PermissionID::fullDiskAccess, "Full Disk Access",
-     "Lets Vantry measure caches, logs and build junk in full. Without it macOS hides some folders, so disk sizes "
-     "undercount.",
+     "Lets Vantry measure caches, logs and build junk in full. Without it the system hides some folders, so disk "
+     "sizes undercount.",
      "externaldrive", PermissionDetection::probed, SettingsPane::privacyAndSecurity, PrivacyAnchor::allFiles, false},
     {PermissionID::appManagement, "App Management",
-     "Lets Vantry move an app you chose to uninstall into the Trash. macOS blocks the move without it.",
+     "Lets Vantry move an app you chose to uninstall into the Trash. The system blocks the move without it.",
      "app.badge.checkmark", PermissionDetection::observed, SettingsPane::privacyAndSecurity, PrivacyAnchor::appBundles,
      true},
     {PermissionID::automation, "Automation",
-     "Only for removing a login item \u2014 macOS exposes no other way to do it. Emptying the Trash no longer needs "
-     "this.",
+     "Only for removing a login item \u2014 the system exposes no other way to do it. Emptying the Trash no longer "
+     "needs this.",
      "gearshape.arrow.trianglehead.2.clockwise.rotate.90", PermissionDetection::observed,
      SettingsPane::privacyAndSecurity, PrivacyAnchor::automation, false},
     {PermissionID::notifications, "Notifications",
-     "Lets Vantry warn you before your Mac freezes, while you're in another app. Nothing else is ever sent.", "bell",
-     PermissionDetection::probed, SettingsPane::notifications, std::nullopt, false},
+     "Lets Vantry warn you before your computer freezes, while you're in another app. Nothing else is ever sent.",
+     "bell", PermissionDetection::probed, SettingsPane::notifications, std::nullopt, false},
     {PermissionID::privilegedHelper, "Background helper",
-     "Runs a fixed allow-list \u2014 flush DNS, reindex Spotlight, repair fonts, set Energy Mode \u2014 without asking "
-     "for your password.",
+     "Runs a fixed allow-list \u2014 flush DNS, reindex desktop search, repair fonts, set Energy Mode \u2014 without "
+     "asking for your password.",
      "lock.shield", PermissionDetection::probed, SettingsPane::loginItems, std::nullopt, false},
     {PermissionID::inputMonitoring, "Input Monitoring",
      "Lets Vantry read the battery level of wireless keyboards and mice that only report it over HID.", "keyboard",
@@ -43,11 +45,22 @@ const PermissionDescriptor& PermissionDescriptor::forID(PermissionID id) {
 }
 
 std::string_view PermissionDescriptor::actionTitle(PermissionStatus status) const {
+    if (id == PermissionID::privilegedHelper) return "Turn On";
     if (status == PermissionStatus::notDetermined) {
         if (id == PermissionID::notifications || id == PermissionID::inputMonitoring) return "Allow";
-        if (id == PermissionID::privilegedHelper) return "Enable";
     }
-    return "Open System Settings";
+    return "Open Settings";
+}
+
+std::string PermissionDescriptor::stillOffHint() const {
+    switch (id) {
+        case PermissionID::privilegedHelper:
+            return "Still switched off. Turning it on needs an administrator: press Turn On, or type " +
+                   std::string(DaemonIdentity::kTurnOnCommand) + " in a terminal.";
+        case PermissionID::notifications:
+            return "Still switched off. Allow Vantry's notifications in your desktop's notification settings.";
+        default: return "Still switched off.";
+    }
 }
 
 }  // namespace vantry

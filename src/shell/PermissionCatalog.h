@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantry {
@@ -32,10 +33,16 @@ struct PermissionDescriptor {
     // The catalog entry of a permission.
     static const PermissionDescriptor& forID(PermissionID id);
 
-    // The label of the button that acts on the permission: "Allow" for
-    // notifications and input monitoring, "Enable" for the helper, while not
-    // yet determined; "Open System Settings" otherwise.
+    // The label of the button that acts on the permission: "Turn On" for the
+    // helper (it is installed but off: turning it on is the whole step);
+    // "Allow" for notifications and input monitoring while not yet
+    // determined; "Open Settings" (the desktop's own) otherwise.
     std::string_view actionTitle(PermissionStatus status) const;
+
+    // What the user can still do while a recheck finds it off: the
+    // helper's terminal command, the desktop's notification settings, or
+    // nothing more where Linux has no switch for it.
+    std::string stillOffHint() const;
 };
 
 }  // namespace vantry

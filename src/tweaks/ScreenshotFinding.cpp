@@ -32,8 +32,8 @@ std::vector<ScreenshotFinding> ScreenshotFinding::diagnose(const ScreenshotConfi
     if (itemCount && *itemCount >= kCrowdedItems) {
         findings.push_back({crowdedDestination, FindingSeverity::medium,
                             std::to_string(*itemCount) +
-                                " items here. Each new file makes Finder regroup Stacks and regenerate previews for "
-                                "the whole view."});
+                                " items here. Each new file makes the file manager sort the folder again and regenerate "
+                                "previews for the whole view."});
     }
     if (configuration.disableShadow != true) {
         findings.push_back({windowShadows, FindingSeverity::low,

@@ -84,6 +84,7 @@ inline constexpr PaletteEntry kPaletteEntries[] = {
     {"violet", Rgba::hex(0x7048E8), Rgba::hex(0x9775FA)},
     {"violet-panel", Rgba::hex(0xF1ECFF), Rgba::hex(0x2C2346)},
     {"violet-text", Rgba::hex(0x5B3CC4), Rgba::hex(0xBBA6FD)},
+    {"wash-build-teal", Rgba::hex(0xE6F6F8), Rgba::hex(0x15323A)},
     {"widget-accent-paper", Rgba::hex(0xEDF2FF), Rgba::hex(0x1F2640)},
     {"widget-amber-paper", Rgba::hex(0xFFF4DB), Rgba::hex(0x3A2E14)},
     {"widget-battery-paper", Rgba::hex(0xE8F6EC), Rgba::hex(0x1B2D22)},

@@ -42,6 +42,7 @@ constexpr std::string_view kTrash[] = {"edit-delete", "user-trash"};
 constexpr std::string_view kPlay[] = {"media-playback-start"};
 constexpr std::string_view kFolder[] = {"folder"};
 constexpr std::string_view kCopy[] = {"edit-copy"};
+constexpr std::string_view kHistory[] = {"document-open-recent", "appointment-recent"};
 
 constexpr SymbolEntry kTable[] = {
     // Arrows and chevrons.
@@ -72,8 +73,16 @@ constexpr SymbolEntry kTable[] = {
     {"info.circle.fill", kOwn},
     {"checkmark.circle.fill", kOwn},
     {"xmark.circle.fill", kOwn},
+    {"xmark.circle", kOwn},
+    {"bolt.slash", kOwn},
     {"minus.circle.fill", kOwn},
     {"slash.circle", kOwn},
+    {"checkmark.circle", kOwn},
+    {"stop.circle", kOwn},
+    {"exclamationmark.circle", kOwn},
+    {"hand.raised", kOwn},
+    {"wand.and.stars", kOwn},
+    {"clock.arrow.circlepath", kHistory},
     {"exclamationmark.triangle", kOwn},
     {"exclamationmark.triangle.fill", kOwn},
     {"ellipsis", kOwn},
@@ -102,12 +111,19 @@ constexpr SymbolEntry kTable[] = {
     {"textformat", kText},
     {"scalemass.fill", kOwn},
     // Things of the machine.
+    {"globe", kOwn},
+    {"terminal", kOwn},
+    {"wifi.slash", kOwn},
+    {"arrow.left.arrow.right", kOwn},
+    {"sidebar.right", kOwn},
+    {"flag", kOwn},
     {"externaldrive", kDrive},
     {"computer", kComputer},
     {"macwindow", kWindow},
     {"shippingbox", kOwn},
     {"archivebox", kArchive},
     {"trash", kTrash},
+    {"xmark.bin", kTrash},
     {"app.badge", kOwn},
     {"power", kPower},
     {"cable.connector", kCable},

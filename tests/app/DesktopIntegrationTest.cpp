@@ -211,7 +211,7 @@ TEST_F(DesktopTest, ARestartNotesTheReadingsItCanClearsTheFontFlagAndReportsARef
         harness.delegate->restartMac();
         EXPECT_EQ(harness.restart->requests, 1) << c.what;
         EXPECT_FALSE(harness.model().maintenance().pendingFontRestart()) << c.what;
-        auto stored = PreferenceDomain::standard()->object(kRestartReadingsKey);
+        auto stored = PreferenceDomain::standard()->object(RestartReadings::kKey);
         if (!c.pressure) {
             EXPECT_FALSE(stored) << c.what;
         } else {

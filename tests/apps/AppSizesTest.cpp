@@ -49,6 +49,21 @@ TEST(AppSizesTest, BundlesContentPathsAndStatedSizes) {
     EXPECT_TRUE(AppsScanner::fillAppSizes({}).empty());
 }
 
+TEST(AppSizesTest, OneFlatpaksSeveralEntriesCountItsDeployFolderOnce) {
+    TempFolder temp;
+    const std::string deployed = temp.write("flatpak/app/org.example.Office/files/bin/office", std::string(30000, 'o'));
+    std::vector<InstalledApp> apps{app(temp / "exports/org.example.Office.Writer.desktop", "org.example.Office.Writer"),
+                                   app(temp / "exports/org.example.Office.Calc.desktop", "org.example.Office.Calc")};
+    for (auto& entry : apps) {
+        entry.owner = AppOwner::flatpakSystem;
+        entry.contentPath = temp / "flatpak/app/org.example.Office";
+    }
+    auto filled = AppsScanner::fillAppSizes(apps);
+    EXPECT_EQ(filled[0].appBytes, allocated({deployed}));
+    EXPECT_GT(filled[0].appBytes, 0);
+    EXPECT_EQ(filled[1].appBytes, 0);
+}
+
 TEST(AppSizesTest, SharedPlacesCountForEveryAppThatListsThem) {
     TempFolder temp;
     const std::string shared = temp.write("home/.cache/shared/data", std::string(12000, 's'));

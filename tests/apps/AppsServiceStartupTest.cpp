@@ -223,8 +223,8 @@ TEST_F(AppsServiceStartupTest, AnEntryManagedByItsAppSendsTheUserToSettings) {
     unknownPlist.plistPath = "/Library/LaunchAgents/unknown.plist";
     harness.service().setBackgroundItem(unknownPlist, true);
     ASSERT_EQ(harness.toasts.size(), 2u);
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"“Cloud Helper” is managed by its own app. Turn it off in System "
-                                               "Settings ▸ Login Items.",
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"“Cloud Helper” is managed by its own app. Turn it off in that app's "
+                                               "own settings.",
                                                ToastStyle::info, std::nullopt}));
     ASSERT_EQ(harness.opened.size(), 2u);
     EXPECT_EQ(harness.opened[0].toString(), QString::fromLatin1(AppsService::kLoginItemsSettings));
@@ -312,7 +312,7 @@ TEST_F(AppsServiceStartupTest, ALegacyItemSystemEventsCannotFind) {
     const Case cases[] = {
         {false, {}, {"Couldn't read your login items just now. Try again.", ToastStyle::error, std::nullopt}},
         {true, {{"Other", "/x"}},
-         {"“Ghost” is managed by its own app. Turn it off in System Settings ▸ Login Items.", ToastStyle::info,
+         {"“Ghost” is managed by its own app. Turn it off in that app's own settings.", ToastStyle::info,
           std::nullopt}},
     };
     for (const auto& c : cases) {
@@ -335,7 +335,7 @@ TEST_F(AppsServiceStartupTest, ADeletionSystemEventsRefuses) {
     harness.service().removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
     EXPECT_EQ(harness.toasts[0],
-              (RecordedToast{"macOS blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy.",
+              (RecordedToast{"The system blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy.",
                              ToastStyle::error, "hand.raised"}));
     EXPECT_EQ(harness.outcomes.at(0).kind, AppleEventsOutcome::Kind::denied);
 

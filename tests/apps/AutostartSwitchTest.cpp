@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace vantry {
 namespace {
 
@@ -53,12 +55,46 @@ TEST_F(AutostartSwitchTest, TheUsersOwnEntryIsEditedInPlace) {
     ASSERT_TRUE(AutostartSwitch::setEnabled(folders, user("tray.desktop"), false));
     EXPECT_FALSE(starts("tray.desktop"));
     EXPECT_EQ(read(user("tray.desktop")),
-              "[Desktop Entry]\nHidden=true\nType=Application\nName=Tray\nExec=tray --minimized\n\n"
+              "[Desktop Entry]\nType=Application\nName=Tray\nExec=tray --minimized\nHidden=true\n\n"
               "[Desktop Action Quit]\nName=Quit\nHidden=false\n");  // other groups untouched
 
     ASSERT_TRUE(AutostartSwitch::setEnabled(folders, user("tray.desktop"), true));
     EXPECT_TRUE(starts("tray.desktop"));
     EXPECT_EQ(read(user("tray.desktop")), kTray);  // the user's file stays, as it was
+}
+
+TEST_F(AutostartSwitchTest, OffThenOnGivesBackEveryByteAndTheMode) {
+    const struct {
+        const char* what;
+        const char* original;
+        const char* off;
+    } cases[] = {
+        {"final newline", "[Desktop Entry]\nName=Tray\nExec=tray\n", "[Desktop Entry]\nName=Tray\nExec=tray\nHidden=true\n"},
+        {"no final newline", "[Desktop Entry]\nName=Tray\nExec=tray", "[Desktop Entry]\nName=Tray\nExec=tray\nHidden=true"},
+        // The added line comes last in the group, so it wins over the user's own Hidden=false.
+        {"Hidden=false kept", "[Desktop Entry]\nHidden=false\nName=Tray\n\n[Other]\nx=1",
+         "[Desktop Entry]\nHidden=false\nName=Tray\nHidden=true\n\n[Other]\nx=1"},
+        {"carriage returns", "[Desktop Entry]\r\nName=Tray\r\n", "[Desktop Entry]\r\nName=Tray\r\nHidden=true\r\n"},
+        {"blank lines and a comment", "# mine\n\n[Desktop Entry]\nName=Tray\n\n\n",
+         "# mine\n\n[Desktop Entry]\nName=Tray\nHidden=true\n\n\n"},
+        {"another group right after", "[Desktop Entry]\nName=Tray\n[Other]\nx=1\n",
+         "[Desktop Entry]\nName=Tray\nHidden=true\n[Other]\nx=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = temp.write("config/autostart/tray.desktop", c.original);
+        std::filesystem::permissions(path, std::filesystem::perms(0644));
+        ASSERT_TRUE(starts("tray.desktop"));
+        ASSERT_TRUE(AutostartSwitch::setEnabled(folders, path, false));
+        EXPECT_EQ(read(path), c.off);
+        EXPECT_FALSE(starts("tray.desktop"));
+        ASSERT_TRUE(AutostartSwitch::setEnabled(folders, path, false));  // off twice adds nothing
+        EXPECT_EQ(read(path), c.off);
+        ASSERT_TRUE(AutostartSwitch::setEnabled(folders, path, true));
+        EXPECT_EQ(read(path), c.original);
+        EXPECT_TRUE(starts("tray.desktop"));
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0644));
+    }
 }
 
 TEST_F(AutostartSwitchTest, OnRemovesEveryLineThatKeepsItOff) {
@@ -78,7 +114,7 @@ TEST_F(AutostartSwitchTest, ASystemEntryIsOverriddenAndTheOverrideGoesAway) {
     EXPECT_EQ(read(system("sync.desktop")), "[Desktop Entry]\nName=Sync\nExec=sync-daemon\n");  // never touched
     EXPECT_TRUE(AutostartSwitch::isOverride(read(user("sync.desktop"))));
     EXPECT_EQ(read(user("sync.desktop")),
-              "[Desktop Entry]\nHidden=true\nX-Vantry-Override=true\nName=Sync\nExec=sync-daemon\n");
+              "[Desktop Entry]\nName=Sync\nExec=sync-daemon\nHidden=true\nX-Vantry-Override=true\n");
 
     // Turned on from the list, whose entry is now the user's override.
     ASSERT_TRUE(AutostartSwitch::setEnabled(folders, user("sync.desktop"), true));
@@ -99,7 +135,7 @@ TEST_F(AutostartSwitchTest, ASystemEntryOffByItselfGetsAShownCopy) {
     ASSERT_FALSE(starts("helper.desktop"));
     ASSERT_TRUE(AutostartSwitch::setEnabled(folders, system("helper.desktop"), true));
     EXPECT_TRUE(starts("helper.desktop"));
-    EXPECT_EQ(read(user("helper.desktop")), "[Desktop Entry]\nX-Vantry-Override=true\nName=Helper\n");
+    EXPECT_EQ(read(user("helper.desktop")), "[Desktop Entry]\nName=Helper\nX-Vantry-Override=true\n");
     // Off again: the marked copy is hidden, never deleted, since the system's would not start either way.
     ASSERT_TRUE(AutostartSwitch::setEnabled(folders, user("helper.desktop"), false));
     EXPECT_FALSE(starts("helper.desktop"));
@@ -108,13 +144,50 @@ TEST_F(AutostartSwitchTest, ASystemEntryOffByItselfGetsAShownCopy) {
     EXPECT_TRUE(starts("helper.desktop"));
 }
 
-TEST_F(AutostartSwitchTest, ALinkInTheUsersFolderIsReplacedNotWrittenThrough) {
-    const std::string target = temp.write("dotfiles/tray.desktop", kTray);
-    temp.symlink("config/autostart/tray.desktop", target);
+TEST_F(AutostartSwitchTest, ALinkToTheUsersOwnFileInTheHomeIsEditedThroughIt) {
+    test::ScopedEnv home("HOME", temp / "home");
+    const std::string target = temp.write("home/dotfiles/autostart/tray.desktop", kTray);
+    temp.symlink("config/autostart/tray.desktop", "../../home/dotfiles/autostart/tray.desktop");
     ASSERT_TRUE(AutostartSwitch::setEnabled(folders, user("tray.desktop"), false));
-    EXPECT_FALSE(std::filesystem::is_symlink(user("tray.desktop")));
-    EXPECT_EQ(read(target), kTray);
+    EXPECT_TRUE(std::filesystem::is_symlink(user("tray.desktop")));
     EXPECT_FALSE(starts("tray.desktop"));
+    EXPECT_NE(read(target), kTray);
+    ASSERT_TRUE(AutostartSwitch::setEnabled(folders, user("tray.desktop"), true));
+    EXPECT_TRUE(std::filesystem::is_symlink(user("tray.desktop")));
+    EXPECT_EQ(read(target), kTray);
+    EXPECT_TRUE(starts("tray.desktop"));
+}
+
+TEST_F(AutostartSwitchTest, AnyOtherLinkIsRefusedAndLeftAlone) {
+    test::ScopedEnv home("HOME", temp / "home");
+    const std::string outside = temp.write("elsewhere/tray.desktop", kTray);
+    temp.mkdir("home/folder.desktop");
+    const std::string others = temp.write("home/dotfiles/others.desktop", kTray);
+    struct Case {
+        std::string what;
+        std::string target;
+    };
+    std::vector<Case> cases{{"outside the home", outside},
+                            {"a folder", temp / "home/folder.desktop"},
+                            {"nothing", temp / "home/gone.desktop"}};
+    // Only root can give a file in the home to another user.
+    if (::geteuid() == 0 && ::chown(others.c_str(), 4242, 4242) == 0) cases.push_back({"someone else's", others});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(user("tray.desktop"));
+        temp.symlink("config/autostart/tray.desktop", c.target);
+        for (bool enabled : {false, true}) {
+            EXPECT_EQ(AutostartSwitch::setEnabled(folders, user("tray.desktop"), enabled).error(),
+                      AutostartSwitch::Error::linkRefused);
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(user("tray.desktop")));
+        EXPECT_EQ(std::filesystem::read_symlink(user("tray.desktop")), c.target);
+    }
+    EXPECT_EQ(read(outside), kTray);
+    EXPECT_EQ(read(others), kTray);
+    EXPECT_EQ(AutostartSwitch::userMessage(AutostartSwitch::Error::linkRefused),
+              "That autostart entry is a link to a file outside your home folder or not yours, so Vantry leaves it "
+              "as it is.");
 }
 
 TEST_F(AutostartSwitchTest, WhatIsRefused) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace vantry {
 namespace {
 
@@ -140,6 +142,71 @@ TEST_F(DesktopAppInventoryTest, DebianPackagesAreAskedOnceForAllEntries) {
     EXPECT_TRUE(test::findBy(apps, &DesktopApp::bundleId, "local").broken);
     EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "odd[1]").owner, AppOwner::none);
     EXPECT_EQ(runner.calls().size(), 3u);
+}
+
+TEST_F(DesktopAppInventoryTest, EntriesShownOnThisDesktopWhoseTryExecProgramIsThere) {
+    folders.dataDirs = {temp.mkdir("usr/share")};
+    folders.searchPath = temp.mkdir("bin") + ":relative";
+    program("bin/calc");
+    const std::string absolute = program("opt/tool/run");
+    entry("usr/share", "gnome-only.desktop", "Name=A\nExec=a\nOnlyShowIn=GNOME;\n");
+    entry("usr/share", "kde-only.desktop", "Name=B\nExec=b\nOnlyShowIn=KDE;\n");
+    entry("usr/share", "not-gnome.desktop", "Name=C\nExec=c\nNotShowIn=GNOME;\n");
+    entry("usr/share", "both-lists.desktop", "Name=D\nExec=d\nOnlyShowIn=GNOME;KDE;\nNotShowIn=KDE;\n");
+    entry("usr/share", "anywhere.desktop", "Name=E\nExec=e\n");
+    entry("usr/share", "try-found.desktop", "Name=F\nExec=calc\nTryExec=calc\n");
+    entry("usr/share", "try-absolute.desktop", "Name=G\nExec=run\nTryExec=" + absolute + "\n");
+    entry("usr/share", "try-missing.desktop", "Name=H\nExec=h\nTryExec=not-installed\n");
+    entry("usr/share", "try-relative-folder.desktop", "Name=I\nExec=i\nTryExec=bin/calc\n");
+    // The user's entry whose program is gone masks the system's of that id.
+    entry("usr/share", "masked.desktop", "Name=J\nExec=j\n");
+    entry("home/.local/share", "masked.desktop", "Name=J\nExec=j\nTryExec=/nowhere/j\n");
+
+    using Ids = std::set<std::string>;
+    const Ids everywhere{"anywhere", "try-found", "try-absolute"};
+    const struct {
+        std::vector<std::string> desktops;
+        Ids shown;
+    } cases[] = {
+        {{"gnome"}, {"gnome-only", "both-lists"}},
+        {{"kde"}, {"kde-only", "not-gnome"}},
+        {{"ubuntu", "gnome"}, {"gnome-only", "both-lists"}},
+        {{}, {"not-gnome"}},  // no desktop named: only-on-one entries stay out
+    };
+    for (const auto& c : cases) {
+        folders.desktopNames = c.desktops;
+        DesktopApplications applications(folders);
+        Ids ids;
+        for (const auto& app : DesktopAppInventory::read(applications, runner, sources)) ids.insert(app.bundleId);
+        Ids expected = c.shown;
+        expected.insert(everywhere.begin(), everywhere.end());
+        EXPECT_EQ(ids, expected) << (c.desktops.empty() ? "" : c.desktops.front());
+    }
+}
+
+TEST_F(DesktopAppInventoryTest, APackageShowingTwoEntriesStatesItsSizeOnce) {
+    folders.dataDirs = {temp.mkdir("usr/share")};
+    folders.desktopNames = {"gnome"};
+    // One package: an editor for each desktop and a viewer for all of them.
+    const std::string gnome = entry("usr/share", "editor-gnome.desktop", "Name=Editor\nExec=editor\nOnlyShowIn=GNOME;\n");
+    entry("usr/share", "editor-kde.desktop", "Name=Editor\nExec=editor\nOnlyShowIn=KDE;\n");
+    const std::string viewer = entry("usr/share", "viewer.desktop", "Name=Viewer\nExec=viewer\n");
+    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
+    runner.answer("/usr/bin/dpkg-query", {"--search", gnome, viewer},
+                  test::output("editor: " + gnome + "\neditor: " + viewer + "\n"));
+    runner.answer("/usr/bin/dpkg-query",
+                  {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "editor"},
+                  test::output("editor\t3.1\t2048\tJane Doe <jane@example.org>\n"));
+    DesktopApplications applications(folders);
+    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    ASSERT_EQ(apps.size(), 2u);
+    std::int64_t total = 0;
+    for (const auto& app : apps) {
+        EXPECT_EQ(app.package, "editor");
+        total += app.statedBytes.value_or(0);
+    }
+    EXPECT_EQ(total, 2048 * 1024);
+    EXPECT_EQ(apps.front().statedBytes, 2048 * 1024);
 }
 
 TEST_F(DesktopAppInventoryTest, ToolOutputStaysData) {

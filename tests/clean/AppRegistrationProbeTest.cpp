@@ -59,6 +59,26 @@ TEST_F(AppRegistrationProbeTest, DesktopEntriesInAnyDataFolder) {
     EXPECT_FALSE(registered(""));
 }
 
+TEST_F(AppRegistrationProbeTest, AnEntryWhoseTryExecProgramIsGoneIsNoLongerInstalled) {
+    const std::string program = folder.write("opt/editor/bin/editor", "#!/bin/sh\n");
+    ::chmod(program.c_str(), 0755);
+    const struct {
+        const char* id;
+        std::string keys;
+        bool registered;
+    } cases[] = {
+        {"org.example.There", "TryExec=" + program + "\n", true},
+        {"org.example.Gone", "TryExec=" + folder / "opt/gone/bin/gone" + "\n", false},
+        {"org.example.NotRunnable", "TryExec=" + folder.write("opt/plain", "text") + "\n", false},
+        {"org.example.OnPath", "TryExec=sh\n", true},
+        // Shown on another desktop only, it is still installed here.
+        {"org.example.Elsewhere", "OnlyShowIn=Unknown-Desktop;\n", true},
+        {"org.example.NotHere", "NotShowIn=GNOME;KDE;XFCE;\n", true},
+    };
+    for (const auto& c : cases) folder.write("usr/share/applications/" + std::string(c.id) + ".desktop", entry(c.keys));
+    for (const auto& c : cases) EXPECT_EQ(registered(c.id), c.registered) << c.id;
+}
+
 TEST_F(AppRegistrationProbeTest, AppBundlesInTheApplicationFolders) {
     folder.write("root/Applications/Sketchpad.app/Contents/Info.plist", infoPlist("com.example.Sketchpad"));
     folder.write("root/Applications/Utilities/Probe.app/Contents/Info.plist", infoPlist("com.example.Probe"));

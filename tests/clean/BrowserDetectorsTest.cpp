@@ -1,6 +1,7 @@
 #include "CleanDetectorFixture.h"
 
 #include "clean/BrowserCacheDetectors.h"
+#include "clean/ContainerCachesDetector.h"
 #include "clean/StaleBrowserUpdaterDetector.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,31 @@ TEST_F(BrowserDetectorsTest, FirefoxOnMacOSAndLinux) {
         context.runningBundleIDs = std::set<std::string>{running};
         EXPECT_TRUE(detect(detector).empty()) << running;
     }
+}
+
+TEST_F(BrowserDetectorsTest, FirefoxAsSnapAndFlatpakOffersItsCachesNeverItsProfiles) {
+    file("snap/firefox/common/.cache/mozilla/firefox/abc.default/cache2/entries/blob");
+    file("snap/firefox/common/.mozilla/firefox/abc.default/places.sqlite");
+    file("snap/firefox/common/.mozilla/firefox/abc.default/cache2/blob");
+    file(".var/app/org.mozilla.firefox/cache/mozilla/firefox/xyz.default/cache2/blob");
+    file(".var/app/org.mozilla.firefox/.mozilla/firefox/xyz.default/places.sqlite");
+    FirefoxCacheDetector detector(firefoxCache);
+    EXPECT_EQ(relativePaths(detect(detector)),
+              (Paths{"snap/firefox/common/.cache/mozilla/firefox", ".var/app/org.mozilla.firefox/cache",
+                     "snap/firefox/common/.mozilla/firefox/abc.default/cache2"}));
+
+    // The container row offers the same cache folders, and nothing else of theirs.
+    ContainerCachesDetector containers(containerCaches);
+    EXPECT_EQ(relativePaths(detect(containers)),
+              (Paths{".var/app/org.mozilla.firefox/cache", "snap/firefox/common/.cache"}));
+
+    // Either one running keeps every Firefox cache.
+    for (const char* running : {"org.mozilla.firefox", "firefox"}) {
+        context.runningBundleIDs = std::set<std::string>{running};
+        EXPECT_TRUE(detect(detector).empty()) << running;
+    }
+    context.runningBundleIDs = std::set<std::string>{"firefox"};
+    EXPECT_EQ(relativePaths(detect(containers)), (Paths{})) << "the snap runs as firefox, the flatpak as its id too";
 }
 
 TEST_F(BrowserDetectorsTest, SafariOnlyItsOneCacheRoot) {

@@ -161,9 +161,9 @@ TEST(CleanReviewLayoutTest, RowNamesAndDisposalSentences) {
     EXPECT_EQ(CleanReviewLayout::disposalSentence(0, CleanDisposal::permanent),
               "Frees Zero KB. Once it's gone, it can't be brought back.");
     EXPECT_EQ(CleanReviewLayout::disposalSentence(2'500'000'000, CleanDisposal::trash),
-              "Frees 2.5 GB once you empty the Trash. Nothing leaves your Mac before that.");
+              "Frees 2.5 GB once you empty the Trash. Nothing leaves your computer before that.");
     EXPECT_EQ(CleanReviewLayout::disposalSentence(1'200'000, CleanDisposal::reportOnly),
-              "Nothing here is removed. macOS is holding 1.2 MB it will hand back on its own when something needs the "
+              "Nothing here is removed. The system is holding 1.2 MB it will hand back on its own when something needs the "
               "room.");
 }
 

@@ -108,8 +108,8 @@ TEST_F(DeviceBackupDetectorsTest, InstallersOfOtherReleasesTwoWeeksOld) {
         }
         return result;
     };
-    EXPECT_EQ(labels(15), (std::vector<std::string>{"macOS Sonoma installer"}));
-    EXPECT_EQ(labels(14), (std::vector<std::string>{"macOS Sequoia installer"}));
+    EXPECT_EQ(labels(15), (std::vector<std::string>{"Sonoma system installer"}));
+    EXPECT_EQ(labels(14), (std::vector<std::string>{"Sequoia system installer"}));
 }
 
 TEST_F(DeviceBackupDetectorsTest, AppInstallersInDownloadsDesktopAndDocuments) {

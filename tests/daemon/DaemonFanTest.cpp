@@ -134,17 +134,17 @@ TEST_F(DaemonFanTest, RefusalsUseTheFanTexts) {
     DaemonProcess daemon(folder_, options());
     auto client = ProbeClient::connect(daemon.socketPath());
     ASSERT_TRUE(client);
-    EXPECT_EQ(setFan(*client, 3, true, 2000)["error"], "Fan 3 isn't controllable on this Mac");
-    EXPECT_EQ(setFan(*client, 3, false, 0)["error"], "Fan 3 isn't controllable on this Mac");
-    EXPECT_EQ(setFan(*client, 9, true, 2000)["error"], "Fan 9 isn't controllable on this Mac");
-    EXPECT_EQ(setFan(*client, -1, true, 2000)["error"], "Fan -1 isn't controllable on this Mac");
+    EXPECT_EQ(setFan(*client, 3, true, 2000)["error"], "Fan 3 isn't controllable on this computer");
+    EXPECT_EQ(setFan(*client, 3, false, 0)["error"], "Fan 3 isn't controllable on this computer");
+    EXPECT_EQ(setFan(*client, 9, true, 2000)["error"], "Fan 9 isn't controllable on this computer");
+    EXPECT_EQ(setFan(*client, -1, true, 2000)["error"], "Fan -1 isn't controllable on this computer");
     EXPECT_EQ(setFan(*client, 1, true, 2000)["error"], "Fan 1 min/max RPM unreadable");
     EXPECT_EQ(value("hwmon2/pwm2_enable"), "2");
 
     if (!makeUnwritable(folder_ / "hwmon/hwmon10/fan1_manual")) GTEST_SKIP() << "cannot make a file unwritable";
     auto rejected = setFan(*client, 2, true, 2000);
     makeUnwritable(folder_ / "hwmon/hwmon10/fan1_manual", true);
-    EXPECT_EQ(rejected["error"], "Fan 2 mode write rejected and this Mac has no Ftst unlock");
+    EXPECT_EQ(rejected["error"], "Fan 2 mode write rejected and this computer has no Ftst unlock");
 
     ASSERT_TRUE(makeUnwritable(folder_ / "hwmon/hwmon10/fan1_output"));
     auto noTarget = setFan(*client, 2, true, 2000);

@@ -240,7 +240,7 @@ TEST_F(DaemonRemovalTest, TheSystemsRefusalIsReportedAsSuch) {
     makeUnwritable(locked, true);
     EXPECT_EQ(json, json::parse(R"([
         {"path":"/Library/Caches/app","removed":false,
-         "problem":"macOS refused the helper access to that location.","deniedBySystem":true},
+         "problem":"The system refused the helper access to that location.","deniedBySystem":true},
         {"path":"/Library/Caches/other","removed":true}])"));
     EXPECT_TRUE(exists("/Library/Caches/app/locked"));
     EXPECT_FALSE(exists("/Library/Caches/app/free"));

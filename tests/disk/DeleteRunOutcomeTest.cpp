@@ -94,9 +94,9 @@ TEST(DeleteRunOutcomeTest, TheNoticeTable) {
     const std::vector<Case> cases{
         {{0, {}, 0, false, false, 0}, std::nullopt},
         {{0, {}, 1, false, true, 0},
-         "1 item is protected by macOS itself \u2014 Vantry tried as an administrator and was still refused."},
+         "1 item is protected by the system itself \u2014 Vantry tried as an administrator and was still refused."},
         {{0, {}, 2, true, true, 0},
-         "2 items are protected by macOS itself \u2014 Vantry tried as an administrator and was still refused."},
+         "2 items are protected by the system itself \u2014 Vantry tried as an administrator and was still refused."},
         {{0, {}, 1, true, false, 0},
          "1 item belongs to an administrator \u2014 approve Vantry's background helper and Vantry can remove it."},
         {{0, {}, 3, true, false, 0},

@@ -152,7 +152,7 @@ TEST(DiskHomeSegmentsTest, CapacitySegments) {
     EXPECT_EQ(segments[0].color, SegmentColor::named("brand-2"));
     EXPECT_TRUE(segments[0].isRemovable);
     EXPECT_EQ(segments[1].color, SegmentColor::label(0.62));
-    EXPECT_EQ(segments[2].label, "macOS can reclaim");
+    EXPECT_EQ(segments[2].label, "System can reclaim");
     EXPECT_EQ(segments[2].texture, SegmentTexture::hatched);
     EXPECT_EQ(segments[3].label, "available");
     EXPECT_FALSE(segments[3].isRemovable);

@@ -191,7 +191,7 @@ TEST(DiskWordingTest, EveryCategoryAndSystemDataPartHasItsTexts) {
         EXPECT_FALSE(explanation(item).empty()) << rawValue(item);
     }
     EXPECT_NE(explanation(SystemDataItem::mailBodies).find(title(DiskCategoryID::mailAttachments)), std::string::npos);
-    EXPECT_EQ(explanation(SystemDataItem::swap), "Memory written to disk. macOS resizes this as needed.");
+    EXPECT_EQ(explanation(SystemDataItem::swap), "Memory written to disk. The system resizes this as needed.");
 }
 
 TEST(DiskBrowseViewTest, KeptByRawValueAndReadBackAsListWhenUnknown) {

@@ -131,8 +131,8 @@ TEST_F(DiskServiceActionsTest, RevealAndCopy) {
     make().revealInFinder({"/x", "/y", "/z"});
     make().copyToPasteboard("/x/y");
     EXPECT_EQ(copied, "/x/y");
-    EXPECT_EQ(toasts, (std::vector<test::RecordedToast>{{"Shown in Finder", ToastStyle::info, "folder"},
-                                                        {"Shown 3 items in Finder", ToastStyle::info, "folder"},
+    EXPECT_EQ(toasts, (std::vector<test::RecordedToast>{{"Shown in Files", ToastStyle::info, "folder"},
+                                                        {"Shown 3 items in Files", ToastStyle::info, "folder"},
                                                         {"Copied", ToastStyle::success, "doc.on.doc"}}));
 }
 

@@ -197,7 +197,7 @@ TEST_F(DiskServiceAdminTest, TheNoticeSaysWhyItemsStayed) {
              return std::optional(std::vector<PrivilegedRemovalResult>{{paths[0], true, {}, {}},
                                                                        {paths[1], false, "denied", true}});
          },
-         "1 item is protected by macOS itself \u2014 Vantry tried as an administrator and was still refused.", 1},
+         "1 item is protected by the system itself \u2014 Vantry tried as an administrator and was still refused.", 1},
     };
     for (const auto& testCase : cases) {
         service.reset();

@@ -37,11 +37,11 @@ TEST(DiskUrgencyTest, OnlyAnUrgentDiskHasABanner) {
     EXPECT_EQ(explanation(DiskUrgency::comfortable), "");
     EXPECT_EQ(title(DiskUrgency::low), "This disk is nearly full");
     EXPECT_EQ(explanation(DiskUrgency::low),
-              "A macOS update needs about 25 GB, and there's less than that left. Apps also have little room to work "
+              "A system update needs about 25 GB, and there's less than that left. Apps also have little room to work "
               "in.");
     EXPECT_EQ(title(DiskUrgency::critical), "This disk is out of space");
     EXPECT_EQ(explanation(DiskUrgency::critical),
-              "Below 1 GB, your Mac may not be able to save files, and apps may quit unexpectedly.");
+              "Below 1 GB, your computer may not be able to save files, and apps may quit unexpectedly.");
 }
 
 TEST(DiskUrgencyTest, TheRescueOffersTheFourCategoriesWithTheMostSafeBytes) {

@@ -114,7 +114,7 @@ TEST(OwnDocumentsModelTest, EveryDocumentGetsThePlainSentenceOfTheFirstRuleThatA
         {"ten days", document("/d/a", LastOpened::at(kNow - 240h)), dormantFolder, std::nullopt,
          "Last opened in March 2024", false},
         {"no record", document("/d/a", LastOpened::unmeasured()), std::nullopt, std::nullopt,
-         "macOS has no record of this one", true},
+         "The system has no record of this one", true},
     };
     for (const auto& c : cases) {
         auto finding = OwnFileFinding::make(c.file, c.folder, c.twin, kNow);

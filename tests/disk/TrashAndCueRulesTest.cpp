@@ -49,11 +49,11 @@ TEST(TrashReportTest, TheToastsOfAnEmptying) {
         {"macOS refused the helper after some bytes", emptied(3'000'000'000), {0, 1, false, true},
          {3'000'000'000, PermissionID::fullDiskAccess,
           "Emptied " + size +
-              ". macOS is holding the rest back \u2014 turn Vantry on in Privacy & Security \u25B8 Full Disk Access.",
+              ". The system is holding the rest back \u2014 it is locked or belongs to another account.",
           ToastStyle::error, std::nullopt}},
         {"macOS refused and nothing went", emptied(0), {0, 1, false, true},
          {0, PermissionID::fullDiskAccess,
-          "macOS is holding the Trash back \u2014 turn Vantry on in Privacy & Security \u25B8 Full Disk Access.",
+          "The system is holding the Trash back \u2014 what is left is locked or belongs to another account.",
           ToastStyle::error, std::nullopt}},
         {"one would not go", emptied(0, {"/t/a"}), {},
          {0, std::nullopt, "1 item would not go. Something may still have it open.", ToastStyle::error, std::nullopt}},

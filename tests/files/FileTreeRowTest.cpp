@@ -121,7 +121,7 @@ TEST_F(TreeRows, CopyPathGivesTheTildeFormAndShowInFinderTheFullPath) {
     // The context menu, in its order.
     const QList<QAction*> menu = row.actions();
     ASSERT_EQ(menu.size(), 2);
-    EXPECT_EQ(menu[0]->text(), QStringLiteral("Show in Finder"));
+    EXPECT_EQ(menu[0]->text(), QStringLiteral("Show in Files"));
     EXPECT_EQ(menu[1]->text(), QStringLiteral("Copy Path"));
     EXPECT_EQ(row.contextMenuPolicy(), Qt::ActionsContextMenu);
     menu[0]->trigger();
@@ -133,9 +133,9 @@ TEST_F(TreeRows, CopyPathGivesTheTildeFormAndShowInFinderTheFullPath) {
     EXPECT_EQ(element->role(), QAccessible::Button);
     QAccessibleActionInterface* actions = element->actionInterface();
     ASSERT_NE(actions, nullptr);
-    EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Show in Finder")));
+    EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Show in Files")));
     EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Copy Path")));
-    actions->doAction(QStringLiteral("Show in Finder"));
+    actions->doAction(QStringLiteral("Show in Files"));
     actions->doAction(QStringLiteral("Copy Path"));
 
     EXPECT_EQ(recorded.revealed, (std::vector<std::string>{full, full}));
@@ -156,7 +156,7 @@ TEST_F(TreeRows, HoverButtonsWorkOnlyWhileThePointerIsOverTheRow) {
     hover(&row, false);  // wherever an earlier test left the pointer
     EXPECT_FALSE(row.isHovering());
     EXPECT_EQ(row.hoverButtonsOpacity(), 0);
-    EXPECT_EQ(row.revealButton()->toolTip(), QStringLiteral("Show in Finder"));
+    EXPECT_EQ(row.revealButton()->toolTip(), QStringLiteral("Show in Files"));
     EXPECT_EQ(row.copyButton()->toolTip(), QStringLiteral("Copy Path"));
 
     // Away from the row the buttons are not there for the pointer.

@@ -93,7 +93,7 @@ TEST(FanServiceRules, TargetsForcedFansAndFailureText) {
               "Fan control failed: Fan control timed out — your fans are back on their normal setting");
     EXPECT_EQ(FanService::failureText("x", false),
               "Fan control failed: x — and Vantry couldn't put your fans back. Quit and reopen Vantry, or restart "
-              "your Mac.");
+              "your computer.");
 }
 
 TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
@@ -107,7 +107,7 @@ TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
     EXPECT_TRUE(power.helperApproved());
     EXPECT_EQ(becameReachable, 1);
     EXPECT_EQ(permissions.front(), HelperPermission::granted);
-    EXPECT_THAT(toasts, ElementsAre(Toast{"Fan control ready · 1 controllable fans", ToastStyle::success,
+    EXPECT_THAT(toasts, ElementsAre(Toast{"Fan control ready · 1 controllable fan", ToastStyle::success,
                                           "fanblades.fill"}));
     toasts.clear();
 
@@ -118,7 +118,7 @@ TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
     EXPECT_EQ(power.fanMode(), FanMode::automatic);  // unchanged until written
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 2 && !power.fanBusy(); }, 20'000));
     EXPECT_THAT(toasts, ElementsAre(Toast{"Fans set to Cool", ToastStyle::success, "fanblades.fill"},
-                                    Toast{"Fans handed back to macOS", ToastStyle::success, "fanblades.fill"}));
+                                    Toast{"Fans handed back to the system", ToastStyle::success, "fanblades.fill"}));
     EXPECT_EQ(power.fanMode(), FanMode::automatic);
     EXPECT_EQ(readFile(folder / "hwmon/hwmon0/fan1_target"), "3480\n");  // cool wrote it; max never ran
     EXPECT_EQ(readFile(folder / "hwmon/hwmon0/pwm1_enable"), "2\n");
@@ -195,7 +195,7 @@ TEST_F(FanServiceTest, AFailedHandBackKeepsTheRequestedModeSoQuitHandsBackAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty() && !power.fanBusy(); }, 20'000));
     EXPECT_EQ(toasts.front().text,
               "Fan control failed: unknown error — and Vantry couldn't put your fans back. Quit and reopen Vantry, or "
-              "restart your Mac.");
+              "restart your computer.");
     EXPECT_EQ(power.fanMode(), FanMode::max);
     EXPECT_TRUE(FanService::fansAreForced(power.fanMode(), power.fanCapabilities()));
 }

@@ -1,8 +1,16 @@
-#include "model/services/AppServices.h"
+#include "HelperTestSupport.h"
+
 #include "app/services/VantryModel.h"
+#include "helper/SystemdHelperRegistration.h"
+#include "helper/services/FanService.h"
+#include "model/services/AppServices.h"
+#include "privileged/DaemonIdentity.h"
+#include "platform/CommandRunner.h"
 #include "shell/views/HelperApprovalPrompt.h"
 #include "shell/services/PermissionsServicing.h"
 #include "shell/services/PermissionsState.h"
+#include "model/services/PowerState.h"
+#include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "ui/KitTesting.h"
@@ -11,11 +19,19 @@
 #include "ui/views/TintPillButton.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
 namespace vantry {
 namespace {
+
+const QString kCommand = QString::fromUtf8(DaemonIdentity::kTurnOnCommand.data());
 
 class RecordingPermissions final : public PermissionsServicing {
 public:
@@ -52,24 +68,31 @@ TEST_F(HelperPrompt, ShowsOnlyForAHelperInstalledButNotEnabled) {
     for (const auto& c : cases) EXPECT_EQ(HelperApprovalPrompt::isWanted(c.status), c.wanted) << int(c.status);
 }
 
-TEST_F(HelperPrompt, SameTextsWhateverTheStatusTheButtonFollowsIt) {
+TEST_F(HelperPrompt, SameTextsAndTurnOnWhateverTheStatusWithTheCommandShown) {
     HelperApprovalPrompt prompt(model);
     KitEnvironment::setOverrides(&prompt, {.services = &services});
     prompt.show();
-    const QString title = "Enable Vantry's background helper";
+    const QString title = "Turn on Vantry's background helper";
     const QString message =
-        "Login & background items live in a protected macOS database. Approve the helper once and Vantry reads it with "
-        "no password — the same source as System Settings ▸ Login Items.";
-    EXPECT_TRUE(test::findText(&prompt, title));
-    EXPECT_TRUE(test::findText(&prompt, message));
+        "Vantry's helper is installed but switched off. Turn it on once and Vantry reads login and background items "
+        "with no password. To do it yourself, type this in a terminal:";
+    for (PermissionStatus status :
+         {PermissionStatus::notDetermined, PermissionStatus::denied, PermissionStatus::notDetermined}) {
+        model.permissions().record(PermissionID::privilegedHelper, status);
+        EXPECT_TRUE(test::findText(&prompt, title));
+        EXPECT_TRUE(test::findText(&prompt, message));
+        EXPECT_EQ(prompt.primaryButton()->text(), "Turn On");
+    }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&prompt)->text(QAccessible::Name), title + ". " + message);
-    EXPECT_EQ(prompt.primaryButton()->text(), "Enable");
-
-    model.permissions().record(PermissionID::privilegedHelper, PermissionStatus::denied);
-    EXPECT_EQ(prompt.primaryButton()->text(), "Open System Settings");
-    EXPECT_TRUE(test::findText(&prompt, title));
+    ASSERT_NE(prompt.command(), nullptr);
+    EXPECT_TRUE(prompt.command()->isVisible());
+    EXPECT_EQ(prompt.command()->text(), "pkexec systemctl enable --now com.vantry.bellows.socket");
+    EXPECT_EQ(prompt.command()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(prompt.command()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // Without the fan service the button does nothing, and never asks the permissions service.
     test::click(prompt.primaryButton());
-    EXPECT_EQ(permissions.calls, (std::vector<std::string>{"ask privilegedHelper"}));
+    EXPECT_FALSE(prompt.turningOn());
+    EXPECT_TRUE(permissions.calls.empty());
 }
 
 TEST_F(HelperPrompt, RecheckJudgesTheRecordedStatusAndShowsTheFootnoteWhileOff) {
@@ -80,6 +103,8 @@ TEST_F(HelperPrompt, RecheckJudgesTheRecordedStatusAndShowsTheFootnoteWhileOff) 
     EXPECT_FALSE(prompt.recheck());
     EXPECT_TRUE(prompt.stillDenied());
     EXPECT_TRUE(prompt.footnote()->isVisible());
+    EXPECT_EQ(prompt.footnote()->text(), "Still switched off. Turning it on needs an administrator: press Turn On, or "
+                                         "type " + kCommand + " in a terminal.");
     model.permissions().record(PermissionID::privilegedHelper, PermissionStatus::granted);
     EXPECT_TRUE(prompt.recheck());
     EXPECT_FALSE(prompt.stillDenied());
@@ -94,12 +119,118 @@ TEST_F(HelperPrompt, TheBannerDefaultsToTheCatalogAndCallsTheHostsStepWithoutSer
     banner.show();
     EXPECT_EQ(banner.title(), "Vantry needs Notifications");
     EXPECT_EQ(banner.message(),
-              "Lets Vantry warn you before your Mac freezes, while you're in another app. Nothing else is ever sent.");
+              "Lets Vantry warn you before your computer freezes, while you're in another app. Nothing else is ever sent.");
     EXPECT_EQ(banner.primaryButton()->text(), "Allow");
+    EXPECT_EQ(banner.command(), nullptr);
     test::click(banner.primaryButton());
     EXPECT_FALSE(banner.recheck());
     EXPECT_EQ(hostSteps, 1);
     EXPECT_TRUE(permissions.calls.empty());
+    EXPECT_EQ(banner.footnote()->text(),
+              "Still switched off. Allow Vantry's notifications in your desktop's notification settings.");
+    model.permissions().record(PermissionID::notifications, PermissionStatus::denied);
+    EXPECT_EQ(banner.primaryButton()->text(), "Open Settings");
+}
+
+// pkexec as the machine answers it: each run is recorded, and an accepted
+// prompt enables the socket the way systemctl does, with a link.
+class RecordedPkexec final : public CommandRunner {
+public:
+    explicit RecordedPkexec(std::function<int()> answer) : answer_(std::move(answer)) {}
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double>) override {
+        std::lock_guard lock(mutex_);
+        QStringList words{QString::fromStdString(std::filesystem::path(executable).filename())};
+        for (const auto& argument : arguments) {
+            words << QString::fromStdString(argument.starts_with('/') ? std::filesystem::path(argument).filename().string()
+                                                                      : argument);
+        }
+        calls_ << words.join(' ');
+        const int exit = answer_();
+        return {"", exit == 126 ? "Error executing command as another user: Request dismissed" : "", exit};
+    }
+    QStringList calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    std::function<int()> answer_;
+    mutable std::mutex mutex_;
+    QStringList calls_;
+};
+
+TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
+    const struct {
+        const char* what;
+        bool accepted;
+    } cases[] = {{"accepted", true}, {"dismissed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder root;
+        test::ScopedSystemRoot scoped(root.path());
+        root.write("usr/lib/systemd/system/com.vantry.bellows.socket", "[Socket]\n");
+        root.write("usr/lib/systemd/system/com.vantry.bellows.service", "[Service]\n");
+        auto pkexec = std::make_shared<RecordedPkexec>([&] {
+            if (!c.accepted) return 126;
+            root.mkdir("etc/systemd/system/sockets.target.wants");
+            root.symlink("etc/systemd/system/sockets.target.wants/com.vantry.bellows.socket",
+                         "/usr/lib/systemd/system/com.vantry.bellows.socket");
+            return 0;
+        });
+        FanDaemon daemon(test::endpointAt(root / "absent.sock"), std::make_shared<SystemdHelperRegistration>(pkexec));
+        PowerState power;
+        std::vector<test::RecordedToast> toasts;
+        FanServiceParts parts;
+        parts.power = &power;
+        parts.daemon = &daemon;
+        parts.showToast = [&](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+            toasts.push_back({text, style, std::move(icon)});
+        };
+        parts.recordHelperPermission = [&](HelperPermission permission) {
+            model.permissions().record(PermissionID::privilegedHelper,
+                                          permission == HelperPermission::granted  ? PermissionStatus::granted
+                                          : permission == HelperPermission::denied ? PermissionStatus::denied
+                                                                                   : PermissionStatus::notDetermined);
+        };
+        parts.timings.pingSeconds = 0.2;
+        parts.timings.rechecks = {};
+        FanService fans(std::move(parts));
+        fans.refresh();
+        // Installed but off reads as not yet decided.
+        ASSERT_EQ(model.permissions().status(PermissionID::privilegedHelper), PermissionStatus::notDetermined);
+
+        AppServices withFans{.fans = &fans};
+        HelperApprovalPrompt prompt(model);
+        KitEnvironment::setOverrides(&prompt, {.services = &withFans});
+        prompt.show();
+        QSignalSpy finished(&prompt, &HelperApprovalPrompt::turnOnFinished);
+        test::click(prompt.primaryButton());
+        EXPECT_TRUE(prompt.turningOn());
+        EXPECT_FALSE(prompt.primaryButton()->isEnabled());
+        test::click(prompt.primaryButton());  // a second press while it runs starts nothing
+        ASSERT_TRUE(finished.wait(20'000));
+
+        // The program the administrator prompt ran is the command the prompt shows.
+        EXPECT_EQ(pkexec->calls(), QStringList{kCommand});
+        EXPECT_EQ(finished.front().front().toBool(), c.accepted);
+        EXPECT_FALSE(prompt.turningOn());
+        EXPECT_TRUE(prompt.primaryButton()->isEnabled());
+        EXPECT_EQ(model.permissions().status(PermissionID::privilegedHelper),
+                  c.accepted ? PermissionStatus::granted : PermissionStatus::notDetermined);
+        EXPECT_EQ(prompt.stillDenied(), !c.accepted);
+        EXPECT_EQ(prompt.footnote()->isVisible(), !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(std::none_of(toasts.begin(), toasts.end(),
+                                     [](const auto& toast) { return toast.style == ToastStyle::error; }));
+        } else {
+            ASSERT_FALSE(toasts.empty());
+            EXPECT_EQ(toasts.front(), (test::RecordedToast{"Couldn't enable Vantry's privileged helper: An "
+                                                           "administrator's approval is needed; the prompt was "
+                                                           "dismissed.",
+                                                           ToastStyle::error, std::nullopt}));
+        }
+    }
 }
 
 // An ask that could only open settings this desktop lacks is not offered;
@@ -115,7 +246,7 @@ TEST_F(HelperPrompt, TheBannerHidesAnAskThatCouldDoNothingHere) {
     permissions.asks = true;
     model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::denied);
     EXPECT_TRUE(banner.primaryButton()->isVisible());
-    EXPECT_EQ(banner.primaryButton()->text(), "Open System Settings");
+    EXPECT_EQ(banner.primaryButton()->text(), "Open Settings");
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(MaintenanceServiceTest, HelperRunsTheAdminTasksWithoutAPrompt) {
     ASSERT_TRUE(finished());
     EXPECT_THAT(toasts, ElementsAre("Tune-up complete — 4 tasks done"));
     EXPECT_EQ(promptRuns(), 0u);
-    EXPECT_EQ(task("spotlight").message, "Spotlight is reindexing — search completes shortly.");
+    EXPECT_EQ(task("spotlight").message, "Desktop search is reindexing — search completes shortly.");
     ASSERT_EQ(fake.requests().size(), 1u);
     EXPECT_EQ(fake.requests()[0].arguments.taskIDs, (std::vector<std::string>{"dns", "spotlight"}));
     // The local tasks had a bound.

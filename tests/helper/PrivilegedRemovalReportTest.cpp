@@ -29,15 +29,15 @@ TEST(PrivilegedRemovalReportTest, SummaryNamesTheLargestReasonWithItsOwnCount) {
     };
     const std::vector<Case> cases{
         {{}, std::nullopt},
-        {{{"/a", HoldBack::refused}}, "One item is still on your Mac. Vantry's helper wouldn't remove it."},
+        {{{"/a", HoldBack::refused}}, "One item is still on your computer. Vantry's helper wouldn't remove it."},
         {{{"/a", HoldBack::refused}, {"/b", HoldBack::refused}, {"/c", HoldBack::refused},
           {"/d", HoldBack::outOfReach}, {"/e", HoldBack::outOfReach}, {"/f", HoldBack::outOfReach}},
-         "3 items are still on your Mac. macOS keeps them somewhere Vantry has no way to remove from."},
+         "3 items are still on your computer. The system keeps them somewhere Vantry has no way to remove from."},
         {{{"/a", HoldBack::stuck}, {"/b", HoldBack::stuck}, {"/c", HoldBack::noAnswer}},
-         "2 items are still on your Mac. They wouldn't move — something may have them open."},
+         "2 items are still on your computer. They wouldn't move — something may have them open."},
         {{{"/a", HoldBack::helperOff}, {"/b", HoldBack::helperOff}},
-         "2 items are still on your Mac. Turn on Vantry's helper in Settings to remove them."},
-        {{{"/a", HoldBack::noAnswer}}, "One item is still on your Mac. Vantry's helper didn't answer."},
+         "2 items are still on your computer. Turn on Vantry's helper in Settings to remove them."},
+        {{{"/a", HoldBack::noAnswer}}, "One item is still on your computer. Vantry's helper didn't answer."},
     };
     for (const auto& testCase : cases) {
         PrivilegedRemovalReport report;
@@ -51,23 +51,23 @@ TEST(PrivilegedRemovalReportTest, SummaryNamesTheLargestReasonWithItsOwnCount) {
 TEST(PrivilegedRemovalReportTest, TheHelpersAnswerReachesTheReport) {
     std::vector<PrivilegedRemovalResult> results{
         {"/a", true, std::nullopt, std::nullopt},
-        {"/b", false, "macOS refused the helper access to that location.", true},
+        {"/b", false, "The system refused the helper access to that location.", true},
         {"/c", false, "That item could not be removed.", std::nullopt},
     };
     auto report = PrivilegedRemovalReport::fromResults({"/a", "/b", "/c"}, {}, true, results, {{"/a", 10}});
     EXPECT_EQ(report.removed, (std::set<std::string>{"/a"}));
     EXPECT_EQ(report.heldBack, (std::map<std::string, HoldBack>{{"/b", HoldBack::outOfReach}, {"/c", HoldBack::refused}}));
     EXPECT_EQ(report.problems.at("/c"), "That item could not be removed.");
-    EXPECT_EQ(report.problems.at("/b"), "macOS refused the helper access to that location.");
+    EXPECT_EQ(report.problems.at("/b"), "The system refused the helper access to that location.");
     EXPECT_EQ(report.freedBytes, 10);
 
     // A helper that is off was never asked: the sentence says how to turn it on.
     auto off = PrivilegedRemovalReport::fromResults({"/a", "/b"}, {"/b"}, false, std::nullopt, {});
     EXPECT_EQ(off.heldBack, (std::map<std::string, HoldBack>{{"/a", HoldBack::helperOff}, {"/b", HoldBack::outOfReach}}));
-    EXPECT_EQ(off.summary(), "One item is still on your Mac. Turn on Vantry's helper in Settings to remove it.");
+    EXPECT_EQ(off.summary(), "One item is still on your computer. Turn on Vantry's helper in Settings to remove it.");
 
     auto silent = PrivilegedRemovalReport::fromResults({"/a"}, {}, true, std::nullopt, {});
-    EXPECT_EQ(silent.summary(), "One item is still on your Mac. Vantry's helper didn't answer.");
+    EXPECT_EQ(silent.summary(), "One item is still on your computer. Vantry's helper didn't answer.");
 }
 
 }  // namespace

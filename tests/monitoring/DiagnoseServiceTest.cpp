@@ -36,7 +36,7 @@ TEST(DiagnoseServiceTest, CopiesTheMemoryDiagnosisOfTheCurrentReading) {
     QString copied;
     DiagnoseService service({&memory, nullptr, [&](const QString& t) { copied = t; }});
     service.copyMemoryDiagnosis();
-    EXPECT_TRUE(copied.contains("Status: Your Mac is clogged."));
+    EXPECT_TRUE(copied.contains("Status: Your computer is clogged."));
     EXPECT_TRUE(copied.endsWith('\n'));
 }
 

@@ -53,7 +53,7 @@ TEST(DiagnosisTest, APagerAloneMakesAWarnStrainFocusedOnIt) {
     EXPECT_EQ(f.id, "memory-strain");
     EXPECT_EQ(f.severity, DiagnosisSeverity::warn);
     EXPECT_EQ(f.action, DiagnosisAction(QuitPid{20, "Photos", 1020}));
-    EXPECT_EQ(f.detail, "macOS has moved " + formatGB(0.75, 1, "en_US") +
+    EXPECT_EQ(f.detail, "The system has moved " + formatGB(0.75, 1, "en_US") +
                             " to disk to keep apps running, which can slow things down. Photos is what's slowing you "
                             "down \u2014 it's pulling " + byteCountFormatter().string(5'000'000, "en_US") +
                             "/s back off the disk. Xcode holds more (" + formatGB(3.0, 1, "en_US") +
@@ -89,7 +89,7 @@ TEST(DiagnosisTest, StrainFocusAndCoachingFollowTheSpawner) {
         {SpawnerKind::agent, "Claude Code", "Claude Code is still working. The memory comes back when the task finishes."},
         {SpawnerKind::shell, "zsh", "A command is still running in zsh. The memory comes back when it ends."},
         {SpawnerKind::container, "Docker", "Docker is running this. Stop it from Docker so it shuts down cleanly."},
-        {SpawnerKind::tool, "git", "macOS manages this one. It is released when the system is done with it."},
+        {SpawnerKind::tool, "git", "The system manages this one. It is released when the system is done with it."},
         {SpawnerKind::agent, "", "worker is still working. The memory comes back when the task finishes."},
     };
     for (const auto& c : cases) {

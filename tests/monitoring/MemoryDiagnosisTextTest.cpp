@@ -44,9 +44,9 @@ TEST(MemoryDiagnosisTextTest, BackedUpWithoutSwapOrHogsIsEightLines) {
     auto text = memoryDiagnosisText(sample(), kNoon, "en_US");
     auto l = lines(text);
     ASSERT_EQ(l.size(), 8u);
-    EXPECT_EQ(l[0], "Vantry \u2014 Mac memory diagnosis (" + diagnosisDateText(kNoon, "en_US") + ")");
+    EXPECT_EQ(l[0], "Vantry \u2014 memory diagnosis (" + diagnosisDateText(kNoon, "en_US") + ")");
     EXPECT_NE(l[0].find("2026"), std::string::npos);
-    EXPECT_EQ(l[1], "Status: Your Mac is getting backed up. [backing up] \u00b7 pressure Warning");
+    EXPECT_EQ(l[1], "Status: Your computer is getting backed up. [backing up] \u00b7 pressure Warning");
     EXPECT_EQ(l[2], "Where your " + formatGB(16, 0, "en_US") + " is going:");
     EXPECT_EQ(l[3], "  App memory:     " + formatGB(7.25, 1, "en_US"));
     EXPECT_EQ(l[7], "  Free:           " + formatGB(2.25, 1, "en_US"));
@@ -79,7 +79,7 @@ TEST(MemoryDiagnosisTextTest, AllZeroUnknownReadingStillPrintsEveryLine) {
     zero.health = Health::clogged;
     zero.pressureLevel = MemoryPressureLevel::critical;
     EXPECT_EQ(lines(memoryDiagnosisText(zero, kNoon, "en_US"))[1],
-              "Status: Your Mac is clogged. [clogged] \u00b7 pressure Critical");
+              "Status: Your computer is clogged. [clogged] \u00b7 pressure Critical");
 }
 
 TEST(MemoryDiagnosisTextTest, TwoCallsDifferOnlyInTheDateLine) {

@@ -213,7 +213,7 @@ TEST(MemoryFlowsTest, PlanAddsAnAppBelowHalfAGigabyteAndTicksOnlyUnmanagedItems)
     EXPECT_EQ(plan.items[0].title, "Mail");  // hidden app first pass
     EXPECT_TRUE(plan.items[0].isApp);
     EXPECT_EQ(plan.items[0].reason, "hidden \u2014 not on screen");
-    EXPECT_EQ(plan.items[0].restartHint, "reopen from the Dock");
+    EXPECT_EQ(plan.items[0].restartHint, "reopen from the dock or panel");
     EXPECT_EQ(plan.items[1].reason, "leftover \u00b7 idle");
     EXPECT_EQ(plan.items[1].managedBy, std::optional<std::string>("Visual Studio Code"));
     EXPECT_EQ(plan.items[1].idleSeconds, 1200);
@@ -292,7 +292,7 @@ TEST(MemoryFlowsTest, ClosingSelectedItemsOutcomeTable) {
     EXPECT_EQ(names, "Mail & Safari");
     auto quit = closeIdleProcesses({}, {}, {{50, 1050}, {60, 1060}}, 4.0, names, tools(r, {5.0}));
     EXPECT_EQ(quit.title, "Freed " + formatGB(1.0, 1, kEn));
-    EXPECT_EQ(quit.hold, "Closed Mail & Safari. Reopen it from the Dock when you need it.");
+    EXPECT_EQ(quit.hold, "Closed Mail & Safari. Reopen it from the dock or panel when you need it.");
     auto quitSmall = closeIdleProcesses({}, {}, {{50, 1050}}, 4.0, "Mail", tools(r, {4.0}));
     EXPECT_EQ(quitSmall.title, "Closed Mail");
     EXPECT_EQ(quitSmall.auditLabel, "closed-app");

@@ -296,7 +296,7 @@ TEST_F(MemoryServiceFixture, PlanThenCloseSelectedUsesThePlansStartTimes) {
     EXPECT_EQ(terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
     ASSERT_EQ(flow.runs.size(), 1u);
     EXPECT_EQ(flow.runs[0].status, QStringLiteral("Closing idle apps & servers\u2026"));
-    EXPECT_EQ(flow.runs[0].outcome.hold, "Closed Mail. Reopen it from the Dock when you need it.");
+    EXPECT_EQ(flow.runs[0].outcome.hold, "Closed Mail. Reopen it from the dock or panel when you need it.");
 
     // Nothing selected: the plan is only cleared.
     memory.setConfirm(plan);

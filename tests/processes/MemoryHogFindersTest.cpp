@@ -40,7 +40,7 @@ TEST(MemoryHogFindersTest, HogsAreTheFiveLargestNamedForTheUser) {
     EXPECT_EQ(hogs[1].iconPath, "/Applications/Foo.app");
     EXPECT_FALSE(hogs[1].detail.has_value()) << "not a script runtime";
     EXPECT_EQ(hogs[2].name, "Foo") << "a nested app is named by its outermost bundle";
-    EXPECT_EQ(hogs[3].name, "macOS display engine");
+    EXPECT_EQ(hogs[3].name, "System display engine");
     EXPECT_EQ(hogs[3].gb, 0.1);
 
     std::vector<TrackedProcess> many;

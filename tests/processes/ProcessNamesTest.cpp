@@ -14,9 +14,9 @@ TEST(ProcessNamesTest, SystemDescriptions) {
     for (const auto& c : std::vector<Case>{
              {"WindowServer", "Draws everything on screen"},
              {"WINDOWSERVER", "Draws everything on screen"},
-             {"kernel_task", "macOS core · thermal & CPU"},
-             {"mdworker_shared", "Spotlight · indexing files"},
-             {"mds", "Spotlight · file index"},
+             {"kernel_task", "System core · thermal & CPU"},
+             {"mdworker_shared", "Desktop search · indexing files"},
+             {"mds", "Desktop search · file index"},
              {"com.apple.WebKit.WebContent", "Safari web page"},
              {"Google Chrome Helper (Renderer)", "App · web/render helper"},
              {"Slack Helper (GPU)", "App · GPU rendering"},
@@ -101,11 +101,11 @@ TEST(ProcessNamesTest, RestartHints) {
              {"watchman", false, "auto-restarts on demand"},
              {"manage.py · api", false, "relaunches when you need it"},
              {"in nextgen", false, "auto-restarts on next dev run"},
-             {"Vite dev server", true, "reopen from the Dock"},
+             {"Vite dev server", true, "reopen from the dock or panel"},
          }) {
         EXPECT_EQ(restartHint(c.label, c.isApp), c.hint) << c.label;
     }
-    EXPECT_EQ(systemProcessAlias("WindowServer"), "macOS display engine");
+    EXPECT_EQ(systemProcessAlias("WindowServer"), "System display engine");
     EXPECT_EQ(systemProcessAlias("windowserver"), std::nullopt);
 }
 

@@ -76,7 +76,7 @@ TEST(SpeedDiagnosisTest, DominantCause) {
              {{{runningHot, 20, {}}, {memoryPressure, 19, {}}}, runningHot},
              {{{runningHot, 6, {}}}, runningHot},
          }) {
-        EXPECT_EQ(HealthScore::dominantCause(c.terms), c.expected);
+        EXPECT_EQ(dominantHealthCause(c.terms), c.expected);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(SpeedDiagnosisTest, ReadingsAndWording) {
               (SpeedReading{std::nullopt, MemoryPressureLevel::normal, std::nullopt}));
 
     EXPECT_EQ(systemJobTitle(SystemJobKind::backup) + " is " + systemJobActivity(SystemJobKind::backup),
-              "Time Machine is backing up this Mac");
+              "Time Machine is backing up this computer");
     EXPECT_EQ(enumFromRaw<SystemJobKind>("spotlight"), SystemJobKind::spotlight);
     EXPECT_EQ(enumFromRaw<SystemJobKind>("mail"), std::nullopt);
 

@@ -33,7 +33,7 @@ TEST(DesktopSidebarList, ShowsTheGroupsOfTheEnabledFlagsAndFollowsThem) {
         DesktopSection::checkup,     DesktopSection::appsRunning,     DesktopSection::devices,
         DesktopSection::system,      DesktopSection::toolbox};
     EXPECT_EQ(list.shownSections(), withoutFlags);
-    EXPECT_EQ(list.blockHeadings(), (QStringList{"", "Your files", "Apps", "Browsers", "This Mac", "Vantry"}));
+    EXPECT_EQ(list.blockHeadings(), (QStringList{"", "Your files", "Apps", "Browsers", "This Computer", "Vantry"}));
     EXPECT_EQ(list.row(DesktopSection::dashboard)->text(), "Overview");
     EXPECT_EQ(list.row(DesktopSection::disk)->text(), "Explore");
     EXPECT_FALSE(list.row(DesktopSection::ask));
@@ -74,6 +74,37 @@ TEST(DesktopSidebarList, ARowClickNavigatesAndTheCurrentPageAddsNoHistory) {
     // Going back selects the row of the page shown.
     model.goBack();
     EXPECT_TRUE(list.row(DesktopSection::dashboard)->isSelected());
+}
+
+TEST(DesktopSidebarList, ReturnEnterAndSpaceOpenTheFocusedRow) {
+    test::ensureApp();
+    VantryModel model;
+    DesktopSidebarList list(model);
+    list.resize(DesktopSidebarList::kIdealWidth, 700);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    const struct {
+        DesktopSection section;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {DesktopSection::clean, Qt::Key_Return, Qt::NoModifier},
+        {DesktopSection::disk, Qt::Key_Enter, Qt::KeypadModifier},
+        {DesktopSection::apps, Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const auto& c : cases) {
+        SidebarRow* row = list.row(c.section);
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row->hasFocus());
+        QTest::keyClick(row, c.key, c.modifiers);
+        EXPECT_EQ(model.desktopSection(), c.section) << row->text().toStdString();
+        EXPECT_TRUE(row->isSelected());
+    }
+    // Return with a modifier is not a plain press of the row.
+    list.row(DesktopSection::updates)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list.row(DesktopSection::updates), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::apps);
 }
 
 TEST(DesktopSidebarList, BadgesFollowTheStatesTheyRead) {
@@ -157,7 +188,7 @@ TEST(DesktopSidebarList, FooterButtonsReachTheShellOnlyThroughServices) {
     DesktopSidebarList list(model);
     list.resize(DesktopSidebarList::kIdealWidth, 700);
     list.show();
-    EXPECT_EQ(list.settingsButton()->toolTip(), "Settings (⌘,)");
+    EXPECT_EQ(list.settingsButton()->toolTip(), "Settings (Ctrl+,)");
     EXPECT_EQ(list.feedbackButton()->toolTip(), "Send feedback");
     // Without services nothing happens.
     QTest::mouseClick(list.settingsButton(), Qt::LeftButton);

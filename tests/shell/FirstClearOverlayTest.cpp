@@ -61,18 +61,25 @@ TEST(FirstClearOverlay, ShowsOnlyWhenRaisedAfterOnboardingWithAGigabyteToClear) 
     setClearable(host.model, 1.0);
     EXPECT_TRUE(host.showing());
     EXPECT_EQ(host.overlay->headlineText()->text(),
-              "There's " + QString::fromStdString(formatCapacityGB(1.0)) + " on this Mac you can clear");
+              "There's " + QString::fromStdString(formatCapacityGB(1.0)) + " on this computer you can clear");
     host.overlay->place(host.window.rect());
     const QRect card = host.overlay->card()->geometry().translated(host.overlay->pos());
     EXPECT_EQ(card.bottom() + 1, host.window.height() - FirstClearOverlay::kBottomInset);
     EXPECT_LE(card.width(), FirstClearOverlay::kMaximumWidth);
     EXPECT_EQ(card.center().x(), host.window.rect().center().x());
+    // The detail takes every line it needs at the card's width, never cut.
+    KitText* detail = host.overlay->detail();
+    QApplication::processEvents();
+    EXPECT_EQ(detail->text(), FirstClearOverlay::detailText());
+    EXPECT_GT(detail->heightForWidth(detail->width()), 2 * QFontMetrics(detail->font()).lineSpacing());
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+    EXPECT_LE(card.bottom(), host.window.height());
 }
 
 TEST(FirstClearOverlay, HeadlineWritesTerabytesWithTwoDecimals) {
     test::ensureApp();
     EXPECT_EQ(FirstClearOverlay::headline(1500),
-              "There's " + QString::fromStdString(formatCapacityGB(1500)) + " on this Mac you can clear");
+              "There's " + QString::fromStdString(formatCapacityGB(1500)) + " on this computer you can clear");
     EXPECT_NE(formatCapacityGB(1500).find("TB"), std::string::npos);
 }
 

@@ -63,12 +63,13 @@ TEST(PermissionModel, TheActionTitleAsksOnlyWhileAPromptCanStillShow) {
     for (PermissionID id : allCases<PermissionID>()) {
         const auto& entry = PermissionDescriptor::forID(id);
         for (Status status : allCases<PermissionStatus>()) {
-            std::string_view expected = "Open System Settings";
+            std::string_view expected = "Open Settings";
             if (status == Status::notDetermined &&
                 (id == PermissionID::notifications || id == PermissionID::inputMonitoring)) {
                 expected = "Allow";
             }
-            if (status == Status::notDetermined && id == PermissionID::privilegedHelper) expected = "Enable";
+            // Installed but off, the helper is turned on in one step whatever its recorded status.
+            if (id == PermissionID::privilegedHelper) expected = "Turn On";
             EXPECT_EQ(entry.actionTitle(status), expected) << rawValue(id) << " " << rawValue(status);
         }
     }

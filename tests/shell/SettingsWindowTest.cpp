@@ -59,6 +59,10 @@ public:
     void refresh() override {}
     void setMode(FanMode) override {}
     void enableHelper(bool) override { calls.push_back("enableHelper"); }
+    QCoro::Task<bool> turnOnHelper() override {
+        calls.push_back("turnOnHelper");
+        co_return true;
+    }
     void removeHelper() override { calls.push_back("removeHelper"); }
     void verifyHelperVersion() override {}
 

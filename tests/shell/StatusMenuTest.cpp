@@ -58,7 +58,7 @@ TEST(StatusMenu, EntriesInOrderWithTheirKeys) {
         "Open Vantry", "—",        "Overview",   "Clean",           "Explore",         "Installed",
         "Updates",     "Opens at login", "Leftovers",  "Profiles",   "Extensions",      "Checkup",
         "Running now", "Devices",  "System",     "Tools",           "—",               "Free Up Memory",
-        "Scan Disk",   "Keep Mac Awake", "Eject", "—",          "Settings…",       "About Vantry",
+        "Scan Disk",   "Keep Awake", "Eject", "—",          "Settings…",       "About Vantry",
         "Check for Updates…", "—", "Quit Vantry"};
     EXPECT_EQ(titles(m.menu), expected);
     auto keys = [&](const QString& title) {
@@ -110,10 +110,10 @@ TEST(StatusMenu, TheMemoryEntryOffersOnlyWhatCanBeFreedSafely) {
 
 TEST(StatusMenu, KeepAwakeShowsTheDurationThatIsOn) {
     Menu m;
-    QMenu* awake = m.submenu("Keep Mac Awake");
+    QMenu* awake = m.submenu("Keep Awake");
     ASSERT_TRUE(awake);
     EXPECT_EQ(titles(*awake), (QStringList{"Until I turn it off", "One hour", "Rest of the day"}));
-    EXPECT_FALSE(named(m.menu, "Keep Mac Awake")->isChecked());
+    EXPECT_FALSE(named(m.menu, "Keep Awake")->isChecked());
     for (QAction* action : awake->actions()) EXPECT_FALSE(action->isChecked());
 
     QuickToolsState& tools = m.harness.model().quickTools();
@@ -122,8 +122,8 @@ TEST(StatusMenu, KeepAwakeShowsTheDurationThatIsOn) {
     tools.setAwakeConfig(config);
     tools.setAwakeEnabled(true);
     m.rebuild();
-    awake = m.submenu("Keep Mac Awake");
-    EXPECT_TRUE(named(m.menu, "Keep Mac Awake")->isChecked());
+    awake = m.submenu("Keep Awake");
+    EXPECT_TRUE(named(m.menu, "Keep Awake")->isChecked());
     EXPECT_EQ(titles(*awake), (QStringList{"Until I turn it off", "One hour", "Rest of the day", "—", "Turn Off"}));
     EXPECT_TRUE(named(*awake, "One hour")->isChecked());
     EXPECT_FALSE(named(*awake, "Rest of the day")->isChecked());

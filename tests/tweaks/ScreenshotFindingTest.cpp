@@ -72,7 +72,8 @@ TEST(ScreenshotFindingTest, EvidenceSentences) {
     EXPECT_EQ(findings[1].evidence,
               "Writing a 2 MB file here took 250 ms \u2014 local disks land in the tens of milliseconds.");
     EXPECT_EQ(findings[2].evidence,
-              "301 items here. Each new file makes Finder regroup Stacks and regenerate previews for the whole view.");
+              "301 items here. Each new file makes the file manager sort the folder again and regenerate previews for "
+              "the whole view.");
     EXPECT_EQ(findings[3].evidence,
               "Window captures include a large transparent shadow border, which inflates the PNG and lengthens the "
               "write.");

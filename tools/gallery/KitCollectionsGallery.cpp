@@ -239,7 +239,7 @@ void KitCollectionsGallery::addDetailSheet() {
                                                  G{G::Share{0.7}}, tokens::teal, DetailSheetRow::Emphasis::plain,
                                                  true));
         rowsLayout->addWidget(new DetailSheetRow(QStringLiteral("Swap"), QStringLiteral("3.1 GB"),
-                                                 QStringLiteral("More than usual for this Mac."), G{G::Level{0.8}},
+                                                 QStringLiteral("More than usual for this computer."), G{G::Level{0.8}},
                                                  tokens::teal, DetailSheetRow::Emphasis::wrong, false));
         layout->addWidget(new DetailSheetSection(QStringLiteral("Readings"), rows));
         layout->addWidget(new DetailSheetChart(

@@ -16,6 +16,8 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/services/NetworkService.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
 #include "shell/services/PermissionCoordinator.h"
@@ -152,6 +154,7 @@ void LiveServiceCalls::openLeftoversReview(const std::vector<std::string>&) {
 
 std::vector<std::string> LiveServiceCalls::departedAppIDs() { return {}; }
 
+void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
 void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }
 
 void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPointer(&delegate_.permissions())); }
@@ -159,5 +162,13 @@ void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPo
 void LiveServiceCalls::refreshAndSettlePermissions() { refreshThenSettle(QPointer(&delegate_.permissions())); }
 
 void LiveServiceCalls::openPermissionGate() { delegate_.permissions().funnel().onboardingCompleted(); }
+
+bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
+
+void LiveServiceCalls::refreshNetworkSockets() { delegate_.network().refreshSockets(); }
+
+void LiveServiceCalls::refreshNetworkUsage() { delegate_.network().refreshUsage(); }
+
+void LiveServiceCalls::flushNetworkHistory() { delegate_.networkHistory()->flush(); }
 
 }  // namespace vantry

@@ -64,10 +64,16 @@ public:
     void scanStartupItems() override;
     void openLeftoversReview(const std::vector<std::string>& ids) override;
     std::vector<std::string> departedAppIDs() override;
+    void scanInstalledApps() override;
 
     void refreshPermissions() override;
     void refreshAndSettlePermissions() override;
     void openPermissionGate() override;
+
+    bool networkShouldPoll() override;
+    void refreshNetworkSockets() override;
+    void refreshNetworkUsage() override;
+    void flushNetworkHistory() override;
 
 private:
     VantryAppDelegate& delegate_;

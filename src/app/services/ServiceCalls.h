@@ -88,14 +88,16 @@ public:
     virtual QCoro::Task<> hydrateCleanLedgers() = 0;
     virtual void refreshDiskSpace() = 0;
 
-    // Apps (AppsService): the check of installed apps for updates, and the
-    // read of what opens at login and runs in the background.
+    // Apps (AppsService): the check of installed apps for updates, the
+    // read of what opens at login and runs in the background, and the scan
+    // of the installed apps (whose names the clean scan judges leftovers by).
     virtual void checkForAppUpdates() = 0;
     virtual void scanStartupItems() = 0;
     // The review of what the named departed apps left behind, and the
     // departed apps the apps state knows (their bundle paths).
     virtual void openLeftoversReview(const std::vector<std::string>& ids) = 0;
     virtual std::vector<std::string> departedAppIDs() = 0;
+    virtual void scanInstalledApps() = 0;
 
     // Permissions (PermissionsService): every probed permission read again;
     // the same and then the permissions the settings were opened for settled
@@ -103,6 +105,13 @@ public:
     virtual void refreshPermissions() = 0;
     virtual void refreshAndSettlePermissions() = 0;
     virtual void openPermissionGate() = 0;
+
+    // Network (NetworkService, NetworkHistoryStore): the polling gate, the two
+    // refreshes, and the history written out at quit and sleep.
+    virtual bool networkShouldPoll() = 0;
+    virtual void refreshNetworkSockets() = 0;
+    virtual void refreshNetworkUsage() = 0;
+    virtual void flushNetworkHistory() = 0;
 };
 
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include "app/services/DestructiveBatch.h"
 #include "apps/LeftoversAnnouncing.h"
 #include "feedback/Breadcrumb.h"
+#include "model/MachineProfile.h"
 #include "model/ToastMessage.h"
 #include "model/services/AppServices.h"
 #include "platform/Log.h"
@@ -38,6 +39,7 @@ class ApplicationControl;
 class AppsService;
 class AuditLog;
 class AutopilotAccess;
+class CheckupService;
 class CleanService;
 class CommandRunner;
 class DiagnoseService;
@@ -51,9 +53,14 @@ class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
+struct MonitoringCoordinatorParts;
 class MonitorsService;
 class NotificationCenter;
 class PermissionsService;
+class NetworkHistoryStore;
+class NetworkService;
+class NetworkUsageScanner;
+class ReverseDNS;
 class PollingScheduler;
 class PreferenceFileWatch;
 class ProcessService;
@@ -117,6 +124,9 @@ struct VantryAppDelegateParts {
     std::function<bool(const std::string& executable, const std::vector<std::string>& arguments)> launch;
     // The clock of the memory alerts' clogged run; the monotonic clock when left empty.
     std::function<std::chrono::steady_clock::time_point()> now;
+    // The computer a checkup judges, asked once per run; left empty, the
+    // machine's own profile, probed once per process.
+    std::function<MachineProfile()> machineProfile;
 };
 
 // The owner of every long-lived object of the app. The initialiser makes
@@ -151,6 +161,10 @@ public:
     MainThreadWatchdog& hangs();
     MemoryService& memory();
     MonitoringCoordinator& monitoring();
+    // This computer's sources of the overview readings, as the coordinator
+    // is given them: who holds it awake, its power log, its backup and its
+    // pending updates; the system's runner when `commands` is empty.
+    static void addOverviewSources(MonitoringCoordinatorParts& parts);
     MonitorsService& monitors();
     ProcessService& processes();
     DiagnoseService& diagnose();
@@ -161,7 +175,19 @@ public:
     UpdateService& updates();
     CleanService& clean();
     AppsService& apps();
+    CheckupService& checkup();
+    // The access tiers a checkup may use now: Full Disk Access as the scan
+    // scope has it, the helper while it is approved.
+    GrantedTiers grantedTiers() const;
     PermissionsService& permissions();
+    NetworkService& network();
+    // The traffic scanner, history and resolver, made with the delegate and
+    // kept for the life of the process.
+    const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
+    const std::shared_ptr<NetworkHistoryStore>& networkHistory() const { return networkHistory_; }
+    const std::shared_ptr<ReverseDNS>& reverseDNS() const { return reverseDNS_; }
+    // A new vitals sample: its machine-wide rates go into the traffic history.
+    void vitalsSampled(double netDownBps, double netUpBps);
     // What every service animates with: at once until the launch begins.
     MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
@@ -333,7 +359,12 @@ private:
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
+    std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;
+    std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
+    std::shared_ptr<NetworkHistoryStore> networkHistory_;
+    std::shared_ptr<ReverseDNS> reverseDNS_;
+    std::unique_ptr<NetworkService> network_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

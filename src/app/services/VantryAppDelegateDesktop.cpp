@@ -154,7 +154,7 @@ void VantryAppDelegate::restartMac() {
             readings.pressure = kernel != MemoryPressureLevel::unknown ? kernel : snapshot.pressureLevel;
             readings.bootTime = *bootTime;
             readings.takenAt = std::chrono::system_clock::now();
-            saveRestartReadings(readings, *PreferenceDomain::standard());
+            RestartReadings::save(readings, *PreferenceDomain::standard());
         }
     }
     QPointer self(this);

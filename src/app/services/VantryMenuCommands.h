@@ -21,7 +21,7 @@ public:
     explicit VantryMenuCommands(VantryAppDelegate& delegate, QObject* parent = nullptr);
 
     bool isEnabled(MenuCommand command) const;
-    // Only "Keep Mac Awake" has an on/off state.
+    // Only "Keep Awake" has an on/off state.
     std::optional<bool> isChecked(MenuCommand command) const;
     // The sidebar's pages for the current feature flags.
     std::vector<GoMenuItem> goItems() const;

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 #include "platform/ProcessControl.h"
+#include "platform/ProcessMemory.h"
 #include "processes/views/PausedOverlayController.h"
 #include "running/RunningApp.h"
 #include "running/services/RunningAppsReading.h"
@@ -57,6 +58,9 @@ std::optional<pid_t> VantryApp::relaunchedAfter(const std::vector<std::string>& 
 bool VantryApp::presentsDashboardAtLaunch() { return !AppDefaults::boolValue("vantry.menuBarOnly", false); }
 
 int VantryApp::run(int argc, char** argv) {
+    // An app that stays in the tray all day keeps its heap small: a couple of
+    // arenas rather than one per thread the background lane ever ran.
+    limitAllocatorArenas(kAllocatorArenas);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
@@ -121,6 +125,12 @@ int VantryApp::run(int argc, char** argv) {
             if (AppURL::routeFor(argument)) delegate.handleURL(argument);
         }
     });
+    // What launch and each round of work freed goes back to the system, not
+    // kept by the allocator while the app rests.
+    QTimer trim;
+    trim.setInterval(kReturnFreedMemoryInterval);
+    QObject::connect(&trim, &QTimer::timeout, [] { returnFreedMemory(); });
+    trim.start();
     int status = QApplication::exec();
     launch.notice("Vantry quit with status {}.", status);
     return status;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // The pid after "--after-pid" (a relaunch names the copy it replaces),
     // when it is a plain decimal number.
     static std::optional<pid_t> relaunchedAfter(const std::vector<std::string>& arguments);
+
+    static constexpr int kAllocatorArenas = 2;
+    static constexpr std::chrono::seconds kReturnFreedMemoryInterval{30};
 };
 
 }  // namespace vantry

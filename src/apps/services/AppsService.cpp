@@ -1,6 +1,7 @@
 #include "apps/services/AppsService.h"
 
 #include "apps/BTMDumpParser.h"
+#include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
 #include "apps/SessionStartupItems.h"
 #include "apps/services/AppFeedSession.h"
@@ -10,6 +11,8 @@
 #include "model/AppDefaults.h"
 #include "model/services/PowerState.h"
 #include "platform/AutostartEntries.h"
+#include "platform/ProcessTable.h"
+#include "platform/SystemRoot.h"
 #include "platform/qt/WorkspaceURL.h"
 #include "processes/DesktopAppInventory.h"
 #include "ui/MotionAnimating.h"
@@ -39,6 +42,22 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
             });
         };
     }
+    if (!parts_.scanInstalledApps) {
+        parts_.scanInstalledApps = [commands = parts_.commands, places = *parts_.places,
+                                    folders = *parts_.desktopFolders] {
+            const DesktopApplications desktop(folders.withPackageExports());
+            AppsScanner::InstalledAppsSources scan;
+            scan.runner = commands.get();
+            scan.desktop = &desktop;
+            scan.processes = &ProcessTable::system();
+            scan.desktopSources = DesktopAppSources::current();
+            scan.places = places;
+            return AppsScanner::scanInstalledApps({SystemRoot::resolve("/Applications"),
+                                                   SystemRoot::resolve("/Applications/Utilities"),
+                                                   places.home + "/Applications"},
+                                                  scan);
+        };
+    }
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
     if (!sources.fetch) {
         sources.fetch = [](const AppFeedRequest& request) { return AppFeedSession::shared().fetch(request); };
@@ -57,6 +76,23 @@ void AppsService::animate(const std::function<void()>& body) const {
     } else {
         body();
     }
+}
+
+// MARK: - Installed apps
+
+void AppsService::scanInstalledApps() {
+    if (scanningInstalledApps_) return;
+    scanningInstalledApps_ = true;
+    runInstalledAppsScan(QPointer(this));
+}
+
+QCoro::Task<> AppsService::runInstalledAppsScan(QPointer<AppsService> self) {
+    auto scanning = runOffMain(QualityOfService::utility, [scan = self->parts_.scanInstalledApps] { return scan(); });
+    std::vector<InstalledApp> apps = co_await scanning;
+    if (!self) co_return;
+    self->scanningInstalledApps_ = false;
+    self->parts_.apps->setInstalledIdentities(AppsScanner::installedIdentities(apps));
+    self->parts_.apps->setInstalled(std::move(apps));
 }
 
 // MARK: - Reading the startup list

@@ -5,6 +5,7 @@
 #include "apps/AppPlaceRoots.h"
 #include "apps/PackageManagerUpdates.h"
 #include "apps/StartupSwitching.h"
+#include "model/InstalledApp.h"
 #include "apps/services/AppUpdateCheck.h"
 #include "model/AppleEventsOutcome.h"
 #include "model/ToastMessage.h"
@@ -57,6 +58,10 @@ struct AppsServiceParts {
     std::function<bool(const QUrl&)> openURL;
     // The update check's sources; the machine's when empty.
     AppUpdateFeeds::CheckSources updateSources;
+    // The installed-apps scan (off the main thread); when empty, the
+    // application folders through the system root and the home, and the
+    // desktop applications with the package exports, on this machine.
+    std::function<std::vector<InstalledApp>()> scanInstalledApps;
 
     struct Timings {
         std::chrono::milliseconds startupRereadDelay{450};
@@ -93,6 +98,13 @@ public:
     // administrator prompt, to its end); exit 0 is success.
     static ShellResult runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds = 120);
 
+    // The installed apps: scans them on the background lane and publishes
+    // the names they are known by (AppsState::installedIdentities), which
+    // the clean scan's orphaned-data finder judges leftovers by. A scan
+    // asked for while one runs is not started again.
+    void scanInstalledApps();
+    bool scanningInstalledApps() const { return scanningInstalledApps_; }
+
     // Startup items.
     void readStartupItems() override;
     void refreshStartupItems() override;
@@ -127,6 +139,7 @@ private:
     std::function<StartupListing(const std::optional<std::string>&)> startupReader() const;
 
     static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
+    static QCoro::Task<> runInstalledAppsScan(QPointer<AppsService> self);
     static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
     static QCoro::Task<> runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected);
     static QCoro::Task<> runReadStartupItems(QPointer<AppsService> self);
@@ -141,6 +154,7 @@ private:
     static QCoro::Task<> runRemoveLoginItem(QPointer<AppsService> self, LoginItem item);
 
     AppsServiceParts parts_;
+    bool scanningInstalledApps_ = false;
 };
 
 }  // namespace vantry

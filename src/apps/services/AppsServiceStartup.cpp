@@ -63,7 +63,7 @@ void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) {
         }
     }
     openLoginItemsSettings();
-    toast(localizedText("%@ is managed by its own app. Turn it off in System Settings ▸ Login Items.",
+    toast(localizedText("%@ is managed by its own app. Turn it off in that app's own settings.",
                         {quoted(item.name)}),
           ToastStyle::info);
 }
@@ -204,12 +204,12 @@ void AppsService::logLoginItemReconciliation(const std::vector<std::string>& dum
 void AppsService::reportLegacyItemNotListed(const BTMItem& item, const AppleEventsOutcome& outcome) {
     switch (outcome.kind) {
         case AppleEventsOutcome::Kind::denied:
-            toast(localizedText("macOS blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy."),
+            toast(localizedText("The system blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy."),
                   ToastStyle::error, kBlockedIcon);
             break;
         case AppleEventsOutcome::Kind::consentRequired:
             toast(localizedText(
-                      "macOS needs your permission to control System Events before Vantry can turn this off."),
+                      "The system needs your permission to control System Events before Vantry can turn this off."),
                   ToastStyle::info, kBlockedIcon);
             break;
         case AppleEventsOutcome::Kind::failed:
@@ -217,7 +217,7 @@ void AppsService::reportLegacyItemNotListed(const BTMItem& item, const AppleEven
             break;
         case AppleEventsOutcome::Kind::ok:
             openLoginItemsSettings();
-            toast(localizedText("%@ is managed by its own app. Turn it off in System Settings ▸ Login Items.",
+            toast(localizedText("%@ is managed by its own app. Turn it off in that app's own settings.",
                                 {quoted(item.name)}),
                   ToastStyle::info);
             break;
@@ -268,7 +268,7 @@ QCoro::Task<> AppsService::runRemoveLoginItem(QPointer<AppsService> self, LoginI
     if (deleted.kind == Kind::ok && fresh.outcome.kind == Kind::ok && !stillListed) {
         self->toast(localizedText("%@ won't open at login anymore.", {item.name}), ToastStyle::success);
     } else if (deleted.kind == Kind::denied) {
-        self->toast(localizedText("macOS blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy."),
+        self->toast(localizedText("The system blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy."),
                     ToastStyle::error, kBlockedIcon);
     } else {
         self->toast(localizedText("Couldn't remove %@ from login items.", {item.name}), ToastStyle::error);

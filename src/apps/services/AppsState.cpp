@@ -69,4 +69,14 @@ void AppsState::setLoginItems(std::vector<LoginItem> items) {
     emit loginItemsChanged();
 }
 
+void AppsState::setInstalledIdentities(std::set<std::string> identities) {
+    installedIdentities_ = std::move(identities);
+    emit installedIdentitiesChanged();
+}
+
+void AppsState::setInstalled(std::vector<InstalledApp> apps) {
+    installed_ = std::move(apps);
+    emit installedChanged();
+}
+
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #ifndef Q_MOC_RUN
 #include "model/AppUpdate.h"
 #include "model/BTMItem.h"
+#include "model/InstalledApp.h"
 #include "platform/LoginItem.h"
 #include "platform/StartupItem.h"
 #endif
@@ -11,6 +12,7 @@
 #include <QObject>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +71,17 @@ public:
     const std::vector<LoginItem>& loginItems() const { return loginItems_; }
     void setLoginItems(std::vector<LoginItem> items);
 
+    // Every name the installed apps are known by, as the last installed-apps
+    // scan found them (AppsScanner::installedIdentities); none until the
+    // first scan has finished. Notifies on every write.
+    const std::optional<std::set<std::string>>& installedIdentities() const { return installedIdentities_; }
+    void setInstalledIdentities(std::set<std::string> identities);
+
+    // The installed apps as the last installed-apps scan found them, with
+    // their sizes and last use; empty until then. Notifies on every write.
+    const std::vector<InstalledApp>& installed() const { return installed_; }
+    void setInstalled(std::vector<InstalledApp> apps);
+
 signals:
     void updatesChanged();
     void updatesCheckingChanged();
@@ -78,6 +91,8 @@ signals:
     void startupReadingChanged();
     void backgroundServicesChanged();
     void loginItemsChanged();
+    void installedIdentitiesChanged();
+    void installedChanged();
 
 private:
     std::vector<AppUpdate> updates_;
@@ -91,6 +106,8 @@ private:
     bool startupReadable_ = false;
     std::vector<StartupItem> backgroundServices_;
     std::vector<LoginItem> loginItems_;
+    std::optional<std::set<std::string>> installedIdentities_;
+    std::vector<InstalledApp> installed_;
 };
 
 }  // namespace vantry

@@ -153,7 +153,7 @@ void DiskService::revealInFinder(const std::vector<std::string>& paths) {
         expanded.push_back(path == "~" || path.starts_with("~/") ? parts_.places->home() + path.substr(1) : path);
     }
     parts_.reveal(expanded);
-    toast(paths.size() == 1 ? std::string("Shown in Finder") : "Shown " + std::to_string(paths.size()) + " items in Finder",
+    toast(paths.size() == 1 ? std::string("Shown in Files") : "Shown " + std::to_string(paths.size()) + " items in Files",
           ToastStyle::info, "folder");
 }
 

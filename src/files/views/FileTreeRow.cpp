@@ -29,7 +29,7 @@ namespace vantry {
 
 namespace {
 
-const QString kRevealTitle = QStringLiteral("Show in Finder");
+const QString kRevealTitle = QStringLiteral("Show in Files");
 const QString kCopyTitle = QStringLiteral("Copy Path");
 
 constexpr FontSpec kBadgeFont{pixelSize(TextStyle::caption), FontWeight::regular, FontDesign::monospaced};

@@ -25,7 +25,7 @@ class TrailingMetrics;
 // (subheadline, "ink-muted", 16 wide), the title (callout medium, label
 // colour) with " · detail" (caption, "ink-body") and under it the path with
 // the home as "~" (monospaced caption, "ink-muted", its middle cut), then
-// the badge on an amber capsule, Show in Finder and Copy Path (shown and
+// the badge on an amber capsule, Show in Files and Copy Path (shown and
 // clickable only while the pointer is over the row, eased over 0.12 s, at
 // once under Reduce Motion), and the size with a leaf chevron. A click
 // anywhere ticks or unticks it through `toggle` when `enabled`; the context

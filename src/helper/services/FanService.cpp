@@ -71,7 +71,7 @@ std::int64_t FanService::targetRPM(FanMode mode, const FanCapability& fan) {
 std::string FanService::failureText(const std::string& error, bool handedBack) {
     return "Fan control failed: " + error +
            (handedBack ? " — your fans are back on their normal setting"
-                       : " — and Vantry couldn't put your fans back. Quit and reopen Vantry, or restart your Mac.");
+                       : " — and Vantry couldn't put your fans back. Quit and reopen Vantry, or restart your computer.");
 }
 
 // MARK: - Refresh
@@ -131,7 +131,9 @@ void FanService::applyCapabilities(const std::vector<FanCapability>& capabilitie
     power->setFanDaemonState(controllable.empty() ? FanDaemonState::unavailable : FanDaemonState::enabled);
     if (!controllable.empty()) {
         if (previous != FanDaemonState::enabled) {
-            toast(localizedText("Fan control ready · %lld controllable fans", {std::to_string(controllable.size())}),
+            toast(localizedCount("{count, plural, one {Fan control ready · # controllable fan} "
+                                 "other {Fan control ready · # controllable fans}}",
+                                 static_cast<std::int64_t>(controllable.size())),
                   ToastStyle::success, "fanblades.fill");
         }
     } else if (previous != FanDaemonState::unavailable) {
@@ -196,7 +198,7 @@ QCoro::Task<> FanService::applyMode(QPointer<FanService> self, QPointer<FanDaemo
     if (error) {
         self->toast(failureText(*error, handedBack), ToastStyle::error, "exclamationmark.triangle");
     } else if (mode == FanMode::automatic) {
-        self->toast(localizedText("Fans handed back to macOS"), ToastStyle::success, "fanblades.fill");
+        self->toast(localizedText("Fans handed back to the system"), ToastStyle::success, "fanblades.fill");
     } else {
         self->toast(localizedText("Fans set to %@", {std::string(shortLabel(mode))}), ToastStyle::success,
                     "fanblades.fill");
@@ -234,9 +236,16 @@ QCoro::Task<> FanService::runEnable(QPointer<FanService> self, bool userInitiate
     }
     if (userInitiated && daemon->status() == HelperRegistrationStatus::requiresApproval) {
         daemon->closeConnection();
-        runPromptForApproval(self);
+        co_await runPromptForApproval(self);
+        if (!self) co_return;
     }
     self->refresh();
+}
+
+QCoro::Task<bool> FanService::turnOnHelper() {
+    QPointer self(this);
+    co_await runEnable(self, true);
+    co_return self && self->parts_.daemon->status() == HelperRegistrationStatus::enabled;
 }
 
 QCoro::Task<> FanService::runPromptForApproval(QPointer<FanService> self) {

@@ -62,6 +62,7 @@ public:
     void refresh() override;
     void setMode(FanMode mode) override;
     void enableHelper(bool userInitiated) override;
+    QCoro::Task<bool> turnOnHelper() override;
     void removeHelper() override;
     void verifyHelperVersion() override;
 

@@ -32,7 +32,7 @@ struct SelectedApp {
 // given). With one it adds, at the trailing end, a chip naming the selection
 // (up to three icons, the one app's name or "N apps"), hold-to-confirm Pause
 // (enabled while any selected app is pausable) and Quit, and a menu with
-// "Show details" and "Reveal in Finder" for a single app and "Deselect".
+// "Show details" and "Show in Files" for a single app and "Deselect".
 // The group fades in and out with the selection, and a new count fades the
 // chip over, with a 0.4 s spring (at once under Reduce Motion). Pure view:
 // every action is the caller's.

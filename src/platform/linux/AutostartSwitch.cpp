@@ -2,13 +2,17 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
+#include "platform/SystemRoot.h"
 #include "platform/Text.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,36 +26,56 @@ constexpr std::string_view kGroup = "[Desktop Entry]";
 constexpr std::string_view kSuffix = ".desktop";
 
 struct Line {
-    std::string text;
+    std::string text;  // without its "\n"
     bool inEntryGroup = false;
 };
 
-// The lines of an entry, each marked whether it belongs to [Desktop Entry];
-// nothing when that group is missing.
-std::optional<std::vector<Line>> entryLines(std::string_view contents, std::size_t& groupHeader) {
+// An entry split at its line ends, each line marked whether it belongs to
+// [Desktop Entry], and whether the text ended with a line end; joined back
+// it gives the same bytes.
+struct Entry {
     std::vector<Line> lines;
+    bool finalNewline = false;
+    std::size_t groupHeader = 0;
+
+    std::string joined() const {
+        std::string text;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (index > 0) text += '\n';
+            text += lines[index].text;
+        }
+        if (finalNewline) text += '\n';
+        return text;
+    }
+};
+
+// Nothing when the [Desktop Entry] group is missing.
+std::optional<Entry> parsed(std::string_view contents) {
+    Entry entry;
+    entry.finalNewline = contents.ends_with('\n');
+    if (entry.finalNewline) contents.remove_suffix(1);
     bool inGroup = false;
     bool found = false;
-    std::size_t start = 0;
-    while (start < contents.size()) {
-        std::size_t end = contents.find('\n', start);
-        if (end == std::string_view::npos) end = contents.size();
-        std::string text(contents.substr(start, end - start));
-        start = end + 1;
+    for (std::size_t start = 0; !contents.empty();) {
+        const std::size_t end = contents.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        std::string text(contents.substr(start, (last ? contents.size() : end) - start));
         std::string_view trimmedText = trimmedView(text);
         if (trimmedText.starts_with('[')) {
             inGroup = !found && trimmedText == kGroup;
             if (inGroup) {
                 found = true;
-                groupHeader = lines.size();
+                entry.groupHeader = entry.lines.size();
             }
-            lines.push_back({std::move(text), false});
-            continue;
+            entry.lines.push_back({std::move(text), false});
+        } else {
+            entry.lines.push_back({std::move(text), inGroup});
         }
-        lines.push_back({std::move(text), inGroup});
+        if (last) break;
+        start = end + 1;
     }
     if (!found) return std::nullopt;
-    return lines;
+    return entry;
 }
 
 // The key and value of a "Key=Value" line; nothing for comments and others.
@@ -63,45 +87,82 @@ std::optional<std::pair<std::string, std::string>> keyValue(std::string_view lin
     return std::pair{trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1))};
 }
 
-bool isOverrideLine(const Line& line) {
+bool isGroupKey(const Line& line, std::string_view key, std::optional<std::string_view> value = std::nullopt) {
+    if (!line.inEntryGroup) return false;
     auto pair = keyValue(line.text);
-    return line.inEntryGroup && pair && pair->first == kOverrideKey;
+    return pair && pair->first == key && (!value || pair->second == *value);
 }
 
-// The lines joined back, `added` placed right after the group header.
-std::string rebuilt(const std::vector<Line>& lines, std::size_t groupHeader, const std::vector<std::string>& added) {
-    std::string text;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        text += lines[index].text;
-        text += '\n';
-        if (index == groupHeader) {
-            for (const auto& line : added) text += line + '\n';
-        }
+bool isOverrideLine(const Line& line) { return isGroupKey(line, kOverrideKey); }
+
+// Adds lines at the end of [Desktop Entry]: after its last line that is not
+// blank, ending like that line (a carriage return kept).
+void appendToGroup(Entry& entry, const std::vector<std::string>& added) {
+    if (added.empty()) return;
+    std::size_t after = entry.groupHeader;
+    for (std::size_t index = entry.groupHeader + 1; index < entry.lines.size() && entry.lines[index].inEntryGroup;
+         ++index) {
+        if (!trimmedView(entry.lines[index].text).empty()) after = index;
     }
-    return text;
+    const bool carriageReturn = entry.lines[after].text.ends_with('\r');
+    std::vector<Line> lines;
+    for (const auto& text : added) lines.push_back({carriageReturn ? text + "\r" : text, true});
+    entry.lines.insert(entry.lines.begin() + static_cast<std::ptrdiff_t>(after + 1), lines.begin(), lines.end());
 }
 
 std::optional<std::string> edited(std::string_view contents, bool markOverride, bool hide) {
-    std::size_t groupHeader = 0;
-    auto lines = entryLines(contents, groupHeader);
-    if (!lines) return std::nullopt;
-    const bool marked = std::any_of(lines->begin(), lines->end(), isOverrideLine);
-    std::vector<Line> kept;
-    std::size_t header = 0;
-    for (auto& line : *lines) {
-        if (line.inEntryGroup) {
-            if (auto pair = keyValue(line.text)) {
-                if (pair->first == "Hidden") continue;
-                if (!hide && pair->first == "X-GNOME-Autostart-enabled" && pair->second == "false") continue;
-            }
-        }
-        if (&line == &(*lines)[groupHeader]) header = kept.size();
-        kept.push_back(std::move(line));
-    }
+    auto entry = parsed(contents);
+    if (!entry) return std::nullopt;
+    const bool marked = std::any_of(entry->lines.begin(), entry->lines.end(), isOverrideLine);
     std::vector<std::string> added;
-    if (hide) added.push_back("Hidden=true");
+    if (hide) {
+        // The group's last Hidden line decides, as the session reads it.
+        std::optional<std::string> hiddenValue;
+        for (const auto& line : entry->lines) {
+            if (isGroupKey(line, "Hidden")) hiddenValue = keyValue(line.text)->second;
+        }
+        if (hiddenValue != "true") added.push_back("Hidden=true");
+    } else {
+        // Only lines of the group go, all after its header, which keeps its place.
+        std::erase_if(entry->lines, [](const Line& line) {
+            return isGroupKey(line, "Hidden", "true") || isGroupKey(line, "X-GNOME-Autostart-enabled", "false");
+        });
+    }
     if (markOverride && !marked) added.push_back(std::string(kOverrideKey) + "=true");
-    return rebuilt(kept, header, added);
+    appendToGroup(*entry, added);
+    return entry->joined();
+}
+
+// Where the user's entry is read and written: the file itself, or the file
+// a link of the user's points at; its mode is kept.
+struct UserFile {
+    std::string path;
+    bool exists = false;
+    bool isLink = false;
+    unsigned mode = 0600;
+};
+
+std::optional<std::string> resolvedPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) return std::nullopt;
+    return std::string(resolved.get());
+}
+
+std::expected<UserFile, Error> userFile(const std::string& userPath) {
+    struct stat own {};
+    if (::lstat(userPath.c_str(), &own) != 0) return UserFile{userPath};
+    if (S_ISREG(own.st_mode)) return UserFile{userPath, true, false, static_cast<unsigned>(own.st_mode & 07777)};
+    if (!S_ISLNK(own.st_mode)) return UserFile{userPath};
+    // A link (into a dotfiles folder, say) is followed only to a regular file
+    // of this user's inside the home folder.
+    auto target = resolvedPath(userPath);
+    auto home = resolvedPath(homeFolder());
+    struct stat info {};
+    if (!target || !home || ::stat(target->c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::getuid() || !target->starts_with(*home == "/" ? *home : *home + "/")) {
+        return std::unexpected(Error::linkRefused);
+    }
+    return UserFile{*target, true, true, static_cast<unsigned>(info.st_mode & 07777)};
 }
 
 bool isRegularFile(const std::string& path) {
@@ -116,6 +177,9 @@ std::string_view userMessage(Error error) {
         case Error::notAnEntry: return "That is not an autostart entry.";
         case Error::unreadable: return "The autostart entry could not be read.";
         case Error::notWritten: return "Your autostart folder could not be changed.";
+        case Error::linkRefused:
+            return "That autostart entry is a link to a file outside your home folder or not yours, so Vantry "
+                   "leaves it as it is.";
     }
     return "";
 }
@@ -129,9 +193,8 @@ std::optional<std::string> shown(std::string_view contents, bool markOverride) {
 }
 
 bool isOverride(std::string_view contents) {
-    std::size_t groupHeader = 0;
-    auto lines = entryLines(contents, groupHeader);
-    return lines && std::any_of(lines->begin(), lines->end(), isOverrideLine);
+    auto entry = parsed(contents);
+    return entry && std::any_of(entry->lines.begin(), entry->lines.end(), isOverrideLine);
 }
 
 bool isEntry(const DesktopApplications::Folders& xdg, const std::string& path) {
@@ -157,13 +220,15 @@ std::expected<void, Error> setEnabled(const DesktopApplications::Folders& xdg, c
         }
     }
 
-    const bool hasUserFile = isRegularFile(userPath);
-    const std::string source = hasUserFile ? userPath : systemPath.value_or("");
+    auto user = userFile(userPath);
+    if (!user) return std::unexpected(user.error());
+    const bool hasUserFile = user->exists;
+    const std::string source = hasUserFile ? user->path : systemPath.value_or("");
     if (source.empty()) return std::unexpected(Error::unreadable);
     auto contents = readWholeFile(source);
     if (!contents) return std::unexpected(Error::unreadable);
 
-    if (enabled && systemPath && (!hasUserFile || isOverride(*contents))) {
+    if (enabled && systemPath && (!hasUserFile || (!user->isLink && isOverride(*contents)))) {
         auto underneath = DesktopApplications::readEntry(*systemPath, name, xdg.language);
         if (underneath && AutostartEntries::startsAtLogin(*underneath)) {
             // The system entry starts by itself: only our own override stands in its way.
@@ -176,10 +241,13 @@ std::expected<void, Error> setEnabled(const DesktopApplications::Folders& xdg, c
 
     auto text = enabled ? shown(*contents, !hasUserFile) : hidden(*contents, !hasUserFile);
     if (!text) return std::unexpected(Error::notAnEntry);
+    if (hasUserFile && *text == *contents) return {};
     std::error_code error;
     fs::create_directories(folders.front(), error);
     if (error) return std::unexpected(Error::notWritten);
-    if (!writeFileAtomically(userPath, *text)) return std::unexpected(Error::notWritten);
+    if (!writeFileAtomically(user->path, *text, hasUserFile ? user->mode : 0600)) {
+        return std::unexpected(Error::notWritten);
+    }
     return {};
 }
 

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vantry {
 
 namespace {
@@ -70,6 +73,7 @@ DesktopApplications::Folders DesktopApplications::Folders::current() {
             folders.desktopNames.push_back(name);
         }
     }
+    if (const char* path = std::getenv("PATH")) folders.searchPath = path;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* value = std::getenv(variable); value && *value) {
             folders.language = value;
@@ -139,13 +143,52 @@ DesktopApplications::DesktopApplications(Folders folders) : folders_(std::move(f
             auto read = readEntry(file.string(), relative, folders_.language);
             if (!read) continue;
             byId_[relative] = entries_.size();  // a hidden entry still masks the id below it
-            if (read->value("Type") != "Application" || read->value("Hidden") == "true") {
+            if (read->value("Type") != "Application" || read->value("Hidden") == "true" ||
+                !tryExecFound(unescapeValue(read->value("TryExec")), folders_.searchPath)) {
                 entries_.push_back({});
                 continue;
             }
             entries_.push_back(std::move(*read));
         }
     }
+}
+
+bool DesktopApplications::isShownIn(const DesktopEntry& entry, const std::vector<std::string>& desktopNames) {
+    auto namesAny = [&](const std::string& key) {
+        for (auto listed : splitList(entry.value(key), ';')) {
+            std::transform(listed.begin(), listed.end(), listed.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            for (auto current : desktopNames) {
+                std::transform(current.begin(), current.end(), current.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                if (listed == current) return true;
+            }
+        }
+        return false;
+    };
+    if (!trimmed(entry.value("OnlyShowIn")).empty() && !namesAny("OnlyShowIn")) return false;
+    return !namesAny("NotShowIn");
+}
+
+bool DesktopApplications::isShownHere(const DesktopEntry& entry) const {
+    return isShownIn(entry, folders_.desktopNames);
+}
+
+bool DesktopApplications::tryExecFound(const std::string& tryExec, const std::string& searchPath) {
+    const std::string program = trimmed(tryExec);
+    if (program.empty()) return true;
+    auto isProgram = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.starts_with('/')) return isProgram(program);
+    if (program.find('/') != std::string::npos) return false;
+    const char* processPath = std::getenv("PATH");
+    const std::string folders = searchPath.empty() ? std::string(processPath ? processPath : "") : searchPath;
+    for (const auto& folder : splitList(folders, ':')) {
+        if (folder.starts_with('/') && isProgram(folder + "/" + program)) return true;
+    }
+    return false;
 }
 
 std::string DesktopEntry::value(const std::string& key) const {

@@ -46,7 +46,7 @@ std::optional<KeyFile> readKeyFile(const std::string& path) {
         if (equals == std::string::npos || group.empty()) continue;
         auto& values = file[group];
         std::string key = trimmed(line.substr(0, equals));
-        if (!values.contains(key)) values[key] = trimmed(line.substr(equals + 1));
+        values[key] = trimmed(line.substr(equals + 1));
     }
     return file;
 }

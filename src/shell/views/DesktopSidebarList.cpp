@@ -13,6 +13,7 @@
 #include "shell/views/SidebarRow.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitScrollBar.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/VantryButton.h"
@@ -21,6 +22,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -62,6 +64,7 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    useKitScrollBars(scroll);
     list_ = new QWidget;
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 8, 0, 8);
@@ -73,7 +76,7 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
 
     feedback_ = footerButton(column, tr("Feedback"), "bubble.left.and.text.bubble.right", tr("Send feedback"));
     column->addSpacing(2);
-    settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (⌘,)"));
+    settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)));
     column->addSpacing(8);
     // The feedback composer joins with the feedback service.
     connect(settings_, &QAbstractButton::clicked, this, [this] {

@@ -23,7 +23,7 @@ public:
     FirstClearOverlay(VantryModel& model, QWidget* parent);
 
     static bool isShown(bool raised, bool needsOnboarding, double cleanableGB);
-    // "There's N GB on this Mac you can clear".
+    // "There's N GB on this computer you can clear".
     static QString headline(double cleanableGB);
     static QString detailText();
 
@@ -33,6 +33,7 @@ public:
     void place(const QRect& host);
 
     KitText* headlineText() const { return headline_; }
+    KitText* detail() const { return detail_; }
     QAbstractButton* notNowButton() const { return notNow_; }
     QAbstractButton* showMeButton() const { return showMe_; }
     CardSurface* card() const { return card_; }
@@ -55,6 +56,7 @@ private:
     VantryModel& model_;
     CardSurface* card_;
     KitText* headline_;
+    KitText* detail_;
     QAbstractButton* notNow_;
     QAbstractButton* showMe_;
     bool showing_ = false;

@@ -16,6 +16,7 @@
 #include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -70,11 +71,18 @@ PermissionRequestBanner::PermissionRequestBanner(VantryModel& model, PermissionI
                                 colors.accent, false, [this]() -> QCoro::Task<ActionOutcome> {
                                     co_return recheck() ? ActionOutcome::succeeded : ActionOutcome::failed;
                                 });
-    footnote_ = new KitText(tr("Still switched off. In System Settings, find Vantry in the list and turn it on. The "
-                               "switch has to be on, not just selected."),
-                            FontSpec{13}, tokens::inkBody);
+    footnote_ = new KitText(qs(descriptor.stillOffHint()), FontSpec{13}, tokens::inkBody);
     growsWithLines(footnote_);
     footnote_->hide();
+    if (texts_.command) {
+        command_ = new QLabel(*texts_.command);
+        command_->setTextFormat(Qt::PlainText);
+        command_->setFont(KitText::fontFor(FontSpec{12, FontWeight::regular, FontDesign::monospaced},
+                                           KitEnvironment::of(this)));
+        command_->setWordWrap(true);
+        command_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        command_->setAccessibleName(tr("Command for a terminal"));
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -91,6 +99,7 @@ PermissionRequestBanner::PermissionRequestBanner(VantryModel& model, PermissionI
         column->setSpacing(4);
         column->addWidget(title_);
         column->addWidget(message_);
+        if (command_) column->addWidget(command_);
         column->addSpacing(2);
         buttons->addStretch(1);
         column->addLayout(buttons);
@@ -109,6 +118,7 @@ PermissionRequestBanner::PermissionRequestBanner(VantryModel& model, PermissionI
         texts->setSpacing(1);
         texts->addWidget(title_);
         texts->addWidget(message_);
+        if (command_) texts->addWidget(command_);
         row->addLayout(texts, 1);
         row->addSpacing(16);
         row->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include "model/PermissionID.h"
 #include "ui/views/AccessibleControl.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -17,10 +18,10 @@ class VantryModel;
 
 // Asks for one permission where a feature needs it: a card with the
 // permission's symbol, a title and a message (the host's, else the
-// catalog's), a primary button that asks for it ("Allow", "Enable" or "Open
-// System Settings" by its recorded status) and "Recheck", which reads the
-// status again and, while it is still not granted, shows how to switch it
-// on. It reads the permissions state and redraws when it changes; asking
+// catalog's), optionally a command that does the same in a terminal, a
+// primary button that asks for it (the catalog's label for its recorded
+// status) and "Recheck", which reads the status again and, while it is
+// still not granted, shows how to switch it on. It reads the permissions state and redraws when it changes; asking
 // and reading go to the permissions service from the environment (nothing
 // happens without it; a recheck still calls the host's step and judges the
 // status recorded). Where the ask could only open settings this desktop does
@@ -35,6 +36,8 @@ public:
     struct Texts {
         std::optional<QString> title;
         std::optional<QString> message;
+        // Shown under the message as written, in a fixed-width face, selectable.
+        std::optional<QString> command;
     };
 
     PermissionRequestBanner(VantryModel& model, PermissionID id, Texts texts, Tone tone, Layout layout,
@@ -47,9 +50,10 @@ public:
     TintPillButton* primaryButton() const { return primary_; }
     ActionButton* recheckButton() const { return recheck_; }
     KitText* footnote() const { return footnote_; }
+    QLabel* command() const { return command_; }
 
     // Asks for the permission (the primary button's action).
-    void ask();
+    virtual void ask();
     // The secondary button's step; true when the recorded status is granted.
     bool recheck();
 
@@ -78,6 +82,7 @@ private:
     TintPillButton* primary_;
     ActionButton* recheck_;
     KitText* footnote_;
+    QLabel* command_ = nullptr;
 };
 
 }  // namespace vantry

@@ -155,8 +155,8 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
     shortcut_->setPlaceholderText(tr("e.g. Toggle Focus"));
     shortcut_->setFont(KitText::fontFor(styleFont(TextStyle::callout), KitEnvironment::of(this)));
     focus->addWidget(shortcut_);
-    focus->addWidget(paragraph(tr("macOS won't let an app flip Focus. Make a Shortcut that toggles Do Not Disturb and "
-                                  "name it here — Vantry runs it."),
+    focus->addWidget(paragraph(tr("The system won't let an app flip Focus. Make a shortcut that toggles Do Not Disturb "
+                                  "and name it here — Vantry runs it."),
                                styleFont(TextStyle::caption)));
     stack->addWidget(focusSection_);
 

@@ -57,7 +57,7 @@ constexpr std::array kAwakeChoices{AwakeChoice{"Until I turn it off", AwakeDurat
 
 void addKeepAwake(VantryModel& model, QMenu& menu, const std::function<void(bool)>& setKeepAwake) {
     QuickToolsState& tools = model.quickTools();
-    auto* awake = new QMenu(StatusMenu::entryTitle(QStringLiteral("Keep Mac Awake")), &menu);
+    auto* awake = new QMenu(StatusMenu::entryTitle(QStringLiteral("Keep Awake")), &menu);
     QAction* parent = menu.addMenu(awake);
     parent->setIcon(symbolIcon(menu, "cup.and.saucer"));
     parent->setCheckable(true);

@@ -100,9 +100,14 @@ public:
     void scanStartupItems() override {}
     void openLeftoversReview(const std::vector<std::string>&) override {}
     std::vector<std::string> departedAppIDs() override { return {}; }
+    void scanInstalledApps() override {}
     void refreshPermissions() override {}
     void refreshAndSettlePermissions() override {}
     void openPermissionGate() override {}
+    bool networkShouldPoll() override { return false; }
+    void refreshNetworkSockets() override {}
+    void refreshNetworkUsage() override {}
+    void flushNetworkHistory() override {}
 
 private:
     VantryAppDelegate& delegate_;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace vantry::words {
+
+// Every text a user can read under `root`, shown or not yet shown: window
+// titles, tool tips, labels, button and field texts, menu and action texts
+// (submenus included), item views' cells, the kit's texts, and every
+// accessible name, description, value and help of the widgets and of the
+// elements their accessible interfaces add. Empty texts are left out.
+QStringList readableTexts(QWidget* root);
+
+}  // namespace vantry::words

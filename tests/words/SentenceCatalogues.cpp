@@ -1,0 +1,253 @@
+#include "words/SentenceCatalogues.h"
+
+#include "app/AppIntentCatalog.h"
+#include "app/MenuCommands.h"
+#include "model/AttributionEvidence.h"
+#include "apps/FootprintSurfaceCategory.h"
+#include "clean/CleanDetecting.h"
+#include "clean/CleanFailureReason.h"
+#include "clean/CleanWording.h"
+#include "disk/CleanRecord.h"
+#include "model/DiskCategoryID.h"
+#include "disk/DiskRule.h"
+#include "disk/DiskUrgency.h"
+#include "disk/DiskWording.h"
+#include "disk/SystemDataItem.h"
+#include "disk/TrashEmptyReport.h"
+#include "files/DeletionGuard.h"
+#include "clean/DetectorFS.h"
+#include "helper/HelperEndpoint.h"
+#include "helper/MaintenanceTaskID.h"
+#include "helper/PrivilegedRemovalReport.h"
+#include "helper/services/FanService.h"
+#include "model/DesktopSection.h"
+#include "model/DesktopSectionGroup.h"
+#include "model/EnvCategory.h"
+#include "model/HealthTerm.h"
+#include "overview/MacModelName.h"
+#include "overview/RestartMonth.h"
+#include "overview/services/OverviewState.h"
+#include "platform/AtomicFile.h"
+#include "platform/AutostartSwitch.h"
+#include "platform/ProcessControl.h"
+#include "platform/PropertyList.h"
+#include "processes/DevServerNames.h"
+#include "processes/SpeedDiagnosis.h"
+#include "processes/SystemProcessNames.h"
+#include "shell/PermissionCatalog.h"
+#include "ui/ArchivePeek.h"
+
+namespace vantry::words {
+
+namespace {
+
+using Sentences = std::vector<std::string>;
+
+template <class Enum, class Text>
+void eachCase(Sentences& out, Text text) {
+    for (Enum value : allCases<Enum>()) out.emplace_back(text(value));
+}
+
+Sentences cleanWords() {
+    Sentences out;
+    eachCase<CleanTarget>(out, [](CleanTarget t) { return plainTitle(t); });
+    eachCase<CleanTarget>(out, [](CleanTarget t) { return plainExplanation(t); });
+    eachCase<CleanTarget>(out, [](CleanTarget t) { return plainConsequence(t); });
+    eachCase<CleanGroup>(out, [](CleanGroup g) { return title(g); });
+    eachCase<CleanGroup>(out, [](CleanGroup g) { return detail(g); });
+    eachCase<CleanDisposal>(out, [](CleanDisposal d) { return title(d); });
+    eachCase<CleanDisposal>(out, [](CleanDisposal d) { return explanation(d); });
+    eachCase<CleanDisposal>(out, [](CleanDisposal d) { return putBackNote(d); });
+    eachCase<CleanEvidence::Case>(out, [](CleanEvidence::Case c) {
+        CleanEvidence evidence = CleanEvidence::of(c);
+        evidence.appName = "Reader";
+        evidence.days = 40;
+        return plainReason(evidence);
+    });
+    eachCase<CleanFileKind>(out, [](CleanFileKind k) { return plainTitle(k); });
+    eachCase<CleanFileKind>(out, [](CleanFileKind k) { return plainExplanation(k); });
+    out.push_back(CleanPhrases::partlyRead());
+    out.push_back(CleanPhrases::userReviewTitle());
+    out.push_back(CleanPhrases::userReviewDetail());
+    return out;
+}
+
+Sentences cleanFailures() {
+    Sentences out;
+    eachCase<CleanFailureReason>(out, [](CleanFailureReason r) { return explanation(r); });
+    return out;
+}
+
+Sentences diskWords() {
+    Sentences out{DiskWording::quietCacheReason(),          DiskWording::rebuiltFoldersReason(),
+                  DiskWording::rebuiltFoldersExplanation(), DiskWording::systemCachesTitle(),
+                  DiskWording::quietCachesTitle(),          DiskWording::liveCachesTitle(),
+                  DiskWording::cacheQuietDaysLabel(),       DiskWording::copyElsewhereTitle(),
+                  DiskWording::copyElsewhereExplanation(),  DiskWording::neverOpenedReason(),
+                  DiskWording::neverOpenedExplanation(),    DiskWording::noOpeningRecorded()};
+    eachCase<DiskCategoryID>(out, [](DiskCategoryID c) { return title(c); });
+    eachCase<SystemDataItem>(out, [](SystemDataItem i) { return title(i); });
+    eachCase<SystemDataItem>(out, [](SystemDataItem i) { return explanation(i); });
+    for (DiskUrgency urgency : {DiskUrgency::low, DiskUrgency::critical}) {
+        out.push_back(title(urgency));
+        out.push_back(explanation(urgency));
+    }
+    for (const DiskRule& rule : DiskRule::catalog()) {
+        out.push_back(rule.label);
+        out.push_back(rule.why);
+    }
+    for (std::int64_t freed : {std::int64_t{0}, std::int64_t{3'000'000'000}}) {
+        for (int left : {1, 4}) {
+            for (auto [refused, notApproved] : {std::pair{true, false}, {false, true}, {false, false}}) {
+                out.push_back(TrashEmptyReport::partialWording(freed, left, refused, notApproved));
+            }
+        }
+    }
+    return out;
+}
+
+Sentences removalWords() {
+    Sentences out;
+    for (auto reason : allCases<PrivilegedRemovalReport::HoldBack>()) {
+        for (int count : {1, 3}) {
+            PrivilegedRemovalReport report;
+            for (int index = 0; index < count; ++index) report.heldBack["/held/" + std::to_string(index)] = reason;
+            out.push_back(report.summary().value_or(""));
+        }
+    }
+    using Kind = DeletionGuard::Refusal::Kind;
+    for (const Kind& kind : {Kind::topLevelOfDisk(), Kind::topOfMountedDisk(), Kind::folderMacOSExpects(),
+                             Kind::insideProtected("Documents"), Kind::outsideCleanupScope()}) {
+        out.push_back(DeletionGuard::Refusal{"/somewhere", kind}.reason());
+    }
+    return out;
+}
+
+Sentences permissionWords() {
+    Sentences out;
+    for (PermissionID id : allCases<PermissionID>()) {
+        const PermissionDescriptor& descriptor = PermissionDescriptor::forID(id);
+        out.emplace_back(descriptor.title);
+        out.emplace_back(descriptor.why);
+        out.push_back(descriptor.stillOffHint());
+        eachCase<PermissionStatus>(out, [&](PermissionStatus s) { return std::string(descriptor.actionTitle(s)); });
+    }
+    return out;
+}
+
+Sentences menuWords() {
+    Sentences out{std::string(kActionsMenuTitle), std::string(kGoMenuTitle), std::string(kNothingToReclaimText)};
+    for (const auto& spec : kMenuCommands) out.emplace_back(spec.title);
+    const auto flags = allCases<FeatureFlag>();
+    for (const auto& item : goMenuItems(std::set<FeatureFlag>(flags.begin(), flags.end()))) {
+        out.emplace_back(item.title);
+    }
+    for (DesktopSection section : kAllDesktopSections) out.emplace_back(title(section));
+    for (const auto& group : DesktopSectionGroup::all()) out.emplace_back(group.title.value_or(""));
+    for (const auto& shortcut : kAppShortcuts) {
+        out.emplace_back(shortcut.title);
+        out.emplace_back(shortcut.shortTitle);
+        for (auto phrase : shortcut.phrases) out.emplace_back(phrase);
+    }
+    return out;
+}
+
+Sentences helperWords() {
+    Sentences out;
+    for (auto task : allCases<MaintenanceTaskID>()) out.push_back(maintenanceDoneMessage(rawValue(task)));
+    out.push_back(maintenanceFailureMessage(3, "refused"));
+    out.push_back(FanService::failureText("no answer", true));
+    out.push_back(FanService::failureText("no answer", false));
+    return out;
+}
+
+Sentences appsWords() {
+    Sentences out;
+    eachCase<FootprintCategory>(out, [](FootprintCategory c) { return title(c); });
+    for (bool departed : {false, true}) {
+        eachCase<FootprintCategory>(out, [departed](FootprintCategory c) { return explanation(c, departed); });
+    }
+    eachCase<AttributionEvidence>(out, [](AttributionEvidence e) { return std::string(label(e)); });
+    return out;
+}
+
+Sentences processWords() {
+    Sentences out = allSystemFriendlyNames();
+    for (const char* name : {"WindowServer", "kernel_task", "com.apple.Virtualization.VirtualMachine"}) {
+        out.push_back(systemProcessAlias(name).value_or(""));
+    }
+    for (const char* label : {"vite", "tsserver", "gopls", "jest", "watchman", "anything"}) {
+        for (bool isApp : {false, true}) out.push_back(restartHint(label, isApp));
+    }
+    eachCase<SystemJobKind>(out, [](SystemJobKind k) { return systemJobTitle(k) + " " + systemJobActivity(k); });
+    eachCase<EnvCategory>(out, [](EnvCategory c) { return std::string(rawValue(c)); });
+    return out;
+}
+
+Sentences overviewWords() {
+    Sentences out;
+    eachCase<HealthPenalty>(out, [](HealthPenalty p) { return std::string(healthPenaltyTitle(p)); });
+    out.push_back(MacModelName::fromProductName(std::nullopt).family);
+    for (int days : {0, 1, 5, 14, 30}) {
+        out.push_back(restartHeadline(days));
+        if (auto advice = restartAdvice(days)) out.push_back(*advice);
+    }
+    out.push_back(restartCaveat());
+    OverviewState state;
+    SoftwareUpdateReading reading;
+    reading.updates.push_back({"apt", "2.6.2", "apt:apt", true, std::nullopt});
+    state.publishUpdates(reading, Date{});
+    out.push_back(state.macOSUpdateTitle().value_or(""));
+    return out;
+}
+
+Sentences failureMessages() {
+    Sentences out;
+    using AE = AutostartSwitch::Error;
+    for (AE error : {AE::notAnEntry, AE::unreadable, AE::notWritten, AE::linkRefused}) {
+        out.emplace_back(AutostartSwitch::userMessage(error));
+    }
+    for (FileError error : {FileError::notRegularFile, FileError::tooLarge, FileError::keptOff}) {
+        out.emplace_back(userMessage(error));
+    }
+    for (auto error : {PropertyListError::unreadable, PropertyListError::malformed, PropertyListError::notWritable}) {
+        out.emplace_back(userMessage(error));
+    }
+    using SR = SignalRefusal;
+    for (SR refusal : {SR::invalidPid, SR::unidentified, SR::ownProcess, SR::otherUser, SR::gone, SR::identityChanged,
+                       SR::notPermitted, SR::failed}) {
+        out.emplace_back(userMessage(refusal));
+    }
+    for (auto error : {DetectorFSError::cancelled, DetectorFSError::listingFailed}) out.emplace_back(userMessage(error));
+    using HC = HelperConnectError;
+    for (HC error : {HC::missing, HC::notASocket, HC::untrustedOwner, HC::untrustedFolder, HC::refused,
+                     HC::untrustedPeer}) {
+        out.emplace_back(userMessage(error));
+    }
+    for (auto error : {CleanRecordError::malformed, CleanRecordError::unknownRawValue}) out.push_back(userMessage(error));
+    out.emplace_back(userMessage(VantryIntentError::appNotReady));
+    using AR = ArchivePeek::Refusal;
+    for (AR refusal : {AR::notAnArchive, AR::wouldHaveToMount, AR::unreadable}) out.emplace_back(userMessage(refusal));
+    return out;
+}
+
+}  // namespace
+
+const std::vector<SentenceCatalogue>& sentenceCatalogues() {
+    static const std::vector<SentenceCatalogue> catalogues{
+        {"clean wording", cleanWords},
+        {"clean failure reasons", cleanFailures},
+        {"disk wording", diskWords},
+        {"removal reports and refusals", removalWords},
+        {"permission texts", permissionWords},
+        {"menus, sections and shortcuts", menuWords},
+        {"helper and maintenance", helperWords},
+        {"app footprints", appsWords},
+        {"process names", processWords},
+        {"failure messages", failureMessages},
+        {"overview readings", overviewWords},
+    };
+    return catalogues;
+}
+
+}  // namespace vantry::words
