@@ -386,9 +386,16 @@ TEST_F(SettingsWindowTest, TheHelperGroupEnablesOrRemovesAfterAConfirmation) {
     enable->click();
     EXPECT_EQ(fake.count("ask privilegedHelper"), 1u);
 
-    // Installed but switched off reads as not installed: no approval step here.
+    // Installed but switched off: turning it on is the same ask.
     permissions.record(PermissionID::privilegedHelper, PermissionStatus::denied);
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(helper->statusRow()->accessory())->text(), "Enable");
+    EXPECT_FALSE(helper->approved());
+    EXPECT_EQ(helper->statusRow()->subtitleText()->text(),
+              "Installed but switched off \u2014 turn it on for fan control and password-free system maintenance.");
+    auto* turnOn = qobject_cast<QAbstractButton*>(helper->statusRow()->accessory());
+    ASSERT_TRUE(turnOn);
+    EXPECT_EQ(turnOn->text(), "Turn On");
+    turnOn->click();
+    EXPECT_EQ(fake.count("ask privilegedHelper"), 2u);
 
     permissions.record(PermissionID::privilegedHelper, PermissionStatus::granted);
     EXPECT_TRUE(helper->approved());

@@ -18,7 +18,7 @@ namespace vantry {
 
 namespace {
 
-QWidget* settingsOn(SettingsTab tab, bool helperApproved) {
+QWidget* settingsOn(SettingsTab tab, PermissionStatus helper = PermissionStatus::granted) {
     auto* model = new VantryModel;
     model->setSettingsTab(tab);
     model->settings().setLaunchAtLogin(true);
@@ -26,8 +26,7 @@ QWidget* settingsOn(SettingsTab tab, bool helperApproved) {
     auto& permissions = model->permissions();
     permissions.record(PermissionID::fullDiskAccess, PermissionStatus::granted);
     permissions.record(PermissionID::notifications, PermissionStatus::denied);
-    permissions.record(PermissionID::privilegedHelper,
-                       helperApproved ? PermissionStatus::granted : PermissionStatus::notDetermined);
+    permissions.record(PermissionID::privilegedHelper, helper);
     auto* localization = new LocalizationManager({"en", "de", "fr"});
     auto* window = new SettingsWindow(*model, localization, [] {
         return std::vector<std::string>{"Kate", "Text Editor", "Visual Studio Code"};
@@ -70,11 +69,14 @@ QWidget* settingsKit() {
 std::vector<Screen> settingsScreens() {
     const QSize window{720, 640};
     return {
-        {"settings-general", [] { return settingsOn(SettingsTab::general, true); }, window},
-        {"settings-privacy-helper-approved", [] { return settingsOn(SettingsTab::privacy, true); }, window},
-        {"settings-privacy-helper-not-installed", [] { return settingsOn(SettingsTab::privacy, false); }, window},
-        {"settings-appearance", [] { return settingsOn(SettingsTab::appearance, true); }, window},
-        {"settings-autopilot-unbuilt", [] { return settingsOn(SettingsTab::autopilot, true); }, window},
+        {"settings-general", [] { return settingsOn(SettingsTab::general); }, window},
+        {"settings-privacy-helper-approved", [] { return settingsOn(SettingsTab::privacy); }, window},
+        {"settings-privacy-helper-switched-off",
+         [] { return settingsOn(SettingsTab::privacy, PermissionStatus::denied); }, window},
+        {"settings-privacy-helper-not-installed",
+         [] { return settingsOn(SettingsTab::privacy, PermissionStatus::notDetermined); }, window},
+        {"settings-appearance", [] { return settingsOn(SettingsTab::appearance); }, window},
+        {"settings-autopilot-unbuilt", [] { return settingsOn(SettingsTab::autopilot); }, window},
         {"settings-kit", settingsKit, {560, 520}},
     };
 }

@@ -7,7 +7,8 @@
 namespace vantry {
 
 // The settings window on its General, Privacy and Appearance tabs, the
-// Privacy tab with the privileged helper installed and not installed, and
+// Privacy tab with the privileged helper approved, switched off and not
+// installed, and
 // the settings kit's pieces (list labels, the settings pane drawing).
 std::vector<Screen> settingsScreens();
 

@@ -70,24 +70,36 @@ HelperSettingsGroup::HelperSettingsGroup(VantryModel& model, QWidget* host, QWid
 }
 
 void HelperSettingsGroup::refresh() {
-    const bool approved = model_.permissions().status(PermissionID::privilegedHelper) == PermissionStatus::granted;
-    if (built_ && approved == approved_) return;
-    built_ = true;
-    approved_ = approved;
-    // A helper installed but switched off reads as not installed here: the
-    // desktop has no approval step.
-    status_->subtitleText()->setText(approved ? tr("Installed and approved \u2014 no password needed for fan control "
-                                                   "or system maintenance.")
-                                              : tr("Not installed \u2014 enables fan control and password-free system "
-                                                   "maintenance."));
+    PermissionStatus status = model_.permissions().status(PermissionID::privilegedHelper);
+    if (status != PermissionStatus::granted && status != PermissionStatus::denied) status = PermissionStatus::notDetermined;
+    if (shown_ == status) return;
+    shown_ = status;
+    const bool approved = status == PermissionStatus::granted;
+    // Denied is a helper installed with its socket switched off: no approval
+    // step exists here, turning it on is the step that fits.
+    QString subtitle;
+    switch (status) {
+        case PermissionStatus::granted:
+            subtitle = tr("Installed and approved \u2014 no password needed for fan control or system maintenance.");
+            break;
+        case PermissionStatus::denied:
+            subtitle = tr("Installed but switched off \u2014 turn it on for fan control and password-free system "
+                          "maintenance.");
+            break;
+        default:
+            subtitle = tr("Not installed \u2014 enables fan control and password-free system maintenance.");
+            break;
+    }
+    status_->subtitleText()->setText(subtitle);
     if (approved) {
         status_->setAccessory(new RemoveHelperButton(host_));
     } else {
         QPointer self(this);
-        status_->setAccessory(SettingsControls::settingsButton(tr("Enable"), [self] {
-            auto* services = self ? KitEnvironment::of(self).services : nullptr;
-            if (services && services->permissions) services->permissions->ask(PermissionID::privilegedHelper);
-        }));
+        status_->setAccessory(SettingsControls::settingsButton(
+            status == PermissionStatus::denied ? tr("Turn On") : tr("Enable"), [self] {
+                auto* services = self ? KitEnvironment::of(self).services : nullptr;
+                if (services && services->permissions) services->permissions->ask(PermissionID::privilegedHelper);
+            }));
     }
     allowList_->setColor(approved ? tokens::greenChipInk : tokens::inkMuted);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/PermissionID.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace vantry {
 
@@ -31,16 +35,17 @@ private:
 };
 
 // Where the privileged helper stands and the one next step that fits,
-// from its recorded permission: installed and approved (Remove), or not
-// installed (Enable, which asks for it through the permission coordinator);
-// then what it may run, with a glyph that is green only while approved.
+// from its recorded permission: installed and approved (Remove), installed
+// but switched off (Turn On), or not installed (Enable); the last two ask
+// for it through the permission coordinator. Then what it may run, with a
+// glyph that is green only while approved.
 class HelperSettingsGroup : public QWidget {
     Q_OBJECT
 public:
     HelperSettingsGroup(VantryModel& model, QWidget* host, QWidget* parent = nullptr);
 
     SettingsRow* statusRow() const { return status_; }
-    bool approved() const { return approved_; }
+    bool approved() const { return shown_ == PermissionStatus::granted; }
 
 private:
     void refresh();
@@ -49,8 +54,7 @@ private:
     QPointer<QWidget> host_;
     SettingsRow* status_;
     SymbolGlyph* allowList_;
-    bool approved_ = false;
-    bool built_ = false;
+    std::optional<PermissionStatus> shown_;
 };
 
 }  // namespace vantry
