@@ -90,6 +90,19 @@ TEST(SettingsStateTest, RecordsAlwaysNotifyAndTheOtherStatesKeepTheRule) {
     using P = PowerState::Field;
     EXPECT_EQ(fieldsOf<P>(powerFields), (std::vector<P>{P::fanCapabilities, P::fanCapabilities, P::helperApproved}));
 
+    // A controllable fan anywhere in the list counts, whatever it says of manual.
+    struct Fans {
+        std::vector<FanCapability> fans;
+        bool controllable;
+    };
+    for (const auto& c : {Fans{{}, false},
+                          Fans{{FanCapability{.index = 0, .manual = true}, FanCapability{.index = 1}}, false},
+                          Fans{{FanCapability{.index = 0}, FanCapability{.index = 1, .controllable = true, .manual = false}},
+                               true}}) {
+        power.setFanCapabilities(c.fans);
+        EXPECT_EQ(power.hasControllableFan(), c.controllable) << c.fans.size();
+    }
+
     QuickToolsState tools;
     EXPECT_EQ(tools.awakeUntil(), std::nullopt);
     EXPECT_TRUE(tools.values().focusShortcutName.empty());
