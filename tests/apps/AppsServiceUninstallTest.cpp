@@ -422,10 +422,12 @@ TEST_F(AppsServiceUninstallTest, ForgettingEndsARunningScanAndTheNextLookScansAg
 namespace vantry {
 namespace {
 
-// A process that runs `script` through the shell until it ends or is killed.
+// A process that runs `script` through the shell, in a group of its own,
+// until it ends or is killed.
 pid_t startScript(const char* script) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::setpgid(0, 0);  // its own group, so whatever it starts goes with it
         ::execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -460,7 +462,7 @@ TEST(AppsServiceQuitTest, ARunningCopyIsAskedToCloseThenSignalledPolitely) {
         EXPECT_EQ(gone, test.quits) << test.script;
         EXPECT_EQ(closed, std::vector<std::int32_t>{pid}) << "its windows are asked to close first";
         if (!reaped) {
-            ::kill(pid, SIGKILL);
+            ::kill(-pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
     }
