@@ -92,7 +92,6 @@ protected:
         parts.beginDestructiveBatch = [this] { ++began; };
         parts.endDestructiveBatch = [this] { ++ended; };
         parts.growTrashPrompt = [this](double gigabytes) { trashPromptGB += gigabytes; };
-        parts.recordAppManagementDenied = [this] { ++appManagementDenied; };
         parts.refreshDiskSpace = [this] { ++diskRefreshes; };
         parts.driveSpace = [] { return std::pair<std::int64_t, std::int64_t>{1'000'000'000, 400'000'000}; };
         parts.runningCopies = [](const std::string&) { return std::vector<ProcessToken>{}; };
@@ -169,7 +168,6 @@ protected:
     std::vector<std::string> helperAsked;
     int began = 0;
     int ended = 0;
-    int appManagementDenied = 0;
     int diskRefreshes = 0;
     double trashPromptGB = 0;
 };
@@ -246,7 +244,7 @@ TEST_F(AppsServiceUninstallTest, ABatchTakesEachAppWithItsChosenLeftoversAndSays
     EXPECT_EQ(harness.toasts.back().text.substr(0, 12), "Removed 2 of");
     EXPECT_NE(harness.toasts.back().text.find("1 still needs attention."), std::string::npos);
     EXPECT_EQ(harness.toasts.back().style, ToastStyle::error);
-    EXPECT_EQ(appManagementDenied, 0) << "nothing was refused for want of App Management";
+    EXPECT_FALSE(run.blockedByAppManagement);
 
     // The failed app, tried again once it quits, joins the run's totals.
     {
@@ -334,6 +332,37 @@ TEST_F(AppsServiceUninstallTest, RootOwnedPiecesGoToTheHelperOnlyWhenTheBundleWe
     EXPECT_EQ(helperAsked, std::vector<std::string>{"/var/lib/" + tag + "-tiny"});
     EXPECT_TRUE(harness.apps.uninstallRun().usedTheHelper);
     EXPECT_EQ(harness.apps.uninstallRun().goneFiles, 1);
+}
+
+// A bundle the system will not let Vantry move gets one try through the
+// helper; no App Management mark is ever set for it.
+TEST_F(AppsServiceUninstallTest, ABundleRefusedByTheSystemIsTriedOnceThroughTheHelper) {
+    harness.power.setHelperReachable(true);
+    const auto guarded = bundle("Guarded", 4096);
+    auto& removal = *harness.parts.removal;
+    removal.dispose = [bundlePath = guarded.bundlePath](const DisposalFunnel::Request& request) {
+        if (request.path != bundlePath) return DisposalFunnel::dispose(request);
+        DisposalFunnel::Disposal refused;
+        refused.outcome = DisposalFunnel::Failed{FileWriteError::fromErrno(EPERM, bundlePath)};
+        return refused;
+    };
+    harness.apps.setInstalled({guarded});
+    for (bool helperTakesIt : {false, true}) {
+        helperRemoves = helperTakesIt;
+        helperAsked.clear();
+        harness.service().uninstallBatch({guarded}, {}, false, {}, {});
+        ASSERT_TRUE(batchOver());
+        const auto& run = harness.apps.uninstallRun();
+        EXPECT_EQ(helperAsked, std::vector<std::string>{guarded.bundlePath});
+        EXPECT_FALSE(run.blockedByAppManagement);
+        if (helperTakesIt) {
+            EXPECT_EQ(run.stages.at(guarded.id), UninstallStage::done("Moved to the Trash"));
+            EXPECT_EQ(run.freedBytes, 4096);
+        } else {
+            EXPECT_EQ(run.stages.at(guarded.id), UninstallStage::failed("Vantry doesn't have permission"));
+            EXPECT_EQ(harness.toasts.back().text, "Nothing was removed — see the list for why.");
+        }
+    }
 }
 
 TEST_F(AppsServiceUninstallTest, RemovingFromTheProfile) {

@@ -532,9 +532,6 @@ AppsService& VantryAppDelegate::apps() {
             DiskState& disk = self->model_->disk();
             disk.setEmptyTrashPromptGB(disk.emptyTrashPromptGB().value_or(0) + gigabytes);
         };
-        parts.recordAppManagementDenied = [self] {
-            if (self) self->model_->permissions().record(PermissionID::appManagement, PermissionStatus::denied);
-        };
         apps_ = std::make_unique<AppsService>(std::move(parts));
     }
     return *apps_;

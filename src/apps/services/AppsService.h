@@ -96,7 +96,6 @@ struct AppsServiceParts {
     std::function<void()> endDestructiveBatch;
     std::function<void()> refreshDiskSpace;        // a fresh vitals sample, the disk included
     std::function<void(double gigabytes)> growTrashPrompt;  // DiskState.emptyTrashPromptGB grows by this
-    std::function<void()> recordAppManagementDenied;
     // The removal tools (funnel, quit, sizes, scope, owners); the machine's when empty.
     std::optional<AppRemovalTools> removal;
     // The helper: its pre-screen, whether it is enabled, and the removal itself
@@ -247,8 +246,7 @@ private:
     friend class AppsServiceTesting;
     void announceUninstallOutcome(bool leftoversOnly);
     void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, std::int64_t freedBytes,
-                       const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report,
-                       bool needsAppManagement);
+                       const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
     void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
     void forgetIfNothingLeft(const std::string& key);
     void logDepartedLeftovers(const std::string& key) const;

@@ -94,7 +94,6 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     std::int64_t freed = 0;
     std::vector<DeletionGuard::Refusal> refusals;
     PrivilegedRemovalReport report;
-    bool needsAppManagement = false;
     const AppRemovalTools tools = *self->parts_.removal;
     auto end = [&](const std::string& text, ToastStyle style) {
         self->parts_.apps->clearBusy(app.id);
@@ -129,7 +128,6 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
                 PrivilegedRemovalReport bundleReport = co_await asking;
                 if (!self) co_return;
                 if (!bundleReport.removed.contains(app.bundlePath)) {
-                    if (self->parts_.recordAppManagementDenied) self->parts_.recordAppManagementDenied();
                     end(helperBlockMessage(app.name, bundleReport.heldBack), ToastStyle::error);
                     co_return;
                 }
@@ -159,7 +157,6 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
             merge(report, deniedReport);
             removed.insert(deniedReport.removed.begin(), deniedReport.removed.end());
             freed += deniedReport.freedBytes;
-            needsAppManagement = deniedReport.removed.size() < distinctNonEmpty(pass.denied).size();
         }
         if (!pass.stuck.empty()) {
             PrivilegedRemovalReport stuck;
@@ -177,12 +174,12 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         freed += privilegedReport.freedBytes;
     }
     self->parts_.apps->clearBusy(app.id);
-    self->finishRemoval(app, removed, freed, refusals, report, needsAppManagement);
+    self->finishRemoval(app, removed, freed, refusals, report);
 }
 
 void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, std::int64_t freedBytes,
                                 const std::vector<DeletionGuard::Refusal>& refusals,
-                                const PrivilegedRemovalReport& report, bool needsAppManagement) {
+                                const PrivilegedRemovalReport& report) {
     pruneFootprint(app.id, removed);
     const bool bundleGone = removed.contains(app.bundlePath);
     if (bundleGone) {
@@ -196,7 +193,6 @@ void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::str
         if (parts_.audit) parts_.audit->record("uninstall", app.name, gigabytes, !packaged, refusalsDetail(refusals));
         if (parts_.growTrashPrompt) parts_.growTrashPrompt(gigabytes);
     }
-    if (needsAppManagement && parts_.recordAppManagementDenied) parts_.recordAppManagementDenied();
     if (auto message = report.summary()) return toast(*message, removed.empty() ? ToastStyle::error : ToastStyle::info);
     if (!removed.empty()) {
         const std::size_t moved = removed.size() - (packaged ? 1 : 0);
@@ -446,12 +442,13 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
         outcome = co_await disposing;
     }
     if (!self) co_return;
-    bool blocked = false;
+    // A permission refusal gets one try through the helper. There is no App
+    // Management permission here, so the run's mark of it stays false and
+    // nothing is recorded against it.
     if (outcome.needsAppManagement) {
         auto retrying = self->retryBlockedBundle(outcome, app, permanent);
         outcome = co_await retrying;
         if (!self) co_return;
-        blocked = outcome.needsAppManagement;
     }
     state->changeUninstallRun([&](UninstallRun& run) {
         run.freedBytes += outcome.freedBytes;
@@ -472,7 +469,6 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
         });
     }
     state->changeUninstallRun([&](UninstallRun& run) {
-        if (blocked) run.blockedByAppManagement = true;
         run.stages[app.id] =
             outcome.removedBundle
                 ? UninstallStage::done(AppRemoval::doneText(app, outcome.removedFiles, permanent, departed))
@@ -518,7 +514,6 @@ void AppsService::announceUninstallOutcome(bool leftoversOnly) {
         if (failed == 0) return toast("Moved " + size + " to the Trash", ToastStyle::success, "trash");
         return toast("Some files couldn't be moved — see the list for why.", ToastStyle::error, "trash");
     }
-    if (failed > 0 && run.blockedByAppManagement && parts_.recordAppManagementDenied) parts_.recordAppManagementDenied();
     if (failed == 0) {
         return toast(formatCountMessage("{count, plural, one {Removed # app} other {Removed # apps}}", removed) + " · " +
                          size,
