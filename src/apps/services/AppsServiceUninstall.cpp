@@ -54,6 +54,8 @@ std::string refusalsDetail(const std::vector<DeletionGuard::Refusal>& refusals) 
 
 // MARK: - Removing an app from its profile
 
+namespace {
+
 std::string helperBlockMessage(const std::string& name, const std::map<std::string, HoldBack>& heldBack) {
     auto any = [&](HoldBack reason) {
         return std::any_of(heldBack.begin(), heldBack.end(), [&](const auto& entry) { return entry.second == reason; });
@@ -62,6 +64,8 @@ std::string helperBlockMessage(const std::string& name, const std::map<std::stri
     if (any(HoldBack::noAnswer)) return name + " couldn't be removed. Vantry's helper didn't answer. Nothing was deleted.";
     return name + " is protected by the system — even Vantry's helper couldn't remove it. Nothing was deleted.";
 }
+
+}  // namespace
 
 void AppsService::removeItems(const std::vector<std::string>& paths, const InstalledApp& app) {
     if (isOwnApp(app)) return;
