@@ -87,15 +87,21 @@ AppRemovalTools AppRemovalTools::standard(std::shared_ptr<CommandRunner> runner,
     tools.measure = &measurePathSizes;
     const Places& places = Places::current();
     tools.home = places.home();
-    tools.scope = DeletionGuard::defaultScope(tools.home);
-    for (const auto& surface : huntSurfaces(places)) {
-        if (surface.privileged) continue;
-        if (std::find(tools.scope.begin(), tools.scope.end(), surface.path) == tools.scope.end()) {
-            tools.scope.push_back(surface.path);
-        }
-    }
     tools.runner = std::move(runner);
     return tools;
+}
+
+std::vector<std::string> AppRemovalTools::reach() const {
+    if (!scope.empty()) return scope;
+    // Read at each removal: the home's folders as they are now, so the
+    // folders of an app installed after launch are within reach too.
+    const Places& places = Places::current();
+    std::vector<std::string> roots = DeletionGuard::defaultScope(places.home());
+    for (const auto& surface : huntSurfaces(places)) {
+        if (surface.privileged) continue;
+        if (std::find(roots.begin(), roots.end(), surface.path) == roots.end()) roots.push_back(surface.path);
+    }
+    return roots;
 }
 
 namespace AppRemoval {
@@ -142,7 +148,7 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
     }
 
     const std::vector<std::string> files = ownFiles(app);
-    auto screening = DeletionGuard::screen(files, tools.scope);
+    auto screening = DeletionGuard::screen(files, tools.reach());
     attempt.refused = screening.refused;
     const std::string& main = files.front();
     const bool allowed = std::find(screening.allowed.begin(), screening.allowed.end(), main) != screening.allowed.end();
@@ -194,7 +200,7 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
 
 FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTools& tools) {
     FilePass pass;
-    auto screening = DeletionGuard::screen(paths, tools.scope);
+    auto screening = DeletionGuard::screen(paths, tools.reach());
     pass.refused = screening.refused;
     std::vector<std::string> kept;
     for (const auto& path : screening.allowed) {
@@ -247,7 +253,7 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
 
     const std::vector<std::string> files = ownFiles(app);
     const std::vector<std::string> roots =
-        isDesktopEntry(app) ? tools.scope
+        isDesktopEntry(app) ? tools.reach()
                             : std::vector<std::string>{SystemRoot::resolve("/Applications"),
                                                        SystemRoot::resolve("/Applications/Utilities"),
                                                        joinPath(tools.home, "Applications")};
@@ -324,7 +330,7 @@ std::vector<std::string> existing(const std::vector<std::string>& paths) {
 AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<std::string>& related, bool permanent,
                                    const AppRemovalTools& tools) {
     AppDisposalOutcome outcome;
-    auto screening = DeletionGuard::screen(related, tools.scope);
+    auto screening = DeletionGuard::screen(related, tools.reach());
     outcome.refused = refusedPaths(screening.refused);
     const std::vector<std::string> kept = existing(screening.allowed);
     std::vector<std::string> measured = kept;
@@ -351,7 +357,7 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
 AppDisposalOutcome disposeLeftoverFiles(const std::vector<std::string>& paths, bool permanent,
                                         const AppRemovalTools& tools) {
     AppDisposalOutcome outcome;
-    auto screening = DeletionGuard::screen(paths, tools.scope);
+    auto screening = DeletionGuard::screen(paths, tools.reach());
     outcome.refused = refusedPaths(screening.refused);
     const std::vector<std::string> kept = existing(screening.allowed);
     const auto sizes = tools.measure && !kept.empty() ? tools.measure(kept) : std::map<std::string, std::int64_t>{};

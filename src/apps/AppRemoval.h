@@ -42,15 +42,18 @@ struct AppRemovalTools {
     // any more within the time-out.
     std::function<bool(const std::string& bundlePath, double timeoutSeconds)> quitAndWait;
     std::function<std::map<std::string, std::int64_t>(const std::vector<std::string>&)> measure;
-    // Where removals may reach: the application folders and the footprint
-    // places of the home with their Linux counterparts.
+    // Where removals may reach; when empty, `reach` reads it at each removal.
     std::vector<std::string> scope;
     std::string home;
     std::shared_ptr<CommandRunner> runner;
     // The package tools; looked for on first need when empty (off the main thread).
     std::optional<OwnerRemoval::Tools> owners;
 
-    // This machine's funnel, sizes, scope and home; `runner` and the quit are the caller's.
+    // The application folders and the footprint places of the home with
+    // their Linux counterparts (the home's folders as they are now), or `scope`.
+    std::vector<std::string> reach() const;
+
+    // This machine's funnel, sizes and home; `runner` and the quit are the caller's.
     static AppRemovalTools standard(std::shared_ptr<CommandRunner> runner,
                                     std::function<bool(const std::string&, double)> quitAndWait);
 };

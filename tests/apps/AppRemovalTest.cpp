@@ -132,6 +132,18 @@ TEST_F(AppRemovalTest, WhatTheGuardOrTheFunnelRefusesStays) {
     EXPECT_NE(std::find(stayed.begin(), stayed.end(), trashFolder), stayed.end());
 }
 
+// The home's folders are read at each removal: an app that made its folder
+// after Vantry started still has it within reach.
+TEST_F(AppRemovalTest, AFolderMadeAfterLaunchIsWithinReach) {
+    const std::string folder = home() + "/." + tag;
+    made.push_back(folder);
+    const std::string data = writeFile(folder + "/state.db", 700);
+    const auto pass = AppRemoval::runFilePass({folder}, tools);
+    EXPECT_EQ(pass.removed, std::vector<std::string>{folder});
+    EXPECT_TRUE(pass.refused.empty());
+    EXPECT_FALSE(exists(data));
+}
+
 TEST_F(AppRemovalTest, DesktopApplicationsGoTheWayTheirOwnerPutThem) {
     // An AppImage takes its entry with it.
     const std::string image = file("Applications", 5000, ".AppImage");
