@@ -2,6 +2,11 @@
 
 #include <unicode/locid.h>
 #include <unicode/msgfmt.h>
+#include <unicode/numfmt.h>
+#include <unicode/rbnf.h>
+#include <unicode/unistr.h>
+
+#include <memory>
 
 namespace vantry {
 
@@ -19,6 +24,50 @@ std::string formatCountMessage(const std::string& pattern, std::int64_t count, c
     std::string out;
     text.toUTF8String(out);
     return out;
+}
+
+namespace {
+
+icu::Locale localeOf(const std::string& locale) {
+    return locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string groupedDigits(std::int64_t count, const icu::Locale& where) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(where, status));
+    if (U_FAILURE(status) || !format) return std::to_string(count);
+    icu::UnicodeString text;
+    format->format(static_cast<int64_t>(count), text);
+    return utf8(text);
+}
+
+}  // namespace
+
+std::string spelledCount(std::int64_t count, const std::string& locale) {
+    const icu::Locale where = localeOf(locale);
+    if (count > 10) return groupedDigits(count, where);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RuleBasedNumberFormat spellout(icu::URBNF_SPELLOUT, where, status);
+    if (U_FAILURE(status)) return groupedDigits(count, where);
+    icu::UnicodeString text;
+    spellout.format(static_cast<int64_t>(count), text);
+    if (text.isEmpty()) return groupedDigits(count, where);
+    return utf8(text);
+}
+
+std::string capitalizingFirstLetter(const std::string& text, const std::string& locale) {
+    if (text.empty()) return text;
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    const int32_t firstLength = U16_LENGTH(unicode.char32At(0));
+    icu::UnicodeString first = unicode.tempSubString(0, firstLength);
+    first.toTitle(nullptr, localeOf(locale));
+    return utf8(first) + utf8(unicode.tempSubString(firstLength));
 }
 
 }  // namespace vantry
