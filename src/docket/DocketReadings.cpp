@@ -78,7 +78,8 @@ std::map<std::string, Date> lastUsedByBundlePath(const std::vector<InstalledApp>
 std::optional<std::int64_t> temporaryBytes(const std::optional<CleanScanSnapshot>& snapshot,
                                            const SmartPlungeLedger& ledger) {
     if (!snapshot) return std::nullopt;
-    const std::set<SmartPlungeGroup> all{allCases<SmartPlungeGroup>().begin(), allCases<SmartPlungeGroup>().end()};
+    constexpr auto every = allCases<SmartPlungeGroup>();
+    const std::set<SmartPlungeGroup> all(every.begin(), every.end());
     const std::set<SmartPlungeGroup>& groups = ledger.groups ? *ledger.groups : all;
     std::int64_t sum = 0;
     for (const auto& finding : snapshot->findings) {
