@@ -89,12 +89,4 @@ std::optional<std::int64_t> temporaryBytes(const std::optional<CleanScanSnapshot
     return sum;
 }
 
-int cleanPhase(bool isCleaning, bool hasReceipt, bool isScanning, bool hasSnapshot) {
-    if (isCleaning) return 4;
-    if (hasReceipt) return 3;
-    if (isScanning) return 1;
-    if (hasSnapshot) return 2;
-    return 0;
-}
-
 }  // namespace vantry::DocketReadings

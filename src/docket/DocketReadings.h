@@ -71,10 +71,6 @@ std::map<std::string, Date> lastUsedByBundlePath(const std::vector<InstalledApp>
 std::optional<std::int64_t> temporaryBytes(const std::optional<CleanScanSnapshot>& snapshot,
                                            const SmartPlungeLedger& ledger);
 
-// Where the clean service is: 4 cleaning, 3 a receipt, 1 scanning, 2 a scan
-// result, 0 nothing yet.
-int cleanPhase(bool isCleaning, bool hasReceipt, bool isScanning, bool hasSnapshot);
-
 }  // namespace DocketReadings
 
 }  // namespace vantry

@@ -179,17 +179,6 @@ TEST(DocketReadingsTest, TemporaryBytesCountTheScheduledCleansGroupsOnly) {
     EXPECT_EQ(temporaryBytes(snapshot, ledger), 0);  // none chosen: 0, not absent
 }
 
-TEST(DocketReadingsTest, TheCleanPhaseFirstMatchWins) {
-    struct Case {
-        bool cleaning, receipt, scanning, snapshot;
-        int phase;
-    };
-    for (const Case& c : {Case{true, true, true, true, 4}, Case{false, true, true, true, 3},
-                          Case{false, false, true, true, 1}, Case{false, false, false, true, 2},
-                          Case{false, false, false, false, 0}}) {
-        EXPECT_EQ(cleanPhase(c.cleaning, c.receipt, c.scanning, c.snapshot), c.phase);
-    }
-}
 
 }  // namespace
 }  // namespace vantry
