@@ -16,6 +16,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,20 @@ TEST_F(DocketServiceTest, UrgentTasksAndReceiptsChangeWithTimeThroughTheWakeUp) 
     service->refresh().refreshNow();
     EXPECT_FALSE(state->receiptFor());
     EXPECT_EQ(service->refresh().nextWake(), at(16));
+}
+
+// Nothing signals when a receipt runs out: the wake-up alone refreshes.
+TEST_F(DocketServiceTest, TheWakeUpRefreshesWithoutAnyReadingChanging) {
+    make();
+    seconds = 100;
+    state->recordReceipt("microphoneMuted", at(100 - 2.75));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(service->refresh().nextWake(), at(100 + 0.05));
+    const long refreshes = service->refresh().refreshCount();
+    seconds = 101;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !state->receiptFor(); }, 2'000));
+    EXPECT_EQ(service->refresh().refreshCount(), refreshes + 1);
+    EXPECT_FALSE(service->refresh().nextWake());
 }
 
 TEST_F(DocketServiceTest, TheDiagnosisIsMadeOncePerProcessOrMemoryReading) {
