@@ -435,19 +435,33 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
         task.artwork.push_back(WidgetArtworkRef::remembered(departed[index].bundlePath));
 
     if (!readsOtherAppData) {
-        // The ask for Full Disk Access, whatever would be counted.
+        // The ask for Full Disk Access, whatever would be counted: one
+        // subject per app, a bundle path met again adds none.
+        std::vector<DepartedApp> subjects;
+        std::set<std::string> seen;
+        for (const auto& app : departed)
+            if (seen.insert(app.bundlePath).second) subjects.push_back(app);
+        const auto count = static_cast<std::int64_t>(subjects.size());
+        const std::optional<DepartedApp> only = count == 1 ? std::optional(subjects.front()) : std::nullopt;
+        const std::optional<std::string> onlyName =
+            only ? std::optional(only->identity.displayName) : std::nullopt;
+        task.muteKey = only && only->identity.bundleID ? "leftovers:" + *only->identity.bundleID : "leftovers";
+        task.muteLabel = onlyName ? "Never mention " + *onlyName : kNeverOffer;
         task.id = task.muteKey;
-        task.claim = task.lede = task.row =
-            name ? *name + " may have left files behind" : countSentence(n, " apps may have left files behind");
-        if (name) task.ledeEmphasis = {*name};
+        task.claim = task.lede = task.row = onlyName ? *onlyName + " may have left files behind"
+                                                     : countSentence(count, " apps may have left files behind");
+        if (onlyName) task.ledeEmphasis = {*onlyName};
         task.note = task.cost = "Vantry cannot look everywhere on this computer yet. Turn on Full Disk Access and it "
                                 "can check the rest.";
-        task.hero.archetype = sole ? DocketArchetype::culprit : DocketArchetype::roster;
-        if (sole) task.hero.count.reset();
+        task.hero.archetype = only ? DocketArchetype::culprit : DocketArchetype::roster;
+        task.hero.count = only ? std::nullopt : std::optional<int>(static_cast<int>(count));
+        task.artwork.clear();
+        for (std::size_t index = 0; index < subjects.size() && index < 3; ++index)
+            task.artwork.push_back(WidgetArtworkRef::remembered(subjects[index].bundlePath));
         task.glyph = "eye";
         task.verb = "Open Settings";
         task.about = leftoversExplanation();
-        for (const auto& app : departed)
+        for (const auto& app : subjects)
             task.evidence.push_back({app.bundlePath, app.identity.displayName, std::nullopt, app.bundlePath});
         return task;
     }

@@ -294,6 +294,18 @@ TEST(DocketBuildersTest, LeftoversWaitForEveryFootprintAndAskForAccessFirst) {
     EXPECT_EQ(ask->muteKey, "leftovers");  // no bundle id
     EXPECT_EQ(ask->muteLabel, "Never mention Beta");
     EXPECT_EQ(ask->about.find("You have Vantry set"), std::string::npos);
+    EXPECT_EQ(ask->hero.archetype, DocketArchetype::culprit);
+    EXPECT_FALSE(ask->hero.count);
+    // One app recorded twice is one subject of the ask.
+    const auto twice = leftoversTask({alpha, alpha}, footprints, {}, false, false, false);
+    EXPECT_EQ(twice->claim, "Alpha may have left files behind");
+    EXPECT_EQ(twice->muteKey, "leftovers:org.a");
+    EXPECT_EQ(twice->id, "leftovers:org.a");
+    EXPECT_EQ(twice->evidence.size(), 1u);
+    const auto pair = leftoversTask({alpha, beta, alpha}, footprints, {}, false, false, false);
+    EXPECT_EQ(pair->claim, "Two apps may have left files behind");
+    EXPECT_EQ(pair->hero.count, 2);
+    EXPECT_EQ(pair->artwork.size(), 2u);
 
     const auto sole = leftoversTask({alpha}, footprints, {}, false, false, true);
     ASSERT_TRUE(sole);
