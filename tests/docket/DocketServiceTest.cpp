@@ -118,6 +118,8 @@ struct DocketServiceTest : ::testing::Test {
     double seconds = 0;
     bool readsOtherAppData = true;
     std::set<ProcessToken> alive;
+    // Findings a test stages in place of the diagnosis's own.
+    std::optional<std::vector<DiagnosisFinding>> staged;
     std::vector<std::string> reached;
     std::unique_ptr<DocketState> state;
     std::unique_ptr<DocketService> service;
@@ -134,6 +136,12 @@ struct DocketServiceTest : ::testing::Test {
         sources.canOpenSettingsPane = [](SettingsPane) { return true; };
         sources.clock = [this] { return at(seconds); };
         sources.isAlive = [this](const ProcessToken& token) { return alive.contains(token); };
+        sources.diagnose = [this](const Snapshot& memory, const std::optional<ProcessSnapshot>& processes,
+                                  const ProcessHistory* history, const std::vector<OrphanedProcess>& orphans, Date now) {
+            DiagnosisReport report = diagnose(memory, processes, history, orphans, now);
+            if (staged) report.findings = *staged;
+            return report;
+        };
         DocketReach reach;
         reach.navigate = [this](DesktopSection section) { reached.push_back(section == DesktopSection::clean  ? "navigate clean"
                           : section == DesktopSection::apps ? "navigate apps"
@@ -298,6 +306,45 @@ TEST_F(DocketServiceTest, AQuitShowsItsReceiptOnlyOnceTheProcessHasEnded) {
     service->refresh().refreshNow();
     EXPECT_TRUE(state->endings().empty());
     EXPECT_FALSE(state->receiptFor());
+}
+
+// Closing a project ends the processes the reading named with their start
+// times; a pid the reading did not hold is never signalled. The receipt
+// waits until every one of them has ended.
+TEST_F(DocketServiceTest, ACloseEndsTheReadingsProcessesAndWaitsForAllOfThem) {
+    staged = std::vector<DiagnosisFinding>{
+        {"project", "", "", DiagnosisSeverity::warn, DiagnosisActions::CloseProject{"Editor", {10, 11, 12}, "code"}},
+        {"advice", "", "", DiagnosisSeverity::error, DiagnosisActions::Coach{"Wait for the build"}}};
+    make();
+    TrackedProcess first, second;
+    first.pid = 10;
+    first.startTime = 500;
+    first.footprintGB = 1;
+    second.pid = 11;
+    second.startTime = 501;
+    second.footprintGB = 2;
+    process.setSnapshot(ProcessSnapshot(at(0), {first, second}));
+    memory.setSnapshot(Snapshot{});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(idsOf(service->refresh().tasks()), std::vector<std::string>{"slow:project"});  // advice makes no task
+    const DocketTask close = service->refresh().tasks().front();
+    EXPECT_EQ(close.hero.figure, DocketFigure::gigabytes(3));
+
+    alive = {ProcessToken{10, 500}, ProcessToken{11, 501}};
+    service->perform(close);
+    ASSERT_EQ(processes.calls.size(), 1u);
+    EXPECT_EQ(processes.calls[0],
+              (test::RecordingProcesses::Call{"closeProject", {{10, 500}, {11, 501}}, "Editor", {}}));
+    QCoreApplication::processEvents();
+    seconds = 6;
+    service->refresh().refreshNow();
+    EXPECT_EQ(shown("slow:project")->running, "Closing Editor\u2026");
+    alive.erase(ProcessToken{10, 500});
+    service->refresh().refreshNow();
+    EXPECT_FALSE(state->receiptFor());
+    alive.clear();
+    service->refresh().refreshNow();
+    EXPECT_EQ(state->receiptFor(), "slow:project");
 }
 
 TEST_F(DocketServiceTest, RunningSlowVerbsByTheFindingsAction) {

@@ -29,6 +29,11 @@ DocketRefresh::DocketRefresh(DocketState& state, DocketSources sources, QObject*
     : QObject(parent), state_(state), sources_(std::move(sources)) {
     if (!sources_.clock) sources_.clock = [] { return std::chrono::system_clock::now(); };
     if (!sources_.isAlive) sources_.isAlive = [](const ProcessToken& token) { return isProcessAlive(token); };
+    if (!sources_.diagnose)
+        sources_.diagnose = [](const Snapshot& memory, const std::optional<ProcessSnapshot>& processes,
+                               const ProcessHistory* history, const std::vector<OrphanedProcess>& orphans, Date now) {
+            return diagnose(memory, processes, history, orphans, now);
+        };
     joined_.setSingleShot(true);
     joined_.setInterval(0);
     connect(&joined_, &QTimer::timeout, this, &DocketRefresh::refreshNow);
@@ -91,8 +96,8 @@ void DocketRefresh::diagnoseIfStale() {
     tokens_.clear();
     if (!sources_.memory || !sources_.process) return;
     const auto& snapshot = sources_.process->snapshot();
-    findings_ = diagnose(sources_.memory->snapshot(), snapshot, sources_.process->history().get(),
-                         sources_.process->orphans(), now())
+    findings_ = sources_.diagnose(sources_.memory->snapshot(), snapshot, sources_.process->history().get(),
+                                  sources_.process->orphans(), now())
                     .findings;
     if (snapshot)
         for (const auto& process : snapshot->processes()) tokens_.try_emplace(process.pid, process.token());

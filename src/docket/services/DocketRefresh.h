@@ -42,6 +42,10 @@ struct DocketSources {
     std::function<bool(SettingsPane)> canOpenSettingsPane;
     std::function<Date()> clock;
     std::function<bool(const ProcessToken&)> isAlive;  // a quit or close is over when false
+    // The diagnosis of the memory and process readings; the monitoring one.
+    std::function<DiagnosisReport(const Snapshot&, const std::optional<ProcessSnapshot>&, const ProcessHistory*,
+                                  const std::vector<OrphanedProcess>&, Date)>
+        diagnose;
 };
 
 // Keeps the digest in the shared state current. Every change of a reading
