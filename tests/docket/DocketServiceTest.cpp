@@ -214,6 +214,27 @@ TEST_F(DocketServiceTest, ChangesInOneTurnAreJoinedIntoOneRefreshThatFillsTheSta
     EXPECT_EQ(docket().putAside, 0);
 }
 
+// The clean service is not a state: its own signals bring its scan and the
+// scheduled clean's groups into the digest.
+TEST_F(DocketServiceTest, TheCleanServicesScanAndGroupsReachTheDigest) {
+    make();
+    vitals.setNow(VitalsSnapshot{.diskFreeGB = 100, .diskTotalGB = 500});
+    CleanScanSnapshot scan;
+    CleanFinding cache;
+    cache.target = CleanTarget::appCaches;
+    cache.bytes = 5'000'000;
+    scan.findings = {cache};
+    clean.setSnapshot(scan);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(idsOf(docket().tasks), std::vector<std::string>{"temporaryFiles"});
+    EXPECT_EQ(docket().tasks[0].claim, "5 MB of temporary files");
+    SmartPlungeLedger developerOnly;
+    developerOnly.groups = std::set<SmartPlungeGroup>{SmartPlungeGroup::developer};
+    clean.setLedger(developerOnly);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(docket().tasks.empty());
+}
+
 TEST_F(DocketServiceTest, UrgentTasksAndReceiptsChangeWithTimeThroughTheWakeUp) {
     make();
     vitals.setNow(VitalsSnapshot{.diskFreeGB = 10, .diskTotalGB = 500});
