@@ -3,10 +3,13 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "checkup/services/StandardCheckRegistry.h"
+#include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/SettingsState.h"
 #include "network/services/NetworkServicing.h"
 #include "network/views/DesktopNetworkView.h"
 #include "shell/services/PermissionsState.h"
@@ -53,6 +56,23 @@ QWidget* makeCleanPage(VantryModel& model) {
     return page;
 }
 
+// The Checkup page over the central model: a verb moves the window to a page,
+// the Network page's flag decides whether a verb may go there, and a failed
+// export says so in a toast. This app has no restart of its own yet, so no
+// finding offers one.
+QWidget* makeCheckupPage(VantryModel& model) {
+    CheckupPageContext context;
+    context.maintenance = &model.maintenance();
+    context.disk = &model.disk();
+    context.diskScan = &model.diskScan();
+    context.settings = &model.settings();
+    context.actions.networkEnabled = [&model] { return model.settings().features().contains(FeatureFlag::network); };
+    context.actions.navigate = [&model](DesktopSection section) { model.navigate(section); };
+    context.showError = [&model](const std::string& text) { model.showToast(text, ToastStyle::error); };
+    context.checkCount = static_cast<int>(CheckRegistry::standard().size());
+    return new CheckupPage(std::move(context));
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -96,6 +116,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::checkup:
+            page.make = makeCheckupPage;
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.maintenance) services.maintenance->refresh();
             };

@@ -1,0 +1,108 @@
+#include "checkup/views/CheckupHeader.h"
+
+#include "checkup/CheckupReportText.h"
+#include "checkup/views/CheckupViewSupport.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/CardSurface.h"
+#include "ui/views/KitText.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+KitText* figure(const QString& text, const Color& color) {
+    auto* value = new KitText(text, tokens::display26, color);
+    value->setTracking(-0.31);
+    return value;
+}
+
+}  // namespace
+
+CheckupStatTile::CheckupStatTile(const CheckupStat& stat, int position, QWidget* parent)
+    : QWidget(parent),
+      stat_(stat),
+      value_(figure(qtext(stat.value), stat.emphasis == CheckupStat::Emphasis::wrong ? Color(tokens::amberText2)
+                                                                                   : Color(tokens::inkLabel))) {
+    setFixedWidth(widthAt(position));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(value_);
+    column->addWidget(new KitText(tr(stat.label.c_str()), tokens::text13, tokens::inkBody));
+    // One element for assistive technology: the label, valued with the value.
+    setAccessibleName(tr(stat.label.c_str()));
+    setAccessibleDescription(qtext(stat.value));
+    for (auto* child : findChildren<QWidget*>()) child->setAccessibleName(QString());
+}
+
+CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const std::optional<std::string>& freeable,
+                             Date now, QWidget* parent)
+    : QWidget(parent) {
+    const std::string when = CheckupPageWording::whenText(report.ranAt, now);
+    headline_ = figure(qtext(CheckupReportText::headline(report)), tokens::inkLabel);
+    headline_->setWraps(true);
+    sentence_ = new KitText(qtext(CheckupPageWording::summary(report, when)), tokens::text13, tokens::inkBody);
+    sentence_->setWraps(true);
+
+    auto* titleBlock = new QWidget;
+    auto* titleColumn = new QVBoxLayout(titleBlock);
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->setSpacing(6);
+    titleColumn->addWidget(headline_);
+    titleColumn->addWidget(sentence_);
+    titleBlock->setAccessibleName(headline_->text() + QStringLiteral(". ") + sentence_->text());
+
+    card_ = new CardSurface(18);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(22, 18, 22, 18);
+    row->setSpacing(0);
+    card_->contentLayout()->addLayout(row);
+    const auto stats = CheckupStat::tiles(report, fixableHere, freeable);
+    for (std::size_t index = 0; index < stats.size(); ++index) {
+        auto* tile = new CheckupStatTile(stats[index], static_cast<int>(index));
+        tiles_.push_back(tile);
+        row->addWidget(tile, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    row->addSpacing(16);
+
+    readOnly_ = new QWidget;
+    auto* lines = new QVBoxLayout(readOnly_);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    QStringList spoken;
+    for (const std::string& line : CheckupReportText::readOnlyLines(report)) {
+        auto* text = new KitText(qtext(line), tokens::mono11, tokens::inkMuted);
+        text->setAlignment(Qt::AlignRight);
+        lines->addWidget(text, 0, Qt::AlignRight);
+        spoken << qtext(line);
+    }
+    readOnly_->setAccessibleName(spoken.join(QStringLiteral(", ")));
+    readOnly_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(readOnly_, 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(titleBlock);
+    column->addWidget(card_);
+}
+
+// The wide layout when the tiles, 16 of space and the read-only lines fit;
+// the narrow one (tiles only) otherwise.
+void CheckupHeader::fitReadOnlyColumn() {
+    int needed = 22 * 2 + 16 + readOnly_->sizeHint().width();
+    for (const auto* tile : tiles_) needed += tile->width();
+    readOnly_->setVisible(width() >= needed);
+}
+
+void CheckupHeader::resizeEvent(QResizeEvent* event) {
+    fitReadOnlyColumn();
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace vantry
