@@ -21,6 +21,7 @@ constexpr std::string_view kChecklist[] = {"view-task", "checkbox"};
 constexpr std::string_view kFilter[] = {"view-filter"};
 constexpr std::string_view kText[] = {"draw-text", "format-text-bold"};
 constexpr std::string_view kDownload[] = {"download", "go-down"};
+constexpr std::string_view kShare[] = {"document-export", "document-share"};
 constexpr std::string_view kDrive[] = {"drive-harddisk"};
 constexpr std::string_view kLock[] = {"object-locked", "lock"};
 constexpr std::string_view kPause[] = {"media-playback-pause"};
@@ -61,6 +62,7 @@ constexpr SymbolEntry kTable[] = {
     {"arrow.up.right.square", kOwn},
     {"arrow.down.circle", kDownload},
     {"arrow.down.app.fill", kDownload},
+    {"square.and.arrow.up", kShare},
     // Marks and badges.
     {"xmark", kOwn},
     {"checkmark", kOwn},

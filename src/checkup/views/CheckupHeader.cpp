@@ -82,7 +82,9 @@ CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const
         spoken << qtext(line);
     }
     readOnly_->setAccessibleName(spoken.join(QStringLiteral(", ")));
-    readOnly_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // It never holds the card wider: past the point where it fits it goes.
+    readOnly_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    readOnly_->setMinimumWidth(1);
     row->addWidget(readOnly_, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout(this);

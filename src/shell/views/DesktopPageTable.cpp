@@ -3,7 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
-#include "checkup/services/StandardCheckRegistry.h"
+#include "checkup/CheckRegistry.h"
 #include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
@@ -69,7 +69,10 @@ QWidget* makeCheckupPage(VantryModel& model) {
     context.actions.networkEnabled = [&model] { return model.settings().features().contains(FeatureFlag::network); };
     context.actions.navigate = [&model](DesktopSection section) { model.navigate(section); };
     context.showError = [&model](const std::string& text) { model.showToast(text, ToastStyle::error); };
-    context.checkCount = static_cast<int>(CheckRegistry::standard().size());
+    // The table's size; its checks are built without readers, so counting
+    // them asks nothing of the system.
+    static const int checkCount = static_cast<int>(CheckRegistry::build(CheckRegistry::Readers{}).size());
+    context.checkCount = checkCount;
     return new CheckupPage(std::move(context));
 }
 
