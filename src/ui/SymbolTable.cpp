@@ -21,6 +21,7 @@ constexpr std::string_view kChecklist[] = {"view-task", "checkbox"};
 constexpr std::string_view kFilter[] = {"view-filter"};
 constexpr std::string_view kText[] = {"draw-text", "format-text-bold"};
 constexpr std::string_view kDownload[] = {"download", "go-down"};
+constexpr std::string_view kFirewall[] = {"security-high-symbolic", "security-high"};
 constexpr std::string_view kShare[] = {"document-export", "document-share"};
 constexpr std::string_view kDrive[] = {"drive-harddisk"};
 constexpr std::string_view kLock[] = {"object-locked", "lock"};
@@ -106,6 +107,7 @@ constexpr SymbolEntry kTable[] = {
     {"textformat", kText},
     {"scalemass.fill", kOwn},
     // Things of the machine.
+    {"firewall", kFirewall},
     {"globe", kOwn},
     {"terminal", kOwn},
     {"wifi.slash", kOwn},

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -45,18 +46,22 @@ SystemArtwork::Source CheckupArtwork::categorySource(CheckCategory category) {
         case CheckCategory::battery: return Source::named("battery");
         case CheckCategory::thermal:
         case CheckCategory::memory: return Source::named("utilities-system-monitor");
-        case CheckCategory::startup: return Source::named("preferences-system-startup");
-        case CheckCategory::security: return Source::named("security-high");
+        case CheckCategory::startup: return Source::named("preferences-system-login");
+        // A neutral shield: a green tick would read as a pass on every finding.
+        case CheckCategory::security: return Source::named("preferences-security");
         case CheckCategory::stability: return Source::named("utilities-log-viewer");
         case CheckCategory::storage: return Source::named("drive-harddisk");
-        case CheckCategory::network: return Source::named("network-wireless");
+        case CheckCategory::network: return Source::named("preferences-system-network");
     }
     return Source::named("drive-harddisk");
 }
 
+// Rasters are taken at 48 at least: small sizes of the theme are one-colour
+// drawings in a fixed ink, which vanish on a dark ground.
 QIcon CheckupArtwork::image(const CheckResult& result, double size) {
     const SystemArtwork::Source category = categorySource(result.category);
-    return SystemArtwork::rasterImageOrFolder(checkSource(result.id.rawValue).value_or(category), category, size);
+    return SystemArtwork::rasterImageOrFolder(checkSource(result.id.rawValue).value_or(category), category,
+                                              std::max(size, kSmallestRaster));
 }
 
 CheckupArtwork::CheckupArtwork(const CheckResult& result, double size, QWidget* parent)
@@ -71,7 +76,8 @@ void CheckupArtwork::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF square((width() - size_) / 2, (height() - size_) / 2, size_, size_);
-    const int side = static_cast<int>(std::ceil(size_));
+    // Drawn from the large raster and scaled down, for the reason above.
+    const int side = static_cast<int>(std::ceil(std::max(size_, kSmallestRaster)));
     const QPixmap drawn = image_.pixmap(QSize(side, side), devicePixelRatioF());
     painter.drawPixmap(square, drawn, QRectF(QPointF(0, 0), QSizeF(drawn.size())));
 }

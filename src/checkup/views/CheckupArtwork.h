@@ -30,6 +30,7 @@ public:
     static QIcon image(const CheckResult& result, double size);
 
     double size() const { return size_; }
+    static constexpr double kSmallestRaster = 48;
     const QIcon& shown() const { return image_; }
 
 protected:

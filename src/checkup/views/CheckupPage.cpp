@@ -22,10 +22,10 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/DetailSheet.h"
+#include "ui/views/InkIcon.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PrimaryPillButton.h"
-#include "ui/views/SymbolImage.h"
 
 #include <QCoro/QCoroTask>
 #include <QEvent>
@@ -55,13 +55,6 @@ std::optional<QString> saveDialog(QWidget* parent, const QString& suggestedName)
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
-}
-
-QIcon symbolIcon(const QWidget* widget, std::string_view symbol) {
-    const QColor ink = widget->palette().color(QPalette::WindowText);
-    QIcon icon;
-    for (int side : {16, 32}) icon.addPixmap(SymbolImage::pixmap(symbol, side, ink));
-    return icon;
 }
 
 }  // namespace
@@ -123,6 +116,9 @@ void CheckupPage::watchServices() {
             connect(source_, signal, this, SLOT(render()));
         }
     }
+    // Another service is not a phase the user saw change: the panel is made
+    // afresh rather than handed over.
+    start_ = nullptr;
     shownKey_.clear();
     render();
 }
@@ -301,7 +297,7 @@ void CheckupPage::applyChrome() {
             share->setText(tr("Export report"));
             share->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             share->setAutoRaise(true);
-            share->setIcon(symbolIcon(this, "square.and.arrow.up"));
+            followInk(share, "square.and.arrow.up");
             share->setToolTip(tr("Writes everything this Checkup found to a text file."));
             connect(share, &QToolButton::clicked, this, [this] { exportReport(); });
             row->addWidget(share);
