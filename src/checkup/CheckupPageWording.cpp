@@ -45,6 +45,15 @@ std::string formatDate(Date date, icu::DateFormat* formatter) {
     return utf8(text);
 }
 
+// The pane's own name, without the other system's "General ▸ " path before
+// it: the desktop's panel carries that name alone.
+std::string panelName(SettingsPane pane) {
+    const std::string_view path = displayPath(pane);
+    const std::string_view separator = "\u25B8 ";
+    const auto last = path.rfind(separator);
+    return std::string(last == std::string_view::npos ? path : path.substr(last + separator.size()));
+}
+
 }  // namespace
 
 // MARK: Header
@@ -289,7 +298,7 @@ std::optional<std::string> verbOutcome(const ActionVerb& verb, const CheckupVerb
             return "Takes you to " + std::string(title(section(*verb.destination()))) +
                    " in Vantry. Nothing is changed on the way.";
         case ActionVerb::Kind::settings:
-            return "Opens the desktop's settings at " + std::string(displayPath(*verb.pane())) +
+            return "Opens the desktop's settings at " + panelName(*verb.pane()) +
                    ". Vantry changes nothing \u2014 you make the change there.";
         default: return std::nullopt;
     }

@@ -8,7 +8,7 @@ std::string_view systemGroupLabel(SystemGroup group) {
     switch (group) {
         case SystemGroup::screenshots: return "Screenshots";
         case SystemGroup::finder: return "Files";
-        case SystemGroup::dock: return "Dock or Panel";
+        case SystemGroup::dock: return "Panel";
         case SystemGroup::keyboard: return "Keyboard";
         case SystemGroup::dialogs: return "Windows & Dialogs";
     }

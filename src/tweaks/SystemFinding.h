@@ -24,8 +24,8 @@ struct SystemFinding {
     friend bool operator==(const SystemFinding&, const SystemFinding&) = default;
 };
 
-// The group's label as the user reads it: "Screenshots", "Files", "Dock or
-// Panel", "Keyboard", "Windows & Dialogs".
+// The group's label as the user reads it: "Screenshots", "Files", "Panel",
+// "Keyboard", "Windows & Dialogs".
 std::string_view systemGroupLabel(SystemGroup group);
 
 }  // namespace vantry

@@ -418,6 +418,23 @@ TEST_F(CheckupPageTest, VerbButtonsNavigateAndHoldToRestart) {
     EXPECT_EQ(restarts, 1);
 }
 
+TEST_F(CheckupPageTest, TurningTheNetworkPageOnBringsBackItsVerbWithoutReopening) {
+    CheckupReport report;
+    report.ranAt = std::chrono::system_clock::now();
+    report.results = {resultOf("network.signal", CheckCategory::network, Severity::advisory,
+                               ActionVerb::navigate("See traffic", CheckupDestination::network))};
+    service.setReport(report);
+    page();
+    ASSERT_EQ(page().sections().size(), 1u);
+    EXPECT_FALSE(page().sections()[0]->cards()[0]->actionButton());
+    settings.setFeatures({FeatureFlag::network});
+    settle();
+    ASSERT_EQ(page().sections().size(), 1u);
+    ASSERT_TRUE(page().sections()[0]->cards()[0]->actionButton());
+    test::click(page().sections()[0]->cards()[0]->actionButton());
+    EXPECT_EQ(navigated, (std::vector<DesktopSection>{DesktopSection::network}));
+}
+
 TEST_F(CheckupPageTest, TheSheetOffersWhatTheVerbCanDoFromHere) {
     const CheckupReport report = fullReport();
     auto find = [&](const char* id) {

@@ -177,8 +177,10 @@ TEST(CheckupPageWordingTest, VerbsOfferOnlyWhatThisComputerCanDo) {
               "Takes you to Explore in Vantry. Nothing is changed on the way.");
     EXPECT_FALSE(CheckupPageWording::verbLabel(pane, none));
     EXPECT_EQ(CheckupPageWording::verbLabel(pane, all), "Open settings");
-    ASSERT_TRUE(CheckupPageWording::verbOutcome(pane, all));
-    EXPECT_TRUE(CheckupPageWording::verbOutcome(pane, all)->starts_with("Opens the desktop's settings at "));
+    EXPECT_EQ(CheckupPageWording::verbOutcome(pane, all),
+              "Opens the desktop's settings at Privacy & Security. Vantry changes nothing — you make the change there.");
+    EXPECT_EQ(CheckupPageWording::verbOutcome(ActionVerb::settings(SettingsPane::sharing, "Open"), all),
+              "Opens the desktop's settings at Sharing. Vantry changes nothing — you make the change there.");
     for (const auto& verb : {ActionVerb::tuneUp("Rebuild", MaintenanceTaskID::dns), ActionVerb::reveal("Show"),
                              ActionVerb::none()}) {
         EXPECT_FALSE(CheckupPageWording::verbLabel(verb, all));
