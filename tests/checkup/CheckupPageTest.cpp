@@ -542,6 +542,11 @@ TEST(CheckupHeaderTest, TilesTakeTheirWidthsAndTheReadOnlyLinesGoWhenNarrow) {
         EXPECT_FALSE(header.readOnlyColumn()->isVisible());
         EXPECT_EQ(header.tiles().size(), widths.size());
     }
+    // The sentence follows the clock.
+    CheckupHeader header(report, 0, std::nullopt, report.ranAt);
+    EXPECT_TRUE(header.sentence()->text().contains(QStringLiteral("Checked just now")));
+    header.refreshWhen(report.ranAt + std::chrono::minutes(5));
+    EXPECT_TRUE(header.sentence()->text().contains(QStringLiteral("Checked 5 minutes ago"))) << header.sentence()->text().toStdString();
 }
 
 TEST(CheckupArtworkTest, ChecksWithoutTheirOwnPictureTakeTheirCategorys) {

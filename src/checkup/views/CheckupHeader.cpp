@@ -7,6 +7,7 @@
 #include "ui/views/KitText.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -41,12 +42,13 @@ CheckupStatTile::CheckupStatTile(const CheckupStat& stat, int position, QWidget*
 
 CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const std::optional<std::string>& freeable,
                              Date now, QWidget* parent)
-    : QWidget(parent) {
-    const std::string when = CheckupPageWording::whenText(report.ranAt, now);
+    : QWidget(parent), report_(report), clock_(new QTimer(this)) {
     headline_ = figure(qtext(CheckupReportText::headline(report)), tokens::inkLabel);
     headline_->setWraps(true);
-    sentence_ = new KitText(qtext(CheckupPageWording::summary(report, when)), tokens::text13, tokens::inkBody);
+    sentence_ = new KitText(QString(), tokens::text13, tokens::inkBody);
     sentence_->setWraps(true);
+    clock_->setInterval(std::chrono::seconds(30));
+    connect(clock_, &QTimer::timeout, this, [this] { refreshWhen(std::chrono::system_clock::now()); });
 
     auto* titleBlock = new QWidget;
     auto* titleColumn = new QVBoxLayout(titleBlock);
@@ -54,7 +56,7 @@ CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const
     titleColumn->setSpacing(6);
     titleColumn->addWidget(headline_);
     titleColumn->addWidget(sentence_);
-    titleBlock->setAccessibleName(headline_->text() + QStringLiteral(". ") + sentence_->text());
+    refreshWhen(now);
 
     card_ = new CardSurface(18);
     auto* row = new QHBoxLayout;
@@ -92,6 +94,25 @@ CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const
     column->setSpacing(20);
     column->addWidget(titleBlock);
     column->addWidget(card_);
+}
+
+void CheckupHeader::refreshWhen(Date now) {
+    const std::string when = CheckupPageWording::whenText(report_.ranAt, now);
+    sentence_->setText(qtext(CheckupPageWording::summary(report_, when)));
+    if (QWidget* block = sentence_->parentWidget()) {
+        block->setAccessibleName(headline_->text() + QStringLiteral(". ") + sentence_->text());
+    }
+}
+
+void CheckupHeader::showEvent(QShowEvent* event) {
+    refreshWhen(std::chrono::system_clock::now());
+    clock_->start();
+    QWidget::showEvent(event);
+}
+
+void CheckupHeader::hideEvent(QHideEvent* event) {
+    clock_->stop();
+    QWidget::hideEvent(event);
 }
 
 // The wide layout when the tiles, 16 of space and the read-only lines fit;

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QTimer;
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +36,8 @@ private:
 // The head of a report: the headline over the sentence that names how many
 // things need the user and which comes first, then a card of stat tiles with
 // the read-only lines beside them when the width allows. Everything is
-// worked out from the report and `now` when it is made.
+// worked out from the report; the sentence's "Checked …" follows the clock
+// while the header is on screen.
 class CheckupHeader : public QWidget {
     Q_OBJECT
 public:
@@ -48,12 +51,19 @@ public:
     QWidget* readOnlyColumn() const { return readOnly_; }
     CardSurface* statsCard() const { return card_; }
 
+    // Words the sentence for a run seen at `now`.
+    void refreshWhen(Date now);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fitReadOnlyColumn();
 
+    CheckupReport report_;
+    QTimer* clock_;
     KitText* headline_;
     KitText* sentence_;
     CardSurface* card_;

@@ -5,6 +5,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/KitText.h"
+#include "ui/views/PlainToolTip.h"
 #include "ui/views/SymbolGlyph.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ namespace vantry {
 SystemAttentionRow::SystemAttentionRow(const SystemFinding& finding, QWidget* parent)
     : QAbstractButton(parent), finding_(finding) {
     setToolTip(qtext(finding.evidence));
+    PlainToolTip::install(this);
     setAccessibleName(qtext(finding.summary));
     setAccessibleDescription(qtext(finding.evidence));
     setCursor(Qt::PointingHandCursor);
