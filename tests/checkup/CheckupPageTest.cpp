@@ -13,6 +13,8 @@
 #include "checkup/views/CheckupSheet.h"
 #include "checkup/views/CheckupStart.h"
 #include "checkup/views/CheckupTriage.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskState.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "helper/services/MaintenanceState.h"
 #include "model/services/AppServices.h"
@@ -354,6 +356,32 @@ TEST_F(CheckupPageTest, WhatAReportLeavesOutOfTheColumnAndTheToolbar) {
     EXPECT_TRUE(page().optimizeSection()->isHidden());
     EXPECT_FALSE(toolbarButton("optimize"));
     EXPECT_EQ(page().header()->tiles()[2]->stat().value, "0");
+}
+
+TEST_F(CheckupPageTest, TheFreeableTileWaitsForADiskScanWithSomethingToFree) {
+    DiskState disk;
+    DiskScanState diskScan;
+    CheckupPageContext withDisk = context();
+    withDisk.disk = &disk;
+    withDisk.diskScan = &diskScan;
+    service.setReport(fullReport());
+    CheckupPage shown(std::move(withDisk));
+    KitEnvironment::setOverrides(&shown, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    shown.resize(1100, 900);
+    shown.show();
+    settle();
+    auto tiles = [&shown] { return shown.header()->tiles().size(); };
+    EXPECT_EQ(tiles(), 3u);
+    disk.setCategories({DiskCategory{.sizeGB = 0.3}, DiskCategory{.sizeGB = 40, .isProtected = true}});
+    settle();
+    EXPECT_EQ(tiles(), 3u);  // no scan yet
+    diskScan.setLastScanned(std::chrono::system_clock::now());
+    settle();
+    ASSERT_EQ(tiles(), 4u);
+    EXPECT_EQ(shown.header()->tiles()[3]->stat().value, "0 GB");
+    disk.setCategories({DiskCategory{.sizeGB = 0.04}});
+    settle();
+    EXPECT_EQ(tiles(), 3u);
 }
 
 TEST_F(CheckupPageTest, ACardOpensItsSheetWhichKeepsItsCopyUntilClosed) {

@@ -90,7 +90,7 @@ CheckupPage::CheckupPage(CheckupPageContext context, QWidget* parent)
         });
     }
     if (context_.disk) connect(context_.disk, &DiskState::categoriesChanged, this, &CheckupPage::render);
-    if (context_.diskScan) connect(context_.diskScan, &DiskScanState::phaseChanged, this, &CheckupPage::render);
+    if (context_.diskScan) connect(context_.diskScan, &DiskScanState::resultsChanged, this, &CheckupPage::render);
     watchServices();
     render();
 }
