@@ -631,7 +631,8 @@ TEST_F(DelegateTest, TheOverlaysResumeReachesThePausedProcessByItsRecordedStartT
     test::SleepingChild child;
     ASSERT_TRUE(harness.delegate->suspension()->suspend(child.pid(), child.token().startTime));
     harness.model().process().setSuspendedPids({child.pid()});
-    ASSERT_TRUE(child.stopped());
+    // The stop is a signal: the child takes it when next scheduled.
+    ASSERT_TRUE(child.waitUntilStopped(true));
 
     harness.delegate->resumePausedApp(child.pid() + 100000);  // not paused by the app: nothing
     harness.delegate->resumePausedApp(child.pid());
