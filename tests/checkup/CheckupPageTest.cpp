@@ -570,11 +570,20 @@ TEST(CheckupHeaderTest, TilesTakeTheirWidthsAndTheReadOnlyLinesGoWhenNarrow) {
         EXPECT_FALSE(header.readOnlyColumn()->isVisible());
         EXPECT_EQ(header.tiles().size(), widths.size());
     }
-    // The sentence follows the clock.
-    CheckupHeader header(report, 0, std::nullopt, report.ranAt);
+    // The sentence follows the clock; each block reads as one element.
+    CheckupHeader header(report, 2, std::nullopt, report.ranAt);
     EXPECT_TRUE(header.sentence()->text().contains(QStringLiteral("Checked just now")));
     header.refreshWhen(report.ranAt + std::chrono::minutes(5));
-    EXPECT_TRUE(header.sentence()->text().contains(QStringLiteral("Checked 5 minutes ago"))) << header.sentence()->text().toStdString();
+    EXPECT_TRUE(header.sentence()->text().contains(QStringLiteral("Checked 5 minutes ago")))
+        << header.sentence()->text().toStdString();
+    EXPECT_EQ(header.titleBlock()->accessibleLabel(),
+              QStringLiteral("Everything checks out. Nothing needs you. Checked 5 minutes ago · nothing has changed yet."));
+    EXPECT_FALSE(header.titleBlock()->exposesChildren());
+    EXPECT_EQ(header.tiles()[2]->accessibleLabel(), QStringLiteral("can be fixed here"));
+    EXPECT_EQ(header.tiles()[2]->accessibleValue(), QStringLiteral("2"));
+    EXPECT_FALSE(header.tiles()[2]->exposesChildren());
+    EXPECT_EQ(header.readOnlyColumn()->accessibleLabel(),
+              QStringLiteral("Read-only scan · 12 seconds, Nothing was changed on this computer"));
 }
 
 TEST(CheckupArtworkTest, ChecksWithoutTheirOwnPictureTakeTheirCategorys) {

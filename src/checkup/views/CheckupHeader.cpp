@@ -23,7 +23,7 @@ KitText* figure(const QString& text, const Color& color) {
 }  // namespace
 
 CheckupStatTile::CheckupStatTile(const CheckupStat& stat, int position, QWidget* parent)
-    : QWidget(parent),
+    : CheckupAccessibleGroup(QAccessible::StaticText, false, parent),
       stat_(stat),
       value_(figure(qtext(stat.value), stat.emphasis == CheckupStat::Emphasis::wrong ? Color(tokens::amberText2)
                                                                                    : Color(tokens::inkLabel))) {
@@ -35,9 +35,8 @@ CheckupStatTile::CheckupStatTile(const CheckupStat& stat, int position, QWidget*
     column->addWidget(value_);
     column->addWidget(new KitText(tr(stat.label.c_str()), tokens::text13, tokens::inkBody));
     // One element for assistive technology: the label, valued with the value.
-    setAccessibleName(tr(stat.label.c_str()));
-    setAccessibleDescription(qtext(stat.value));
-    for (auto* child : findChildren<QWidget*>()) child->setAccessibleName(QString());
+    setLabel(tr(stat.label.c_str()));
+    setValue(qtext(stat.value));
 }
 
 CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const std::optional<std::string>& freeable,
@@ -50,8 +49,8 @@ CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const
     clock_->setInterval(std::chrono::seconds(30));
     connect(clock_, &QTimer::timeout, this, [this] { refreshWhen(std::chrono::system_clock::now()); });
 
-    auto* titleBlock = new QWidget;
-    auto* titleColumn = new QVBoxLayout(titleBlock);
+    titleBlock_ = new CheckupAccessibleGroup(QAccessible::StaticText, false);
+    auto* titleColumn = new QVBoxLayout(titleBlock_);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(6);
     titleColumn->addWidget(headline_);
@@ -72,7 +71,7 @@ CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const
     row->addStretch(1);
     row->addSpacing(16);
 
-    readOnly_ = new QWidget;
+    readOnly_ = new CheckupAccessibleGroup(QAccessible::StaticText, false);
     auto* lines = new QVBoxLayout(readOnly_);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(3);
@@ -83,7 +82,7 @@ CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const
         lines->addWidget(text, 0, Qt::AlignRight);
         spoken << qtext(line);
     }
-    readOnly_->setAccessibleName(spoken.join(QStringLiteral(", ")));
+    readOnly_->setLabel(spoken.join(QStringLiteral(", ")));
     // It never holds the card wider: past the point where it fits it goes.
     readOnly_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     readOnly_->setMinimumWidth(1);
@@ -92,16 +91,14 @@ CheckupHeader::CheckupHeader(const CheckupReport& report, int fixableHere, const
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
-    column->addWidget(titleBlock);
+    column->addWidget(titleBlock_);
     column->addWidget(card_);
 }
 
 void CheckupHeader::refreshWhen(Date now) {
     const std::string when = CheckupPageWording::whenText(report_.ranAt, now);
     sentence_->setText(qtext(CheckupPageWording::summary(report_, when)));
-    if (QWidget* block = sentence_->parentWidget()) {
-        block->setAccessibleName(headline_->text() + QStringLiteral(". ") + sentence_->text());
-    }
+    if (titleBlock_) titleBlock_->setLabel(headline_->text() + QStringLiteral(". ") + sentence_->text());
 }
 
 void CheckupHeader::showEvent(QShowEvent* event) {

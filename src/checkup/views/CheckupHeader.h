@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "checkup/CheckupPageWording.h"
+#include "checkup/views/CheckupViewSupport.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class KitText;
 // is a warning, else the label colour) over its label (13, "ink-body"), at
 // the width its place in the row gives it (170 for the first two, 190 after).
 // Read as one element: the label, valued with the value.
-class CheckupStatTile : public QWidget {
+class CheckupStatTile : public CheckupAccessibleGroup {
     Q_OBJECT
 public:
     CheckupStatTile(const CheckupStat& stat, int position, QWidget* parent = nullptr);
@@ -48,7 +49,9 @@ public:
     KitText* sentence() const { return sentence_; }
     const std::vector<CheckupStatTile*>& tiles() const { return tiles_; }
     // The "Read-only scan" lines; hidden while the card is too narrow for them.
-    QWidget* readOnlyColumn() const { return readOnly_; }
+    CheckupAccessibleGroup* readOnlyColumn() const { return readOnly_; }
+    // The headline and sentence, read as one element.
+    CheckupAccessibleGroup* titleBlock() const { return titleBlock_; }
     CardSurface* statsCard() const { return card_; }
 
     // Words the sentence for a run seen at `now`.
@@ -64,11 +67,12 @@ private:
 
     CheckupReport report_;
     QTimer* clock_;
+    CheckupAccessibleGroup* titleBlock_ = nullptr;
     KitText* headline_;
     KitText* sentence_;
     CardSurface* card_;
     std::vector<CheckupStatTile*> tiles_;
-    QWidget* readOnly_;
+    CheckupAccessibleGroup* readOnly_;
 };
 
 }  // namespace vantry
