@@ -77,8 +77,9 @@ UrgentBanner::UrgentBanner(const CheckResult& result, const CheckupActions& acti
     column->setSpacing(2);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
+    // One line at its natural width, so the pill sits right after it; a
+    // phrase too long for the row is cut at its end.
     auto* phraseText = new KitText(phrase, tokens::headline15, tokens::inkLabel);
-    phraseText->setWraps(true);
     line->addWidget(phraseText, 0, Qt::AlignVCenter);
     line->addWidget(new UrgentPill, 0, Qt::AlignVCenter);
     line->addStretch(1);
