@@ -233,10 +233,8 @@ TEST_F(DelegateTest, ThePermissionsServiceIsWiredToTheDelegate) {
     EXPECT_EQ(state.status(PermissionID::fullDiskAccess), PermissionStatus::granted);
     EXPECT_EQ(state.status(PermissionID::inputMonitoring), PermissionStatus::denied);
     EXPECT_EQ(state.status(PermissionID::privilegedHelper), PermissionStatus::granted);
-    // Whatever this session's bus says about a notification server.
-    EXPECT_EQ(state.status(PermissionID::notifications), notificationServerPresent(QDBusConnection::sessionBus())
-                                                             ? PermissionStatus::granted
-                                                             : PermissionStatus::denied);
+    // The delegate's notification center has a server to post to.
+    EXPECT_EQ(state.status(PermissionID::notifications), PermissionStatus::granted);
     // Full Disk Access turned granted: what was skipped is scanned again.
     EXPECT_EQ(harness.calls->log,
               (std::vector<std::string>{"disk.scanCategories", "disk.scanDeveloperTools", "disk.scanConfig"}));
