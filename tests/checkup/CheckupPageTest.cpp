@@ -27,6 +27,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/ScanFrameArtwork.h"
 #include "ui/views/ScanStage.h"
 #include "ui/views/StatusChip.h"
 #include "ui/views/WorkingReadouts.h"
@@ -240,6 +241,9 @@ TEST_F(CheckupPageTest, RunShowsProgressAndStopAsksTheServiceToStop) {
     ASSERT_TRUE(page().startPanel());
     EXPECT_EQ(page().startPanel()->stage()->phase(), ScanStage::Phase::working);
     EXPECT_FALSE(toolbarButton("runCheckup")->isEnabled());
+    auto* frame = qobject_cast<ScanFrameArtwork*>(page().startPanel()->stage()->artwork());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->framed());
 
     service.setProgress(CheckCategory::security, 3, 26);
     settle();
@@ -266,6 +270,7 @@ TEST_F(CheckupPageTest, RunShowsProgressAndStopAsksTheServiceToStop) {
     service.setRunning(false);
     settle();
     EXPECT_EQ(page().startPanel()->stage()->phase(), ScanStage::Phase::launch);
+    EXPECT_FALSE(frame->framed());
     EXPECT_TRUE(toolbarButton("runCheckup")->isEnabled());
 }
 

@@ -114,7 +114,19 @@ TEST(DesktopDashboardView, TheSidebarsCheckupRowOpensTheCheckupPageOverTheChecku
     EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "Reads this computer and reports what it finds");
     page->runCheckup();
     EXPECT_EQ(dashboard.fake.count("checkup.run"), 1u);
-    // A finding's navigate verb moves the window.
+    // A finding's restart goes to the app's own restart; its navigate verb moves the window.
+    const ActionVerb restart = ActionVerb::act("Restart", CheckupAct::restartMac);
+    EXPECT_TRUE(page->actions().label(restart));
+    page->actions().perform(restart);  // no app around the model: nothing happens
+    EXPECT_EQ(dashboard.fake.count("restartMac"), 0u);
+    {
+        QObject lifetime;
+        dashboard.model.setShell(&dashboard.fake, &lifetime);
+        page->actions().perform(restart);
+        EXPECT_EQ(dashboard.fake.count("restartMac"), 1u);
+    }
+    page->actions().perform(restart);  // the app gone again
+    EXPECT_EQ(dashboard.fake.count("restartMac"), 1u);
     page->actions().perform(ActionVerb::navigate("Open Explore", CheckupDestination::disk));
     EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::disk);
 }

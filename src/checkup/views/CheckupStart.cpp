@@ -3,31 +3,30 @@
 #include "checkup/CheckupPageWording.h"
 #include "checkup/views/CheckupViewSupport.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/MacArtwork.h"
+#include "ui/views/ScanFrameArtwork.h"
 #include "ui/views/ScanStage.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantry {
 
 namespace {
 
-// The computer's picture, drawn from the launch edge's raster at whatever
-// edge the stage gives it while it moves between the phases.
+// The computer's picture, drawn from the launch edge's raster over
+// whatever square the scan frame gives it as the stage moves between phases.
 class ComputerPicture : public QWidget {
 public:
     explicit ComputerPicture(double edge) : picture_(MacArtwork::picture(CheckupStart::kLaunchEdge)) {
-        setEdge(edge);
+        const int side = static_cast<int>(std::ceil(std::max(0.0, edge)));
+        resize(side, side);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hideFromAccessibility(this);
-    }
-    void setEdge(double edge) {
-        const int side = static_cast<int>(std::ceil(std::max(0.0, edge)));
-        setFixedSize(side, side);
-        update();
     }
 
 protected:
@@ -65,11 +64,13 @@ WorkingReadoutsModel CheckupStart::workingModel(const State& state, std::functio
 
 CheckupStart::CheckupStart(State state, std::function<void()> run, std::function<void()> stop, QWidget* parent)
     : QWidget(parent), state_(std::move(state)), stop_(std::move(stop)) {
-    // The computer's picture stands alone: the scan frame around it belongs
-    // to the disk pages' kit, which is not here yet.
+    // The computer in the scan frame, framed while a checkup reads it.
     ScanStage::Subject subject;
-    subject.make = [](double edge) -> QWidget* { return new ComputerPicture(edge); };
-    subject.setEdge = [](QWidget* artwork, double edge) { static_cast<ComputerPicture*>(artwork)->setEdge(edge); };
+    const bool framed = state_.isRunning;
+    subject.make = [framed](double edge) -> QWidget* {
+        return new ScanFrameArtwork(edge, tokens::brand2, tokens::brand1, framed, new ComputerPicture(edge));
+    };
+    subject.setEdge = [](QWidget* artwork, double edge) { static_cast<ScanFrameArtwork*>(artwork)->setEdge(edge); };
     stage_ = new ScanStage(phaseOf(state_), std::move(subject), kLaunchEdge, kWorkingEdge, texts(state_), std::move(run),
                            nullptr, workingModel(state_, stop_));
     auto* column = new QVBoxLayout(this);
@@ -81,6 +82,7 @@ void CheckupStart::setState(State state) {
     state_ = std::move(state);
     stage_->setTexts(texts(state_));
     stage_->setWorking(workingModel(state_, stop_));
+    if (auto* frame = qobject_cast<ScanFrameArtwork*>(stage_->artwork())) frame->setFramed(state_.isRunning);
     stage_->setPhase(phaseOf(state_));
 }
 

@@ -16,8 +16,8 @@ class ScanStage;
 
 // What the Checkup page shows until a checkup has made a report: the scan
 // stage with "Check <computer>", the number of checks and "Run Checkup"
-// (launch), and while a first checkup runs the computer's picture, smaller,
-// over readouts of how many checks are done of how many, the category being
+// (launch), and while a first checkup runs the computer's picture, smaller
+// and in the scan frame ("brand-2", "brand-1"), over readouts of how many checks are done of how many, the category being
 // read and a Stop button (working). It calls `run` and `stop` only through
 // the stage's buttons; the page feeds it the service's progress.
 class CheckupStart : public QWidget {

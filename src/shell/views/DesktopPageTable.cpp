@@ -1,5 +1,6 @@
 #include "shell/views/DesktopPageTable.h"
 
+#include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
@@ -56,10 +57,10 @@ QWidget* makeCleanPage(VantryModel& model) {
     return page;
 }
 
-// The Checkup page over the central model: a verb moves the window to a page,
-// the Network page's flag decides whether a verb may go there, and a failed
-// export says so in a toast. This app has no restart of its own yet, so no
-// finding offers one.
+// The Checkup page over the central model: a verb moves the window to a page
+// or restarts through the app (which says itself when that fails), the
+// Network page's flag decides whether a verb may go there, and a failed
+// export says so in a toast.
 QWidget* makeCheckupPage(VantryModel& model) {
     CheckupPageContext context;
     context.maintenance = &model.maintenance();
@@ -68,6 +69,10 @@ QWidget* makeCheckupPage(VantryModel& model) {
     context.settings = &model.settings();
     context.actions.networkEnabled = [&model] { return model.settings().features().contains(FeatureFlag::network); };
     context.actions.navigate = [&model](DesktopSection section) { model.navigate(section); };
+    // Without the app around it (a bare model) the restart does nothing.
+    context.actions.restart = [&model] {
+        if (AppShellServicing* shell = model.shell()) shell->restartMac();
+    };
     context.showError = [&model](const std::string& text) { model.showToast(text, ToastStyle::error); };
     // The table's size; its checks are built without readers, so counting
     // them asks nothing of the system.
