@@ -2,6 +2,7 @@
 
 #include "app/services/AppShellServicing.h"
 #include "apps/services/AppsServicing.h"
+#include "checkup/services/CheckupServicing.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
 #include "disk/services/DiskServicing.h"
@@ -139,11 +140,34 @@ public:
     void closePort(NetworkSocket) override { calls.push_back("network.closePort"); }
 };
 
+// The checkup service as the Checkup page reaches it: no report, idle;
+// a run and a stop are recorded.
+class FakeCheckupService final : public CheckupServicing {
+public:
+    explicit FakeCheckupService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    const std::optional<CheckupReport>& report() const override { return report_; }
+    bool isRunning() const override { return false; }
+    std::optional<CheckCategory> currentCategory() const override { return std::nullopt; }
+    int completedCount() const override { return 0; }
+    int plannedCount() const override { return 0; }
+    QCoro::Task<> run() override {
+        calls.push_back("checkup.run");
+        co_return;
+    }
+    void cancel() override { calls.push_back("checkup.cancel"); }
+
+private:
+    std::optional<CheckupReport> report_;
+};
+
 class FakeShellServices final : public AppShellServicing, public AppsServicing, public MaintenanceServicing {
 public:
     std::vector<std::string> calls;
     FakeDiskService disk{calls};
     FakeNetworkService network{calls};
+    FakeCheckupService checkup{calls};
     AppServices services;
 
     FakeShellServices() {
@@ -152,6 +176,7 @@ public:
         services.maintenance = this;
         services.disk = &disk;
         services.network = &network;
+        services.checkup = &checkup;
     }
 
     void openWindow(VantryWindow window) override { calls.push_back("openWindow(" + name(window) + ")"); }

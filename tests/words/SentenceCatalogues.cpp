@@ -4,6 +4,8 @@
 #include "app/MenuCommands.h"
 #include "model/AttributionEvidence.h"
 #include "apps/FootprintSurfaceCategory.h"
+#include "checkup/CheckupPageWording.h"
+#include "checkup/CheckupTuneUp.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanFailureReason.h"
 #include "clean/CleanWording.h"
@@ -37,6 +39,7 @@
 #include "processes/SpeedDiagnosis.h"
 #include "processes/SystemProcessNames.h"
 #include "shell/PermissionCatalog.h"
+#include "tweaks/SystemFinding.h"
 #include "ui/ArchivePeek.h"
 
 namespace vantry::words {
@@ -203,6 +206,40 @@ Sentences overviewWords() {
     return out;
 }
 
+Sentences checkupPageWords() {
+    using namespace CheckupPageWording;
+    Sentences out;
+    eachCase<Severity>(out, [](Severity s) { return whyItMatters(s); });
+    eachCase<Severity>(out, [](Severity s) { return nothingToDo(s); });
+    eachCase<EvidenceClass>(out, [](EvidenceClass e) { return howWeKnow(e); });
+    const CheckupVerbContext everything{true, [](SettingsPane) { return true; }};
+    std::vector<ActionVerb> verbs{ActionVerb::act("Restart", CheckupAct::restartMac)};
+    for (CheckupDestination destination : allCases<CheckupDestination>())
+        verbs.push_back(ActionVerb::navigate("Go", destination));
+    // Only the panes a desktop has a panel for are ever offered.
+    for (SettingsPane pane : {SettingsPane::privacyAndSecurity, SettingsPane::notifications, SettingsPane::network,
+                              SettingsPane::sharing, SettingsPane::dateAndTime, SettingsPane::battery})
+        verbs.push_back(ActionVerb::settings(pane, "Open"));
+    for (const ActionVerb& verb : verbs) out.push_back(verbOutcome(verb, everything).value_or(""));
+    CheckupReport report;
+    for (OmissionReason reason : {OmissionReason::tierNotGranted(AccessTier::privilegedHelper),
+                                  OmissionReason::tierNotGranted(AccessTier::fullDiskAccess),
+                                  OmissionReason::needsHistory(), OmissionReason::inapplicable(),
+                                  OmissionReason::probeFailed()})
+        report.omitted.push_back(OmittedCheck{CheckID{"x"}, CheckCategory::storage, "x", reason});
+    out.push_back(footerSentence(report));
+    out.push_back(summary(report, "just now"));
+    out.push_back(startHeading("studio"));
+    out.push_back(startSubheading(26));
+    out.push_back(startActionLabel(false));
+    out.push_back(startReassurance(std::nullopt, Date{}));
+    for (MaintenanceStatus status : {MaintenanceStatus::idle, MaintenanceStatus::running, MaintenanceStatus::done,
+                                     MaintenanceStatus::failed, MaintenanceStatus::previewed})
+        out.push_back(CheckupTuneUp::statusWord(MaintenanceTask{.requiresAdmin = true, .status = status}));
+    eachCase<SystemGroup>(out, [](SystemGroup g) { return std::string(systemGroupLabel(g)); });
+    return out;
+}
+
 // Every text of every kind of digest task, in each of its variants.
 Sentences docketWords() {
     using namespace DocketReadings;
@@ -316,6 +353,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"process names", processWords},
         {"failure messages", failureMessages},
         {"overview readings", overviewWords},
+        {"checkup page", checkupPageWords},
         {"attention digest", docketWords},
     };
     return catalogues;
