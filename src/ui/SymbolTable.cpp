@@ -21,6 +21,8 @@ constexpr std::string_view kChecklist[] = {"view-task", "checkbox"};
 constexpr std::string_view kFilter[] = {"view-filter"};
 constexpr std::string_view kText[] = {"draw-text", "format-text-bold"};
 constexpr std::string_view kDownload[] = {"download", "go-down"};
+constexpr std::string_view kFirewall[] = {"security-high-symbolic", "security-high"};
+constexpr std::string_view kShare[] = {"document-export", "document-share"};
 constexpr std::string_view kDrive[] = {"drive-harddisk"};
 constexpr std::string_view kLock[] = {"object-locked", "lock"};
 constexpr std::string_view kPause[] = {"media-playback-pause"};
@@ -63,6 +65,7 @@ constexpr SymbolEntry kTable[] = {
     {"arrow.up.right.square", kOwn},
     {"arrow.down.circle", kDownload},
     {"arrow.down.app.fill", kDownload},
+    {"square.and.arrow.up", kShare},
     // Marks and badges.
     {"xmark", kOwn},
     {"checkmark", kOwn},
@@ -111,6 +114,7 @@ constexpr SymbolEntry kTable[] = {
     {"textformat", kText},
     {"scalemass.fill", kOwn},
     // Things of the machine.
+    {"firewall", kFirewall},
     {"globe", kOwn},
     {"terminal", kOwn},
     {"wifi.slash", kOwn},

@@ -1,6 +1,8 @@
 #include "FakeShellServices.h"
 
 #include "app/services/VantryModel.h"
+#include "checkup/views/CheckupPage.h"
+#include "checkup/views/CheckupStart.h"
 #include "apps/services/AppsState.h"
 #include "clean/views/CleanLookStage.h"
 #include "clean/views/CleanSectionView.h"
@@ -64,6 +66,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             EXPECT_TRUE(qobject_cast<DesktopNetworkView*>(dashboard.view->page()));
             continue;
         }
+        if (section == DesktopSection::checkup) {
+            EXPECT_TRUE(qobject_cast<CheckupPage*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), "Checkup");
+            continue;
+        }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);
         EXPECT_EQ(dashboard.placeholder()->section(), section);
         EXPECT_EQ(dashboard.placeholder()->title(), QString::fromUtf8(title(section).data()));
@@ -88,6 +95,40 @@ TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
     EXPECT_EQ(page->service(), &clean);
     EXPECT_EQ(page->stage(), CleanSectionView::Stage::firstLook);
     EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Filter this review");
+}
+
+TEST(DesktopDashboardView, TheSidebarsCheckupRowOpensTheCheckupPageOverTheCheckupService) {
+    Dashboard dashboard;
+    dashboard.show();
+    dashboard.fake.calls.clear();
+    SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::checkup);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::checkup);
+    auto* page = qobject_cast<CheckupPage*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->service(), &dashboard.fake.checkup);
+    ASSERT_NE(page->startPanel(), nullptr);
+    EXPECT_EQ(page->startPanel()->state().checkCount, 26);
+    EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "Reads this computer and reports what it finds");
+    page->runCheckup();
+    EXPECT_EQ(dashboard.fake.count("checkup.run"), 1u);
+    // A finding's restart goes to the app's own restart; its navigate verb moves the window.
+    const ActionVerb restart = ActionVerb::act("Restart", CheckupAct::restartMac);
+    EXPECT_TRUE(page->actions().label(restart));
+    page->actions().perform(restart);  // no app around the model: nothing happens
+    EXPECT_EQ(dashboard.fake.count("restartMac"), 0u);
+    {
+        QObject lifetime;
+        dashboard.model.setShell(&dashboard.fake, &lifetime);
+        page->actions().perform(restart);
+        EXPECT_EQ(dashboard.fake.count("restartMac"), 1u);
+    }
+    page->actions().perform(restart);  // the app gone again
+    EXPECT_EQ(dashboard.fake.count("restartMac"), 1u);
+    page->actions().perform(ActionVerb::navigate("Open Explore", CheckupDestination::disk));
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::disk);
 }
 
 TEST(DesktopDashboardView, TheCleanPageAsksForFullDiskAccessOnlyWhenItIsRecordedAsMissing) {

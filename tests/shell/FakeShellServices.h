@@ -2,6 +2,7 @@
 
 #include "app/services/AppShellServicing.h"
 #include "apps/services/AppsServicing.h"
+#include "checkup/services/CheckupServicing.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
 #include "support/FakeDiskService.h"
@@ -86,6 +87,28 @@ public:
     void closePort(NetworkSocket) override { calls.push_back("network.closePort"); }
 };
 
+// The checkup service as the Checkup page reaches it: no report, idle;
+// a run and a stop are recorded.
+class FakeCheckupService final : public CheckupServicing {
+public:
+    explicit FakeCheckupService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    const std::optional<CheckupReport>& report() const override { return report_; }
+    bool isRunning() const override { return false; }
+    std::optional<CheckCategory> currentCategory() const override { return std::nullopt; }
+    int completedCount() const override { return 0; }
+    int plannedCount() const override { return 0; }
+    QCoro::Task<> run() override {
+        calls.push_back("checkup.run");
+        co_return;
+    }
+    void cancel() override { calls.push_back("checkup.cancel"); }
+
+private:
+    std::optional<CheckupReport> report_;
+};
+
 // The apps service as the main window reaches it: the calls the window makes
 // are recorded by name into the shared log, the rest do nothing.
 class FakeAppsService final : public AppsServicing {
@@ -124,6 +147,7 @@ public:
     FakeDiskService disk{calls};
     FakeNetworkService network{calls};
     FakeAppsService apps{calls};
+    FakeCheckupService checkup{calls};
     AppServices services;
 
     FakeShellServices() {
@@ -132,6 +156,7 @@ public:
         services.maintenance = this;
         services.disk = &disk;
         services.network = &network;
+        services.checkup = &checkup;
     }
 
     void openWindow(VantryWindow window) override { calls.push_back("openWindow(" + name(window) + ")"); }

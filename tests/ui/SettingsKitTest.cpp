@@ -146,6 +146,20 @@ TEST(ScanFrameTest, UnframedIsTheBarePictureAndFramedGrowsWithItsCorners) {
     EXPECT_FALSE(frame.drawsXRay());
 }
 
+TEST(ScanFrameTest, ANewEdgeMovesThePictureSquareWithIt) {
+    test::ensureApp();
+    auto* picture = new QWidget;
+    ScanFrameArtwork frame(40, tokens::brand2, tokens::brand1, true, picture);
+    EXPECT_EQ(frame.size(), QSize(58, 58));
+    frame.setEdge(20);
+    EXPECT_EQ(frame.edge(), 20);
+    EXPECT_EQ(frame.size(), QSize(29, 29));
+    EXPECT_EQ(picture->geometry(), QRect(4, 4, 21, 21));
+    frame.setFramed(false);
+    EXPECT_EQ(frame.size(), QSize(20, 20));
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, 20, 20));
+}
+
 TEST(ScanFrameTest, TheSweepClockRunsOnlyWhileFramedOnScreenAndMoving) {
     test::ensureApp();
     test::ScopedAppOverrides moving{EnvironmentOverrides{.reduceMotion = false}};

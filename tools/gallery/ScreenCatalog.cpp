@@ -1,6 +1,7 @@
 #include "gallery/ScreenCatalog.h"
 
 #include "gallery/AppsScreens.h"
+#include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
@@ -46,6 +47,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(cleanScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
+        std::ranges::move(checkupScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -2,6 +2,7 @@
 
 #include "ui/AnimationSpec.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/InkIcon.h"
 
 #include <QIcon>
 #include <QString>
@@ -20,13 +21,6 @@ namespace vantry {
 inline QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// A menu item's icon: the symbol in the ink of the widget's palette.
-QIcon menuIcon(const QWidget* widget, std::string_view symbol);
-
-// Gives the button the symbol as its icon, drawn again in its ink whenever
-// its palette or environment changes (a light toolbar turned dark).
-void followInk(QAbstractButton* button, std::string symbol);
 
 // The animation an action runs its change in: none when Reduce Motion is on
 // (the widget's environment, or the desktop's at this moment).

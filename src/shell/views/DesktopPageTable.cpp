@@ -1,12 +1,16 @@
 #include "shell/views/DesktopPageTable.h"
 
+#include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "checkup/CheckRegistry.h"
+#include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/SettingsState.h"
 #include "network/services/NetworkServicing.h"
 #include "network/views/DesktopNetworkView.h"
 #include "shell/services/PermissionsState.h"
@@ -51,6 +55,30 @@ QWidget* makeCleanPage(VantryModel& model) {
     auto* page = new CleanSectionView(std::move(context));
     QObject::connect(&permissions, &PermissionsState::knownChanged, page, &CleanSectionView::permissionsChanged);
     return page;
+}
+
+// The Checkup page over the central model: a verb moves the window to a page
+// or restarts through the app (which says itself when that fails), the
+// Network page's flag decides whether a verb may go there, and a failed
+// export says so in a toast.
+QWidget* makeCheckupPage(VantryModel& model) {
+    CheckupPageContext context;
+    context.maintenance = &model.maintenance();
+    context.disk = &model.disk();
+    context.diskScan = &model.diskScan();
+    context.settings = &model.settings();
+    context.actions.networkEnabled = [&model] { return model.settings().features().contains(FeatureFlag::network); };
+    context.actions.navigate = [&model](DesktopSection section) { model.navigate(section); };
+    // Without the app around it (a bare model) the restart does nothing.
+    context.actions.restart = [&model] {
+        if (AppShellServicing* shell = model.shell()) shell->restartMac();
+    };
+    context.showError = [&model](const std::string& text) { model.showToast(text, ToastStyle::error); };
+    // The table's size; its checks are built without readers, so counting
+    // them asks nothing of the system.
+    static const int checkCount = static_cast<int>(CheckRegistry::build(CheckRegistry::Readers{}).size());
+    context.checkCount = checkCount;
+    return new CheckupPage(std::move(context));
 }
 
 }  // namespace
@@ -102,6 +130,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::checkup:
+            page.make = makeCheckupPage;
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.maintenance) services.maintenance->refresh();
             };

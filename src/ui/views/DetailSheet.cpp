@@ -258,6 +258,12 @@ QSize DetailSheetOpener::minimumSizeHint() const {
     return content_ ? content_->minimumSizeHint() : QSize();
 }
 
+bool DetailSheetOpener::hasHeightForWidth() const { return content_ && content_->hasHeightForWidth(); }
+
+int DetailSheetOpener::heightForWidth(int width) const {
+    return content_ ? content_->heightForWidth(width) : QAbstractButton::heightForWidth(width);
+}
+
 bool DetailSheetOpener::hitButton(const QPoint& pos) const {
     return ContinuousShape::roundedRect(QRectF(rect()), cornerRadius_).contains(QPointF(pos));
 }

@@ -108,7 +108,8 @@ private:
 // the 0.25 s spring's transaction unless the desktop reduces motion); while
 // its sheet is open a 2-point "brand-2" ring lies inside its rounded edge,
 // fading in and out over 0.12 s; pressed, it shrinks to 0.985 (not under
-// Reduce Motion). Its rounded shape takes the clicks. Read with the hint
+// Reduce Motion). Its rounded shape takes the clicks. It is as tall as its
+// content is for a width, so content that wraps grows it. Read with the hint
 // "Opens " and the label.
 class DetailSheetOpener : public QAbstractButton {
     Q_OBJECT
@@ -123,6 +124,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     bool hitButton(const QPoint& pos) const override;

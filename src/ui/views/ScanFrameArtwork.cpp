@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -128,6 +129,13 @@ void ScanFrameArtwork::setFramed(bool framed) {
     overlay_->raise();
     updateClock();
     tick();
+}
+
+void ScanFrameArtwork::setEdge(double edge) {
+    edge = std::isfinite(edge) ? std::max(0.0, edge) : 0.0;
+    if (edge == edge_) return;
+    edge_ = edge;
+    setFramed(framed_);
 }
 
 double ScanFrameArtwork::pictureLevel() const { return ScanXRay::pictureLevel(position_); }

@@ -33,6 +33,10 @@ public:
 
     void setFramed(bool framed);
     bool framed() const { return framed_; }
+    // A new edge for the picture (a stage moving it between its phases); the
+    // subject is laid over the new picture square.
+    void setEdge(double edge);
+    double edge() const { return edge_; }
     QWidget* subject() const { return subject_; }
 
     // Where the sweep stands (0 top, 1 bottom) and its height in the picture.

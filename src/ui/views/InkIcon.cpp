@@ -1,0 +1,45 @@
+#include "ui/views/InkIcon.h"
+
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QWidget>
+
+namespace vantry {
+
+QIcon menuIcon(const QWidget* widget, std::string_view symbol) {
+    const QColor ink = widget ? widget->palette().color(QPalette::WindowText) : QColor(Qt::black);
+    QIcon icon;
+    for (int side : {16, 32}) icon.addPixmap(SymbolImage::pixmap(symbol, side, ink));
+    return icon;
+}
+
+namespace {
+
+class InkFollower : public QObject {
+public:
+    InkFollower(QAbstractButton* button, std::string symbol) : QObject(button), symbol_(std::move(symbol)) {
+        button->installEventFilter(this);
+        refresh(button);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == KitEnvironment::changeEventType()) {
+            refresh(static_cast<QAbstractButton*>(watched));
+        }
+        return false;
+    }
+
+private:
+    void refresh(QAbstractButton* button) const { button->setIcon(menuIcon(button, symbol_)); }
+
+    std::string symbol_;
+};
+
+}  // namespace
+
+void followInk(QAbstractButton* button, std::string symbol) { new InkFollower(button, std::move(symbol)); }
+
+}  // namespace vantry
