@@ -163,7 +163,8 @@ void statBlock(Builder& b) {
     b.column({b.header(), Builder::spacer(8), b.fixed(110, 40, 7, 0, 12), b.fill(1, 0),
               {StackChild::fixed(16 + 3 + 22, 13),
                [&b, w](double y, double) {
-                   const double column = std::max(w - 2 * 10, 0.0) / 3;
+                   // Columns share the width, but none is narrower than its widest bone.
+                   const double column = std::max(std::max(w - 2 * 10, 0.0) / 3, 62.0);
                    for (int i = 0; i < 3; ++i) {
                        const double x = i * (column + 10);
                        b.bone(x, y, 50, 16, 7);

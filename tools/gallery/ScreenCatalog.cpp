@@ -8,6 +8,7 @@
 #include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
+#include "gallery/OverviewCardsGallery.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
@@ -34,6 +35,8 @@ const std::vector<Screen>& ScreenCatalog::screens() {
             {"kit-collections", [] { return new KitCollectionsGallery; }, {}},
             {"kit-pieces", [] { return new KitPiecesGallery; }, {}},
             {"kit-working", [] { return new KitWorkingGallery; }, {}},
+            {"overview-cards", [] { return new OverviewCardsGallery; }, {}},
+            {"overview-cards-instruments", [] { return new OverviewInstrumentsGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
