@@ -124,5 +124,26 @@ void BM_RemovalPermanentLaneVersusRmRf(benchmark::State& state) {
 }
 BENCHMARK(BM_RemovalPermanentLaneVersusRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
+// The funnel's last line: made once per run, then matched for every item.
+void BM_RemovalLastLineBuild(benchmark::State& state) {
+    const Places& places = Places::current();
+    for (auto _ : state) benchmark::DoNotOptimize(ProtectedPlaces::build(places));
+}
+BENCHMARK(BM_RemovalLastLineBuild)->Unit(benchmark::kMillisecond);
+
+void BM_RemovalLastLineMatch(benchmark::State& state) {
+    const auto& context = DisposalFunnel::processContext();
+    const std::string home = Places::current().home();
+    const std::vector<std::string> paths{home + "/.cache/google-chrome/Default/Cache/Cache_Data/f_000123",
+                                         home + "/.ssh/id_ed25519", home + "/.local/share/Trash/files/report.pdf",
+                                         "/var/tmp/build-1234/obj/main.o"};
+    std::size_t index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DisposalFunnel::refusalFor(paths[index], context));
+        index = (index + 1) % paths.size();
+    }
+}
+BENCHMARK(BM_RemovalLastLineMatch)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace vantry::bench

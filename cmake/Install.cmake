@@ -85,8 +85,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The app turns the helper on through the administrator prompt; its symbols
 # fall back to breeze's icons and its figures and monospaced text are set in
-# DejaVu.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, breeze-icon-theme, fonts-dejavu-core")
+# DejaVu; the checkup's drive-health reading asks smartctl through the helper;
+# the network page lists sockets and their processes with lsof.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, breeze-icon-theme, fonts-dejavu-core, smartmontools, lsof")
 # The maintainer scripts turn the socket on and off with deb-systemd-helper
 # and deb-systemd-invoke.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "init-system-helpers (>= 1.54~)")

@@ -159,6 +159,14 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_protected_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProtectedProbe.cpp)
     target_link_libraries(vantry_protected_probe PRIVATE vantry_core)
     add_dependencies(vantry_bench vantry_protected_probe)
+    # One read of the journal's power log alone, for the power-log comparison bench.
+    add_executable(vantry_power_probe ${PROJECT_SOURCE_DIR}/bench/probe/PowerLogProbe.cpp)
+    target_link_libraries(vantry_power_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_power_probe)
+    # This machine's overview readings through the app's own wiring, printed.
+    add_executable(vantry_overview_probe ${PROJECT_SOURCE_DIR}/bench/probe/OverviewProbe.cpp)
+    set_target_properties(vantry_overview_probe PROPERTIES AUTOMOC ON)
+    target_link_libraries(vantry_overview_probe PRIVATE vantry_views Qt6::Test)
   endif()
 endif()
 

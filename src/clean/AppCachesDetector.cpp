@@ -8,7 +8,7 @@
 namespace vantry {
 
 CleanDetection AppCachesDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     const CleanDetectorSupport::RunningNames running(context);
     const auto& claimed = CleanAppleSignatures::claimedCacheFolders();
     std::vector<DetectorFS::Candidate> candidates;

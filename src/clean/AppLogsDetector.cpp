@@ -44,7 +44,7 @@ std::vector<LogItem> logItems(const std::string& path, const std::string& name) 
 }  // namespace
 
 CleanDetection AppLogsDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     const auto roots = places.paths(Place::userLogs);
     const std::string diagnosticReports =
         context.homeDirectory + "/" + std::string(CleanAppleSignatures::diagnosticReportsSubpath);

@@ -38,7 +38,7 @@ CleanDetection BrowserCacheDetector::detect(const CleanScanContext& context, std
 
 CleanDetection BrowserCacheDetector::browserCacheFindings(CleanTarget cacheTarget, const CleanScanContext& context,
                                                           std::stop_token stop) {
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     const CleanDetectorSupport::RunningNames running(context);
     CandidateList list;
     for (const auto& row : CleanBrowserSignatures::signatures(cacheTarget)) {

@@ -47,7 +47,17 @@ std::optional<std::string_view> restAfter(std::string_view subpath, std::string_
 
 }  // namespace
 
-CleanHomePlaces::CleanHomePlaces(std::string home) : home_(std::move(home)) {
+CleanHomePlaces::CleanHomePlaces(std::string home) : home_(std::move(home)) { adopt(nullptr); }
+
+CleanHomePlaces::CleanHomePlaces(const CleanScanContext& context) : home_(context.homeDirectory) {
+    adopt(context.places.get());
+}
+
+void CleanHomePlaces::adopt(const Places* given) {
+    if (given) {
+        places_ = given;
+        return;
+    }
     const Places& current = Places::current();
     if (realPath(home_) == current.home()) {
         places_ = &current;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clean/CleanScanContext.h"
 #include "platform/Places.h"
 
 #include <optional>
@@ -17,6 +18,10 @@ public:
     // The process's own table when the home is the process's home folder,
     // else a table of that home with the default XDG folders below it.
     explicit CleanHomePlaces(std::string home);
+    // The scan's own table when the context carries one, else as above.
+    explicit CleanHomePlaces(const CleanScanContext& context);
+    CleanHomePlaces(const CleanHomePlaces&) = delete;
+    CleanHomePlaces& operator=(const CleanHomePlaces&) = delete;
 
     const std::string& home() const { return home_; }
     const Places& places() const { return *places_; }
@@ -28,6 +33,8 @@ public:
     std::vector<std::string> paths(Place place) const;
 
 private:
+    void adopt(const Places* given);
+
     std::string home_;
     std::optional<Places> own_;
     const Places* places_ = nullptr;

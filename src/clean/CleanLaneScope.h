@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "base/RawEnum.h"
 #include "clean/CleanFinding.h"
 
@@ -23,5 +24,9 @@ std::string caption(CleanLaneScope scope);
 bool laneAdmits(CleanLaneScope scope, const CleanFinding& finding);
 // The findings the lane keeps, in their order.
 std::vector<CleanFinding> laneItems(CleanLaneScope scope, const std::vector<CleanFinding>& findings);
+// The same, as a scope menu counts its items (the date plays no part).
+inline std::vector<CleanFinding> items(CleanLaneScope scope, const std::vector<CleanFinding>& findings, Date) {
+    return laneItems(scope, findings);
+}
 
 }  // namespace vantry

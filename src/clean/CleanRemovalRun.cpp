@@ -94,6 +94,23 @@ std::vector<std::string> CleanRemovalRun::screenForHelper(const std::vector<Clea
     return verdict.allowed;
 }
 
+PrivilegedRemoval::Verdict CleanRemovalRun::helperPreScreen(const std::vector<std::string>& paths, Target target,
+                                                            const DisposalFunnel::Context& funnel) {
+    auto verdict = PrivilegedRemoval::screen(paths, target, std::nullopt);
+    std::vector<std::string> allowed;
+    for (auto& path : verdict.allowed) {
+        if (auto held = DisposalFunnel::alwaysProtected(path, funnel)) {
+            cleanLog().error("{} is inside or is {}, which no removal takes; the helper is not asked", priv(path),
+                             pub(held->name));
+            verdict.refused.push_back(std::move(path));
+        } else {
+            allowed.push_back(std::move(path));
+        }
+    }
+    verdict.allowed = std::move(allowed);
+    return verdict;
+}
+
 void CleanRemovalRun::settleHelperReply(const std::vector<CleanDisposalOrder>& orders, Target target,
                                         const std::vector<std::string>& allowed, const Reply& reply,
                                         const Exists& exists, CleanTally& tally) {

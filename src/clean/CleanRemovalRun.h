@@ -72,6 +72,13 @@ struct CleanRemovalRun {
     static std::vector<std::string> screenForHelper(const std::vector<CleanDisposalOrder>& orders, Target target,
                                                     bool approved, const Screen& screen, CleanTally& tally);
 
+    // The screen the app makes before a helper call: the helper's own rules
+    // (without a uid: the app does not know which user the helper binds),
+    // then the removal funnel's last line, so what is always protected is
+    // never handed to the helper either. Distinct paths, in order.
+    static PrivilegedRemoval::Verdict helperPreScreen(const std::vector<std::string>& paths, Target target,
+                                                      const DisposalFunnel::Context& funnel);
+
     // After a helper call with the allowed paths. A result for a path never
     // sent, or a second one for a path, is ignored. A path with no answer
     // (no reply at all, or one that leaves it out) is looked at: when

@@ -20,6 +20,7 @@ std::string symbolName(CleanRowOrder order);
 // Whether the order reads ascending by default: name does (A to Z), size
 // does not (largest first).
 bool ascendsByDefault(CleanRowOrder order);
+inline bool defaultAscending(CleanRowOrder order) { return ascendsByDefault(order); }
 
 // The order's comparator in its natural direction; equal keys fall back to
 // the finding ids in plain string order.

@@ -2,8 +2,10 @@
 
 #include "base/Dates.h"
 #include "clean/CleanKeepList.h"
+#include "platform/Places.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +15,9 @@ namespace vantry {
 // What every detector is handed for one scan.
 struct CleanScanContext {
     std::string homeDirectory;
+    // The place table of that home; absent: the process's own when the home
+    // is its home, else one of that home with the default XDG folders.
+    std::shared_ptr<const Places> places;
     bool hasFullDiskAccess = false;
     bool hasPrivilegedHelper = false;
     CleanKeepList keepList;

@@ -2,6 +2,9 @@
 
 #include "base/PathText.h"
 #include "clean/CleanFindingDedup.h"
+#include "clean/CleanHomePlaces.h"
+#include "clean/CleanRemovalBatching.h"
+#include "removal/DisposalFunnel.h"
 #include "clean/CleanScanProgressStep.h"
 #include "files/ScanBeacon.h"
 #include "model/AppBundlePaths.h"
@@ -61,8 +64,26 @@ private:
     std::deque<CleanScanner::DetectorOutcome> outcomes_;
 };
 
+// Nothing is offered that could not go: a finding the removal funnel would
+// refuse (or, for what the privileged helper removes, one its last line
+// refuses) is dropped here, once for every detector, and logged.
+void dropWhatCannotGo(std::vector<CleanFinding>& findings, CleanTarget target, const DisposalFunnel::Context& funnel) {
+    if (disposal(target) == CleanDisposal::reportOnly) return;
+    const bool byHelper = CleanRemovalBatching::helperTarget(target).has_value();
+    std::erase_if(findings, [&](const CleanFinding& finding) {
+        const bool refused = byHelper ? DisposalFunnel::alwaysProtected(finding.path, funnel).has_value()
+                                      : DisposalFunnel::refusalFor(finding.path, funnel).has_value();
+        if (refused) {
+            cleanLog().notice("detector {} offered {}, which the removal funnel refuses; dropped", rawValue(target),
+                             priv(finding.path));
+        }
+        return refused;
+    });
+}
+
 CleanScanner::DetectorOutcome runDetector(const std::shared_ptr<ScanBeacon>& beacon, std::size_t index,
                                           const CleanDetecting& detector, const CleanScanContext& context,
+                                          const DisposalFunnel::Context& funnel,
                                           const std::function<double()>& uptime, std::stop_token stop) {
     ScanBeacon::HandScope hand(ScanBeacon::Hand{beacon, static_cast<int>(index)});
     const CleanTarget target = detector.target();
@@ -77,6 +98,7 @@ CleanScanner::DetectorOutcome runDetector(const std::shared_ptr<ScanBeacon>& bea
     CleanScanner::DetectorOutcome outcome{index, target, {}, 0, std::nullopt};
     if (result) {
         outcome.findings = std::move(*result);
+        dropWhatCannotGo(outcome.findings, target, funnel);
     } else if (result.error().isCancellation()) {
         cleanLog().notice("scan cancelled during {}", rawValue(target));
         outcome.failure = CleanScanner::DetectorOutcome::Failure::cancelled;
@@ -198,6 +220,13 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
         }
     }
 
+    // What the funnel refuses, judged against the scan's own place table,
+    // made once for the whole look.
+    const CleanHomePlaces homePlaces(context);
+    const DisposalFunnel::Context funnel = &homePlaces.places() == &Places::current()
+                                               ? DisposalFunnel::processContext()
+                                               : DisposalFunnel::Context::forPlaces(homePlaces.places());
+
     CleanScanProgressStep progressStep;
     CleanScanProgressStep::Look look;
     look.beacon = std::make_shared<ScanBeacon>();
@@ -234,7 +263,7 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
         look.beacon->open(static_cast<int>(index), environment_.uptime());
         publish(CleanScanProgressStep::Event::started, detector->target(), false);
         children.emplace_back([&, index, detector] {
-            events.push(runDetector(look.beacon, index, *detector, context, environment_.uptime, stop));
+            events.push(runDetector(look.beacon, index, *detector, context, funnel, environment_.uptime, stop));
         });
     };
 

@@ -22,8 +22,17 @@ bool CleanSelection::isTicked(const CleanFinding& finding) const {
     return false;
 }
 
+bool CleanSelection::isTicked(CleanTarget target, const std::string& id) const {
+    switch (tickClass(target)) {
+        case CleanTickClass::reportOnly: return false;
+        case CleanTickClass::optIn: return !optedIn.empty() && optedIn.contains(id);
+        case CleanTickClass::tickedByDefault: return unticked.empty() || !unticked.contains(id);
+    }
+    return false;
+}
+
 void CleanSelection::toggle(const CleanFinding& finding) {
-    auto flip = [](std::set<std::string>& set, std::string id) {
+    auto flip = [](std::unordered_set<std::string>& set, std::string id) {
         if (!set.erase(id)) set.insert(std::move(id));
     };
     switch (tickClass(finding.target)) {
@@ -34,8 +43,28 @@ void CleanSelection::toggle(const CleanFinding& finding) {
 }
 
 void CleanSelection::setTicked(const std::vector<CleanFinding>& findings, bool ticked) {
+    // Room for every id that may go in, so the sets grow once.
+    (ticked ? optedIn : unticked).reserve((ticked ? optedIn : unticked).size() + findings.size());
     for (const auto& finding : findings) {
-        if (isTicked(finding) != ticked) toggle(finding);
+        const CleanTickClass kind = tickClass(finding.target);
+        if (kind == CleanTickClass::reportOnly) continue;
+        // Nothing to take out of an empty set: no id to build.
+        if (kind == CleanTickClass::optIn && !ticked && optedIn.empty()) continue;
+        if (kind == CleanTickClass::tickedByDefault && ticked && unticked.empty()) continue;
+        // Ticking takes an id out of `unticked` or puts it into `optedIn`;
+        // unticking the reverse. The id is built once.
+        std::string id = finding.id();
+        if (kind == CleanTickClass::optIn) {
+            if (ticked) {
+                optedIn.insert(std::move(id));
+            } else {
+                optedIn.erase(id);
+            }
+        } else if (ticked) {
+            unticked.erase(id);
+        } else {
+            unticked.insert(std::move(id));
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "clean/CleanFinding.h"
 
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -19,11 +19,14 @@ CleanTickClass tickClass(CleanTarget target);
 // fresh selection is the suggestion. Ids of findings no longer shown may
 // stay in the sets; they change nothing.
 struct CleanSelection {
-    std::set<std::string> unticked;  // ticked-by-default findings the user unticked
-    std::set<std::string> optedIn;   // opt-in findings the user ticked
+    // Hashed: a review of a hundred thousand rows looks every one up at once.
+    std::unordered_set<std::string> unticked;  // ticked-by-default findings the user unticked
+    std::unordered_set<std::string> optedIn;   // opt-in findings the user ticked
 
     static bool isSelectable(const CleanFinding& finding);
     bool isTicked(const CleanFinding& finding) const;
+    // The same for a finding of this target whose id is already at hand.
+    bool isTicked(CleanTarget target, const std::string& id) const;
     // A report-only finding never changes.
     void toggle(const CleanFinding& finding);
     // Toggles each finding whose tick differs from the wanted one, in order.

@@ -1,4 +1,5 @@
 #include "clean/CleanWording.h"
+#include "base/CountWording.h"
 
 #include <array>
 #include <utility>
@@ -191,7 +192,8 @@ std::string plainReason(const CleanEvidence& evidence) {
         case Case::ownerUninstalled: return evidence.appName + " isn't on this computer anymore, so nothing uses this.";
         case Case::staleFor:
             if (evidence.days <= 0) return "Last touched today.";
-            return "Untouched for " + std::to_string(evidence.days) + " days.";
+            return formatCountMessage("{count, plural, one {Untouched for # day.} other {Untouched for # days.}}",
+                                      evidence.days);
         case Case::regenerableBySystem: return "Your computer rebuilds this on its own whenever it's needed.";
         case Case::incompleteLeftover: return "It never finished, so it can't be used, only started over.";
         case Case::supersededByNewerVersion: return "A newer copy has already replaced it.";

@@ -1,4 +1,5 @@
 #include "clean/CleanlinessFixes.h"
+#include "base/CountWording.h"
 
 #include <algorithm>
 #include <string>
@@ -20,7 +21,11 @@ std::vector<CleanlinessFix> topCleanlinessFixes(int forgottenConfigCount, double
             {"caches", "Free regenerable caches & build artifacts", regenerableGB, StorageCategory::caches});
     }
     if (forgottenConfigCount >= 1 && fixes.size() < 3) {
-        fixes.push_back({"dotfiles", "Review " + std::to_string(forgottenConfigCount) + " forgotten config files", 0,
+        fixes.push_back({"dotfiles",
+                         formatCountMessage("{count, plural, one {Review # forgotten config file} "
+                                            "other {Review # forgotten config files}}",
+                                            forgottenConfigCount),
+                         0,
                          StorageCategory::dotfiles});
     }
     std::stable_sort(fixes.begin(), fixes.end(), [](const auto& a, const auto& b) { return a.gb > b.gb; });

@@ -37,7 +37,7 @@ CleanDetection CatalogCacheDetector::detect(const CleanScanContext& context, std
 
 CleanDetection CatalogCacheDetector::catalogFindings(CleanTarget target, const CleanScanContext& context,
                                                      std::stop_token stop) {
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     const auto evidence = target == CleanTarget::downloadedAIModels
                               ? CleanEvidence::of(CleanEvidence::Case::userChoice)
                               : CleanEvidence::of(CleanEvidence::Case::regenerableBySystem);

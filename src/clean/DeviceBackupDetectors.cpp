@@ -56,7 +56,7 @@ std::int64_t clampedAge(const CleanScanContext& context, Date date) {
 }
 
 std::vector<Root> homeRoots(const CleanScanContext& context, std::initializer_list<Place> places) {
-    const CleanHomePlaces home(context.homeDirectory);
+    const CleanHomePlaces home(context);
     std::vector<Root> roots;
     for (Place place : places) {
         for (auto& path : home.paths(place)) {

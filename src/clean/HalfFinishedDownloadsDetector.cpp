@@ -19,7 +19,7 @@ std::string lastExtension(const std::string& name) {
 }  // namespace
 
 CleanDetection HalfFinishedDownloadsDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     const auto& extensions = CleanAppleSignatures::partialDownloadExtensions();
     std::vector<DetectorFS::Candidate> candidates;
     for (const auto& root : places.paths(Place::downloads)) {

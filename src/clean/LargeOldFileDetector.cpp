@@ -63,7 +63,7 @@ std::expected<void, CleanDetectorError> LargeOldFileDetector::walk(const std::st
 }
 
 CleanDetection LargeOldFileDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     std::vector<std::string> roots;
     for (Place place : {Place::downloads, Place::desktop, Place::documents}) {
         for (auto& root : places.paths(place)) {

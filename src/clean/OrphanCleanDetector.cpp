@@ -76,7 +76,7 @@ std::string OrphanCleanDetector::appName(std::string_view bundleIdentifier) {
 
 CleanDetection OrphanCleanDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
     if (!context.installedBundleIDs) return std::vector<CleanFinding>{};
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     std::vector<std::string> folders;
     for (std::string_view place : {CleanAppleSignatures::cachesSubpath, CleanAppleSignatures::logsSubpath,
                                    CleanAppleSignatures::savedStateSubpath}) {

@@ -7,7 +7,7 @@
 namespace vantry {
 
 CleanDetection ThumbnailCachesDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
-    const CleanHomePlaces places(context.homeDirectory);
+    const CleanHomePlaces places(context);
     const auto regenerable = CleanEvidence::of(CleanEvidence::Case::regenerableBySystem);
     std::vector<DetectorFS::Candidate> candidates;
     for (const auto& row : CleanAppleSignatures::thumbnailCaches()) {

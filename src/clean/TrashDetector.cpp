@@ -15,13 +15,6 @@ namespace vantry {
 
 namespace {
 
-// The shared Trash folder of a disk counts only as the freedesktop rules
-// allow: a real folder (no link) with the sticky bit.
-bool isSharedTrashFolder(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX);
-}
-
 std::expected<std::vector<DetectorFS::Candidate>, CleanDetectorError> itemsOf(const std::string& folder,
                                                                              const std::string& suffix,
                                                                              std::stop_token stop) {
@@ -45,14 +38,12 @@ TrashDetector::TrashDetector(CleanTarget target, ExternalTrashes externalTrashes
 }
 
 CleanDetection TrashDetector::detect(const CleanScanContext& context, std::stop_token stop) const {
-    const CleanHomePlaces places(context.homeDirectory);
-    const auto trashes = places.paths(Place::userTrash);
-    // Every folder to list, the home's first; another disk's items carry its name.
+    const CleanHomePlaces places(context);
+    // Every folder to list, the home's first; another disk's items carry its
+    // name. The home's is the freedesktop Trash, which keeps its items in
+    // files/; a ~/.Trash that is no link to it is an ordinary folder.
     std::vector<std::string> folders;
-    for (const auto& trash : trashes) {
-        // The freedesktop Trash keeps its items in files/.
-        folders.push_back(trash == trashes.front() ? trash : trash + "/files");
-    }
+    for (const auto& trash : places.places().counterparts(Place::userTrash)) folders.push_back(trash + "/files");
     const std::size_t homeFolders = folders.size();
     std::vector<std::string> volumeNames;
     if (context.hasFullDiskAccess) {
@@ -103,9 +94,8 @@ std::vector<ExternalVolumeTrash> TrashDetector::externalVolumeTrashes(const std:
         if (!top.starts_with('/') || top == "/" || !volume.isLocal || volume.isReadOnly || volume.holdsHome) continue;
         if (home == top || home.starts_with(top + "/")) continue;
         const std::string name = volume.label.value_or(lastPathComponent(top));
-        trashes.push_back({name, top + "/.Trashes/" + user});
-        if (isSharedTrashFolder(top + "/.Trash")) trashes.push_back({name, top + "/.Trash/" + user + "/files"});
-        trashes.push_back({name, top + "/.Trash-" + user + "/files"});
+        if (Trash::isUsableDiskTrash(top + "/.Trashes/" + user, uid)) trashes.push_back({name, top + "/.Trashes/" + user});
+        for (auto& folder : Trash::diskTrashItemFolders(top, uid)) trashes.push_back({name, std::move(folder)});
     }
     return trashes;
 }

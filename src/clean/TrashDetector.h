@@ -19,10 +19,10 @@ struct ExternalVolumeTrash {
     friend bool operator==(const ExternalVolumeTrash&, const ExternalVolumeTrash&) = default;
 };
 
-// Offers every item of the user's Trash (~/.Trash and the freedesktop
-// Trash's files/), empty ones too, and with Full Disk Access every item of
-// the user's Trash on each other local, writable disk; a folder reached twice
-// is listed once, as the disk side empties it.
+// Offers every item of the user's Trash (the freedesktop Trash's files/,
+// which ~/.Trash stands for), empty ones too, and with Full Disk Access every
+// item of the user's Trash on each other local, writable disk; a folder
+// reached twice is listed once, as the disk side empties it.
 class TrashDetector final : public CleanTargetDetector {
 public:
     using ExternalTrashes = std::function<std::vector<ExternalVolumeTrash>(const std::string& homeDirectory)>;
@@ -35,9 +35,9 @@ public:
 
     // The user's Trash folders on the mounted disks other than the start-up
     // one that are local and writable and do not hold the home folder: a
-    // disk's ".Trashes/<uid>", and the freedesktop "<disk>/.Trash/<uid>"
-    // (when .Trash is a real sticky folder) and "<disk>/.Trash-<uid>" item
-    // folders. Whether they exist is the detector's to find out.
+    // disk's ".Trashes/<uid>" and the freedesktop item folders that
+    // Trash::diskTrashItemFolders answers, each only when it is the user's
+    // own folder, as the freedesktop rules ask.
     static std::vector<ExternalVolumeTrash> externalVolumeTrashes(const std::string& homeDirectory, uid_t uid);
     // The same over given volumes.
     static std::vector<ExternalVolumeTrash> externalVolumeTrashes(const std::string& homeDirectory, uid_t uid,

@@ -42,6 +42,14 @@ std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<
                 config.tools.sfltool = path;
             } else if (tool == "lsof") {
                 config.tools.lsof = path;
+            } else if (tool == "nft") {
+                config.tools.nft = path;
+            } else if (tool == "smartctl") {
+                config.tools.smartctl = path;
+            } else if (tool == "btrfs") {
+                config.tools.btrfs = path;
+            } else if (tool == "lvs") {
+                config.tools.lvs = path;
             } else {
                 return std::unexpected("unknown tool " + tool);
             }

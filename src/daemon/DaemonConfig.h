@@ -20,6 +20,11 @@ struct DaemonTools {
     ToolPath launchctl{"/bin/launchctl"};
     ToolPath sfltool{"/usr/bin/sfltool"};
     ToolPath lsof{"/usr/sbin/lsof"};
+    // The checkup's readings: fixed programs, run with fixed arguments.
+    ToolPath nft{"/usr/sbin/nft"};
+    ToolPath smartctl{"/usr/sbin/smartctl"};
+    ToolPath btrfs{"/usr/bin/btrfs"};
+    ToolPath lvs{"/usr/sbin/lvs"};
 };
 
 // How the daemon runs. With no arguments it is the production daemon: the
@@ -40,7 +45,7 @@ struct DaemonConfig {
 };
 
 // --socket PATH, --allow-client PATH (repeatable), --hwmon-root DIR,
-// --fan-record FILE, --system-root DIR, --tool sh|launchctl|sfltool|lsof=PATH, --hand-back-fans.
+// --fan-record FILE, --system-root DIR, --tool sh|launchctl|sfltool|lsof|nft|smartctl|btrfs|lvs=PATH, --hand-back-fans.
 std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments);
 
 }  // namespace vantry::daemon

@@ -1,9 +1,12 @@
 #include "daemon/FanService.h"
 
+#include "daemon/CheckupReadingsCollector.h"
+
 #include "daemon/LaunchdToggle.h"
 #include "daemon/MaintenanceTasks.h"
 #include "daemon/RemovalOperations.h"
 #include "platform/Log.h"
+#include "platform/SystemRoot.h"
 #include "privileged/DaemonIdentity.h"
 #include "privileged/DaemonReply.h"
 
@@ -80,6 +83,9 @@ nlohmann::json FanService::handle(const DaemonRequest& request) {
             return dataReply(seq, removePaths(args.paths, PR::Target::trashItem, true, peerUid_));
         case DaemonOperation::systemNetworkConnections:
             return textReply(seq, systemNetworkConnections(context_.tools));
+        case DaemonOperation::checkupReadings:
+            return recordReply(seq, nlohmann::json(collectCheckupReadings(
+                                          context_.tools, SystemRoot::root().empty() ? "/" : SystemRoot::root())));
     }
     return textReply(seq, "");
 }

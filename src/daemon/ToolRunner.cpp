@@ -28,7 +28,8 @@ std::string locateTool(const ToolPath& tool) {
     return tool.path;
 }
 
-ToolRun runTool(const ToolPath& tool, const std::vector<std::string>& arguments, bool mergeStandardError) {
+ToolRun runTool(const ToolPath& tool, const std::vector<std::string>& arguments, bool mergeStandardError,
+                std::optional<double> limitSeconds) {
     SubprocessRequest request;
     request.executable = locateTool(tool);
     request.arguments = arguments;
@@ -36,6 +37,7 @@ ToolRun runTool(const ToolPath& tool, const std::vector<std::string>& arguments,
     request.workingDirectory.emplace(1, '/');  // a string literal here trips a false g++ 12 warning
     request.nullStandardInput = true;
     request.mergeStandardError = mergeStandardError;
+    request.timeoutSeconds = limitSeconds;
     auto result = runSubprocess(request);
     ToolRun run;
     run.exit = result.exit;

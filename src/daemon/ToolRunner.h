@@ -2,6 +2,7 @@
 
 #include "daemon/DaemonConfig.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ struct ToolRun {
 };
 
 // Runs a tool to its end with the tool environment and /dev/null as input.
-// No time-out: a tool that never ends keeps its caller waiting.
-ToolRun runTool(const ToolPath& tool, const std::vector<std::string>& arguments, bool mergeStandardError);
+// Without a time limit a tool that never ends keeps its caller waiting; with
+// one it is ended when the limit passes (`exit` -2).
+ToolRun runTool(const ToolPath& tool, const std::vector<std::string>& arguments, bool mergeStandardError,
+                std::optional<double> limitSeconds = std::nullopt);
 
 }  // namespace vantry::daemon

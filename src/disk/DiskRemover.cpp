@@ -20,9 +20,11 @@ constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr int kItemsBetweenUpdates = 30;
 constexpr auto kTimeBetweenUpdates = std::chrono::milliseconds(100);
 
-bool existsFollowingLinks(const std::string& path) {
+// Something at the path, a link that leads nowhere included: a dangling link
+// chosen for removal is removed (the link itself, never a target).
+bool existsAtPath(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
     std::vector<std::string> existing;
     std::unordered_set<std::string> seen;
     for (const auto& path : screening.allowed) {
-        if (seen.insert(path).second && existsFollowingLinks(path)) existing.push_back(path);
+        if (seen.insert(path).second && existsAtPath(path)) existing.push_back(path);
     }
 
     ReclaimOutcome outcome;
@@ -88,7 +90,7 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
         request.lane = permanent ? CleanDisposal::permanent : CleanDisposal::trash;
         if (auto size = sizes.find(path); size != sizes.end()) request.estimatedBytes = size->second;
         auto disposal = DisposalFunnel::dispose(request, funnel);
-        if (disposal.removed() && !existsFollowingLinks(path)) {
+        if (disposal.removed() && !existsAtPath(path)) {
             freed += disposal.bytes;
             if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;
             ++removedCount;

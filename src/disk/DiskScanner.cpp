@@ -12,6 +12,7 @@
 #include "platform/Places.h"
 #include "platform/SignpostInterval.h"
 #include "platform/SystemRoot.h"
+#include "platform/Trash.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "processes/DesktopAppInventory.h"
 
@@ -42,16 +43,14 @@ CategoryRoot row(DiskCategoryID category, std::string path, CategoryRoot::Granul
 }
 
 // A place's literal row, then one row per Linux counterpart that exists.
-void addPlace(std::vector<CategoryRoot>& table, const Places& places, Place place, const CategoryRoot& shape,
-              const std::function<std::string(const std::string&)>& folderOf = {}) {
+void addPlace(std::vector<CategoryRoot>& table, const Places& places, Place place, const CategoryRoot& shape) {
     CategoryRoot literal = shape;
     literal.path = places.literal(place);
     table.push_back(std::move(literal));
     for (const auto& counterpart : places.counterparts(place)) {
-        std::string folder = folderOf ? folderOf(counterpart) : counterpart;
-        if (!exists(folder)) continue;
+        if (!exists(counterpart)) continue;
         CategoryRoot extra = shape;
-        extra.path = std::move(folder);
+        extra.path = counterpart;
         table.push_back(std::move(extra));
     }
 }
@@ -148,26 +147,13 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
         const std::string& base = volume.mountPath;
         table.push_back(row(C::downloads, joinPath(base, "Downloads"), G::files));
         table.push_back(row(C::documents, joinPath(base, "Documents"), G::files));
-        // On Linux a disk's .Trash is the shared Trash: a folder per user,
-        // each with files/ and info/. Ours is walked through its files/ row
-        // below; the other users' Trashes and the info records are no items
-        // of this user's Trash.
-        CategoryRoot trash = row(C::trash, joinPath(base, ".Trash"), G::files);
-        trash.belongs = [top = trash.path + "/"](const std::string& path) {
-            if (!path.starts_with(top)) return true;
-            const std::string_view rest = std::string_view(path).substr(top.size());
-            const auto slash = rest.find('/');
-            if (slash == 0 || slash == std::string_view::npos) return true;
-            const std::string_view folder = rest.substr(0, slash);
-            return !std::all_of(folder.begin(), folder.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-        };
-        table.push_back(std::move(trash));
-        // The freedesktop Trash of this disk, where a file manager puts what
-        // the user throws away from it.
+        // On Linux a disk's .Trash is the shared Trash of every user, never a
+        // Trash itself: this user's items lie in its own folder's files/ (or
+        // in .Trash-<uid>/files), when that folder is really the user's. What
+        // lies loose in .Trash, or in another user's folder, is nobody's item.
         if (environment_.places) {
-            const std::string uid = std::to_string(environment_.places->uid());
-            for (const auto& trash : {joinPath(base, ".Trash-" + uid), joinPath(base, ".Trash/" + uid)}) {
-                if (exists(trash + "/files")) table.push_back(row(C::trash, trash + "/files", G::files));
+            for (auto& folder : Trash::diskTrashItemFolders(base, environment_.places->uid())) {
+                if (exists(folder)) table.push_back(row(C::trash, std::move(folder), G::files));
             }
         }
         return table;
@@ -185,8 +171,14 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
     }
     addPlace(table, places, Place::downloads, row(C::downloads, {}, G::files));
     addPlace(table, places, Place::documents, row(C::documents, {}, G::files));
-    addPlace(table, places, Place::userTrash, row(C::trash, {}, G::files),
-             [](const std::string& trash) { return trash + "/files"; });
+    // The home's Trash is the freedesktop Trash's files/, the row ~/.Trash
+    // stands for (kept, as a literal row is, before the Trash is first used);
+    // ~/.Trash is no Trash of its own.
+    const auto homeTrashes = places.counterparts(Place::userTrash);
+    for (std::size_t index = 0; index < homeTrashes.size(); ++index) {
+        const std::string items = homeTrashes[index] + "/files";
+        if (index == 0 || exists(items)) table.push_back(row(C::trash, items, G::files));
+    }
     addPlace(table, places, Place::desktop, row(C::desktop, {}, G::files));
     addPlace(table, places, Place::pictures, row(C::photos, {}, G::topLevelItems));
     addPlace(table, places, Place::movies, row(C::movies, {}, G::topLevelItems));

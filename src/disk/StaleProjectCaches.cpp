@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 
 #include <array>
+#include <cstdlib>
 #include <set>
 
 namespace vantry {
@@ -32,6 +33,17 @@ std::vector<std::string> findArguments(const std::string& folder) {
     }
     for (const char* rest : {")", "-mtime", "+90"}) arguments.emplace_back(rest);
     return arguments;
+}
+
+// Git prints the top with its links resolved; the project may be spelled
+// through one.
+bool isSameFolder(std::string_view reported, const std::string& project) {
+    if (reported.empty()) return false;
+    if (reported == project) return true;
+    char* real = ::realpath(project.c_str(), nullptr);
+    const bool same = real && reported == real;
+    std::free(real);
+    return same;
 }
 
 std::string sentenceList(const std::vector<std::string>& names) {
@@ -65,6 +77,11 @@ std::optional<SmartFinding> staleProjectCaches(const std::vector<std::string>& w
             const std::string folder(line);
             const std::string project = deletingLastPathComponent(folder);
             if (!project.starts_with('/')) continue;
+            // Git answers for the repository that holds the folder: only a
+            // project that is its own repository's top is proven pushed, never
+            // one lying in another (a home kept in git, say).
+            auto top = (*system.runner)(git, {"-C", project, "rev-parse", "--show-toplevel"}, kToolSeconds);
+            if (top.exit != 0 || !isSameFolder(trimmed(top.out), project)) continue;
             auto answer = (*system.runner)(git, {"-C", project, "rev-list", "--count", "@{u}..HEAD"}, kToolSeconds);
             if (answer.exit != 0 || trimmed(answer.out) != "0") continue;
             stale.push_back(folder);

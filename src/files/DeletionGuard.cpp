@@ -35,10 +35,6 @@ void appendOnce(std::vector<std::string>& list, std::string entry) {
     if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(std::move(entry));
 }
 
-// The trees a Linux system keeps for itself (/dev, /etc and /usr are in the
-// macOS list already).
-constexpr const char* kLinuxSystemTrees[] = {"/root", "/boot", "/proc", "/sys", "/var/lib", "/srv", "/snap", "/run"};
-
 // Below /run/media/<user>/<volume>: the user's files on a removable volume,
 // which /run as a protected tree does not cover.
 bool isBelowRunMediaVolume(const std::vector<std::string>& components) {
@@ -137,9 +133,9 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
     auto system = [&](std::string_view path) { return systemRoot + std::string(path); };
     // System paths as reached through the system root, and, under a test
     // root, the real ones as well.
-    auto addSystem = [&](std::vector<std::string>& list, const char* path) {
+    auto addSystem = [&](std::vector<std::string>& list, std::string_view path) {
         appendOnce(list, resolved(system(path)));
-        if (!systemRoot.empty()) appendOnce(list, resolved(path));
+        if (!systemRoot.empty()) appendOnce(list, resolved(std::string(path)));
     };
     auto addHome = [&](std::vector<std::string>& list, const char* suffix) { list.push_back(resolved(home + suffix)); };
 
@@ -165,9 +161,11 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
         addHome(always, suffix);
     }
     // The trees a Linux system keeps for itself, as the path policy has them.
-    for (const char* path : kLinuxSystemTrees) addSystem(always, path);
-    // The keychains of a Linux desktop.
+    for (auto path : kLinuxSystemTrees) addSystem(always, path);
+    // The keychains of a Linux desktop, where the data folder puts them and
+    // where they lie by default.
     appendOnce(always, resolved(places.xdgDataHome() + "/keyrings"));
+    appendOnce(always, resolved(home + "/.local/share/keyrings"));
 
     auto& personal = lists.personalFolders;
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {

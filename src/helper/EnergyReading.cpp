@@ -33,6 +33,7 @@ EnergyMode modeForNumber(long long number) {
 std::expected<std::string, std::string> toolOutput(CommandRunner& commands, const std::string& tool,
                                                    const std::vector<std::string>& arguments) {
     auto result = commands.run(tool, arguments, kToolSeconds);
+    if (toolIsAbsent(tool, result)) return std::unexpected(std::string());  // said once by the runner
     if (result.exit == -1) return std::unexpected(tool + " could not be started");
     if (result.exit == -2) return std::unexpected(tool + " did not answer in time");
     if (result.exit != 0) return std::unexpected(tool + " exited " + std::to_string(result.exit));

@@ -48,7 +48,8 @@ PowerProfiles parsePowerProfiles(std::string_view custom);
 std::optional<long long> settingValue(std::string_view key, std::string_view line);
 
 // Runs pmset twice (each at most 20 s, a failing, missing, slow or silent
-// run is an error); the error says why nothing was read.
+// run is an error); the error says why nothing was read, and is empty when
+// pmset is absent from this machine (the runner has said so once).
 std::optional<EnergyReading> readEnergy(CommandRunner& commands, std::string* whyNot = nullptr);
 
 // "Energy Mode · <title>", with " — on battery and plugged in" for both supplies.

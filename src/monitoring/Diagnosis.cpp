@@ -1,6 +1,7 @@
 #include "monitoring/Diagnosis.h"
 
 #include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,13 +131,19 @@ std::optional<DiagnosisFinding> windowServerStorm(const ProcessSnapshot& snapsho
               "an animation. Slack, Notion, and Spotify are common culprits."}};
 }
 
+std::string orphanHeadline(std::size_t count, const std::string& amount) {
+    std::string text = formatCountMessage(
+        "{count, plural, one {# agent orphan holding } other {# agent orphans holding }}", static_cast<std::int64_t>(count));
+    return text + amount + ".";
+}
+
 std::optional<DiagnosisFinding> agentOrphans(const std::vector<OrphanedProcess>& orphans, const Texts& t) {
     if (orphans.empty()) return std::nullopt;
     double sum = 0;
     for (const auto& o : orphans) sum += o.footprintGB;
     if (sum < 0.5) return std::nullopt;
     return DiagnosisFinding{"orphans",
-                            std::to_string(orphans.size()) + " agent orphans holding " + t.gb(sum) + ".",
+                            orphanHeadline(orphans.size(), t.gb(sum)),
                             "Their parent agent has died \u2014 killing them can't break a session.",
                             DiagnosisSeverity::info, std::nullopt};
 }

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <charconv>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 namespace vantry {
@@ -118,27 +117,6 @@ BackupStatus readBackupStatus(CommandRunner& runner, RepeatingFailure& failures)
 bool awakeReadingDue(const std::optional<Date>& awakeReadAt, Date now, bool inFlight) {
     if (awakeReadAt && now - *awakeReadAt < std::chrono::seconds(300)) return false;
     return !inFlight;
-}
-
-std::optional<std::string> machineProductName(std::string_view root) {
-    for (const char* path : {"/sys/class/dmi/id/product_name", "/proc/device-tree/model"}) {
-        std::ifstream in(std::string(root) + path, std::ios::binary);
-        if (!in) continue;
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
-        text = trimmed(text);
-        if (!text.empty()) return text;
-    }
-    return std::nullopt;
-}
-
-ModelName modelName(const std::optional<std::string>& productName) {
-    std::string text = productName ? trimmed(*productName) : std::string();
-    if (text.empty()) return {"This Computer", std::nullopt};
-    auto open = text.find(" (");
-    if (open != std::string::npos && text.back() == ')')
-        return {trimmed(text.substr(0, open)), text.substr(open + 2, text.size() - open - 3)};
-    return {text, std::nullopt};
 }
 
 }  // namespace vantry

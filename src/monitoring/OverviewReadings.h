@@ -27,17 +27,4 @@ std::optional<Date> parseLatestBackupDate(std::string_view output);
 // reading is in flight, and at most every 300 s.
 bool awakeReadingDue(const std::optional<Date>& awakeReadAt, Date now, bool inFlight);
 
-// The machine's product name: DMI product_name (x86) or the device-tree
-// model (ARM) under `root`; nothing when neither is readable or blank.
-std::optional<std::string> machineProductName(std::string_view root = {});
-
-// The model name and its parenthesised details: "Name (details)" gives both;
-// no name gives "This Computer".
-struct ModelName {
-    std::string name;
-    std::optional<std::string> details;
-    friend bool operator==(const ModelName&, const ModelName&) = default;
-};
-ModelName modelName(const std::optional<std::string>& productName);
-
 }  // namespace vantry

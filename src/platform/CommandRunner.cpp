@@ -1,5 +1,6 @@
 #include "platform/CommandRunner.h"
 
+#include "platform/Log.h"
 #include "platform/Subprocess.h"
 #include "platform/SystemRoot.h"
 
@@ -54,6 +55,27 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
     };
     auto result = runSubprocess(request);
     return ShellResult{std::move(result.out), std::move(result.err), result.exit};
+}
+
+bool toolIsAbsent(const std::string& tool, const ShellResult& result) {
+    if (result.exit != -1 || tool.empty()) return false;
+    auto executable = [](const std::string& path) { return ::access(path.c_str(), X_OK) == 0; };
+    if (tool.find('/') != std::string::npos) {
+        if (executable(tool)) return false;
+    } else {
+        const std::string path = childSearchPath(std::getenv("PATH"), homeFolder());
+        for (std::size_t start = 0; start <= path.size();) {
+            std::size_t end = path.find(':', start);
+            if (end == std::string::npos) end = path.size();
+            if (end > start && executable(path.substr(start, end - start) + "/" + tool)) return false;
+            start = end + 1;
+        }
+    }
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard guard(lock);
+    if (told.insert(tool).second) Log("system").info("{} is absent", pub(tool));
+    return true;
 }
 
 std::set<pid_t> ownPids() {

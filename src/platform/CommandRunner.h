@@ -32,6 +32,13 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
 // the package-manager folders under /opt, /usr/local and the home folder.
 std::string childSearchPath(const char* ownPath, const std::string& home);
 
+// Whether a run failed only because the tool is not on this machine: it could
+// not be started, and nothing executable is at its path (a bare name: on the
+// children's search path). A missing tool is how this system is, not a fault:
+// the first time per tool in a run it is logged at info level ("<tool> is
+// absent") and never again, and callers log nothing more of it.
+bool toolIsAbsent(const std::string& tool, const ShellResult& result);
+
 // The app's own processes: this process and every child the runner has in
 // flight. The process scanner leaves them out and nothing signals them.
 std::set<pid_t> ownPids();

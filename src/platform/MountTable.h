@@ -14,6 +14,7 @@ struct MountEntry {
     std::string source;          // "/dev/sda1", "server:/export"...
     std::string mountOptions;    // per-mount options: "rw,noatime,nosuid"
     std::uint64_t mountId = 0;   // the kernel's id of the mount (statx STATX_MNT_ID)
+    std::string deviceNumber;    // "major:minor" of the device that holds it ("259:2")
 
     bool hasOption(std::string_view option) const;
 

@@ -46,6 +46,13 @@ enum class Place {
 // Every place, in declaration order.
 const std::vector<Place>& allPlaces();
 
+// The trees a Linux system keeps for itself. /run also holds the tops of
+// removable volumes (/run/media/<user>/<volume>), below which the user's own
+// files lie.
+inline constexpr std::string_view kLinuxSystemTrees[] = {
+    "/root", "/boot", "/proc", "/sys", "/dev", "/etc", "/usr", "/var/lib", "/srv", "/snap", "/run",
+};
+
 // The place table of one home folder on one system. Every path it answers is
 // absolute and resolved (symbolic links followed where the path exists,
 // otherwise standardised), so a home reached through a link ("/home" -> "var/home")
@@ -70,7 +77,12 @@ public:
         std::string systemRoot;      // "" is "/" (see SystemRoot)
         std::string mountTableRoot;  // "" reads the live /proc
         // The XDG base folders as the environment gives them; "" (or a
-        // relative value, which the XDG rules ignore) means the default below home.
+        // relative value, which the XDG rules ignore) means the default below
+        // home. So does a value that would make the home, a folder above it, a
+        // folder of the system or one of the home's protected folders
+        // (~/.ssh, ~/.gnupg, the keyrings, the Trash, the personal folders)
+        // that place: a misconfigured variable never hands their contents to
+        // a walk that removes. Each such value is logged once per table.
         std::string xdgDataHome;
         std::string xdgConfigHome;
         std::string xdgCacheHome;
@@ -97,6 +109,18 @@ public:
     const std::string& xdgConfigHome() const { return xdgConfigHome_; }
     const std::string& xdgCacheHome() const { return xdgCacheHome_; }
     const std::string& xdgStateHome() const { return xdgStateHome_; }
+
+    // An absolute, standardised path that reaches the home folder through a
+    // link at or above it (a home under a linked /home), spelled from the
+    // home this table answers; any other path comes back as given. Reads the
+    // disk only for a path outside the home's own spelling that passes a
+    // folder named like the home.
+    std::string spelledFromHome(std::string_view path) const;
+
+    // Whether the folder holds Trash items as the freedesktop rules place
+    // them: the home Trash's files/, or <mount>/.Trash/<uid>/files or
+    // <mount>/.Trash-<uid>/files on a mounted disk. On the text alone.
+    bool isTrashItemsFolder(std::string_view folder) const;
 
     // The path the macOS-shaped rules name, through the system root or the home.
     std::string literal(Place place) const;
@@ -138,6 +162,7 @@ private:
     struct MountCache;
 
     std::string home_;
+    std::string givenHome_;  // $HOME standardised, links kept
     std::string homeParent_;
     std::string systemRoot_;
     std::string mountTableRoot_;

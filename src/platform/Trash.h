@@ -2,6 +2,8 @@
 
 #include "platform/FileWriteError.h"
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <expected>
 #include <optional>
@@ -24,7 +26,8 @@ class Places;
 // home Trash is on, with Path= the item's absolute path; on any other disk
 // <top>/.Trash/<uid> when the administrator made <top>/.Trash (a real folder
 // with the sticky bit), else <top>/.Trash-<uid>, with Path= relative to the
-// disk's top. A disk with no usable Trash is a failure with a sentence; the
+// disk's top; a per-user folder that another user owns or others may write
+// to is not used. A disk with no usable Trash is a failure with a sentence; the
 // item is never removed some other way.
 class Trash {
 public:
@@ -60,6 +63,23 @@ public:
 
     // The sentence of a disk without a Trash.
     static std::string noTrashSentence(const std::string& path);
+
+    // Whether a disk's per-user Trash folder (<top>/.Trash/<uid> or
+    // <top>/.Trash-<uid>) is this user's, as the freedesktop rules ask before
+    // it is read, emptied or moved into: a real folder (no link), owned by
+    // the user, writable by nobody else.
+    enum class DiskTrashCheck { usable, missing, notAFolder, notTheUsers, writableByOthers };
+    static DiskTrashCheck checkDiskTrash(const std::string& folder, uid_t uid);
+    // Usable; a folder that exists and fails the check is logged.
+    static bool isUsableDiskTrash(const std::string& folder, uid_t uid);
+
+    // The folders whose entries are this user's Trash items on the disk whose
+    // top is `top`: <top>/.Trash/<uid>/files when <top>/.Trash is a real
+    // folder with the sticky bit, then <top>/.Trash-<uid>/files, each only
+    // when its per-user folder passes the check. What lies loose in the
+    // shared .Trash, or in another user's folder, is nobody's Trash item. A
+    // folder that exists and fails the check is logged and left out.
+    static std::vector<std::string> diskTrashItemFolders(const std::string& top, uid_t uid);
 };
 
 }  // namespace vantry

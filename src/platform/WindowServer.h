@@ -35,4 +35,31 @@ std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::strin
 // manager that keeps the mark, an active window or its pid.
 std::optional<std::int32_t> activeWindowOwnerPid(const std::optional<std::string>& display = std::nullopt);
 
+
+// The processes behind the desktop's own windows on an X11 display ($DISPLAY
+// when nothing is given), each found by the X server's own record of its
+// clients (the X-Resource extension), else by the window's _NET_WM_PID. Any
+// part is missing when the display, the selection or the answer is.
+struct DesktopShellWindows {
+    std::optional<std::int32_t> server;         // the X server (peer of the connection)
+    std::optional<std::int32_t> windowManager;  // owner of "WM_S<n>", else of _NET_SUPPORTING_WM_CHECK
+    std::optional<std::int32_t> compositor;     // owner of "_NET_WM_CM_S<n>"
+    std::optional<std::int32_t> tray;           // owner of "_NET_SYSTEM_TRAY_S<n>"
+    std::vector<std::int32_t> docks;            // owners of dock windows (panels, bars)
+    std::vector<std::int32_t> desktops;         // owners of desktop windows
+    friend bool operator==(const DesktopShellWindows&, const DesktopShellWindows&) = default;
+};
+DesktopShellWindows desktopShellWindows(const std::optional<std::string>& display = std::nullopt);
+
+// The colour the system tray asks its icons to draw in (the foreground of its
+// "_NET_SYSTEM_TRAY_COLORS", as 16-bit red, green and blue) on an X11
+// display; nothing without a tray manager or when it does not say.
+struct TrayInk {
+    std::uint16_t red = 0;
+    std::uint16_t green = 0;
+    std::uint16_t blue = 0;
+    friend bool operator==(const TrayInk&, const TrayInk&) = default;
+};
+std::optional<TrayInk> systemTrayInk(const std::optional<std::string>& display = std::nullopt);
+
 }  // namespace vantry

@@ -27,6 +27,7 @@ enum class DaemonOperation {
     removeRosettaCachePaths,
     removeTrashItems,
     systemNetworkConnections,
+    checkupReadings,
 };
 
 template <>
@@ -50,6 +51,7 @@ struct RawNames<DaemonOperation> {
         "removeRosettaCachePathsWithPaths:reply:",
         "removeTrashItemsWithPaths:reply:",
         "systemNetworkConnectionsWithReply:",
+        "checkupReadingsWithReply:",
     };
 };
 

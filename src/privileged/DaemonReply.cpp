@@ -13,6 +13,11 @@ json dataReply(std::uint64_t seq, json array) {
     return json{{"seq", seq}, {"data", std::move(array)}};
 }
 
+json recordReply(std::uint64_t seq, json object) {
+    if (!object.is_object()) object = json::object();
+    return json{{"seq", seq}, {"record", std::move(object)}};
+}
+
 json okErrorReply(std::uint64_t seq, bool ok, const std::optional<std::string>& error) {
     return json{{"seq", seq}, {"ok", ok}, {"error", error ? json(*error) : json(nullptr)}};
 }

@@ -16,6 +16,8 @@ std::string encodeJson(const nlohmann::json& value);
 
 // {"seq", "data": [...]}: the JSON array of records of a data reply.
 nlohmann::json dataReply(std::uint64_t seq, nlohmann::json array);
+// {"seq", "record": {...}}: one JSON object (anything else is sent as {}).
+nlohmann::json recordReply(std::uint64_t seq, nlohmann::json object);
 // {"seq", "ok", "error": text or null}
 nlohmann::json okErrorReply(std::uint64_t seq, bool ok, const std::optional<std::string>& error);
 // {"seq", "text"}

@@ -122,6 +122,7 @@ bool readArguments(DaemonOperation operation, const json& args, DaemonArguments&
         case DaemonOperation::dumpBackgroundItems:
         case DaemonOperation::terminateForUpdate:
         case DaemonOperation::systemNetworkConnections:
+        case DaemonOperation::checkupReadings:
             break;
         case DaemonOperation::setFan:
             reader.integer("index", out.index);

@@ -35,7 +35,7 @@ std::vector<AppUsage> topAppsByFootprint(const std::vector<TrackedProcess>& proc
     std::map<std::string, std::size_t> byBundle;
     std::vector<Gathered> records;
     for (const TrackedProcess& process : processes) {
-        if (process.pid == ownPid || !(process.footprintGB > 0)) continue;
+        if (process.pid == ownPid || process.sessionPart || !(process.footprintGB > 0)) continue;
         std::optional<ProcessApp> app;
         if (auto bundle = firstAppBundle(process.executablePath)) {
             app = ProcessApp{*bundle, bundleName(*bundle)};

@@ -150,8 +150,12 @@ std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const 
     }
     std::vector<AppEntry> entries;
     std::set<std::string> used;
+    std::set<std::int64_t> session;
+    for (const auto& process : processes)
+        if (process.sessionPart) session.insert(process.pid);
     for (const auto& app : apps) {
-        if (!used.insert(app.path).second) continue;
+        // An app the session itself runs (the terminal this app was started from) is never offered.
+        if (session.contains(app.pid) || !used.insert(app.path).second) continue;
         const Totals totals = byBundle.contains(app.path) ? byBundle.at(app.path) : Totals{};
         AppEntry entry;
         entry.bundlePath = app.path;

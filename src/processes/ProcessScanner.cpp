@@ -116,6 +116,11 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
     if (!sources_.monotonicNow) sources_.monotonicNow = [] { return std::chrono::steady_clock::now(); };
     if (!sources_.activeCores) sources_.activeCores = onlineCores;
     if (sources_.workers == 0) sources_.workers = defaultWorkers();
+    if (!sources_.session) {
+        // A recorded table is another machine's: this session says nothing of it.
+        if (table_.root() == ProcessTable::system().root()) sources_.session = [] { return SessionFacts::ofThisProcess(); };
+        else sources_.session = [] { return SessionFacts{}; };
+    }
 }
 
 namespace {
@@ -126,11 +131,21 @@ struct ScanSlot {
     std::int32_t ppid = 0;
     bool kept = false;       // tracked (not ours, not pid 0 or 1)
     bool details = false;
+    bool sessionGroup = false;
+    std::size_t ranHash = 0;  // of the name, executable and arguments (0 for a kernel thread)
     std::uint64_t cpuNs = 0;
     std::optional<std::uint64_t> wakeups;
     std::optional<std::uint64_t> pageins;
     TrackedProcess process;
 };
+
+// What a process ran, for the classification cache.
+std::size_t ranHash(const TrackedProcess& process) {
+    std::size_t seed = std::hash<std::string>()(process.comm);
+    seed ^= std::hash<std::string>()(process.executablePath) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    seed ^= std::hash<std::string>()(process.args) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed == 0 ? 1 : seed;
+}
 
 // Runs work(index, buffer) for every index on a few threads, each with its
 // own arguments buffer; the /proc reads of a scan mostly wait on the kernel,
@@ -236,11 +251,24 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             process.signer = sources_.signers(process.executablePath);
         }
         // Kernel threads belong to the system as launchd's children would: never the user's to pause.
-        process.spawner = kernelThread ? Spawner{SpawnerKind::daemon, process.comm, std::nullopt}
-                                       : classifySpawner(process.comm, process.executablePath, process.args);
+        if (kernelThread) {
+            process.spawner = Spawner{SpawnerKind::daemon, process.comm, std::nullopt};
+        } else {
+            slot.ranHash = ranHash(process);
+            auto known = previous.spawners.find(key);
+            process.spawner = known != previous.spawners.end() && known->second.first == slot.ranHash
+                                  ? known->second.second
+                                  : classifySpawner(process.comm, process.executablePath, process.args);
+        }
         auto seen = previous.firstSeen.find(key);
         process.firstSeen = seen != previous.firstSeen.end() ? seen->second : now;
         process.agent = AgentEvidence::none();
+        // A process's control group is read when it is new, and again while
+        // it was a session one (a launcher moves what it starts into the app's own).
+        auto group = previous.sessionGroup.find(key);
+        slot.sessionGroup = group != previous.sessionGroup.end() && !group->second
+                                ? false
+                                : isSessionControlGroup(table_.readControlGroup(pid));
     });
 
     // A buffer grown for one large process is not kept for the next scan.
@@ -253,6 +281,11 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     for (std::size_t index = 0; index < pids.size(); ++index) {
         if (slots[index].read) parents.insert_or_assign(pids[index], slots[index].ppid);
     }
+
+    std::unordered_set<std::int32_t> inSessionGroup;
+    for (const auto& slot : slots)
+        if (slot.kept && slot.sessionGroup) inSessionGroup.insert(slot.process.pid);
+    const std::unordered_set<std::int32_t> session = sessionMembers(sources_.session(), parents, inSessionGroup);
 
     ScanCursor cursor;
     cursor.sampledAt = now;
@@ -282,6 +315,12 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         if (slot.pageins) cursor.pageins[key] = *slot.pageins;
         cursor.firstSeen[key] = process.firstSeen;
         cursor.idleSeconds[key] = process.idleSeconds;
+        cursor.sessionGroup[key] = slot.sessionGroup;
+        if (slot.ranHash != 0) cursor.spawners[key] = {slot.ranHash, process.spawner};
+        if (session.contains(pid)) {
+            process.sessionPart = true;
+            process.spawner = Spawner{SpawnerKind::daemon, process.spawner.name, std::nullopt};
+        }
         processes.push_back(std::move(process));
     }
     return ProcessScanResult{ProcessSnapshot(now, std::move(processes)), std::move(cursor)};

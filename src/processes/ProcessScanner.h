@@ -6,6 +6,8 @@
 #include "platform/ProcessTable.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/ProjectResolver.h"
+#include "processes/SessionProcesses.h"
+#include "processes/Spawner.h"
 
 #include <sys/types.h>
 
@@ -38,6 +40,13 @@ struct ScanCursor {
     std::chrono::steady_clock::time_point sampledAtMonotonic{};
     PerProcess<Date> firstSeen;
     PerProcess<std::int64_t> idleSeconds;
+    // Whether the process's control group was one of the desktop session's
+    // when last read (a process is read again only while it was).
+    PerProcess<bool> sessionGroup;
+    // The classification of what each process ran (its name, executable and
+    // arguments, by their hash): a process that runs the same is not
+    // classified again at every scan.
+    PerProcess<std::pair<std::size_t, Spawner>> spawners;
 
     // The cursor of the first scan: empty maps, sampled in the distant past.
     static const ScanCursor& empty();
@@ -66,7 +75,9 @@ public:
 // counters from scan to scan in the cursor so rates can be computed. The
 // cheap pass reads counters, paths, arguments, spawner, chain and project;
 // the signer pass adds code signers for executables in user-installed places.
-// The app's own processes and their direct children are never tracked.
+// The app's own processes and their direct children are never tracked. The
+// processes of the desktop session itself (sessionMembers) are classed with
+// the system's (spawner kind daemon), so nothing offers to pause or quit them.
 class ProcessScanner final : public ProcessCursorScanning {
 public:
     struct Sources {
@@ -82,6 +93,10 @@ public:
         unsigned workers = 0;
         // The monotonic clock (steady_clock by default).
         std::function<std::chrono::steady_clock::time_point()> monotonicNow;
+        // The desktop session the table's processes run in: this process's
+        // (SessionFacts::ofThisProcess) over the system's table, none over a
+        // recorded one.
+        std::function<SessionFacts()> session;
     };
 
     explicit ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table = ProcessTable());

@@ -56,7 +56,12 @@ ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const std::optiona
         TrackedProcess updated = process;
         const TrackedProcess* before = previous ? previous->process(process.pid) : nullptr;
         updated.verdict = judgeProcess(process, before, livePids, current.processes(), self, table);
-        updated.agent = AgentEvidence::classify(updated);
+        // The evidence reads only the process's own facts: the same process
+        // with the same facts keeps what the last scan found.
+        const bool sameFacts = before && before->startTime == process.startTime && before->spawner == process.spawner &&
+                               before->signer == process.signer && before->executablePath == process.executablePath &&
+                               before->args == process.args && before->apiKeyEnv == process.apiKeyEnv;
+        updated.agent = sameFacts ? before->agent : AgentEvidence::classify(updated);
         judged.push_back(std::move(updated));
     }
     return ProcessSnapshot(current.at, std::move(judged));

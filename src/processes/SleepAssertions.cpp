@@ -75,6 +75,7 @@ std::optional<std::vector<Holder>> read(CommandRunner& runner, RepeatingFailure&
     static const Log log("system");
     const std::string tool = "/usr/bin/pmset";
     ShellResult result = runner(tool, {"-g", "assertions"}, kToolTimeLimit);
+    if (toolIsAbsent(tool, result)) return std::nullopt;
     std::string reason;
     std::optional<std::string> detail;
     if (result.exit == -1) {

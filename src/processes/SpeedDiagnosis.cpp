@@ -8,7 +8,6 @@ namespace {
 
 constexpr double kEnoughShare = 0.085;
 constexpr double kBusyTranslatedPct = 1.0;
-constexpr double kSmallestTerm = 6.0;
 
 bool holdsEnough(const SpeedActor& actor, double installedGB) {
     return installedGB > 0 && actor.residentGB / installedGB >= kEnoughShare;
@@ -19,17 +18,6 @@ std::vector<const SpeedActor*> frontThenOthers(const SpeedEvidence& evidence) {
     if (evidence.front) candidates.push_back(&*evidence.front);
     for (const auto& other : evidence.others) candidates.push_back(&other);
     return candidates;
-}
-
-int weight(HealthPenalty cause) {
-    switch (cause) {
-        case HealthPenalty::memoryPressure: return 35;
-        case HealthPenalty::cpuLoad: return 25;
-        case HealthPenalty::swapping: return 15;
-        case HealthPenalty::diskAlmostFull: return 15;
-        case HealthPenalty::runningHot: return 10;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -79,19 +67,6 @@ std::optional<SpeedSubject> SpeedSubject::diagnose(const SpeedEvidence& evidence
     }
     if (busiest) return SpeedSubject{Translated{*busiest}};
     return std::nullopt;
-}
-
-std::optional<HealthPenalty> HealthScore::dominantCause(const std::vector<HealthTerm>& breakdown) {
-    const HealthTerm* best = nullptr;
-    for (const auto& term : breakdown) {
-        if (!(term.penalty >= kSmallestTerm)) continue;
-        if (!best || term.penalty > best->penalty ||
-            (term.penalty == best->penalty && weight(term.cause) > weight(best->cause))) {
-            best = &term;
-        }
-    }
-    if (!best) return std::nullopt;
-    return best->cause;
 }
 
 std::optional<double> pageinsPerSecond(const ProcessSnapshot* latest, const std::optional<std::string>& bundlePath,

@@ -91,12 +91,6 @@ struct SpeedReading {
     friend bool operator==(const SpeedReading&, const SpeedReading&) = default;
 };
 
-namespace HealthScore {
-// The term that best explains a low score: of the terms of at least 6
-// points, the largest; on equal points the heavier cause.
-std::optional<HealthPenalty> dominantCause(const std::vector<HealthTerm>& breakdown);
-}  // namespace HealthScore
-
 // Pages read in per second by the processes of the app at `bundlePath`
 // (executables under it, by plain prefix) in the latest scan.
 std::optional<double> pageinsPerSecond(const ProcessSnapshot* latest, const std::optional<std::string>& bundlePath,

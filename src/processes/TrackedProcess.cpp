@@ -32,7 +32,7 @@ std::optional<std::string> TrackedProcess::pauseNote() const {
 
 bool isUserPausable(const TrackedProcess& process, std::uint32_t userID) {
     return process.pid >= 2 && process.uid == userID && process.spawner.kind != SpawnerKind::daemon &&
-           process.spawner.kind != SpawnerKind::tool;
+           process.spawner.kind != SpawnerKind::tool && !process.sessionPart;
 }
 
 }  // namespace vantry
@@ -75,5 +75,6 @@ std::size_t std::hash<vantry::TrackedProcess>::operator()(const vantry::TrackedP
     vantry::hashCombine(seed, p.startedAt.has_value());
     if (p.startedAt) vantry::hashCombine(seed, hashDate(*p.startedAt));
     vantry::hashCombine(seed, p.startTime);
+    vantry::hashCombine(seed, p.sessionPart);
     return seed;
 }

@@ -45,6 +45,10 @@ struct TrackedProcess {
     // (clock ticks since boot; 0 when unread). With the pid it is the proof a
     // later action uses to make sure it still addresses this very process.
     std::uint64_t startTime = 0;
+    // Part of the desktop session itself (the display server, window manager,
+    // a panel, the session bus, the shell this app was started from...):
+    // classed with the system's processes and never offered to pause or quit.
+    bool sessionPart = false;
 
     // The last component of the executable path, else the kernel's name.
     std::string displayName() const;
@@ -57,8 +61,8 @@ struct TrackedProcess {
 };
 
 // Whether the user may pause the process: pid 2 or above, run by `userID`,
-// started by neither a daemon nor a tool. (Paused or not is the caller's
-// question.)
+// started by neither a daemon nor a tool, no part of the desktop session.
+// (Paused or not is the caller's question.)
 bool isUserPausable(const TrackedProcess& process, std::uint32_t userID);
 
 }  // namespace vantry

@@ -39,12 +39,6 @@ constexpr std::string_view kCriticalTrees[] = {
     "/var/audit", "/private/var/db", "/private/var/audit",
 };
 
-// The trees a Linux system keeps for itself; /run holds the tops of removable
-// volumes, below which the user's own files lie.
-constexpr std::string_view kLinuxCriticalTrees[] = {
-    "/root", "/boot", "/proc", "/sys", "/dev", "/etc", "/usr", "/var/lib", "/srv", "/snap", "/run",
-};
-
 // Below /run/media/<user>/<volume>: a file on a removable volume.
 bool isBelowRunMediaVolume(std::string_view path) {
     constexpr std::string_view prefix = "/run/media/";
@@ -62,7 +56,7 @@ bool isBelowRunMediaVolume(std::string_view path) {
 
 bool isLinuxCritical(std::string_view path) {
     if (isBelowRunMediaVolume(path)) return false;
-    for (auto tree : kLinuxCriticalTrees) {
+    for (auto tree : kLinuxSystemTrees) {
         if (isBeneath(path, tree)) return true;
     }
     return false;

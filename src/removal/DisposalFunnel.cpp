@@ -1,5 +1,6 @@
 #include "removal/DisposalFunnel.h"
 
+#include "base/PathText.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
 #include "platform/Trash.h"
@@ -49,13 +50,16 @@ std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, con
                          priv(path));
         return refused(Funnel::Refusal::noConstantRoot);
     }
-    if (isSystemOrAccountStructure(*canonical, "/", *context.places)) {
+    // A home under a linked /home is descended as the place table spells it,
+    // so the descent meets no link it did not have to.
+    const std::string spelled = context.places->spelledFromHome(*canonical);
+    if (isSystemOrAccountStructure(spelled, "/", *context.places)) {
         cleaning().error("refused {}: macOS or the account structure owns it", priv(path));
         return refused(Funnel::Refusal::protectedStructure);
     }
     auto roots = context.constantRoots;
     for (auto& point : context.places->mountPoints()) appendOnce(roots, std::move(point));
-    auto candidates = Funnel::rootsContaining(*canonical, roots);
+    auto candidates = Funnel::rootsContaining(spelled, roots);
     if (candidates.empty()) {
         cleaning().error("refused {}: no constant directory contains it, so a descent has nowhere unswappable to start",
                          priv(path));
@@ -63,17 +67,40 @@ std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, con
     }
     std::string root = *std::max_element(candidates.begin(), candidates.end(),
                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    return Descent{*canonical, std::move(root)};
+    return Descent{spelled, std::move(root)};
+}
+
+// Whether the component the descent stopped at is, as it stands now, a
+// symbolic link: a link that was always there, not one swapped in. Only the
+// log line depends on it.
+bool isLinkOnTheWay(const Descent& descent, const std::string& component) {
+    auto below = SafeRemoval::relativeComponents(descent.root, descent.path);
+    if (!below) return false;
+    std::string folder = descent.root;
+    for (const auto& name : *below) {
+        folder += "/" + name;
+        if (name != component) continue;
+        struct stat info {};
+        return ::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    }
+    return false;
 }
 
 // The result of a descent that failed on its way down or at the item.
 Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Descent& descent) {
     if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
-        cleaning().error(
-            "refused {}: a component below {} was replaced between the check and the unlink — the removal was raced "
-            "and declined",
-            priv(descent.path), pub(descent.root));
-        cleaning().debug("raced component: {}", priv(escaped->component));
+        if (isLinkOnTheWay(descent, escaped->component)) {
+            cleaning().error("refused {}: a folder below {} on the way to it is a symbolic link, and a removal never "
+                             "goes through one",
+                             priv(descent.path), pub(descent.root));
+            cleaning().debug("link on the way: {}", priv(escaped->component));
+        } else {
+            cleaning().error(
+                "refused {}: a component below {} was replaced between the check and the unlink — the removal was "
+                "raced and declined",
+                priv(descent.path), pub(descent.root));
+            cleaning().debug("raced component: {}", priv(escaped->component));
+        }
         return refused(Funnel::Refusal::escapedItsRoot);
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure)) {
@@ -130,9 +157,13 @@ std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funne
 }
 
 // A Trash item takes its info file with it once it has gone, so the Trash
-// lists no item that is no longer there. Only a regular file is removed.
+// lists no item that is no longer there: only an item lying directly in a
+// Trash the place table answers (a folder of the user's named Trash is no
+// Trash), and only a regular file.
 void removeTrashInfo(const std::string& itemPath, const Funnel::Context& context) {
-    auto info = Trash::infoFileOf(itemPath);
+    const std::string spelled = context.places->spelledFromHome(standardizePath(itemPath, {}));
+    if (!context.places->isTrashItemsFolder(deletingLastPathComponent(spelled))) return;
+    auto info = Trash::infoFileOf(spelled);
     if (!info) return;
     struct stat facts {};
     if (::lstat(info->c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return;
@@ -179,7 +210,12 @@ std::vector<std::string> DisposalFunnel::constantRoots(const Places& places) {
 }
 
 DisposalFunnel::Context DisposalFunnel::Context::forPlaces(const Places& places) {
-    return Context{&places, DisposalFunnel::constantRoots(places)};
+    return Context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places)};
+}
+
+const DisposalFunnel::Context& DisposalFunnel::processContext() {
+    static const Context context = Context::forPlaces(Places::current());
+    return context;
 }
 
 std::optional<std::string> DisposalFunnel::canonicalSpelling(std::string_view path) {
@@ -210,9 +246,36 @@ std::pair<std::int64_t, DisposalFunnel::ByteBasis> DisposalFunnel::measure(const
     return {static_cast<std::int64_t>(info.st_blocks) * 512, ByteBasis::measured};
 }
 
-DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request) {
-    static const Context context = Context::forPlaces(Places::current());
-    return dispose(request, context);
+DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request) { return dispose(request, processContext()); }
+
+std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(std::string_view path, const Context& context) {
+    if (!context.protectedPlaces || !path.starts_with('/')) return std::nullopt;
+    return context.protectedPlaces->match(context.places->spelledFromHome(standardizePath(path, {})));
+}
+
+std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_view path, const Context& context) {
+    if (auto refusal = screen(std::string(path), context)) return refusal->refusal;
+    return std::nullopt;
+}
+
+std::optional<DisposalFunnel::Screened> DisposalFunnel::screen(const std::string& path, const Context& context) {
+    if (isSystemOrAccountStructure(path, "/", *context.places)) {
+        return Screened{Refusal::protectedStructure, "macOS or the account structure owns it"};
+    }
+    if (auto verdict = CleanPathPolicy::evaluate(path, *context.places); !verdict.allowed) {
+        std::string why = "path policy — " + std::string(rawValue(verdict.refusal));
+        switch (verdict.refusal) {
+            case CleanPathRefusal::notAbsolute:
+            case CleanPathRefusal::containsParentTraversal:
+            case CleanPathRefusal::containsControlCharacters: return Screened{Refusal::noConstantRoot, std::move(why)};
+            default: return Screened{Refusal::protectedStructure, std::move(why)};
+        }
+    }
+    if (auto held = alwaysProtected(path, context)) {
+        return Screened{Refusal::protectedStructure,
+                        (held->below ? "it lies inside " : "it is ") + held->name + ", which no removal takes"};
+    }
+    return std::nullopt;
 }
 
 DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const Context& context) {
@@ -229,18 +292,9 @@ DisposalFunnel::Disposal DisposalFunnel::disposeItem(const Request& request, con
         cleaning().error("refused {}: lane {} never deletes", priv(path), pub(rawValue(request.lane)));
         return refused(Refusal::laneNeverDeletes);
     }
-    if (isSystemOrAccountStructure(path, "/", *context.places)) {
-        cleaning().error("refused {}: macOS or the account structure owns it", priv(path));
-        return refused(Refusal::protectedStructure);
-    }
-    if (auto verdict = CleanPathPolicy::evaluate(path, *context.places); !verdict.allowed) {
-        cleaning().error("refused {}: path policy — {}", priv(path), pub(rawValue(verdict.refusal)));
-        switch (verdict.refusal) {
-            case CleanPathRefusal::notAbsolute:
-            case CleanPathRefusal::containsParentTraversal:
-            case CleanPathRefusal::containsControlCharacters: return refused(Refusal::noConstantRoot);
-            default: return refused(Refusal::protectedStructure);
-        }
+    if (auto screened = screen(path, context)) {
+        cleaning().error("refused {}: {}", priv(path), pub(screened->reason));
+        return refused(screened->refusal);
     }
     auto current = FileIdentity::read(path);
     if (!current) return alreadyGone();

@@ -4,8 +4,10 @@
 #include "platform/FileWriteError.h"
 #include "platform/Places.h"
 #include "removal/CleanTarget.h"
+#include "removal/ProtectedPlaces.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,19 +76,36 @@ public:
         friend bool operator==(const Disposal&, const Disposal&) = default;
     };
 
-    // What the gate judges against: the place table and the fixed constant
-    // roots. Mount points, which come and go, are read at each request.
+    // What the gate judges against: the place table, the fixed constant
+    // roots and what is always protected, each built once (per process, run
+    // or batch). Mount points, which come and go, are read at each request.
     struct Context {
         const Places* places = nullptr;
         std::vector<std::string> constantRoots;
+        std::shared_ptr<const ProtectedPlaces> protectedPlaces;
 
         static Context forPlaces(const Places& places);
     };
 
+    // The process's own: its place table, built on first use and kept.
+    static const Context& processContext();
+
     // Uses the process's place table and constant roots. An item that lay
-    // directly in a Trash's files/ folder takes its .trashinfo with it.
+    // directly in a Trash's files/ folder (one the place table answers: the
+    // home Trash, or a disk's .Trash/<uid> or .Trash-<uid>) takes its
+    // .trashinfo with it.
     static Disposal dispose(const Request& request);
     static Disposal dispose(const Request& request, const Context& context);
+
+    // What the gate refuses of a path before it looks at the disk (the lane
+    // aside): structure of the system or the account, a path the path policy
+    // rejects, and what is always protected (ProtectedPlaces), whatever
+    // found or chose the path. A path reaching the home through a linked
+    // folder above it is judged as the place table spells it.
+    static std::optional<Refusal> refusalFor(std::string_view path, const Context& context);
+    // Only what is always protected: the last line, which also screens what
+    // is handed to the privileged helper. The protected folder, when one holds.
+    static std::optional<ProtectedPlaces::Match> alwaysProtected(std::string_view path, const Context& context);
 
     // The fixed roots: the allowed roots of every removal target of the
     // privileged helper, "/Users", "/Volumes", "/opt" and "/usr/local"
@@ -109,6 +128,12 @@ public:
     static std::string_view name(Refusal refusal);
 
 private:
+    // A refusal before the disk is looked at, with what the log says of it.
+    struct Screened {
+        Refusal refusal = Refusal::protectedStructure;
+        std::string reason;
+    };
+    static std::optional<Screened> screen(const std::string& path, const Context& context);
     static Disposal disposeItem(const Request& request, const Context& context);
 };
 

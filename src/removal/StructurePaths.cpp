@@ -123,8 +123,13 @@ bool linuxRule(const std::string& path, const Places& places) {
         if (point.size() > top.size() && isAtOrBelow(path, point)) top = point;
     }
     if (top.empty()) return false;
+    // Scratch disks: the temporary folders, and a disk mounted at or below the
+    // cache or state folder (~/.cache on a tmpfs of its own). Their entries
+    // are what the folder is for, not the shape of anything.
     auto temporary = places.temporaryFolders();
-    if (std::find(temporary.begin(), temporary.end(), top) != temporary.end()) return path == top;
+    const bool scratch = std::find(temporary.begin(), temporary.end(), top) != temporary.end() ||
+                         isAtOrBelow(top, places.xdgCacheHome()) || isAtOrBelow(top, places.xdgStateHome());
+    if (scratch) return path == top;
     auto below = componentsBelowNormalised(path, top);
     if (!below) return false;
     const auto& parts = *below;

@@ -41,8 +41,9 @@ std::optional<std::string> mountedVolumeTop(std::string_view path);
 // folder, its standard folders (the names above and the XDG user folders),
 // "/home/<name>" and "/root" and the folder that holds the home folder taken
 // as /Users is, and the top of every mount point other than "/" with what
-// sits directly at that top (the temporary folders' own entries excepted:
-// they are scratch, as those of /var/folders are).
+// sits directly at that top (the entries of the temporary folders and of a
+// disk mounted at or below the XDG cache or state folder excepted: they are
+// scratch, as those of /var/folders are).
 bool isSystemOrAccountStructure(std::string_view path, std::string_view root);
 bool isSystemOrAccountStructure(std::string_view path, std::string_view root, const Places& places);
 

@@ -45,6 +45,11 @@ const TrashCan::Result& TrashCan::Result::unreadable() {
 }
 
 TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& scope) {
+    return empty(folder, scope, DisposalFunnel::processContext());
+}
+
+TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& scope,
+                                 const DisposalFunnel::Context& funnel) {
     const std::string items = itemsFolderOf(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(items.c_str()), ::closedir);
     if (!directory) {
@@ -70,7 +75,7 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
         request.lane = CleanDisposal::permanent;
         request.estimatedBytes = bytes;
         request.provenance = DisposalFunnel::Provenance::handNavigated;
-        auto disposal = DisposalFunnel::dispose(request);
+        auto disposal = DisposalFunnel::dispose(request, funnel);
         std::visit(
             [&](const auto& outcome) {
                 using Outcome = std::decay_t<decltype(outcome)>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/ScanScope.h"
+#include "removal/DisposalFunnel.h"
 
 #include <cstdint>
 #include <string>
@@ -34,10 +35,12 @@ struct TrashCan {
     // counts with that size when it goes. Items the funnel refuses, or whose
     // removal fails, are listed as failed; those that failed for want of
     // write permission need an administrator instead. In a freedesktop Trash
-    // (the folder holding files/ and info/, or its files/) each item's
-    // .trashinfo goes with it. A missing folder empties to nothing. Blocks
-    // for the whole run.
+    // the place table answers (the folder holding files/ and info/, or its
+    // files/) each item's .trashinfo goes with it. A missing folder empties
+    // to nothing. Blocks for the whole run.
     static Result empty(const std::string& folder, const ScanScope& scope);
+    // The same through a funnel judging against the given places.
+    static Result empty(const std::string& folder, const ScanScope& scope, const DisposalFunnel::Context& funnel);
 };
 
 }  // namespace vantry

@@ -84,7 +84,8 @@ std::vector<RunningApp> groupRunningApps(const std::optional<ProcessSnapshot>& s
     std::vector<Group> groups;
     std::unordered_map<std::string, std::size_t> byBundle;
     for (const auto& process : snapshot->processes()) {
-        if (process.pid == ownPid) continue;
+        // The session's own processes (the terminal this app runs in, a panel) are no app to offer.
+        if (process.pid == ownPid || process.sessionPart) continue;
         std::optional<std::string> bundle = owningAppBundlePath(process.executablePath, regularApps);
         std::optional<std::string> entryName;
         if (!bundle && desktopApp) {

@@ -28,6 +28,12 @@ std::optional<Date> startOfDay(Date date, const icu::Calendar& calendar) {
     return fromUDate(start);
 }
 
+bool isSameDay(Date a, Date b, const icu::Calendar& calendar) {
+    auto first = startOfDay(a, calendar);
+    auto second = startOfDay(b, calendar);
+    return first && second && *first == *second;
+}
+
 std::optional<Date> addingToDate(Date date, UCalendarDateFields field, int amount, const icu::Calendar& calendar) {
     std::unique_ptr<icu::Calendar> work(calendar.clone());
     if (!work) return std::nullopt;
@@ -37,6 +43,49 @@ std::optional<Date> addingToDate(Date date, UCalendarDateFields field, int amoun
     UDate moved = work->getTime(status);
     if (U_FAILURE(status)) return std::nullopt;
     return fromUDate(moved);
+}
+
+std::optional<int> calendarDaysBetween(Date from, Date to, const icu::Calendar& calendar) {
+    auto start = startOfDay(from, calendar);
+    auto end = startOfDay(to, calendar);
+    if (!start || !end) return std::nullopt;
+    std::unique_ptr<icu::Calendar> work(calendar.clone());
+    if (!work) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    // Adding days keeps the wall-clock time, so from one start of a day the
+    // count lands exactly on the other's, whatever daylight saving does between.
+    work->setTime(toUDate(*start), status);
+    const int days = work->fieldDifference(toUDate(*end), UCAL_DATE, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return days;
+}
+
+std::optional<int> calendarField(Date date, UCalendarDateFields field, const icu::Calendar& calendar) {
+    std::unique_ptr<icu::Calendar> work(calendar.clone());
+    if (!work) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    work->setTime(toUDate(date), status);
+    const int value = work->get(field, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> daysInMonth(Date date, const icu::Calendar& calendar) {
+    std::unique_ptr<icu::Calendar> work(calendar.clone());
+    if (!work) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    work->setTime(toUDate(date), status);
+    const int days = work->getActualMaximum(UCAL_DAY_OF_MONTH, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return days;
+}
+
+bool isSameMonth(Date a, Date b, const icu::Calendar& calendar) {
+    auto yearA = calendarField(a, UCAL_EXTENDED_YEAR, calendar);
+    auto yearB = calendarField(b, UCAL_EXTENDED_YEAR, calendar);
+    auto monthA = calendarField(a, UCAL_MONTH, calendar);
+    auto monthB = calendarField(b, UCAL_MONTH, calendar);
+    return yearA && yearB && monthA && monthB && *yearA == *yearB && *monthA == *monthB;
 }
 
 }  // namespace vantry

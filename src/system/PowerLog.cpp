@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace vantry {
 
@@ -50,27 +49,31 @@ std::optional<Date> timestamp(std::string_view line) {
     return Date(std::chrono::seconds(seconds));
 }
 
+// Words are runs of bytes other than the space; tabs belong to a word.
 std::vector<std::string_view> spaceWords(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        while (at < text.size() && text[at] == ' ') ++at;
         std::size_t end = at;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+        while (end < text.size() && text[end] != ' ') ++end;
         if (end > at) words.push_back(text.substr(at, end - at));
         at = end;
     }
     return words;
 }
 
-// "H:MM:SS" with any number of hour digits, minutes and seconds below 60.
+// "H:MM:SS" exactly: 1 to 9 hour digits, minutes and seconds of two digits below 60.
 std::optional<std::int64_t> duration(std::string_view word) {
     auto first = word.find(':');
-    if (first == std::string_view::npos || first == 0) return std::nullopt;
+    if (first == std::string_view::npos || first == 0 || first > 9) return std::nullopt;
     if (word.size() != first + 6 || word[first + 3] != ':') return std::nullopt;
     std::int64_t hours = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + first, hours);
-    if (error != std::errc() || end != word.data() + first || hours < 0) return std::nullopt;
+    for (std::size_t index = 0; index < first; ++index) {
+        const char c = word[index];
+        if (c < '0' || c > '9') return std::nullopt;
+        hours = hours * 10 + (c - '0');
+    }
     int minutes, seconds;
     if (!digits(word, first + 1, 2, minutes) || !digits(word, first + 4, 2, seconds)) return std::nullopt;
     if (minutes >= 60 || seconds >= 60) return std::nullopt;
@@ -86,7 +89,7 @@ std::optional<AssertionHold> holdOf(std::string_view line, Date at) {
     if (open == std::string_view::npos) return std::nullopt;
     auto close = line.find(')', open + 1);
     if (close == std::string_view::npos) return std::nullopt;
-    auto process = trimmedView(line.substr(open + 1, close - open - 1), " \t");
+    auto process = trimmedView(line.substr(open + 1, close - open - 1), " ");
     if (process.empty()) return std::nullopt;
     auto words = spaceWords(line.substr(close + 1));
     if (words.size() < 2) return std::nullopt;
@@ -103,6 +106,10 @@ std::optional<AssertionHold> holdOf(std::string_view line, Date at) {
 }
 
 }  // namespace
+
+bool preventsSystemSleep(std::string_view assertionType) {
+    return std::find(kAssertionKinds.begin(), kAssertionKinds.end(), assertionType) != kAssertionKinds.end();
+}
 
 const PowerLogReading& PowerLogReading::empty() {
     static const PowerLogReading reading;
@@ -144,7 +151,7 @@ PowerLogReading readPowerLog(CommandRunner& runner, RepeatingFailure& failures) 
     }
     if (result.out.empty()) {
         if (failures.shouldLog("no output"))
-            log.info("pmset -g log printed nothing; the awake chart will say it does not know");
+            log.notice("pmset -g log printed nothing; the awake chart will say it does not know");
         return PowerLogReading::empty();
     }
     auto reading = parsePowerLog(result.out);

@@ -48,6 +48,11 @@ struct PowerLogReading {
 // already.
 PowerLogReading readPowerLog(CommandRunner& runner, RepeatingFailure& failures);
 
+// "PreventUserIdleSystemSleep", "PreventSystemSleep", "NoIdleSleepAssertion"
+// or "InternalPreventSleep": the assertion types that keep the machine itself
+// (not only its display) awake.
+bool preventsSystemSleep(std::string_view assertionType);
+
 // The parser of the log's lines ("YYYY-MM-DD HH:MM:SS +HHMM Type\t...").
 PowerLogReading parsePowerLog(std::string_view text);
 

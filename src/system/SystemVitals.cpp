@@ -263,7 +263,16 @@ VitalsSnapshot SystemVitals::sample() {
     if (isDue(VitalsDomain::disk)) lastDisk_ = readDisk();
     lastDisk_.fill(snapshot);
 
-    auto [up, down] = net_.sample(readInterfaceCounters(root), snapshot.sampledAt);
+    const auto counters = readInterfaceCounters(root);
+    // A counters file that cannot be read is logged once, not every tick.
+    if (counters.empty()) {
+        static const Log network("network");
+        if (throughputFailures_.shouldLog("unreadable"))
+            network.error("/proc/net/dev did not answer; throughput is unavailable");
+    } else {
+        throughputFailures_.recovered();
+    }
+    auto [up, down] = net_.sample(counters, snapshot.sampledAt);
     snapshot.netUpBps = up;
     snapshot.netDownBps = down;
 

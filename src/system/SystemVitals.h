@@ -179,6 +179,7 @@ private:
     std::optional<BatteryInfo> lastBattery_;
     DiskReading lastDisk_;
     RepeatingFailure speedLimitFailures_;
+    RepeatingFailure throughputFailures_;
     std::string lastLink_;
 };
 

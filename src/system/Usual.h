@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "system/CalendarMath.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <unicode/calendar.h>
@@ -17,6 +18,28 @@ template <class T>
 concept DailySample = requires(const T& sample) {
     { sample.at } -> std::convertible_to<Date>;
 };
+
+// A daily history (ascending by `at`) with a new sample considered: an empty
+// history becomes the sample; a sample dated before the newest leaves the
+// history as it is; one on a later calendar day is appended (the newest
+// `capacity` kept); one on the newest sample's day takes its place.
+template <DailySample T>
+std::vector<T> appendingDaily(const T& sample, std::vector<T> history, std::size_t capacity,
+                              const icu::Calendar& calendar) {
+    if (history.empty()) return {sample};
+    const Date newest = history.back().at;
+    if (sample.at < newest) return history;
+    if (isSameDay(sample.at, newest, calendar)) {
+        history.pop_back();
+        const std::size_t keep = capacity > 0 ? capacity - 1 : 0;
+        if (history.size() > keep) history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(keep));
+        history.push_back(sample);
+        return history;
+    }
+    history.push_back(sample);
+    if (history.size() > capacity) history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(capacity));
+    return history;
+}
 
 // One day's concern value of a reading that is judged against what is usual
 // for this machine (higher is worse).

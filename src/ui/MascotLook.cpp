@@ -1,5 +1,7 @@
 #include "ui/MascotLook.h"
 
+#include "base/CountWording.h"
+
 namespace vantry {
 
 MascotLook MascotLook::of(MenuState state) {
@@ -15,7 +17,7 @@ MascotLook MascotLook::of(MenuState state) {
 
 std::string MascotLook::glyphDescription(MenuState state, int orphans) {
     std::string text(of(state).sentence);
-    if (orphans >= 1) text += " · " + std::to_string(orphans) + " agent orphans";
+    if (orphans >= 1) text += formatCountMessage("{count, plural, one { · # agent orphan} other { · # agent orphans}}", orphans);
     return text;
 }
 

@@ -104,6 +104,12 @@ std::vector<ContrastPair> buildPairs() {
              .drawnBy = "file tree row badge"});
     }
     add({.ink = "violet-text", .ground = "violet-panel", .drawnBy = "permission banner"});
+    // The phase card of the build-aware panel: title, text and badge symbol.
+    add({.ink = "teal-2", .ground = "wash-build-teal", .drawnBy = "build-aware phase card"});
+    add({.ink = "ink-body", .ground = "wash-build-teal", .drawnBy = "build-aware phase card"});
+    add({.ink = "teal", .ground = "wash-build-teal", .need = ContrastNeed::accent, .drawnBy = "build-aware badge"});
+    add({.ink = "ink-body", .ground = "amber-panel", .drawnBy = "build-aware phase card"});
+    add({.ink = "ink-body", .ground = "green-chip-fill", .drawnBy = "build-aware phase card"});
     add({.ink = "commit-bar-plate-ink", .ground = "commit-bar-plate", .drawnBy = "clean footer plate"});
     add({.ink = "scan-plate-ink", .ground = "scan-plate-pale", .drawnBy = "scan plate"});
     add({.ink = "scan-plate-ink", .ground = "scan-plate-ground", .drawnBy = "scan plate"});
@@ -231,6 +237,15 @@ std::vector<ContrastPair> buildPairs() {
          .drawnBy = "inline confirm, Cancel pressed or under increased contrast"});
     add({.ink = "white", .ground = "amber-action", .drawnBy = "inline confirm, confirm button"});
     add({.ink = "ink-body", .ground = "surface-panel-2", .drawnBy = "icon segment bar symbols"});
+    // One-colour glyphs: the kit's symbols and the theme's folder and file
+    // glyphs (the path bar, file rows) in the muted and secondary inks, on
+    // every page ground, in both schemes.
+    for (ColorName ink : {ColorName("ink-muted"), ColorName("ink-secondary")}) {
+        for (ColorName ground : {ColorName("surface-well"), ColorName("surface-card"), ColorName("surface-floor"),
+                                 ColorName("surface-panel"), ColorName("surface-raised")}) {
+            add({.ink = ink, .ground = ground, .need = ContrastNeed::accent, .drawnBy = "one-colour glyphs"});
+        }
+    }
     // Bordered buttons of the detail sheets and the confirmation frame, at
     // rest and pressed, on a sheet's card and on the frame's floor.
     for (ColorName ground : {ColorName("surface-card"), ColorName("surface-floor")}) {

@@ -84,6 +84,7 @@ inline constexpr PaletteEntry kPaletteEntries[] = {
     {"violet", Rgba::hex(0x7048E8), Rgba::hex(0x9775FA)},
     {"violet-panel", Rgba::hex(0xF1ECFF), Rgba::hex(0x2C2346)},
     {"violet-text", Rgba::hex(0x5B3CC4), Rgba::hex(0xBBA6FD)},
+    {"wash-build-teal", Rgba::hex(0xE6F6F8), Rgba::hex(0x15323A)},
     // The overview cards. A card stands on paper (light) or on ink (dark) in
     // both schemes, paper only dimmed a little in dark: the tone colours
     // and the ink on them are chosen against both grounds at once. The

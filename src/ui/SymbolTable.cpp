@@ -46,7 +46,6 @@ constexpr std::string_view kCopy[] = {"edit-copy"};
 constexpr std::string_view kBattery[] = {"battery-070", "battery-good"};
 constexpr std::string_view kInternalDrive[] = {"drive-harddisk"};
 constexpr std::string_view kWifi[] = {"network-wireless"};
-constexpr std::string_view kGlobe[] = {"globe", "applications-internet"};
 constexpr std::string_view kRestart[] = {"system-reboot", "view-refresh"};
 constexpr std::string_view kCloud[] = {"folder-cloud", "weather-overcast"};
 constexpr std::string_view kThermometer[] = {"temperature-normal"};
@@ -58,9 +57,9 @@ constexpr std::string_view kLaptop[] = {"computer-laptop", "computer"};
 constexpr std::string_view kPrinter[] = {"printer"};
 constexpr std::string_view kCamera[] = {"camera-photo"};
 constexpr std::string_view kGamepad[] = {"input-gaming"};
-constexpr std::string_view kRecent[] = {"document-open-recent", "chronometer"};
 constexpr std::string_view kDocument[] = {"text-x-generic"};
 constexpr std::string_view kTablet[] = {"input-tablet"};
+constexpr std::string_view kHistory[] = {"document-open-recent", "appointment-recent"};
 
 constexpr SymbolEntry kTable[] = {
     // Arrows and chevrons.
@@ -89,8 +88,16 @@ constexpr SymbolEntry kTable[] = {
     {"info.circle.fill", kOwn},
     {"checkmark.circle.fill", kOwn},
     {"xmark.circle.fill", kOwn},
+    {"xmark.circle", kOwn},
+    {"bolt.slash", kOwn},
     {"minus.circle.fill", kOwn},
     {"slash.circle", kOwn},
+    {"checkmark.circle", kOwn},
+    {"stop.circle", kOwn},
+    {"exclamationmark.circle", kOwn},
+    {"hand.raised", kOwn},
+    {"wand.and.stars", kOwn},
+    {"clock.arrow.circlepath", kHistory},
     {"exclamationmark.triangle", kOwn},
     {"exclamationmark.triangle.fill", kOwn},
     {"ellipsis", kOwn},
@@ -114,12 +121,19 @@ constexpr SymbolEntry kTable[] = {
     {"textformat", kText},
     {"scalemass.fill", kOwn},
     // Things of the machine.
+    {"globe", kOwn},
+    {"terminal", kOwn},
+    {"wifi.slash", kOwn},
+    {"arrow.left.arrow.right", kOwn},
+    {"sidebar.right", kOwn},
+    {"flag", kOwn},
     {"externaldrive", kDrive},
     {"computer", kComputer},
     {"macwindow", kWindow},
     {"shippingbox", kOwn},
     {"archivebox", kArchive},
     {"trash", kTrash},
+    {"xmark.bin", kTrash},
     {"app.badge", kOwn},
     {"power", kPower},
     {"cable.connector", kCable},
@@ -158,7 +172,6 @@ constexpr SymbolEntry kTable[] = {
     {"bolt", kOwn},
     {"bolt.fill", kOwn},
     {"wifi", kWifi},
-    {"globe", kGlobe},
     {"restart", kRestart},
     {"icloud", kCloud},
     {"thermometer.medium", kThermometer},
@@ -168,7 +181,6 @@ constexpr SymbolEntry kTable[] = {
     {"keyboard", kKeyboard},
     {"laptopcomputer", kLaptop},
     {"desktopcomputer", kComputer},
-    {"clock.arrow.circlepath", kRecent},
     {"photo", kOwn},
     {"doc.text", kDocument},
     {"gear", kOwn},

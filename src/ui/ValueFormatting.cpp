@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace vantry {
 
@@ -24,17 +26,37 @@ std::string toUtf8(const icu::UnicodeString& text) {
 }
 
 // A value in a fixed storage unit: never converted to another unit for display.
+// Building an ICU formatter costs far more than using one, so each thread
+// keeps the ones it made, by locale, unit and fraction digits.
 std::string measurement(double value, const icu::MeasureUnit& unit, int fractionDigits, const std::string& locale) {
     using namespace icu::number;
+    thread_local std::map<std::tuple<std::string, std::string, int>, LocalizedNumberFormatter> formatters;
+    const std::string localeName = icuLocale(locale).getName();
+    auto key = std::make_tuple(localeName, std::string(unit.getIdentifier()), fractionDigits);
+    auto found = formatters.find(key);
+    if (found == formatters.end()) {
+        found = formatters
+                    .emplace(std::move(key), NumberFormatter::withLocale(icuLocale(locale))
+                                                 .unit(unit)
+                                                 .unitWidth(UNUM_UNIT_WIDTH_SHORT)
+                                                 .precision(Precision::fixedFraction(fractionDigits)))
+                    .first;
+    }
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
-                         .unit(unit)
-                         .unitWidth(UNUM_UNIT_WIDTH_SHORT)
-                         .precision(Precision::fixedFraction(fractionDigits))
-                         .formatDouble(value, status);
+    auto formatted = found->second.formatDouble(value, status);
     icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status)) return formatNumber(value, fractionDigits, locale);
     return toUtf8(text);
+}
+
+// Whether the locale measures in US units; looked up once per locale and thread.
+bool usesUSMeasures(const std::string& locale) {
+    thread_local std::map<std::string, bool> known;
+    auto found = known.find(locale);
+    if (found != known.end()) return found->second;
+    UErrorCode status = U_ZERO_ERROR;
+    const UMeasurementSystem system = ulocdata_getMeasurementSystem(locale.c_str(), &status);
+    return known[locale] = U_SUCCESS(status) && system == UMS_US;
 }
 
 }  // namespace
@@ -149,11 +171,7 @@ std::string formatTemperature(std::optional<double> celsius) {
         if (const auto* text = stored->asString()) unit = *text;
     }
     bool fahrenheit = unit == "fahrenheit";
-    if (unit != "celsius" && unit != "fahrenheit") {
-        UErrorCode status = U_ZERO_ERROR;
-        const UMeasurementSystem system = ulocdata_getMeasurementSystem(currentLocale().c_str(), &status);
-        fahrenheit = U_SUCCESS(status) && system == UMS_US;
-    }
+    if (unit != "celsius" && unit != "fahrenheit") fahrenheit = usesUSMeasures(currentLocale());
 
     const double degrees = fahrenheit ? std::round(*celsius * 9 / 5 + 32) : std::round(*celsius);
     if (std::fabs(degrees) > static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2)) return "—";

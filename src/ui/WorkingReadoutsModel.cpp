@@ -2,6 +2,7 @@
 
 #include "platform/ComputerName.h"
 #include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ WorkingReadoutsModel WorkingReadoutsModel::checkup(std::optional<CheckCategory> 
     WorkingReadoutsModel model;
     model.title = "Checking " + computerName;
     model.heroValue = std::to_string(done);
-    model.heroUnit = "of " + std::to_string(total) + " checks";
+    model.heroUnit = formatCountMessage("{count, plural, one {of # check} other {of # checks}}", total);
     model.heroNumber = static_cast<double>(done);
     model.completed = static_cast<double>(done);
     model.total = static_cast<double>(std::max(total, 1));

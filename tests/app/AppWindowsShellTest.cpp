@@ -3,11 +3,17 @@
 #include "app/views/AppWindows.h"
 #include "model/AppDefaults.h"
 #include "shell/FakeStatusItemHost.h"
+#include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/SectionPlaceholderPage.h"
 #include "shell/views/SheetHost.h"
 #include "shell/views/StatusItemController.h"
+#include "ui/KitTesting.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+
+#include <QMenu>
+#include <QMenuBar>
 
 #include <QTest>
 
@@ -57,6 +63,37 @@ TEST(AppWindowsShell, TheDelegateShowsTheMainWindowWithItsPages) {
     shell.harness.delegate->openWindow(VantryWindow::about);
     EXPECT_TRUE(shell.harness.model().showAbout());
     EXPECT_TRUE(dashboard->sheets()->current());
+}
+
+// The scheme the settings choose reaches the whole window: the menu bar (and
+// its menus) and the toasts as well as the pages.
+TEST(AppWindowsShell, TheMenuBarFollowsTheSchemeShown) {
+    test::ScopedAppOverrides lightDesktop({.colorScheme = ColorScheme::light});
+    Shell shell(true);
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    MainWindow* window = shell.windows.dashboard();
+    ASSERT_TRUE(window && window->menuBar());
+    QMenuBar* bar = window->menuBar();
+    auto windowColour = [](const QWidget* widget) { return widget->palette().color(QPalette::Window); };
+    const QColor lightFloor = toQColor(paletteColor("surface-floor", ColorScheme::light));
+    const QColor darkFloor = toQColor(paletteColor("surface-floor", ColorScheme::dark));
+    EXPECT_EQ(windowColour(bar), lightFloor);
+
+    auto settings = shell.harness.model().settings().values();
+    settings.appearanceMode = AppearanceMode::dark;
+    shell.harness.model().settings().setValues(settings);
+    QApplication::processEvents();
+    EXPECT_EQ(KitEnvironment::of(bar).colorScheme, ColorScheme::dark);
+    EXPECT_EQ(windowColour(bar), darkFloor);
+    EXPECT_EQ(bar->palette().color(QPalette::WindowText), toQColor(paletteColor("ink-label", ColorScheme::dark)));
+    const QList<QMenu*> menus = bar->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* menu : menus) EXPECT_EQ(windowColour(menu), darkFloor) << menu->title().toStdString();
+
+    settings.appearanceMode = AppearanceMode::system;
+    shell.harness.model().settings().setValues(settings);
+    QApplication::processEvents();
+    EXPECT_EQ(windowColour(bar), lightFloor);
 }
 
 TEST(AppWindowsShell, WithoutATrayClosingTheLastWindowQuits) {

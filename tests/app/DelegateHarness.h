@@ -96,6 +96,12 @@ public:
     void refreshPermissions() override { log.push_back("permissions.refreshAll"); }
     void refreshAndSettlePermissions() override { log.push_back("permissions.refreshAllThenSettle"); }
     void openPermissionGate() override { log.push_back("permissions.openGate"); }
+    // What the network gate answers the polling jobs.
+    bool networkPolls = false;
+    bool networkShouldPoll() override { return networkPolls; }
+    void refreshNetworkSockets() override { log.push_back("network.refreshSockets"); }
+    void refreshNetworkUsage() override { log.push_back("network.refreshUsage"); }
+    void flushNetworkHistory() override { log.push_back("networkHistory.flush"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
     bool contains(const std::string& call) const { return count(call) > 0; }

@@ -125,7 +125,8 @@ TEST(QuitSignalTest, TerminationResumesAPausedChildBeforeTheAppExits) {
     bool ok = false;
     pid_t child = probe.line().toInt(&ok);
     ASSERT_TRUE(ok) << "the probe did not pause its child";
-    EXPECT_EQ(stateOf(child), 'T');
+    // A stop signal is delivered asynchronously: the child may still show as running for a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stateOf(child) == 'T'; }, 10'000));
 
     ::kill(static_cast<pid_t>(probe.process().processId()), SIGTERM);
     EXPECT_EQ(probe.line(), QStringLiteral("resumed"));

@@ -6,7 +6,9 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "base/services/BackgroundLane.h"
+#include "checkup/services/CheckupService.h"
 #include "clean/services/CleanService.h"
+#include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
@@ -18,7 +20,10 @@
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
 #include "monitoring/services/MemoryState.h"
+#include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/ProcessState.h"
+#include "overview/OverviewBaselines.h"
+#include "overview/services/OverviewState.h"
 #include "platform/Log.h"
 #include "files/ScanScope.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -26,6 +31,9 @@
 #include "platform/qt/UserNotifications.h"
 #include "shell/services/PermissionCoordinator.h"
 #include "shell/services/PermissionsService.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/services/NetworkService.h"
+#include "network/services/NetworkTabState.h"
 #include "processes/ChildProcess.h"
 #include "processes/services/PauseOverlayPresenting.h"
 #include "processes/services/ProcessService.h"
@@ -43,6 +51,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 namespace vantry {
 namespace {
@@ -279,11 +288,55 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(services.shell, static_cast<AppShellServicing*>(&delegate));
     EXPECT_EQ(services.disk, static_cast<DiskServicing*>(&delegate.disk()));
     EXPECT_EQ(&delegate.disk(), &delegate.disk());
-    // Services that are not part of the app yet leave their slot empty.
-    EXPECT_EQ(services.network, nullptr);
+    EXPECT_EQ(services.network, static_cast<NetworkServicing*>(&delegate.network()));
+    EXPECT_EQ(&delegate.network(), &delegate.network());
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    auto& checkup = delegate.checkup();
+    EXPECT_EQ(&delegate.checkup(), &checkup);
+    EXPECT_EQ(delegate.services().checkup, static_cast<CheckupServicing*>(&checkup));
+    ASSERT_EQ(checkup.checks().size(), 26u);
+    EXPECT_EQ(checkup.checks().front()->id().rawValue, "security.filevault");
+    EXPECT_EQ(checkup.checks().back()->id().rawValue, "network.signal");
+    EXPECT_FALSE(checkup.report());
+
+    const bool wasFull = ScanScope::current().readsOtherAppData;
+    ScanScope::setCurrent(true);
+    harness.model().power().setHelperApproved(false);
+    EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{true, false}));
+    ScanScope::setCurrent(false);
+    harness.model().power().setHelperApproved(true);
+    EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{false, true}));
+    ScanScope::setCurrent(wasFull);
+}
+
+// The monitoring coordinator's overview pass writes the model's overview
+// state, and the stored baselines come back with the settings.
+TEST_F(DelegateTest, TheOverviewPassFillsTheModelsOverview) {
+    DelegateHarness harness;
+    auto& coordinator = harness.delegate->monitoring();
+    auto& overview = harness.model().overview();
+    EXPECT_FALSE(overview.readAt());
+    QSignalSpy read(&coordinator, &MonitoringCoordinator::overviewRead);
+    coordinator.overviewTick();
+    ASSERT_TRUE(read.count() > 0 || read.wait(20'000));
+    EXPECT_TRUE(overview.readAt());
+    EXPECT_TRUE(overview.storageCapacityBytes());  // statvfs of "/"
+    EXPECT_TRUE(overview.sleepHolders());
+    EXPECT_TRUE(overview.hasNVMeSMART());
+
+    const std::string text = R"({"speed":[{"at":"2025-01-01T09:00:00Z","concern":0.35}]})";
+    AppDefaults::store().set(OverviewBaselines::kKey, PropertyValue::Data(text.begin(), text.end()));
+    harness.model().loadSettings();
+    ASSERT_EQ(overview.baselines().count("speed"), 1u);
+    EXPECT_DOUBLE_EQ(overview.baselines().at("speed").front().concern, 0.35);
+    AppDefaults::store().remove(OverviewBaselines::kKey);
 }
 
 TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
@@ -419,7 +472,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
     harness.delegate->requestQuit();
     EXPECT_EQ(harness.application.quits, 1);
     const std::vector<std::string> calm{"watchdog.stop", "memory.saveTrend", "suspension.resumeAll",
-                                        "fanDaemon.closeConnection", "hangs.stop"};
+                                        "fanDaemon.closeConnection", "networkHistory.flush", "hangs.stop"};
     EXPECT_EQ(harness.calls->log, calm);
     for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("hand-back"), std::string::npos);
 
@@ -436,6 +489,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
                                              "suspension.resumeAll",
                                              "fanDaemon.handBackFans(2.0)",
                                              "fanDaemon.closeConnection",
+                                             "networkHistory.flush",
                                              "hangs.stop"};
         EXPECT_EQ(forced.calls->log, steps);
         bool logged = false;
@@ -592,12 +646,13 @@ TEST_F(DelegateTest, TheOverlaysResumeReachesThePausedProcessByItsRecordedStartT
 TEST_F(DelegateTest, SleepResumesPausedProcessesOnlyWhenSomeArePaused) {
     DelegateHarness harness;
     harness.delegate->systemWillSleep();
-    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"memory.saveTrend"});
+    EXPECT_EQ(harness.calls->log, (std::vector<std::string>{"memory.saveTrend", "networkHistory.flush"}));
 
     harness.calls->log.clear();
     harness.model().process().setSuspendedPids({11, 12, 13});
     harness.delegate->systemWillSleep();
-    const std::vector<std::string> expected{"memory.saveTrend", "suspension.resumeAll", "processes.syncPausedOverlay"};
+    const std::vector<std::string> expected{"memory.saveTrend", "networkHistory.flush", "suspension.resumeAll",
+                                            "processes.syncPausedOverlay"};
     EXPECT_EQ(harness.calls->log, expected);
     EXPECT_TRUE(harness.model().process().suspendedPids().empty());
 }
@@ -693,11 +748,11 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     auto& delegate = *harness.delegate;
     delegate.scheduleJobs();
     const auto& jobs = delegate.scheduler().jobs();
-    // Devices and network traffic have no service in the app yet.
+    // Devices have no service in the app yet.
     std::vector<std::string> names;
     for (const auto& job : jobs) names.push_back(job.name);
     EXPECT_EQ(names, (std::vector<std::string>{"heartbeat", "memory", "sensors", "process", "vitals", "monitors",
-                                               "bin", "overview", "overviewSlow"}));
+                                               "bin", "overview", "overviewSlow", "network", "networkUsage"}));
     const std::map<std::string, std::string> expectedTick{
         {"heartbeat", "watchdog.heartbeat"},
         {"memory", "memory.refresh"},
@@ -708,8 +763,11 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         {"bin", "disk.binTick"},
         {"overview", "monitoring.overviewTick"},
         {"overviewSlow", "monitoring.overviewSlowTick"},
+        {"network", "network.refreshSockets"},
+        {"networkUsage", "network.refreshUsage"},
     };
     harness.model().dashboardVisible = true;
+    harness.calls->networkPolls = true;
     for (std::size_t index = 0; index < jobs.size(); ++index) {
         harness.calls->log.clear();
         delegate.scheduler().fire(index);
@@ -718,6 +776,46 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     EXPECT_EQ(harness.timers->repeatingCount(), jobs.size());
     // The overview fires once at launch; the Trash and overviewSlow wait 30 s.
     EXPECT_EQ(harness.timers->onceCount(), 3u);
+}
+
+TEST_F(DelegateTest, NetworkJobsRefreshOnlyWhileTheGateIsOpen) {
+    DelegateHarness harness;
+    harness.model().dashboardVisible = true;
+    const std::vector<std::pair<PollingJobID, std::string>> ticks{{PollingJobID::network, "network.refreshSockets"},
+                                                                  {PollingJobID::networkUsage, "network.refreshUsage"}};
+    for (bool open : {false, true}) {
+        harness.calls->networkPolls = open;
+        for (const auto& [job, call] : ticks) {
+            harness.calls->log.clear();
+            harness.delegate->tickFor(job)();
+            EXPECT_EQ(harness.calls->contains(call), open) << call;
+        }
+    }
+    // Every 5 s and every 2 s; neither fires at launch.
+    harness.delegate->scheduleJobs();
+    harness.calls->log.clear();
+    harness.timers->advance(10);
+    EXPECT_EQ(harness.calls->count("network.refreshSockets"), 2u);
+    EXPECT_EQ(harness.calls->count("network.refreshUsage"), 5u);
+}
+
+TEST_F(DelegateTest, TheTrafficHistoryIsSharedWithTheStateAndFedByVitalsSamples) {
+    DelegateHarness harness;
+    harness.launch();
+    auto& delegate = *harness.delegate;
+    ASSERT_TRUE(delegate.networkHistory());
+    EXPECT_EQ(harness.model().network().history(), delegate.networkHistory());
+    delegate.vitalsSampled(1000, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    delegate.vitalsSampled(1000, 10);
+    const auto live = delegate.networkHistory()->liveSeries();
+    ASSERT_EQ(live.size(), 1u) << "the first sample only started the clock";
+    EXPECT_NEAR(live[0].downBytes, 1000 * live[0].seconds, 1e-6);
+    // The service records into the same history and writes the model's state.
+    EXPECT_EQ(&delegate.network(), &delegate.network());
+    harness.model().dashboardVisible = true;
+    harness.model().setDesktopSection(DesktopSection::network);
+    EXPECT_TRUE(delegate.network().shouldPoll());
 }
 
 TEST_F(DelegateTest, HiddenJobsThinOutAndLaunchFiresRunOnce) {

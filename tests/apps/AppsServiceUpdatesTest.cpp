@@ -157,7 +157,7 @@ TEST_F(AppsServiceUpdatesTest, UpdatingAllRunsOneAfterAnotherAndSkipsBusyOnes) {
     EXPECT_EQ(harness.apps.busy().at("a"), "Updating");
     gate->open();
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Updated 1 apps", ToastStyle::success, "arrow.down.circle"}));
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Updated 1 app", ToastStyle::success, "arrow.down.circle"}));
     EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("feed", "b"));
     ASSERT_EQ(gate->recorded.calls().size(), 1u);
 

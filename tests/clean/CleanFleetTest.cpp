@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -121,6 +125,73 @@ TEST(CleanFleetLinkedHomeTest, EachFolderIsOfferedOnceByOnePath) {
     for (const char* relative : {".cache/thumbnails", ".cache/uv", ".cache/yarn", ".cache/huggingface/xet"}) {
         const auto& paths = byRealPath[folder / (std::string("real/") + relative)];
         EXPECT_EQ(paths.size(), 1u) << relative;
+    }
+}
+
+// Whatever the XDG variables say, no detector offers what a home keeps: the
+// keys in ~/.ssh and ~/.gnupg, the keyrings, the Trash's own folders and the
+// user's projects. The Trash's items are still offered, so the look is real.
+TEST(CleanFleetXdgTest, NoDetectorOffersWhatAHomeKeepsUnderAnyXdgSetting) {
+    test::TempFolder folder;
+    const std::string home = folder.mkdir("homes/ada");
+    for (const char* relative :
+         {".ssh/id_ed25519", ".ssh/known_hosts", ".gnupg/pubring.kbx", ".gnupg/private-keys-v1.d/A1.key",
+          ".local/share/keyrings/login.keyring", ".local/share/Trash/files/old.txt",
+          ".local/share/Trash/info/old.txt.trashinfo", "Projects/app/.git/HEAD", "Projects/app/src/main.c",
+          "Projects/app/build/main.o", "Projects/app/node_modules/left-pad/index.js", ".cache/app/blob",
+          ".config/app/settings.ini", ".local/state/app/events.log"}) {
+        folder.write(std::string("homes/ada/") + relative, std::string(8192, 'x'));
+    }
+    // Everything long untouched, so age never keeps a detector quiet.
+    for (auto it = std::filesystem::recursive_directory_iterator(home); it != std::filesystem::recursive_directory_iterator();
+         ++it) {
+        std::filesystem::last_write_time(it->path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    }
+    const std::string alias = folder.symlink("alias", home);
+    const std::vector<std::string> settings{
+        home, home + "/", alias, home + "/.cache/..", folder / "homes", "/", "/etc", "/var/tmp",
+        home + "/.ssh", home + "/.local/share/Trash", "relative/cache", "",
+    };
+    // A project's own files are kept; its build output is the build
+    // artifacts detector's to offer.
+    const std::vector<std::string> keptBelow{home + "/.ssh", home + "/.gnupg", home + "/.local/share/keyrings",
+                                             home + "/Projects/app/src", home + "/Projects/app/.git"};
+    const std::vector<std::string> keptItself{home,
+                                              home + "/Projects",
+                                              home + "/Projects/app",
+                                              home + "/.local",
+                                              home + "/.local/share",
+                                              home + "/.local/share/Trash",
+                                              home + "/.local/share/Trash/files",
+                                              home + "/.local/share/Trash/info",
+                                              home + "/.cache",
+                                              home + "/.config"};
+    for (const auto& value : settings) {
+        SCOPED_TRACE("XDG base folders: " + value);
+        Places::Sources sources;
+        sources.home = home;
+        sources.uid = ::getuid();
+        sources.xdgCacheHome = sources.xdgConfigHome = sources.xdgDataHome = sources.xdgStateHome = value;
+        CleanScanContext context;
+        context.homeDirectory = home;
+        context.places = std::make_shared<const Places>(sources);
+        context.hasFullDiskAccess = true;
+        context.runningBundleIDs = std::set<std::string>{};
+        context.installedBundleIDs = std::set<std::string>{};
+        context.now = std::chrono::system_clock::now();
+        CleanScanner scanner([] { return ScanDurationEstimate{}; }, [](const auto&) {});
+        auto snapshot = scanner.scan(CleanFleet::standard(), context, [](const CleanScanProgress&) {});
+
+        bool trashOffered = false;
+        for (const auto& finding : snapshot.findings) {
+            trashOffered = trashOffered || finding.path == home + "/.local/share/Trash/files/old.txt";
+            const std::string real = std::filesystem::weakly_canonical(finding.path).string();
+            for (const auto& kept : keptBelow) {
+                EXPECT_FALSE(real == kept || real.starts_with(kept + "/")) << rawValue(finding.target) << " " << finding.path;
+            }
+            for (const auto& kept : keptItself) EXPECT_NE(real, kept) << rawValue(finding.target);
+        }
+        EXPECT_TRUE(trashOffered);
     }
 }
 

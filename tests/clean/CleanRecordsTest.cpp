@@ -41,8 +41,8 @@ TEST(CleanSelectionTest, TicksAreExceptionsToTheSuggestion) {
 
     selection.toggle(cache);
     selection.toggle(backup);
-    EXPECT_EQ(selection.unticked, std::set<std::string>{cache.id()});
-    EXPECT_EQ(selection.optedIn, std::set<std::string>{backup.id()});
+    EXPECT_EQ(selection.unticked, std::unordered_set<std::string>{cache.id()});
+    EXPECT_EQ(selection.optedIn, std::unordered_set<std::string>{backup.id()});
     EXPECT_EQ(selection.tickedFindings(all), std::vector<CleanFinding>{backup});
 
     // Report-only findings never change, whatever is asked.

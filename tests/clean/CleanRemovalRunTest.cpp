@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <map>
 
@@ -208,6 +210,30 @@ TEST_F(HelperBatchTest, ThePreScreenRefusesAndSharedPathsAreSentOnce) {
     EXPECT_EQ(tally.freed, (CleanFreedBytes{0, 104'000'000}));  // only ever the scan's estimate
     EXPECT_EQ(tally.attemptedCount, 3);
     EXPECT_EQ(tally.failures.size(), 1u);
+}
+
+// The app's own screen before a helper call ends in the funnel's last line:
+// a path the helper's rules would take is still never sent when it lies in
+// what is always protected.
+TEST_F(HelperBatchTest, WhatIsAlwaysProtectedIsNeverHandedToTheHelper) {
+    test::TempFolder folder;
+    Places::Sources sources;
+    sources.home = folder.mkdir("homes/ada");
+    sources.uid = ::getuid();
+    const Places places(sources);
+    const auto funnel = Funnel::Context::forPlaces(places);
+    EXPECT_TRUE(PrivilegedRemoval::isAllowed("/System/Library/Caches/com.example.tool", Target::systemCache, std::nullopt));
+    auto batch = std::vector{order(systemCaches, "/System/Library/Caches/com.example.tool"),
+                             order(systemCaches, "/Library/Caches/com.example.tool"), order(systemCaches, "/etc/passwd")};
+    auto allowed = CleanRemovalRun::screenForHelper(
+        batch, Target::systemCache, true,
+        [&](const std::vector<std::string>& paths, Target target) {
+            return CleanRemovalRun::helperPreScreen(paths, target, funnel);
+        },
+        tally);
+    EXPECT_EQ(allowed, std::vector<std::string>{"/Library/Caches/com.example.tool"});
+    EXPECT_EQ(reasons(), (std::map<CleanFailureReason, int>{{CleanFailureReason::notPermitted, 2}}));
+    EXPECT_TRUE(logged("daemon batch systemCache pre-screen refused <private>"));
 }
 
 TEST_F(HelperBatchTest, RefusalsAndPathsTheReplyLeavesOut) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -239,6 +241,55 @@ TEST_F(CleanScannerTest, KeptPathsAndWhatLiesBelowThemNeverReachTheSnapshot) {
     std::vector<std::string> paths;
     for (const auto& item : snapshot.findings) paths.push_back(item.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"/home/ann/Library/Caches/kept-too", "/home/ann/Library/Caches/other"}));
+}
+
+// Nothing is offered that could not go: whatever a detector found, a path
+// the removal funnel refuses (structure, always protected) is dropped once,
+// for every detector, and the log says which detector offered it.
+TEST_F(CleanScannerTest, WhatTheRemovalFunnelWouldRefuseIsNeverOffered) {
+    test::TempFolder folder;
+    const std::string home = folder.mkdir("homes/ada");
+    for (const char* relative : {".ssh/id_ed25519", ".cache/app/blob", ".local/share/Trash/files/old.txt",
+                                 "Documents/report.pdf", ".local/share/keyrings/login.keyring"}) {
+        folder.write(std::string("homes/ada/") + relative, "x");
+    }
+    Places::Sources sources;
+    sources.home = home;
+    sources.uid = ::getuid();
+    auto withHome = context();
+    withHome.homeDirectory = home;
+    withHome.places = std::make_shared<const Places>(sources);
+    const std::vector<std::string> refused{home + "/.ssh/id_ed25519",
+                                           home + "/.ssh",
+                                           home + "/.cache",
+                                           home + "/Documents",
+                                           home + "/.local/share/Trash/files",
+                                           home + "/.local/share/keyrings"};
+    const std::vector<std::string> kept{home + "/.cache/app", home + "/.local/share/Trash/files/old.txt",
+                                        home + "/Documents/report.pdf"};
+    std::vector<CleanFinding> offered;
+    for (const auto& path : refused) offered.push_back(finding(appCaches, path));
+    for (const auto& path : kept) offered.push_back(finding(appCaches, path));
+    Log::clearRecent();
+    auto snapshot = scanner().scan({fake(appCaches, returning(offered)),
+                                    fake(systemCaches, returning({finding(systemCaches, "/etc/ssl/x"),
+                                                                  finding(systemCaches, "/var/cache/app")})),
+                                    fake(purgeableSpace, returning({finding(purgeableSpace, "/srv")}))},
+                                   withHome, recorder.progress());
+    std::vector<std::string> paths;
+    for (const auto& each : snapshot.findings) paths.push_back(each.path);
+    std::vector<std::string> expected = kept;
+    expected.push_back("/var/cache/app");  // the helper's to remove: only the last line applies
+    expected.push_back("/srv");            // shown, never removed
+    EXPECT_EQ(paths, expected);
+    std::size_t dropped = 0;
+    for (const auto& line : Log::recent()) {
+        if (line.message.find("which the removal funnel refuses; dropped") == std::string::npos) continue;
+        ++dropped;
+        EXPECT_TRUE(line.message.starts_with("detector appCaches") || line.message.starts_with("detector systemCaches"))
+            << line.message;
+    }
+    EXPECT_EQ(dropped, refused.size() + 1);
 }
 
 TEST_F(CleanScannerTest, FindingsKeepFleetOrderWhateverOrderDetectorsFinishIn) {

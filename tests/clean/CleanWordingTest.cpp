@@ -40,7 +40,7 @@ TEST(CleanWordingTest, EvidenceReasons) {
     EXPECT_EQ(plainReason(CleanEvidence::staleFor(0)), "Last touched today.");
     EXPECT_EQ(plainReason(CleanEvidence::staleFor(-3)), "Last touched today.");
     EXPECT_EQ(plainReason(CleanEvidence::staleFor(45)), "Untouched for 45 days.");
-    EXPECT_EQ(plainReason(CleanEvidence::staleFor(1)), "Untouched for 1 days.");
+    EXPECT_EQ(plainReason(CleanEvidence::staleFor(1)), "Untouched for 1 day.");
     EXPECT_EQ(plainReason(CleanEvidence::ownerUninstalled("Reader")),
               "Reader isn't on this computer anymore, so nothing uses this.");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantry {
 namespace {
@@ -57,11 +58,16 @@ TEST(TrashInfoTest, AnItemRemovedThroughTheFunnelTakesItsInfoFile) {
     temp.mkdir("home/.local/share/Trash/info/odd.trashinfo");
     temp.write("home/.local/share/Trash/files/odd", "o");
 
-    auto remove = [](const std::string& path) {
+    Places::Sources sources;
+    sources.home = temp / "home";
+    sources.uid = ::getuid();
+    const Places places(sources);
+    const auto context = DisposalFunnel::Context::forPlaces(places);
+    auto remove = [&](const std::string& path) {
         DisposalFunnel::Request request;
         request.path = path;
         request.lane = CleanDisposal::permanent;
-        return DisposalFunnel::dispose(request);
+        return DisposalFunnel::dispose(request, context);
     };
     EXPECT_TRUE(remove(trash + "/files/a.bin").removed());
     EXPECT_FALSE(exists(trash + "/info/a.bin.trashinfo"));

@@ -1,5 +1,7 @@
 #include "CleanDetectorFixture.h"
 #include "files/FilesTestSupport.h"
+#include "platform/Log.h"
+#include "platform/Places.h"
 #include "support/MountSandbox.h"
 
 #include "clean/TrashDetector.h"
@@ -28,22 +30,23 @@ protected:
     }
 };
 
-TEST_F(TrashTest, TheHomeTrashesItemsEmptyOnesIncluded) {
+// The home's Trash is the freedesktop Trash; a ~/.Trash folder that does not
+// lead there is an ordinary folder of the user's, whose files are no Trash items.
+TEST_F(TrashTest, TheHomeTrashIsTheFreedesktopTrashEmptyItemsIncluded) {
     file(".Trash/report.pdf");
-    temp.write("home/.Trash/empty.txt", "");
+    temp.write("home/.local/share/Trash/files/empty.txt", "");
     file(".local/share/Trash/files/photos/a.jpg");
     file(".local/share/Trash/info/photos.trashinfo");
     auto findings = detect(detector());
-    EXPECT_EQ(relativePaths(findings),
-              (Paths{".Trash/empty.txt", ".Trash/report.pdf", ".local/share/Trash/files/photos"}));
-    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(relativePaths(findings), (Paths{".local/share/Trash/files/empty.txt", ".local/share/Trash/files/photos"}));
+    ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].bytes, 0);
-    EXPECT_EQ(findings[2].displayName, "photos");
-    EXPECT_EQ(findings[2].evidence, CleanEvidence::of(CleanEvidence::Case::userDiscarded));
+    EXPECT_EQ(findings[1].displayName, "photos");
+    EXPECT_EQ(findings[1].evidence, CleanEvidence::of(CleanEvidence::Case::userDiscarded));
 }
 
 TEST_F(TrashTest, OtherDisksOnlyWithFullDiskAccess) {
-    file(".Trash/mine.txt");
+    file(".local/share/Trash/files/mine.txt");
     auto usb = temp.mkdir("usb/.Trash-1000/files");
     temp.write("usb/.Trash-1000/files/song.mp3", std::string(5000, 'm'));
     std::vector<ExternalVolumeTrash> external{{"USB", usb}, {"USB", temp / "usb/.Trashes/1000"}};
@@ -110,34 +113,82 @@ TEST_F(TrashTest, ADiskMountedAtTwoPlacesIsListedOnce) {
     });
 }
 
+VolumeDescription volumeAt(std::string path, std::string type, std::optional<std::string> label = std::nullopt) {
+    VolumeDescription described;
+    described.mountPath = std::move(path);
+    described.fileSystemType = std::move(type);
+    described.label = std::move(label);
+    return described;
+}
+
 TEST_F(TrashTest, OtherDisksAreLocalWritableAndNotTheHomes) {
-    auto usb = temp.mkdir("media/ann/USB");
+    const std::string uid = std::to_string(::getuid());
+    temp.mkdir("media/ann/USB/.Trash-" + uid + "/files");
+    temp.mkdir("media/ann/USB/.Trashes/" + uid);
+    temp.mkdir("media/ann/Shared/.Trashes/" + uid);
     auto shared = temp.mkdir("media/ann/Shared/.Trash");
     ::chmod(shared.c_str(), 01777);
+    temp.mkdir("media/ann/Shared/.Trash/" + uid + "/files");
+    temp.mkdir("media/ann/Shared/.Trash-" + uid + "/files");
+    for (const char* disk : {"CD", "NAS", "Home"}) temp.mkdir(std::string("media/ann/") + disk + "/.Trash-" + uid + "/files");
     const std::string media = temp / "media/ann/";
-    auto volume = [](std::string path, std::string type, std::optional<std::string> label = std::nullopt) {
-        VolumeDescription described;
-        described.mountPath = std::move(path);
-        described.fileSystemType = std::move(type);
-        described.label = std::move(label);
-        return described;
-    };
-    std::vector<VolumeDescription> mounts{volume("/", "ext4"), volume(media + "USB", "vfat"),
-                                          volume(media + "Shared", "ext4", "Shared Disk"), volume(media + "CD", "iso9660"),
-                                          volume(media + "NAS", "nfs4"), volume(home, "ext4"), volume(media + "Home", "ext4")};
+    std::vector<VolumeDescription> mounts{volumeAt("/", "ext4"), volumeAt(media + "USB", "vfat"),
+                                          volumeAt(media + "Shared", "ext4", "Shared Disk"), volumeAt(media + "CD", "iso9660"),
+                                          volumeAt(media + "NAS", "nfs4"), volumeAt(home, "ext4"), volumeAt(media + "Home", "ext4")};
     mounts[3].isReadOnly = true;
     mounts[4].isLocal = false;
     mounts[6].holdsHome = true;
-    auto trashes = TrashDetector::externalVolumeTrashes(home + "/", 1000, mounts);
+    auto trashes = TrashDetector::externalVolumeTrashes(home + "/", ::getuid(), mounts);
     std::vector<std::pair<std::string, std::string>> found;
     for (const auto& trash : trashes) found.emplace_back(trash.volumeName, trash.path);
     EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
-                         {"USB", usb + "/.Trashes/1000"},
-                         {"USB", usb + "/.Trash-1000/files"},
-                         {"Shared Disk", media + "Shared/.Trashes/1000"},
-                         {"Shared Disk", media + "Shared/.Trash/1000/files"},
-                         {"Shared Disk", media + "Shared/.Trash-1000/files"},
+                         {"USB", media + "USB/.Trashes/" + uid},
+                         {"USB", media + "USB/.Trash-" + uid + "/files"},
+                         {"Shared Disk", media + "Shared/.Trashes/" + uid},
+                         {"Shared Disk", media + "Shared/.Trash/" + uid + "/files"},
+                         {"Shared Disk", media + "Shared/.Trash-" + uid + "/files"},
                      }));
+}
+
+// The freedesktop rules: a disk's per-user Trash is used only when it is a
+// real folder the user owns and nobody else may write to; what lies loose in
+// the shared .Trash, or in another user's folder there, is nobody's Trash
+// item. Both the detector and the emptying take their folders from here.
+TEST_F(TrashTest, AnotherUsersOrAnOpenTrashFolderOnADiskIsLeftAlone) {
+    if (::getuid() != 0) GTEST_SKIP() << "making a folder another user's needs root";
+    const std::string uid = std::to_string(::getuid());
+    const std::string disk = temp.mkdir("media/ann/Theirs");
+    const std::string shared = temp.mkdir("media/ann/Theirs/.Trash");
+    ::chmod(shared.c_str(), 01777);
+    temp.write("media/ann/Theirs/.Trash/loose.txt", "someone else's");
+    ASSERT_EQ(::chown((shared + "/loose.txt").c_str(), 4242, 4242), 0);
+    const std::string perUser = temp.mkdir("media/ann/Theirs/.Trash/" + uid + "/files");
+    temp.write("media/ann/Theirs/.Trash/" + uid + "/files/report.pdf", "theirs");
+    ASSERT_EQ(::chown((shared + "/" + uid).c_str(), 4242, 4242), 0);  // another user made "our" folder
+    const std::string open = temp.mkdir("media/ann/Theirs/.Trash-" + uid + "/files");
+    ::chmod((disk + "/.Trash-" + uid).c_str(), 0777);
+    temp.mkdir("media/ann/Theirs/.Trashes/" + uid);
+    ASSERT_EQ(::chown((disk + "/.Trashes/" + uid).c_str(), 4242, 4242), 0);
+    const std::string linked = temp.mkdir("media/ann/Linked");
+    temp.symlink("media/ann/Linked/.Trash-" + uid, perUser);
+
+    Log::clearRecent();
+    auto trashes = TrashDetector::externalVolumeTrashes(
+        home, ::getuid(), {volumeAt(disk, "ext4", "Theirs"), volumeAt(linked, "ext4", "Linked")});
+    EXPECT_TRUE(trashes.empty()) << trashes.front().path;
+    std::size_t said = 0;
+    for (const auto& line : Log::recent()) said += line.message.find("left alone") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(said, 4u);
+
+    // Made the user's own, and closed to others, they count.
+    ASSERT_EQ(::chown((shared + "/" + uid).c_str(), ::getuid(), ::getgid()), 0);
+    ::chmod((disk + "/.Trash-" + uid).c_str(), 0700);
+    trashes = TrashDetector::externalVolumeTrashes(home, ::getuid(), {volumeAt(disk, "ext4", "Theirs")});
+    Paths paths;
+    for (const auto& trash : trashes) paths.push_back(trash.path);
+    EXPECT_EQ(paths, (Paths{disk + "/.Trash/" + uid + "/files", open}));
+    auto findings = detect(detector(trashes));
+    EXPECT_EQ(relativePaths(findings), (Paths{perUser + "/report.pdf"}));
 }
 
 class TrashCanTest : public test::CleanDetectorFixture {};
@@ -152,7 +203,11 @@ TEST_F(TrashCanTest, EmptiesItemByItemAndTheirInfoFiles) {
     file(".local/share/Trash/info/unrelated.trashinfo", 100);
     const std::int64_t expected = test::allocated(freed) + test::allocated(folderItem);
 
-    auto result = TrashCan::empty(home + "/.local/share/Trash", ScanScope{true});
+    Places::Sources sources;
+    sources.home = home;
+    sources.uid = ::getuid();
+    const Places places(sources);
+    auto result = TrashCan::empty(home + "/.local/share/Trash", ScanScope{true}, DisposalFunnel::Context::forPlaces(places));
     EXPECT_EQ(result.freedBytes, expected);
     EXPECT_TRUE(result.needsAdministrator.empty());
     EXPECT_TRUE(result.failed.empty());

@@ -74,10 +74,31 @@ TEST_F(DiskRemoverTest, NothingThereIsNothingToDo) {
     EXPECT_TRUE(trash.recoverable);
     EXPECT_EQ(trash.label, "Old caches");
     EXPECT_FALSE(reclaim({home + "/Library/Caches/gone"}, true).recoverable);
-    // A dangling link counts as nothing there.
-    fs::create_symlink(home + "/nowhere", home + "/Library/Caches/dangling");
-    EXPECT_FALSE(reclaim({home + "/Library/Caches/dangling"}, true).didFree());
     EXPECT_TRUE(records().empty());
+}
+
+// A link chosen for removal is something there even when it leads nowhere:
+// the link goes, never anything it names.
+TEST_F(DiskRemoverTest, ALinkChosenForRemovalGoesItselfEvenWhenItLeadsNowhere) {
+    std::string kept = cache("kept/precious.txt", "keep");  // in scope, so the guard lets the link be judged
+    for (bool permanent : {true, false}) {
+        const std::string dangling = home + "/Library/Caches/dangling";
+        const std::string pointing = home + "/Library/Caches/pointing";
+        fs::create_symlink(home + "/nowhere", dangling);
+        fs::create_symlink(kept, pointing);
+        auto outcome = reclaim({dangling, pointing}, permanent);
+        EXPECT_TRUE(outcome.didFree()) << permanent;
+        EXPECT_TRUE(outcome.failedPaths.empty()) << permanent;
+        EXPECT_TRUE(outcome.refused.empty()) << permanent;
+        EXPECT_FALSE(exists(dangling)) << permanent;
+        EXPECT_FALSE(exists(pointing)) << permanent;
+        EXPECT_FALSE(exists(home + "/nowhere"));
+        EXPECT_TRUE(exists(kept));
+    }
+    struct stat link {};
+    EXPECT_EQ(::lstat((home + "/.local/share/Trash/files/dangling").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(records().size(), 2u);
 }
 
 TEST_F(DiskRemoverTest, WhenEverythingIsRefusedTheFirstReasonIsShown) {

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -134,7 +135,6 @@ TEST(DiskScannerRootsTest, TheStartupTableWalksThePlacesAndTheirLinuxCounterpart
         {C::screenshots, h + "/Videos/Screencasts", G::files, {}, false, false, true},
         {C::downloads, h + "/Downloads", G::files},
         {C::documents, h + "/Documents", G::files},
-        {C::trash, h + "/.Trash", G::files},
         {C::trash, h + "/.local/share/Trash/files", G::files},
         {C::desktop, h + "/Desktop", G::files},
         {C::photos, h + "/Pictures", G::topLevelItems},
@@ -166,14 +166,14 @@ TEST(DiskScannerRootsTest, OtherVolumesAreWalkedThroughTheirDownloadsDocumentsAn
     const auto volume = fixture.externalVolume(mount.path());
     EXPECT_EQ(shapes(scanner.categoryRoots(volume)),
               (std::vector<RowShape>{{C::downloads, mount / "Downloads", G::files},
-                                     {C::documents, mount / "Documents", G::files},
-                                     {C::trash, mount / ".Trash", G::files, std::nullopt, false, false, true}}));
+                                     {C::documents, mount / "Documents", G::files}}));
 
     // The disk's freedesktop Trash joins once a file manager made it.
-    mount.write(".Trash-0/files/old.txt", kSome);
+    const std::string mine = ".Trash-" + std::to_string(fixture.places().uid());
+    mount.write(mine + "/files/old.txt", kSome);
     auto table = scanner.categoryRoots(volume);
-    ASSERT_EQ(table.size(), 4u);
-    EXPECT_EQ(table[3].path, mount / ".Trash-0/files");
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[2].path, mount / (mine + "/files"));
 
     auto snapshot = scanAll(fixture, volume);
     std::vector<C> listed;
@@ -181,12 +181,12 @@ TEST(DiskScannerRootsTest, OtherVolumesAreWalkedThroughTheirDownloadsDocumentsAn
     EXPECT_EQ(listed, (std::vector<C>{C::documents, C::downloads, C::archives, C::trash}));
     EXPECT_TRUE(snapshot.lockedCategories.empty());
     EXPECT_EQ(snapshot.systemData.localSnapshotCount, 0);  // only the startup volume counts them
-    EXPECT_EQ(evidenceOf(snapshot, mount / ".Trash-0/files/old.txt"), EvidenceKind::inTrash);
+    EXPECT_EQ(evidenceOf(snapshot, mount / (mine + "/files/old.txt")), EvidenceKind::inTrash);
 }
 
 // A disk's .Trash on Linux is the shared Trash of every user: only this
 // user's items are offered, each once, and never the records that say
-// where they came from.
+// where they came from; what lies loose in .Trash is nobody's Trash item.
 TEST(DiskScannerRootsTest, AnotherDisksSharedTrashOffersOnlyThisUsersItems) {
     test::DiskScanFixture fixture;
     test::TempFolder mount;
@@ -196,18 +196,42 @@ TEST(DiskScannerRootsTest, AnotherDisksSharedTrashOffersOnlyThisUsersItems) {
     mount.write(mine + "/info/old.txt.trashinfo", "[Trash Info]\nPath=old.txt\n");
     mount.write(".Trash/4242/files/theirs.txt", kSome);
     mount.write(".Trash/4242/info/theirs.txt.trashinfo", "[Trash Info]\nPath=theirs.txt\n");
-    mount.write(".Trash/loose.txt", kSome);  // a plain folder named .Trash keeps its items,
-    mount.write(".Trash/77", kSome);         // even one named like a user
+    mount.write(".Trash/loose.txt", kSome);
+    mount.write(".Trash/77", kSome);
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown((mount / ".Trash/loose.txt").c_str(), 4242, 4242), 0);  // as root it would have gone
+    }
     ::chmod((mount / ".Trash").c_str(), 01777);
     auto snapshot = scanAll(fixture, fixture.externalVolume(mount.path()));
     std::vector<std::string> offered;
     for (const auto& file : *snapshot.safe) offered.push_back(file.candidate.path);
     std::sort(offered.begin(), offered.end());
-    std::vector<std::string> expected{mount / ".Trash/77", mount / ".Trash/loose.txt", mount / (mine + "/files/folder/inside.txt"),
-                                      mount / (mine + "/files/old.txt")};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(offered, expected);
-    EXPECT_EQ(snapshot.ledger.totals(C::trash)->fileCount, 4);
+    EXPECT_EQ(offered, (std::vector<std::string>{mount / (mine + "/files/folder/inside.txt"), mount / (mine + "/files/old.txt")}));
+    EXPECT_EQ(snapshot.ledger.totals(C::trash)->fileCount, 2);
+    for (const auto& file : *snapshot.everything) {
+        EXPECT_FALSE(file.path.starts_with(mount / ".Trash/4242")) << file.path;
+        EXPECT_NE(file.path, mount / ".Trash/loose.txt");
+    }
+}
+
+// The user's folder in the shared .Trash counts only when it is the user's
+// own and closed to others, as the freedesktop rules ask; so does .Trash-<uid>.
+TEST(DiskScannerRootsTest, AnotherDisksTrashFolderThatIsNotTheUsersOwnIsLeftAlone) {
+    if (::getuid() != 0) GTEST_SKIP() << "making a folder another user's needs root";
+    test::DiskScanFixture fixture;
+    test::TempFolder mount;
+    const std::string uid = std::to_string(fixture.places().uid());
+    mount.write(".Trash/" + uid + "/files/report.pdf", kSome);
+    ::chmod((mount / ".Trash").c_str(), 01777);
+    ASSERT_EQ(::chown((mount / (".Trash/" + uid)).c_str(), 4242, 4242), 0);
+    mount.write(".Trash-" + uid + "/files/film.mkv", kSome);
+    ::chmod((mount / (".Trash-" + uid)).c_str(), 0777);
+    DiskScanner scanner(fixture.environment());
+    const auto volume = fixture.externalVolume(mount.path());
+    EXPECT_EQ(scanner.categoryRoots(volume).size(), 2u);
+    auto snapshot = scanAll(fixture, volume);
+    EXPECT_TRUE(snapshot.safe->empty());
+    EXPECT_TRUE(snapshot.everything->empty());
 }
 
 TEST(DiskScannerRootsTest, TheConfiguredCaptureFolderAddsARowOnlyWhenItIsAnotherFolder) {

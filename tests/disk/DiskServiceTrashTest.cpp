@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vantry {
@@ -52,11 +53,13 @@ protected:
     test::FakeHelper helper;
 };
 
-TEST_F(DiskServiceTrashTest, TheTrashIsTheMacFolderAndTheFreedesktopTrashOfEveryDisk) {
+// The home's Trash is the freedesktop Trash: ~/.Trash stands for it, and a
+// real ~/.Trash folder (the fixture's) is an ordinary folder, never emptied.
+TEST_F(DiskServiceTrashTest, TheTrashIsTheFreedesktopTrashAndTheUsersOwnOnEveryDisk) {
     auto folders = DiskService::trashItemFolders(places);
-    ASSERT_GE(folders.size(), 2u);
-    EXPECT_EQ(folders[0], home + "/.Trash");
-    EXPECT_EQ(folders[1], home + "/.local/share/Trash/files");
+    ASSERT_GE(folders.size(), 1u);
+    EXPECT_EQ(folders[0], home + "/.local/share/Trash/files");
+    EXPECT_EQ(std::count(folders.begin(), folders.end(), home + "/.Trash"), 0);
 }
 
 // ~/.Trash made a link to the freedesktop Trash is that Trash again: it is

@@ -134,6 +134,148 @@ TEST_F(DisposalFunnelTest, ChecksComeInOrderAndRefuseBeforeTouchingAnything) {
     EXPECT_TRUE(exists(root + "/etc/hosts"));
 }
 
+// The last line: whatever detector or page chose a path, what the deletion
+// guard always protects never goes, in either lane, while what lies in a
+// Trash or a cache still does.
+TEST_F(DisposalFunnelTest, WhatIsAlwaysProtectedNeverGoesWhateverChoseIt) {
+    const std::string uid = std::to_string(::getuid());
+    const std::string disk = folder.mkdir("disk");
+    folder.write("disks/proc/self/mountinfo",
+                 "22 1 259:2 / / rw - ext4 /dev/vda rw\n30 22 8:17 / " + disk + " rw - ext4 /dev/sdb1 rw\n");
+    folder.mkdir("disk/.Trash/" + uid + "/files");
+    ASSERT_EQ(::chmod((disk + "/.Trash").c_str(), 01777), 0);
+    const std::vector<std::string> kept{
+        folder.write("homes/ada/.ssh/id_ed25519", "key"),
+        home + "/.ssh",
+        folder.write("homes/ada/.gnupg/pubring.kbx", "ring"),
+        folder.write("homes/ada/.local/share/keyrings/login.keyring", "secrets"),
+        folder.write("homes/ada/Library/Keychains/login.keychain-db", "secrets"),
+        folder.mkdir("homes/ada/.local/share/Trash/files"),
+        folder.mkdir("homes/ada/.local/share/Trash/info"),
+        home + "/.local/share/Trash",
+        folder.mkdir("homes/ada/.config"),
+        home + "/.local/share",
+        home + "/.local",
+        disk + "/.Trash",
+        disk + "/.Trash/" + uid,
+        disk + "/.Trash/" + uid + "/files",
+        folder.mkdir("disk/.Trash-" + uid + "/files"),
+        disk + "/.Trash-" + uid,
+    };
+    const std::vector<std::string> gone{
+        folder.write("homes/ada/.local/share/Trash/files/old.txt", "old"),
+        folder.write("disk/.Trash/" + uid + "/files/song.mp3", "song"),
+        folder.write("disk/.Trash-" + uid + "/files/film.mkv", "film"),
+        cache("app/old.log"),
+        folder.write("homes/ada/.sshx/a", "a lookalike"),
+        folder.write("homes/ada/Documents/report.pdf", "mine to remove"),
+    };
+    Places places(sources(folder / "disks"));
+    const auto context = Funnel::Context::forPlaces(places);
+    for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
+        for (const auto& path : kept) {
+            EXPECT_EQ(Funnel::dispose(request(path, lane), context).outcome, refusedWith(Funnel::Refusal::protectedStructure))
+                << path;
+            EXPECT_TRUE(exists(path)) << path;
+            EXPECT_EQ(Funnel::refusalFor(path, context), Funnel::Refusal::protectedStructure) << path;
+        }
+    }
+    for (const auto& path : gone) {
+        EXPECT_EQ(Funnel::refusalFor(path, context), std::nullopt) << path;
+        EXPECT_TRUE(Funnel::dispose(request(path), context).removed()) << path;
+        EXPECT_FALSE(exists(path)) << path;
+    }
+    Log::clearRecent();
+    Funnel::dispose(request(home + "/.ssh/id_ed25519/"), context);
+    auto lines = Log::recent();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().message, "refused <private>: it lies inside .ssh, which no removal takes");
+}
+
+// ~/.cache on a tmpfs of its own: the caches in it go like any others.
+TEST_F(DisposalFunnelTest, ACacheOrStateFolderOnADiskOfItsOwnHoldsWhatMayGo) {
+    const std::string caches = folder.mkdir("homes/ada/.cache");
+    const std::string state = folder.mkdir("homes/ada/.local/state");
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        if (!test::mountTmpfs(caches) || !test::mountTmpfs(state)) return "could not mount";
+        fs::create_directories(caches + "/google-chrome/Default/Cache");
+        std::ofstream(caches + "/google-chrome/Default/Cache/data_0") << "cache";
+        fs::create_directories(state + "/app");
+        std::ofstream(state + "/app/events.log") << "log";
+        Places places(sources(""));
+        auto context = Funnel::Context::forPlaces(places);
+        test::SandboxChecks check;
+        for (const std::string& item : {caches + "/google-chrome", state + "/app"}) {
+            check(!Funnel::refusalFor(item, context), item + " is refused");
+            check(Funnel::dispose(request(item), context).removed(), item + " was not removed");
+            check(!exists(item), item + " is still there");
+        }
+        check(Funnel::refusalFor(caches, context) == Funnel::Refusal::protectedStructure, "the cache folder may go");
+        return check.failures();
+    });
+}
+
+// A home under a linked folder (/home a link to /var/home): the path as $HOME
+// spells it is the same place, in both lanes; a link on the way is logged
+// as what it is.
+TEST_F(DisposalFunnelTest, AHomeUnderALinkedFolderIsReachedThroughEitherSpelling) {
+    const std::string real = folder.mkdir("var/homes/ada");
+    folder.mkdir("var/homes/ada/Library/Caches");
+    folder.symlink("linked", "var/homes");
+    Places::Sources given = sources(folder / "table");
+    given.home = folder / "linked/ada";
+    Places places(given);
+    ASSERT_EQ(places.home(), real);
+    const auto context = Funnel::Context::forPlaces(places);
+    for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
+        folder.write("var/homes/ada/Library/Caches/app/old.log", "old");
+        const std::string spelled = folder / "linked/ada/Library/Caches/app/old.log";
+        EXPECT_TRUE(Funnel::dispose(request(spelled, lane), context).removed()) << rawValue(lane);
+        EXPECT_FALSE(exists(real + "/Library/Caches/app/old.log"));
+    }
+    EXPECT_TRUE(exists(real + "/.local/share/Trash/files/old.log"));
+
+    // A folder on the way that is a link: refused, and said to be a link.
+    std::string victim = folder.write("elsewhere/precious.txt", "keep");
+    folder.symlink("var/homes/ada/Library/Caches/linked", folder / "elsewhere");
+    Log::clearRecent();
+    EXPECT_EQ(Funnel::dispose(request(real + "/Library/Caches/linked/precious.txt"), context).outcome,
+              refusedWith(Funnel::Refusal::escapedItsRoot));
+    EXPECT_TRUE(exists(victim));
+    bool saidLink = false;
+    for (const auto& line : Log::recent()) {
+        EXPECT_EQ(line.message.find("raced"), std::string::npos) << line.message;
+        saidLink = saidLink || line.message.find("symbolic link") != std::string::npos;
+    }
+    EXPECT_TRUE(saidLink);
+}
+
+// Only an item lying in a Trash the place table answers takes its
+// .trashinfo along; a folder the user named Trash is no Trash.
+TEST_F(DisposalFunnelTest, OnlyAnItemOfARealTrashTakesItsInfoFile) {
+    const std::string uid = std::to_string(::getuid());
+    const std::string disk = folder.mkdir("disk");
+    folder.write("disks/proc/self/mountinfo",
+                 "22 1 259:2 / / rw - ext4 /dev/vda rw\n30 22 8:17 / " + disk + " rw - ext4 /dev/sdb1 rw\n");
+    struct Case {
+        std::string trash;  // below the test folder
+        bool infoGoes;
+    } cases[] = {
+        {"homes/ada/.local/share/Trash", true},
+        {"disk/.Trash-" + uid, true},
+        {"homes/ada/Projects/Trash", false},
+        {"homes/ada/Projects/.Trash-" + uid, false},
+    };
+    Places places(sources(folder / "disks"));
+    const auto context = Funnel::Context::forPlaces(places);
+    for (const auto& c : cases) {
+        const std::string item = folder.write(c.trash + "/files/report", "report");
+        const std::string info = folder.write(c.trash + "/info/report.trashinfo", "[Trash Info]\nPath=/report\n");
+        EXPECT_TRUE(Funnel::dispose(request(item), context).removed()) << c.trash;
+        EXPECT_EQ(exists(info), !c.infoGoes) << c.trash;
+    }
+}
+
 TEST_F(DisposalFunnelTest, TheIdentityProvesTheObjectNotThePath) {
     std::string file = cache("app/data.bin", "first");
     auto found = FileIdentity::read(file);

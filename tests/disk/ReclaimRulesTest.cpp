@@ -228,7 +228,9 @@ protected:
         for (const auto& line : lines) out += line + "\n";
         runner.answer("/usr/bin/find", findArguments(folder), printed(out));
     }
+    // A project that is its own repository, and what git says waits to be pushed.
     void unpushed(const std::string& project, ShellResult answer) {
+        runner.answer("/usr/bin/git", {"-C", project, "rev-parse", "--show-toplevel"}, printed(project + "\n"));
         runner.answer("/usr/bin/git", {"-C", project, "rev-list", "--count", "@{u}..HEAD"}, std::move(answer));
     }
     // A stale folder of the given size inside a project.
@@ -236,10 +238,11 @@ protected:
         allocatedFile(home + "/code/" + relative + "/blob", bytes);
         return home + "/code/" + relative;
     }
+    // The projects git was asked about, once each (its first question).
     std::vector<std::string> gitProjects() const {
         std::vector<std::string> asked;
         for (const auto& call : runner.calls()) {
-            if (call.executable == "/usr/bin/git") asked.push_back(call.arguments.at(1));
+            if (call.executable == "/usr/bin/git" && call.arguments.at(2) == "rev-parse") asked.push_back(call.arguments.at(1));
         }
         return asked;
     }
@@ -251,11 +254,16 @@ TEST_F(StaleProjectCachesTest, OnlyPushedProjectsCountAndTheDetailNamesWhatMatch
     std::string ahead = project("blog/node_modules", 10'000'000);
     std::string noUpstream = project("scratch/build", 10'000'000);
     std::string noRepository = project("loose/build", 10'000'000);
-    found(home + "/code", {pushed, pushedToo, ahead, noUpstream, noRepository});
+    std::string inAnother = project("notes/dist", 90'000'000);
+    found(home + "/code", {pushed, pushedToo, ahead, noUpstream, noRepository, inAnother});
     unpushed(home + "/code/shop", printed("0\n"));
     unpushed(home + "/code/blog", printed("3\n"));
     unpushed(home + "/code/scratch", ShellResult{"", "fatal: no upstream configured", 128});
-    unpushed(home + "/code/loose", printed(""));
+    runner.answer("/usr/bin/git", {"-C", home + "/code/loose", "rev-parse", "--show-toplevel"},
+                  ShellResult{"", "fatal: not a git repository", 128});
+    // Git answers for the repository that holds the folder: here the home's.
+    runner.answer("/usr/bin/git", {"-C", home + "/code/notes", "rev-parse", "--show-toplevel"}, printed(home + "\n"));
+    runner.answer("/usr/bin/git", {"-C", home + "/code/notes", "rev-list", "--count", "@{u}..HEAD"}, printed("0\n"));
 
     auto finding = staleProjectCaches({"~/code"}, true, system);
     ASSERT_TRUE(finding.has_value());
@@ -268,6 +276,50 @@ TEST_F(StaleProjectCachesTest, OnlyPushedProjectsCountAndTheDetailNamesWhatMatch
                                                           test::allocated(pushedToo + "/blob")) /
                                           kBytesPerGB);
     for (const auto& call : runner.calls()) EXPECT_EQ(call.timeoutSeconds, 120.0);
+}
+
+// With the real tools: a project with no repository of its own, in a home
+// that is itself a pushed repository (dotfiles kept in git), is not proven
+// pushed; the project that is its own pushed repository is.
+TEST_F(StaleProjectCachesTest, OnlyAProjectThatIsItsOwnRepositoryIsProvenPushed) {
+    SystemCommandRunner tools;
+    system.runner = &tools;
+    installed = {{"find", "/usr/bin/find"}, {"git", "/usr/bin/git"}};
+    if (::access("/usr/bin/git", X_OK) != 0 || ::access("/usr/bin/find", X_OK) != 0) {
+        GTEST_SKIP() << "git and find are needed";
+    }
+    auto git = [&](const std::string& repository, std::vector<std::string> arguments) {
+        std::vector<std::string> all{"-C", repository, "-c", "user.name=Ada", "-c", "user.email=ada@example.org",
+                                     "-c", "init.defaultBranch=main", "-c", "safe.directory=*"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        auto result = tools("/usr/bin/git", all, 60);
+        EXPECT_EQ(result.exit, 0) << result.err;
+    };
+    // A repository pushed to a bare one, with everything committed.
+    auto pushedRepository = [&](const std::string& repository, const std::string& remote) {
+        git(repository, {"init", "-q"});
+        git(repository, {"add", "-A"});
+        git(repository, {"commit", "-q", "-m", "start"});
+        tools("/usr/bin/git", {"init", "-q", "--bare", remote}, 60);
+        git(repository, {"remote", "add", "origin", remote});
+        git(repository, {"push", "-q", "-u", "origin", "HEAD"});
+    };
+    folder.write("homes/ada/.bashrc", "alias ll='ls -l'\n");
+    folder.write("homes/ada/.gitignore", "code/loose/\ncode/own/\n");
+    pushedRepository(home, folder / "remotes/dotfiles.git");
+    const std::string loose = project("loose/build", 120'000'000);
+    folder.write("homes/ada/code/own/.gitignore", "build/\n");
+    folder.write("homes/ada/code/own/main.c", "int main() { return 0; }\n");
+    pushedRepository(home + "/code/own", folder / "remotes/own.git");
+    const std::string own = project("own/build", 120'000'000);
+    const auto old = std::chrono::system_clock::now() - std::chrono::hours(24 * 100);
+    const auto stamp = Date(std::chrono::duration_cast<Date::duration>(old.time_since_epoch()));
+    for (const auto& stale : {loose, own}) test::setTimes(stale, stamp, stamp);
+
+    auto finding = staleProjectCaches({"~/code"}, true, system);
+    ASSERT_TRUE(finding.has_value());
+    EXPECT_EQ(finding->paths, std::vector<std::string>{own});
+    EXPECT_EQ(finding->detail, "build in 1 repos pushed & untouched 90+ days \u00B7 reinstallable");
 }
 
 TEST_F(StaleProjectCachesTest, NothingWorthNamingGivesNoFinding) {

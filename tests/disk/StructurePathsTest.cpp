@@ -117,6 +117,35 @@ TEST_F(StructurePathsTest, TheLinuxHomesAndDisks) {
     EXPECT_FALSE(isSystemOrAccountStructure("/var/cache", "/", silverblue));
 }
 
+// A cache or state folder on a disk of its own (~/.cache on a tmpfs) is
+// scratch like /tmp: what it holds is no structure, only the mount point is.
+TEST_F(StructurePathsTest, ADiskMountedForCachesOrStateHoldsNoStructure) {
+    table.write("scratch/proc/self/mountinfo",
+                "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
+                "40 22 0:50 / /home/cy/.cache rw - tmpfs tmpfs rw\n"
+                "41 22 0:51 / /home/cy/.local/state/journal rw - tmpfs tmpfs rw\n"
+                "42 22 0:52 / /home/cy/.var rw - tmpfs tmpfs rw\n");
+    Places::Sources sources;
+    sources.home = "/home/cy";
+    sources.mountTableRoot = table / "scratch";
+    sources.uid = ::getuid();
+    const Places cy(sources);
+    struct Case {
+        std::string path;
+        bool expected;
+    } cases[] = {
+        {"/home/cy/.cache/google-chrome", false},
+        {"/home/cy/.cache/mozilla", false},
+        {"/home/cy/.cache/google-chrome/Default", false},
+        {"/home/cy/.local/state/journal/app", false},
+        {"/home/cy/.local/state/journal/app/x.log", false},
+        {"/home/cy/.cache", true},  // the mount point itself
+        {"/home/cy/.local/state/journal", true},
+        {"/home/cy/.var/app", true},  // any other disk keeps its shape
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSystemOrAccountStructure(c.path, "/", cy), c.expected) << c.path;
+}
+
 TEST_F(StructurePathsTest, OtherRootsAndTheSmallFunctions) {
     auto linux = places();
     EXPECT_TRUE(isSystemOrAccountStructure("/Users/someone", "/Users/someone", linux));

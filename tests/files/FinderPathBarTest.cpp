@@ -5,6 +5,8 @@
 #include "ui/views/Hairline.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitAnimation.h"
+#include "ui/ColorMath.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/MotionScope.h"
 
@@ -219,6 +221,37 @@ TEST_F(PathBar, BarMeasuresItsWidthAndReplansOnResize) {
     movePointer(&walk, walk.stepRect(0).center().x());
     EXPECT_EQ(bar.hovered(), std::optional<std::string>("/"));
     EXPECT_EQ(walk.pointedAt(), bar.hovered());
+}
+
+// The theme's one-colour folder glyphs take the scheme's secondary ink, so
+// they read on the dark ground as on the light one.
+TEST_F(PathBar, FolderGlyphsReadInBothSchemes) {
+    test::TempFolder folder;
+    const std::string inner = folder.mkdir("Reports/2024");
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        test::ScopedAppOverrides shown({.colorScheme = scheme, .reduceMotion = true});
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        ground.setPalette(QPalette(toQColor(paletteColor("surface-card", scheme))));
+        auto* bar = new FinderPathBar(inner, &ground);
+        bar->resize(1200, bar->sizeHint().height());
+        ground.resize(bar->size());
+        ground.show();
+        QApplication::processEvents();
+        const FinderPathWalk& walk = *bar->walk();
+        const QImage image = ground.grab().toImage();
+        const Rgba back = paletteColor("surface-card", scheme);
+        // The strongest contrast inside the first step's glyph box.
+        const QRectF step = walk.stepRect(0).translated(walk.pos());
+        const QRect box = QRectF(step.x() + FinderPathWalk::kPadding, step.center().y() - 8, 16, 16).toAlignedRect();
+        double best = 1;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                best = std::max(best, contrastRatio(toRgba(image.pixelColor(x, y)), back));
+            }
+        }
+        EXPECT_GE(best, 3.0) << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
 }
 
 TEST_F(PathBar, BarIsReadAsOneElementNamingTheChain) {

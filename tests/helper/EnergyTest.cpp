@@ -71,7 +71,11 @@ TEST(EnergyReadingTest, ToolFailuresGiveNoReading) {
     FakeCommandRunner commands;
     std::string why;
     EXPECT_EQ(readEnergy(commands, &why), std::nullopt);  // pmset missing, as on Linux
-    EXPECT_EQ(why, "/usr/bin/pmset could not be started");
+    EXPECT_EQ(why, "") << "an absent tool is no failure to report";
+    why = "not read";
+    commands.answer("/usr/bin/pmset", {"-g", "cap"}, {"", "", 3});
+    EXPECT_EQ(readEnergy(commands, &why), std::nullopt);
+    EXPECT_EQ(why, "/usr/bin/pmset exited 3");
     commands.answer("/usr/bin/pmset", {"-g", "cap"}, {kLaptopCap, "", 0});
     commands.answer("/usr/bin/pmset", {"-g", "custom"}, {"", "", 0});
     EXPECT_EQ(readEnergy(commands, &why), std::nullopt);

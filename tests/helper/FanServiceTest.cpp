@@ -107,7 +107,7 @@ TEST_F(FanServiceTest, ModesPickedWhileBusyEndInTheLastPickOnTheHardware) {
     EXPECT_TRUE(power.helperApproved());
     EXPECT_EQ(becameReachable, 1);
     EXPECT_EQ(permissions.front(), HelperPermission::granted);
-    EXPECT_THAT(toasts, ElementsAre(Toast{"Fan control ready · 1 controllable fans", ToastStyle::success,
+    EXPECT_THAT(toasts, ElementsAre(Toast{"Fan control ready · 1 controllable fan", ToastStyle::success,
                                           "fanblades.fill"}));
     toasts.clear();
 

@@ -142,6 +142,35 @@ TEST_F(Stripe, BeforeTheFirstScanThePlaceholderRowIsReadAsOnePhrase) {
     EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B"}));
 }
 
+// Read and none is not still reading: a scan in which no app qualifies
+// (only the system's processes, or nothing at all) shows the empty line.
+TEST_F(Stripe, AScanWithNoAppShowsTheEmptyLineNotTheBones) {
+    open(1000);
+    EXPECT_FALSE(stripe->emptyText()->isVisible());
+    TrackedProcess daemon;
+    daemon.pid = 300;
+    daemon.startTime = 9300;
+    daemon.executablePath = "/usr/libexec/some-daemon";
+    model.process().setSnapshot(ProcessSnapshot(Date{}, {daemon}));
+    EXPECT_FALSE(stripe->skeleton()->isVisible());
+    ASSERT_TRUE(stripe->emptyText()->isVisible());
+    EXPECT_EQ(stripe->emptyText()->text(), "Nothing else is open right now.");
+    EXPECT_EQ(stripe->emptyText()->geometry(), stripe->tileArea()->rect());
+    EXPECT_FALSE(stripe->overflowTile());
+
+    scanApps(1);
+    EXPECT_FALSE(stripe->emptyText()->isVisible());
+    EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A"}));
+    scanApps(0);
+    EXPECT_TRUE(stripe->emptyText()->isVisible());
+    EXPECT_FALSE(stripe->skeleton()->isVisible());
+
+    // One app left over is worded as one.
+    scanApps(5, {103, 104});
+    ASSERT_TRUE(stripe->overflowText());
+    EXPECT_EQ(stripe->overflowText()->text(), "1 more is open and it doesn't need you.");
+}
+
 TEST_F(Stripe, TheOverflowTileCountsAndOpensThePage) {
     scanApps(6);
     open(1000);
@@ -309,7 +338,7 @@ TEST_F(Stripe, ATurnedTileThatLeavesIsNoLongerTurnedWhenItReturns) {
     EXPECT_FALSE(stripe->card(bundle("C"))->isTurned());
 }
 
-TEST_F(Stripe, TileActionsNameTheProcessesOfTheScanShownAndOnlyThoseStillInIt) {
+TEST_F(Stripe, TileActionsNameTheProcessesOfTheScanShown) {
     scanApps(2, {101});
     open(1300);
     using Call = test::RecordingProcesses::Call;
@@ -324,7 +353,8 @@ TEST_F(Stripe, TileActionsNameTheProcessesOfTheScanShownAndOnlyThoseStillInIt) {
     test::click(test::findButton(a->back(), "Show details"));
     EXPECT_EQ(opened, (std::vector<std::string>{bundle("A")}));
 
-    // A's pid now names another process: no action reaches it.
+    // A's pid now names another process: the tile still hands over what it
+    // showed, for the process service to refuse (never the newcomer's start time).
     processes.calls.clear();
     const AppTile seen = stripe->shownTiles()[0];
     auto reused = model.process().snapshot()->processes();
@@ -332,7 +362,8 @@ TEST_F(Stripe, TileActionsNameTheProcessesOfTheScanShownAndOnlyThoseStillInIt) {
     model.process().setSnapshot(ProcessSnapshot(Date{}, reused));
     stripe->pauseApp(seen);
     stripe->quitApp(seen);
-    EXPECT_TRUE(processes.calls.empty());
+    EXPECT_EQ(processes.calls, (std::vector<Call>{{"pause", {{100, 9100}}, {}, {}},
+                                                 {"quitApp", {{100, 9100}}, "A", bundle("A")}}));
 }
 
 TEST_F(Stripe, TheSelectionBarPausesAndQuitsTheSelectedApps) {

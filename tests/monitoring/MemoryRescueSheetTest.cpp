@@ -182,7 +182,7 @@ TEST_F(MemoryRescue, TheHeaviestAppPausesOnlyWhatTheUserMayPause) {
     EXPECT_TRUE(sheet->quitButton());
 }
 
-TEST_F(MemoryRescue, QuitIsConfirmedAndReachesOnlyProcessesStillInTheScan) {
+TEST_F(MemoryRescue, QuitIsConfirmedAndHandsOverTheProcessesTheUserSaw) {
     scan({appProcess(20, "Heavy", 2.0), appProcess(21, "Heavy", 1.0, SpawnerKind::daemon)});
     open();
     test::click(sheet->quitButton());
@@ -207,14 +207,15 @@ TEST_F(MemoryRescue, QuitIsConfirmedAndReachesOnlyProcessesStillInTheScan) {
     EXPECT_TRUE(calls.empty());
 
     test::click(sheet->quitButton());
-    // Process 20's pid now names another process: only 21 is asked to quit.
+    // Process 20's pid now names another process: the sheet still names the
+    // process it showed, for the process service to refuse.
     scan({appProcess(20, "Heavy", 2.0), appProcess(21, "Heavy", 1.0, SpawnerKind::daemon)});
     auto reused = model.process().snapshot()->processes();
     reused[0].startTime = 1;
     model.process().setSnapshot(ProcessSnapshot(Date{}, reused));
     test::click(sheet->confirmation()->confirmButton());
     using Call = test::RecordingProcesses::Call;
-    EXPECT_EQ(processes.calls, (std::vector<Call>{{"quit", {{21, 7021}}, {}, {}}}));
+    EXPECT_EQ(processes.calls, (std::vector<Call>{{"quit", {{20, 7020}, {21, 7021}}, {}, {}}}));
     EXPECT_EQ(calls, (std::vector<std::string>{"dismiss"}));
 }
 

@@ -96,18 +96,5 @@ TEST(OverviewReadingsTest, AwakeHistoryAtMostEveryFiveMinutes) {
     EXPECT_FALSE(awakeReadingDue(now - 300s, now, true));
 }
 
-TEST(OverviewReadingsTest, ModelNameFromTheMachine) {
-    test::TempFolder root;
-    EXPECT_EQ(machineProductName(root.path()), std::nullopt);
-    EXPECT_EQ(modelName(std::nullopt), (ModelName{"This Computer", std::nullopt}));
-    root.write("proc/device-tree/model", std::string("Raspberry Pi 4 Model B Rev 1.4\0", 31));
-    EXPECT_EQ(machineProductName(root.path()), std::optional<std::string>("Raspberry Pi 4 Model B Rev 1.4"));
-    root.write("sys/class/dmi/id/product_name", "ThinkPad X1 Carbon (Gen 11)\n");
-    auto name = modelName(machineProductName(root.path()));
-    EXPECT_EQ(name, (ModelName{"ThinkPad X1 Carbon", std::string("Gen 11")}));
-    root.write("sys/class/dmi/id/product_name", "   \n");
-    EXPECT_EQ(machineProductName(root.path()), std::optional<std::string>("Raspberry Pi 4 Model B Rev 1.4"));
-}
-
 }  // namespace
 }  // namespace vantry

@@ -44,6 +44,7 @@ TEST(MountTableTest, ParseKeepsBackslashesThatAreNoEscape) {
         "3 0 0:1 / /mnt/short rw -\n");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].mountPoint, "/mnt/a\\b\\c\td");
+    EXPECT_EQ(entries[0].deviceNumber, "0:1");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/Places.h"
+#include "platform/Log.h"
 #include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
@@ -112,6 +113,95 @@ TEST_F(PlacesTest, TheXdgFoldersComeFromTheEnvironmentAndUserDirs) {
     EXPECT_EQ(places.paths(Place::movies), (std::vector<std::string>{real + "/Movies", real + "/Videos"}));
     EXPECT_EQ(places.counterparts(Place::pictures), std::vector<std::string>{folder / "pictures"});
     EXPECT_EQ(places.counterparts(Place::publicFolder), std::vector<std::string>{real + "/Shared\"Public"});
+}
+
+// A base folder that would make the home, a folder above it, a folder of
+// the system or a protected folder of the home its place is treated as unset:
+// the default below the home applies, and the table says so once.
+TEST_F(PlacesTest, AnXdgBaseFolderThatCannotStandForItsPlaceFallsBackToTheDefault) {
+    folder.mkdir("var/home/ada/.ssh");
+    folder.mkdir("var/home/ada/Papers");
+    folder.symlink("elsewhere", "var/home/ada");
+    folder.write("var/home/ada/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    const std::vector<std::string> odd{
+        real,                          // the home (a misconfiguration, but a real one)
+        real + "/",                    // spelled with a final "/"
+        folder / "home/ada",           // the home through the linked /home
+        folder / "elsewhere",          // a link to the home
+        real + "/.cache/..",           // a way back to the home
+        folder / "var/home",           // the folder of homes
+        "/",                           // the whole disk
+        "/etc",                        // a tree the system keeps
+        "/usr/share",                  // inside one
+        "/var/tmp",                    // a folder of the system
+        real + "/.ssh",                // a protected folder of the home
+        real + "/.local/share/keyrings/cache",
+        real + "/Documents",           // a personal folder
+        real + "/Papers",              // the documents folder user-dirs.dirs names
+        "relative/cache",              // not absolute
+    };
+    for (const auto& value : odd) {
+        auto given = sources();
+        given.xdgCacheHome = value;
+        given.xdgDataHome = value;
+        given.xdgStateHome = value;
+        if (value != real + "/Papers") given.xdgConfigHome = value;  // user-dirs.dirs lives in the default one
+        Log::clearRecent();
+        Places places(given);
+        EXPECT_EQ(places.xdgCacheHome(), real + "/.cache") << value;
+        EXPECT_EQ(places.xdgDataHome(), real + "/.local/share") << value;
+        EXPECT_EQ(places.xdgStateHome(), real + "/.local/state") << value;
+        EXPECT_EQ(places.xdgConfigHome(), real + "/.config") << value;
+        EXPECT_EQ(places.counterparts(Place::userCaches), std::vector<std::string>{real + "/.cache"}) << value;
+        std::size_t said = 0;
+        for (const auto& line : Log::recent()) said += line.category == "places" ? 1 : 0;
+        EXPECT_EQ(said, value == real + "/Papers" ? 3u : 4u) << value;
+    }
+
+    // A folder of the user's own choosing still counts, in the home or out of it.
+    auto given = sources();
+    given.xdgCacheHome = real + "/.local/cache";
+    given.xdgStateHome = folder / "state";
+    Places places(given);
+    EXPECT_EQ(places.xdgCacheHome(), real + "/.local/cache");
+    EXPECT_EQ(places.xdgStateHome(), folder / "state");
+}
+
+// A path spelled through the home as $HOME gave it is the same place as the
+// table's resolved home.
+TEST_F(PlacesTest, APathThroughTheLinkedHomeIsSpelledFromTheHome) {
+    folder.mkdir("var/home/ada/Library/Caches");
+    folder.mkdir("var/home/bob");
+    folder.symlink("ada", "var/home/ada");  // a folder named like the home that leads to it
+    Places places(sources());
+    struct Case {
+        std::string given;
+        std::string spelled;
+    } cases[] = {
+        {folder / "home/ada/Library/Caches/app", real + "/Library/Caches/app"},
+        {folder / "home/ada", real},
+        {folder / "ada/x", real + "/x"},
+        {real + "/Library/Caches/app", real + "/Library/Caches/app"},
+        {folder / "home/bob/x", folder / "home/bob/x"},     // another home stays as it is
+        {folder / "home/adam/x", folder / "home/adam/x"},
+        {"relative/ada/x", "relative/ada/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(places.spelledFromHome(c.given), c.spelled) << c.given;
+}
+
+TEST_F(PlacesTest, TheTrashFoldersTheTableAnswersHoldTrashItems) {
+    Places places(sources());
+    const std::string uid = std::to_string(::getuid());
+    for (const std::string& folder : std::vector<std::string>{real + "/.local/share/Trash/files", "/mnt/x/.Trash-" + uid + "/files",
+                                      "/media/ada/My Passport/.Trash/" + uid + "/files"}) {
+        EXPECT_TRUE(places.isTrashItemsFolder(folder)) << folder;
+    }
+    for (const std::string& folder : std::vector<std::string>{
+             real + "/Projects/Trash/files", real + "/.local/share/Trash", real + "/.local/share/Trash/info",
+          real + "/.Trash", "/mnt/x/.Trash-4242/files", "/mnt/x/.Trash/4242/files", "/mnt/x/.Trash/files",
+          "/elsewhere/.Trash-" + uid + "/files"}) {
+        EXPECT_FALSE(places.isTrashItemsFolder(folder)) << folder;
+    }
 }
 
 TEST_F(PlacesTest, TemporaryItemsAreTheUsersOwnEntriesOfTmpAndVarTmp) {

@@ -75,7 +75,8 @@ TEST(DaemonRequestTest, EveryOperationRoundTripsWithItsArguments) {
     auto snapshots = parseRequest(requestPayload(3, DaemonOperation::deleteLocalSnapshots, args));
     EXPECT_EQ(snapshots->arguments.days, -3);
     EXPECT_EQ(rawValue(DaemonOperation::systemNetworkConnections), "systemNetworkConnectionsWithReply:");
-    EXPECT_EQ(allCases<DaemonOperation>().size(), 18u);
+    EXPECT_EQ(rawValue(DaemonOperation::checkupReadings), "checkupReadingsWithReply:");
+    EXPECT_EQ(allCases<DaemonOperation>().size(), 19u);
 }
 
 TEST(DaemonRequestTest, MalformedRequestsAreRefused) {

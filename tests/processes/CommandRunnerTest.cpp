@@ -1,4 +1,5 @@
 #include "platform/CommandRunner.h"
+#include "platform/Log.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -63,6 +64,35 @@ TEST(CommandRunnerTest, AMissingToolTakesTheFailurePath) {
     EXPECT_EQ(runner("/usr/bin/pmset", {"-g", "batt"}).out, "Now drawing from 'AC Power'\n");
     EXPECT_EQ(runner("/usr/bin/pmset", {"-g", "log"}).exit, -1);
     EXPECT_EQ(fake.calls().size(), 2u);
+}
+
+// A tool this machine lacks is how the machine is: said once, at info level.
+TEST(CommandRunnerTest, AnAbsentToolIsSaidOnceAtInfo) {
+    test::TempFolder folder;
+    const std::string missing = folder / "no-such-tool";
+    const std::string bare = "vantry-no-such-tool-" + std::to_string(::getpid());
+    Log::clearRecent();
+    const struct {
+        std::string tool;
+        ShellResult result;
+        bool absent;
+    } cases[] = {
+        {missing, runCommand(missing, {}, 5), true},
+        {missing, runCommand(missing, {}, 5), true},  // again: nothing more is logged
+        {bare, ShellResult{"", "", -1}, true},
+        {"/bin/sh", ShellResult{"", "", -1}, false},  // there, but it could not start: a real failure
+        {"sh", ShellResult{"", "", -1}, false},
+        {missing, ShellResult{"", "", 0}, false},
+        {missing, ShellResult{"", "", -2}, false},     // timed out
+    };
+    for (const auto& c : cases) EXPECT_EQ(toolIsAbsent(c.tool, c.result), c.absent) << c.tool << " " << c.result.exit;
+    std::vector<LogRecord> said;
+    for (const auto& record : Log::recent())
+        if (record.message.ends_with(" is absent")) said.push_back(record);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].message, missing + " is absent");
+    EXPECT_EQ(said[0].level, LogLevel::info);
+    EXPECT_EQ(said[1].message, bare + " is absent");
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 namespace vantry {
@@ -183,6 +186,31 @@ TEST(ProcessScannerTest, AProcessThatTookOverAPidStartsAfresh) {
     EXPECT_FALSE(node.pageinBytesPerSec.has_value());
     EXPECT_FALSE(result.cursor.firstSeen.contains(earlier));
     EXPECT_EQ(result.cursor.firstSeen.at(now), recorded.now);
+}
+
+// What a process ran is classified once: the next scan takes the class from
+// the cursor while name, executable and arguments are the same.
+TEST(ProcessScannerTest, AProcessRunningTheSameIsNotClassifiedAgain) {
+    test::TempFolder folder;
+    const std::string tree = folder / "proc";
+    std::filesystem::copy(kTree, tree, std::filesystem::copy_options::recursive |
+                                           std::filesystem::copy_options::copy_symlinks);
+    RecordedScan recorded;
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(tree),
+                           ProcessScanner::Sources{{}, [] { return std::set<pid_t>{}; }, [&] { return recorded.now; },
+                                                   [] { return 2; }, 1, [&] { return recorded.monotonic; }});
+    auto first = scanner.scan(ScanCursor::empty(), false);
+    const ProcessToken node = first.snapshot.process(1400)->token();
+    ASSERT_TRUE(first.cursor.spawners.contains(node));
+    EXPECT_FALSE(first.cursor.spawners.contains(first.snapshot.process(2)->token())) << "a kernel thread is never classified";
+
+    ScanCursor marked = first.cursor;
+    marked.spawners.at(node).second = Spawner{SpawnerKind::editor, "Marked", std::nullopt};
+    EXPECT_EQ(scanner.scan(marked, false).snapshot.process(1400)->spawner.name, "Marked");
+
+    // New arguments: classified afresh.
+    std::ofstream(tree + "/1400/cmdline", std::ios::trunc) << std::string("node\0/srv/other.js\0", 19);
+    EXPECT_EQ(scanner.scan(marked, false).snapshot.process(1400)->spawner, (Spawner{SpawnerKind::user, "node", std::nullopt}));
 }
 
 TEST(ProcessScannerTest, OwnProcessesAndTheirChildrenAreLeftOut) {

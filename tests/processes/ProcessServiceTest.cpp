@@ -160,6 +160,17 @@ protected:
     }
     // Lets pending work finish where nothing is expected to show.
     void settle() { QTest::qWait(100); }
+    // The latest scan holds these processes as well: callers take their
+    // tokens from a scan, and the service acts only on what the latest holds.
+    void scanned(std::initializer_list<ProcessToken> tokens) {
+        std::vector<TrackedProcess> processes;
+        if (state.snapshot()) processes = state.snapshot()->processes();
+        for (const auto& token : tokens) {
+            std::erase_if(processes, [&](const TrackedProcess& p) { return p.pid == token.pid; });
+            processes.push_back(tracked(token.pid, token.startTime));
+        }
+        state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), std::move(processes)));
+    }
 
     test::TempFolder folder;
     ProcessState state;
@@ -190,6 +201,7 @@ protected:
 TEST_F(ProcessServiceTest, PauseShowsTheProcessStoppedAndResumeContinuesIt) {
     SleepingChild first;
     SleepingChild second;
+    scanned({first.token(), second.token()});
     service->pause({first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Paused 2 processes", ToastStyle::success, "pause.circle"}));
@@ -217,6 +229,7 @@ TEST_F(ProcessServiceTest, PausingNothingStoppableSaysSo) {
     settle();
     EXPECT_TRUE(toasts.empty());
 
+    scanned({ProcessToken{0, 1}, initProcess(), ProcessToken{-3, 1}, *currentProcessToken(::getpid())});
     service->pause({ProcessToken{0, 1}, initProcess(), ProcessToken{-3, 1}, *currentProcessToken(::getpid())});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Nothing to pause", ToastStyle::info, std::nullopt}));
@@ -229,12 +242,14 @@ TEST_F(ProcessServiceTest, OneProcessIsPausedByNameOrReportedAsNotPaused) {
     {
         SleepingChild gone;
         ended = gone.token();
+        scanned({ended});  // seen by the scan, gone since
     }
     service->pauseProcess(ended, "Ghost");
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Couldn't pause Ghost", ToastStyle::error, "exclamationmark.triangle"}));
 
     SleepingChild child;
+    scanned({child.token()});
     service->pauseProcess(child.token(), "Sleeper");
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1], (Toast{"Paused Sleeper — frozen, not quit", ToastStyle::success, "pause.circle"}));
@@ -262,6 +277,7 @@ TEST_F(ProcessServiceTest, EveryActionLeavesAloneTheProcessThatTookOverThePid) {
     ASSERT_TRUE(newcomer) << "the pid kept going to other processes";
     ASSERT_EQ(newcomer->pid(), old.pid);
     ASSERT_NE(newcomer->token(), old);
+    scanned({old});  // the scan saw the process that has gone since
 
     service->pause({old});
     ASSERT_TRUE(waitForToasts(1));
@@ -324,9 +340,63 @@ TEST_F(ProcessServiceTest, APidWithoutItsStartTimeIsRefusedNotLookedUp) {
     EXPECT_TRUE(audited().empty());
 }
 
+// Views hand over the tokens they showed; the service alone decides, by the
+// latest scan, which may still be acted on.
+TEST_F(ProcessServiceTest, ATokenTheLatestScanNoLongerHoldsIsRefused) {
+    SleepingChild stale;
+    SleepingChild current;
+    service->pause({stale.token()});  // no scan read yet: nothing can be held
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Those processes are no longer running", ToastStyle::info, std::nullopt}));
+
+    scanned({stale.token(), current.token()});
+    // A newer scan no longer holds the stale process.
+    state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {tracked(current.pid(), current.token().startTime)}));
+
+    service->pauseProcess(stale.token(), "Stale");
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Stale is no longer running", ToastStyle::info, std::nullopt}));
+    service->quitProcess(stale.token(), "Stale");
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2].text, "Stale is no longer running");
+    service->quitApp("Stale", false, "/Applications/Stale.app", {stale.token()});
+    ASSERT_TRUE(waitForToasts(4));
+    EXPECT_EQ(toasts[3].text, "Stale is no longer running");
+    EXPECT_TRUE(bundlePathsAsked.empty()) << "no running copy was asked";
+    service->signal(stale.token(), true);
+    ASSERT_TRUE(waitForToasts(5));
+    EXPECT_EQ(toasts[4].text, "Couldn't signal pid " + std::to_string(stale.pid()) + " (No such process)");
+    service->reapOrphans({stale.token()});
+    ASSERT_TRUE(waitForToasts(6));
+    EXPECT_EQ(toasts[5].text, "Those processes are no longer running");
+    service->closeProject("shop", {stale.token()}, std::nullopt);
+    ASSERT_TRUE(waitForToasts(7));
+    EXPECT_EQ(toasts[6].text, "Nothing to close for shop — already quiet");
+    settle();
+    EXPECT_FALSE(stale.stopped());
+    EXPECT_TRUE(isProcessAlive(stale.token()));
+    EXPECT_TRUE(registry->paused().empty());
+
+    // A mixed batch acts on what is held and only that.
+    service->quit({stale.token(), current.token()});
+    ASSERT_TRUE(waitForToasts(8));
+    EXPECT_EQ(toasts[7].text, "Quit 1 process");
+    EXPECT_TRUE(current.ended());
+    EXPECT_TRUE(isProcessAlive(stale.token()));
+    EXPECT_THAT(audited(), ElementsAre(AuditEntry{"quit-batch", "1 processes", 0, false}));
+
+    // Resuming is never refused: the start time alone guards it.
+    ASSERT_TRUE(registry->suspend(stale.pid(), stale.token().startTime));
+    ASSERT_TRUE(stale.waitUntilStopped(true));
+    service->resumeProcess(stale.token(), "Stale");
+    ASSERT_TRUE(waitForToasts(9));
+    EXPECT_TRUE(stale.waitUntilStopped(false));
+}
+
 TEST_F(ProcessServiceTest, ResumeAllClearsThePausedSetAndCountsWhatViewsShowed) {
     SleepingChild first;
     SleepingChild second;
+    scanned({first.token(), second.token()});
     service->pause({first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(1));
     service->resumeAll();
@@ -376,6 +446,7 @@ TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheOutermostBundl
 TEST_F(ProcessServiceTest, QuitEndsTheProcessesAndReportsTheMemoryFreed) {
     SleepingChild first;
     SleepingChild second;
+    scanned({first.token(), second.token()});
     service->pause({first.token()});
     ASSERT_TRUE(waitForToasts(1));
 
@@ -397,27 +468,30 @@ TEST_F(ProcessServiceTest, QuitReportsSmallOrNegativeGainsWithoutAnAmount) {
     std::size_t shown = 0;
     for (const auto& c : cases) {
         SleepingChild child;
+        scanned({child.token()});
         freeMemory.set({c.before, c.after});
         service->quit({child.token()});
         ASSERT_TRUE(waitForToasts(++shown));
-        EXPECT_EQ(toasts.back().text, "Quit 1 processes");
+        EXPECT_EQ(toasts.back().text, "Quit 1 process");
         EXPECT_NEAR(audited().back().sizeGB, c.recorded, 1e-9);
     }
 }
 
 TEST_F(ProcessServiceTest, AQuitThatEndsNothingIsNeverASuccess) {
     // pid 1 is never signalled and keeps running.
+    scanned({initProcess()});
     service->quit({initProcess()});
     ASSERT_TRUE(waitForToasts(1));
-    EXPECT_EQ(toasts[0], (Toast{"Couldn't quit 1 processes — still running", ToastStyle::error, std::nullopt}));
+    EXPECT_EQ(toasts[0], (Toast{"Couldn't quit 1 process — still running", ToastStyle::error, std::nullopt}));
     EXPECT_TRUE(audited().empty());
 
     ProcessToken ended;
     {
         SleepingChild gone;
         ended = gone.token();
+        scanned({ended});
     }
-    service->quitProcess(ended, "Ghost");  // already gone counts as quit
+    service->quitProcess(ended, "Ghost");  // gone since the scan: counts as quit
     ASSERT_TRUE(waitForToasts(2));
     EXPECT_EQ(toasts[1], (Toast{"Quit Ghost", ToastStyle::success, "xmark.circle"}));
 
@@ -427,6 +501,7 @@ TEST_F(ProcessServiceTest, AQuitThatEndsNothingIsNeverASuccess) {
 }
 
 TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
+    scanned({ProcessToken{123, 1}});
     service->quitApp("Foo", false, "/Applications/Foo.app", {ProcessToken{123, 1}});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
@@ -453,6 +528,7 @@ TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
     // Without a bundle path: two of three end, pid 1 keeps running.
     SleepingChild third;
     SleepingChild fourth;
+    scanned({third.token(), fourth.token(), initProcess()});
     service->quitApp("Bar", false, std::nullopt, {third.token(), fourth.token(), initProcess()});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Quit Bar · 1 still running", ToastStyle::info, std::nullopt}));
@@ -469,6 +545,7 @@ TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {
     {
         SleepingChild gone;
         ended = gone.token();
+        scanned({ended});
     }
     service->signal(ended, false);
     ASSERT_EQ(toasts.size(), 1u);
@@ -476,6 +553,7 @@ TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {
                                 ToastStyle::error, "exclamationmark.triangle"}));
 
     SleepingChild child;
+    scanned({child.token()});
     service->signal(child.token(), false);
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_EQ(toasts[1], (Toast{"Sent pid " + std::to_string(child.pid()) + " the termination signal",
@@ -492,6 +570,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     OrphanedProcess orphan{leader.pid(), "vite", 0.3, "/work/shop", "claude", 77, {}};
     OrphanedProcess other{1, "init", 0, std::nullopt, "nobody", 0, {}};
     state.setOrphans({orphan, other});
+    scanned({leader.token()});
 
     freeMemory.set({2.0, 2.3});
     service->reapOrphanGroup(leader.token());
@@ -501,7 +580,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
     EXPECT_EQ(audited().back().action, "reap-orphan-group");
 
-    // Neither an orphan nor in the scan: "agent process".
+    // Neither an orphan nor in the scan: "agent process", refused.
     ProcessToken ended;
     {
         SleepingChild gone;
@@ -510,10 +589,11 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     freeMemory.set({2.0});
     service->reapOrphanGroup(ended);
     ASSERT_TRUE(waitForToasts(2));
-    EXPECT_EQ(toasts[1].text, "Reaped agent process");
+    EXPECT_EQ(toasts[1].text, "agent process is no longer running");
 
     // Every pid survives: the list stays, nothing is audited.
     auto auditedBefore = audited().size();
+    scanned({initProcess()});
     service->reapOrphans({initProcess()});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Couldn't reap orphans — still running", ToastStyle::error, std::nullopt}));
@@ -523,6 +603,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     SleepingChild a;
     SleepingChild b;
     state.setOrphans({OrphanedProcess{a.pid(), "a"}, OrphanedProcess{b.pid(), "b"}, other});
+    scanned({a.token(), b.token()});
     service->reapOrphans({a.token(), b.token(), initProcess()});
     ASSERT_TRUE(waitForToasts(4));
     EXPECT_EQ(toasts[3].text, "Reaped 2 orphans");
@@ -545,6 +626,7 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
     reading.hogs = {Hog{"sleeper", 1.2, hog.pid(), "Sleeper (tests)", "sleeper 61.25", std::nullopt, {}}};
     memory.setSnapshot(reading);
 
+    scanned({hog.token()});
     service->quitProcess(hog.token(), "sleeper");
     ASSERT_TRUE(waitForToasts(1));
     ASSERT_TRUE(state.lastQuitHog());
@@ -599,9 +681,10 @@ TEST_F(ProcessServiceTest, AHogWhosePidWasReusedLeavesNothingToRelaunch) {
     auto newcomer = newcomerInPlaceOf(std::move(seen));
     ASSERT_TRUE(newcomer) << "the pid kept going to other processes";
 
+    scanned({old});
     service->quit({old});
     ASSERT_TRUE(waitForToasts(1));
-    EXPECT_EQ(toasts[0].text, "Quit 1 processes");
+    EXPECT_EQ(toasts[0].text, "Quit 1 process");
     EXPECT_TRUE(isProcessAlive(newcomer->token()));
     // The newcomer's command line is not the quit hog's.
     EXPECT_FALSE(state.lastQuitLaunch());
@@ -621,9 +704,10 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
     EXPECT_THAT(commands->calls()[0].arguments, ElementsAre("-e", ProcessService::closeProjectScript("shop")));
 
     SleepingChild child;
+    scanned({child.token()});
     service->closeProject("shop", {child.token()}, "Cursor");
     ASSERT_TRUE(waitForToasts(3));
-    EXPECT_EQ(toasts[1], (Toast{"Closed 1 processes for shop", ToastStyle::success, "checkmark.seal"}));
+    EXPECT_EQ(toasts[1], (Toast{"Closed 1 process for shop", ToastStyle::success, "checkmark.seal"}));
     EXPECT_EQ(toasts[2], (Toast{"Now close shop in Cursor: Ctrl+Shift+W", ToastStyle::info, "keyboard"}));
     EXPECT_TRUE(child.ended());
 
@@ -637,6 +721,7 @@ TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactly
     EXPECT_EQ(toasts[4], (Toast{"Nothing to close for shop — already quiet", ToastStyle::info, std::nullopt}));
 
     // Survivors are not counted as closed.
+    scanned({initProcess()});
     service->closeProject("shop", {initProcess()}, std::nullopt);
     ASSERT_TRUE(waitForToasts(6));
     EXPECT_EQ(toasts[5].style, ToastStyle::error);
@@ -669,6 +754,7 @@ TEST(AppleEventsOutcomeTest, ClassifiesOsascriptRuns) {
 
 TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
     SleepingChild child;
+    scanned({child.token()});
     power.set({8.4, 6.1});
     setMinutesLeft(60);
     service->pause({child.token()});
@@ -679,6 +765,7 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
 
     // On mains power (0.1 W or less) nothing is scheduled.
     SleepingChild other;
+    scanned({other.token()});
     power.set({0.1, 0.0});
     service->pauseProcess(other.token(), "Other");
     ASSERT_TRUE(waitForToasts(3));
@@ -687,6 +774,7 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
 
     // A small change in power and no minutes estimate: no receipt either.
     SleepingChild third;
+    scanned({third.token()});
     power.set({5.0, 4.9});
     setMinutesLeft(std::nullopt);
     service->pause({third.token()});
@@ -704,8 +792,8 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
 
     const std::string app = "/Applications/Foo.app";
     auto page = static_cast<double>(ProcessTable::pageSize());
-    auto scan = [&](pid_t pid, double pagesPerSecond) {
-        auto process = tracked(pid, 0, app + "/Contents/MacOS/Foo");
+    auto scan = [&](ProcessToken token, double pagesPerSecond) {
+        auto process = tracked(token.pid, token.startTime, app + "/Contents/MacOS/Foo");
         process.pageinBytesPerSec = pagesPerSecond * page;
         state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {process}));
     };
@@ -718,11 +806,11 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
     };
 
     SleepingChild child;
-    scan(child.pid(), 40);
+    scan(child.token(), 40);
     memoryReading(4.0, MemoryPressureLevel::warn);
     service->quitWithReceipt("Foo", std::nullopt, {child.token()}, app);
     // Readings that arrive while the receipt waits.
-    scan(424'242, 30);
+    scan(ProcessToken{424'242, 1}, 30);
     memoryReading(4.5, MemoryPressureLevel::normal);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !receipts.empty(); }, 20'000));
     ASSERT_TRUE(waitForToasts(1));
@@ -737,10 +825,10 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
 
     // Less than 0.1 GB freed, the same pressure, a drop of 4 page-ins: nothing to tell.
     SleepingChild other;
-    scan(other.pid(), 40);
+    scan(other.token(), 40);
     memoryReading(4.0, MemoryPressureLevel::critical);
     service->quitWithReceipt("Bar", std::nullopt, {other.token()}, app);
-    scan(424'242, 36);
+    scan(ProcessToken{424'242, 1}, 36);
     memoryReading(4.05, MemoryPressureLevel::warn);
     ASSERT_TRUE(waitForToasts(2));
     QTest::qWait(150);
@@ -749,6 +837,7 @@ TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
 
 TEST_F(ProcessServiceTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {
     SleepingChild child;
+    scanned({child.token()});
     service->pause({child.token()});
     service.reset();
     EXPECT_TRUE(child.waitUntilStopped(true));  // the signal already went out

@@ -151,6 +151,31 @@ TEST_F(ProcessVerdictsTest, ThePassJudgesAgainstThePreviousScanAndRefreshesAgent
     ProcessSnapshot second = applyVerdicts(current, previous, kUser, table);
     EXPECT_EQ(second.processes()[0].pid, 4000);
     EXPECT_EQ(second.process(4000)->verdict, Verdict::active);
+
+    // The evidence of a process whose own facts are unchanged since the last
+    // pass is carried over, not looked for again; new facts are looked at.
+    TrackedProcess judged = *first.process(4001);
+    judged.agent.reasons = {"carried over"};
+    ProcessSnapshot earlier(at, {judged});
+    EXPECT_EQ(applyVerdicts(current, earlier, kUser, table).process(4001)->agent.reasons,
+              std::vector<std::string>{"carried over"});
+    const struct {
+        const char* changed;
+        void (*change)(TrackedProcess&);
+    } changes[] = {
+        {"arguments", [](TrackedProcess& p) { p.args = "claude --mcp-server"; }},
+        {"key names", [](TrackedProcess& p) { p.apiKeyEnv = {"ANTHROPIC_API_KEY"}; }},
+        {"start time", [](TrackedProcess& p) { p.startTime += 1; }},
+        {"executable", [](TrackedProcess& p) { p.executablePath = "/usr/bin/claude"; }},
+    };
+    for (const auto& c : changes) {
+        TrackedProcess now = agent;
+        c.change(now);
+        ProcessSnapshot again(at, {now});
+        EXPECT_NE(applyVerdicts(again, earlier, kUser, table).process(4001)->agent.reasons,
+                  std::vector<std::string>{"carried over"})
+            << c.changed;
+    }
 }
 
 }  // namespace

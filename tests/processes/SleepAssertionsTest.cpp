@@ -102,13 +102,14 @@ TEST(SleepAssertionsTest, AToolThatKeepsFailingTheSameWayIsLoggedOnce) {
     test::FakeCommandRunner runner;
     RepeatingFailure failures;
     Log::clearRecent();
+    // A tool this machine does not have is no failure: never an error line.
     for (int turn = 0; turn < 4; ++turn) EXPECT_FALSE(read(runner, failures).has_value());
-    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 1);
+    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 0);
     runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"whatever", "", 1});
     read(runner, failures);
     read(runner, failures);
     EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 1 rather than answering"), 1);
-    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 2);
+    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 1);
 }
 
 }  // namespace

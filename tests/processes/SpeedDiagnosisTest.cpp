@@ -76,7 +76,7 @@ TEST(SpeedDiagnosisTest, DominantCause) {
              {{{runningHot, 20, {}}, {memoryPressure, 19, {}}}, runningHot},
              {{{runningHot, 6, {}}}, runningHot},
          }) {
-        EXPECT_EQ(HealthScore::dominantCause(c.terms), c.expected);
+        EXPECT_EQ(dominantHealthCause(c.terms), c.expected);
     }
 }
 

@@ -2,18 +2,24 @@
 
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
+#include "clean/views/CleanLookStage.h"
+#include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
+#include "network/views/DesktopNetworkView.h"
+#include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SectionPlaceholderPage.h"
+#include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChromeBar.h"
 
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 
@@ -41,13 +47,23 @@ struct Dashboard {
     std::unique_ptr<DesktopDashboardView> view;
 };
 
-TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
+TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle) {
     Dashboard dashboard;
     dashboard.model.settings().setFeatures({FeatureFlag::aiTab, FeatureFlag::network, FeatureFlag::developer});
     dashboard.show();
     for (DesktopSection section : kAllDesktopSections) {
         dashboard.model.navigate(section);
         ASSERT_EQ(dashboard.view->shownSection(), section);
+        // The pages that are built replace their placeholders.
+        if (section == DesktopSection::clean) {
+            EXPECT_NE(qobject_cast<CleanSectionView*>(dashboard.view->page()), nullptr);
+            EXPECT_EQ(dashboard.view->pageTitle(), "Clean");
+            continue;
+        }
+        if (section == DesktopSection::network) {
+            EXPECT_TRUE(qobject_cast<DesktopNetworkView*>(dashboard.view->page()));
+            continue;
+        }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);
         EXPECT_EQ(dashboard.placeholder()->section(), section);
         EXPECT_EQ(dashboard.placeholder()->title(), QString::fromUtf8(title(section).data()));
@@ -55,6 +71,40 @@ TEST(DesktopDashboardView, EveryPageShowsItsPlaceholderUnderItsTitle) {
         EXPECT_EQ(dashboard.view->pageTitle(), section == DesktopSection::dashboard ? QString() : name);
         EXPECT_EQ(dashboard.view->chromeBar()->page(), dashboard.view->page());
     }
+}
+
+TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
+    Dashboard dashboard;
+    test::FakeCleanService clean;
+    dashboard.fake.services.clean = &clean;
+    dashboard.show();
+    SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::clean);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::clean);
+    auto* page = qobject_cast<CleanSectionView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->service(), &clean);
+    EXPECT_EQ(page->stage(), CleanSectionView::Stage::firstLook);
+    EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Filter this review");
+}
+
+TEST(DesktopDashboardView, TheCleanPageAsksForFullDiskAccessOnlyWhenItIsRecordedAsMissing) {
+    Dashboard dashboard;
+    test::FakeCleanService clean;
+    dashboard.fake.services.clean = &clean;
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::clean);
+    auto* page = qobject_cast<CleanSectionView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->lookStage(), nullptr);
+    // Nothing probed yet: Linux has no such gate, so nothing is asked.
+    EXPECT_EQ(page->lookStage()->banner(), nullptr);
+    dashboard.model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::denied);
+    EXPECT_NE(page->lookStage()->banner(), nullptr);
+    dashboard.model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::granted);
+    EXPECT_EQ(page->lookStage()->banner(), nullptr);
 }
 
 TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
@@ -70,6 +120,19 @@ TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
     dashboard.model.settings().setFeatures({FeatureFlag::network});
     EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::network);
     EXPECT_EQ(dashboard.view->pageTitle(), "Network");
+}
+
+TEST(DesktopDashboardView, TheNetworkPageRefreshesSocketsAndUsageAsItComesOnScreen) {
+    Dashboard dashboard;
+    dashboard.model.settings().setFeatures({FeatureFlag::network});
+    dashboard.show();
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::network);
+    EXPECT_EQ(dashboard.fake.calls, (std::vector<std::string>{"network.refreshSockets", "network.refreshUsage"}));
+    auto* page = qobject_cast<DesktopNetworkView*>(dashboard.view->page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->section(), NetworkSection::traffic);
+    EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "0 active apps · 0 listening · live");
 }
 
 TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) {

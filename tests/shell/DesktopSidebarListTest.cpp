@@ -76,6 +76,37 @@ TEST(DesktopSidebarList, ARowClickNavigatesAndTheCurrentPageAddsNoHistory) {
     EXPECT_TRUE(list.row(DesktopSection::dashboard)->isSelected());
 }
 
+TEST(DesktopSidebarList, ReturnEnterAndSpaceOpenTheFocusedRow) {
+    test::ensureApp();
+    VantryModel model;
+    DesktopSidebarList list(model);
+    list.resize(DesktopSidebarList::kIdealWidth, 700);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    const struct {
+        DesktopSection section;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {DesktopSection::clean, Qt::Key_Return, Qt::NoModifier},
+        {DesktopSection::disk, Qt::Key_Enter, Qt::KeypadModifier},
+        {DesktopSection::apps, Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const auto& c : cases) {
+        SidebarRow* row = list.row(c.section);
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row->hasFocus());
+        QTest::keyClick(row, c.key, c.modifiers);
+        EXPECT_EQ(model.desktopSection(), c.section) << row->text().toStdString();
+        EXPECT_TRUE(row->isSelected());
+    }
+    // Return with a modifier is not a plain press of the row.
+    list.row(DesktopSection::updates)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list.row(DesktopSection::updates), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::apps);
+}
+
 TEST(DesktopSidebarList, BadgesFollowTheStatesTheyRead) {
     test::ensureApp();
     VantryModel model;

@@ -7,6 +7,7 @@
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
+#include "network/services/NetworkServicing.h"
 
 #include <QObject>
 
@@ -60,8 +61,10 @@ public:
     void undoQuickLookVerdict() override {}
     void closeQuickLook() override {}
     void clearDotfileCache(const DotfileEntry&, const std::vector<std::string>&) override {}
-    void revealInFinder(const std::vector<std::string>&) override {}
-    void copyToPasteboard(const std::string&) override {}
+    void revealInFinder(const std::vector<std::string>& paths) override {
+        for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);
+    }
+    void copyToPasteboard(const std::string& text) override { calls.push_back("disk.copyToPasteboard " + text); }
     void emptyTrash() override {}
     void binTick() override {}
 };
@@ -125,10 +128,22 @@ private:
 
 // The app shell, the apps, disk and maintenance services as the main window
 // reaches them, recording each call by name.
+// The network service as the main window reaches it, recorded.
+class FakeNetworkService final : public NetworkServicing {
+public:
+    explicit FakeNetworkService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    void refreshSockets() override { calls.push_back("network.refreshSockets"); }
+    void refreshUsage() override { calls.push_back("network.refreshUsage"); }
+    void closePort(NetworkSocket) override { calls.push_back("network.closePort"); }
+};
+
 class FakeShellServices final : public AppShellServicing, public AppsServicing, public MaintenanceServicing {
 public:
     std::vector<std::string> calls;
     FakeDiskService disk{calls};
+    FakeNetworkService network{calls};
     AppServices services;
 
     FakeShellServices() {
@@ -136,6 +151,7 @@ public:
         services.apps = this;
         services.maintenance = this;
         services.disk = &disk;
+        services.network = &network;
     }
 
     void openWindow(VantryWindow window) override { calls.push_back("openWindow(" + name(window) + ")"); }

@@ -23,6 +23,7 @@ public:
     int popUps = 0;
     QRect anchor;
     Qt::KeyboardModifiers held = Qt::NoModifier;
+    std::optional<QColor> ink;
 
     bool available() const override { return availableNow; }
     void setIcon(const QIcon& value) override {
@@ -34,6 +35,7 @@ public:
     void popUpMenu() override { ++popUps; }
     QRect anchorRect() const override { return anchor; }
     Qt::KeyboardModifiers modifiers() const override { return held; }
+    std::optional<QColor> panelInk() const override { return ink; }
 
     void setAvailable(bool now) {
         availableNow = now;

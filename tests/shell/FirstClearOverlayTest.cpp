@@ -67,6 +67,13 @@ TEST(FirstClearOverlay, ShowsOnlyWhenRaisedAfterOnboardingWithAGigabyteToClear) 
     EXPECT_EQ(card.bottom() + 1, host.window.height() - FirstClearOverlay::kBottomInset);
     EXPECT_LE(card.width(), FirstClearOverlay::kMaximumWidth);
     EXPECT_EQ(card.center().x(), host.window.rect().center().x());
+    // The detail takes every line it needs at the card's width, never cut.
+    KitText* detail = host.overlay->detail();
+    QApplication::processEvents();
+    EXPECT_EQ(detail->text(), FirstClearOverlay::detailText());
+    EXPECT_GT(detail->heightForWidth(detail->width()), 2 * QFontMetrics(detail->font()).lineSpacing());
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+    EXPECT_LE(card.bottom(), host.window.height());
 }
 
 TEST(FirstClearOverlay, HeadlineWritesTerabytesWithTwoDecimals) {

@@ -118,7 +118,7 @@ TEST(StatusItemTexts, NudgeOnlyWhileMemoryIsUnderPressure) {
 TEST(StatusItemTexts, ToolTipNamesTheStateAndTheOrphans) {
     EXPECT_EQ(StatusItemTexts::toolTipText(MenuState::flowing, 0), "Vantry: flowing freely");
     EXPECT_EQ(StatusItemTexts::toolTipText(MenuState::paused, 1),
-              "Vantry: paused — Autopilot snoozed · 1 agent orphans");
+              "Vantry: paused — Autopilot snoozed · 1 agent orphan");
     EXPECT_EQ(StatusItemTexts::toolTipText(MenuState::clogged, 3),
               "Vantry: clogged — swapping to disk · 3 agent orphans");
     // The tray writes no text beside its picture: the line goes under the state.

@@ -1,5 +1,7 @@
 #include "FakeStatusItemHost.h"
 
+#include "ui/KitTesting.h"
+
 #include "app/DelegateHarness.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
@@ -9,6 +11,7 @@
 #include "shell/services/AutopilotState.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusItemController.h"
+#include "ui/views/KitText.h"
 
 #include <QMenu>
 #include <QTest>
@@ -100,6 +103,14 @@ TEST(StatusItemController, ThePopoversContentIsMadeAtEveryShowAndGoesAtClose) {
     ASSERT_TRUE(item.controller->popover()->content());
     QPointer<QWidget> first = item.controller->popover()->content();
     EXPECT_EQ(first->objectName(), "popoverRoot");
+    // Until its board lands the panel is titled and says what the item says, never blank.
+    auto* title = first->findChild<KitText*>("popoverTitle");
+    auto* state = first->findChild<KitText*>("popoverState");
+    ASSERT_TRUE(title && state);
+    EXPECT_EQ(title->text(), "Vantry");
+    EXPECT_EQ(state->text(), "Vantry: flowing freely");
+    item.settle();
+    EXPECT_TRUE(title->isVisible() && state->isVisible());
     EXPECT_EQ(item.controller->popover()->width(), PopoverWindow::kWidth);
     item.controller->closePopover();
     EXPECT_FALSE(item.harness.model().popoverVisible);
@@ -173,6 +184,44 @@ TEST(StatusItemController, OrphansPutARedDotOnTheGlyph) {
     EXPECT_LT(corner.green(), 120);
     EXPECT_NE(calm.pixelColor(31 - 5, 5), corner);
     EXPECT_EQ(marked.text("Description"), "Vantry: flowing freely · 3 agent orphans");
+}
+
+// The glyph's ink is chosen for the panel it sits on, never for the app's
+// own scheme: where the tray names its ink that wins, else the desktop
+// palette's window colour decides.
+TEST(StatusItemController, TheGlyphInkReadsOnThePanel) {
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(42, 42, 46));
+    const struct {
+        std::optional<QColor> trayInk;
+        const QPalette* desktop;
+        GlyphInk ink;
+    } cases[] = {
+        {std::nullopt, &light, GlyphInk::dark},
+        {std::nullopt, &dark, GlyphInk::light},
+        {QColor(250, 250, 250), &light, GlyphInk::light},  // a dark panel on a light desktop says light ink
+        {QColor(20, 20, 20), &dark, GlyphInk::dark},
+        {QColor(), &dark, GlyphInk::light},                // an unreadable colour says nothing
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StatusItemController::glyphInk(c.trayInk, *c.desktop), c.ink)
+            << (c.trayInk ? c.trayInk->name().toStdString() : "none");
+    }
+
+    // A dark app on a light panel keeps dark ink; a tray that asks for light
+    // ink gets it as soon as it comes.
+    test::ScopedAppOverrides darkApp({.colorScheme = ColorScheme::dark});
+    Item item(false);
+    const bool lightDesktop = QGuiApplication::palette().color(QPalette::Window).lightness() >= 128;
+    EXPECT_EQ(item.controller->ink(), lightDesktop ? GlyphInk::dark : GlyphInk::light);
+    item.host->ink = QColor(255, 255, 255);
+    item.host->setAvailable(true);
+    EXPECT_EQ(item.controller->ink(), GlyphInk::light);
+    const QImage shown = item.host->icon.pixmap(32, 32).toImage();
+    const QImage lightFace = StatusItemController::faceImage(MenuState::flowing, 0, 32, GlyphInk::light);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), lightFace.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(StatusItemController, WithoutATrayTheItemIsAbsentUntilAHostComes) {

@@ -168,7 +168,9 @@ TEST_F(BatterySaverSheet, QuitAsksFirstAndNoKeyButEscapeAnswers) {
     EXPECT_EQ(processes.calls, (std::vector<Call>{{"quitProcess", {{101, 5101}}, "<b>Hungry & Co", {}}}));
 }
 
-TEST_F(BatterySaverSheet, AConfirmedQuitNeverReachesAProcessThatLeftTheScan) {
+// The process service decides whether a token may still be acted on; the
+// sheet hands over the very process the user saw, never the pid read again.
+TEST_F(BatterySaverSheet, AConfirmedQuitHandsOverTheProcessTheUserSaw) {
     const struct {
         const char* name;
         std::vector<TrackedProcess> rescan;
@@ -176,6 +178,7 @@ TEST_F(BatterySaverSheet, AConfirmedQuitNeverReachesAProcessThatLeftTheScan) {
         {"gone", {}},
         {"pid reused", {process(101, "Other", 1, 1)}},
     };
+    using Call = test::RecordingProcesses::Call;
     for (const auto& c : cases) {
         processes.calls.clear();
         scan({process(101, "Hungry", 80, 100)});
@@ -185,7 +188,7 @@ TEST_F(BatterySaverSheet, AConfirmedQuitNeverReachesAProcessThatLeftTheScan) {
         if (!rescan.empty()) rescan.front().startTime = 9999;
         scan(rescan);
         sheet->confirmation()->confirm();
-        EXPECT_TRUE(processes.calls.empty()) << c.name;
+        EXPECT_EQ(processes.calls, (std::vector<Call>{{"quitProcess", {{101, 5101}}, "Hungry", {}}})) << c.name;
     }
 }
 

@@ -197,6 +197,21 @@ TEST(SystemVitalsTest, AnUnreadableCountersFileIsNoBurstAfterwards) {
     }
 }
 
+TEST(SystemVitalsTest, AnUnreadableCountersFileIsLoggedOnceUntilItReadsAgain) {
+    Machine machine("laptop");
+    machine.write("proc/net/dev", "");
+    SystemVitals vitals(machine.sources());
+    Log::clearRecent();
+    for (int i = 0; i < 5; ++i) vitals.sample();
+    EXPECT_EQ(test::logLinesContaining("/proc/net/dev did not answer"), 1);
+    machine.write("proc/net/dev", netDev(5'000'000, 1'000'000, 100));
+    vitals.sample();
+    machine.write("proc/net/dev", "");
+    vitals.sample();
+    vitals.sample();
+    EXPECT_EQ(test::logLinesContaining("/proc/net/dev did not answer"), 2) << "again once after it had recovered";
+}
+
 TEST(SystemVitalsTest, ProcessorTemperatureRetriesEveryKeyAfterAMiss) {
     Machine machine("laptop");
     SystemVitals vitals(machine.sources());

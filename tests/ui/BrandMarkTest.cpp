@@ -157,7 +157,7 @@ TEST(StatusGlyph, DescribesTheStateAndTheOrphans) {
     } cases[] = {
         {MenuState::clogged, 0, "Vantry: clogged — swapping to disk"},
         {MenuState::clogged, 3, "Vantry: clogged — swapping to disk · 3 agent orphans"},
-        {MenuState::flowing, 1, "Vantry: flowing freely · 1 agent orphans"},
+        {MenuState::flowing, 1, "Vantry: flowing freely · 1 agent orphan"},
         {MenuState::paused, -2, "Vantry: paused — Autopilot snoozed"},
     };
     for (const auto& c : cases) {

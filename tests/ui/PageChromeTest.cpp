@@ -223,6 +223,20 @@ TEST_F(Chrome, PlacesTheSlotsInOrderAndTheHistoryFromAroundThePage) {
     EXPECT_FALSE(bar->historyControl()->isVisible());
 }
 
+TEST_F(Chrome, ANewSubtitleAloneKeepsTheSlotViews) {
+    pageChrome(page, "2 apps", {{}, {}, [] { return labelled("actions"); }, {}});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QPointer<QWidget> actions = bar->actionsGroup()->findChild<QWidget*>("actions");
+    ASSERT_TRUE(actions);
+    PageChrome::of(page)->setSubtitle("3 apps");
+    EXPECT_EQ(bar->subtitle().toStdString(), "3 apps");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(actions->isVisible());
+    EXPECT_EQ(bar->actionsGroup()->findChild<QWidget*>("actions"), actions.data());
+}
+
 TEST_F(Chrome, TheSearchFieldWritesThePageTextOnEveryEdit) {
     QString text = "dock";
     pageChrome(page, std::nullopt, Binding<QString>::to(text), "Search apps", {});

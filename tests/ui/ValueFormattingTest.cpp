@@ -1,6 +1,7 @@
 #include "model/AppDefaults.h"
 #include "ui/ByteCountFormatter.h"
 #include "ui/ValueFormatting.h"
+#include "base/CountWording.h"
 
 #include <unicode/locid.h>
 
@@ -127,6 +128,46 @@ TEST(ValueFormatting, TemperatureThatIsNotANumberReadsAsADash) {
     for (double reading : cases) EXPECT_EQ(formatTemperature(reading), "—") << reading;
     EXPECT_EQ(formatTemperature(-40), "-40°F");
     AppDefaults::store().remove("vantry.tempUnit");
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// A count is worded in the form the locale's plural rules pick, whatever the
+// language has: one and other in English, one, few and many in Polish, six
+// forms in Arabic.
+TEST(ValueFormatting, CountsTakeTheFormThePluralRulesPick) {
+    const std::string english = "{count, plural, one {Paused # process} other {Paused # processes}}";
+    const std::string polish = "{count, plural, one {# plik} few {# pliki} many {# plików} other {# pliku}}";
+    const std::string arabic =
+        "{count, plural, zero {zero #} one {one #} two {two #} few {few #} many {many #} other {other #}}";
+    const struct {
+        const std::string* pattern;
+        std::int64_t count;
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {&english, 0, "en_GB", "Paused 0 processes"},
+        {&english, 1, "en_GB", "Paused 1 process"},
+        {&english, 2, "en_GB", "Paused 2 processes"},
+        {&english, 1234, "en_US", "Paused 1,234 processes"},
+        {&polish, 1, "pl_PL", "1 plik"},
+        {&polish, 3, "pl_PL", "3 pliki"},
+        {&polish, 5, "pl_PL", "5 plików"},
+        {&polish, 22, "pl_PL", "22 pliki"},
+        {&arabic, 0, "ar_EG", "zero ٠"},
+        {&arabic, 2, "ar_EG", "two ٢"},
+        {&arabic, 11, "ar_EG", "many ١١"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatCountMessage(*c.pattern, c.count, c.locale), c.text) << c.count << " in " << c.locale;
+    }
+    // Apostrophes in words stay as written; a pattern ICU cannot read comes back as it is.
+    EXPECT_EQ(formatCountMessage("{count, plural, one {It's # app} other {They're # apps}}", 1, "en"), "It's 1 app");
+    EXPECT_EQ(formatCountMessage("{count, plural, one {# app", 1, "en"), "{count, plural, one {# app");
 }
 
 }  // namespace

@@ -23,6 +23,10 @@
 #include "model/DesktopSection.h"
 #include "model/DesktopSectionGroup.h"
 #include "model/EnvCategory.h"
+#include "model/HealthTerm.h"
+#include "overview/MacModelName.h"
+#include "overview/RestartMonth.h"
+#include "overview/services/OverviewState.h"
 #include "platform/AtomicFile.h"
 #include "platform/AutostartSwitch.h"
 #include "platform/ProcessControl.h"
@@ -180,6 +184,23 @@ Sentences processWords() {
     return out;
 }
 
+Sentences overviewWords() {
+    Sentences out;
+    eachCase<HealthPenalty>(out, [](HealthPenalty p) { return std::string(healthPenaltyTitle(p)); });
+    out.push_back(MacModelName::fromProductName(std::nullopt).family);
+    for (int days : {0, 1, 5, 14, 30}) {
+        out.push_back(restartHeadline(days));
+        if (auto advice = restartAdvice(days)) out.push_back(*advice);
+    }
+    out.push_back(restartCaveat());
+    OverviewState state;
+    SoftwareUpdateReading reading;
+    reading.updates.push_back({"apt", "2.6.2", "apt:apt", true, std::nullopt});
+    state.publishUpdates(reading, Date{});
+    out.push_back(state.macOSUpdateTitle().value_or(""));
+    return out;
+}
+
 Sentences failureMessages() {
     Sentences out;
     using AE = AutostartSwitch::Error;
@@ -224,6 +245,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"app footprints", appsWords},
         {"process names", processWords},
         {"failure messages", failureMessages},
+        {"overview readings", overviewWords},
     };
     return catalogues;
 }

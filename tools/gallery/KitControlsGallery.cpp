@@ -37,6 +37,7 @@
 #include "ui/views/StatStrip.h"
 #include "ui/views/StatusChip.h"
 #include "ui/views/ToastView.h"
+#include "ui/views/WrappedText.h"
 #include "ui/views/ValueStepper.h"
 #include "ui/views/VitalEyebrow.h"
 #include "ui/views/WindowGround.h"
@@ -56,7 +57,10 @@ namespace vantry {
 namespace {
 
 KitText* caption(const QString& text) {
-    return new KitText(text, styleFont(TextStyle::caption), tokens::inkMuted);
+    // Captions take the lines they need beside narrow samples.
+    auto* made = new KitText(text, styleFont(TextStyle::caption), tokens::inkMuted);
+    growsWithLines(made);
+    return made;
 }
 
 ActionButton::Action finishing(ActionOutcome outcome) {
@@ -288,7 +292,8 @@ void KitControlsGallery::addToasts() {
                          4));
     auto* narrow = new ToastView({UUID::random(), "Finishing an uninstall before quitting, this can take a moment…",
                                   ToastStyle::error, std::string("lock.fill")});
-    narrow->setFixedSize(narrow->sizeFor(360));
+    // Wide enough for the whole sentence; a toast is cut only when the window is narrower.
+    narrow->setFixedSize(narrow->sizeFor(640));
     body->addWidget(row({narrow}));
 }
 

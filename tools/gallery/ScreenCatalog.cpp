@@ -1,5 +1,6 @@
 #include "gallery/ScreenCatalog.h"
 
+#include "gallery/CleanScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -8,6 +9,7 @@
 #include "gallery/KitPiecesGallery.h"
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
+#include "gallery/NetworkScreens.h"
 #include "gallery/OverviewCardsGallery.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/ShellScreens.h"
@@ -41,6 +43,8 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
+        std::ranges::move(cleanScreens(), std::back_inserter(screens));
+        std::ranges::move(networkScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

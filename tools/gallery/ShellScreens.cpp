@@ -10,12 +10,16 @@
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "shell/views/DesktopDashboardView.h"
+#include "shell/views/PopoverWindow.h"
 #include "shell/views/PresentationCard.h"
+#include "shell/views/StatusItemController.h"
 #include "shell/views/StatusMenu.h"
 #include "ui/views/PopoverBackground.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -97,6 +101,57 @@ QWidget* presentationCard(bool presenting) {
     return card;
 }
 
+// A strip of a desktop panel in its own colour with the status item's glyph
+// in the ink the item picks for it: from the tray's own word where it gives
+// one, else from the desktop palette the panel follows.
+class PanelSample : public QWidget {
+public:
+    PanelSample(QColor panel, std::optional<QColor> trayInk, QColor desktopWindow)
+        : panel_(panel) {
+        QPalette desktop;
+        desktop.setColor(QPalette::Window, desktopWindow);
+        const GlyphInk ink = StatusItemController::glyphInk(trayInk, desktop);
+        for (MenuState state : {MenuState::flowing, MenuState::clogged}) {
+            for (int orphans : {0, 2}) faces_.push_back(StatusItemController::faceImage(state, orphans, 22, ink));
+        }
+        setFixedSize(240, 30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), panel_);
+        int x = width() - 8;
+        for (auto it = faces_.rbegin(); it != faces_.rend(); ++it) {
+            x -= 22;
+            painter.drawImage(QPoint(x, 4), *it);
+            x -= 8;
+        }
+    }
+
+private:
+    QColor panel_;
+    std::vector<QImage> faces_;
+};
+
+// The item's glyph on light and dark panels, and the popover until its board lands.
+QWidget* statusItem() {
+    auto* page = new PopoverBackground;
+    auto* column = page->contentLayout();
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    const QColor light(239, 240, 241);
+    const QColor dark(35, 38, 41);
+    column->addWidget(new PanelSample(light, std::nullopt, light));          // the panel follows a light desktop
+    column->addWidget(new PanelSample(dark, std::nullopt, dark));            // the panel follows a dark desktop
+    column->addWidget(new PanelSample(dark, QColor(Qt::white), light));      // a dark panel that names its ink
+    column->addWidget(new PanelSample(light, QColor(Qt::black), dark));      // a light panel that names its ink
+    auto* popover = StatusItemController::popoverPlaceholder(QStringLiteral("Vantry: flowing freely"));
+    popover->setFixedSize(PopoverWindow::kWidth, 160);
+    column->addWidget(popover);
+    return page;
+}
+
 }  // namespace
 
 // The card on the ground of the popover that hosts it.
@@ -129,6 +184,7 @@ std::vector<Screen> shellScreens() {
                        },
                        kWindowSize});
     screens.push_back({"status-menu", statusMenu, {}});
+    screens.push_back({"status-item", statusItem, {}});
     screens.push_back({"presentation-card", presentationOnGround, {}});
     return screens;
 }

@@ -16,6 +16,8 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/services/NetworkService.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
 #include "shell/services/PermissionCoordinator.h"
@@ -151,5 +153,13 @@ void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPo
 void LiveServiceCalls::refreshAndSettlePermissions() { refreshThenSettle(QPointer(&delegate_.permissions())); }
 
 void LiveServiceCalls::openPermissionGate() { delegate_.permissions().funnel().onboardingCompleted(); }
+
+bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
+
+void LiveServiceCalls::refreshNetworkSockets() { delegate_.network().refreshSockets(); }
+
+void LiveServiceCalls::refreshNetworkUsage() { delegate_.network().refreshUsage(); }
+
+void LiveServiceCalls::flushNetworkHistory() { delegate_.networkHistory()->flush(); }
 
 }  // namespace vantry

@@ -68,6 +68,11 @@ public:
     void refreshAndSettlePermissions() override;
     void openPermissionGate() override;
 
+    bool networkShouldPoll() override;
+    void refreshNetworkSockets() override;
+    void refreshNetworkUsage() override;
+    void flushNetworkHistory() override;
+
 private:
     VantryAppDelegate& delegate_;
 };

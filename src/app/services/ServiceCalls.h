@@ -99,6 +99,13 @@ public:
     virtual void refreshPermissions() = 0;
     virtual void refreshAndSettlePermissions() = 0;
     virtual void openPermissionGate() = 0;
+
+    // Network (NetworkService, NetworkHistoryStore): the polling gate, the two
+    // refreshes, and the history written out at quit and sleep.
+    virtual bool networkShouldPoll() = 0;
+    virtual void refreshNetworkSockets() = 0;
+    virtual void refreshNetworkUsage() = 0;
+    virtual void flushNetworkHistory() = 0;
 };
 
 }  // namespace vantry

@@ -12,19 +12,26 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "base/services/EventLoopTimers.h"
+#include "checkup/CheckupLedger.h"
+#include "checkup/services/CheckupBusReaders.h"
+#include "checkup/services/CheckupService.h"
+#include "checkup/services/StandardCheckRegistry.h"
 #include "clean/services/CleanService.h"
+#include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
+#include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "model/BundleInfo.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
+#include "monitoring/RestartReceipt.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
@@ -33,21 +40,36 @@
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/CommandRunner.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/NstatNetworkSource.h"
+#include "network/ReverseDNS.h"
+#include "network/services/NetworkService.h"
+#include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
+#include "overview/BackupReading.h"
+#include "overview/LinuxSoftwareUpdates.h"
+#include "overview/services/OverviewState.h"
+#include "platform/RepeatingFailure.h"
+#include "platform/qt/FirmwareUpdates.h"
 #include "platform/qt/UserIdleTime.h"
 #include "platform/qt/UserNotifications.h"
 #include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
+#include "base/services/LocalizedText.h"
 #include "processes/services/ProcessService.h"
 #include "shell/PermissionProbes.h"
+#include "running/services/RunningAppsReading.h"
 #include "shell/services/AutopilotState.h"
 #include "shell/services/PermissionProbing.h"
 #include "shell/services/PermissionsService.h"
 #include "shell/services/PermissionsState.h"
 #include "system/AudioProcesses.h"
+#include "system/BatteryHealthMirror.h"
 #include "system/SystemPressureProbe.h"
+#include "system/JournalPowerLog.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 #include "system/services/Watchdog.h"
@@ -113,6 +135,12 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     timers_ = parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>();
     scheduler_ = std::make_unique<PollingScheduler>(timers_);
     autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
+    // Traffic: the scanner over the kernel's socket counts (none when sock_diag
+    // cannot be opened), the history with its file, the reverse lookups.
+    netUsageScanner_ = std::make_shared<NetworkUsageScanner>(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
+                                                             systemCommandRunner());
+    networkHistory_ = std::make_shared<NetworkHistoryStore>();
+    reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
@@ -126,6 +154,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     // Services go before the shared objects they were given.
     services_.reset();
     permissions_.reset();
+    network_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -211,6 +240,9 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
         parts.orphans = std::make_shared<OrphanDetector>();
         parts.audio = std::make_shared<SystemAudioProcesses>();
         parts.vitalsSampler = std::make_shared<SystemVitals>();
+        parts.afterVitalsSample = [self](const VitalsSnapshot& sample) {
+            if (self) self->vitalsSampled(sample.netDownBps, sample.netUpBps);
+        };
         parts.syncPausedOverlay = [self] {
             if (self) self->calls().syncPausedOverlay();
         };
@@ -230,9 +262,42 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
         parts.commands = systemCommandRunner();
         parts.wifi = [] { return readWiFiDetails(); };
         parts.ownPid = ::getpid();
+        parts.overview = &model_->overview();
+        addOverviewSources(parts);
+        parts.loadRestartReadings = [] { return RestartReadings::takeSaved(AppDefaults::store()); };
         monitoring_ = std::make_unique<MonitoringCoordinator>(std::move(parts));
     }
     return *monitoring_;
+}
+
+void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
+    if (!parts.commands) parts.commands = systemCommandRunner();
+    // Linux answers the overview: logind's inhibitors hold the machine awake,
+    // the journal keeps sleep and wake, the desktop's backup tool keeps the
+    // last backup, apt and fwupd list the updates.
+    auto inhibitors = []() -> std::optional<std::vector<SleepAssertions::Holder>> {
+        auto holders = CheckupBusReaders::inhibitors(QDBusConnection::systemBus(), std::chrono::system_clock::now(),
+                                                     CheckupBusReaders::sharedSightings());
+        if (!holders) return std::nullopt;
+        return *holders;
+    };
+    parts.sleepHolders = inhibitors;
+    auto backupFailures = std::make_shared<RepeatingFailure>();
+    parts.backup = [commands = parts.commands, backupFailures] {
+        return BackupReading::read(*commands, *backupFailures);
+    };
+    JournalPowerLog::Parts journal;
+    journal.runner = parts.commands;
+    journal.inhibitors = inhibitors;
+    parts.powerLog = std::make_shared<JournalPowerLog>(std::move(journal));
+    LinuxSoftwareUpdates::Parts updates;
+    updates.runner = parts.commands;
+    updates.firmware = []() -> std::optional<std::vector<FirmwareUpgrade>> {
+        auto upgrades = FirmwareUpdates::upgrades(QDBusConnection::systemBus());
+        if (!upgrades) return std::nullopt;
+        return *upgrades;
+    };
+    parts.updates = std::make_shared<LinuxSoftwareUpdates>(std::move(updates));
 }
 
 MonitorsService& VantryAppDelegate::monitors() {
@@ -384,6 +449,36 @@ CleanService& VantryAppDelegate::clean() {
     return *clean_;
 }
 
+GrantedTiers VantryAppDelegate::grantedTiers() const {
+    return GrantedTiers{ScanScope::current().readsOtherAppData, model_->power().helperApproved()};
+}
+
+CheckupService& VantryAppDelegate::checkup() {
+    if (!checkup_) {
+        QPointer self(this);
+        CheckupServiceParts parts;
+        parts.checks = CheckRegistry::standard();
+        parts.ledger = std::make_shared<FileCheckupLedgerStore>();
+        // Read once per process: the hardware does not change under a run.
+        parts.profileProvider = parts_.machineProfile ? parts_.machineProfile
+                                                      : std::function<MachineProfile()>([] {
+                                                            static const MachineProfile profile =
+                                                                MachineProfile::current(false);
+                                                            return profile;
+                                                        });
+        // Once the delegate is gone the helper counts as not approved.
+        parts.grantsProvider = [self] {
+            return self ? self->grantedTiers() : GrantedTiers{ScanScope::current().readsOtherAppData, false};
+        };
+        parts.ledgerSample = [](Date date) {
+            return CheckupService::sampleLedgerEntry(
+                date, {[] { return BatteryHealthMirror::shared().smartBattery(); }, CheckRegistry::linuxThermalWarning});
+        };
+        checkup_ = std::make_unique<CheckupService>(std::move(parts));
+    }
+    return *checkup_;
+}
+
 AppsService& VantryAppDelegate::apps() {
     if (!apps_) {
         QPointer self(this);
@@ -433,6 +528,33 @@ PermissionsService& VantryAppDelegate::permissions() {
     return *permissions_;
 }
 
+NetworkService& VantryAppDelegate::network() {
+    if (!network_) {
+        QPointer self(this);
+        NetworkServiceParts parts;
+        parts.network = &model_->network();
+        parts.process = &model_->process();
+        parts.audit = audit_;
+        parts.scanner = netUsageScanner_;
+        parts.history = networkHistory_;
+        parts.reverseDNS = reverseDNS_;
+        parts.commands = parts_.commands;
+        // No helper client: the app lists sockets with its own lsof runs.
+        parts.fanDaemon = nullptr;
+        parts.desktopApp = sharedDesktopAppLookup();
+        parts.dashboardVisible = [self] { return self && self->model_->dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
+        parts.features = [self] { return self ? self->model_->settings().features() : std::set<FeatureFlag>{}; };
+        parts.showToast = toastPresenter();
+        network_ = std::make_unique<NetworkService>(std::move(parts));
+    }
+    return *network_;
+}
+
+void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
+    networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
+}
+
 const AppServices& VantryAppDelegate::services() {
     if (!services_) {
         AppServices built;
@@ -447,6 +569,8 @@ const AppServices& VantryAppDelegate::services() {
         built.updates = &updates();
         built.diagnose = &diagnose();
         built.clean = &clean();
+        built.checkup = &checkup();
+        built.network = &network();
         built.shell = this;
         services_ = built;
     }
@@ -481,10 +605,16 @@ std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
         case PollingJobID::overview: return call([](ServiceCalls& c) { c.overviewTick(); });
         case PollingJobID::overviewSlow: return call([](ServiceCalls& c) { c.overviewSlowTick(); });
         case PollingJobID::bin: return call([](ServiceCalls& c) { c.binTick(); });
-        // Devices and network traffic join with their services.
-        case PollingJobID::devices:
         case PollingJobID::network:
-        case PollingJobID::networkUsage: return {};
+            return call([](ServiceCalls& c) {
+                if (c.networkShouldPoll()) c.refreshNetworkSockets();
+            });
+        case PollingJobID::networkUsage:
+            return call([](ServiceCalls& c) {
+                if (c.networkShouldPoll()) c.refreshNetworkUsage();
+            });
+        // Devices join with their service.
+        case PollingJobID::devices: return {};
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
 #include "feedback/Breadcrumb.h"
+#include "model/MachineProfile.h"
 #include "model/ToastMessage.h"
 #include "model/services/AppServices.h"
 #include "platform/Log.h"
@@ -32,6 +33,7 @@ class ApplicationControl;
 class AppsService;
 class AuditLog;
 class AutopilotAccess;
+class CheckupService;
 class CleanService;
 class CommandRunner;
 class DiagnoseService;
@@ -45,8 +47,13 @@ class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
+struct MonitoringCoordinatorParts;
 class MonitorsService;
 class PermissionsService;
+class NetworkHistoryStore;
+class NetworkService;
+class NetworkUsageScanner;
+class ReverseDNS;
 class PollingScheduler;
 class PreferenceFileWatch;
 class ProcessService;
@@ -93,6 +100,9 @@ struct VantryAppDelegateParts {
     // The overlay over a paused app in front, handed to the process service;
     // outlives the delegate. None when left empty.
     PauseOverlayPresenting* pausedOverlay = nullptr;
+    // The computer a checkup judges, asked once per run; left empty, the
+    // machine's own profile, probed once per process.
+    std::function<MachineProfile()> machineProfile;
 };
 
 // The owner of every long-lived object of the app. The initialiser makes
@@ -127,6 +137,10 @@ public:
     MainThreadWatchdog& hangs();
     MemoryService& memory();
     MonitoringCoordinator& monitoring();
+    // This computer's sources of the overview readings, as the coordinator
+    // is given them: who holds it awake, its power log, its backup and its
+    // pending updates; the system's runner when `commands` is empty.
+    static void addOverviewSources(MonitoringCoordinatorParts& parts);
     MonitorsService& monitors();
     ProcessService& processes();
     DiagnoseService& diagnose();
@@ -137,7 +151,19 @@ public:
     UpdateService& updates();
     CleanService& clean();
     AppsService& apps();
+    CheckupService& checkup();
+    // The access tiers a checkup may use now: Full Disk Access as the scan
+    // scope has it, the helper while it is approved.
+    GrantedTiers grantedTiers() const;
     PermissionsService& permissions();
+    NetworkService& network();
+    // The traffic scanner, history and resolver, made with the delegate and
+    // kept for the life of the process.
+    const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
+    const std::shared_ptr<NetworkHistoryStore>& networkHistory() const { return networkHistory_; }
+    const std::shared_ptr<ReverseDNS>& reverseDNS() const { return reverseDNS_; }
+    // A new vitals sample: its machine-wide rates go into the traffic history.
+    void vitalsSampled(double netDownBps, double netUpBps);
     // What every service animates with: at once until the launch begins.
     MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
@@ -255,7 +281,12 @@ private:
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
     std::unique_ptr<AppsService> apps_;
+    std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;
+    std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
+    std::shared_ptr<NetworkHistoryStore> networkHistory_;
+    std::shared_ptr<ReverseDNS> reverseDNS_;
+    std::unique_ptr<NetworkService> network_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

@@ -19,9 +19,14 @@
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/services/NetworkTabState.h"
+#include "base/services/LocalizedText.h"
 #include "processes/ProcessHistory.h"
 #include "ui/ValueFormatting.h"
 #include "ui/services/HoldInterruptions.h"
+#include "base/CountWording.h"
 
 #include <QMetaObject>
 
@@ -63,6 +68,10 @@ void VantryAppDelegate::didFinishLaunching() {
     motion_.animated = parts_.animatedMotion;
 
     model_->loadSettings();
+    // Traffic that no app could be named for, in the user's language.
+    netUsageScanner_->setEverythingElseName(localizedText("Everything else"));
+    networkHistory_->setEverythingElseName(localizedText("Everything else"));
+    model_->network().setHistory(networkHistory_);
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
     calls().loadMemoryTrend();
     calls().widenScanScope();
@@ -203,6 +212,7 @@ void VantryAppDelegate::willTerminate() {
         helperLog_.notice("quitting with forced fans; hand-back {}", pub(confirmed ? "confirmed" : "FAILED"));
     }
     calls().closeHelperConnection();
+    calls().flushNetworkHistory();
     calls().stopHangWatch();
 }
 
@@ -212,6 +222,7 @@ void VantryAppDelegate::systemWillSleep() {
     // A press held into a suspend never gets its release; no hold completes.
     HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping);
     calls().saveMemoryTrend();
+    calls().flushNetworkHistory();
     if (model_->process().suspendedPids().empty()) return;
     calls().resumeAllPaused();
     model_->process().setSuspendedPids({});
@@ -297,7 +308,10 @@ void VantryAppDelegate::announcePendingRescue() {
         store.set(kPendingRescueGBKey, 0.0);
     }
     std::string suffix = gigabytes >= 0.1 ? " \u00b7 reclaimed " + formatCapacityGB(gigabytes) : "";
-    model_->showToast("While you were away: Vantry stopped " + std::to_string(count) + " runaway processes" + suffix,
+    model_->showToast(formatCountMessage("{count, plural, one {While you were away: Vantry stopped # runaway process} "
+                                         "other {While you were away: Vantry stopped # runaway processes}}",
+                                         count) +
+                          suffix,
                       ToastStyle::info, "bolt.heart");
 }
 

@@ -12,6 +12,7 @@
 #include "docket/services/DocketState.h"
 #include "feedback/services/FeedbackState.h"
 #include "helper/services/MaintenanceState.h"
+#include "model/AppDefaults.h"
 #include "model/SettingsPersistence.h"
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
@@ -21,6 +22,7 @@
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "network/services/NetworkTabState.h"
+#include "overview/OverviewBaselines.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
 #include "shell/services/AutopilotState.h"
@@ -211,6 +213,7 @@ void VantryModel::savePresentationConfig() {
 
 void VantryModel::loadSettings() {
     StoredSettings stored = SettingsPersistence::load();
+    overview_->setBaselines(OverviewBaselines::load(AppDefaults::store()));
     overviewCards_->setOrder(stored.cardOrder);
     overviewCards_->setHidden(stored.cardsHidden);
     overviewCards_->setArrangement(stored.overviewArrangement);

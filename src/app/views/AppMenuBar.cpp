@@ -1,6 +1,8 @@
 #include "app/views/AppMenuBar.h"
 
 #include "app/services/VantryMenuCommands.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -37,6 +39,19 @@ AppMenuBar::AppMenuBar(VantryMenuCommands& commands, QWidget* parent) : QMenuBar
     goMenu_->addSeparator();
     connect(&commands_, &VantryMenuCommands::changed, this, &AppMenuBar::refresh);
     refresh();
+    followScheme();
+}
+
+bool AppMenuBar::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) followScheme();
+    return QMenuBar::event(event);
+}
+
+void AppMenuBar::followScheme() {
+    const QPalette palette = qtPalette(KitEnvironment::of(this));
+    setPalette(palette);
+    // The menus are windows of their own: they take the same colours.
+    for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(palette);
 }
 
 QAction* AppMenuBar::action(MenuCommand command) const {

@@ -16,7 +16,8 @@ class VantryMenuCommands;
 
 // The main window's menu bar: the application menu, View, Actions, Go,
 // Window and Help, each item acting through the menu commands. Enabled and
-// checked states and the Go menu's pages follow the commands' `changed`.
+// checked states and the Go menu's pages follow the commands' `changed`; its
+// colours (and its menus') follow the scheme the window shows.
 class AppMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -25,8 +26,12 @@ public:
     QAction* action(MenuCommand command) const;
     QMenu* goMenu() const { return goMenu_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void refresh();
+    void followScheme();
     void rebuildGoPages();
 
     VantryMenuCommands& commands_;

@@ -93,7 +93,11 @@ void AppWindows::openWindow(std::string_view identifier) {
         window = &makeDashboard();
     } else if (identifier == BuildAwareWindow::kSceneIdentifier) {
         if (!buildAware_) {
-            buildAware_ = new BuildAwareWindow();
+            buildAware_ = new BuildAwareWindow(delegate_ ? &delegate_->model() : nullptr);
+            if (delegate_) {
+                services_ = delegate_->services();
+                KitEnvironment::setOverrides(buildAware_, EnvironmentOverrides{.services = &*services_});
+            }
             buildAware_->installEventFilter(this);
         }
         window = buildAware_;

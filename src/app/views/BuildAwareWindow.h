@@ -4,15 +4,24 @@
 
 namespace vantry {
 
-// The "Build-aware cleaning" window (scene identifier "buildAware"). Its
-// panel comes with the clean views; until then the window is empty.
+class BuildAwarePanel;
+class VantryModel;
+
+// The "Build-aware cleaning" window (scene identifier "buildAware"), 460 by
+// 560: the build-aware panel over the model, or nothing before the app has
+// one.
 class BuildAwareWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit BuildAwareWindow(QWidget* parent = nullptr);
+    explicit BuildAwareWindow(VantryModel* model = nullptr, QWidget* parent = nullptr);
+
+    BuildAwarePanel* panel() const { return panel_; }
 
     static constexpr const char* kSceneIdentifier = "buildAware";
+
+private:
+    BuildAwarePanel* panel_ = nullptr;
 };
 
 }  // namespace vantry

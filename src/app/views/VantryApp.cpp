@@ -13,6 +13,7 @@
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
+#include "platform/ProcessMemory.h"
 #include "processes/views/PausedOverlayController.h"
 #include "running/RunningApp.h"
 #include "running/services/RunningAppsReading.h"
@@ -43,6 +44,9 @@ std::optional<PausedOverlayController::AppFacts> pausedAppFacts(const VantryMode
 bool VantryApp::presentsDashboardAtLaunch() { return !AppDefaults::boolValue("vantry.menuBarOnly", false); }
 
 int VantryApp::run(int argc, char** argv) {
+    // An app that stays in the tray all day keeps its heap small: a couple of
+    // arenas rather than one per thread the background lane ever ran.
+    limitAllocatorArenas(kAllocatorArenas);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
@@ -100,6 +104,12 @@ int VantryApp::run(int argc, char** argv) {
             if (AppURL::windowFor(argument)) delegate.handleURL(argument);
         }
     });
+    // What launch and each round of work freed goes back to the system, not
+    // kept by the allocator while the app rests.
+    QTimer trim;
+    trim.setInterval(kReturnFreedMemoryInterval);
+    QObject::connect(&trim, &QTimer::timeout, [] { returnFreedMemory(); });
+    trim.start();
     int status = QApplication::exec();
     launch.notice("Vantry quit with status {}.", status);
     return status;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace vantry {
 
 // The program: the application with its status item and two windows (the
@@ -13,6 +15,9 @@ public:
 
     // False when "vantry.menuBarOnly" is stored true.
     static bool presentsDashboardAtLaunch();
+
+    static constexpr int kAllocatorArenas = 2;
+    static constexpr std::chrono::seconds kReturnFreedMemoryInterval{30};
 };
 
 }  // namespace vantry

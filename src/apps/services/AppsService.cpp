@@ -92,6 +92,7 @@ QCoro::Task<> AppsService::runInstalledAppsScan(QPointer<AppsService> self) {
     if (!self) co_return;
     self->scanningInstalledApps_ = false;
     self->parts_.apps->setInstalledIdentities(AppsScanner::installedIdentities(apps));
+    self->parts_.apps->setInstalled(std::move(apps));
 }
 
 // MARK: - Reading the startup list

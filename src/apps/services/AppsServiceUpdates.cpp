@@ -105,7 +105,7 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
     const std::size_t count = selected.size();
     const std::size_t failed = failures.size();
     if (failed == 0) {
-        self->toast(localizedText("Updated %lld apps", {std::to_string(count)}), ToastStyle::success, kUpdatedIcon);
+        self->toast(localizedCount("{count, plural, one {Updated # app} other {Updated # apps}}", static_cast<std::int64_t>(count)), ToastStyle::success, kUpdatedIcon);
     } else if (failed == count) {
         const std::string what = count == 1 ? failures.front() : "any of the " + std::to_string(count) + " apps";
         self->toast(localizedText("Couldn't update %@", {what}), ToastStyle::error);

@@ -74,4 +74,9 @@ void AppsState::setInstalledIdentities(std::set<std::string> identities) {
     emit installedIdentitiesChanged();
 }
 
+void AppsState::setInstalled(std::vector<InstalledApp> apps) {
+    installed_ = std::move(apps);
+    emit installedChanged();
+}
+
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #ifndef Q_MOC_RUN
 #include "model/AppUpdate.h"
 #include "model/BTMItem.h"
+#include "model/InstalledApp.h"
 #include "platform/LoginItem.h"
 #include "platform/StartupItem.h"
 #endif
@@ -76,6 +77,11 @@ public:
     const std::optional<std::set<std::string>>& installedIdentities() const { return installedIdentities_; }
     void setInstalledIdentities(std::set<std::string> identities);
 
+    // The installed apps as the last installed-apps scan found them, with
+    // their sizes and last use; empty until then. Notifies on every write.
+    const std::vector<InstalledApp>& installed() const { return installed_; }
+    void setInstalled(std::vector<InstalledApp> apps);
+
 signals:
     void updatesChanged();
     void updatesCheckingChanged();
@@ -86,6 +92,7 @@ signals:
     void backgroundServicesChanged();
     void loginItemsChanged();
     void installedIdentitiesChanged();
+    void installedChanged();
 
 private:
     std::vector<AppUpdate> updates_;
@@ -100,6 +107,7 @@ private:
     std::vector<StartupItem> backgroundServices_;
     std::vector<LoginItem> loginItems_;
     std::optional<std::set<std::string>> installedIdentities_;
+    std::vector<InstalledApp> installed_;
 };
 
 }  // namespace vantry

@@ -1,12 +1,15 @@
 #include "base/services/LocalizedText.h"
 
+#include "base/CountWording.h"
+
 #include <QCoreApplication>
 #include <QString>
 
 namespace vantry {
 
-std::string localizedText(const char* key, std::initializer_list<std::string> arguments) {
-    std::string text = QCoreApplication::translate("Localizable", key).toStdString();
+namespace {
+
+std::string filled(const std::string& text, std::initializer_list<std::string> arguments) {
     std::string result;
     auto next = arguments.begin();
     for (std::size_t at = 0; at < text.size();) {
@@ -24,6 +27,16 @@ std::string localizedText(const char* key, std::initializer_list<std::string> ar
         }
     }
     return result;
+}
+
+}  // namespace
+
+std::string localizedText(const char* key, std::initializer_list<std::string> arguments) {
+    return filled(QCoreApplication::translate("Localizable", key).toStdString(), arguments);
+}
+
+std::string localizedCount(const char* key, std::int64_t count, std::initializer_list<std::string> arguments) {
+    return filled(formatCountMessage(QCoreApplication::translate("Localizable", key).toStdString(), count), arguments);
 }
 
 }  // namespace vantry

@@ -40,6 +40,7 @@ void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot
     sectionIDs_ = {};
     findingsByCard_ = {};
     rowIndex_.reserve(findings_.size());
+    sharedIDs_ = false;
     for (std::size_t b = 0; b < allBands_.size(); ++b) {
         const auto& band = allBands_[b];
         for (std::size_t s = 0; s < band.sections.size(); ++s) {
@@ -48,7 +49,9 @@ void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot
             sectionIDs_.push_back(section.id);
             findingsByCard_.emplace(section.id, SectionPlace{b, s});
             cards_.emplace(section.id, makeCard(section, selection));
-            for (const auto& finding : section.findings) addRow(makeRow(finding, selection), place);
+            for (const auto& finding : section.findings) {
+                if (!addRow(makeRow(finding, selection), place, finding).second) sharedIDs_ = true;
+            }
         }
     }
     setPreviewing(std::nullopt);
@@ -63,16 +66,17 @@ const CleanReviewSection* CleanSelectionStore::sectionAt(const SectionPlace& pla
     return &allBands_[place.band].sections[place.section];
 }
 
-CleanSelectionStore::RowEntry& CleanSelectionStore::addRow(CleanRowSelection row, std::size_t section) {
-    auto& added = rows_.emplace_back(RowEntry{std::move(row), section});
+std::pair<CleanSelectionStore::RowEntry&, bool> CleanSelectionStore::addRow(CleanRowSelection row, std::size_t section,
+                                                                            const CleanFinding& finding) {
+    auto& added = rows_.emplace_back(RowEntry{std::move(row), section, finding.target, finding.bytes});
     auto [place, inserted] = rowIndex_.emplace(added.row.id, rows_.size() - 1);
     if (!inserted) {
         // A second finding with the same id is the same item: keep the first.
         const std::size_t first = place->second;
         rows_.pop_back();
-        return rows_[first];
+        return {rows_[first], false};
     }
-    return added;
+    return {added, true};
 }
 
 CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::string& findingID) {
@@ -87,7 +91,7 @@ const CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::strin
 
 const CleanRowSelection& CleanSelectionStore::row(const CleanFinding& finding) {
     if (auto* found = entry(finding.id())) return found->row;
-    return addRow(makeRow(finding, selection), kNoSection).row;
+    return addRow(makeRow(finding, selection), kNoSection, finding).first.row;
 }
 
 const CleanSectionSelection& CleanSelectionStore::card(const CleanReviewSection& section) {
@@ -110,6 +114,13 @@ std::string CleanSelectionStore::cardOfRow(const std::string& findingID) const {
     const auto* found = entry(findingID);
     if (!found || found->section == kNoSection) return {};
     return sectionIDs_[found->section];
+}
+
+const std::vector<CleanFinding>* CleanSelectionStore::cardFindings(const std::string& sectionID) const {
+    auto found = findingsByCard_.find(sectionID);
+    if (found == findingsByCard_.end()) return nullptr;
+    const auto* section = sectionAt(found->second);
+    return section ? &section->findings : nullptr;
 }
 
 void CleanSelectionStore::setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary) {
@@ -145,14 +156,59 @@ void CleanSelectionStore::toggle(const CleanFinding& finding) {
 }
 
 void CleanSelectionStore::resync() {
+    if (sharedIDs_) {
+        resyncFindingByFinding();
+        return;
+    }
+    // One pass over the rows, whose ids are made already: each row's tick,
+    // and the card summaries and the plan summed on the way.
+    std::vector<CleanTargetSelectionSummary> summaries(sectionIDs_.size());
+    CleanPlan plan;
+    std::vector<const RowEntry*> changed;
+    std::size_t changes = 0;
+    for (auto& entry : rows_) {
+        const bool ticked = selection.isTicked(entry.target, entry.row.id);
+        if (entry.row.isSelected != ticked) {
+            entry.row.isSelected = ticked;
+            if (++changes <= kRowSignalLimit) changed.push_back(&entry);
+        }
+        if (entry.section == kNoSection) continue;
+        auto& summary = summaries[entry.section];
+        summary.totalBytes += entry.bytes;
+        if (tickClass(entry.target) == CleanTickClass::reportOnly) continue;
+        ++summary.selectableCount;
+        if (!ticked) continue;
+        ++summary.selectedCount;
+        summary.selectedBytes += entry.bytes;
+        if (disposal(entry.target) == CleanDisposal::trash) {
+            plan.trashBytes += entry.bytes;
+        } else {
+            plan.permanentBytes += entry.bytes;
+        }
+        ++plan.itemCount;
+    }
+    if (changes <= kRowSignalLimit) {
+        for (const RowEntry* entry : changed) emit rowChanged(qid(entry->row.id));
+    }
+    if (changes > 0) emit ticksChanged();
+    for (std::size_t index = 0; index < sectionIDs_.size(); ++index) {
+        if (auto card = cards_.find(sectionIDs_[index]); card != cards_.end()) setSummary(card->second, summaries[index]);
+    }
+    setPlan(plan);
+}
+
+void CleanSelectionStore::resyncFindingByFinding() {
+    bool any = false;
     for (const auto& finding : findings_) {
         auto* found = entry(finding.id());
         if (!found) continue;
         const bool ticked = selection.isTicked(finding);
         if (found->row.isSelected == ticked) continue;
         found->row.isSelected = ticked;
+        any = true;
         emit rowChanged(qid(found->row.id));
     }
+    if (any) emit ticksChanged();
     for (const auto& [id, place] : findingsByCard_) {
         auto card = cards_.find(id);
         const auto* section = sectionAt(place);

@@ -78,12 +78,18 @@ public:
     const CleanSectionSelection* cardWithID(const std::string& sectionID) const;
     // The id of the section that lists the finding; empty when none does.
     std::string cardOfRow(const std::string& findingID) const;
+    // Every finding of a section as the last load laid it out, whatever the
+    // lane and the search hide; null for a section the load did not make.
+    const std::vector<CleanFinding>* cardFindings(const std::string& sectionID) const;
 
     // Flips one finding's tick and updates its row, its card and the plan;
     // a report-only finding changes nothing.
     void toggle(const CleanFinding& finding);
-    // Brings every row, card and the plan back in line with `selection`.
+    // Brings every row, card and the plan back in line with `selection`, in
+    // one pass over the rows. Each changed row is told by `rowChanged` when
+    // no more than `kRowSignalLimit` changed; `ticksChanged` follows any change.
     void resync();
+    static constexpr std::size_t kRowSignalLimit = 64;
     void recomputePlan();
     void refreshBands();
 
@@ -107,6 +113,8 @@ signals:
     // A load replaced every row and card.
     void loaded();
     void rowChanged(const QString& findingID);
+    // Rows changed wholesale (see `resync`): read every row shown again.
+    void ticksChanged();
     void cardChanged(const QString& sectionID);
     void bandsChanged();
     void planChanged();
@@ -127,17 +135,24 @@ private:
     struct RowEntry {
         CleanRowSelection row;
         std::size_t section = kNoSection;
+        CleanTarget target = CleanTarget::appCaches;
+        std::int64_t bytes = 0;
     };
     static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
 
     const CleanReviewSection* sectionAt(const SectionPlace& place) const;
     RowEntry* entry(const std::string& findingID);
     const RowEntry* entry(const std::string& findingID) const;
-    RowEntry& addRow(CleanRowSelection row, std::size_t section);
+    // The entry of the row's id and whether it was added (false: an earlier
+    // finding of the same id holds it).
+    std::pair<RowEntry&, bool> addRow(CleanRowSelection row, std::size_t section, const CleanFinding& finding);
     void setPlan(const CleanPlan& plan);
     void setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary);
+    void resyncFindingByFinding();
 
     std::vector<CleanFinding> findings_;
+    // Two findings of the last load shared an id (rows then count once).
+    bool sharedIDs_ = false;
     std::vector<CleanReviewBand> allBands_;
     // Rows live in a deque (stable addresses), found by their own id.
     std::deque<RowEntry> rows_;

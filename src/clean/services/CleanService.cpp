@@ -33,7 +33,7 @@ CleanService::CleanService(CleanServiceParts parts, QObject* parent) : QObject(p
     }
     if (!p.helperScreen) {
         p.helperScreen = [](const std::vector<std::string>& paths, PrivilegedRemoval::Target target) {
-            return PrivilegedRemoval::screen(paths, target, std::nullopt);
+            return CleanRemovalRun::helperPreScreen(paths, target, DisposalFunnel::processContext());
         };
     }
     if (!p.exists) p.exists = CleanRemovalRun::existsWithoutFollowing;

@@ -137,7 +137,10 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         parts_.trashFolders = [places] { return trashItemFolders(*places); };
     }
     if (!parts_.emptyTrashFolder) {
-        parts_.emptyTrashFolder = [](const std::string& folder) { return TrashCan::empty(folder, ScanScope::current()); };
+        auto funnel = *parts_.funnel;
+        parts_.emptyTrashFolder = [funnel](const std::string& folder) {
+            return TrashCan::empty(folder, ScanScope::current(), funnel);
+        };
     }
     if (!parts_.measureTrash) {
         auto budget = parts_.timings.trashBudget;
@@ -204,7 +207,9 @@ void DiskService::animate(int kind, const std::function<void()>& body) const {
 }
 
 std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
-    std::vector<std::string> folders{places.literal(Place::userTrash)};
+    // The home's is the freedesktop Trash (~/.Trash is that Trash only when
+    // it leads there, and then it is the same folder).
+    std::vector<std::string> folders;
     for (const auto& trash : places.counterparts(Place::userTrash)) folders.push_back(trash + "/files");
     for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid())) {
         folders.push_back(other.path);

@@ -280,9 +280,9 @@ public:
 
     // The used and total space (GiB) of the volume holding the home folder.
     static VolumeUsageGB readHomeVolumeSpace();
-    // The folders whose entries are the user's discarded items: ~/.Trash,
-    // the freedesktop Trash's files/ and the user's Trash on every other
-    // local, writable disk.
+    // The folders whose entries are the user's discarded items: the
+    // freedesktop Trash's files/ (what ~/.Trash stands for) and the user's
+    // own Trash on every other local, writable disk.
     static std::vector<std::string> trashItemFolders(const Places& places);
 
     // The workers in their slots, for the removal screen and for tests.

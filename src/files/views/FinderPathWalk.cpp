@@ -197,6 +197,8 @@ void FinderPathWalk::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     const QColor ink = qcolor(tokens::inkLabel, environment);
     const QColor chevron = qcolor(tokens::inkMuted, environment);
+    // The theme's one-colour folder and file glyphs in the scheme's ink.
+    const QColor glyph = qcolor(tokens::inkSecondary, environment);
     const double middle = height() / 2.0;
 
     for (int index : plan_.indexes) {
@@ -214,7 +216,7 @@ void FinderPathWalk::paintEvent(QPaintEvent*) {
         }
 
         const QRectF icon(frame.x + kPadding, middle - kIconSide / 2, kIconSide, kIconSide);
-        SystemArtwork::iconForFile(step.path).paint(&painter, icon.toAlignedRect());
+        SymbolImage::paintIcon(painter, icon, SystemArtwork::iconForFile(step.path), glyph);
 
         const double room = frame.name - kNameGap;
         if (frame.opacity <= 0 || room <= 0) continue;

@@ -39,7 +39,7 @@ QCoro::Task<> EnergyService::runRefresh(QPointer<EnergyService> self) {
     auto pending = runOffMain(QualityOfService::utility, [commands] {
         std::string whyNot;
         auto reading = readEnergy(*commands, &whyNot);
-        if (!reading) {
+        if (!reading && !whyNot.empty()) {
             powerLog().error("pmset could not be read, so the power profile on screen is left as it was: {}",
                              pub(whyNot));
         }

@@ -131,7 +131,9 @@ void FanService::applyCapabilities(const std::vector<FanCapability>& capabilitie
     power->setFanDaemonState(controllable.empty() ? FanDaemonState::unavailable : FanDaemonState::enabled);
     if (!controllable.empty()) {
         if (previous != FanDaemonState::enabled) {
-            toast(localizedText("Fan control ready · %lld controllable fans", {std::to_string(controllable.size())}),
+            toast(localizedCount("{count, plural, one {Fan control ready · # controllable fan} "
+                                 "other {Fan control ready · # controllable fans}}",
+                                 static_cast<std::int64_t>(controllable.size())),
                   ToastStyle::success, "fanblades.fill");
         }
     } else if (previous != FanDaemonState::unavailable) {

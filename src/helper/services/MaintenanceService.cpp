@@ -131,7 +131,9 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
         self->parts_.state->setRunning(false);
         std::string text = localizedText("Dry run — %lld previewed, nothing executed", {std::to_string(selected)});
         if (!admin.empty()) {
-            text += localizedText(" · %lld admin tasks would run in 1 prompt", {std::to_string(admin.size())});
+            text += localizedCount("{count, plural, one { · # admin task would run in 1 prompt} "
+                                   "other { · # admin tasks would run in 1 prompt}}",
+                                   static_cast<std::int64_t>(admin.size()));
         }
         self->toast(text + ".", ToastStyle::info, "eye");
         co_return;
@@ -237,7 +239,8 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
     }
     self->parts_.state->setRunning(false);
     if (failed == 0) {
-        self->toast(localizedText("Tune-up complete — %lld tasks done", {std::to_string(done)}), ToastStyle::success,
+        self->toast(localizedCount("{count, plural, one {Tune-up complete — # task done} other {Tune-up complete — # tasks done}}",
+                                   static_cast<std::int64_t>(done)), ToastStyle::success,
                     "wrench.and.screwdriver");
     } else {
         self->toast(localizedText("Tune-up — %lld done · %lld failed", {std::to_string(done), std::to_string(failed)}),

@@ -1,12 +1,19 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 
+#include "model/AppDefaults.h"
 #include "monitoring/MonitoringTicks.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "processes/ProcessVerdicts.h"
 
+#include "model/MachineProfile.h"
+#include "overview/HealthScore.h"
+#include "overview/OverviewBaselines.h"
+#include "platform/MachineFacts.h"
+#include "platform/VolumeCapacity.h"
 #include "system/PowerLog.h"
+#include "system/StorageHistory.h"
 
 #include <QTimer>
 
@@ -250,10 +257,20 @@ QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> s
     VitalsSnapshot sample = co_await pending;
     if (!self) co_return;
     if (self->parts_.vitals) self->parts_.vitals->setNow(sample);
+    self->noteHealth(sample);
     if (self->parts_.afterVitalsSample) self->parts_.afterVitalsSample(sample);
     self->settleRestartReceipt(sample.bootTime);
     self->vitalsSampling_ = false;
     emit self->vitalsPublished();
+}
+
+void MonitoringCoordinator::noteHealth(const VitalsSnapshot& sample) {
+    if (!parts_.vitals) return;
+    const int score = HealthScore::compute(sample).value;
+    VitalsHistory history = parts_.vitals->history();
+    history.record(sample, score);
+    parts_.vitals->setHistory(std::move(history));
+    parts_.vitals->noteHealth(score);
 }
 
 void MonitoringCoordinator::settleRestartReceipt(std::optional<Date> bootTime) {
@@ -286,6 +303,18 @@ QCoro::Task<> MonitoringCoordinator::runDisk(QPointer<MonitoringCoordinator> sel
 
 // MARK: - Overview readings
 
+std::unique_ptr<icu::Calendar> MonitoringCoordinator::makeCalendar() const {
+    if (parts_.calendar) return parts_.calendar();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status)) return nullptr;
+    return calendar;
+}
+
+std::shared_ptr<PreferenceDomain> MonitoringCoordinator::defaults() const {
+    return parts_.defaults ? parts_.defaults : AppDefaults::storePointer();
+}
+
 void MonitoringCoordinator::overviewTick() {
     if (!parts_.overview) return;
     runOverviewReading(QPointer(this));
@@ -294,26 +323,80 @@ void MonitoringCoordinator::overviewTick() {
         awakeReading_ = true;
         runAwake(QPointer(this), parts_.runningAppNames ? parts_.runningAppNames() : std::map<std::string, std::string>{});
     }
+    if (parts_.vitals) {
+        auto concerns = OverviewBaselines::todaysConcerns(parts_.vitals->now(), parts_.memory->snapshot());
+        if (!concerns.empty()) runBaselines(QPointer(this), std::move(concerns));
+    }
 }
 
 void MonitoringCoordinator::overviewSlowTick() {
-    if (parts_.overview) runModelName(QPointer(this));
+    runStorageHistory(QPointer(this));
+    if (!parts_.overview) return;
+    runModelName(QPointer(this));
+    if (!updatesReading_) {
+        updatesReading_ = true;
+        runUpdates(QPointer(this));
+    }
+}
+
+QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordinator> self) {
+    auto freeBytes = self->parts_.startupFreeBytes;
+    auto defaults = self->defaults();
+    std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
+    auto pending = offMain(QualityOfService::utility, [freeBytes, defaults, calendar] {
+        std::optional<std::int64_t> free;
+        if (freeBytes) {
+            free = freeBytes();
+        } else if (auto capacity = readVolumeCapacity("/")) {
+            free = static_cast<std::int64_t>(capacity->availableBytes);
+        }
+        if (!calendar) return StorageHistory::load(*defaults);
+        return StorageHistory::record(free, std::chrono::system_clock::now(), *defaults, *calendar);
+    });
+    std::vector<StorageSample> history = co_await pending;
+    if (!self) co_return;
+    if (self->parts_.overview) self->parts_.overview->setStorageHistory(std::move(history));
+    emit self->storageHistoryRecorded();
 }
 
 QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoordinator> self) {
     auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
     auto failures = self->readingFailures_;
-    auto pending = offMain(QualityOfService::utility, [commands, failures] {
-        // Without the power tool (Linux) nobody is listed as holding the machine awake.
-        auto holders =
-            SleepAssertions::read(*commands, failures->assertions).value_or(std::vector<SleepAssertions::Holder>{});
-        return std::pair(std::move(holders), readBackupStatus(*commands, failures->backup));
+    auto holdersSource = self->parts_.sleepHolders;
+    auto backupSource = self->parts_.backup;
+    // The drive's SMART capability is asked only until a first answer is kept.
+    std::function<bool()> smart;
+    if (!self->parts_.overview->hasNVMeSMART())
+        smart = self->parts_.probeNVMeSMART ? self->parts_.probeNVMeSMART : [] { return MachineProfile::probeNVMeSMART(); };
+    auto capacitySource = self->parts_.startupCapacityBytes;
+    struct Reading {
+        std::vector<SleepAssertions::Holder> holders;
+        std::optional<BackupStatus> backup;
+        std::optional<bool> smart;
+        std::optional<std::int64_t> capacity;
+    };
+    auto pending = offMain(QualityOfService::utility, [=] {
+        Reading reading;
+        // Without a source that answers nobody is listed as holding the machine awake.
+        auto holders = holdersSource ? holdersSource() : SleepAssertions::read(*commands, failures->assertions);
+        reading.holders = holders.value_or(std::vector<SleepAssertions::Holder>{});
+        reading.backup = backupSource ? backupSource() : std::optional(readBackupStatus(*commands, failures->backup));
+        if (smart) reading.smart = smart();
+        if (capacitySource) {
+            reading.capacity = capacitySource();
+        } else if (auto volume = readVolumeCapacity("/"); volume && volume->totalBytes > 0) {
+            reading.capacity = static_cast<std::int64_t>(volume->totalBytes);
+        }
+        return reading;
     });
-    auto [holders, backup] = co_await pending;
+    Reading reading = co_await pending;
     if (!self || !self->parts_.overview) co_return;
-    self->parts_.overview->setSleepHolders(std::move(holders));
-    self->parts_.overview->setBackup(std::move(backup));
-    self->parts_.overview->setReadAt(std::chrono::system_clock::now());
+    OverviewReadingsSink& overview = *self->parts_.overview;
+    overview.setSleepHolders(std::move(reading.holders));
+    overview.setBackup(std::move(reading.backup));
+    if (reading.smart) overview.setHasNVMeSMART(reading.smart);
+    if (reading.capacity) overview.setStorageCapacityBytes(reading.capacity);
+    overview.setReadAt(std::chrono::system_clock::now());
     emit self->overviewRead();
 }
 
@@ -328,34 +411,70 @@ QCoro::Task<> MonitoringCoordinator::runWiFi(QPointer<MonitoringCoordinator> sel
     });
     std::optional<WiFiReading> reading = co_await pending;
     if (!self || !self->parts_.overview) co_return;
-    self->parts_.overview->updateWiFi(std::move(reading));
+    self->parts_.overview->recordWiFi(std::move(reading));
     emit self->wifiRead();
 }
 
 QCoro::Task<> MonitoringCoordinator::runAwake(QPointer<MonitoringCoordinator> self,
                                               std::map<std::string, std::string> names) {
-    auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
-    auto failures = self->readingFailures_;
-    auto pending = offMain(QualityOfService::utility, [commands, failures, names = std::move(names)] {
-        PowerLogReading reading = readPowerLog(*commands, failures->powerLog);
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-        if (U_FAILURE(status) || !calendar) return std::optional<std::vector<AwakeHour>>{};
+    auto log = self->parts_.powerLog;
+    if (!log) log = self->parts_.powerLog = std::make_shared<SystemPowerLog>(
+                  self->parts_.commands ? self->parts_.commands : systemCommandRunner());
+    std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
+    auto pending = offMain(QualityOfService::utility, [log, calendar, names = std::move(names)] {
+        PowerLogReading reading = log->read();
+        if (!calendar) return std::optional<std::vector<AwakeHour>>{};
         return AwakeDay::hours(reading, std::chrono::system_clock::now(), *calendar, names);
     });
     auto hours = co_await pending;
-    if (!self || !self->parts_.overview) co_return;
-    self->parts_.overview->setAwake(std::move(hours), std::chrono::system_clock::now());
+    if (!self) co_return;
     self->awakeReading_ = false;
+    if (!self->parts_.overview) co_return;
+    self->parts_.overview->setAwake(std::move(hours));
+    self->parts_.overview->setAwakeReadAt(std::chrono::system_clock::now());
     emit self->awakeRead();
+}
+
+QCoro::Task<> MonitoringCoordinator::runBaselines(QPointer<MonitoringCoordinator> self,
+                                                  std::map<std::string, double> concerns) {
+    auto defaults = self->defaults();
+    std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
+    if (!calendar) co_return;
+    auto pending = offMain(QualityOfService::utility, [defaults, calendar, concerns = std::move(concerns)] {
+        return OverviewBaselines::record(concerns, std::chrono::system_clock::now(), *defaults, *calendar);
+    });
+    OverviewBaselines::Table table = co_await pending;
+    if (!self || !self->parts_.overview) co_return;
+    self->parts_.overview->setBaselines(std::move(table));
+    emit self->baselinesRecorded();
+}
+
+QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> self) {
+    auto source = self->parts_.updates;
+    if (!source) source = self->parts_.updates = std::make_shared<SystemSoftwareUpdates>(
+                     self->parts_.commands ? self->parts_.commands : systemCommandRunner());
+    // The list is published before the sizes are asked for.
+    auto listing = offMain(QualityOfService::utility, [source] { return source->read(); });
+    std::optional<SoftwareUpdateReading> reading = co_await listing;
+    if (!self) co_return;
+    if (self->parts_.overview) self->parts_.overview->publishUpdates(reading, std::chrono::system_clock::now());
+    emit self->updatesRead();
+    if (reading && !reading->updates.empty()) {
+        auto sizing = offMain(QualityOfService::utility, [source, listed = *reading] { return source->withSizes(listed); });
+        std::optional<SoftwareUpdateReading> sized = co_await sizing;
+        if (!self) co_return;
+        if (self->parts_.overview) self->parts_.overview->publishUpdates(sized, std::chrono::system_clock::now());
+        emit self->updatesSized();
+    }
+    self->updatesReading_ = false;
 }
 
 QCoro::Task<> MonitoringCoordinator::runModelName(QPointer<MonitoringCoordinator> self) {
     auto product = self->parts_.productName;
-    auto pending = offMain(QualityOfService::utility, [product] { return product ? product() : machineProductName(); });
+    auto pending = offMain(QualityOfService::utility, [product] { return product ? product() : machineModelText(); });
     std::optional<std::string> name = co_await pending;
     if (!self || !self->parts_.overview) co_return;
-    self->parts_.overview->setMacModel(modelName(name));
+    self->parts_.overview->setMacModel(MacModelName::fromProductName(name));
     emit self->modelRead();
 }
 

@@ -6,6 +6,7 @@
 #include "model/BuildPhase.h"
 #include "model/DesktopSection.h"
 #include "model/SettingsPersistence.h"
+#include "model/StorageSample.h"
 #include "model/ToastMessage.h"
 #include "monitoring/Autopilot.h"
 #include "monitoring/BackupStatus.h"
@@ -13,7 +14,10 @@
 #include "monitoring/OverviewReadings.h"
 #include "monitoring/RestartReceipt.h"
 #include "monitoring/SuspensionManager.h"
+#include "monitoring/services/OverviewReadingsSink.h"
+#include "overview/SoftwareUpdateReading.h"
 #include "platform/Log.h"
+#include "platform/PreferenceDomain.h"
 #include "processes/ProcessHistory.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessScanner.h"
@@ -39,20 +43,6 @@ namespace vantry {
 class MemoryState;
 class ProcessState;
 class VitalsState;
-
-// The overview state's fields the overview ticks write.
-class OverviewReadingsSink {
-public:
-    virtual ~OverviewReadingsSink() = default;
-    virtual std::optional<Date> awakeReadAt() const = 0;
-    virtual void setSleepHolders(std::vector<SleepAssertions::Holder> holders) = 0;
-    virtual void setBackup(BackupStatus backup) = 0;
-    virtual void setReadAt(Date at) = 0;
-    // A reading with a band, or nothing (no link, or 0 dBm and above).
-    virtual void updateWiFi(std::optional<WiFiReading> reading) = 0;
-    virtual void setAwake(std::optional<std::vector<AwakeHour>> hours, Date readAt) = 0;
-    virtual void setMacModel(ModelName model) = 0;
-};
 
 // The fields of the autopilot settings state the coordinator reads and
 // writes.
@@ -105,15 +95,35 @@ struct MonitoringCoordinatorParts {
     std::function<std::optional<RestartReadings>()> loadRestartReadings;
     std::function<void(ActReceipt receipt, Date at)> storeRestartReceipt;
 
-    // The overview readings: tools run through `commands` (tmutil, pmset;
-    // missing on Linux, where their failure paths run), the Wi-Fi link and
-    // the machine's product name off the main thread, the running apps' names
-    // to bundle paths on it.
+    // The overview readings: tools run through `commands`, the Wi-Fi link
+    // and the machine's product name off the main thread, the running apps'
+    // names to bundle paths on it.
     OverviewReadingsSink* overview = nullptr;
     std::shared_ptr<CommandRunner> commands;
     std::function<std::optional<WiFiDetails>()> wifi;
     std::function<std::optional<std::string>()> productName;
     std::function<std::map<std::string, std::string>()> runningAppNames;
+    // Each called off the main thread; left empty, the system's own: who holds
+    // the machine awake ("pmset -g assertions"; nothing when it cannot be
+    // read), the backup (Time Machine's tool; nothing: no backup tool here),
+    // whether a drive reports SMART, the startup volume's size in bytes.
+    std::function<std::optional<std::vector<SleepAssertions::Holder>>()> sleepHolders;
+    std::function<std::optional<BackupStatus>()> backup;
+    std::function<bool()> probeNVMeSMART;
+    std::function<std::optional<std::int64_t>()> startupCapacityBytes;
+    // The power log (the system's "pmset -g log" when left empty) and the
+    // pending updates (the system's update preferences when left empty);
+    // both read off the main thread, one read at a time.
+    std::shared_ptr<PowerLogSampling> powerLog;
+    std::shared_ptr<SoftwareUpdateSource> updates;
+    // The hourly free-space reading: the bytes an ordinary user may still
+    // write on "/" (statvfs f_bavail × f_frsize when left empty; nothing when
+    // it cannot be read), called off the main thread, and the defaults the
+    // history and the baselines are kept in (the app's own when left empty).
+    std::function<std::optional<std::int64_t>()> startupFreeBytes;
+    std::shared_ptr<PreferenceDomain> defaults;
+    // The calendar the day-based readings count in (the user's when left empty).
+    std::function<std::unique_ptr<icu::Calendar>()> calendar;
 
     std::function<double()> clock;  // seconds on a clock that only moves forward
     std::int32_t ownPid = 0;
@@ -147,6 +157,7 @@ public:
     bool vitalsSampling() const { return vitalsSampling_; }
     bool autopilotRunning() const { return autopilotRunning_; }
     bool awakeReading() const { return awakeReading_; }
+    bool updatesReading() const { return updatesReading_; }
     long processScanTick() const { return processScanTick_; }
     long vitalsTickCount() const { return vitalsTickCount_; }
 
@@ -161,6 +172,10 @@ signals:
     void wifiRead();
     void awakeRead();
     void modelRead();
+    void storageHistoryRecorded();
+    void baselinesRecorded();
+    void updatesRead();
+    void updatesSized();
 
 private:
     struct CheapResult {
@@ -185,11 +200,18 @@ private:
     static QCoro::Task<> runWiFi(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runAwake(QPointer<MonitoringCoordinator> self, std::map<std::string, std::string> names);
     static QCoro::Task<> runModelName(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runStorageHistory(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runBaselines(QPointer<MonitoringCoordinator> self, std::map<std::string, double> concerns);
+    static QCoro::Task<> runUpdates(QPointer<MonitoringCoordinator> self);
+    // The health score of the new sample into the series and the day's best.
+    void noteHealth(const VitalsSnapshot& sample);
 
     void publishCheap(const CheapResult& result);
     void finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger);
     bool uiVisible() const;
     double now() const;
+    std::unique_ptr<icu::Calendar> makeCalendar() const;
+    std::shared_ptr<PreferenceDomain> defaults() const;
 
     // The periodic readings that fail the same way on every turn on Linux
     // (the tools are not there) log each cause once; shared with the work
@@ -213,6 +235,7 @@ private:
     // sweep may end it.
     std::map<std::int32_t, double> orphanFoundAt_;
     bool awakeReading_ = false;
+    bool updatesReading_ = false;
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};
     Log systemLog_{"system"};

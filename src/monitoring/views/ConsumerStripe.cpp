@@ -21,6 +21,7 @@
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
+#include "base/services/LocalizedText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -100,6 +101,10 @@ ConsumerStripe::ConsumerStripe(ProcessState& process, MemoryState& memory, Strip
     separator_->setParent(tiles_);
     separator_->hide();
     skeleton_ = new StripSkeletonRow(tiles_);
+    // The running-apps page's own words for a scan that found nothing to show.
+    empty_ = new KitText(tr("Nothing else is open right now."), styleFont(TextStyle::callout), tokens::inkMuted, tiles_);
+    empty_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    empty_->hide();
 
     connect(rowMotion_, &MotionScope::valueChanged, this, &ConsumerStripe::placeRow);
     connect(&process_, &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
@@ -202,7 +207,10 @@ void ConsumerStripe::render() {
         overflowIcons_ = nullptr;
     }
     if (fit.overflows) overflowTile_ = makeOverflowTile(further);
-    skeleton_->setVisible(shown_.empty());
+    // Read and none is not still reading.
+    const bool read = process_.snapshot().has_value();
+    skeleton_->setVisible(shown_.empty() && !read);
+    empty_->setVisible(shown_.empty() && read);
 
     const std::vector<std::string> after = shownIds();
     if (after != before) {
@@ -230,13 +238,17 @@ QWidget* ConsumerStripe::makeOverflowTile(const std::vector<AppTile>& further) {
         column->addWidget(overflowIcons_);
     }
     const bool needsYou = std::any_of(further.begin(), further.end(), [](const AppTile& tile) { return tile.needsAttention(); });
-    const QString sentence = needsYou ? tr("%1 more are open.") : tr("%1 more are open and none of them needs you.");
-    overflowText_ = new KitText(sentence.arg(static_cast<qlonglong>(overflow_)), FontSpec{12}, tokens::inkMuted);
+    const QString sentence = QString::fromStdString(
+        needsYou ? localizedCount("{count, plural, one {# more is open.} other {# more are open.}}", overflow_)
+                 : localizedCount("{count, plural, one {# more is open and it doesn't need you.} "
+                                  "other {# more are open and none of them needs you.}}",
+                                  overflow_));
+    overflowText_ = new KitText(sentence, FontSpec{12}, tokens::inkMuted);
     growsWithLines(overflowText_);
     column->addWidget(overflowText_);
     column->addStretch(1);
     button->setContent(content);
-    button->setText(sentence.arg(static_cast<qlonglong>(overflow_)));
+    button->setText(sentence);
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (seeAll_) seeAll_();
     });
@@ -270,6 +282,7 @@ void ConsumerStripe::layoutRow(bool animated) {
         overflowMove_ = {target, target};
     }
     skeleton_->setGeometry(tiles_->rect());
+    empty_->setGeometry(tiles_->rect());
     overlay_->setGeometry(tiles_->rect());
     overlay_->raise();
     // The selection space holds where the tiles end up.
@@ -319,38 +332,32 @@ void ConsumerStripe::pick(const std::string& id) {
     strip_.toggle(id, current);
 }
 
-std::vector<ProcessToken> ConsumerStripe::held(const std::vector<ProcessToken>& tokens) const {
-    const auto& snapshot = process_.snapshot();
-    return snapshot ? snapshot->stillHeld(tokens) : std::vector<ProcessToken>{};
-}
-
 void ConsumerStripe::pauseApp(const AppTile& tile) {
     auto* services = KitEnvironment::of(this).services;
     if (!services || !services->processes) return;
-    auto targets = held(tile.app.tokens(tile.app.pause.pausable));
+    auto targets = tile.app.tokens(tile.app.pause.pausable);
     if (!targets.empty()) services->processes->pause(std::move(targets));
 }
 
 void ConsumerStripe::resumeApp(const AppTile& tile) {
     auto* services = KitEnvironment::of(this).services;
     if (!services || !services->processes) return;
-    auto targets = held(tile.app.tokens(tile.app.pause.paused));
+    auto targets = tile.app.tokens(tile.app.pause.paused);
     if (!targets.empty()) services->processes->resume(std::move(targets));
 }
 
 void ConsumerStripe::quitApp(const AppTile& tile) {
     auto* services = KitEnvironment::of(this).services;
     if (!services || !services->processes) return;
-    // Only an app the scan shown still holds is asked to quit.
-    auto targets = held(tile.app.tokens());
-    if (!targets.empty()) services->processes->quitApp(tile.app.name, false, tile.app.bundlePath, std::move(targets));
+    // The service asks the app to quit only while the latest scan still holds it.
+    services->processes->quitApp(tile.app.name, false, tile.app.bundlePath, tile.app.tokens());
 }
 
 void ConsumerStripe::pauseSelection() {
     std::vector<ProcessToken> targets;
     for (const auto& tile : shown_) {
         if (!strip_.selection().ids.contains(tile.app.bundlePath)) continue;
-        for (const auto& token : held(tile.app.tokens(tile.app.pause.pausable))) targets.push_back(token);
+        for (const auto& token : tile.app.tokens(tile.app.pause.pausable)) targets.push_back(token);
     }
     if (targets.empty()) return;
     if (auto* services = KitEnvironment::of(this).services; services && services->processes) {
@@ -392,6 +399,7 @@ bool ConsumerStripe::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Resize:
                 overlay_->setGeometry(tiles_->rect());
                 skeleton_->setGeometry(tiles_->rect());
+                empty_->setGeometry(tiles_->rect());
                 return false;
             default: return false;
         }

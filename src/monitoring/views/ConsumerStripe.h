@@ -32,9 +32,9 @@ class StripSelectionActions;
 // (memory reading), in the strip's pinned order while the user selects; a
 // click turns a tile to its back, a Control-click or a rubber band dragged
 // over the row selects. Pause, resume and quit name each process by the pid
-// and start time of the scan the tiles show, and only while the scan still
-// holds it. Services come from the environment; without them the actions do
-// nothing.
+// and start time of the scan the tiles show; the process service refuses
+// those the latest scan no longer holds. Services come from the environment;
+// without them the actions do nothing.
 class ConsumerStripe : public QWidget {
     Q_OBJECT
 public:
@@ -56,7 +56,10 @@ public:
     QWidget* overflowTile() const { return overflowTile_; }
     KitText* overflowText() const { return overflowText_; }
     AppIconStack* overflowIcons() const { return overflowIcons_; }
+    // The bones while no scan has been read; the empty line once one has and
+    // no app qualifies.
     QWidget* skeleton() const { return skeleton_; }
+    KitText* emptyText() const { return empty_; }
     StripMarqueeOverlay* marqueeOverlay() const { return overlay_; }
     // The row's move to a new set of tiles: 0 where they stood, 1 in place.
     MotionScope& rowMotion() const { return *rowMotion_; }
@@ -85,7 +88,6 @@ private:
     void placeRow(double progress);
     void refreshBar();
     std::vector<std::string> shownIds() const;
-    std::vector<ProcessToken> held(const std::vector<ProcessToken>& tokens) const;
     QWidget* makeOverflowTile(const std::vector<AppTile>& further);
 
     ProcessState& process_;
@@ -107,6 +109,7 @@ private:
     std::map<std::string, AppTileCard*> cards_;
     QWidget* separator_;
     QWidget* skeleton_;
+    KitText* empty_;
     MotionScope* rowMotion_;
     // Where each piece of the row starts and ends its move (cards by id).
     std::map<std::string, std::pair<QRect, QRect>> cardMoves_;

@@ -26,6 +26,7 @@
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
+#include "base/services/LocalizedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -317,9 +318,9 @@ QWidget* MemoryRescueSheet::heaviestSection() {
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
     lines->addWidget(new KitText(qs(heaviest_->name), styleFont(TextStyle::headline), tokens::inkLabel));
-    lines->addWidget(new KitText(tr("%1 · %2 processes")
-                                     .arg(qs(formatSizeGB(appTotalGB_)))
-                                     .arg(static_cast<qlonglong>(heaviest_->pids.size())),
+    lines->addWidget(new KitText(qs(localizedCount("{count, plural, one {%@ · # process} other {%@ · # processes}}",
+                                                   static_cast<std::int64_t>(heaviest_->pids.size()),
+                                                   {formatSizeGB(appTotalGB_)})),
                                  FontSpec{pixelSize(TextStyle::subheadline), FontWeight::regular, FontDesign::monospaced},
                                  tokens::inkMuted));
     row->addLayout(lines, 1);
@@ -364,11 +365,8 @@ void MemoryRescueSheet::freeSelected() {
 }
 
 void MemoryRescueSheet::pauseHeaviest() {
-    const auto& snapshot = process_.snapshot();
     auto* services = servicesOf(this);
-    if (!services || !services->processes || !snapshot) return;
-    auto targets = snapshot->stillHeld(pausable_);
-    if (!targets.empty()) services->processes->pause(std::move(targets));
+    if (services && services->processes && !pausable_.empty()) services->processes->pause(pausable_);
 }
 
 void MemoryRescueSheet::askToQuit() {
@@ -384,13 +382,9 @@ void MemoryRescueSheet::askToQuit() {
         tr("Quit"),
         [this, app] {
             confirmQuit_ = false;
-            const auto& snapshot = process_.snapshot();
             auto* services = servicesOf(this);
-            // Every process of the app the user saw that the scan still holds.
-            if (services && services->processes && snapshot) {
-                auto targets = snapshot->stillHeld(app.tokens());
-                if (!targets.empty()) services->processes->quit(std::move(targets));
-            }
+            // Every process of the app the user saw; the service keeps those the scan still holds.
+            if (services && services->processes) services->processes->quit(app.tokens());
             if (dismiss_) dismiss_();
         },
         [this] { confirmQuit_ = false; });

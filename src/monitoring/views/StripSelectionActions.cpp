@@ -13,6 +13,7 @@
 #include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
+#include "base/services/LocalizedText.h"
 
 #include <QAccessibleActionInterface>
 #include <QHBoxLayout>
@@ -152,7 +153,8 @@ StripSelectionActions::StripSelectionActions(QString title, Actions actions, QWi
 
 QString StripSelectionActions::selectionLabel(const std::vector<SelectedApp>& apps) {
     if (apps.size() == 1) return QString::fromStdString(apps.front().name);
-    return tr("%1 apps").arg(static_cast<qlonglong>(apps.size()));
+    return QString::fromStdString(
+        localizedCount("{count, plural, one {# app} other {# apps}}", static_cast<std::int64_t>(apps.size())));
 }
 
 void StripSelectionActions::setSelection(const StripSelection&, std::vector<SelectedApp> apps) {

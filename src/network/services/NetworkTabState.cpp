@@ -1,17 +1,64 @@
 #include "network/services/NetworkTabState.h"
 
 #include "base/services/StateFields.h"
+#include "network/NetworkHistoryStore.h"
+
+#include <set>
 
 namespace vantry {
 
 NetworkTabState::NetworkTabState(QObject* parent) : QObject(parent) {}
 
+void NetworkTabState::setSockets(std::vector<NetworkSocket> sockets) {
+    if (assignIfChanged(sockets_, std::move(sockets))) emit socketsChanged();
+}
+
 void NetworkTabState::setScanning(bool scanning) {
     if (assignIfChanged(scanning_, scanning)) emit scanChanged();
 }
 
+void NetworkTabState::setDnsNames(std::map<std::string, std::string> names) {
+    if (assignIfChanged(dnsNames_, std::move(names))) emit dnsNamesChanged();
+}
+
+void NetworkTabState::setDnsName(const std::string& host, const std::string& name) {
+    dnsNames_[host] = name;
+    emit dnsNamesChanged();
+}
+
+void NetworkTabState::setUnixSockets(std::vector<UnixSocket> sockets) {
+    unixSockets_ = std::move(sockets);
+    emit unixSocketsChanged();
+}
+
+void NetworkTabState::setUsage(std::vector<AppBandwidth> usage) {
+    if (assignIfChanged(usage_, std::move(usage))) emit usageChanged();
+}
+
+void NetworkTabState::setHistory(std::shared_ptr<NetworkHistoryStore> history) {
+    history_ = std::move(history);
+    emit historyChanged();
+}
+
+void NetworkTabState::setUsageHistory(std::map<std::string, std::vector<double>> history) {
+    if (assignIfChanged(usageHistory_, std::move(history))) emit usageHistoryChanged();
+}
+
 void NetworkTabState::setUsageScanning(bool scanning) {
     if (assignIfChanged(usageScanning_, scanning)) emit scanChanged();
+}
+
+void NetworkTabState::pushUsageHistory(const std::vector<AppBandwidth>& usage, std::size_t keep) {
+    std::set<std::string> ids;
+    for (const AppBandwidth& app : usage) ids.insert(app.id);
+    auto history = usageHistory_;
+    std::erase_if(history, [&](const auto& entry) { return !ids.contains(entry.first); });
+    for (const AppBandwidth& app : usage) {
+        auto& series = history[app.id];
+        series.push_back(app.downBps + app.upBps);
+        if (series.size() > keep) series.erase(series.begin(), series.begin() + static_cast<std::ptrdiff_t>(series.size() - keep));
+    }
+    setUsageHistory(std::move(history));
 }
 
 }  // namespace vantry

@@ -1,13 +1,96 @@
 #include "overview/services/OverviewState.h"
 
+#include "apps/services/AppsState.h"
 #include "base/services/StateFields.h"
+
+#include <algorithm>
 
 namespace vantry {
 
 OverviewState::OverviewState(QObject* parent) : QObject(parent) {}
 
+void OverviewState::setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> holders) {
+    if (assignIfChanged(sleepHolders_, std::move(holders))) emit overviewChanged();
+}
+
+void OverviewState::setBackup(std::optional<BackupStatus> backup) {
+    if (assignIfChanged(backup_, std::move(backup))) emit overviewChanged();
+}
+
+void OverviewState::setHasNVMeSMART(std::optional<bool> capable) {
+    if (assignIfChanged(hasNVMeSMART_, capable)) emit overviewChanged();
+}
+
+void OverviewState::setStorageCapacityBytes(std::optional<std::int64_t> bytes) {
+    if (assignIfChanged(storageCapacityBytes_, bytes)) emit overviewChanged();
+}
+
+void OverviewState::setReadAt(std::optional<Date> at) {
+    if (assignIfChanged(readAt_, at)) emit overviewChanged();
+}
+
 void OverviewState::setBaselines(Baselines baselines) {
     if (assignIfChanged(baselines_, std::move(baselines))) emit baselinesChanged();
+}
+
+void OverviewState::setAwake(std::optional<std::vector<AwakeHour>> hours) {
+    if (assignIfChanged(awake_, std::move(hours))) emit awakeChanged();
+}
+
+void OverviewState::setAwakeReadAt(std::optional<Date> at) {
+    if (assignIfChanged(awakeReadAt_, at)) emit awakeChanged();
+}
+
+void OverviewState::setStorageHistory(std::vector<StorageSample> history) {
+    if (assignIfChanged(storageHistory_, std::move(history))) emit storageHistoryChanged();
+}
+
+void OverviewState::setMacModel(MacModelName model) {
+    if (assignIfChanged(macModel_, std::move(model))) emit macModelChanged();
+}
+
+void OverviewState::setMacOSUpdateTitle(std::optional<std::string> title) {
+    if (assignIfChanged(macOSUpdateTitle_, std::move(title))) emit updatesChanged();
+}
+
+void OverviewState::setPendingUpdates(std::vector<PendingUpdate> updates) {
+    if (assignIfChanged(pendingUpdates_, std::move(updates))) emit updatesChanged();
+}
+
+void OverviewState::setUpdatesReadAt(std::optional<Date> at) {
+    if (assignIfChanged(updatesReadAt_, at)) emit updatesChanged();
+}
+
+void OverviewState::publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) {
+    if (reading) {
+        setPendingUpdates(reading->updates);
+        const bool system = std::any_of(reading->updates.begin(), reading->updates.end(),
+                                        [](const PendingUpdate& update) { return update.isSystemUpdate; });
+        setMacOSUpdateTitle(system ? std::optional<std::string>("Update the system") : std::nullopt);
+    }
+    setUpdatesReadAt(at);
+}
+
+void OverviewState::setPhotos(std::optional<BenchFolder> photos) {
+    if (assignIfChanged(photos_, std::move(photos))) emit benchChanged();
+}
+
+void OverviewState::setDownloads(std::optional<BenchFolder> downloads) {
+    if (assignIfChanged(downloads_, std::move(downloads))) emit benchChanged();
+}
+
+void OverviewState::setBenchReadAt(std::optional<Date> at) {
+    if (assignIfChanged(benchReadAt_, at)) emit benchChanged();
+}
+
+void OverviewState::recordWiFi(std::optional<WiFiReading> reading) {
+    const bool changed = assignIfChanged(wifi_, reading);
+    if (reading) {
+        wifiTrail_.push_back(static_cast<double>(reading->rssi));
+        if (wifiTrail_.size() > kWiFiTrailLimit)
+            wifiTrail_.erase(wifiTrail_.begin(), wifiTrail_.end() - static_cast<std::ptrdiff_t>(kWiFiTrailLimit));
+    }
+    if (changed || reading) emit wifiChanged();
 }
 
 void OverviewState::setTrash(std::optional<BenchFolder> trash) {
@@ -20,6 +103,11 @@ void OverviewState::setBinReadAt(std::optional<Date> date) {
 
 void OverviewState::setPermissionGrants(std::vector<PermissionGrant> grants) {
     if (assignIfChanged(permissionGrants_, std::move(grants))) emit permissionGrantsChanged();
+}
+
+bool OverviewState::hasOverviewReadings(const AppsState& apps, const OverviewState& overview) {
+    return !apps.installed().empty() || apps.startupScanned() || overview.readAt().has_value() ||
+           overview.updatesReadAt().has_value();
 }
 
 }  // namespace vantry

@@ -75,6 +75,7 @@ std::vector<MountEntry> MountTable::parse(std::string_view mountinfo) {
         MountEntry entry;
         entry.mountPoint = unescapeOctal(parts[4]);
         entry.mountOptions = std::string(parts[5]);
+        entry.deviceNumber = std::string(parts[2]);
         entry.fileSystemType = unescapeOctal(*(separator + 1));
         entry.source = unescapeOctal(*(separator + 2));
         std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), entry.mountId);

@@ -1,6 +1,7 @@
 #include "platform/Places.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
@@ -19,6 +20,11 @@
 namespace vantry {
 
 namespace {
+
+const Log& placesLog() {
+    static const Log log("places");
+    return log;
+}
 
 // realpath of the deepest part of the path that exists, the rest appended as
 // written; a path that cannot be resolved at all comes back standardised.
@@ -50,9 +56,64 @@ void appendOnce(std::vector<std::string>& list, std::string path) {
     if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
 
-std::string xdgFolder(const std::string& given, const std::string& home, const char* fallback) {
-    if (!given.empty() && given.front() == '/') return resolved(given);
-    return resolved(home + fallback);
+// The folders of the system a base folder may not be (their entries are not
+// one user's caches or data); the system's own trees may not hold one either.
+constexpr std::string_view kSystemFolders[] = {"/",    "/home",      "/media",   "/mnt",   "/opt",
+                                               "/tmp", "/var",       "/var/cache", "/var/log", "/var/tmp",
+                                               "/bin", "/sbin",      "/lib",     "/lib64"};
+
+// The folders of a home whose contents no place may stand for.
+constexpr std::string_view kProtectedHomeFolders[] = {
+    "/.ssh", "/.gnupg", "/.Trash", "/.local/share/Trash", "/.local/share/keyrings", "/Desktop", "/Documents",
+    "/Downloads", "/Movies", "/Music", "/Pictures", "/Public", "/Videos", "/Templates",
+};
+
+// Why a resolved, absolute base folder cannot stand for its place, or
+// nothing when it can. `personal` are the user folders user-dirs.dirs names.
+std::optional<std::string_view> unfitBaseFolder(const std::string& folder, const std::string& home,
+                                                const std::string& systemRoot,
+                                                const std::vector<std::string>& personal) {
+    if (isAtOrBelow(home, folder)) return "it is the home folder or a folder above it";
+    const bool belowHome = folder.size() > home.size() && isAtOrBelow(folder, home);
+    std::vector<std::string> views{folder};
+    if (!systemRoot.empty() && folder.size() > systemRoot.size() && isAtOrBelow(folder, systemRoot)) {
+        views.push_back(folder.substr(systemRoot.size()));
+    }
+    for (const auto& view : views) {
+        for (auto system : kSystemFolders) {
+            if (view == system) return "it is a folder of the system";
+        }
+        if (belowHome) continue;  // root's home lies in /root
+        for (auto tree : kLinuxSystemTrees) {
+            if (isAtOrBelow(view, std::string(tree))) return "it lies in a tree the system keeps for itself";
+        }
+    }
+    for (auto name : kProtectedHomeFolders) {
+        if (isAtOrBelow(folder, resolved(home + std::string(name)))) return "it lies in a protected folder of the home";
+    }
+    for (const auto& user : personal) {
+        if (isAtOrBelow(folder, user)) return "it lies in a protected folder of the home";
+    }
+    return std::nullopt;
+}
+
+// An XDG base folder: the variable's absolute value when it may stand for
+// its place, else the default below the home.
+std::string xdgFolder(const char* variable, const std::string& given, const std::string& home, const char* fallback,
+                      const std::string& systemRoot, const std::vector<std::string>& personal = {}) {
+    std::string standard = resolved(home + fallback);
+    if (given.empty()) return standard;
+    if (given.front() != '/') {
+        placesLog().notice("{} is not an absolute path, so {} applies", pub(variable), priv(standard));
+        return standard;
+    }
+    std::string folder = resolved(given);
+    if (auto unfit = unfitBaseFolder(folder, home, systemRoot, personal)) {
+        placesLog().error("{} is set to {}, but {}; {} applies instead", pub(variable), priv(folder), pub(*unfit),
+                          priv(standard));
+        return standard;
+    }
+    return folder;
 }
 
 // The user folders of user-dirs.dirs, by key; a value is "$HOME/..." or an
@@ -221,12 +282,19 @@ Places::Places(const Sources& sources)
       mounts_(std::make_shared<MountCache>()) {
     while (systemRoot_.size() > 1 && systemRoot_.back() == '/') systemRoot_.pop_back();
     home_ = resolved(sources.home.empty() ? std::string("/") : sources.home);
+    givenHome_ = standardizePath(sources.home.empty() ? std::string("/") : sources.home, {});
     // A home directly in "/" (root's /root) has no parent that holds homes.
     if (auto slash = home_.rfind('/'); slash != std::string::npos && slash > 0) homeParent_ = home_.substr(0, slash);
-    xdgDataHome_ = xdgFolder(sources.xdgDataHome, home_, "/.local/share");
-    xdgConfigHome_ = xdgFolder(sources.xdgConfigHome, home_, "/.config");
-    xdgCacheHome_ = xdgFolder(sources.xdgCacheHome, home_, "/.cache");
-    xdgStateHome_ = xdgFolder(sources.xdgStateHome, home_, "/.local/state");
+    // The configuration folder first: it names the user folders the others may not be.
+    xdgConfigHome_ = xdgFolder("XDG_CONFIG_HOME", sources.xdgConfigHome, home_, "/.config", systemRoot_);
+    auto userDirs = readUserDirs(xdgConfigHome_ + "/user-dirs.dirs", home_);
+    std::vector<std::string> personal;
+    for (const auto& [key, folder] : userDirs) {
+        if (!isAtOrBelow(home_, folder)) personal.push_back(folder);
+    }
+    xdgDataHome_ = xdgFolder("XDG_DATA_HOME", sources.xdgDataHome, home_, "/.local/share", systemRoot_, personal);
+    xdgCacheHome_ = xdgFolder("XDG_CACHE_HOME", sources.xdgCacheHome, home_, "/.cache", systemRoot_, personal);
+    xdgStateHome_ = xdgFolder("XDG_STATE_HOME", sources.xdgStateHome, home_, "/.local/state", systemRoot_, personal);
 
     for (const char* folder : {"/tmp", "/var/tmp"}) appendOnce(temporaryFolders_, resolved(systemRoot_ + folder));
     for (const auto& entry : kHomeLiterals) literals_[entry.place] = resolved(home_ + entry.suffix);
@@ -243,7 +311,6 @@ Places::Places(const Sources& sources)
     fixed[Place::userLaunchAgents] = {resolved(xdgConfigHome_ + "/autostart"),
                                       resolved(xdgConfigHome_ + "/systemd/user")};
     fixed[Place::userTrash] = {resolved(xdgDataHome_ + "/Trash")};
-    auto userDirs = readUserDirs(xdgConfigHome_ + "/user-dirs.dirs", home_);
     for (const auto& [place, key] : kUserDirKeys) {
         auto found = userDirs.find(key);
         // A user folder turned off points at the home folder; one at or above
@@ -328,6 +395,41 @@ std::vector<std::string> Places::volumeTrashFolders() const {
         folders.push_back(top + "/.Trash-" + uid);
     }
     return folders;
+}
+
+std::string Places::spelledFromHome(std::string_view path) const {
+    std::string given(path);
+    if (home_ == "/" || !given.starts_with('/') || isAtOrBelow(given, home_)) return given;
+    const std::string_view homeName = std::string_view(home_).substr(home_.rfind('/') + 1);
+    auto respelled = [&](std::size_t end) { return home_ + given.substr(end); };
+    // $HOME as written, then any folder on the way named like the home.
+    if (givenHome_ != home_ && isAtOrBelow(given, givenHome_) && resolved(givenHome_) == home_) {
+        return respelled(givenHome_.size());
+    }
+    for (std::size_t start = 1; start < given.size();) {
+        std::size_t end = given.find('/', start);
+        if (end == std::string::npos) end = given.size();
+        if (std::string_view(given).substr(start, end - start) == homeName) {
+            const std::string folder = given.substr(0, end);
+            char* real = ::realpath(folder.c_str(), nullptr);
+            const bool isHome = real && home_ == real;
+            std::free(real);
+            if (isHome) return respelled(end);
+        }
+        start = end + 1;
+    }
+    return given;
+}
+
+bool Places::isTrashItemsFolder(std::string_view folder) const {
+    if (folder == xdgDataHome_ + "/Trash/files") return true;
+    for (const auto& trash : counterparts(Place::userTrash)) {
+        if (folder == trash + "/files") return true;
+    }
+    for (const auto& trash : volumeTrashFolders()) {
+        if (folder == trash + "/files") return true;
+    }
+    return false;
 }
 
 std::vector<Places::BrowserFolders> Places::browsers() const {

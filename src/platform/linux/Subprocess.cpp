@@ -185,6 +185,54 @@ private:
 
 }  // namespace
 
+namespace {
+
+// True when the bytes are well-formed UTF-8 already, so they can be kept as they are.
+bool isWellFormedUtf8(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > size) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = data[i + k];
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string sanitizeUtf8(std::string_view bytes) {
     std::string result;
     result.reserve(bytes.size());
@@ -195,8 +243,17 @@ std::string sanitizeUtf8(std::string_view bytes) {
     while (i < size) {
         unsigned char lead = data[i];
         if (lead < 0x80) {
-            result.push_back(static_cast<char>(lead));
-            ++i;
+            // A run of ASCII goes over whole, eight bytes a step: tools print mostly that.
+            std::size_t end = i + 1;
+            while (end + 8 <= size) {
+                std::uint64_t word;
+                std::memcpy(&word, data + end, 8);
+                if (word & 0x8080808080808080ull) break;
+                end += 8;
+            }
+            while (end < size && data[end] < 0x80) ++end;
+            result.append(reinterpret_cast<const char*>(data + i), end - i);
+            i = end;
             continue;
         }
         std::size_t length = 0;
@@ -320,8 +377,8 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
     std::string outBytes;
     std::string errBytes;
     bool timedOut = drainPipes(outRead.value, errRead.value, deadline, outBytes, errBytes);
-    result.out = sanitizeUtf8(outBytes);
-    result.err = sanitizeUtf8(errBytes);
+    result.out = isWellFormedUtf8(outBytes) ? std::move(outBytes) : sanitizeUtf8(outBytes);
+    result.err = isWellFormedUtf8(errBytes) ? std::move(errBytes) : sanitizeUtf8(errBytes);
     result.timedOut = timedOut;
 
     auto finish = [&](int exit) {

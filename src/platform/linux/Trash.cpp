@@ -1,5 +1,6 @@
 #include "platform/Trash.h"
 
+#include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/Places.h"
 
@@ -20,6 +21,11 @@ namespace vantry {
 namespace {
 
 constexpr int kMaximumNames = 10'000;
+
+const Log& trashLog() {
+    static const Log log("disk");
+    return log;
+}
 
 class Descriptor {
 public:
@@ -68,9 +74,13 @@ struct OpenTrash {
     std::string folder;
 };
 
-std::optional<OpenTrash> openTrash(int top, const std::string& topPath, const std::string& name, uid_t uid) {
+// `onDisk`: a disk's per-user Trash, which nobody else may write to.
+std::optional<OpenTrash> openTrash(int top, const std::string& topPath, const std::string& name, uid_t uid,
+                                   bool onDisk = false) {
     Descriptor trash = ownFolder(top, name, uid);
     if (!trash) return std::nullopt;
+    struct stat facts {};
+    if (onDisk && (::fstat(trash.get(), &facts) != 0 || (facts.st_mode & (S_IWGRP | S_IWOTH)))) return std::nullopt;
     OpenTrash opened{ownFolder(trash.get(), "files", uid), ownFolder(trash.get(), "info", uid),
                      (topPath == "/" ? std::string() : topPath) + "/" + name};
     if (!opened.files || !opened.info) return std::nullopt;
@@ -107,11 +117,12 @@ std::optional<OpenTrash> openDiskTrash(int top, const std::string& topPath, uid_
     Descriptor shared(::openat(top, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (shared && ::fstat(shared.get(), &info) == 0 && (info.st_mode & S_ISVTX)) {
-        if (auto trash = openTrash(shared.get(), (topPath == "/" ? std::string() : topPath) + "/.Trash", uidText, uid)) {
+        if (auto trash =
+                openTrash(shared.get(), (topPath == "/" ? std::string() : topPath) + "/.Trash", uidText, uid, true)) {
             return trash;
         }
     }
-    return openTrash(top, topPath, ".Trash-" + uidText, uid);
+    return openTrash(top, topPath, ".Trash-" + uidText, uid, true);
 }
 
 std::string folderPath(int fd) {
@@ -224,6 +235,48 @@ std::vector<std::size_t> Trash::distinctFolders(const std::vector<std::string>& 
         distinct.push_back(index);
     }
     return distinct;
+}
+
+Trash::DiskTrashCheck Trash::checkDiskTrash(const std::string& folder, uid_t uid) {
+    struct stat facts {};
+    if (::lstat(folder.c_str(), &facts) != 0) return DiskTrashCheck::missing;
+    if (!S_ISDIR(facts.st_mode)) return DiskTrashCheck::notAFolder;
+    if (facts.st_uid != uid) return DiskTrashCheck::notTheUsers;
+    if (facts.st_mode & (S_IWGRP | S_IWOTH)) return DiskTrashCheck::writableByOthers;
+    return DiskTrashCheck::usable;
+}
+
+std::vector<std::string> Trash::diskTrashItemFolders(const std::string& top, uid_t uid) {
+    const std::string base = top == "/" ? std::string() : top;
+    const std::string user = std::to_string(uid);
+    std::vector<std::string> perUser;
+    struct stat shared {};
+    if (::lstat((base + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
+        perUser.push_back(base + "/.Trash/" + user);
+    }
+    perUser.push_back(base + "/.Trash-" + user);
+    std::vector<std::string> folders;
+    for (const auto& folder : perUser) {
+        if (isUsableDiskTrash(folder, uid)) folders.push_back(folder + "/files");
+    }
+    return folders;
+}
+
+bool Trash::isUsableDiskTrash(const std::string& folder, uid_t uid) {
+    switch (checkDiskTrash(folder, uid)) {
+        case DiskTrashCheck::usable: return true;
+        case DiskTrashCheck::missing: return false;
+        case DiskTrashCheck::notAFolder:
+            trashLog().notice("a disk's Trash {} is not a folder; it is left alone", priv(folder));
+            return false;
+        case DiskTrashCheck::notTheUsers:
+            trashLog().notice("a disk's Trash {} belongs to another user; it is left alone", priv(folder));
+            return false;
+        case DiskTrashCheck::writableByOthers:
+            trashLog().notice("a disk's Trash {} may be written by others; it is left alone", priv(folder));
+            return false;
+    }
+    return false;
 }
 
 std::string Trash::noTrashSentence(const std::string& path) {

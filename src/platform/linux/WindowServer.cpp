@@ -1,5 +1,7 @@
 #include "platform/WindowServer.h"
 
+#include <sys/socket.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <cstring>
@@ -125,6 +127,116 @@ std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::strin
         entries.push_back(entry);
     }
     return entries;
+}
+
+namespace {
+
+// The owner of a selection, or none.
+std::optional<xcb_window_t> selectionOwner(xcb_connection_t* c, const std::string& name) {
+    const xcb_atom_t selection = atom(c, name.c_str(), true);
+    if (selection == XCB_ATOM_NONE) return std::nullopt;
+    auto reply = owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    if (!reply || reply->owner == XCB_WINDOW_NONE) return std::nullopt;
+    return reply->owner;
+}
+
+// The process of the client that made the window: the server's own record
+// where the X-Resource extension answers (local clients), else the
+// window's _NET_WM_PID.
+std::optional<std::int32_t> windowOwnerPid(xcb_connection_t* c, xcb_window_t window, bool resources) {
+    if (resources) {
+        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        auto reply = owned(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+        if (reply) {
+            for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem; xcb_res_client_id_value_next(&ids)) {
+                if (!(ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
+                if (xcb_res_client_id_value_value_length(ids.data) < 1) continue;
+                const auto pid = static_cast<std::int32_t>(*xcb_res_client_id_value_value(ids.data));
+                if (pid > 0) return pid;
+            }
+        }
+    }
+    const auto pid = property32(c, window, atom(c, "_NET_WM_PID", true), XCB_ATOM_CARDINAL);
+    if (pid.empty() || pid.front() == 0) return std::nullopt;
+    return static_cast<std::int32_t>(pid.front());
+}
+
+void addOnce(std::vector<std::int32_t>& pids, std::optional<std::int32_t> pid) {
+    if (pid && std::find(pids.begin(), pids.end(), *pid) == pids.end()) pids.push_back(*pid);
+}
+
+}  // namespace
+
+DesktopShellWindows desktopShellWindows(const std::optional<std::string>& display) {
+    DesktopShellWindows found;
+    if (!display && !std::getenv("DISPLAY")) return found;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return found;
+    const auto rootFound = rootWindow(link);
+    if (!rootFound) return found;
+    const xcb_window_t root = *rootFound;
+
+    // A local server is the peer of the connection's own socket.
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.pid > 0) {
+        found.server = peer.pid;
+    }
+
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_res_id);
+    bool resources = extension && extension->present;
+    if (resources) {
+        // Client ids came with version 1.2.
+        auto version = owned(xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), nullptr));
+        resources = version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+    }
+    const std::string screen = std::to_string(link.screen);
+    if (auto owner = selectionOwner(c, "WM_S" + screen)) found.windowManager = windowOwnerPid(c, *owner, resources);
+    if (!found.windowManager) {
+        const auto check = property32(c, root, atom(c, "_NET_SUPPORTING_WM_CHECK", true), XCB_ATOM_WINDOW);
+        if (!check.empty() && check.front() != XCB_WINDOW_NONE) found.windowManager = windowOwnerPid(c, check.front(), resources);
+    }
+    if (auto owner = selectionOwner(c, "_NET_WM_CM_S" + screen)) found.compositor = windowOwnerPid(c, *owner, resources);
+    if (auto owner = selectionOwner(c, "_NET_SYSTEM_TRAY_S" + screen)) found.tray = windowOwnerPid(c, *owner, resources);
+
+    // Dock and desktop windows: the managed ones the window manager lists,
+    // and those straight under the root (unmanaged, or before reparenting).
+    const xcb_atom_t windowType = atom(c, "_NET_WM_WINDOW_TYPE", true);
+    const xcb_atom_t typeDock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK", true);
+    const xcb_atom_t typeDesktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP", true);
+    if (windowType == XCB_ATOM_NONE || (typeDock == XCB_ATOM_NONE && typeDesktop == XCB_ATOM_NONE)) return found;
+    std::vector<xcb_window_t> windows;
+    for (auto id : property32(c, root, atom(c, "_NET_CLIENT_LIST", true), XCB_ATOM_WINDOW)) windows.push_back(id);
+    if (auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr))) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        windows.insert(windows.end(), children, children + xcb_query_tree_children_length(tree.get()));
+    }
+    std::sort(windows.begin(), windows.end());
+    windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
+    for (xcb_window_t window : windows) {
+        const auto types = property32(c, window, windowType, XCB_ATOM_ATOM);
+        const bool dock = typeDock != XCB_ATOM_NONE && std::find(types.begin(), types.end(), typeDock) != types.end();
+        const bool desktop =
+            typeDesktop != XCB_ATOM_NONE && std::find(types.begin(), types.end(), typeDesktop) != types.end();
+        if (dock) addOnce(found.docks, windowOwnerPid(c, window, resources));
+        if (desktop) addOnce(found.desktops, windowOwnerPid(c, window, resources));
+    }
+    return found;
+}
+
+std::optional<TrayInk> systemTrayInk(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const auto owner = selectionOwner(c, "_NET_SYSTEM_TRAY_S" + std::to_string(link.screen));
+    if (!owner) return std::nullopt;
+    // Foreground, error, warning and success, each as red, green and blue.
+    const auto colours = property32(c, *owner, atom(c, "_NET_SYSTEM_TRAY_COLORS", true), XCB_ATOM_CARDINAL);
+    if (colours.size() < 3) return std::nullopt;
+    auto channel = [](std::uint32_t value) { return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xffff)); };
+    return TrayInk{channel(colours[0]), channel(colours[1]), channel(colours[2])};
 }
 
 }  // namespace vantry

@@ -1,11 +1,14 @@
 #include "platform/qt/PortalSettingsSource.h"
 
+#include "platform/Log.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
 namespace vantry {
 
@@ -14,6 +17,11 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+
+const Log& appearanceLog() {
+    static const Log log("appearance");
+    return log;
+}
 
 // Values may come wrapped in one variant more than the signature says.
 QVariant unwrapped(QVariant value) {
@@ -27,9 +35,23 @@ QVariant unwrapped(QVariant value) {
 
 PortalSettingsSource::PortalSettingsSource(QObject* parent) : DesktopSettingsSource(parent) {
     qDBusRegisterMetaType<Values>();
+    // Qt finds a slot's argument types by their names, and a type's name is
+    // known only once the type is registered: without this the subscription
+    // is refused and no change ever arrives.
+    qRegisterMetaType<QDBusVariant>();
     if (!isAvailable()) return;
-    QDBusConnection::sessionBus().connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                                          SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    listening_ = bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), QStringLiteral("ssv"),
+                             this, SLOT(onSettingChanged(QString,QString,QDBusVariant)));
+    if (!listening_) {
+        // Said once per reader (one per run): the launch-time values stay.
+        appearanceLog().notice("the settings portal's changes cannot be followed: {}",
+                               bus.lastError().message().toStdString());
+    }
+    watcher_ = new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (!asked_.isEmpty()) requestAll(asked_);
+    });
 }
 
 bool PortalSettingsSource::isAvailable() const {
@@ -37,6 +59,7 @@ bool PortalSettingsSource::isAvailable() const {
 }
 
 void PortalSettingsSource::requestAll(const QStringList& namespaces) {
+    asked_ = namespaces;
     if (!isAvailable()) return;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ReadAll"));
     call << namespaces;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QRect>
+
+#include <optional>
 
 class QIcon;
 class QMenu;
@@ -36,6 +39,9 @@ public:
     virtual QRect anchorRect() const = 0;
     // The keyboard modifiers held now.
     virtual Qt::KeyboardModifiers modifiers() const = 0;
+    // The colour the tray asks its icons to draw in, where it says; asked
+    // again whenever the host or the desktop's colours change.
+    virtual std::optional<QColor> panelInk() const = 0;
 
 signals:
     void availabilityChanged(bool available);

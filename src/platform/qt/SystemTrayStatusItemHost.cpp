@@ -1,5 +1,7 @@
 #include "platform/qt/SystemTrayStatusItemHost.h"
 
+#include "platform/WindowServer.h"
+
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
@@ -98,5 +100,12 @@ void SystemTrayStatusItemHost::popUpMenu() {
 QRect SystemTrayStatusItemHost::anchorRect() const { return tray_ ? tray_->geometry() : QRect(); }
 
 Qt::KeyboardModifiers SystemTrayStatusItemHost::modifiers() const { return QGuiApplication::queryKeyboardModifiers(); }
+
+std::optional<QColor> SystemTrayStatusItemHost::panelInk() const {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    const auto ink = systemTrayInk();
+    if (!ink) return std::nullopt;
+    return QColor::fromRgba64(ink->red, ink->green, ink->blue);
+}
 
 }  // namespace vantry

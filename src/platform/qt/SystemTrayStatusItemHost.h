@@ -34,6 +34,8 @@ public:
     void popUpMenu() override;
     QRect anchorRect() const override;
     Qt::KeyboardModifiers modifiers() const override;
+    // An X11 tray's "_NET_SYSTEM_TRAY_COLORS" foreground (nothing elsewhere).
+    std::optional<QColor> panelInk() const override;
 
     static constexpr int kPollMilliseconds = 5000;
 

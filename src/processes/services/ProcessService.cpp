@@ -46,6 +46,10 @@ auto onBackground(Work work, QualityOfService qos = QualityOfService::userInitia
 
 std::string count(std::size_t value) { return std::to_string(value); }
 
+template <class List>
+std::int64_t howMany(const List& list) { return static_cast<std::int64_t>(list.size()); }
+std::int64_t howMany(std::size_t value) { return static_cast<std::int64_t>(value); }
+
 // Free memory gained across an action: the delta, and what the audit takes.
 struct Freed {
     double delta = 0;
@@ -125,6 +129,22 @@ void ProcessService::audit(const std::string& action, const std::string& label, 
     if (parts_.audit) parts_.audit->record(action, label, sizeGB, restorable);
 }
 
+std::vector<ProcessToken> ProcessService::held(const std::vector<ProcessToken>& tokens) const {
+    const auto& snapshot = parts_.process->snapshot();
+    std::vector<ProcessToken> kept;
+    for (const auto& token : tokens) {
+        // A token without its start time is no proof at all: every action
+        // refuses it on its own, with its own failure words.
+        if (!token.identified() || (snapshot && snapshot->holds(token))) kept.push_back(token);
+    }
+    return kept;
+}
+
+void ProcessService::toastGone(const std::optional<std::string>& name) const {
+    toast(name ? localizedText("%@ is no longer running", {*name}) : localizedText("Those processes are no longer running"),
+          ToastStyle::info);
+}
+
 void ProcessService::syncPausedOverlay() {
     if (parts_.pausedOverlay) parts_.pausedOverlay->showPaused(parts_.process->suspendedPids());
 }
@@ -167,7 +187,9 @@ void ProcessService::noteQuitHog(const std::vector<std::int32_t>& ended,
 
 void ProcessService::pause(std::vector<ProcessToken> processes) {
     if (processes.empty()) return;
-    runPause(QPointer(this), std::move(processes), batteryBaseline());
+    auto targets = held(processes);
+    if (targets.empty()) return toastGone(std::nullopt);
+    runPause(QPointer(this), std::move(targets), batteryBaseline());
 }
 
 QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
@@ -190,12 +212,13 @@ QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vecto
         co_return;
     }
     self->audit("pause-batch", count(stopped.size()) + " processes", 0, true);
-    auto text = localizedText("Paused %lld processes", {count(stopped.size())});
+    auto text = localizedCount("{count, plural, one {Paused # process} other {Paused # processes}}", howMany(stopped));
     self->toast(text, ToastStyle::success, "pause.circle");
     runBatteryReceipt(self, text, baseline);
 }
 
 void ProcessService::pauseProcess(ProcessToken process, std::string name) {
+    if (held({process}).empty()) return toastGone(name);
     runPauseProcess(QPointer(this), process, std::move(name), batteryBaseline());
 }
 
@@ -248,7 +271,7 @@ QCoro::Task<> ProcessService::runResume(QPointer<ProcessService> self, std::vect
     if (name) {
         self->toast(localizedText("Resumed %@", {*name}), ToastStyle::info, "play.circle");
     } else {
-        self->toast(localizedText("Resumed %lld processes", {count(targets.size())}), ToastStyle::info, "play.circle");
+        self->toast(localizedCount("{count, plural, one {Resumed # process} other {Resumed # processes}}", howMany(targets)), ToastStyle::info, "play.circle");
     }
 }
 
@@ -267,7 +290,7 @@ QCoro::Task<> ProcessService::runResumeAll(QPointer<ProcessService> self, std::s
     self->parts_.process->setSuspendedPids({});
     self->syncPausedOverlay();
     if (shownPaused >= 1) {
-        self->toast(localizedText("Resumed %lld processes", {count(shownPaused)}), ToastStyle::success,
+        self->toast(localizedCount("{count, plural, one {Resumed # process} other {Resumed # processes}}", howMany(shownPaused)), ToastStyle::success,
                     "play.circle");
     }
 }
@@ -325,7 +348,9 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
 
 void ProcessService::quit(std::vector<ProcessToken> processes) {
     if (processes.empty()) return;
-    runQuit(QPointer(this), std::move(processes));
+    auto targets = held(processes);
+    if (targets.empty()) return toastGone(std::nullopt);
+    runQuit(QPointer(this), std::move(targets));
 }
 
 QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector<ProcessToken> targets) {
@@ -352,21 +377,23 @@ QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector
     self->syncPausedOverlay();
     if (ended.empty()) {
         // Nothing ended: never a success.
-        self->toast(localizedText("Couldn't quit %lld processes — still running",
-                                  {count(measured.result.stillRunning.size())}),
+        self->toast(localizedCount("{count, plural, one {Couldn't quit # process — still running} "
+                                   "other {Couldn't quit # processes — still running}}",
+                                   howMany(measured.result.stillRunning)),
                     ToastStyle::error);
         co_return;
     }
     self->noteQuitHog(ended, measured.recipes);
     self->audit("quit-batch", count(ended.size()) + " processes", measured.freed.gb(), false);
     auto text = measured.freed.worthShowing()
-                    ? localizedText("Quit %lld processes · %@ freed",
-                                    {count(ended.size()), formatSizeGB(measured.freed.delta)})
-                    : localizedText("Quit %lld processes", {count(ended.size())});
+                    ? localizedCount("{count, plural, one {Quit # process · %@ freed} other {Quit # processes · %@ freed}}",
+                                     howMany(ended), {formatSizeGB(measured.freed.delta)})
+                    : localizedCount("{count, plural, one {Quit # process} other {Quit # processes}}", howMany(ended));
     self->toast(text, ToastStyle::success, "xmark.circle");
 }
 
 void ProcessService::quitProcess(ProcessToken process, std::string name) {
+    if (held({process}).empty()) return toastGone(name);
     runQuitProcess(QPointer(this), process, std::move(name));
 }
 
@@ -400,6 +427,11 @@ QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, Proc
 
 void ProcessService::quitApp(std::string name, bool viaSignals, std::optional<std::string> bundlePath,
                              std::vector<ProcessToken> processes) {
+    // The app the caller showed must still be in the latest scan.
+    if (!processes.empty()) {
+        processes = held(processes);
+        if (processes.empty()) return toastGone(name);
+    }
     if (!viaSignals && bundlePath) {
         // Ask the running copies of the app politely, in order, stopping at
         // the first that refuses; nothing waits for them to go.
@@ -444,8 +476,9 @@ QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self,
 void ProcessService::signal(ProcessToken process, bool force) {
     const std::int32_t pid = process.pid;
     if (pid < 2) return;
-    auto sent = isOwnPid(pid) ? std::expected<void, SignalRefusal>(std::unexpected(SignalRefusal::ownProcess))
-                              : sendSignal(process, force ? ProcessSignal::kill : ProcessSignal::terminate);
+    auto sent = isOwnPid(pid)            ? std::expected<void, SignalRefusal>(std::unexpected(SignalRefusal::ownProcess))
+                : held({process}).empty() ? std::expected<void, SignalRefusal>(std::unexpected(SignalRefusal::gone))
+                                          : sendSignal(process, force ? ProcessSignal::kill : ProcessSignal::terminate);
     if (!sent) {
         toast(localizedText("Couldn't signal pid %d (%@)", {std::to_string(pid), signalFailureText(sent.error())}),
               ToastStyle::error, "exclamationmark.triangle");
@@ -467,6 +500,7 @@ void ProcessService::reapOrphanGroup(ProcessToken process) {
     } else if (const auto& snapshot = parts_.process->snapshot()) {
         if (const auto* process = snapshot->process(pid)) name = process->spawner.name;
     }
+    if (held({process}).empty()) return toastGone(name);
     runReapGroup(QPointer(this), process, std::move(name));
 }
 
@@ -498,7 +532,9 @@ QCoro::Task<> ProcessService::runReapGroup(QPointer<ProcessService> self, Proces
 
 void ProcessService::reapOrphans(std::vector<ProcessToken> processes) {
     if (processes.empty()) return;
-    runReapOrphans(QPointer(this), std::move(processes));
+    auto targets = held(processes);
+    if (targets.empty()) return toastGone(std::nullopt);
+    runReapOrphans(QPointer(this), std::move(targets));
 }
 
 QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets) {
@@ -525,9 +561,9 @@ QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std:
     }
     self->audit("reap-orphans", count(reaped.size()) + " agent orphans", measured.freed.gb(), false);
     auto text = measured.freed.worthShowing()
-                    ? localizedText("Reaped %lld orphans · %@ freed",
-                                    {count(reaped.size()), formatSizeGB(measured.freed.delta)})
-                    : localizedText("Reaped %lld orphans", {count(reaped.size())});
+                    ? localizedCount("{count, plural, one {Reaped # orphan · %@ freed} other {Reaped # orphans · %@ freed}}",
+                                     howMany(reaped), {formatSizeGB(measured.freed.delta)})
+                    : localizedCount("{count, plural, one {Reaped # orphan} other {Reaped # orphans}}", howMany(reaped));
     self->toast(text, ToastStyle::success, "trash");
 }
 
@@ -583,7 +619,8 @@ std::string ProcessService::closeProjectScript(const std::string& projectName) {
 
 void ProcessService::closeProject(std::string name, std::vector<ProcessToken> processes,
                                   std::optional<std::string> editor) {
-    runCloseProject(QPointer(this), std::move(name), std::move(processes), std::move(editor));
+    // What the latest scan no longer holds is not the project's any more.
+    runCloseProject(QPointer(this), std::move(name), held(processes), std::move(editor));
 }
 
 QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std::string name,
@@ -617,7 +654,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
     if (result.outcome && self->parts_.noteAppleEventsOutcome) self->parts_.noteAppleEventsOutcome(*result.outcome);
     auto closed = result.termination.ended.size();
     if (closed >= 1) {
-        self->toast(localizedText("Closed %lld processes for %@", {count(closed), name}), ToastStyle::success,
+        self->toast(localizedCount("{count, plural, one {Closed # process for %@} other {Closed # processes for %@}}", howMany(closed), {name}), ToastStyle::success,
                     "checkmark.seal");
     } else if (!targets.empty()) {
         self->toast(localizedText("Couldn't close the processes of %@ — still running", {name}), ToastStyle::error);
@@ -637,6 +674,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
 void ProcessService::quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
                                      std::vector<ProcessToken> processes, std::optional<std::string> watchedPath) {
     if (processes.empty()) return;
+    if (held(processes).empty()) return toastGone(name);
     auto before = parts_.memory ? captureSpeedReading(*parts_.memory, *parts_.process, watchedPath) : SpeedReading{};
     quitApp(name, false, std::move(bundlePath), std::move(processes));
     runQuitReceipt(QPointer(this), std::move(name), std::move(watchedPath), before);

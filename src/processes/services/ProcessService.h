@@ -116,6 +116,11 @@ private:
     };
 
     BatteryBaseline batteryBaseline() const;
+    // The tokens the latest scan still holds, in their order (none before the
+    // first scan), and those without a start time, which every action refuses.
+    std::vector<ProcessToken> held(const std::vector<ProcessToken>& tokens) const;
+    // Says that the process, or the processes, the caller saw have gone.
+    void toastGone(const std::optional<std::string>& name) const;
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void audit(const std::string& action, const std::string& label, double sizeGB, bool restorable) const;
     void noteQuitHog(const std::vector<std::int32_t>& ended,

@@ -16,6 +16,13 @@ namespace vantry {
 // process and never completes a token by reading the pid again, because by
 // the time the user acts the pid may name another process. A token without a
 // start time is refused (not paused, not resumed, not ended, not signalled).
+//
+// The service is the one place that decides whether a token may still be
+// acted on: pausing, quitting, signalling, reaping and closing take only the
+// tokens the latest process scan still holds and refuse the rest, saying so
+// in the toast when nothing is left; callers pass the tokens they showed and
+// never filter them. Resuming is never refused on those grounds: continuing a
+// frozen process is always safe, and its start time still guards the pid.
 class ProcessServicing {
 public:
     virtual ~ProcessServicing() = default;

@@ -225,14 +225,26 @@ void DesktopDashboardView::runPageEntry() {
     if (enter) enter(*services, model_);
 }
 
+// The scheme and the card style the settings choose reach the whole window:
+// its menu bar, toasts and sheets as well as the pages.
 void DesktopDashboardView::applyAppearance() {
-    EnvironmentOverrides overrides = KitEnvironment::overridesOf(this);
+    QWidget* target = window();
+    if (target != this) {
+        // Set here before the view had its window; the window's now speaks for it.
+        EnvironmentOverrides own = KitEnvironment::overridesOf(this);
+        if (own.colorScheme || own.cardStyle) {
+            own.colorScheme.reset();
+            own.cardStyle.reset();
+            KitEnvironment::setOverrides(this, own);
+        }
+    }
+    EnvironmentOverrides overrides = KitEnvironment::overridesOf(target);
     const auto& settings = model_.settings().values();
     const std::optional<ColorScheme> scheme = schemeOf(settings.appearanceMode);
     if (overrides.colorScheme == scheme && overrides.cardStyle == settings.cardStyle) return;
     overrides.colorScheme = scheme;
     overrides.cardStyle = settings.cardStyle;
-    KitEnvironment::setOverrides(this, overrides);
+    KitEnvironment::setOverrides(target, overrides);
 }
 
 // The palette of the stock widgets and the ground the pages stand on, in
@@ -249,6 +261,7 @@ void DesktopDashboardView::refreshGround() {
 }
 
 bool DesktopDashboardView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) applyAppearance();
     if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) refreshGround();
     return QWidget::event(event);
 }

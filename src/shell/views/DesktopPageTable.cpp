@@ -3,9 +3,14 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
+#include "network/services/NetworkServicing.h"
+#include "network/views/DesktopNetworkView.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/views/PermissionRequestBanner.h"
 #include "shell/views/SectionPlaceholderPage.h"
 
 namespace vantry {
@@ -25,13 +30,36 @@ void checkUpdatesOnce(const AppServices& services, VantryModel& model) {
     services.apps->checkForUpdates();
 }
 
+// The Clean page, told about Full Disk Access through the permissions state.
+// Linux has no such gate (it counts as granted), so only a status recorded
+// as anything but granted asks for it: nothing is asked before the probes.
+QWidget* makeCleanPage(VantryModel& model) {
+    PermissionsState& permissions = model.permissions();
+    CleanPageContext context;
+    context.fullDiskAccessMissing = [&permissions] {
+        return permissions.known().contains(PermissionID::fullDiskAccess) &&
+               permissions.status(PermissionID::fullDiskAccess) != PermissionStatus::granted;
+    };
+    context.accessBanner = [&model]() -> QWidget* {
+        return new PermissionRequestBanner(
+            model, PermissionID::fullDiskAccess,
+            {QObject::tr("Let Vantry see the whole computer first"),
+             QObject::tr("Mail, Messages and iPhone backups are shut to it right now, and they are often the biggest "
+                         "things on a computer. Allow them and the first number you see is the true one.")},
+            PermissionRequestBanner::Tone::invitation, PermissionRequestBanner::Layout::inline_);
+    };
+    auto* page = new CleanSectionView(std::move(context));
+    QObject::connect(&permissions, &PermissionsState::knownChanged, page, &CleanSectionView::permissionsChanged);
+    return page;
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
     DesktopPage page;
     page.make = [section](VantryModel&) -> QWidget* { return new SectionPlaceholderPage(section); };
-    // Entry loading of the services the app has; the devices, network, quick
-    // tools and Ask entries join with their services.
+    // Entry loading of the services the app has; the devices, quick tools and
+    // Ask entries join with their services.
     switch (section) {
         case DesktopSection::dashboard:
         case DesktopSection::startup: page.enter = scanStartupItems; break;
@@ -55,6 +83,18 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::updates: page.enter = checkUpdatesOnce; break;
+        case DesktopSection::clean: page.make = makeCleanPage; break;
+        case DesktopSection::network:
+            page.make = [](VantryModel& model) -> QWidget* {
+                return new DesktopNetworkView(model.network(), model.process(), model.vitals());
+            };
+            // Fresh sockets and usage as the page comes on screen.
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (!services.network) return;
+                services.network->refreshSockets();
+                services.network->refreshUsage();
+            };
+            break;
         case DesktopSection::checkup:
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.maintenance) services.maintenance->refresh();

@@ -13,6 +13,7 @@
 #include "shell/views/SidebarRow.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitScrollBar.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/VantryButton.h"
@@ -63,6 +64,7 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    useKitScrollBars(scroll);
     list_ = new QWidget;
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 8, 0, 8);

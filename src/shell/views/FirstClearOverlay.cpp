@@ -10,6 +10,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/WrappedText.h"
 #include "ui/views/MorphActionButton.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/ShadowPainter.h"
@@ -17,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,58 +34,6 @@ public:
     FirstClearCard() : CardSurface(FirstClearOverlay::kCornerRadius) { AccessibleControl::installFactory(); }
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
     bool exposesChildren() const override { return true; }
-};
-
-// A paragraph of at most two lines, the second cut with an ellipsis.
-class TwoLineText : public QWidget {
-public:
-    TwoLineText(const QString& text, const FontSpec& font, const Color& ink) : text_(text), font_(font), ink_(ink) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        setAccessibleName(text);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        const int lines = std::min<int>(2, static_cast<int>(layoutLines(width).size()));
-        return static_cast<int>(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
-    }
-    QSize sizeHint() const override { return {240, heightForWidth(240)}; }
-    QSize minimumSizeHint() const override { return {80, heightForWidth(80)}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(qcolor(ink_, KitEnvironment::of(this)));
-        const QFontMetricsF metrics(font());
-        const std::vector<QString> lines = layoutLines(width());
-        for (std::size_t index = 0; index < lines.size() && index < 2; ++index) {
-            QString line = lines[index];
-            if (index == 1 && lines.size() > 2) {
-                QString rest;
-                for (std::size_t more = 1; more < lines.size(); ++more) rest += lines[more];
-                line = metrics.elidedText(rest, Qt::ElideRight, width());
-            }
-            painter.drawText(QPointF(0, metrics.ascent() + index * metrics.lineSpacing()), line);
-        }
-    }
-
-private:
-    QFont font() const { return KitText::fontFor(font_, KitEnvironment::of(this)); }
-    std::vector<QString> layoutLines(int width) const {
-        QTextLayout layout(text_, font());
-        std::vector<QString> lines;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(1, width));
-            lines.push_back(text_.mid(line.textStart(), line.textLength()));
-        }
-        layout.endLayout();
-        return lines;
-    }
-
-    QString text_;
-    FontSpec font_;
-    Color ink_;
 };
 
 QAbstractButton* textButton(const QString& title, const FontSpec& font, const Color& ink) {
@@ -119,9 +67,11 @@ FirstClearOverlay::FirstClearOverlay(VantryModel& model, QWidget* parent)
     headline_ = new KitText(QString(), styleFont(TextStyle::body, FontWeight::bold), tokens::inkLabel);
     // "on this computer" runs longer than the card's one line at full size.
     headline_->setMinimumScale(0.8);
-    auto* detail = new TwoLineText(detailText(), styleFont(TextStyle::callout), tokens::inkMuted);
+    // The detail takes the lines it needs: cut short it would hide that
+    // nothing the user made is touched.
+    detail_ = wrappedText(detailText(), styleFont(TextStyle::callout), tokens::inkMuted);
     texts->addWidget(headline_);
-    texts->addWidget(detail);
+    texts->addWidget(detail_);
     row->addLayout(texts, 1);
     row->addSpacing(8);
 

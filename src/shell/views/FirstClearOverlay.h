@@ -33,6 +33,7 @@ public:
     void place(const QRect& host);
 
     KitText* headlineText() const { return headline_; }
+    KitText* detail() const { return detail_; }
     QAbstractButton* notNowButton() const { return notNow_; }
     QAbstractButton* showMeButton() const { return showMe_; }
     CardSurface* card() const { return card_; }
@@ -55,6 +56,7 @@ private:
     VantryModel& model_;
     CardSurface* card_;
     KitText* headline_;
+    KitText* detail_;
     QAbstractButton* notNow_;
     QAbstractButton* showMe_;
     bool showing_ = false;

@@ -15,6 +15,7 @@
 
 #include <QAccessibleActionInterface>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -86,6 +87,15 @@ bool SidebarRow::event(QEvent* event) {
         default: break;
     }
     return QAbstractButton::event(event);
+}
+
+void SidebarRow::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QRectF SidebarRow::trailingRect() const {

@@ -48,6 +48,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Return and Enter open the focused row, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

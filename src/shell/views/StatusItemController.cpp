@@ -16,37 +16,43 @@
 #include "shell/views/StatusMenu.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
 #include "ui/views/PopoverGlass.h"
+#include "ui/views/WrappedText.h"
 
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace vantry {
 
-namespace {
-
-// The popover's content until the overview board fills it: its ground only.
-QWidget* makePopoverRoot() {
+QWidget* StatusItemController::popoverPlaceholder(const QString& state) {
     auto* root = new PopoverGlass;
     root->setObjectName(QStringLiteral("popoverRoot"));
+    auto* column = root->contentLayout();
+    column->setContentsMargins(20, 18, 20, 20);
+    column->setSpacing(6);
+    auto* title = new KitText(QStringLiteral("Vantry"), styleFont(TextStyle::title3, FontWeight::semibold), tokens::inkLabel);
+    title->setObjectName(QStringLiteral("popoverTitle"));
+    column->addWidget(title);
+    auto* line = new KitText(state, styleFont(TextStyle::callout), tokens::inkMuted);
+    line->setObjectName(QStringLiteral("popoverState"));
+    growsWithLines(line);
+    column->addWidget(line);
+    column->addStretch(1);
     return root;
 }
-
-GlyphInk inkForDesktop() {
-    return KitEnvironment::shared().base().colorScheme == ColorScheme::dark ? GlyphInk::light : GlyphInk::dark;
-}
-
-}  // namespace
 
 StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::unique_ptr<StatusItemHost> host,
                                            QObject* parent)
     : QObject(parent), delegate_(&delegate), host_(std::move(host)), menu_(std::make_unique<QMenu>()) {
     menu_->setObjectName(QStringLiteral("statusMenu"));
     popover_ = new PopoverWindow([this]() -> QWidget* {
-        QWidget* root = makePopoverRoot();
+        QWidget* root = popoverPlaceholder(toolTip());
         if (delegate_) {
             services_ = delegate_->services();
             KitEnvironment::setOverrides(root, EnvironmentOverrides{.services = &*services_});
@@ -70,7 +76,10 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
     connect(&model.process(), &ProcessState::orphansChanged, this, &StatusItemController::scheduleFace);
     connect(&model.settings(), &SettingsState::changed, this, &StatusItemController::scheduleFace);
     connect(&model.vitals(), &VitalsState::nowChanged, this, &StatusItemController::scheduleFace);
-    connect(&KitEnvironment::shared(), &KitEnvironment::baseChanged, this, &StatusItemController::scheduleFace);
+    connect(&KitEnvironment::shared(), &KitEnvironment::baseChanged, this, [this] {
+        readInk();
+        scheduleFace();
+    });
 
     connect(&model.settings(), &SettingsState::featuresChanged, this, &StatusItemController::scheduleMenu);
     connect(&model.memory(), &MemoryState::snapshotChanged, this, &StatusItemController::scheduleMenu);
@@ -87,6 +96,7 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
 
     rebuildMenu();
     host_->setMenu(menu_.get());
+    readInk();
     refreshFace(true);
     if (!host_->available()) availabilityChanged(false);
 }
@@ -230,6 +240,15 @@ QImage StatusItemController::faceImage(MenuState state, int orphans, int side, G
     return image;
 }
 
+GlyphInk StatusItemController::glyphInk(const std::optional<QColor>& panelInk, const QPalette& desktop) {
+    if (panelInk && panelInk->isValid()) return panelInk->lightness() >= 128 ? GlyphInk::light : GlyphInk::dark;
+    return desktop.color(QPalette::Window).lightness() < 128 ? GlyphInk::light : GlyphInk::dark;
+}
+
+void StatusItemController::readInk() {
+    ink_ = glyphInk(host_->panelInk(), QGuiApplication::palette());
+}
+
 void StatusItemController::scheduleFace() {
     if (!faceTimer_.isActive()) faceTimer_.start();
 }
@@ -238,7 +257,7 @@ void StatusItemController::refreshFace(bool force) {
     faceTimer_.stop();
     if (!delegate_) return;
     const VantryModel& model = delegate_->model();
-    const auto face = std::tuple(model.menuState(), static_cast<int>(model.process().orphans().size()), inkForDesktop());
+    const auto face = std::tuple(model.menuState(), static_cast<int>(model.process().orphans().size()), ink_);
     if (force || face != shownFace_) {
         shownFace_ = face;
         const auto& [state, orphans, ink] = face;
@@ -258,8 +277,9 @@ void StatusItemController::availabilityChanged(bool available) {
         log_.notice("no system tray host — the status item is absent");
         return;
     }
-    // A host that came later: it shows what the item shows now.
+    // A host that came later: it shows what the item shows now, in its ink.
     host_->setMenu(menu_.get());
+    readInk();
     refreshFace(true);
 }
 

@@ -8,7 +8,9 @@
 #include "ui/views/StatusGlyph.h"
 
 #include <QImage>
+#include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
@@ -72,6 +74,15 @@ public:
     MenuState menuState() const;
     QString toolTip() const;
     static QImage faceImage(MenuState state, int orphans, int side, GlyphInk ink);
+    // The popover's content until the overview board fills it: a title over
+    // what the tray's tooltip says (`state`), so the panel never opens blank.
+    static QWidget* popoverPlaceholder(const QString& state);
+    // The glyph's ink: light on a light-ink tray, dark on a dark-ink one,
+    // where the tray names its ink; else the ink that reads on the desktop
+    // palette's window colour, which the panel follows (never the app's own
+    // scheme: a dark app may sit on a light panel).
+    static GlyphInk glyphInk(const std::optional<QColor>& panelInk, const QPalette& desktop);
+    GlyphInk ink() const { return ink_; }
 
     static constexpr int kIconSides[] = {16, 22, 24, 32};
 
@@ -87,6 +98,7 @@ private:
     void availabilityChanged(bool available);
     void popoverShown();
     void popoverClosed();
+    void readInk();
 
     QPointer<VantryAppDelegate> delegate_;
     std::unique_ptr<StatusItemHost> host_;
@@ -97,6 +109,7 @@ private:
     // What the tray shows now, so an unchanged face is not sent again.
     std::optional<std::tuple<MenuState, int, GlyphInk>> shownFace_;
     QString shownToolTip_;
+    GlyphInk ink_ = GlyphInk::dark;
     QTimer faceTimer_;
     QTimer menuTimer_;
     Log log_{"statusitem"};

@@ -21,6 +21,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/WrappedText.h"
+#include "base/services/LocalizedText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -52,13 +53,6 @@ QWidget* figure(KitText*& value, KitText*& label) {
 TintPillButton* rowButton(const QString& title, const char* symbol, ColorToken tint) {
     return new TintPillButton(title, std::string(symbol), tint,
                               TintPillButton::Look{styleFont(TextStyle::subheadline, FontWeight::medium), 8, 3, 0.1, 0.35});
-}
-
-// Paused state the scan saw, and the token of the same process in the scan
-// shown now (nothing once it has left it).
-bool stillScanned(const ProcessState& state, const TrackedProcess& process) {
-    const auto& snapshot = state.snapshot();
-    return snapshot && snapshot->holds(process.token());
 }
 
 }  // namespace
@@ -220,8 +214,10 @@ void BatterySaverView::rebuildRows() {
     footerRule_->setVisible(paused > 0);
     footer_->setVisible(paused > 0);
     static_cast<KitText*>(footerText_)
-        ->setText(tr("%1 paused. They're frozen — resume before using them. Vantry auto-resumes on quit or sleep.")
-                      .arg(paused));
+        ->setText(QString::fromStdString(localizedCount(
+            "{count, plural, one {# paused. It's frozen — resume before using it. Vantry auto-resumes on quit or sleep.} "
+            "other {# paused. They're frozen — resume before using them. Vantry auto-resumes on quit or sleep.}}",
+            paused)));
     updateGeometry();
 }
 
@@ -292,8 +288,8 @@ void BatterySaverView::requestQuit(const TrackedProcess& process) {
         [this] {
             auto pending = std::exchange(pendingQuit_, std::nullopt);
             auto* services = servicesOf(this);
-            // Only the very process the user saw, and only while the scan still has it.
-            if (!pending || !services || !services->processes || !stillScanned(process_, *pending)) return;
+            // The very process the user saw; the service refuses it once the scan has lost it.
+            if (!pending || !services || !services->processes) return;
             services->processes->quitProcess(pending->token(), pending->displayName());
         },
         [this] { pendingQuit_.reset(); });

@@ -1,5 +1,7 @@
 #include "ui/views/ClearScrollArea.h"
 
+#include "ui/views/KitScrollBar.h"
+
 #include <QScrollBar>
 
 namespace vantry {
@@ -9,6 +11,7 @@ ClearScrollArea::ClearScrollArea(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    useKitScrollBars(this);
 }
 
 void ClearScrollArea::replaceContent(QWidget* content) {

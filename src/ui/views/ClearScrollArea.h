@@ -6,7 +6,8 @@ namespace vantry {
 
 // A vertical scroll area that draws nothing of its own (no frame, no
 // background), so the surface under it shows through, with its content as
-// wide as the area. Sheets and frames of the kit scroll their bodies in it.
+// wide as the area and the kit's scroll bar. Sheets and frames of the kit
+// scroll their bodies in it.
 class ClearScrollArea : public QScrollArea {
     Q_OBJECT
 public:

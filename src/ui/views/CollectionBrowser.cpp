@@ -6,6 +6,7 @@
 #include "ui/views/CollectionSectionHeader.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitScrollBar.h"
 #include "ui/views/MotionTransition.h"
 
 #include <QContextMenuEvent>
@@ -39,6 +40,7 @@ CollectionBrowser::CollectionBrowser(QWidget* parent) : QAbstractScrollArea(pare
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    useKitScrollBars(this);
     connect(move_, &KitAnimation::valueChanged, this, &CollectionBrowser::place);
     connect(move_, &QAbstractAnimation::finished, this, [this] {
         moveFrom_.clear();

@@ -7,6 +7,7 @@
 #include "ui/views/GlassFloatSurface.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitScrollBar.h"
 #include "ui/views/MotionScale.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/MotionTransition.h"
@@ -85,6 +86,7 @@ DetailSheetPanel::DetailSheetPanel(std::function<void()> close, QWidget* content
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
+    useKitScrollBars(scroll_);
     scroll_->viewport()->installEventFilter(this);
     contentLayout()->addWidget(scroll_);
     close_->setParent(body());

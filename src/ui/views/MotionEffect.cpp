@@ -106,6 +106,9 @@ void MotionEffect::draw(QPainter* painter) {
         drawSource(painter);
         return;
     }
+    // Fully clear shows nothing: no picture of the source to make (a list
+    // of rows whose hover icons rest at 0 paints none of them).
+    if (look_.opacity <= 0 && before_.isNull()) return;
     QPoint offset;
     const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     const QRectF bounds(offset, source.deviceIndependentSize());

@@ -63,6 +63,12 @@ void PageChrome::apply(PageChromeModifier modifier) {
     emit changed();
 }
 
+void PageChrome::setSubtitle(std::optional<std::string> subtitle) {
+    if (subtitle == modifier_.subtitle) return;
+    modifier_.subtitle = std::move(subtitle);
+    emit changed();
+}
+
 bool PageChrome::isPresented(const QWidget* page) {
     const QWidget* window = page->window();
     if (!window) return false;

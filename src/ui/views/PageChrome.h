@@ -72,6 +72,8 @@ public:
 
     // Replaces the chrome; the previous slot views are deleted.
     void apply(PageChromeModifier modifier);
+    // Replaces the subtitle alone (a live summary); the slot views stay.
+    void setSubtitle(std::optional<std::string> subtitle);
 
     // True when the page is shown in a presented window (a dialog or sheet).
     static bool isPresented(const QWidget* page);

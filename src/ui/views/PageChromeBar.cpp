@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -70,6 +71,7 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     row->addWidget(trailingGroup_);
     row->addWidget(search_);
 
+    search_->installEventFilter(this);
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (chrome_ && chrome_->modifier().search) chrome_->modifier().search->write(text);
     });
@@ -97,6 +99,13 @@ QString PageChromeBar::title() const { return title_->text(); }
 QString PageChromeBar::subtitle() const { return subtitle_->text(); }
 
 bool PageChromeBar::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in a search field with text clears it, as a search field does.
+    if (watched == search_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !search_->text().isEmpty()) {
+        search_->clear();
+        if (chrome_ && chrome_->modifier().search) chrome_->modifier().search->write(QString());
+        return true;
+    }
     // The history around the page, or the window the page lives in, changed.
     if (watched == page_ &&
         (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange)) {

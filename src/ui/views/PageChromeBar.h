@@ -19,7 +19,8 @@ class PageChrome;
 // the trailing side its actions, its trailing items and its search field.
 // The main window keeps one above its pages; a sheet that shows a page keeps
 // its own (no back and forward there). Follows the page's chrome and the
-// navigation history around the page as they change. Main thread only.
+// navigation history around the page as they change. Escape in the search
+// field clears its text (and the page's search). Main thread only.
 class PageChromeBar : public QWidget {
     Q_OBJECT
 public:

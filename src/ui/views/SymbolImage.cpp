@@ -166,6 +166,33 @@ QPixmap SymbolImage::pixmap(std::string_view symbol, int pixelSize, const QColor
     return result;
 }
 
+void SymbolImage::paintIcon(QPainter& painter, const QRectF& box, const QIcon& icon, const QColor& ink) {
+    const qreal side = std::min(box.width(), box.height());
+    if (side <= 0 || icon.isNull()) return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = static_cast<int>(std::lround(side));
+    PixmapKey key{"icon:" + std::to_string(icon.cacheKey()), pixels, ink.rgba(),
+                  static_cast<int>(std::lround(ratio * 100))};
+    QPixmap drawing;
+    if (auto held = pixmaps().value(key)) {
+        drawing = *held;
+    } else {
+        drawing = icon.pixmap(QSize(pixels, pixels), ratio);
+        if (isMonochrome(icon)) {
+            QImage image = drawing.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter tint(&image);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(image.rect(), ink);
+            tint.end();
+            drawing = QPixmap::fromImage(image);
+            drawing.setDevicePixelRatio(ratio);
+        }
+        pixmaps().insert(drawing, key);
+    }
+    const QSizeF size = drawing.deviceIndependentSize();
+    painter.drawPixmap(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), drawing);
+}
+
 void SymbolImage::paint(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& tint) {
     const qreal side = std::min(box.width(), box.height());
     if (side <= 0) return;

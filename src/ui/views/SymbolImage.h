@@ -31,6 +31,12 @@ public:
     // Draws the symbol centred in `box`, as large as its shorter side.
     static void paint(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& tint);
 
+    // Draws a picture of the icon theme (a file's or a folder's icon) centred
+    // in `box`, as large as its shorter side: a one-colour drawing takes
+    // `ink`, as the symbols do, so it reads on either scheme's ground; a
+    // full-colour one is drawn as it is.
+    static void paintIcon(QPainter& painter, const QRectF& box, const QIcon& icon, const QColor& ink);
+
     // Where the symbol's drawing comes from.
     static Source source(std::string_view symbol);
 

@@ -8,6 +8,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/SymbolImage.h"
+#include "base/CountWording.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -80,7 +81,7 @@ TrailingMetrics::TrailingMetrics(std::optional<std::int64_t> files, std::optiona
 }
 
 QString TrailingMetrics::fileCountText(std::int64_t files) {
-    return tr("%1 %2").arg(files).arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+    return QString::fromStdString(formatCountMessage(tr("{count, plural, one {# file} other {# files}}").toStdString(), files));
 }
 
 QString TrailingMetrics::filesText() const {

@@ -103,6 +103,10 @@ public:
     void refreshPermissions() override {}
     void refreshAndSettlePermissions() override {}
     void openPermissionGate() override {}
+    bool networkShouldPoll() override { return false; }
+    void refreshNetworkSockets() override {}
+    void refreshNetworkUsage() override {}
+    void flushNetworkHistory() override {}
 
 private:
     VantryAppDelegate& delegate_;

@@ -1,0 +1,304 @@
+// The Clean page's review of 100,000 findings in 30 sections, offscreen: the
+// first frame (the page made, laid out and painted) should take under
+// 150 ms, a scroll frame with every card open under 16 ms, and Select All or
+// None under 50 ms; each beside a stock QTreeView showing the same rows, one
+// group per section, which the page should stay within twice of. Run alone:
+//   vantry_bench --benchmark_filter=BM_CleanPage
+#include "BenchWidgetApp.h"
+#include "clean/services/CleanSelectionStore.h"
+#include "clean/services/CleanServicing.h"
+#include "clean/views/CleanFooter.h"
+#include "clean/views/CleanInsideList.h"
+#include "clean/views/CleanReviewView.h"
+#include "clean/views/CleanSectionCard.h"
+#include "clean/views/CleanSectionView.h"
+#include "model/services/AppServices.h"
+#include "removal/CleanTarget.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace vantry;
+
+constexpr int kFindings = 100'000;
+
+// 29 targets (every one but purgeable space) and the big old files split
+// by kind: 30 sections and more.
+CleanScanSnapshot generatedScan() {
+    std::vector<CleanTarget> targets;
+    for (CleanTarget target : allCases<CleanTarget>()) {
+        if (target != CleanTarget::purgeableSpace) targets.push_back(target);
+    }
+    const char* extensions[] = {".mov", ".jpg", ".zip", ".pdf", ".psd", ".dmg", ".mp3", ""};
+    std::mt19937 random(7);
+    CleanScanSnapshot snapshot;
+    snapshot.findings.reserve(kFindings);
+    for (int index = 0; index < kFindings; ++index) {
+        CleanFinding finding;
+        finding.target = targets[static_cast<std::size_t>(index) % targets.size()];
+        finding.displayName = "item " + std::to_string(index) + extensions[random() % std::size(extensions)];
+        finding.path = "/home/user/place" + std::to_string(random() % 64) + "/" + finding.displayName;
+        finding.bytes = static_cast<std::int64_t>(random() % 50'000'000);
+        finding.evidence = CleanEvidence::staleFor(static_cast<std::int64_t>(random() % 400));
+        snapshot.findings.push_back(std::move(finding));
+    }
+    return snapshot;
+}
+
+const CleanScanSnapshot& scan() {
+    static const CleanScanSnapshot made = generatedScan();
+    return made;
+}
+
+// A service holding a finished look and nothing else.
+class HeldLook final : public CleanServicing {
+public:
+    HeldLook() {
+        snapshot_ = scan();
+        review_.apply(snapshot_);
+    }
+    const std::optional<CleanScanSnapshot>& snapshot() const override { return snapshot_; }
+    const std::optional<CleanScanProgress>& scanProgress() const override { return progress_; }
+    bool isScanning() const override { return false; }
+    bool isCleaning() const override { return false; }
+    int cleanedCount() const override { return 0; }
+    int cleanTotal() const override { return 0; }
+    const std::optional<CleanReceipt>& lastReceipt() const override { return receipt_; }
+    std::int64_t freedSoFar() const override { return 0; }
+    std::int64_t diskCapacityBytes() const override { return 1'000'000'000'000; }
+    const CleanKeepList& keepList() const override { return keepList_; }
+    const CleanHistory& history() const override { return history_; }
+    void reveal(const CleanFinding&) override {}
+    void stopScan() override {}
+    bool isPlunging() const override { return false; }
+    const SmartPlungeLedger& plungeLedger() const override { return ledger_; }
+    CleanStage stage() const override { return CleanStage::review; }
+    CleanSelectionStore& review() override { return review_; }
+    void startScan() override {}
+    QCoro::Task<> clean(std::vector<CleanFinding>) override { co_return; }
+    void stopClean() override {}
+    void dismissReceipt() override {}
+    void reloadHistory() override {}
+    void keepAlways(const std::vector<CleanFinding>&) override {}
+    void offerAgain(const std::string&) override {}
+    std::vector<CleanComparison> snapshotComparisons() const override { return {}; }
+    std::vector<CleanComparison> receiptComparisons() const override { return {}; }
+    void setPlungeSchedule(SmartPlungeSchedule) override {}
+    void setPlungeGroup(SmartPlungeGroup, bool) override {}
+
+private:
+    std::optional<CleanScanSnapshot> snapshot_;
+    std::optional<CleanScanProgress> progress_;
+    std::optional<CleanReceipt> receipt_;
+    CleanKeepList keepList_;
+    CleanHistory history_;
+    SmartPlungeLedger ledger_;
+    CleanSelectionStore review_;
+};
+
+struct Page {
+    HeldLook service;
+    AppServices services;
+    std::unique_ptr<CleanSectionView> view;
+
+    // The page on screen with its first frame painted.
+    void show() {
+        services.clean = &service;
+        view = std::make_unique<CleanSectionView>();
+        KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        view->resize(1080, 820);
+        view->show();
+        QCoreApplication::processEvents();
+        view->repaint();
+    }
+
+    void openEveryCard() {
+        for (const CleanReviewBand& band : service.review().bands()) {
+            for (const CleanReviewSection& section : band.sections) {
+                if (CleanSectionCard* card = view->review()->card(section.id)) card->setExpanded(true);
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+QTreeView* treeOf(QStandardItemModel& model) {
+    CleanSelectionStore store;
+    store.apply(scan());
+    for (const CleanReviewBand& band : store.bands()) {
+        for (const CleanReviewSection& section : band.sections) {
+            auto* group = new QStandardItem(QString::fromStdString(section.title));
+            for (const CleanFinding& finding : section.findings) {
+                auto* name = new QStandardItem(QString::fromStdString(finding.displayName));
+                name->setCheckable(true);
+                group->appendRow({name, new QStandardItem(QString::number(finding.bytes))});
+            }
+            model.appendRow(group);
+        }
+    }
+    auto* tree = new QTreeView;
+    tree->setUniformRowHeights(true);
+    tree->setModel(&model);
+    return tree;
+}
+
+void BM_CleanPageFirstFrame(benchmark::State& state) {
+    bench::widgetApp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<Page>();
+        state.ResumeTiming();
+        page->show();
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetLabel("100000 findings");
+}
+BENCHMARK(BM_CleanPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CleanPageTreeViewFirstFrame(benchmark::State& state) {
+    bench::widgetApp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QStandardItemModel model;
+        state.ResumeTiming();
+        // The stock view is timed from its model being filled.
+        std::unique_ptr<QTreeView> tree(treeOf(model));
+        tree->expandAll();
+        tree->resize(1080, 820);
+        tree->show();
+        QCoreApplication::processEvents();
+        tree->repaint();
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CleanPageTreeViewFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CleanPageScrollFrame(benchmark::State& state) {
+    bench::widgetApp();
+    Page page;
+    page.show();
+    page.openEveryCard();
+    QScrollBar* bar = page.view->scrollArea()->verticalScrollBar();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 90) % std::max(bar->maximum(), 1);
+        bar->setValue(position);
+        page.view->scrollArea()->viewport()->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_CleanPageScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_CleanPageTreeViewScrollFrame(benchmark::State& state) {
+    bench::widgetApp();
+    QStandardItemModel model;
+    std::unique_ptr<QTreeView> tree(treeOf(model));
+    tree->expandAll();
+    tree->resize(1080, 820);
+    tree->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = tree->verticalScrollBar();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 3) % std::max(bar->maximum(), 1);
+        bar->setValue(position);
+        tree->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_CleanPageTreeViewScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_CleanPageSelectAllNone(benchmark::State& state) {
+    bench::widgetApp();
+    Page page;
+    page.show();
+    CleanSelectMenu menu(page.service.review());
+    bool all = true;
+    for (auto _ : state) {
+        if (all) {
+            menu.selectAll();
+        } else {
+            menu.selectNone();
+        }
+        all = !all;
+    }
+}
+BENCHMARK(BM_CleanPageSelectAllNone)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+namespace {
+void BM_CleanPageStoreSelectAllNone(benchmark::State& state) {
+    bench::widgetApp();
+    HeldLook service;
+    CleanSelectionStore& store = service.review();
+    bool all = true;
+    for (auto _ : state) {
+        store.selection.setTicked(store.selectableFindings(), all);
+        store.resync();
+        all = !all;
+    }
+}
+BENCHMARK(BM_CleanPageStoreSelectAllNone)->Unit(benchmark::kMillisecond)->Iterations(10);
+}
+
+// What is inside a previewed folder of 50,000 entries: "Show all" should
+// take under 50 ms and a scroll frame of the open list under 16 ms.
+namespace {
+
+std::vector<vantry::CleanInsideEntry> fiftyThousand() {
+    std::vector<vantry::CleanInsideEntry> entries;
+    entries.reserve(50'000);
+    for (int index = 0; index < 50'000; ++index) {
+        const std::string name = "entry-" + std::to_string(index) + (index % 3 ? ".txt" : ".png");
+        entries.push_back({"/x/" + name, name, 1'000 + index, false, std::nullopt, std::nullopt});
+    }
+    return entries;
+}
+
+void BM_CleanInsideListShowAll(benchmark::State& state) {
+    bench::widgetApp();
+    bool all = false;
+    vantry::CleanInsideList list(fiftyThousand(), 0, vantry::Binding<bool>::to(all));
+    list.resize(512, 320);
+    list.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        list.toggleShowingAll();
+        list.repaint();
+    }
+}
+BENCHMARK(BM_CleanInsideListShowAll)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CleanInsideListScrollFrame(benchmark::State& state) {
+    bench::widgetApp();
+    bool all = true;
+    vantry::CleanInsideList list(fiftyThousand(), 0, vantry::Binding<bool>::to(all));
+    list.resize(512, 320);
+    list.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list.rows()->verticalScrollBar();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 90) % std::max(bar->maximum(), 1);
+        bar->setValue(position);
+        list.rows()->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_CleanInsideListScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace

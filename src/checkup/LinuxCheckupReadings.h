@@ -1,0 +1,100 @@
+#pragma once
+
+#include "checkup/CheckupProbes.h"
+#include "checkup/ProbeError.h"
+#include "base/Dates.h"
+#include "platform/DesktopApplications.h"
+#include "platform/ProcessTable.h"
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// The readings the checkup takes from this Linux machine where a check's
+// own facility does not exist. Files are read under a root folder ("" for
+// "/") so tests hand in a recorded tree; tools run through the probes. A
+// source this computer does not have is `toolMissing` naming it, so the
+// check is left out as not applying; a malformed value is unreadable.
+namespace LinuxCheckupReadings {
+
+template <class T>
+using Probed = std::expected<T, ProbeError>;
+
+// The firmware's SecureBoot variable: on or off; `toolMissing` without EFI
+// or without the variable.
+Probed<bool> secureBootEnabled(std::string_view root);
+
+// Whether the kernel confines programs: AppArmor enabled, or SELinux
+// enforcing. Neither present reads as off.
+Probed<bool> confinementEnabled(std::string_view root);
+
+struct PackageHealth {
+    std::vector<std::string> unfinished;  // half-installed or unconfigured packages (dpkg --audit)
+    bool dependenciesBroken = false;      // apt-get check failed
+    std::vector<std::string> held;        // apt-mark showhold
+    friend bool operator==(const PackageHealth&, const PackageHealth&) = default;
+};
+// The package names `dpkg --audit` reports (its indented "name   description" lines).
+std::vector<std::string> parseDpkgAudit(std::string_view output);
+Probed<PackageHealth> packageHealth(const CheckupProbes& probes);
+
+struct SecurityUpdates {
+    std::optional<Date> listsFetched;         // when the package lists last arrived
+    std::vector<std::string> securityUpgrades;  // packages waiting from a security suite
+    std::int64_t firmwareUpgrades = 0;        // devices fwupd has an upgrade for
+    friend bool operator==(const SecurityUpdates&, const SecurityUpdates&) = default;
+};
+// The packages of `apt list --upgradable` whose suite is a security one.
+std::vector<std::string> parseSecurityUpgrades(std::string_view output);
+// The newest list under /var/lib/apt/lists (or apt's success stamp);
+// `toolMissing` without apt's lists.
+Probed<Date> packageListsFetched(std::string_view root);
+
+// The machine's own host names: the kernel's host name, its first label,
+// and /etc/hostname.
+std::vector<std::string> ownHostNames(std::string_view root);
+
+struct ThermalState {
+    bool hot = false;                  // a zone is at or past a passive, hot or critical trip point
+    std::int64_t throttleEvents = 0;   // processor throttling counted since boot
+    friend bool operator==(const ThermalState&, const ThermalState&) = default;
+};
+// Thermal zones against their trip points and the processors' throttle
+// counters; `toolMissing` when the machine has neither.
+Probed<ThermalState> thermalState(std::string_view root);
+
+// The kernel's crash records in the system journal since `since`: one date
+// per "Oops", "Kernel panic", "BUG:" or "general protection fault" line of
+// `journalctl -o short-unix`. A journal this user may not read in full is
+// `pathUnreadable` naming the systemd-journal group.
+std::vector<Date> parseKernelCrashLines(std::string_view output);
+Probed<std::vector<Date>> journalCrashes(const CheckupProbes& probes, Date since);
+
+// Processor shares over `interval` from two readings of the process table,
+// highest first (through the probes' sample cache).
+Probed<std::vector<CheckupProbes::ProcessSample>> processSamples(const CheckupProbes& probes, const ProcessTable& table,
+                                                                 Date now, std::chrono::milliseconds interval);
+
+// A system program: a root-owned executable under /usr, /bin, /sbin or /lib
+// that others cannot write.
+bool isSystemProgram(const std::string& path, std::string_view root = {});
+
+// What starts without being opened: the user's autostart entries and
+// systemd user units, then the system's autostart entries and units.
+CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& folders, const std::string& userUnits,
+                                           const std::string& systemUnits);
+
+// What an entry starts: present, missing (an absolute program path with
+// nothing there), none named, or unreadable.
+enum class StartupTarget { present, missingProgram, noProgram, unreadable };
+StartupTarget startupTarget(const std::string& path);
+
+}  // namespace LinuxCheckupReadings
+
+}  // namespace vantry

@@ -1,0 +1,183 @@
+#include "checkup/services/StandardCheckRegistry.h"
+
+#include "checkup/LinuxCheckupReadings.h"
+#include "checkup/services/CheckupBusReaders.h"
+#include "platform/HostKernel.h"
+#include "platform/OwnFolders.h"
+#include "platform/ProcessTable.h"
+#include "platform/RootStorage.h"
+#include "platform/SystemRoot.h"
+#include "system/BatteryHealthMirror.h"
+
+#include <unistd.h>
+
+#include <set>
+
+namespace vantry::CheckRegistry {
+
+namespace {
+
+namespace Linux = LinuxCheckupReadings;
+
+constexpr std::string_view kDisplayServers[] = {"Xorg", "Xwayland", "gnome-shell", "kwin_wayland", "kwin_x11",
+                                                "sway", "weston", "mutter"};
+constexpr std::string_view kIndexers[] = {"localsearch-3", "localsearch", "tracker-miner-fs-3", "baloo_file"};
+constexpr std::string_view kIndexerPrograms[] = {"/usr/libexec/localsearch-3", "/usr/libexec/tracker-miner-fs-3",
+                                                 "/usr/bin/baloo_file"};
+
+std::string baseName(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool among(const std::string& name, const auto& names) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The first system user id: accounts below it are the system's own.
+constexpr uid_t kFirstUserId = 1000;
+
+// One of the system's own programs at work: a system program run as a
+// system service (its control group a .service of the system slice).
+bool isSystemService(pid_t pid, const std::string& path) {
+    if (path.empty() || !LinuxCheckupReadings::isSystemProgram(path)) return false;
+    const std::string group = ProcessTable::system().readControlGroup(pid);
+    return group.starts_with("/system.slice/") && group.ends_with(".service");
+}
+
+}  // namespace
+
+Readers linuxReaders(LinuxSources sources) {
+    auto probes = sources.probes ? sources.probes : CheckupProbes::system();
+    auto helper = sources.helper ? sources.helper : HelperCheckupReadings::system();
+    const QDBusConnection systemBus = sources.systemBus ? *sources.systemBus : QDBusConnection::systemBus();
+    const QDBusConnection sessionBus = sources.sessionBus ? *sources.sessionBus : QDBusConnection::sessionBus();
+    const auto interval = sources.sampleInterval;
+    const std::string root = SystemRoot::root();
+
+    Readers r;
+    r.diskEncrypted = [root]() -> std::expected<bool, ProbeError> {
+        auto storage = readRootStorage(root);
+        if (!storage || storage->chain.empty()) return std::unexpected(ProbeError::toolMissing("a block device under /"));
+        return storage->encrypted();
+    };
+    r.secureBoot = [root] { return Linux::secureBootEnabled(root); };
+    r.packages = [probes] { return Linux::packageHealth(*probes); };
+    r.confinement = [root] { return Linux::confinementEnabled(root); };
+    r.firewallIsOn = [helper] { return helper->firewallIsOn(); };
+    r.listeners = [helper] { return helper->listeners(); };
+    r.securityUpdates = [probes, root, systemBus]() -> std::expected<Linux::SecurityUpdates, ProbeError> {
+        auto fetched = Linux::packageListsFetched(root);
+        if (!fetched) return std::unexpected(fetched.error());
+        Linux::SecurityUpdates updates;
+        updates.listsFetched = *fetched;
+        auto upgradable = probes->toolOutput("/usr/bin/apt", {"list", "--upgradable"}, true);
+        if (!upgradable) return std::unexpected(upgradable.error());
+        updates.securityUpgrades = Linux::parseSecurityUpgrades(*upgradable);
+        auto firmware = CheckupBusReaders::firmwareUpgrades(systemBus);
+        if (!firmware) return std::unexpected(firmware.error());
+        updates.firmwareUpgrades = *firmware;
+        return updates;
+    };
+    r.hostsRedirects = [probes, root] { return probes->hostsRedirects(Linux::ownHostNames(root)); };
+
+    r.battery = [] { return BatteryHealthMirror::shared().smartBattery(); };
+    r.sleepHolders = [systemBus] {
+        return CheckupBusReaders::inhibitors(systemBus, std::chrono::system_clock::now(), CheckupBusReaders::sharedSightings());
+    };
+    r.isSystemHolder = [](const SleepAssertions::Holder& holder) {
+        return isSystemService(holder.pid, ProcessTable::system().readExecutablePath(holder.pid));
+    };
+
+    r.driveFailing = [helper] { return helper->driveFailing(); };
+    r.space = [probes] { return probes->startupVolumeCapacity(); };
+    r.purgeableSpace = []() -> std::expected<CheckupProbes::VolumeFigures, ProbeError> {
+        return std::unexpected(ProbeError::toolMissing("space the system frees on its own"));
+    };
+    r.snapshotCount = [helper] { return helper->snapshotCount(); };
+    r.backupConfigured = []() -> std::expected<bool, ProbeError> {
+        return std::unexpected(ProbeError::toolMissing("a backup destination this app can read"));
+    };
+
+    r.thermal = [root] { return Linux::thermalState(root); };
+    r.thermalSourceExists = [root] {
+        auto state = Linux::thermalState(root);
+        return state || state.error().kind != ProbeError::Kind::toolMissing;
+    };
+    r.startupEntries = [root]() -> std::expected<CheckupProbes::LaunchPlists, ProbeError> {
+        return Linux::startupEntries(DesktopApplications::Folders::current(), xdgConfigHome() + "/systemd/user",
+                                     SystemRoot::resolve("/etc/systemd/system"));
+    };
+    r.startupTarget = [](const std::string& path) { return Linux::startupTarget(path); };
+    r.failedUnits = [systemBus, sessionBus]() -> std::expected<std::vector<std::string>, ProbeError> {
+        std::vector<std::string> names;
+        bool anyBus = false;
+        for (const auto* bus : {&systemBus, &sessionBus}) {
+            auto failed = CheckupBusReaders::failedUnits(*bus);
+            if (failed) {
+                anyBus = true;
+                names.insert(names.end(), failed->begin(), failed->end());
+            } else if (failed.error().kind != ProbeError::Kind::toolMissing) {
+                return std::unexpected(failed.error());
+            }
+        }
+        if (!anyBus) return std::unexpected(ProbeError::toolMissing("the service manager (systemd)"));
+        return names;
+    };
+    r.crashRecords = [probes, helper](Date since) -> std::expected<std::vector<Date>, ProbeError> {
+        auto journal = Linux::journalCrashes(*probes, since);
+        auto kept = helper->crashRecords();
+        if (!journal && journal.error().kind != ProbeError::Kind::toolMissing) return std::unexpected(journal.error());
+        if (!kept && kept.error().kind != ProbeError::Kind::toolMissing) return std::unexpected(kept.error());
+        if (!journal && !kept) return std::unexpected(journal.error());
+        std::vector<Date> records = journal ? *journal : std::vector<Date>{};
+        if (kept) records.insert(records.end(), kept->begin(), kept->end());
+        return records;
+    };
+    r.darkWakes = [](Date, double) -> std::expected<CheckupProbes::DarkWakes, ProbeError> {
+        return std::unexpected(ProbeError::toolMissing("a record of wakes without the screen"));
+    };
+    r.uptime = [root] {
+        const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        if (auto boot = readBootTimeSeconds(root)) return std::max(now - static_cast<double>(*boot), 0.0);
+        return readUptimeSeconds(root).value_or(0.0);
+    };
+
+    auto samples = [probes, interval] {
+        return Linux::processSamples(*probes, ProcessTable::system(), std::chrono::system_clock::now(), interval);
+    };
+    r.samples = samples;
+    r.isSystemWork = [](const CheckupProbes::ProcessSample& sample) {
+        if (!sample.uid || *sample.uid >= kFirstUserId || !sample.pid) return false;
+        if (among(baseName(sample.path), kDisplayServers)) return false;
+        return isSystemService(*sample.pid, sample.path);
+    };
+    r.indexingEnabled = []() -> std::expected<bool, ProbeError> {
+        bool installed = false;
+        for (auto program : kIndexerPrograms)
+            installed = installed || ::access(SystemRoot::resolve(program).c_str(), X_OK) == 0;
+        if (!installed) return std::unexpected(ProbeError::toolMissing("the desktop's file indexer"));
+        const auto& table = ProcessTable::system();
+        for (pid_t pid : table.listAllPids())
+            if (among(baseName(table.readExecutablePath(pid)), kIndexers)) return true;
+        return false;
+    };
+    r.isIndexer = [](const CheckupProbes::ProcessSample& sample) {
+        return among(baseName(sample.path), kIndexers) && Linux::isSystemProgram(sample.path);
+    };
+    r.wifiLink = [] { return readWiFiLink(); };
+    return r;
+}
+
+const CheckList& standard() {
+    static const CheckList table = build(linuxReaders());
+    return table;
+}
+
+std::optional<bool> linuxThermalWarning() {
+    auto state = LinuxCheckupReadings::thermalState(SystemRoot::root());
+    if (!state) return std::nullopt;
+    return state->hot;
+}
+
+}  // namespace vantry::CheckRegistry

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "clean/CleanScanProgress.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QProgressBar;
+class QPushButton;
+
+namespace vantry {
+
+class KitText;
+class ScanStage;
+
+// The Clean page before a look and while one runs: the shared scan stage
+// with files orbiting the drive. Launch: "Look Around", its reassurance and,
+// while Full Disk Access is missing, the access banner above the button.
+// Working: what has been found so far, where the look reads, files read,
+// time left and Stop. It only calls `start` and `stop`; the page moves it
+// on when the clean service reports.
+class CleanLookStage : public QWidget {
+    Q_OBJECT
+public:
+    struct State {
+        bool isLooking = false;
+        std::optional<CleanScanProgress> progress;
+        bool fullDiskAccessMissing = false;
+    };
+
+    // `banner` makes the access banner (the page's; none offers none).
+    CleanLookStage(State state, std::function<void()> start, std::function<void()> stop,
+                   std::function<QWidget*()> banner = {}, QWidget* parent = nullptr);
+
+    void setState(State state);
+    const State& state() const { return state_; }
+    ScanStage* stage() const { return stage_; }
+    // The banner shown now, if any.
+    QWidget* banner() const { return banner_; }
+
+    static constexpr double kLaunchEdge = 184;
+    static constexpr double kWorkingEdge = 124;
+    static constexpr int kBannerWidth = 880;
+
+private:
+    void refreshBanner();
+
+    State state_;
+    std::function<void()> stop_;
+    std::function<QWidget*()> makeBanner_;
+    QWidget* banner_ = nullptr;
+    ScanStage* stage_;
+};
+
+// A small card while a clean runs: the title (17 semibold), a progress bar
+// of `fraction`, the detail (when not empty) and, when a stop is given, a
+// "Stop" button with its tooltip; padded 14, at most 880 wide, on the card
+// surface of radius 12.
+class CleanProgressCard : public QWidget {
+    Q_OBJECT
+public:
+    CleanProgressCard(const QString& title, const QString& detail, double fraction, std::function<void()> stop,
+                      QWidget* parent = nullptr);
+
+    void update(const QString& title, const QString& detail, double fraction);
+    KitText* title() const { return title_; }
+    KitText* detail() const { return detail_; }
+    QProgressBar* bar() const { return bar_; }
+    QPushButton* stopButton() const { return stop_; }
+
+    static constexpr int kMaximumWidth = 880;
+
+private:
+    KitText* title_;
+    QProgressBar* bar_;
+    KitText* detail_;
+    QPushButton* stop_ = nullptr;
+};
+
+}  // namespace vantry

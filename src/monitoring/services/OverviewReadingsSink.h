@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "model/StorageSample.h"
+#include "monitoring/BackupStatus.h"
+#include "overview/MacModelName.h"
+#include "overview/OverviewBaselines.h"
+#include "overview/SoftwareUpdateReading.h"
+#include "processes/SleepAssertions.h"
+#include "system/AwakeDay.h"
+#include "system/WiFi.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vantry {
+
+// The overview state's fields the monitoring coordinator's overview passes
+// write, on the main thread.
+class OverviewReadingsSink {
+public:
+    virtual ~OverviewReadingsSink() = default;
+
+    virtual std::optional<Date> awakeReadAt() const = 0;
+    // Absent until the drive's SMART capability was probed once.
+    virtual std::optional<bool> hasNVMeSMART() const = 0;
+
+    virtual void setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> holders) = 0;
+    // Nothing: this computer has no backup tool to ask.
+    virtual void setBackup(std::optional<BackupStatus> backup) = 0;
+    virtual void setHasNVMeSMART(std::optional<bool> capable) = 0;
+    virtual void setStorageCapacityBytes(std::optional<std::int64_t> bytes) = 0;
+    virtual void setReadAt(std::optional<Date> at) = 0;
+    // A reading with a band, or nothing (no link, or 0 dBm and above).
+    virtual void recordWiFi(std::optional<WiFiReading> reading) = 0;
+    virtual void setAwake(std::optional<std::vector<AwakeHour>> hours) = 0;
+    virtual void setAwakeReadAt(std::optional<Date> at) = 0;
+    virtual void setBaselines(OverviewBaselines::Table baselines) = 0;
+    virtual void setMacModel(MacModelName model) = 0;
+    // The pending updates, the system-update title and the stamp, in that
+    // order; a missing reading stamps the time alone.
+    virtual void publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) = 0;
+    // The free-space history after the hourly reading.
+    virtual void setStorageHistory(std::vector<StorageSample> history) = 0;
+};
+
+}  // namespace vantry

@@ -1,0 +1,150 @@
+#include "network/NetworkUsageScanner.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+namespace vantry {
+
+namespace {
+
+template <class Number>
+std::optional<Number> wholeNumber(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::string lastComponent(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+NetworkUsageScanner::NetworkUsageScanner(std::shared_ptr<NstatNetworkSource> nstat,
+                                         std::shared_ptr<CommandRunner> commands)
+    : nstat_(std::move(nstat)), commands_(std::move(commands)) {}
+
+void NetworkUsageScanner::setEverythingElseName(std::string name) {
+    std::lock_guard lock(mutex_);
+    everythingElse_ = std::move(name);
+}
+
+NetworkUsageScanner::CounterMap NetworkUsageScanner::currentCounters() {
+    if (nstat_ && nstat_->live()) {
+        CounterMap counters;
+        for (const auto& [pid, bytes] : nstat_->snapshot()) counters[pid] = {bytes.rx, bytes.tx};
+        return counters;
+    }
+    if (!commands_) return {};
+    // A missing, failing or late tool gives no output, so no counters.
+    const ShellResult result =
+        commands_->run("nettop", {"-P", "-x", "-L", "1", "-J", "bytes_in,bytes_out"}, 10.0);
+    return parseNettop(result.out);
+}
+
+NetworkUsageScanner::CounterMap NetworkUsageScanner::parseNettop(std::string_view text) {
+    CounterMap counters;
+    for (std::string_view line : splitNonEmpty(text, '\n')) {
+        const auto fields = splitNonEmpty(line, ',');
+        if (fields.size() <= 2) continue;
+        const auto dot = fields[0].rfind('.');
+        if (dot == std::string_view::npos) continue;
+        const auto pid = wholeNumber<std::int32_t>(fields[0].substr(dot + 1));
+        const auto in = wholeNumber<std::uint64_t>(fields[1]);
+        const auto out = wholeNumber<std::uint64_t>(fields[2]);
+        if (!pid || !in || !out) continue;
+        counters[*pid] = {*in, *out};
+    }
+    return counters;
+}
+
+NetworkUsageScanner::Identity NetworkUsageScanner::appIdentity(const TrackedProcess* process,
+                                                               const ProcessAppLookup& desktopApp) const {
+    const Identity unidentified{kUnidentifiedAppKey, everythingElse_, std::nullopt};
+    if (!process) return unidentified;
+    if (desktopApp) {
+        if (auto app = desktopApp(*process); app && !app->bundlePath.empty() && !app->name.empty())
+            return {app->bundlePath, app->name, app->bundlePath};
+    }
+    const std::string& path = process->executablePath;
+    if (path.empty()) return unidentified;
+    if (const auto at = path.find(".app/"); at != std::string::npos) {
+        const std::string bundle = path.substr(0, at + 4);
+        std::string name = lastComponent(bundle);
+        name.resize(name.size() - 4);
+        if (name.empty()) return unidentified;
+        return {bundle, name, bundle};
+    }
+    std::string name = lastComponent(path);
+    if (name.empty()) return unidentified;
+    return {path, name, std::nullopt};
+}
+
+std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, const ProcessSnapshot* snapshot,
+                                                    Date now, const ProcessAppLookup& desktopApp) {
+    struct Acc {
+        std::string name;
+        std::optional<std::string> bundlePath;
+        std::optional<SpawnerKind> kind;
+        std::set<std::int32_t> pids;
+        double down = 0;
+        double up = 0;
+        std::uint64_t totalDown = 0;
+        std::uint64_t totalUp = 0;
+    };
+    std::lock_guard lock(mutex_);
+    const double dt = prevTime_ ? std::chrono::duration<double>(now - *prevTime_).count() : 0;
+    std::map<std::string, Acc> accumulators;
+    for (const auto& [pid, current] : counters) {
+        double down = 0;
+        double up = 0;
+        if (dt > 0 && !prev_.empty()) {
+            if (const auto before = prev_.find(pid); before != prev_.end()) {
+                // A counter that went backwards measures nothing this time.
+                if (current.inB >= before->second.inB) down = static_cast<double>(current.inB - before->second.inB) / dt;
+                if (current.outB >= before->second.outB) up = static_cast<double>(current.outB - before->second.outB) / dt;
+            }
+        }
+        const TrackedProcess* process = snapshot ? snapshot->process(pid) : nullptr;
+        Identity identity = appIdentity(process, desktopApp);
+        std::optional<SpawnerKind> kind;
+        if (identity.key != kUnidentifiedAppKey && process) kind = process->spawner.kind;
+        auto [entry, added] = accumulators.try_emplace(identity.key);
+        Acc& acc = entry->second;
+        if (added) {
+            acc.name = std::move(identity.name);
+            acc.bundlePath = std::move(identity.bundlePath);
+            acc.kind = kind;
+        }
+        acc.pids.insert(pid);
+        acc.down += down;
+        acc.up += up;
+        acc.totalDown += current.inB;  // unsigned: wraps
+        acc.totalUp += current.outB;
+    }
+    prev_ = counters;
+    prevTime_ = now;
+
+    std::vector<AppBandwidth> apps;
+    for (auto& [key, acc] : accumulators) {
+        AppBandwidth app{key, std::move(acc.name), std::move(acc.bundlePath), acc.kind,
+                         std::vector<std::int32_t>(acc.pids.begin(), acc.pids.end()),
+                         acc.down, acc.up, acc.totalDown, acc.totalUp};
+        if (app.totalDownBytes + app.totalUpBytes == 0 && !(app.downBps + app.upBps > 0)) continue;
+        apps.push_back(std::move(app));
+    }
+    std::stable_sort(apps.begin(), apps.end(), [](const AppBandwidth& a, const AppBandwidth& b) {
+        const double rateA = a.downBps + a.upBps;
+        const double rateB = b.downBps + b.upBps;
+        if (rateA != rateB) return rateA > rateB;
+        return a.totalDownBytes + a.totalUpBytes > b.totalDownBytes + b.totalUpBytes;
+    });
+    return apps;
+}
+
+}  // namespace vantry

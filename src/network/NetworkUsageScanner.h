@@ -1,0 +1,85 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "network/AppBandwidth.h"
+#include "network/NstatNetworkSource.h"
+#include "processes/AppUsageGathering.h"
+#include "platform/CommandRunner.h"
+#include "processes/ProcessSnapshot.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// Turns cumulative per-process byte counters into per-app rates and totals.
+// Each scan takes the counters of every process that used the network (the
+// kernel source while it is live, else one run of `nettop`, which this system
+// does not have, so nothing), folds the processes into apps and measures
+// bytes per second against the previous scan; the list comes busiest first.
+//
+// A process belongs to the desktop application decision 13 names for it (its
+// app scope or the entry whose Exec= it runs; key and bundle path: the entry
+// file), else to the outermost ".app" bundle around its executable, else to
+// its executable; a pid the process snapshot lacks goes to "unidentified"
+// ("Everything else").
+//
+// Thread-safe. `currentCounters` blocks (up to the source's deadline, or 10 s
+// of `nettop`) and runs off the main thread; `fold` is quick.
+class NetworkUsageScanner {
+public:
+    struct Counters {
+        std::uint64_t inB = 0;
+        std::uint64_t outB = 0;
+        friend bool operator==(const Counters&, const Counters&) = default;
+    };
+    using CounterMap = std::map<std::int32_t, Counters>;
+
+    // Either may be absent: no source means `nettop` every time; no runner,
+    // nothing at all.
+    NetworkUsageScanner(std::shared_ptr<NstatNetworkSource> nstat, std::shared_ptr<CommandRunner> commands);
+
+    CounterMap currentCounters();
+
+    // One scan over counters gathered at `now`: updates the previous
+    // counters and time.
+    std::vector<AppBandwidth> fold(const CounterMap& counters, const ProcessSnapshot* snapshot, Date now,
+                                   const ProcessAppLookup& desktopApp = {});
+
+    std::vector<AppBandwidth> scan(const ProcessSnapshot* snapshot, Date now, const ProcessAppLookup& desktopApp = {}) {
+        return fold(currentCounters(), snapshot, now, desktopApp);
+    }
+
+    // The name shown for "unidentified" (the app sets its translation).
+    void setEverythingElseName(std::string name);
+
+    struct Identity {
+        std::string key;
+        std::string name;
+        std::optional<std::string> bundlePath;
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+    // The app of one process (nullptr: a process the snapshot lacks).
+    Identity appIdentity(const TrackedProcess* process, const ProcessAppLookup& desktopApp) const;
+
+    // `nettop -P -x -L 1 -J bytes_in,bytes_out`: "name.pid,in,out" lines.
+    static CounterMap parseNettop(std::string_view text);
+
+    const std::shared_ptr<NstatNetworkSource>& source() const { return nstat_; }
+
+private:
+    std::shared_ptr<NstatNetworkSource> nstat_;
+    std::shared_ptr<CommandRunner> commands_;
+    mutable std::mutex mutex_;
+    CounterMap prev_;
+    std::optional<Date> prevTime_;
+    std::string everythingElse_ = "Everything else";
+};
+
+}  // namespace vantry

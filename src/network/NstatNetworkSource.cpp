@@ -1,0 +1,192 @@
+#include "network/NstatNetworkSource.h"
+
+#include "platform/SocketOwners.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vantry {
+
+namespace {
+
+void add(ByteCounts& total, const ByteCounts& more) {
+    total.rx += more.rx;  // unsigned: wraps
+    total.tx += more.tx;
+}
+
+}  // namespace
+
+std::unique_ptr<NstatNetworkSource> NstatNetworkSource::open() {
+    auto diag = SocketDiag::open();
+    if (!diag) return nullptr;
+    return std::make_unique<NstatNetworkSource>(std::move(diag), Options{});
+}
+
+NstatNetworkSource::NstatNetworkSource(std::unique_ptr<SocketDumping> dumps, Options options)
+    : dumps_(std::move(dumps)), options_(std::move(options)) {}
+
+bool NstatNetworkSource::live() const {
+    std::lock_guard lock(mutex_);
+    return live_;
+}
+
+NstatLayoutConfidence NstatNetworkSource::confidence() const {
+    std::lock_guard lock(mutex_);
+    return confidence_;
+}
+
+std::map<std::int32_t, ByteCounts> NstatNetworkSource::snapshot() {
+    std::lock_guard lock(mutex_);
+    if (!live_) return {};
+    const bool priming = !primed_;
+    primed_ = true;
+    ++queryGeneration_;
+    const auto deadline =
+        std::chrono::steady_clock::now() + (priming ? options_.primingDeadline : options_.snapshotDeadline);
+    retireDestroyed();
+    std::vector<std::uint64_t> unowned;
+    readFamily(SocketFamily::inet, deadline, unowned);
+    readFamily(SocketFamily::inet6, deadline, unowned);
+    findOwners(unowned, priming ? options_.primingOwnerLimit : options_.ownerLimit);
+    sweep();
+    if (!live_) return {};
+
+    std::map<std::int32_t, ByteCounts> totals;
+    for (const auto& [token, bytes] : retired_) add(totals[token.pid], bytes);
+    for (const auto& [cookie, source] : sources_) {
+        if (source.owner) add(totals[source.owner->pid], source.bytes);
+    }
+    return totals;
+}
+
+void NstatNetworkSource::noteProblems(const DiagDump& dump) {
+    for (std::size_t length : dump.shortLengths) {
+        if (reportedShortLengths_.insert(length).second)
+            log_.error("nstat skipped a netlink message or attribute of {} bytes", length);
+    }
+    if (dump.bufferFilled && !reportedBufferFill_) {
+        reportedBufferFill_ = true;
+        log_.error("nstat datagram filled the {}-byte receive buffer; messages may be lost", SocketDiag::kBufferSize);
+    }
+}
+
+void NstatNetworkSource::retireDestroyed() {
+    const DiagDump notices = dumps_->destroyed();
+    noteProblems(notices);
+    for (const DiagSocket& socket : notices.sockets) {
+        const auto found = sources_.find(socket.cookie);
+        if (socket.uid != options_.uid || found == sources_.end()) continue;
+        Source& source = found->second;
+        // Its final counts, which no later dump could show.
+        if (socket.received && socket.sent) source.bytes = {*socket.received, *socket.sent};
+        if (source.owner) add(retired_[*source.owner], source.bytes);
+        sources_.erase(found);
+    }
+}
+
+void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clock::time_point deadline,
+                                    std::vector<std::uint64_t>& unowned) {
+    const DiagDump dump = dumps_->dump(family, deadline);
+    noteProblems(dump);
+    std::set<std::uint64_t> seen;
+    for (const DiagSocket& socket : dump.sockets) {
+        if (socket.uid != options_.uid) continue;
+        seen.insert(socket.cookie);
+        auto [entry, added] = sources_.try_emplace(socket.cookie);
+        Source& source = entry->second;
+        if (added) {
+            source.family = family;
+            source.inode = socket.inode;
+        }
+        if (!socket.received || !socket.sent) {
+            // No counts to keep. A socket dumped without tcp_info is one the
+            // kernel gives none for and says nothing; a tcp_info too short for
+            // the counts is this kernel's layout, and counts towards retiring.
+            if (socket.infoLength == 0) {
+                if (added) sources_.erase(entry);
+                continue;
+            }
+            if (reportedInfoLengths_.insert(socket.infoLength).second)
+                log_.error("nstat tcp_info is {} bytes, too short for byte counts; no counts kept", socket.infoLength);
+            source.owner.reset();
+            if (!source.concluded) conclude(source, false);
+            continue;
+        }
+        source.bytes = {*socket.received, *socket.sent};
+        source.seenGeneration = queryGeneration_;
+        if (socket.inode != 0) source.inode = socket.inode;
+        if (!source.owner && source.inode != 0 && source.attempts < options_.ownerAttempts)
+            unowned.push_back(socket.cookie);
+    }
+    if (!dump.complete) return;
+    // Gone from a whole dump: closed. Its last counts stay with its owner.
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        if (it->second.family != family || seen.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.owner) add(retired_[*it->second.owner], it->second.bytes);
+        it = sources_.erase(it);
+    }
+}
+
+void NstatNetworkSource::findOwners(const std::vector<std::uint64_t>& unowned, std::size_t limit) {
+    if (unowned.empty()) return;
+    const std::size_t count = std::min(limit, unowned.size());
+    std::set<std::uint32_t> inodes;
+    for (std::size_t i = 0; i < count; ++i) inodes.insert(sources_.at(unowned[i]).inode);
+    const auto owners = findSocketOwners(inodes, options_.uid, options_.procRoot);
+    for (std::size_t i = 0; i < count; ++i) {
+        Source& source = sources_.at(unowned[i]);
+        ++source.attempts;
+        const auto found = owners.find(source.inode);
+        if (found != owners.end()) {
+            source.owner = found->second;
+            if (!source.concluded) conclude(source, true);
+        } else if (source.attempts >= options_.ownerAttempts && !source.concluded) {
+            conclude(source, false);
+        }
+    }
+}
+
+void NstatNetworkSource::conclude(Source& source, bool understood) {
+    source.concluded = true;
+    ++confidence_.described;
+    if (understood) ++confidence_.understood;
+    if (confidence_.understood == 0 && confidence_.described >= confidence_.sampleFloor && live_) {
+        live_ = false;
+        log_.fault(
+            "nstat found the owner of none of {} sockets; the source is retiring rather than attributing bytes to a "
+            "guessed pid",
+            confidence_.described);
+    }
+}
+
+bool NstatNetworkSource::stillRuns(const ProcessToken& token) const {
+    return readProcessStartTime(token.pid, options_.procRoot) == token.startTime;
+}
+
+void NstatNetworkSource::sweep() {
+    std::map<ProcessToken, bool> running;
+    auto runs = [&](const ProcessToken& token) {
+        auto [entry, added] = running.try_emplace(token, false);
+        if (added) entry->second = stillRuns(token);
+        return entry->second;
+    };
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        Source& source = it->second;
+        if (queryGeneration_ - source.seenGeneration >= 2) {
+            it = sources_.erase(it);
+            continue;
+        }
+        if (source.owner && !runs(*source.owner)) {
+            // Its holder ended while the socket lives on (a child kept it).
+            source.owner.reset();
+            source.attempts = 0;
+        }
+        ++it;
+    }
+    std::erase_if(retired_, [&](const auto& entry) { return !runs(entry.first); });
+}
+
+}  // namespace vantry

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/Log.h"
+#include "platform/ProcessControl.h"
+#include "platform/SocketDiag.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include <unistd.h>
+
+namespace vantry {
+
+// Cumulative bytes received (rx) and sent (tx); additions wrap.
+struct ByteCounts {
+    std::uint64_t rx = 0;
+    std::uint64_t tx = 0;
+    friend bool operator==(const ByteCounts&, const ByteCounts&) = default;
+};
+
+// How many of the user's sockets the source tried to tie to a process, and
+// for how many it found one.
+struct NstatLayoutConfidence {
+    int sampleFloor = 16;
+    int described = 0;
+    int understood = 0;
+};
+
+// The kernel's per-socket TCP byte counts, summed per process of the user.
+// Each snapshot dumps the TCP sockets of both families (sock_diag) and keeps,
+// per socket (its cookie), the latest counts, the generation that saw them and
+// its owner: the (pid, start time) that holds the socket's inode in
+// /proc/<pid>/fd (the lowest pid when several do). Only the user's own
+// sockets count; other users' and UDP traffic counts nowhere.
+//
+// A socket the kernel announces destroyed, or missing from a complete dump
+// of its family, has closed: its final (else its last) counts move to
+// `retired` under its owner, until that very process (pid and start time)
+// has ended, so a process's total never drops while it runs. A
+// dump cut short updates the sockets it saw; one not seen for two snapshots
+// is dropped without retiring. A socket whose owner has ended is tied again.
+// Owners are looked for at most for 256 new sockets per snapshot (512 in
+// the first), three times each. When 16 sockets have concluded and none
+// found an owner (hidden /proc, a kernel without byte counts) the source
+// retires: snapshots are empty from then on and the scanner falls back.
+//
+// Thread-safe: one mutex stands in for the serial queue; snapshots are made
+// from one background thread, never the main one.
+class NstatNetworkSource {
+public:
+    struct Options {
+        std::uint32_t uid = ::getuid();
+        std::string procRoot = "/proc";
+        std::chrono::milliseconds snapshotDeadline{50};
+        std::chrono::milliseconds primingDeadline{250};
+        std::size_t ownerLimit = 256;
+        std::size_t primingOwnerLimit = 512;
+        int ownerAttempts = 3;
+    };
+
+    // Over this machine's sock_diag; nothing when it cannot be opened.
+    static std::unique_ptr<NstatNetworkSource> open();
+
+    NstatNetworkSource(std::unique_ptr<SocketDumping> dumps, Options options);
+
+    // False once the source has retired.
+    bool live() const;
+
+    // Per pid, the bytes of its open sockets plus those of its closed ones.
+    // The first snapshot primes: it reads longer and looks for more owners.
+    std::map<std::int32_t, ByteCounts> snapshot();
+
+    NstatLayoutConfidence confidence() const;
+
+private:
+    struct Source {
+        SocketFamily family = SocketFamily::inet;
+        std::uint32_t inode = 0;
+        ByteCounts bytes;
+        std::uint64_t seenGeneration = 0;
+        std::optional<ProcessToken> owner;
+        int attempts = 0;
+        bool concluded = false;  // counted in `described`
+    };
+
+    void noteProblems(const DiagDump& dump);
+    void retireDestroyed();
+    void readFamily(SocketFamily family, std::chrono::steady_clock::time_point deadline,
+                    std::vector<std::uint64_t>& unowned);
+    void findOwners(const std::vector<std::uint64_t>& unowned, std::size_t limit);
+    void conclude(Source& source, bool understood);
+    void sweep();
+    bool stillRuns(const ProcessToken& token) const;
+
+    std::unique_ptr<SocketDumping> dumps_;
+    Options options_;
+    Log log_{"nstat"};
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::uint64_t, Source> sources_;
+    std::map<ProcessToken, ByteCounts> retired_;
+    std::uint64_t queryGeneration_ = 0;
+    bool live_ = true;
+    bool primed_ = false;
+    NstatLayoutConfidence confidence_;
+    std::set<std::size_t> reportedShortLengths_;
+    std::set<std::size_t> reportedInfoLengths_;
+    bool reportedBufferFill_ = false;
+};
+
+}  // namespace vantry

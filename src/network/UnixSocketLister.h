@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/UnixSocket.h"
+#include "platform/CommandRunner.h"
+
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// Which processes hold Unix-domain sockets that live at a path: one record
+// per path (the first process lsof lists with it), sorted by path; the
+// socket type Linux lsof writes after the path is not part of it. Runs
+// `lsof -U -F pcn` (a program with its arguments, at most 10 s); a missing,
+// failing or late lsof gives what it printed, so an empty or partial list.
+// Blocking: never on the main thread.
+struct UnixSocketLister {
+    static std::vector<UnixSocket> list(CommandRunner& commands);
+    // The field output of `lsof -U -F pcn`, read.
+    static std::vector<UnixSocket> parse(std::string_view text);
+};
+
+}  // namespace vantry

@@ -1,0 +1,97 @@
+#include "network/views/TrafficStackedAreas.h"
+
+#include "network/services/NetworkTabState.h"
+#include "network/views/TrafficColor.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/OutlinePath.h"
+#include "ui/views/WindowVisibilityWatcher.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include <chrono>
+
+namespace vantry {
+
+TrafficStackedAreas::TrafficStackedAreas(NetworkTabState& network, std::vector<std::string> appIDs, double window,
+                                         QWidget* parent)
+    : QWidget(parent), network_(network), appIDs_(std::move(appIDs)), window_(window),
+      clock_([] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }),
+      frames_(new QTimer(this)), settle_(new QTimer(this)), visibility_(new WindowVisibilityWatcher(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    frames_->setInterval(static_cast<int>(1000 / kMaxFPS));
+    connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleAfterMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        series_.settle();
+        evaluateFrames();
+        update();
+    });
+    connect(visibility_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { evaluateFrames(); });
+    // Samples are taken whether or not the chart is seen.
+    connect(&network_, &NetworkTabState::usageChanged, this, &TrafficStackedAreas::ingest);
+}
+
+void TrafficStackedAreas::setAppIDs(std::vector<std::string> appIDs) {
+    if (appIDs == appIDs_) return;
+    appIDs_ = std::move(appIDs);
+    update();
+}
+
+void TrafficStackedAreas::setWindow(double window) {
+    if (window == window_) return;
+    window_ = window;
+    update();
+}
+
+void TrafficStackedAreas::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (series_.samples().empty()) series_.seed(appIDs_, network_.usageHistory(), clock_());
+}
+
+void TrafficStackedAreas::ingest() {
+    series_.ingest(network_.usage(), clock_(), window_);
+    settle_->start();
+    evaluateFrames();
+    update();
+}
+
+bool TrafficStackedAreas::animates() const {
+    return visibility_->isVisible() && !KitEnvironment::of(this).reduceMotion;
+}
+
+bool TrafficStackedAreas::isAnimating() const { return frames_->isActive(); }
+
+void TrafficStackedAreas::evaluateFrames() {
+    const bool run = animates() && !series_.settled();
+    if (run && !frames_->isActive()) frames_->start();
+    if (!run) frames_->stop();
+}
+
+bool TrafficStackedAreas::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType()) evaluateFrames();
+    return QWidget::event(event);
+}
+
+std::vector<TrafficStackedSeries::Band> TrafficStackedAreas::currentBands() const {
+    // Still pictures rest the right edge on the newest sample.
+    const bool settled = !animates() || series_.settled();
+    return series_.bands(appIDs_, window_, width(), height(), clock_(), settled);
+}
+
+void TrafficStackedAreas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    for (const auto& band : currentBands()) {
+        QPainterPath path = painterPath(band.outline);
+        path.setFillRule(Qt::WindingFill);
+        painter.fillPath(path, toQColor(environment.color(trafficColor(band.appID).at(0.85))));
+    }
+}
+
+}  // namespace vantry

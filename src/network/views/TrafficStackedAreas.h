@@ -1,0 +1,70 @@
+#pragma once
+
+#include "network/TrafficStackedSeries.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace vantry {
+
+class NetworkTabState;
+class WindowVisibilityWatcher;
+
+// The recent traffic of chosen apps as stacked, filled bands over a sliding
+// window (the first app at the bottom, each band in the app's traffic
+// colour at 85 %), scaled to the tallest stack. Each new per-app usage list
+// of the network state is one sample; when the chart first shows it seeds
+// itself from the apps' rate histories. The right edge glides to the newest
+// sample and the chart stops redrawing a second after it, and while its
+// window is hidden or Reduce Motion is on (a still picture then). At most
+// 30 frames a second.
+class TrafficStackedAreas : public QWidget {
+    Q_OBJECT
+public:
+    TrafficStackedAreas(NetworkTabState& network, std::vector<std::string> appIDs, double window, QWidget* parent = nullptr);
+
+    // New inputs keep the samples and the animation state.
+    void setAppIDs(std::vector<std::string> appIDs);
+    void setWindow(double window);
+    const std::vector<std::string>& appIDs() const { return appIDs_; }
+    double window() const { return window_; }
+
+    // Seconds of a monotonic clock (tests give their own).
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    const TrafficStackedSeries& series() const { return series_; }
+    // Frames are being drawn now.
+    bool isAnimating() const;
+    // The bands as the next frame draws them.
+    std::vector<TrafficStackedSeries::Band> currentBands() const;
+
+    static constexpr double kMaxFPS = 30;
+    static constexpr double kTau = 0.3;
+    static constexpr int kSettleAfterMs = 1000;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ingest();
+    void evaluateFrames();
+    bool animates() const;
+
+    NetworkTabState& network_;
+    std::vector<std::string> appIDs_;
+    double window_;
+    TrafficStackedSeries series_{kTau};
+    std::function<double()> clock_;
+    QTimer* frames_;
+    QTimer* settle_;
+    WindowVisibilityWatcher* visibility_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,130 @@
+#include "overview/LinuxSoftwareUpdates.h"
+
+#include "apps/PackageManagerUpdates.h"
+#include "platform/FileStatus.h"
+#include "platform/Log.h"
+#include "platform/SystemRoot.h"
+#include "platform/Text.h"
+
+#include <charconv>
+
+namespace vantry {
+
+namespace {
+
+const Log& updatesLog() {
+    static const Log log("updates");
+    return log;
+}
+
+std::optional<Date> listsRefreshedAt() {
+    for (const char* place : {LinuxSoftwareUpdates::kRefreshStamp, LinuxSoftwareUpdates::kListsFolder}) {
+        if (auto status = FileStatus::read(SystemRoot::resolve(place), true)) return status->modified;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LinuxSoftwareUpdates::LinuxSoftwareUpdates(Parts parts) : parts_(std::move(parts)) {}
+
+std::map<std::string, LinuxSoftwareUpdates::PackageSize> LinuxSoftwareUpdates::parseAptCacheSizes(
+    std::string_view text) {
+    std::map<std::string, PackageSize> sizes;
+    std::string package, version;
+    std::optional<std::int64_t> bytes;
+    auto finish = [&] {
+        if (!package.empty() && bytes) sizes.try_emplace(package, PackageSize{version, *bytes});
+        package.clear();
+        version.clear();
+        bytes.reset();
+    };
+    while (true) {
+        const auto end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (trimmedView(line).empty()) finish();
+        if (line.starts_with("Package: ")) {
+            if (!package.empty()) finish();
+            package = trimmed(line.substr(9));
+        } else if (line.starts_with("Version: ")) {
+            version = trimmed(line.substr(9));
+        } else if (line.starts_with("Size: ")) {
+            const std::string value = trimmed(line.substr(6));
+            std::int64_t parsed = 0;
+            auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+            if (error == std::errc() && stop == value.data() + value.size() && parsed > 0) bytes = parsed;
+        }
+        if (end == std::string_view::npos) break;
+        text = text.substr(end + 1);
+    }
+    finish();
+    return sizes;
+}
+
+std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
+    SoftwareUpdateReading reading;
+    bool answered = false;
+    if (parts_.runner) {
+        auto listed = (*parts_.runner)(kApt, {"list", "--upgradable"}, parts_.toolTimeout);
+        if (listed.succeeded()) {
+            answered = true;
+            for (const auto& upgrade : AppUpdateFeeds::parseAptUpgradable(listed.out)) {
+                reading.updates.push_back(PendingUpdate{upgrade.package,
+                                                        upgrade.version.empty() ? std::nullopt
+                                                                                : std::optional(upgrade.version),
+                                                        "apt:" + upgrade.package, true, std::nullopt});
+            }
+            reading.checkedAt = listsRefreshedAt();
+        } else if (listed.exit != -1) {
+            updatesLog().error("apt list --upgradable stopped with code {}: {}", listed.exit, pub(trimmed(listed.err)));
+        }
+    }
+    if (parts_.firmware) {
+        if (auto firmware = parts_.firmware()) {
+            answered = true;
+            for (const auto& upgrade : *firmware) {
+                reading.updates.push_back(PendingUpdate{upgrade.deviceName,
+                                                        upgrade.version.empty() ? std::nullopt
+                                                                                : std::optional(upgrade.version),
+                                                        "fwupd:" + upgrade.deviceId, false, upgrade.sizeBytes});
+            }
+        }
+    }
+    if (!answered) {
+        updatesLog().debug("nothing to read: neither apt nor fwupd answered");
+        return std::nullopt;
+    }
+    return reading;
+}
+
+std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::withSizes(const SoftwareUpdateReading& reading) {
+    std::vector<std::string> arguments{"show", "--no-all-versions"};
+    for (const auto& update : reading.updates) {
+        if (!update.identifier.starts_with("apt:")) continue;
+        const std::string package = update.identifier.substr(4);
+        if (AppUpdateFeeds::isDebianPackageName(package)) arguments.push_back(package);
+    }
+    if (arguments.size() == 2 || !parts_.runner) return reading;
+    auto shown = (*parts_.runner)(kAptCache, arguments, parts_.toolTimeout);
+    if (shown.exit == -2) {
+        updatesLog().error("no download sizes: apt-cache ran past {}s", static_cast<long>(parts_.toolTimeout));
+        return reading;
+    }
+    // apt-cache stops with 100 when one name is unknown yet shows the others.
+    auto sizes = parseAptCacheSizes(shown.out);
+    if (sizes.empty()) {
+        if (shown.exit != 0) updatesLog().error("no download sizes: apt-cache stopped with code {}", shown.exit);
+        return reading;
+    }
+    SoftwareUpdateReading sized = reading;
+    for (auto& update : sized.updates) {
+        if (!update.identifier.starts_with("apt:")) continue;
+        auto found = sizes.find(update.identifier.substr(4));
+        if (found == sizes.end()) continue;
+        if (update.version && !found->second.version.empty() && *update.version != found->second.version) continue;
+        update.sizeBytes = found->second.bytes;
+    }
+    return sized;
+}
+
+}  // namespace vantry

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "overview/SoftwareUpdateReading.h"
+#include "platform/FirmwareUpgrade.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// The pending system updates of a Debian machine: the packages `apt list
+// --upgradable` names (updates of the system itself, identified "apt:<name>")
+// then fwupd's firmware upgrades ("fwupd:<device id>", with fwupd's sizes).
+// The package download sizes come from `apt-cache show` ("Size:" of the
+// candidate). Nothing at all when neither apt nor fwupd answers; the date is
+// when the package lists were last refreshed.
+class LinuxSoftwareUpdates final : public SoftwareUpdateSource {
+public:
+    static constexpr const char* kApt = "/usr/bin/apt";
+    static constexpr const char* kAptCache = "/usr/bin/apt-cache";
+    // Touched by the daily refresh of the package lists; else the lists' folder.
+    static constexpr const char* kRefreshStamp = "/var/lib/apt/periodic/update-success-stamp";
+    static constexpr const char* kListsFolder = "/var/lib/apt/lists";
+
+    struct Parts {
+        std::shared_ptr<CommandRunner> runner = systemCommandRunner();
+        // fwupd's upgrades; nothing when fwupd could not be asked.
+        std::function<std::optional<std::vector<FirmwareUpgrade>>()> firmware;
+        double toolTimeout = 45;
+    };
+
+    explicit LinuxSoftwareUpdates(Parts parts);
+    std::optional<SoftwareUpdateReading> read() override;
+    std::optional<SoftwareUpdateReading> withSizes(const SoftwareUpdateReading& reading) override;
+
+    // Package name → (version, bytes) of each "Package:"/"Version:"/"Size:"
+    // stanza; a stanza without a whole positive size is left out.
+    struct PackageSize {
+        std::string version;
+        std::int64_t bytes = 0;
+        friend bool operator==(const PackageSize&, const PackageSize&) = default;
+    };
+    static std::map<std::string, PackageSize> parseAptCacheSizes(std::string_view text);
+
+private:
+    Parts parts_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,60 @@
+#include "overview/RestartMonth.h"
+
+#include "system/CalendarMath.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+std::vector<MonthDay> monthDays(int bootDay, bool sameMonth, int todayDay, int count) {
+    std::vector<MonthDay> cells;
+    if (count < 1) return cells;
+    const int today = std::clamp(todayDay, 1, count);
+    const int runStart = sameMonth && bootDay >= 2 ? bootDay : 1;
+    cells.reserve(static_cast<std::size_t>(count));
+    for (int day = 1; day <= count; ++day) {
+        if (day > today) {
+            cells.push_back(MonthDay::ahead);
+        } else if (day == today) {
+            cells.push_back(MonthDay::today);
+        } else if (day < std::min(runStart, today)) {
+            cells.push_back(MonthDay::beforeRun);
+        } else {
+            cells.push_back(MonthDay::inRun);
+        }
+    }
+    return cells;
+}
+
+std::optional<RestartMonth> restartMonth(std::optional<Date> bootTime, Date now, const icu::Calendar& calendar) {
+    if (!bootTime) return std::nullopt;
+    const Date start = std::min(*bootTime, now);
+    auto days = calendarDaysBetween(start, now, calendar);
+    auto count = daysInMonth(now, calendar);
+    auto todayDay = calendarField(now, UCAL_DATE, calendar);
+    auto startDay = calendarField(start, UCAL_DATE, calendar);
+    if (!days || !count || !todayDay || !startDay) return std::nullopt;
+    const bool sameMonth = isSameMonth(start, now, calendar);
+    return RestartMonth{std::max(*days, 0), monthDays(sameMonth ? *startDay : 0, sameMonth, *todayDay, *count)};
+}
+
+std::string restartHeadline(int days) {
+    days = std::max(days, 0);
+    if (days == 0) return "Restarted today";
+    if (days == 1) return "Restarted yesterday";
+    if (days <= 13) return "Restarted " + std::to_string(days) + " days ago";
+    return "Not restarted in " + std::to_string(days) + " days";
+}
+
+std::optional<std::string> restartAdvice(int days) {
+    if (days < 14) return std::nullopt;
+    if (days < 30) return "Restarting often clears up slowness.";
+    return "Restarting clears up slowness, and updates waiting on a restart cannot finish until you do.";
+}
+
+const std::string& restartCaveat() {
+    static const std::string caveat = "Closes everything you have open";
+    return caveat;
+}
+
+}  // namespace vantry

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ProcessTable.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// A TCP socket waiting for connections, as the kernel's socket-diagnostics
+// interface (NETLINK_SOCK_DIAG) lists it.
+struct ListeningSocket {
+    std::string address;  // "0.0.0.0", "127.0.0.1", "::", "::1"
+    std::uint16_t port = 0;
+    std::uint64_t inode = 0;
+    bool loopback = false;  // 127.0.0.0/8, ::1 or an IPv4-mapped loopback address
+
+    friend bool operator==(const ListeningSocket&, const ListeningSocket&) = default;
+};
+
+// Every listening TCP socket of both families; nothing when the kernel
+// refuses the dump.
+std::optional<std::vector<ListeningSocket>> readListeningTcpSockets();
+
+// Whether an address text is a loopback one.
+bool isLoopbackAddress(std::string_view address);
+
+// The program holding each socket inode, by the processes' descriptors: the
+// executable's file name, else the kernel's name of the process. Sockets of
+// processes this one may not inspect stay out.
+std::map<std::uint64_t, std::string> socketOwners(const std::set<std::uint64_t>& inodes,
+                                                  const ProcessTable& table = ProcessTable::system());
+
+}  // namespace vantry

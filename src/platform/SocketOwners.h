@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ProcessControl.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+namespace vantry {
+
+// The kernel's largest process id (<procRoot>/sys/kernel/pid_max), or the
+// kernel's own ceiling (4,194,304) when the file cannot be read.
+std::int64_t readPidMax(const std::string& procRoot = "/proc");
+
+// Which process holds each socket, by the socket's inode: the descriptors
+// under <procRoot>/<pid>/fd of the processes whose real user is `uid`, with
+// ids from 1 to readPidMax. An inode held by several processes (a fork, a
+// passed descriptor) goes to the lowest pid. Each owner comes with the start
+// time read around the walk of its descriptors; a process whose start time
+// cannot be read, or changed meanwhile, owns nothing. The walk stops once
+// every inode has an owner; inodes nobody holds are left out.
+std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                       const std::string& procRoot = "/proc");
+
+}  // namespace vantry

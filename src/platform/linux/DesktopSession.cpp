@@ -1,0 +1,168 @@
+#include "platform/DesktopSession.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/WindowServer.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace vantry {
+
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+// The unix socket addresses of a D-Bus address list ("unix:path=/run/...,guid=...;
+// unix:abstract=/tmp/dbus-..."): paths as they are, abstract names with "@".
+std::vector<std::string> busSocketsOf(std::string_view address) {
+    std::vector<std::string> sockets;
+    while (!address.empty()) {
+        const auto end = address.find(';');
+        std::string_view entry = address.substr(0, end);
+        address = end == std::string_view::npos ? std::string_view() : address.substr(end + 1);
+        if (!entry.starts_with("unix:")) continue;
+        entry.remove_prefix(5);
+        while (!entry.empty()) {
+            const auto comma = entry.find(',');
+            std::string_view pair = entry.substr(0, comma);
+            entry = comma == std::string_view::npos ? std::string_view() : entry.substr(comma + 1);
+            // Escaped bytes ("%2d") are rare in socket paths; such an address is skipped.
+            if (pair.find('%') != std::string_view::npos) continue;
+            if (pair.starts_with("path=")) sockets.emplace_back(pair.substr(5));
+            if (pair.starts_with("abstract=")) sockets.push_back("@" + std::string(pair.substr(9)));
+        }
+    }
+    return sockets;
+}
+
+}  // namespace
+
+SessionPlaces SessionPlaces::ofThisProcess() {
+    SessionPlaces places;
+    places.display = variable("DISPLAY");
+    places.uid = ::getuid();
+    const auto runtime = variable("XDG_RUNTIME_DIR");
+    if (auto wayland = variable("WAYLAND_DISPLAY")) {
+        if (wayland->starts_with('/')) places.sockets.emplace_back(*wayland, SessionRole::displayServer);
+        else if (runtime) places.sockets.emplace_back(*runtime + "/" + *wayland, SessionRole::displayServer);
+    }
+    // Under the user's service manager the bus and sound servers run in its
+    // session units, which their control groups tell, and their sockets may
+    // be the manager's own: knocking would start a server that was not
+    // running. Only without it are the listeners asked.
+    std::error_code error;
+    if (runtime && std::filesystem::is_directory(*runtime + "/systemd", error)) return places;
+    if (auto bus = variable("DBUS_SESSION_BUS_ADDRESS")) {
+        for (auto& socket : busSocketsOf(*bus)) places.sockets.emplace_back(std::move(socket), SessionRole::sessionBus);
+    } else if (runtime) {
+        places.sockets.emplace_back(*runtime + "/bus", SessionRole::sessionBus);
+    }
+    if (runtime) {
+        places.sockets.emplace_back(*runtime + "/pulse/native", SessionRole::audio);
+        places.sockets.emplace_back(*runtime + "/pipewire-0", SessionRole::audio);
+    }
+    return places;
+}
+
+std::optional<pid_t> socketPeerPid(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const bool abstract = path.starts_with('@');
+    const std::string name = abstract ? path.substr(1) : path;
+    const std::size_t offset = abstract ? 1 : 0;
+    if (name.empty() || name.size() + offset >= sizeof address.sun_path) return std::nullopt;
+    std::memcpy(address.sun_path + offset, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + name.size() + (abstract ? 0 : 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    std::optional<pid_t> pid;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0) pid = peer.pid;
+    }
+    ::close(fd);
+    return pid;
+}
+
+bool isSessionControlGroup(std::string_view group) {
+    // ".../user@1000.service/<rest>": the user's service manager.
+    const auto manager = group.find("/user@");
+    if (manager == std::string_view::npos) return false;
+    const auto service = group.find(".service/", manager);
+    if (service == std::string_view::npos) return false;
+    std::string_view rest = group.substr(service + 9);
+    if (rest == "init.scope" || rest.starts_with("session.slice/")) return true;
+    // Units that some systems leave outside session.slice.
+    static constexpr std::array<std::string_view, 7> units{"dbus.service",     "dbus-broker.service", "pipewire",
+                                                           "wireplumber.service", "pulseaudio.service",
+                                                           "xdg-desktop-portal", "xdg-document-portal.service"};
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view unit = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        for (auto known : units) {
+            if (unit == known || (!known.ends_with(".service") && unit.starts_with(known) && unit.ends_with(".service"))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<pid_t> loginSessionLeaders(const std::string& folder, uid_t uid) {
+    std::vector<pid_t> leaders;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error)) continue;
+        auto text = readWholeFile(entry.path().string());
+        if (!text) continue;
+        std::optional<long> owner;
+        std::optional<long> leader;
+        std::string_view rest = *text;
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            if (line.starts_with("UID=")) owner = std::strtol(std::string(line.substr(4)).c_str(), nullptr, 10);
+            if (line.starts_with("LEADER=")) leader = std::strtol(std::string(line.substr(7)).c_str(), nullptr, 10);
+        }
+        if (owner && leader && *owner == static_cast<long>(uid) && *leader > 1) {
+            leaders.push_back(static_cast<pid_t>(*leader));
+        }
+    }
+    std::sort(leaders.begin(), leaders.end());
+    return leaders;
+}
+
+std::vector<SessionAnchor> desktopSessionAnchors(const SessionPlaces& places) {
+    std::vector<SessionAnchor> anchors;
+    auto add = [&anchors](std::optional<std::int32_t> pid, SessionRole role) {
+        if (pid && *pid > 1) anchors.push_back({static_cast<pid_t>(*pid), role});
+    };
+    if (places.display) {
+        const DesktopShellWindows shell = desktopShellWindows(places.display);
+        add(shell.server, SessionRole::displayServer);
+        add(shell.windowManager, SessionRole::windowManager);
+        add(shell.compositor, SessionRole::compositor);
+        add(shell.tray, SessionRole::tray);
+        for (auto pid : shell.docks) add(pid, SessionRole::panel);
+        for (auto pid : shell.desktops) add(pid, SessionRole::desktopWindow);
+    }
+    for (const auto& [socket, role] : places.sockets) add(socketPeerPid(socket), role);
+    for (pid_t leader : loginSessionLeaders(places.loginSessionsFolder, places.uid)) add(leader, SessionRole::sessionLeader);
+    return anchors;
+}
+
+}  // namespace vantry

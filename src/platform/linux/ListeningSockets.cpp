@@ -1,0 +1,120 @@
+#include "platform/ListeningSockets.h"
+
+#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace vantry {
+
+namespace {
+
+constexpr int kListenState = 10;  // TCP_LISTEN
+
+class NetlinkSocket {
+public:
+    NetlinkSocket() : fd_(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {}
+    ~NetlinkSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    NetlinkSocket(const NetlinkSocket&) = delete;
+    NetlinkSocket& operator=(const NetlinkSocket&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string addressText(int family, const __be32* words) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (!::inet_ntop(family, words, text, sizeof(text))) return {};
+    return text;
+}
+
+// One family's dump; false when the kernel refused it.
+bool dumpFamily(int family, std::vector<ListeningSocket>& found) {
+    NetlinkSocket netlink;
+    if (netlink.fd() < 0) return false;
+    struct Request {
+        nlmsghdr header;
+        inet_diag_req_v2 body;
+    } request{};
+    request.header.nlmsg_len = sizeof(request);
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.header.nlmsg_seq = 1;
+    request.body.sdiag_family = static_cast<__u8>(family);
+    request.body.sdiag_protocol = IPPROTO_TCP;
+    request.body.idiag_states = 1u << kListenState;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(netlink.fd(), &request, sizeof(request), 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) < 0)
+        return false;
+
+    alignas(nlmsghdr) char buffer[32768];
+    while (true) {
+        ssize_t length = ::recv(netlink.fd(), buffer, sizeof(buffer), 0);
+        if (length <= 0) return false;
+        for (auto* message = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(message, static_cast<unsigned>(length));
+             message = NLMSG_NEXT(message, length)) {
+            if (message->nlmsg_type == NLMSG_DONE) return true;
+            if (message->nlmsg_type == NLMSG_ERROR) return false;
+            if (message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) continue;
+            const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(message));
+            if (socket->idiag_state != kListenState) continue;
+            ListeningSocket listening;
+            listening.address = addressText(family, socket->id.idiag_src);
+            listening.port = ntohs(socket->id.idiag_sport);
+            listening.inode = socket->idiag_inode;
+            listening.loopback = isLoopbackAddress(listening.address);
+            found.push_back(std::move(listening));
+        }
+    }
+}
+
+}  // namespace
+
+bool isLoopbackAddress(std::string_view address) {
+    if (address == "::1") return true;
+    if (address.starts_with("::ffff:")) address.remove_prefix(7);
+    return address.starts_with("127.");
+}
+
+std::optional<std::vector<ListeningSocket>> readListeningTcpSockets() {
+    std::vector<ListeningSocket> found;
+    if (!dumpFamily(AF_INET, found)) return std::nullopt;
+    if (!dumpFamily(AF_INET6, found)) return std::nullopt;
+    return found;
+}
+
+std::map<std::uint64_t, std::string> socketOwners(const std::set<std::uint64_t>& inodes, const ProcessTable& table) {
+    std::map<std::uint64_t, std::string> owners;
+    if (inodes.empty()) return owners;
+    for (pid_t pid : table.listAllPids()) {
+        std::string program;
+        table.forEachOpenDescriptor(pid, [&](const OpenDescriptor& descriptor) {
+            constexpr std::string_view kPrefix = "socket:[";
+            if (!descriptor.path.starts_with(kPrefix) || !descriptor.path.ends_with("]")) return true;
+            std::uint64_t inode = std::strtoull(descriptor.path.c_str() + kPrefix.size(), nullptr, 10);
+            if (!inodes.contains(inode) || owners.contains(inode)) return true;
+            if (program.empty()) {
+                std::string path = table.readExecutablePath(pid);
+                if (auto slash = path.rfind('/'); slash != std::string::npos && slash + 1 < path.size()) {
+                    program = path.substr(slash + 1);
+                } else if (auto record = table.readProcess(pid)) {
+                    program = record->comm;
+                }
+            }
+            if (!program.empty()) owners[inode] = program;
+            return true;
+        });
+    }
+    return owners;
+}
+
+}  // namespace vantry

@@ -1,0 +1,67 @@
+#include "platform/MachineFacts.h"
+
+#include <dirent.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace vantry {
+
+namespace {
+
+std::string underRoot(std::string_view root, std::string_view path) {
+    std::string full(root);
+    while (!full.empty() && full.back() == '/') full.pop_back();
+    full += path;
+    return full;
+}
+
+std::optional<std::string> fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) return std::nullopt;
+    return trimmedRegistryText(text);
+}
+
+}  // namespace
+
+std::optional<std::string> trimmedRegistryText(std::string_view text) {
+    auto blank = [](char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    return std::string(text);
+}
+
+std::optional<std::string> deviceTreeString(std::string_view path, std::string_view key, std::string_view root) {
+    std::string place = "/proc/device-tree";
+    if (!path.empty()) place += "/" + std::string(path);
+    place += "/" + std::string(key);
+    return fileText(underRoot(root, place));
+}
+
+std::optional<std::string> machineModelText(std::string_view root) {
+    if (auto model = deviceTreeString("", "model", root)) return model;
+    return fileText(underRoot(root, "/sys/class/dmi/id/product_name"));
+}
+
+std::optional<std::string> machineSerialNumber(std::string_view root) {
+    return fileText(underRoot(root, "/sys/class/dmi/id/product_serial"));
+}
+
+bool hasNVMeController(std::string_view root) {
+    DIR* folder = ::opendir(underRoot(root, "/sys/class/nvme").c_str());
+    if (!folder) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::string_view(entry->d_name).starts_with("nvme")) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
+}
+
+}  // namespace vantry

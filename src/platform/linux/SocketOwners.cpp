@@ -1,0 +1,60 @@
+#include "platform/SocketOwners.h"
+
+#include "platform/ProcessTable.h"
+
+#include <charconv>
+#include <fstream>
+#include <string_view>
+
+namespace vantry {
+
+namespace {
+
+constexpr std::int64_t kPidCeiling = 4'194'304;
+
+// The inode of a descriptor's "socket:[N]" link.
+std::optional<std::uint32_t> socketInode(std::string_view link) {
+    constexpr std::string_view prefix = "socket:[";
+    if (!link.starts_with(prefix) || !link.ends_with(']')) return std::nullopt;
+    const std::string_view digits = link.substr(prefix.size(), link.size() - prefix.size() - 1);
+    std::uint32_t inode = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), inode);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return inode;
+}
+
+}  // namespace
+
+std::int64_t readPidMax(const std::string& procRoot) {
+    std::ifstream file(procRoot + "/sys/kernel/pid_max");
+    std::int64_t value = 0;
+    if (file >> value && value > 1) return value;
+    return kPidCeiling;
+}
+
+std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                       const std::string& procRoot) {
+    std::map<std::uint32_t, ProcessToken> owners;
+    if (inodes.empty()) return owners;
+    const ProcessTable table(procRoot);
+    const std::int64_t pidMax = readPidMax(procRoot);
+    // Ascending, so the first holder found is the lowest pid.
+    for (pid_t pid : table.listAllPids()) {
+        if (pid > pidMax) break;
+        if (table.readRealUid(pid) != uid) continue;
+        const auto before = readProcessStartTime(pid, procRoot);
+        if (!before) continue;
+        std::map<std::uint32_t, ProcessToken> found;
+        table.forEachOpenDescriptor(pid, [&](const OpenDescriptor& descriptor) {
+            const auto inode = socketInode(descriptor.path);
+            if (inode && inodes.contains(*inode) && !owners.contains(*inode)) found[*inode] = {pid, *before};
+            return true;
+        });
+        if (found.empty() || readProcessStartTime(pid, procRoot) != before) continue;
+        owners.merge(found);
+        if (owners.size() == inodes.size()) break;
+    }
+    return owners;
+}
+
+}  // namespace vantry

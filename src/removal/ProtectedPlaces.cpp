@@ -1,0 +1,135 @@
+#include "removal/ProtectedPlaces.h"
+
+#include "base/TextCase.h"
+#include "files/PathResolution.h"
+#include "platform/PathStandardization.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vantry {
+
+namespace {
+
+// The form every comparison uses: one final "/" dropped, letter case folded,
+// Unicode composed. Plain ASCII, the common case, is folded without ICU.
+std::string folded(std::string_view path) {
+    if (path.size() >= 2 && path.back() == '/') path.remove_suffix(1);
+    const bool ascii = std::all_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) return composed(lowercased(composed(path)));
+    std::string result(path);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+}
+
+std::string nameOf(std::string_view entry) {
+    if (entry == "/") return "the system";
+    auto slash = entry.rfind('/');
+    return std::string(slash == std::string_view::npos ? entry : entry.substr(slash + 1));
+}
+
+// /run covers the system's runtime files, not the user's files on a volume
+// mounted below /run/media/<user>/<volume>.
+bool isBelowRunMediaVolume(std::string_view entry, std::string_view key) {
+    if (!entry.ends_with("/run")) return false;
+    std::string_view rest = key.substr(entry.size());
+    if (!rest.starts_with("/media/")) return false;
+    rest.remove_prefix(7);
+    int names = 0;
+    for (std::size_t position = 0; position < rest.size();) {
+        std::size_t slash = rest.find('/', position);
+        if (slash == std::string_view::npos) slash = rest.size();
+        if (slash > position) ++names;
+        position = slash + 1;
+    }
+    return names >= 3;
+}
+
+template <class Map>
+const std::string* find(const Map& map, std::string_view key) {
+    auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const Places& places) {
+    return build(DeletionGuard::Lists::build(places));
+}
+
+std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuard::Lists& lists) {
+    auto made = std::make_shared<ProtectedPlaces>();
+    made->places_ = lists.places ? lists.places : std::make_shared<const Places>(Places::current());
+    const Places& places = *made->places_;
+    made->uid_ = std::to_string(places.uid());
+    auto itself = [&](const std::string& entry) {
+        if (!entry.empty()) made->itself_.emplace(folded(entry), nameOf(entry));
+    };
+
+    // The home Trash in every spelling: its folder, files/ and info/ stay
+    // while the items inside go.
+    std::vector<std::string> trashes{places.literal(Place::userTrash), places.home() + "/.Trash",
+                                     places.xdgDataHome() + "/Trash", places.home() + "/.local/share/Trash"};
+    for (auto& trash : places.counterparts(Place::userTrash)) trashes.push_back(std::move(trash));
+    // As the guard's lists hold them: links resolved when the lists were made
+    // (~/.Trash may lead to the freedesktop Trash or its files/).
+    for (std::size_t index = 0, count = trashes.size(); index < count; ++index) {
+        trashes.push_back(resolveSymbolicLinks(trashes[index]));
+    }
+    std::vector<std::string> trashKeys;
+    for (const auto& trash : trashes) {
+        trashKeys.push_back(folded(trash));
+        for (const char* suffix : {"", "/files", "/info"}) itself(trash + suffix);
+    }
+
+    for (const auto& entry : lists.alwaysProtected) {
+        const std::string key = folded(entry);
+        if (std::find(trashKeys.begin(), trashKeys.end(), key) != trashKeys.end()) continue;
+        made->below_.emplace(key, nameOf(entry));
+    }
+    for (const auto& entry : lists.expectedFolders) itself(entry);
+    for (const auto& entry : lists.personalFolders) itself(entry);
+    // Every folder above the home, as the place table and $HOME spell it.
+    for (const std::string& home : {places.home(), standardizePath(places.home(), {})}) {
+        for (std::string folder = home; !folder.empty();) {
+            itself(folder);
+            if (folder == "/") break;
+            auto slash = folder.rfind('/');
+            folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
+        }
+    }
+    return made;
+}
+
+std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view path) const {
+    if (!path.starts_with('/')) return std::nullopt;
+    const std::string key = folded(path);
+    if (const auto* name = find(itself_, key)) return Match{*name, false};
+    // The path itself and every folder above it, deepest first.
+    for (std::size_t end = key.size(); end > 0; end = key.rfind('/', end - 1)) {
+        const std::string_view prefix = std::string_view(key).substr(0, end);
+        if (const auto* name = find(below_, prefix)) {
+            if (!isBelowRunMediaVolume(prefix, key)) return Match{*name, end < key.size()};
+        }
+    }
+
+    // The Trash folders of every mounted disk: ".Trash", this user's
+    // ".Trash/<uid>" and ".Trash-<uid>", and their files/ and info/.
+    const std::array<std::string, 7> trashes{".trash",
+                                             ".trash/" + uid_,
+                                             ".trash/" + uid_ + "/files",
+                                             ".trash/" + uid_ + "/info",
+                                             ".trash-" + uid_,
+                                             ".trash-" + uid_ + "/files",
+                                             ".trash-" + uid_ + "/info"};
+    for (const auto& point : places_->mountPoints()) {
+        if (path.size() <= point.size() + 1 || !path.starts_with(point) || path[point.size()] != '/') continue;
+        const std::string rest = folded(path.substr(point.size() + 1));
+        if (std::find(trashes.begin(), trashes.end(), rest) != trashes.end()) return Match{nameOf(path), false};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantry

@@ -1,0 +1,100 @@
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
+
+#include "app/services/VantryModel.h"
+#include "app/views/BuildAwarePanel.h"
+#include "app/views/BuildAwareWindow.h"
+#include "model/AppDefaults.h"
+#include "model/services/AppServices.h"
+#include "monitoring/services/DiagnoseService.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/views/ToggleSwitch.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/VantryButton.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+struct RecordingDiagnose final : DiagnoseServicing {
+    int started = 0;
+    int stopped = 0;
+    void copyMemoryDiagnosis() override {}
+    void startBuildDemo() override { ++started; }
+    void stopBuildDemo() override { ++stopped; }
+};
+
+class BuildAwarePanelTest : public ::testing::Test {
+protected:
+    BuildAwarePanelTest() {
+        test::ensureApp();
+        AppDefaults::store().remove("vantry.pauseBuilds");
+        services.diagnose = &diagnose;
+    }
+    ~BuildAwarePanelTest() override { AppDefaults::store().remove("vantry.pauseBuilds"); }
+
+    VantryModel model;
+    RecordingDiagnose diagnose;
+    AppServices services;
+};
+
+TEST_F(BuildAwarePanelTest, ThePhaseCardAndTheExampleButtonFollowThePhase) {
+    BuildAwarePanel panel(model);
+    KitEnvironment::setOverrides(&panel, EnvironmentOverrides{.services = &services});
+    panel.show();
+    struct Case {
+        BuildPhase phase;
+        QString title;
+        QString button;
+    };
+    const Case cases[] = {
+        {BuildPhase::watching, "Watching", "▶  See an example build"},
+        {BuildPhase::warming, "Build warming up", "↺  Reset"},
+        {BuildPhase::running, "Build running", "↺  Reset"},
+        {BuildPhase::doneIdle, "Build done · you're idle", "↺  Reset"},
+    };
+    for (const Case& c : cases) {
+        model.autopilot().setBuildPhase(c.phase);
+        EXPECT_EQ(panel.phaseTitle()->text(), c.title);
+        EXPECT_EQ(panel.exampleButton()->text(), c.button);
+    }
+    model.autopilot().setBuildPhase(BuildPhase::watching);
+    test::click(panel.exampleButton());
+    EXPECT_EQ(diagnose.started, 1);
+    model.autopilot().setBuildPhase(BuildPhase::running);
+    test::click(panel.exampleButton());
+    EXPECT_EQ(diagnose.stopped, 1);
+    // Closing the window resets the example.
+    panel.hide();
+    EXPECT_EQ(diagnose.stopped, 2);
+}
+
+TEST_F(BuildAwarePanelTest, TheSwitchStoresWhetherCleaningPausesDuringBuilds) {
+    BuildAwareWindow window(&model);
+    ASSERT_NE(window.panel(), nullptr);
+    ToggleSwitch* pause = window.panel()->pauseSwitch();
+    EXPECT_TRUE(pause->isOn());  // on unless the user turned it off
+    EXPECT_EQ(pause->accessibleName(), "Pause cleaning during builds and compiles");
+    test::click(pause);
+    EXPECT_FALSE(model.autopilot().values().pauseDuringBuilds);
+    EXPECT_FALSE(AppDefaults::boolValue("vantry.pauseBuilds", true));
+    EXPECT_EQ(pause->accessibleValue(), "off");
+    test::click(pause);
+    EXPECT_TRUE(AppDefaults::boolValue("vantry.pauseBuilds", false));
+    EXPECT_TRUE(pause->isOn());
+}
+
+TEST_F(BuildAwarePanelTest, WithoutServicesTheExampleDoesNothing) {
+    BuildAwarePanel panel(model);
+    panel.show();
+    test::click(panel.exampleButton());
+    EXPECT_EQ(diagnose.started, 0);
+    EXPECT_EQ(model.autopilot().buildPhase(), BuildPhase::watching);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,222 @@
+#include "checkup/services/CheckupBusReaders.h"
+#include "support/TestEnvironment.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+
+namespace vantry {
+
+// Recorded bus replies in their wire shapes.
+struct FakeInhibitor {
+    QString what, who, why, mode;
+    uint uid = 0, pid = 0;
+};
+struct FakeUnit {
+    QString name, description, load, active, sub, following;
+    QDBusObjectPath path;
+    uint jobId = 0;
+    QString jobType;
+    QDBusObjectPath jobPath;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const FakeInhibitor& inhibitor) {
+    argument.beginStructure();
+    argument << inhibitor.what << inhibitor.who << inhibitor.why << inhibitor.mode << inhibitor.uid << inhibitor.pid;
+    argument.endStructure();
+    return argument;
+}
+const QDBusArgument& operator>>(const QDBusArgument& argument, FakeInhibitor& inhibitor) {
+    argument.beginStructure();
+    argument >> inhibitor.what >> inhibitor.who >> inhibitor.why >> inhibitor.mode >> inhibitor.uid >> inhibitor.pid;
+    argument.endStructure();
+    return argument;
+}
+QDBusArgument& operator<<(QDBusArgument& argument, const FakeUnit& unit) {
+    argument.beginStructure();
+    argument << unit.name << unit.description << unit.load << unit.active << unit.sub << unit.following << unit.path
+             << unit.jobId << unit.jobType << unit.jobPath;
+    argument.endStructure();
+    return argument;
+}
+const QDBusArgument& operator>>(const QDBusArgument& argument, FakeUnit& unit) {
+    argument.beginStructure();
+    argument >> unit.name >> unit.description >> unit.load >> unit.active >> unit.sub >> unit.following >> unit.path >>
+        unit.jobId >> unit.jobType >> unit.jobPath;
+    argument.endStructure();
+    return argument;
+}
+
+}  // namespace vantry
+
+Q_DECLARE_METATYPE(vantry::FakeInhibitor)
+Q_DECLARE_METATYPE(vantry::FakeUnit)
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono;
+
+// Answers every call on its bus with what the test recorded for the method.
+class RecordedObject : public QDBusVirtualObject {
+public:
+    std::map<QString, std::function<QDBusMessage(const QDBusMessage&)>> answers;
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        auto answer = answers.find(message.member());
+        if (answer == answers.end()) return false;
+        connection.send(answer->second(message));
+        return true;
+    }
+};
+
+class PrivateBus {
+public:
+    PrivateBus() {
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return;
+        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!daemon_.waitForReadyRead(10000)) return;
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        daemon_.kill();
+        daemon_.waitForFinished(5000);
+    }
+    const QString& address() const { return address_; }
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
+
+// A service on the private bus, answering from a thread of its own (the
+// readers wait for their answers without running an event loop).
+class RecordedService {
+public:
+    RecordedService(const QString& address, const QString& name, const QString& path) : name_(name) {
+        connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "recorded-" + name));
+        thread_.start();
+        object_.moveToThread(&thread_);
+        registered_ = connection_->registerService(name) &&
+                      connection_->registerVirtualObject(path, &object_, QDBusConnection::SingleNode);
+    }
+    ~RecordedService() {
+        connection_->unregisterService(name_);
+        thread_.quit();
+        thread_.wait();
+        connection_.reset();
+        QDBusConnection::disconnectFromBus("recorded-" + name_);
+    }
+    bool registered() const { return registered_; }
+    RecordedObject& object() { return object_; }
+
+private:
+    QString name_;
+    std::unique_ptr<QDBusConnection> connection_;
+    QThread thread_;
+    RecordedObject object_;
+    bool registered_ = false;
+};
+
+QDBusMessage replyWith(const QDBusMessage& call, const QVariant& value) { return call.createReply(QVariantList{value}); }
+
+TEST(CheckupBusReadersTest, InhibitorsFailedUnitsAndFirmwareFromRecordedReplies) {
+    test::ensureApp();
+    qDBusRegisterMetaType<FakeInhibitor>();
+    qDBusRegisterMetaType<QList<FakeInhibitor>>();
+    qDBusRegisterMetaType<FakeUnit>();
+    qDBusRegisterMetaType<QList<FakeUnit>>();
+    qDBusRegisterMetaType<QList<QVariantMap>>();
+    PrivateBus bus;
+    if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    QDBusConnection reader = QDBusConnection::connectToBus(bus.address(), "checkup-reader");
+    ASSERT_TRUE(reader.isConnected());
+
+    // Nothing on the bus: sources this computer does not have.
+    const Date now = sys_days{year{2025} / April / 7};
+    CheckupBusReaders::InhibitorSightings sightings;
+    EXPECT_EQ(CheckupBusReaders::inhibitors(reader, now, sightings).error().kind, ProbeError::Kind::toolMissing);
+    EXPECT_EQ(CheckupBusReaders::failedUnits(reader).error().kind, ProbeError::Kind::toolMissing);
+    EXPECT_EQ(CheckupBusReaders::firmwareUpgrades(reader).value(), 0);
+
+    {
+        RecordedService login(bus.address(), "org.freedesktop.login1", "/org/freedesktop/login1");
+        ASSERT_TRUE(login.registered());
+        login.object().answers["ListInhibitors"] = [](const QDBusMessage& call) {
+            QList<FakeInhibitor> list{{"sleep", "Video Player", "Playing", "block", 1000, 4242},
+                                      {"idle:sleep", "Backup", "Copying", "delay", 0, 17},
+                                      {"handle-lid-switch", "GNOME", "Lid", "block", 1000, 99},
+                                      {"idle", "Editor", "Typing", "block", 1000, 77}};
+            return replyWith(call, QVariant::fromValue(list));
+        };
+        auto first = CheckupBusReaders::inhibitors(reader, now, sightings);
+        ASSERT_TRUE(first) << first.error().userMessage();
+        ASSERT_EQ(first->size(), 2u);
+        EXPECT_EQ((*first)[0], (SleepAssertions::Holder{4242, "Video Player", "PreventSystemSleep", 0}));
+        EXPECT_EQ((*first)[1], (SleepAssertions::Holder{77, "Editor", "PreventUserIdleSystemSleep", 0}));
+        // Held from the first sighting on.
+        auto later = CheckupBusReaders::inhibitors(reader, now + hours(3), sightings);
+        ASSERT_TRUE(later);
+        EXPECT_EQ((*later)[0].held, 3 * 3600.0);
+
+        login.object().answers["ListInhibitors"] = [](const QDBusMessage& call) {
+            return replyWith(call, QVariant(QStringLiteral("not a list")));
+        };
+        EXPECT_EQ(CheckupBusReaders::inhibitors(reader, now, sightings).error().kind,
+                  ProbeError::Kind::unrecognisedOutput);
+    }
+    {
+        RecordedService systemd(bus.address(), "org.freedesktop.systemd1", "/org/freedesktop/systemd1");
+        ASSERT_TRUE(systemd.registered());
+        QStringList asked;
+        systemd.object().answers["ListUnitsFiltered"] = [&asked](const QDBusMessage& call) {
+            asked = call.arguments().value(0).toStringList();
+            QList<FakeUnit> units{{"backup.service", "Backup", "loaded", "failed", "failed", "",
+                                   QDBusObjectPath("/u/1"), 0, "", QDBusObjectPath("/")}};
+            return replyWith(call, QVariant::fromValue(units));
+        };
+        EXPECT_EQ(CheckupBusReaders::failedUnits(reader).value(), (std::vector<std::string>{"backup.service"}));
+        EXPECT_EQ(asked, QStringList{"failed"});
+    }
+    {
+        RecordedService fwupd(bus.address(), "org.freedesktop.fwupd", "/");
+        ASSERT_TRUE(fwupd.registered());
+        fwupd.object().answers["GetDevices"] = [](const QDBusMessage& call) {
+            auto device = [](const char* id, qulonglong flags) {
+                QVariantMap map;
+                map.insert("DeviceId", QString(id));
+                map.insert("Flags", QVariant::fromValue(flags));
+                return map;
+            };
+            // The third is not updatable.
+            QList<QVariantMap> devices{device("a", 2), device("b", 2), device("c", 0)};
+            return replyWith(call, QVariant::fromValue(devices));
+        };
+        fwupd.object().answers["GetUpgrades"] = [](const QDBusMessage& call) {
+            if (call.arguments().value(0).toString() == "a") {
+                QVariantMap upgrade;
+                upgrade.insert("Version", QString("2.0"));
+                return replyWith(call, QVariant::fromValue(QList<QVariantMap>{upgrade}));
+            }
+            return call.createErrorReply("org.freedesktop.fwupd.NothingToDo", "No upgrades");
+        };
+        EXPECT_EQ(CheckupBusReaders::firmwareUpgrades(reader).value(), 1);
+    }
+    QDBusConnection::disconnectFromBus("checkup-reader");
+}
+
+}  // namespace
+}  // namespace vantry

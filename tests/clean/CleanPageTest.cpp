@@ -1,0 +1,543 @@
+#include "CleanFindings.h"
+#include "FakeCleanService.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
+
+#include "apps/views/RemovalRecordView.h"
+#include "clean/views/CleanCardRowList.h"
+#include "clean/views/CleanFindingRow.h"
+#include "clean/views/CleanFooter.h"
+#include "clean/views/CleanLookStage.h"
+#include "clean/views/CleanReceiptCard.h"
+#include "clean/views/CleanRevealHeader.h"
+#include "clean/views/CleanReviewView.h"
+#include "clean/views/CleanRowActions.h"
+#include "clean/views/CleanSectionCard.h"
+#include "clean/views/CleanSectionView.h"
+#include "files/views/InlinePathName.h"
+#include "model/services/AppServices.h"
+#include "ui/views/Checkbox.h"
+#include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/PageChromeBar.h"
+#include "ui/views/RowActionIcons.h"
+#include "ui/views/ScanLaunch.h"
+#include "ui/views/ScanStage.h"
+#include "ui/views/IconOverlayButton.h"
+#include "ui/views/PrimaryPillButton.h"
+#include "ui/views/WorkingReadouts.h"
+#include "ui/views/CapacityBar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using enum CleanTarget;
+using test::finding;
+using Stage = CleanSectionView::Stage;
+
+CleanScanSnapshot snapshotOf(std::vector<CleanFinding> findings) {
+    CleanScanSnapshot snapshot;
+    snapshot.findings = std::move(findings);
+    return snapshot;
+}
+
+void settle() {
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+}
+
+class CleanPageTest : public ::testing::Test {
+protected:
+    CleanPageTest() {
+        test::ensureApp();
+        services.clean = &fake;
+    }
+
+    // The page over the fake service, on screen.
+    CleanSectionView& page(CleanPageContext context = {}) {
+        if (!page_) {
+            page_ = std::make_unique<CleanSectionView>(std::move(context));
+            KitEnvironment::setOverrides(page_.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+            page_->resize(1000, 900);
+            page_->show();
+            settle();
+        }
+        return *page_;
+    }
+
+    CleanSectionCard& card(const std::string& sectionID) {
+        CleanReviewView* review = page().review();
+        EXPECT_NE(review, nullptr);
+        CleanSectionCard* found = review ? review->card(sectionID) : nullptr;
+        EXPECT_NE(found, nullptr) << sectionID;
+        return *found;
+    }
+
+    CleanFindingRow* row(const std::string& sectionID, const std::string& path) {
+        CleanSectionCard& shown = card(sectionID);
+        if (!shown.rows()) return nullptr;
+        for (const auto& [index, made] : shown.rows()->liveRows()) {
+            if (made->finding().path == path) return made;
+        }
+        return nullptr;
+    }
+
+    test::FakeCleanService fake;
+    AppServices services;
+    std::unique_ptr<CleanSectionView> page_;
+};
+
+TEST_F(CleanPageTest, StageFollowsTheServiceAndTheChromeFollowsTheStage) {
+    struct Case {
+        const char* name;
+        std::function<void(test::FakeCleanService&)> prepare;
+        Stage stage;
+        bool subtitle;
+        bool footer;
+        bool lookAgain;
+        bool lookAgainEnabled;
+    };
+    const Case cases[] = {
+        {"invitation", [](auto&) {}, Stage::firstLook, true, false, false, false},
+        {"looking", [](auto& s) { s.setScanning(true); }, Stage::firstLook, true, false, false, false},
+        {"looking over an older look",
+         [](auto& s) {
+             s.setSnapshot(snapshotOf({finding(appCaches, "/c/a")}));
+             s.setScanning(true);
+         },
+         Stage::firstLook, false, false, true, false},
+        {"review", [](auto& s) { s.setSnapshot(snapshotOf({finding(appCaches, "/c/a")})); }, Stage::review, false, true,
+         true, true},
+        {"cleaning",
+         [](auto& s) {
+             s.setSnapshot(snapshotOf({finding(appCaches, "/c/a")}));
+             s.setCleaning(true, 1, 4);
+         },
+         Stage::cleaning, false, false, true, false},
+        {"receipt", [](auto& s) { s.setReceipt(CleanReceipt{}); }, Stage::receipt, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        test::FakeCleanService service;
+        AppServices container;
+        container.clean = &service;
+        c.prepare(service);
+        CleanSectionView view;
+        KitEnvironment::setOverrides(&view, EnvironmentOverrides{.services = &container});
+        view.resize(1000, 800);
+        view.show();
+        settle();
+        EXPECT_EQ(view.stage(), c.stage) << c.name;
+        const auto& chrome = PageChrome::of(&view)->modifier();
+        EXPECT_EQ(chrome.subtitle.has_value(), c.subtitle) << c.name;
+        EXPECT_EQ(chrome.searchPrompt, "Filter this review");
+        EXPECT_EQ(view.footer() != nullptr, c.footer) << c.name;
+        EXPECT_EQ(view.bottomMargin(), c.footer ? 88 : 24) << c.name;
+        EXPECT_EQ(chrome.actions != nullptr, c.footer) << c.name;  // the review's menus
+        auto* again = chrome.trailing ? chrome.trailing->findChild<QPushButton*>("lookAgain") : nullptr;
+        EXPECT_EQ(again != nullptr, c.lookAgain) << c.name;
+        if (again) {
+            EXPECT_EQ(again->isEnabled(), c.lookAgainEnabled) << c.name;
+        }
+        EXPECT_NE(chrome.trailing->findChild<QToolButton*>("record"), nullptr) << c.name;
+    }
+}
+
+TEST_F(CleanPageTest, WithoutServicesOnlyTheChromeShows) {
+    CleanSectionView view;
+    view.show();
+    settle();
+    EXPECT_EQ(view.stage(), Stage::none);
+    const auto& chrome = PageChrome::of(&view)->modifier();
+    EXPECT_TRUE(chrome.subtitle);
+    ASSERT_TRUE(chrome.search);
+    chrome.search->write(QStringLiteral("typed"));  // dropped
+    EXPECT_EQ(chrome.search->value(), QString());
+    EXPECT_EQ(chrome.actions, nullptr);
+    EXPECT_EQ(chrome.trailing->findChild<QPushButton*>("lookAgain"), nullptr);
+}
+
+TEST_F(CleanPageTest, LookStageStartsStopsAndShowsTheAccessBannerOnlyWhenAccessIsMissing) {
+    bool missing = false;
+    CleanPageContext context;
+    context.fullDiskAccessMissing = [&missing] { return missing; };
+    context.accessBanner = [] { return new QWidget; };
+    CleanSectionView& view = page(context);
+    CleanLookStage* stage = view.lookStage();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->stage()->phase(), ScanStage::Phase::launch);
+    EXPECT_EQ(stage->banner(), nullptr);
+    test::click(stage->stage()->actions()->button());
+    EXPECT_EQ(fake.scansStarted, 1);
+
+    missing = true;
+    view.permissionsChanged();
+    EXPECT_NE(stage->banner(), nullptr);
+    EXPECT_TRUE(stage->stage()->actions()->reassurance()->text().startsWith("Looking never removes anything."));
+
+    CleanScanProgress progress;
+    progress.foundBytes = 3'000'000;
+    fake.setScanning(true, progress);
+    settle();
+    ASSERT_EQ(view.lookStage(), stage);  // the same stage moves to its working face
+    EXPECT_EQ(stage->stage()->phase(), ScanStage::Phase::working);
+    test::click(stage->stage()->readouts()->stopButton());
+    EXPECT_EQ(fake.scansStopped, 1);
+}
+
+TEST_F(CleanPageTest, ProgressCardCountsTheCleanAndStops) {
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a")}));
+    fake.setCleaning(true, 0, 0);
+    CleanSectionView& view = page();
+    ASSERT_NE(view.progressCard(), nullptr);
+    EXPECT_EQ(view.progressCard()->detail()->text(), "0 of 0 done");
+    EXPECT_EQ(view.progressCard()->bar()->value(), 0);
+    fake.setCleaning(true, 3, 4);
+    EXPECT_EQ(view.progressCard()->detail()->text(), "3 of 4 done");
+    test::click(view.progressCard()->stopButton());
+    EXPECT_EQ(fake.cleansStopped, 1);
+}
+
+TEST_F(CleanPageTest, ClickingARowTicksItAndTheCardFollowsWithItsTriState) {
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a", 2'000), finding(appCaches, "/c/b", 3'000)}));
+    CleanSectionView& view = page();
+    CleanSectionCard& caches = card("appCaches");
+    EXPECT_FALSE(caches.isExpanded());  // app caches start folded
+    test::click(caches.header()->title());
+    ASSERT_TRUE(caches.isExpanded());
+    settle();
+    EXPECT_EQ(caches.header()->checkbox()->state(), CheckState::on);
+
+    CleanFindingRow* a = row("appCaches", "/c/a");
+    ASSERT_NE(a, nullptr);
+    test::click(a->checkbox());
+    EXPECT_FALSE(a->isTicked());
+    EXPECT_EQ(a->checkbox()->state(), CheckState::off);
+    EXPECT_EQ(caches.header()->checkbox()->state(), CheckState::mixed);
+    EXPECT_EQ(view.footer()->headline()->text(), "1 selected");
+    EXPECT_EQ(view.footer()->commitButton()->label(), "Clean 3 KB");
+
+    // The header's tick box ticks the whole card, then unticks it.
+    test::click(caches.header()->checkbox());
+    EXPECT_EQ(caches.header()->checkbox()->state(), CheckState::on);
+    EXPECT_TRUE(a->isTicked());
+    test::click(caches.header()->checkbox());
+    EXPECT_EQ(caches.header()->checkbox()->state(), CheckState::off);
+    EXPECT_EQ(view.footer()->headline()->text(), "0 selected");
+    EXPECT_FALSE(view.footer()->commitButton()->isEnabled());
+}
+
+TEST_F(CleanPageTest, SpaceTogglesTheFocusedRowAndReturnPreviewsIt) {
+    fake.setSnapshot(snapshotOf({finding(largeOldFiles, "/h/movie.mov", 9'000)}));
+    page();
+    CleanFindingRow* movie = row("largeOldFiles.video", "/h/movie.mov");
+    ASSERT_NE(movie, nullptr);
+    EXPECT_FALSE(movie->isTicked());  // the user's own files wait to be ticked
+    movie->setFocus();
+    QTest::keyClick(movie, Qt::Key_Space);
+    EXPECT_TRUE(movie->isTicked());
+    QTest::keyClick(movie, Qt::Key_Space);
+    EXPECT_FALSE(movie->isTicked());
+    QTest::keyClick(movie, Qt::Key_Return);
+    ASSERT_TRUE(fake.review().previewing());
+    EXPECT_EQ(fake.review().previewing()->path, "/h/movie.mov");
+}
+
+TEST_F(CleanPageTest, SelectMenuTicksEverythingNothingOrTheSuggestionHiddenRowsIncluded) {
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a", 1'000), finding(largeOldFiles, "/h/a.mov", 2'000),
+                                 finding(purgeableSpace, "/p", 5'000)}));
+    CleanSectionView& view = page();
+    fake.review().setLane(CleanLaneScope::trash);  // hides the app caches
+    auto* menu = PageChrome::of(&view)->modifier().actions->findChild<CleanSelectMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* action : menu->menu()->actions()) items << (action->isSeparator() ? "—" : action->text());
+    EXPECT_EQ(items, (QStringList{"All", "None", "—", "Recommended"}));
+
+    menu->menu()->actions()[0]->trigger();
+    EXPECT_EQ(fake.review().plan().itemCount, 2);  // never the purgeable space
+    menu->menu()->actions()[1]->trigger();
+    EXPECT_EQ(fake.review().plan().itemCount, 0);
+    EXPECT_TRUE(fake.review().selection.unticked.contains("appCaches:/c/a"));
+    menu->menu()->actions()[3]->trigger();
+    EXPECT_EQ(fake.review().selection, CleanSelection{});
+    EXPECT_EQ(fake.review().plan().itemCount, 1);
+}
+
+TEST_F(CleanPageTest, ALongCardShowsEightRowsUntilShowMoreOpensThemAll) {
+    std::vector<CleanFinding> eleven;
+    for (int i = 0; i < 11; ++i) eleven.push_back(finding(orphanedAppData, "/h/Library/Left/" + std::to_string(i), 1'000));
+    fake.setSnapshot(snapshotOf(eleven));
+    page();
+    CleanSectionCard& leftovers = card("orphanedAppData");
+    ASSERT_TRUE(leftovers.isExpanded());  // leftovers start open
+    ASSERT_NE(leftovers.rows(), nullptr);
+    EXPECT_EQ(leftovers.rows()->liveRows().size(), 8u);
+    CleanShowAllRow* more = leftovers.rows()->showAllRow();
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->label()->text(), "Show 3 more");
+    EXPECT_EQ(more->hiddenSize()->text(), "3 KB");
+    test::click(more);
+    settle();
+    EXPECT_EQ(leftovers.rows()->liveRows().size(), 11u);
+    EXPECT_EQ(more->label()->text(), "Show fewer");
+    // Folding the card and opening it again keeps showing all.
+    leftovers.setExpanded(false);
+    EXPECT_EQ(leftovers.rows(), nullptr);
+    leftovers.setExpanded(true);
+    settle();
+    EXPECT_EQ(leftovers.rows()->liveRows().size(), 11u);
+}
+
+TEST_F(CleanPageTest, CardsKeepTheirStateWhenTheReviewIsLaidOutAgain) {
+    fake.setSnapshot(snapshotOf({finding(orphanedAppData, "/h/x/one", 1'000), finding(appLogs, "/h/logs/two", 1'000)}));
+    page();
+    CleanSectionCard* leftovers = &card("orphanedAppData");
+    leftovers->setExpanded(false);
+    fake.review().setQuery("two");  // hides the leftovers
+    settle();
+    fake.review().setQuery("");
+    fake.setSnapshot(snapshotOf({finding(orphanedAppData, "/h/x/one", 1'000), finding(appLogs, "/h/logs/two", 1'000),
+                                 finding(appLogs, "/h/logs/three", 1'000)}));
+    settle();
+    EXPECT_EQ(&card("orphanedAppData"), leftovers);
+    EXPECT_FALSE(leftovers->isExpanded());
+}
+
+TEST_F(CleanPageTest, NeverCleanThisFromTheHoverIconAndTheMenuKeepsTheFindingWithoutAsking) {
+    fake.setSnapshot(snapshotOf({finding(orphanedAppData, "/h/a/b/c/d/e", 1'000), finding(orphanedAppData, "/h/z", 1'000)}));
+    page();
+    CleanFindingRow* e = row("orphanedAppData", "/h/a/b/c/d/e");
+    ASSERT_NE(e, nullptr);
+    const auto& icons = e->actions()->icons()->buttons();
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0]->accessibleName(), "Show in Files, c/d/e");  // three components only
+    EXPECT_EQ(icons[1]->actionID(), "never");
+    test::click(icons[1]);
+    settle();
+    ASSERT_EQ(fake.kept.size(), 1u);
+    EXPECT_EQ(fake.kept[0], (std::vector<CleanFinding>{finding(orphanedAppData, "/h/a/b/c/d/e", 1'000)}));
+    EXPECT_EQ(row("orphanedAppData", "/h/a/b/c/d/e"), nullptr);  // gone from the review
+
+    QMenu menu;
+    CleanRowActions::menuItems(menu, {}, &fake, finding(orphanedAppData, "/h/z", 1'000));
+    QStringList items;
+    for (QAction* action : menu.actions()) items << (action->isSeparator() ? "—" : action->text());
+    EXPECT_EQ(items, (QStringList{"Preview", "Show in Files", "—", "Never Clean This"}));
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(fake.revealed, (std::vector<std::string>{"/h/z"}));
+    menu.actions()[3]->trigger();
+    ASSERT_EQ(fake.kept.size(), 2u);
+    EXPECT_EQ(fake.kept[1].front().path, "/h/z");
+}
+
+TEST_F(CleanPageTest, ACardsNeverOfferAsksInlineAndKeepsEveryFindingOfTheSectionEvenHiddenOnes) {
+    fake.setSnapshot(snapshotOf({finding(appLogs, "/h/logs/one", 1'000), finding(appLogs, "/h/logs/two", 1'000)}));
+    page();
+    fake.review().setQuery("one");
+    settle();
+    CleanSectionCard& logs = card("appLogs");
+    logs.askNever();
+    ASSERT_NE(logs.confirmation(), nullptr);
+    logs.cancelNever();
+    EXPECT_TRUE(fake.kept.empty());
+    logs.askNever();
+    logs.confirmNever();
+    ASSERT_EQ(fake.kept.size(), 1u);
+    EXPECT_EQ(fake.kept[0].size(), 2u);
+}
+
+TEST_F(CleanPageTest, TheFootersHoldCleansExactlyTheTickedFindingsAndAShortPressDoesNothing) {
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a", 1'000), finding(appCaches, "/c/b", 1'000),
+                                 finding(largeOldFiles, "/h/a.mov", 1'000)}));
+    CleanSectionView& view = page();
+    fake.review().toggle(finding(appCaches, "/c/b", 1'000));
+    HoldToConfirmButton* commit = view.footer()->commitButton();
+    const QPoint middle = commit->rect().center();
+    QTest::mousePress(commit, Qt::LeftButton, {}, middle);
+    QTest::qWait(300);
+    QTest::mouseRelease(commit, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_TRUE(fake.cleans.empty());
+
+    QTest::mousePress(commit, Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.cleans.empty(); }, 3'000));
+    QTest::mouseRelease(commit, Qt::LeftButton, {}, middle);
+    ASSERT_EQ(fake.cleans.size(), 1u);
+    EXPECT_EQ(fake.cleans[0], (std::vector<CleanFinding>{finding(appCaches, "/c/a", 1'000)}));
+}
+
+TEST_F(CleanPageTest, EscapeClearsTheSearchAndTheReviewsFilter) {
+    fake.setSnapshot(snapshotOf({finding(appLogs, "/h/logs/one", 1'000)}));
+    CleanSectionView& view = page();
+    PageChromeBar bar;
+    bar.setPage(&view);
+    bar.show();
+    QLineEdit* field = bar.searchField();
+    field->setFocus();
+    QTest::keyClicks(field, "zzz");
+    EXPECT_EQ(fake.review().query(), "zzz");
+    settle();
+    ASSERT_NE(view.review()->emptyText(), nullptr);
+    EXPECT_EQ(view.review()->emptyText()->text(), "Nothing on this page matches what you typed.");
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(fake.review().query(), "");
+    EXPECT_FALSE(view.review()->emptyText()->isVisible());
+}
+
+TEST_F(CleanPageTest, RowsReadAsOneElementWithTheirActions) {
+    fake.setSnapshot(snapshotOf({finding(orphanedAppData, "/h/x/y/z", 0)}));
+    page();
+    CleanFindingRow* z = row("orphanedAppData", "/h/x/y/z");
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->accessibleLabel(), "x/y/z, Zero KB, ticked");
+    EXPECT_EQ(z->accessibleActionNames(), (QStringList{"Untick", "Preview", "Show in Files", "Never Clean This"}));
+    EXPECT_EQ(z->toolTip(), "/h/x/y/z");
+    z->doAccessibleAction("Untick");
+    EXPECT_EQ(z->accessibleLabel(), "x/y/z, Zero KB, not ticked");
+    z->doAccessibleAction("Show in Files");
+    EXPECT_EQ(fake.revealed, (std::vector<std::string>{"/h/x/y/z"}));
+
+    auto* header = card("orphanedAppData").header();
+    EXPECT_EQ(header->accessibleValue(), "Expanded");
+    EXPECT_EQ(header->accessibleActionNames(),
+              (QStringList{"Collapse", "Select all", "Never offer these again", "About this"}));
+    header->doAccessibleAction("About this");
+    ASSERT_TRUE(fake.review().aboutSection());
+    EXPECT_EQ(fake.review().aboutSection()->id, "orphanedAppData");
+}
+
+TEST_F(CleanPageTest, PurgeableSpaceShowsNoTickNoActionsAndCountsNowhere) {
+    fake.setSnapshot(snapshotOf({finding(purgeableSpace, "/p", 9'000'000'000)}));
+    CleanSectionView& view = page();
+    EXPECT_TRUE(view.review()->revealHeader()->isEmptyState());
+    CleanSectionCard& purgeable = card("purgeableSpace");
+    EXPECT_FALSE(purgeable.header()->checkbox()->isVisible());
+    purgeable.toggleTicks();
+    EXPECT_EQ(fake.review().plan().itemCount, 0);
+    CleanFindingRow* p = row("purgeableSpace", "/p");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->checkbox(), nullptr);
+    EXPECT_EQ(p->actions(), nullptr);
+    EXPECT_FALSE(p->iconButton()->isActive());
+}
+
+TEST_F(CleanPageTest, RevealHeaderSetsTheFindAgainstTheDiskOnlyWhenItIsSmaller) {
+    fake.comparisons = {CleanComparison{CleanComparison::PercentOfThisMac{3}},
+                        CleanComparison{CleanComparison::Photos{400}}};
+    fake.setSnapshot(snapshotOf({finding(largeOldFiles, "/h/a.mov", 2'000'000'000)}));
+    CleanSectionView& view = page();
+    CleanRevealHeader* header = view.review()->revealHeader();
+    EXPECT_EQ(header->figure()->text(), "2");
+    EXPECT_EQ(header->unit()->text(), "GB");
+    EXPECT_EQ(header->diskCard(), nullptr);  // no capacity known
+    EXPECT_EQ(header->comparisonTexts(),
+              (QStringList{"That's 3% of this entire computer.", "Room for about 400 photos."}));
+    EXPECT_EQ(header->pickedLine()->text()->text(),
+              "Nothing is ticked, so there is nothing to clean yet. Tick what you want to go.");
+
+    fake.capacity = 500'000'000'000;
+    fake.setSnapshot(snapshotOf({finding(largeOldFiles, "/h/a.mov", 2'000'000'000)}));
+    ASSERT_NE(header->diskCard(), nullptr);
+    ASSERT_EQ(header->bar()->segments().size(), 2u);
+    EXPECT_EQ(header->bar()->accessibleValue(), "your own files, moved to the Trash 2 GB");
+    fake.review().toggle(finding(largeOldFiles, "/h/a.mov", 2'000'000'000));
+    EXPECT_EQ(header->pickedLine()->text()->text(),
+              "All of it is ticked, and that is what the Clean button below will remove.");
+}
+
+TEST_F(CleanPageTest, ReceiptStageOffersTheWayBackOnlyWhileFindingsRemain) {
+    CleanReceipt receipt;
+    receipt.freed = {1'500'000'000, 0};
+    fake.setReceipt(receipt);
+    CleanSectionView& view = page();
+    auto* card = qobject_cast<CleanReceiptCard*>(view.receiptCard());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->headline()->text(), "1.5 GB freed");
+    EXPECT_EQ(card->seeWhatsLeft(), nullptr);
+    test::click(card->lookAgainButton());
+    EXPECT_EQ(fake.scansStarted, 1);
+
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a")}));
+    card = qobject_cast<CleanReceiptCard*>(view.receiptCard());
+    ASSERT_NE(card->seeWhatsLeft(), nullptr);
+    test::click(card->seeWhatsLeft());
+    settle();
+    EXPECT_EQ(fake.receiptsDismissed, 1);
+    EXPECT_EQ(view.stage(), Stage::review);
+}
+
+TEST_F(CleanPageTest, OneSheetAtATimeByPriorityAndASystemDismissalClearsEverySource) {
+    fake.setSnapshot(snapshotOf({finding(appLogs, "/h/logs/one", 1'000)}));
+    CleanSectionView& view = page();
+    std::vector<std::string> made;
+    for (auto kind : {CleanSheet::Kind::preview, CleanSheet::Kind::about, CleanSheet::Kind::record}) {
+        view.setSheetMaker(kind, [&made](const CleanSheet& sheet, std::function<void()> dismiss) {
+            made.push_back(sheet.id());
+            auto* content = new QPushButton(QString::fromStdString(sheet.id()));
+            content->setWindowTitle(QString::fromStdString(sheet.id()));
+            QObject::connect(content, &QPushButton::clicked, content, [dismiss] { dismiss(); });
+            return content;
+        });
+    }
+    fake.review().setPreviewing(finding(appLogs, "/h/logs/one", 1'000));
+    fake.review().setAboutSection(fake.review().bands().front().sections.front());
+    ASSERT_NE(view.sheetDialog(), nullptr);
+    EXPECT_EQ(made.back(), "about:appLogs");  // about wins over preview
+    EXPECT_EQ(view.sheetDialog()->accessibleName(), "about:appLogs");
+    test::click(view.sheetDialog()->content());  // its own dismissal clears only the about
+    EXPECT_EQ(made.back(), "preview:appLogs:/h/logs/one");
+    view.showRecord();
+    EXPECT_EQ(made.back(), "record");
+    QTest::keyClick(view.sheetDialog(), Qt::Key_Escape);  // by the system: every source
+    settle();
+    EXPECT_FALSE(view.isShowingRecord());
+    EXPECT_FALSE(fake.review().previewing());
+    EXPECT_FALSE(fake.review().aboutSection());
+    EXPECT_FALSE(view.sheet());
+}
+
+TEST_F(CleanPageTest, TheRecordButtonOpensTheRecordReadAfreshFromTheLedgers) {
+    CleanSectionView& view = page();
+    CleanRecord record;
+    record.id = UUID::random();
+    record.finishedAt = std::chrono::system_clock::now() - std::chrono::days(40);
+    record.fileCount = 12;
+    record.bytesRemoved = 3'000'000;
+    record.categories = {DiskCategoryID::downloads};
+    fake.storedHistory.records = {record};
+    auto* button = PageChrome::of(&view)->modifier().trailing->findChild<QToolButton*>("record");
+    ASSERT_NE(button, nullptr);
+    test::click(button);
+    settle();
+    EXPECT_EQ(fake.historyReloads, 1);
+    ASSERT_NE(view.sheetDialog(), nullptr);
+    auto* shown = qobject_cast<RemovalRecordView*>(view.sheetDialog()->content());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->rowTexts().size(), 1);
+    EXPECT_TRUE(shown->rowTexts().front().contains("12 files from Downloads")) << shown->rowTexts().front().toStdString();
+    auto* close = shown->findChild<QPushButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    test::click(close);
+    settle();
+    EXPECT_FALSE(view.isShowingRecord());
+    EXPECT_FALSE(view.sheet());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,278 @@
+#include "CleanFindings.h"
+#include "FakeCleanService.h"
+#include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
+
+#include "clean/views/CleanAboutSheet.h"
+#include "clean/views/CleanFooter.h"
+#include "clean/views/CleanInsideList.h"
+#include "clean/views/CleanPreviewSheet.h"
+#include "clean/views/CleanReceiptCard.h"
+#include "clean/views/CleanSectionCard.h"
+#include "clean/views/CleanSectionView.h"
+#include "clean/views/PlungeCommitSheet.h"
+#include "model/services/AppServices.h"
+#include "ui/views/ChevronLink.h"
+#include "ui/views/Checkbox.h"
+#include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/InlineConfirm.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/Spinner.h"
+#include "ui/views/VantryButton.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace vantry {
+namespace {
+
+using enum CleanTarget;
+using test::finding;
+
+CleanScanSnapshot snapshotOf(std::vector<CleanFinding> findings) {
+    CleanScanSnapshot snapshot;
+    snapshot.findings = std::move(findings);
+    return snapshot;
+}
+
+void settle() {
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+}
+
+class CleanSheetsTest : public ::testing::Test {
+protected:
+    CleanSheetsTest() {
+        test::ensureApp();
+        services.clean = &fake;
+    }
+    test::FakeCleanService fake;
+    AppServices services;
+    int dismissed = 0;
+    std::function<void()> dismiss = [this] { ++dismissed; };
+};
+
+// MARK: Preview
+
+TEST_F(CleanSheetsTest, PreviewOfAFolderLoadsItsEntriesAndOpensThemAll) {
+    test::TempFolder home;
+    for (int i = 0; i < 9; ++i) home.write("Caches/app/entry" + std::to_string(i), std::string(100, 'x'));
+    const auto cache = finding(appCaches, home / "Caches/app", 9'000);
+    fake.setSnapshot(snapshotOf({cache}));
+    CleanPreviewSheet sheet(cache, fake.review(), &fake, dismiss);
+    EXPECT_EQ(sheet.windowTitle(), "app");
+    sheet.show();
+    EXPECT_NE(sheet.spinner(), nullptr);  // while the folder is listed
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoaded(); }, 5'000));
+    settle();
+    ASSERT_NE(sheet.insideList(), nullptr);
+    EXPECT_EQ(sheet.insideHeading()->text(), "What's inside");
+    EXPECT_TRUE(sheet.insideSummary()->text().startsWith("9 items · "));
+    CleanInsideList* list = sheet.insideList();
+    EXPECT_EQ(list->model()->rowCount(), 8);
+    EXPECT_EQ(list->showAllLabel()->text(), "Show all 9");
+    const QString spoken = list->model()->index(0).data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(spoken.startsWith("entry")) << spoken.toStdString();
+    EXPECT_TRUE(spoken.contains(", ")) << spoken.toStdString();  // "<name>, <size>"
+    test::click(list->showAllButton());
+    EXPECT_TRUE(sheet.isShowingAll());
+    EXPECT_EQ(list->model()->rowCount(), 9);
+    EXPECT_EQ(list->showAllLabel()->text(), "Show fewer");
+    EXPECT_FALSE(list->hiddenSize()->isVisible());
+    test::click(list->showAllButton());
+    EXPECT_EQ(list->model()->rowCount(), 8);
+}
+
+TEST_F(CleanSheetsTest, PreviewOfAnArchiveReadsItsListingAndCountsWhatWasLeftOut) {
+    test::FakeCommandRunner runner;
+    std::string output;
+    for (int i = 0; i < 50; ++i) output += "-rw-r--r-- ada/ada 10 2024-05-01 09:12 f" + std::to_string(i) + "\n";
+    runner.answerAny("/usr/bin/tar", ShellResult{output, "", 0});
+    CleanInsideLoading::Tools tools;
+    tools.isDirectory = [](const std::string&) -> std::optional<bool> { return false; };
+    tools.commands = &runner;
+    const auto backup = finding(largeOldFiles, "/h/Documents/old.tar.gz", 500);
+    fake.setSnapshot(snapshotOf({backup}));
+    CleanPreviewSheet sheet(backup, fake.review(), &fake, dismiss, tools);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoaded(); }, 5'000));
+    settle();
+    EXPECT_EQ(sheet.insideSummary()->text(), "50 items · 500 bytes unpacked");
+    ASSERT_NE(sheet.insideList(), nullptr);
+    EXPECT_EQ(sheet.insideList()->showAllLabel()->text(), "Show all 40");  // the listing keeps 40
+}
+
+TEST_F(CleanSheetsTest, PreviewTicksKeepsAndClosesAndSaysWhatCannotBeOffered) {
+    const auto movie = finding(largeOldFiles, "/h/Movies/old.mov", 2'000);
+    const auto purgeable = finding(purgeableSpace, "/p", 5'000);
+    fake.setSnapshot(snapshotOf({movie, purgeable}));
+
+    CleanPreviewSheet sheet(movie, fake.review(), &fake, dismiss);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);  // the keys go to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(sheet.verdictHeadline()->text(), "Select to clean");
+    test::click(sheet.checkbox());
+    EXPECT_EQ(sheet.verdictHeadline()->text(), "Ticked to clean");
+    EXPECT_TRUE(fake.review().selection.optedIn.contains(movie.id()));
+    QTest::keyClick(&sheet, Qt::Key_Return);  // Close is the default
+    EXPECT_EQ(dismissed, 1);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 2);
+    test::click(sheet.neverButton());
+    ASSERT_EQ(fake.kept.size(), 1u);
+    EXPECT_EQ(fake.kept[0].front().id(), movie.id());
+    EXPECT_EQ(dismissed, 3);
+
+    CleanPreviewSheet shown(purgeable, fake.review(), &fake, dismiss);
+    EXPECT_EQ(shown.verdictHeadline()->text(), "Not offered for cleaning");
+    EXPECT_EQ(shown.checkbox(), nullptr);
+    EXPECT_EQ(shown.neverButton(), nullptr);
+    EXPECT_EQ(shown.effect()->text(), "Nothing here is removed. This one is shown, not offered.");
+}
+
+// MARK: About
+
+TEST_F(CleanSheetsTest, AboutSheetAnswersAndAsksBeforeNeverOfferingTheSection) {
+    const auto a = finding(appLogs, "/h/logs/a", 1'000);
+    const auto b = finding(appLogs, "/h/logs/b", 2'000);
+    fake.setSnapshot(snapshotOf({a, b}));
+    fake.review().setQuery("a");  // the card's hidden finding is still the section's
+    const CleanReviewSection section = fake.review().bands().front().sections.front();
+    CleanAboutSheet sheet(section, fake.review(), &fake, dismiss);
+    EXPECT_EQ(sheet.windowTitle(), QString::fromStdString(section.title));
+    EXPECT_EQ(sheet.subtitle()->text(), "2 items · 3 KB");
+    const QStringList answers = sheet.answers();
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_TRUE(answers[0].startsWith("What it is: "));
+    EXPECT_TRUE(answers[3].startsWith("Does it come back: Apps start writing again"));
+    EXPECT_EQ(sheet.trashLink(), nullptr);  // deleted outright, nothing to open
+
+    test::click(sheet.neverButton());
+    ASSERT_TRUE(sheet.isConfirmingNever());
+    EXPECT_TRUE(fake.kept.empty());
+    sheet.cancelNever();
+    EXPECT_FALSE(sheet.isConfirmingNever());
+    sheet.askNever();
+    sheet.confirmNever();
+    ASSERT_EQ(fake.kept.size(), 1u);
+    EXPECT_EQ(fake.kept[0].size(), 2u);
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(CleanSheetsTest, AboutSheetOffersTheTrashOnlyForWhatGoesThereWhenTheTrashExists) {
+    const auto movie = finding(largeOldFiles, "/h/Movies/old.mov", 2'000);
+    fake.setSnapshot(snapshotOf({movie}));
+    const CleanReviewSection section = fake.review().bands().front().sections.front();
+    const std::filesystem::path trash = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Trash" / "files";
+    std::filesystem::remove_all(trash);
+    EXPECT_EQ(CleanAboutSheet(section, fake.review(), &fake, dismiss).trashLink(), nullptr);
+    std::filesystem::create_directories(trash);
+    std::vector<std::string> opened;
+    CleanAboutSheet sheet(section, fake.review(), &fake, dismiss,
+                          [&opened](const std::string& folder) { opened.push_back(folder); });
+    ASSERT_NE(sheet.trashLink(), nullptr);
+    EXPECT_EQ(sheet.subtitle()->text(), "1 item · 2 KB");
+    test::click(sheet.trashLink());
+    EXPECT_EQ(opened, (std::vector<std::string>{trash.string()}));
+    std::filesystem::remove_all(trash);
+}
+
+// MARK: Receipt
+
+TEST_F(CleanSheetsTest, ReceiptCardTellsTheFailuresAndWhatIsLeft) {
+    CleanReceipt receipt;
+    receipt.freed = {800'000'000, 0};
+    receipt.failures = {{"1", appCaches, "a", CleanFailureReason::inUse},
+                        {"2", appCaches, "b", CleanFailureReason::inUse},
+                        {"3", appCaches, "c", CleanFailureReason::notPermitted}};
+    int again = 0;
+    int back = 0;
+    CleanReceiptCard card(receipt, {CleanComparison{CleanComparison::PercentOfThisMac{1}}}, [&back] { ++back; },
+                          [&again] { ++again; }, {finding(appCaches, "/c/x", 5'000)});
+    EXPECT_EQ(card.headline()->text(), "800 MB freed");
+    const QStringList lines = card.qualifierTexts();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("2 things are still on your computer. "));
+    EXPECT_TRUE(lines[1].startsWith("One thing is still on your computer. "));
+    EXPECT_EQ(card.leftoverTexts(), (QStringList{"x, 5 KB"}));
+    test::click(card.seeWhatsLeft());
+    test::click(card.lookAgainButton());
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(again, 1);
+}
+
+// MARK: Plunge
+
+class PlungeSheetTest : public CleanSheetsTest {
+protected:
+    std::unique_ptr<PlungeCommitSheet> open(double freeGB = 0) {
+        auto sheet = std::make_unique<PlungeCommitSheet>([freeGB] { return freeGB; }, dismiss);
+        KitEnvironment::setOverrides(sheet.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        sheet->show();
+        settle();
+        return sheet;
+    }
+};
+
+TEST_F(PlungeSheetTest, ListsOnlyTheEnabledGroupsWithTicksOfItsOwn) {
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a"), finding(chromeFamilyCaches, "/b/chrome"),
+                                 finding(largeOldFiles, "/h/a.mov"), finding(systemCaches, "/var/cache/x")}));
+    fake.ledger.groups = std::set<SmartPlungeGroup>{SmartPlungeGroup::browsers};
+    auto sheet = open();
+    EXPECT_EQ(sheet->review().findings().size(), 1u);
+    EXPECT_NE(sheet->card("chromeFamilyCaches"), nullptr);
+    EXPECT_EQ(sheet->card("appCaches"), nullptr);
+    sheet->review().toggle(finding(chromeFamilyCaches, "/b/chrome"));
+    EXPECT_TRUE(fake.review().selection.unticked.empty());  // the Clean page's ticks are untouched
+
+    fake.ledger.groups.reset();  // every group
+    auto all = open();
+    EXPECT_EQ(all->review().findings().size(), 2u);
+}
+
+TEST_F(PlungeSheetTest, TheHoldCleansAndOnlyANewReceiptShowsAsDone) {
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a", 3'000), finding(appLogs, "/l/b", 2'000)}));
+    CleanReceipt stale;
+    stale.freed = {1'000, 0};
+    stale.finishedAt = Date(std::chrono::seconds(1'000));
+    fake.setReceipt(stale);  // left from an earlier clean
+    auto sheet = open();
+    EXPECT_EQ(sheet->stage(), PlungeCommitRules::Stage::review);  // not committed: the old receipt is no result
+    HoldToConfirmButton* commit = sheet->footer()->commitButton();
+    QTest::mousePress(commit, Qt::LeftButton, {}, commit->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.cleans.empty(); }, 3'000));
+    QTest::mouseRelease(commit, Qt::LeftButton, {}, commit->rect().center());
+    EXPECT_EQ(fake.cleans[0].size(), 2u);
+    settle();
+    EXPECT_TRUE(sheet->isCommitted());
+    EXPECT_EQ(sheet->stage(), PlungeCommitRules::Stage::review);  // the stale receipt is still all there is
+
+    fake.setCleaning(true, 1, 2);
+    EXPECT_EQ(sheet->stage(), PlungeCommitRules::Stage::cleaning);
+    ASSERT_NE(sheet->workingScreen(), nullptr);
+    CleanReceipt fresh;
+    fresh.freed = {5'000, 0};
+    fresh.finishedAt = Date(std::chrono::seconds(2'000));
+    fake.setCleaning(false);
+    fake.setReceipt(fresh);
+    EXPECT_EQ(sheet->stage(), PlungeCommitRules::Stage::done);
+    EXPECT_EQ(sheet->title(), "Done");
+    EXPECT_EQ(sheet->detail(), "5 KB cleared");  // no free-space reading
+    ASSERT_NE(sheet->receiptCard(), nullptr);
+    EXPECT_EQ(sheet->receiptCard()->seeWhatsLeft(), nullptr);
+    test::click(sheet->receiptCard()->lookAgainButton());
+    EXPECT_EQ(fake.scansStarted, 1);
+    EXPECT_EQ(dismissed, 1);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/SocketDiag.h"
+#include "support/TestEnvironment.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantry::test {
+
+// A /proc of made-up processes: each with its real user, its start time and
+// the socket inodes its descriptors hold.
+class FakeProc {
+public:
+    explicit FakeProc(std::int64_t pidMax = 4'194'304) { setPidMax(pidMax); }
+
+    const std::string& root() const { return folder_.path(); }
+
+    void setPidMax(std::int64_t pidMax) { folder_.write("sys/kernel/pid_max", std::to_string(pidMax) + "\n"); }
+
+    void process(std::int32_t pid, std::uint32_t uid, std::uint64_t startTime, std::vector<std::uint32_t> inodes = {}) {
+        const std::string p = std::to_string(pid);
+        std::filesystem::remove_all(folder_ / p);
+        const std::string id = std::to_string(uid);
+        folder_.write(p + "/status", "Name:\tapp\nUid:\t" + id + "\t" + id + "\t" + id + "\t" + id + "\n");
+        folder_.write(p + "/stat", p + " (app) S 1 " + p + " " + p +
+                                       " 0 -1 4194304 0 0 0 0 0 0 0 0 20 0 1 0 " + std::to_string(startTime) +
+                                       " 1000 10 0\n");
+        folder_.mkdir(p + "/fd");
+        int fd = 3;
+        for (std::uint32_t inode : inodes) holds(pid, inode, fd++);
+    }
+
+    void holds(std::int32_t pid, std::uint32_t inode, int fd) {
+        folder_.symlink(std::to_string(pid) + "/fd/" + std::to_string(fd), "socket:[" + std::to_string(inode) + "]");
+    }
+
+    void end(std::int32_t pid) { std::filesystem::remove_all(folder_ / std::to_string(pid)); }
+
+private:
+    TempFolder folder_;
+};
+
+// Dumps handed out in order, per family; a family with none left answers a
+// complete empty dump.
+class RecordedDumps final : public SocketDumping {
+public:
+    std::deque<DiagDump> inet;
+    std::deque<DiagDump> inet6;
+    // The destroy notices each snapshot reads first, in order.
+    std::deque<DiagDump> notices;
+    int calls = 0;
+
+    DiagDump destroyed() override {
+        if (notices.empty()) return {};
+        DiagDump next = std::move(notices.front());
+        notices.pop_front();
+        return next;
+    }
+
+    DiagDump dump(SocketFamily family, std::chrono::steady_clock::time_point) override {
+        ++calls;
+        auto& queue = family == SocketFamily::inet ? inet : inet6;
+        if (queue.empty()) return DiagDump{.complete = true};
+        DiagDump next = std::move(queue.front());
+        queue.pop_front();
+        return next;
+    }
+};
+
+inline DiagSocket diagSocket(std::uint64_t cookie, std::uint32_t inode, std::uint32_t uid, std::uint64_t rx,
+                             std::uint64_t tx, SocketFamily family = SocketFamily::inet) {
+    return DiagSocket{cookie, inode, uid, family, rx, tx, 232};
+}
+
+inline DiagDump wholeDump(std::vector<DiagSocket> sockets) { return DiagDump{std::move(sockets), true, {}, false}; }
+inline DiagDump partialDump(std::vector<DiagSocket> sockets) { return DiagDump{std::move(sockets), false, {}, false}; }
+
+}  // namespace vantry::test

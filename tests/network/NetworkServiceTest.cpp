@@ -1,0 +1,300 @@
+#include "network/services/NetworkService.h"
+
+#include "monitoring/services/ProcessState.h"
+#include "network/SocketListing.h"
+#include "network/services/NetworkTabState.h"
+#include "support/FakeCommandRunner.h"
+#include "support/RecordedToast.h"
+#include "support/SleepingChild.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RecordedToast;
+
+std::string lines(std::initializer_list<std::string> all) {
+    std::string text;
+    for (const auto& line : all) text += line + "\n";
+    return text;
+}
+
+const std::vector<std::string> kListen{"-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcfnT"};
+const std::vector<std::string> kEstablished{"-nP", "-iTCP", "-sTCP:ESTABLISHED", "-F", "pcfnT"};
+
+struct ServiceHarness {
+    ServiceHarness() {
+        test::ensureApp();
+        commands = std::make_shared<test::FakeCommandRunner>();
+        resolver = std::make_shared<ReverseDNS>(2, [this](const std::string& address) {
+            ++lookups;
+            const auto found = names.find(address);
+            return found == names.end() ? std::string() : found->second;
+        });
+        history = std::make_shared<NetworkHistoryStore>(folder / "network-history.json");
+        NetworkServiceParts parts;
+        parts.network = &network;
+        parts.process = &process;
+        parts.scanner = std::make_shared<NetworkUsageScanner>(nullptr, commands);
+        parts.history = history;
+        parts.reverseDNS = resolver;
+        parts.commands = commands;
+        parts.dashboardVisible = [this] { return visible; };
+        parts.desktopSection = [this] { return section; };
+        parts.features = [this] { return features; };
+        parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+            toasts.push_back({text, style, std::move(icon)});
+        };
+        parts.terminate = [this](const std::vector<ProcessToken>& tokens, bool force, double grace) {
+            terminated.insert(terminated.end(), tokens.begin(), tokens.end());
+            return terminate ? terminate(tokens, force, grace) : terminatePids(tokens, force, grace);
+        };
+        parts.now = [this] { return now; };
+        service = std::make_unique<NetworkService>(std::move(parts));
+    }
+
+    void listing(const std::string& listen, const std::string& established) {
+        commands->answer(lsofProgram(), kListen, ShellResult{listen, "", 0});
+        commands->answer(lsofProgram(), kEstablished, ShellResult{established, "", 0});
+    }
+    void counters(const std::string& nettop) { commands->answerAny("nettop", ShellResult{nettop, "", 0}); }
+
+    bool refreshSockets() {
+        int before = published;
+        service->refreshSockets();
+        return QTest::qWaitFor([&] { return published > before; }, 10'000);
+    }
+    bool refreshUsage() {
+        int before = usages;
+        service->refreshUsage();
+        return QTest::qWaitFor([&] { return usages > before; }, 10'000);
+    }
+    bool closePort(NetworkSocket socket) {
+        int before = closes;
+        service->closePort(std::move(socket));
+        return QTest::qWaitFor([&] { return closes > before; }, 10'000);
+    }
+    std::size_t lsofRuns() const {
+        std::size_t runs = 0;
+        for (const auto& call : commands->calls()) runs += call.executable == lsofProgram() && call.arguments != std::vector<std::string>{"-U", "-F", "pcn"};
+        return runs;
+    }
+
+    test::TempFolder folder;
+    NetworkTabState network;
+    ProcessState process;
+    std::shared_ptr<test::FakeCommandRunner> commands;
+    std::map<std::string, std::string> names;
+    std::atomic<int> lookups{0};
+    std::shared_ptr<ReverseDNS> resolver;
+    std::shared_ptr<NetworkHistoryStore> history;
+    bool visible = true;
+    DesktopSection section = DesktopSection::network;
+    std::set<FeatureFlag> features;
+    std::vector<RecordedToast> toasts;
+    std::vector<ProcessToken> terminated;
+    std::function<TerminationResult(const std::vector<ProcessToken>&, bool, double)> terminate;
+    Date now = Date{} + 24h * 9480 + 978'307'200s;
+    std::unique_ptr<NetworkService> service;
+    int published = 0;
+    int usages = 0;
+    int closes = 0;
+};
+
+// The signals are connected once the service exists.
+struct Harness : ServiceHarness {
+    Harness() {
+        QObject::connect(service.get(), &NetworkService::socketsPublished, [this] { ++published; });
+        QObject::connect(service.get(), &NetworkService::usagePublished, [this] { ++usages; });
+        QObject::connect(service.get(), &NetworkService::portCloseFinished, [this] { ++closes; });
+    }
+};
+
+TEST(NetworkServiceTest, PollsOnlyWhileTheMainWindowShowsTheNetwork) {
+    Harness harness;
+    struct Case {
+        bool visible;
+        DesktopSection section;
+        bool pageSwitchedOn;
+        bool polls;
+    };
+    for (const Case& c : {Case{true, DesktopSection::network, true, true}, Case{true, DesktopSection::network, false, true},
+                          Case{true, DesktopSection::dashboard, false, true},
+                          Case{true, DesktopSection::dashboard, true, false}, Case{true, DesktopSection::disk, false, false},
+                          Case{false, DesktopSection::network, true, false}}) {
+        harness.visible = c.visible;
+        harness.section = c.section;
+        harness.features = c.pageSwitchedOn ? std::set<FeatureFlag>{FeatureFlag::network} : std::set<FeatureFlag>{};
+        EXPECT_EQ(harness.service->shouldPoll(), c.polls)
+            << c.visible << " " << static_cast<int>(c.section) << " " << c.pageSwitchedOn;
+    }
+}
+
+TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfHostsInUse) {
+    Harness harness;
+    harness.names = {{"198.51.100.4", "mx.example"}, {"203.0.113.9", "api.example"}};
+    harness.listing(lines({"p812", "cpostgres", "f7", "n*:5432", "TST=LISTEN"}),
+                    lines({"p900", "cmail", "f3", "n10.0.0.2:50000->198.51.100.4:443", "TST=ESTABLISHED", "f4",
+                           "n10.0.0.2:50001->198.51.100.4:993", "TST=ESTABLISHED", "f5",
+                           "n10.0.0.2:50002->203.0.113.9:443", "TST=ESTABLISHED"}));
+    harness.commands->answer(lsofProgram(), {"-U", "-F", "pcn"}, ShellResult{lines({"p1", "cx", "n/run/a.sock"}), "", 0});
+    ASSERT_TRUE(harness.refreshSockets());
+    EXPECT_EQ(harness.network.sockets().size(), 4u);
+    ASSERT_EQ(harness.network.unixSockets().size(), 1u);
+    EXPECT_EQ(harness.network.unixSockets()[0].path, "/run/a.sock");
+    EXPECT_EQ(harness.network.dnsNames(),
+              (std::map<std::string, std::string>{{"198.51.100.4", "mx.example"}, {"203.0.113.9", "api.example"}}));
+    EXPECT_FALSE(harness.network.scanning());
+
+    // The api host is no longer in use: its name goes, though the resolver keeps it.
+    harness.listing("", lines({"p900", "cmail", "f3", "n10.0.0.2:50000->198.51.100.4:443", "TST=ESTABLISHED"}));
+    ASSERT_TRUE(harness.refreshSockets());
+    EXPECT_EQ(harness.network.dnsNames(), (std::map<std::string, std::string>{{"198.51.100.4", "mx.example"}}));
+    EXPECT_EQ(harness.lookups.load(), 2) << "each address looked up once";
+}
+
+TEST(NetworkServiceTest, ARefreshWhileOneOfItsKindRunsDoesNothing) {
+    Harness harness;
+    harness.listing("", "");
+    harness.network.setScanning(true);
+    harness.service->refreshSockets();
+    harness.network.setUsageScanning(true);
+    harness.service->refreshUsage();
+    QTest::qWait(50);
+    EXPECT_EQ(harness.lsofRuns(), 0u);
+    EXPECT_TRUE(harness.commands->calls().empty());
+    harness.network.setScanning(false);
+    harness.service->refreshSockets();
+    harness.service->refreshSockets();  // the first still runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.published == 1; }, 10'000));
+    QTest::qWait(50);
+    EXPECT_EQ(harness.lsofRuns(), 2u) << "one listing: listeners, then connections";
+}
+
+TEST(NetworkServiceTest, AUsageRefreshPublishesRecordsAndKeepsARateSeriesPerApp) {
+    Harness harness;
+    TrackedProcess a;
+    a.pid = 10;
+    a.executablePath = "/usr/bin/a";
+    TrackedProcess b;
+    b.pid = 20;
+    b.executablePath = "/usr/bin/b";
+    harness.process.setSnapshot(ProcessSnapshot(harness.now, {a, b}));
+    harness.counters("a.10,1000,0,\nb.20,500,0,\n");
+    ASSERT_TRUE(harness.refreshUsage());
+    ASSERT_EQ(harness.network.usage().size(), 2u);
+    EXPECT_EQ(harness.network.usageHistory().at("/usr/bin/a"), std::vector<double>{0});
+    EXPECT_FALSE(harness.network.usageScanning());
+
+    harness.now += 2s;
+    harness.counters("a.10,3000,1000,\n");
+    ASSERT_TRUE(harness.refreshUsage());
+    ASSERT_EQ(harness.network.usage().size(), 1u);
+    EXPECT_EQ(harness.network.usage()[0].downBps, 1000);
+    EXPECT_EQ(harness.network.usageHistory(),
+              (std::map<std::string, std::vector<double>>{{"/usr/bin/a", {0, 1500}}}))
+        << "b left the list and lost its series";
+    const auto today = harness.history->appDays().at("9480");
+    EXPECT_EQ(today.at("/usr/bin/a").down, 2000) << "recorded over the 2 s since the previous usage sample";
+}
+
+TEST(NetworkServiceTest, UsageSeriesKeepTheNewestSixtyValues) {
+    NetworkTabState state;
+    AppBandwidth app;
+    app.id = "a";
+    for (int i = 0; i < 70; ++i) {
+        app.downBps = i;
+        state.pushUsageHistory({app}, NetworkService::kUsageHistoryKeep);
+    }
+    const auto& series = state.usageHistory().at("a");
+    ASSERT_EQ(series.size(), 60u);
+    EXPECT_EQ(series.front(), 10);
+    EXPECT_EQ(series.back(), 69);
+}
+
+TEST(NetworkServiceTest, EqualWritesNotifyNobody) {
+    NetworkTabState state;
+    int usage = 0;
+    int scans = 0;
+    QObject::connect(&state, &NetworkTabState::usageChanged, [&] { ++usage; });
+    QObject::connect(&state, &NetworkTabState::scanChanged, [&] { ++scans; });
+    AppBandwidth app;
+    app.id = "a";
+    app.downBps = 5;
+    state.setUsage({app});
+    state.setUsage({app});
+    EXPECT_EQ(usage, 1);
+    app.downBps = 6;
+    state.setUsage({app});
+    EXPECT_EQ(usage, 2);
+    state.setScanning(false);
+    EXPECT_EQ(scans, 0);
+}
+
+TEST(NetworkServiceTest, AClosedPortEndsExactlyTheListedProcess) {
+    Harness harness;
+    harness.listing("", "");
+    test::SleepingChild child;
+    NetworkSocket socket;
+    socket.pid = child.pid();
+    socket.startTime = child.token().startTime;
+    socket.port = 3000;
+    socket.processName = "sleep";
+    ASSERT_TRUE(harness.closePort(socket));
+    EXPECT_TRUE(child.waitUntilEnded());
+    EXPECT_EQ(harness.toasts.back(), (RecordedToast{"Closed port 3000 · sleep", ToastStyle::success, "bolt.slash"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.published == 1; }, 10'000)) << "the list is read again";
+
+    // The pid now names another process: it is left alone.
+    test::SleepingChild other;
+    socket.pid = other.pid();
+    socket.startTime = other.token().startTime + 1;
+    ASSERT_TRUE(harness.closePort(socket));
+    EXPECT_FALSE(other.ended());
+}
+
+TEST(NetworkServiceTest, RefusedOrFailedClosesSayTheProcessStillRuns) {
+    Harness harness;
+    harness.listing("", "");
+    const std::string refused = "Couldn't close port 3000 — x is still running";
+    struct Case {
+        const char* what;
+        std::int32_t pid;
+        std::uint64_t startTime;
+    };
+    for (const Case& c : {Case{"no pid", 0, 5}, Case{"pid 1", 1, 5}, Case{"a negative pid", -1, 5},
+                          Case{"this app", static_cast<std::int32_t>(::getpid()), 5},
+                          Case{"no start time", 4242, 0}}) {
+        NetworkSocket socket;
+        socket.pid = c.pid;
+        socket.startTime = c.startTime;
+        socket.port = 3000;
+        socket.processName = "x";
+        ASSERT_TRUE(harness.closePort(socket)) << c.what;
+        EXPECT_EQ(harness.toasts.back(), (RecordedToast{refused, ToastStyle::error, "exclamationmark.triangle"})) << c.what;
+    }
+    EXPECT_TRUE(harness.terminated.empty()) << "nothing was signalled";
+
+    harness.terminate = [](const std::vector<ProcessToken>& tokens, bool, double) {
+        return TerminationResult{{}, {tokens.front().pid}};
+    };
+    NetworkSocket held;
+    held.pid = 4242;
+    held.startTime = 77;
+    held.port = 3000;
+    held.processName = "x";
+    ASSERT_TRUE(harness.closePort(held));
+    EXPECT_EQ(harness.terminated, (std::vector<ProcessToken>{{4242, 77}}));
+    EXPECT_EQ(harness.toasts.back().text, refused);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,121 @@
+#include "network/NetworkUsageScanner.h"
+
+#include "support/FakeCommandRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+using Counters = NetworkUsageScanner::Counters;
+
+TrackedProcess process(std::int32_t pid, std::string path, SpawnerKind kind = SpawnerKind::user) {
+    TrackedProcess p;
+    p.pid = pid;
+    p.comm = path.substr(path.rfind('/') + 1);
+    p.executablePath = std::move(path);
+    p.spawner.kind = kind;
+    p.startTime = 100 + static_cast<std::uint64_t>(pid);
+    return p;
+}
+
+const Date kStart = Date{} + 1'000'000s;
+
+TEST(NetworkUsageScannerTest, RatesAreMeasuredAgainstThePreviousScan) {
+    NetworkUsageScanner scanner(nullptr, nullptr);
+    const ProcessSnapshot snapshot(kStart, {process(10, "/usr/bin/fetcher"), process(11, "/usr/bin/late")});
+    auto first = scanner.fold({{10, {5'000'000, 40}}}, &snapshot, kStart);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].downBps, 0) << "the first scan has nothing to measure against";
+    EXPECT_EQ(first[0].totalDownBytes, 5'000'000u);
+
+    // 2 s later: +1,000,000 in; the out counter went backwards; pid 11 is new.
+    auto second = scanner.fold({{10, {6'000'000, 20}}, {11, {300, 300}}}, &snapshot, kStart + 2s);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0].id, "/usr/bin/fetcher");
+    EXPECT_DOUBLE_EQ(second[0].downBps, 500'000);
+    EXPECT_EQ(second[0].upBps, 0);
+    EXPECT_EQ(second[1].id, "/usr/bin/late");
+    EXPECT_EQ(second[1].downBps + second[1].upBps, 0);
+    EXPECT_EQ(second[1].totalUpBytes, 300u);
+
+    // The next scan measures from the lowered value.
+    auto third = scanner.fold({{10, {6'000'000, 220}}}, &snapshot, kStart + 4s);
+    EXPECT_DOUBLE_EQ(third[0].upBps, 100);
+}
+
+TEST(NetworkUsageScannerTest, ProcessesFoldIntoTheirApps) {
+    NetworkUsageScanner scanner(nullptr, nullptr);
+    ProcessAppLookup desktopApp = [](const TrackedProcess& p) -> std::optional<ProcessApp> {
+        if (p.pid == 40) return ProcessApp{"/usr/share/applications/org.example.Chat.desktop", "Chat"};
+        return std::nullopt;
+    };
+    const ProcessSnapshot snapshot(
+        kStart, {process(21, "/Applications/Editor.app/Contents/Frameworks/Worker.app/Contents/MacOS/Worker"),
+                 process(20, "/Applications/Editor.app/Contents/MacOS/Editor", SpawnerKind::editor),
+                 process(30, "/usr/sbin/exampled", SpawnerKind::daemon),
+                 process(40, "/usr/lib/chat/chat-bin"), process(50, "")});
+    const auto apps = scanner.fold({{21, {10, 0}}, {20, {10, 0}}, {30, {5, 0}}, {40, {4, 0}}, {50, {3, 0}},
+                                    {60, {2, 0}}, {70, {0, 0}}},
+                                   &snapshot, kStart, desktopApp);
+    std::map<std::string, AppBandwidth> byId;
+    for (const auto& app : apps) byId[app.id] = app;
+    ASSERT_EQ(byId.size(), 4u);
+
+    const AppBandwidth& editor = byId.at("/Applications/Editor.app");
+    EXPECT_EQ(editor.name, "Editor");
+    EXPECT_EQ(editor.bundlePath, "/Applications/Editor.app");
+    EXPECT_EQ(editor.pids, (std::vector<std::int32_t>{20, 21}));
+    EXPECT_EQ(editor.totalDownBytes, 20u);
+
+    const AppBandwidth& daemon = byId.at("/usr/sbin/exampled");
+    EXPECT_EQ(daemon.name, "exampled");
+    EXPECT_FALSE(daemon.bundlePath);
+    EXPECT_EQ(daemon.kind, SpawnerKind::daemon);
+
+    const AppBandwidth& chat = byId.at("/usr/share/applications/org.example.Chat.desktop");
+    EXPECT_EQ(chat.name, "Chat");
+    EXPECT_EQ(chat.bundlePath, "/usr/share/applications/org.example.Chat.desktop");
+
+    // No executable, or not in the snapshot (pid 70 moved nothing, but its app did).
+    const AppBandwidth& rest = byId.at("unidentified");
+    EXPECT_EQ(rest.name, "Everything else");
+    EXPECT_FALSE(rest.kind);
+    EXPECT_EQ(rest.pids, (std::vector<std::int32_t>{50, 60, 70}));
+}
+
+TEST(NetworkUsageScannerTest, BusiestFirstThenLargestTotalAndIdleAppsLeftOut) {
+    NetworkUsageScanner scanner(nullptr, nullptr);
+    const ProcessSnapshot snapshot(kStart, {process(1, "/bin/a"), process(2, "/bin/b"), process(3, "/bin/c"),
+                                            process(4, "/bin/d")});
+    scanner.fold({{1, {0, 0}}, {2, {0, 0}}, {3, {0, 0}}, {4, {0, 0}}}, &snapshot, kStart);
+    const auto apps = scanner.fold({{1, {100, 0}}, {2, {200, 100}}, {3, {100, 900}}, {4, {0, 0}}}, &snapshot,
+                                   kStart + 1s);
+    std::vector<std::string> order;
+    for (const auto& app : apps) order.push_back(app.id);
+    // b and c move 300 and 1000 B/s; a 100; d nothing at all.
+    EXPECT_EQ(order, (std::vector<std::string>{"/bin/c", "/bin/b", "/bin/a"}));
+
+    // Equal rates: the larger total first.
+    NetworkUsageScanner tie(nullptr, nullptr);
+    const auto tied = tie.fold({{1, {10, 0}}, {2, {50, 0}}}, &snapshot, kStart);
+    EXPECT_EQ(tied[0].id, "/bin/b");
+}
+
+TEST(NetworkUsageScannerTest, WithoutALiveSourceNettopIsReadAndItsAbsenceMeasuresNothing) {
+    auto commands = std::make_shared<test::FakeCommandRunner>();
+    NetworkUsageScanner scanner(nullptr, commands);
+    EXPECT_TRUE(scanner.currentCounters().empty()) << "no nettop on this system";
+    commands->answerAny("nettop", ShellResult{"time,,bytes_in,bytes_out,\nexample.agent.812,2048,1024,\nnodot,5,5\n"
+                                              "odd.name.x,1,1\nshort.9,1\n",
+                                              "", 0});
+    EXPECT_EQ(scanner.currentCounters(), (NetworkUsageScanner::CounterMap{{812, {2048, 1024}}}));
+    const auto calls = commands->calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().arguments, (std::vector<std::string>{"-P", "-x", "-L", "1", "-J", "bytes_in,bytes_out"}));
+    EXPECT_EQ(calls.back().timeoutSeconds, 10.0);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,236 @@
+#include "platform/SocketDiag.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vantry {
+namespace {
+
+// Netlink messages built the way the kernel frames them.
+class Datagram {
+public:
+    // One socket message: cookie, inode, uid and a tcp_info of `infoLength`
+    // bytes (0: no attribute) with the given counts.
+    Datagram& socket(std::uint32_t sequence, std::uint64_t cookie, std::uint32_t inode, std::uint32_t uid,
+                     std::size_t infoLength, std::uint64_t received, std::uint64_t sent, std::uint64_t acked,
+                     std::uint16_t flags = NLM_F_MULTI) {
+        inet_diag_msg message{};
+        message.idiag_family = AF_INET6;
+        message.id.idiag_cookie[0] = static_cast<std::uint32_t>(cookie);
+        message.id.idiag_cookie[1] = static_cast<std::uint32_t>(cookie >> 32);
+        message.idiag_inode = inode;
+        message.idiag_uid = uid;
+        std::vector<std::uint8_t> payload(sizeof(message));
+        std::memcpy(payload.data(), &message, sizeof(message));
+        if (infoLength > 0) {
+            tcp_info info{};
+            info.tcpi_bytes_received = received;
+            info.tcpi_bytes_sent = sent;
+            info.tcpi_bytes_acked = acked;
+            rtattr attribute{static_cast<unsigned short>(sizeof(rtattr) + infoLength), INET_DIAG_INFO};
+            append(payload, &attribute, sizeof(attribute));
+            append(payload, &info, infoLength);
+            payload.resize((payload.size() + 3) & ~std::size_t{3});
+        }
+        return message_(SOCK_DIAG_BY_FAMILY, flags, sequence, payload);
+    }
+    Datagram& done(std::uint32_t sequence, std::uint16_t flags = NLM_F_MULTI) {
+        return message_(NLMSG_DONE, flags, sequence, std::vector<std::uint8_t>(4));
+    }
+    Datagram& error(std::uint32_t sequence) { return message_(NLMSG_ERROR, 0, sequence, std::vector<std::uint8_t>(20)); }
+    // A header whose length runs past the datagram.
+    Datagram& truncatedHeader(std::uint32_t claimed) {
+        nlmsghdr header{claimed, SOCK_DIAG_BY_FAMILY, 0, 1, 0};
+        append(bytes, &header, sizeof(header));
+        return *this;
+    }
+
+    std::vector<std::uint8_t> bytes;
+
+private:
+    static void append(std::vector<std::uint8_t>& out, const void* data, std::size_t length) {
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        out.insert(out.end(), from, from + length);
+    }
+    Datagram& message_(std::uint16_t type, std::uint16_t flags, std::uint32_t sequence,
+                       const std::vector<std::uint8_t>& payload) {
+        nlmsghdr header{static_cast<std::uint32_t>(sizeof(nlmsghdr) + payload.size()), type, flags, sequence, 0};
+        append(bytes, &header, sizeof(header));
+        append(bytes, payload.data(), payload.size());
+        return *this;
+    }
+};
+
+constexpr std::size_t kFullInfo = sizeof(tcp_info);
+constexpr std::size_t kBeforeSent = offsetof(tcp_info, tcpi_bytes_sent);  // acked and received fit, sent does not
+
+TEST(SocketDiagTest, ReadsSocketsAndTheirCountsUntilTheDumpIsDone) {
+    Datagram datagram;
+    datagram.socket(7, 0x1122334455667788ull, 4242, 1000, kFullInfo, 5000, 700, 600)
+        .socket(6, 99, 1, 1, kFullInfo, 1, 1, 1)  // an earlier dump's leftover
+        .socket(7, 5, 77, 1000, kBeforeSent, 300, 999, 250)
+        .socket(7, 6, 78, 1000, 0, 0, 0, 0)
+        .done(7);
+    DiagDump dump;
+    ASSERT_TRUE(readDiagMessages(datagram.bytes.data(), datagram.bytes.size(), 7, dump));
+    EXPECT_TRUE(dump.complete);
+    ASSERT_EQ(dump.sockets.size(), 3u);
+    const DiagSocket& first = dump.sockets[0];
+    EXPECT_EQ(first.cookie, 0x1122334455667788ull);
+    EXPECT_EQ(first.inode, 4242u);
+    EXPECT_EQ(first.uid, 1000u);
+    EXPECT_EQ(first.family, SocketFamily::inet6);
+    EXPECT_EQ(first.received, 5000u);
+    EXPECT_EQ(first.sent, 700u);
+    EXPECT_EQ(dump.sockets[1].sent, 250u) << "an older kernel's tcp_info: bytes acked stand in";
+    EXPECT_EQ(dump.sockets[1].received, 300u);
+    EXPECT_FALSE(dump.sockets[2].received) << "no tcp_info, no counts";
+    EXPECT_FALSE(dump.sockets[2].sent);
+    EXPECT_TRUE(dump.shortLengths.empty());
+}
+
+TEST(SocketDiagTest, DestroyNoticesAreReadWithoutASequenceOrAnEnd) {
+    Datagram notices;
+    notices.socket(0, 41, 0, 1000, kFullInfo, 100001, 0, 0, 0).socket(0, 42, 0, 1000, kFullInfo, 1, 100000, 100000, 0);
+    DiagDump dump;
+    EXPECT_FALSE(readDiagMessages(notices.bytes.data(), notices.bytes.size(), std::nullopt, dump));
+    ASSERT_EQ(dump.sockets.size(), 2u);
+    EXPECT_EQ(dump.sockets[0].received, 100001u);
+    EXPECT_EQ(dump.sockets[1].sent, 100000u);
+}
+
+// The kernel announces a closed socket's final counts to a listener of the
+// destroy groups, which needs no privilege.
+TEST(SocketDiagTest, AClosedLoopbackConnectionIsAnnouncedWithItsFinalCounts) {
+    auto diag = SocketDiag::open();
+    ASSERT_NE(diag, nullptr);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int server = ::accept(listener, nullptr, nullptr);
+    // Its cookie, from a dump while it lives.
+    const auto live = diag->dump(SocketFamily::inet, std::chrono::steady_clock::now() + std::chrono::milliseconds(250));
+    const std::vector<char> block(70000, 'x');
+    ASSERT_EQ(::write(client, block.data(), block.size()), static_cast<ssize_t>(block.size()));
+    std::vector<char> buffer(block.size());
+    std::size_t got = 0;
+    while (got < block.size()) {
+        const ssize_t n = ::read(server, buffer.data() + got, buffer.size() - got);
+        ASSERT_GT(n, 0);
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(client);
+    ::close(server);
+    ::close(listener);
+    std::optional<std::uint64_t> sent;
+    for (int attempt = 0; attempt < 100 && !sent; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const DiagSocket& socket : diag->destroyed().sockets) {
+            const bool known = std::any_of(live.sockets.begin(), live.sockets.end(),
+                                           [&](const DiagSocket& seen) { return seen.cookie == socket.cookie; });
+            if (known && socket.sent && *socket.sent >= block.size()) sent = socket.sent;
+        }
+    }
+    EXPECT_EQ(sent, block.size());
+}
+
+TEST(SocketDiagTest, HowADumpEnds) {
+    struct Case {
+        const char* name;
+        Datagram datagram;
+        bool ended;
+        bool complete;
+        std::size_t sockets;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"more to come", Datagram().socket(3, 1, 1, 0, kFullInfo, 1, 1, 1), false, false, 1});
+    cases.push_back({"error", Datagram().socket(3, 1, 1, 0, kFullInfo, 1, 1, 1).error(3), true, false, 1});
+    cases.push_back({"interrupted",
+                     Datagram().socket(3, 1, 1, 0, kFullInfo, 1, 1, 1, NLM_F_MULTI | NLM_F_DUMP_INTR).done(3),
+                     true, false, 1});
+    cases.push_back({"another dump's done", Datagram().done(2), false, false, 0});
+    for (Case& c : cases) {
+        DiagDump dump;
+        EXPECT_EQ(readDiagMessages(c.datagram.bytes.data(), c.datagram.bytes.size(), 3, dump), c.ended) << c.name;
+        EXPECT_EQ(dump.complete, c.complete) << c.name;
+        EXPECT_EQ(dump.sockets.size(), c.sockets) << c.name;
+    }
+}
+
+TEST(SocketDiagTest, ShortMessagesAndAttributesAreSkippedWithTheirLengths) {
+    // A socket message too short for its record, then a good one.
+    Datagram shortRecord;
+    {
+        nlmsghdr header{sizeof(nlmsghdr) + 8, SOCK_DIAG_BY_FAMILY, NLM_F_MULTI, 4, 0};
+        const auto* from = reinterpret_cast<const std::uint8_t*>(&header);
+        shortRecord.bytes.insert(shortRecord.bytes.end(), from, from + sizeof(header));
+        shortRecord.bytes.resize(shortRecord.bytes.size() + 8);
+    }
+    shortRecord.socket(4, 2, 2, 0, kFullInfo, 10, 20, 20).done(4);
+    DiagDump dump;
+    EXPECT_TRUE(readDiagMessages(shortRecord.bytes.data(), shortRecord.bytes.size(), 4, dump));
+    ASSERT_EQ(dump.sockets.size(), 1u);
+    EXPECT_EQ(dump.sockets[0].received, 10u);
+    EXPECT_EQ(dump.shortLengths, std::vector<std::size_t>{sizeof(nlmsghdr) + 8});
+
+    // An attribute claiming more than its message holds: the socket stays, without counts.
+    Datagram badAttribute;
+    badAttribute.socket(4, 3, 3, 0, kFullInfo, 10, 20, 20);
+    const std::size_t attributeAt = sizeof(nlmsghdr) + sizeof(inet_diag_msg);
+    const std::uint16_t claimed = 4000;
+    std::memcpy(badAttribute.bytes.data() + attributeAt, &claimed, sizeof(claimed));
+    DiagDump second;
+    readDiagMessages(badAttribute.bytes.data(), badAttribute.bytes.size(), 4, second);
+    ASSERT_EQ(second.sockets.size(), 1u);
+    EXPECT_FALSE(second.sockets[0].received);
+    EXPECT_EQ(second.shortLengths, std::vector<std::size_t>{claimed});
+
+    // A header that runs past the datagram drops the rest of it.
+    Datagram cut;
+    cut.truncatedHeader(9000);
+    DiagDump third;
+    EXPECT_FALSE(readDiagMessages(cut.bytes.data(), cut.bytes.size(), 1, third));
+    EXPECT_EQ(third.shortLengths, std::vector<std::size_t>{9000});
+}
+
+TEST(SocketDiagTest, TheRequestAsksForTcpInfoOfEveryStateButListenTimeWaitAndNewSynRecv) {
+    const auto bytes = diagDumpRequest(SocketFamily::inet6, 17);
+    ASSERT_EQ(bytes.size(), sizeof(nlmsghdr) + sizeof(inet_diag_req_v2));
+    nlmsghdr header;
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    EXPECT_EQ(header.nlmsg_type, SOCK_DIAG_BY_FAMILY);
+    EXPECT_EQ(header.nlmsg_flags, NLM_F_REQUEST | NLM_F_DUMP);
+    EXPECT_EQ(header.nlmsg_seq, 17u);
+    inet_diag_req_v2 request;
+    std::memcpy(&request, bytes.data() + sizeof(header), sizeof(request));
+    EXPECT_EQ(request.sdiag_family, AF_INET6);
+    EXPECT_EQ(request.sdiag_protocol, IPPROTO_TCP);
+    EXPECT_EQ(request.idiag_ext, 1u << (INET_DIAG_INFO - 1));
+    for (std::uint32_t state : {1u, 2u, 4u, 5u, 7u, 8u, 9u, 11u}) EXPECT_TRUE(request.idiag_states & (1u << state)) << state;
+    for (std::uint32_t state : {6u, 10u, 12u}) EXPECT_FALSE(request.idiag_states & (1u << state)) << state;
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,158 @@
+#include "KitTesting.h"
+
+#include "platform/qt/DesktopAppearance.h"
+#include "platform/qt/PortalSettingsSource.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using Values = DesktopSettingsSource::Values;
+
+// What the settings portal of a desktop answers, registered on the session
+// bus under the portal's name from a connection of its own, so everything it
+// says goes through the bus daemon and its match rules.
+class PortalStandIn : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    Values values;
+    int reads = 0;
+
+public slots:
+    Values ReadAll(const QStringList& namespaces) {
+        ++reads;
+        Values answer;
+        for (const QString& space : namespaces)
+            if (values.contains(space)) answer[space] = values[space];
+        return answer;
+    }
+};
+
+constexpr const char* kBusName = "portal-stand-in";
+
+class LiveBus {
+public:
+    LiveBus() {
+        qDBusRegisterMetaType<Values>();
+        connection_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kBusName);
+    }
+    ~LiveBus() {
+        connection_.unregisterObject("/org/freedesktop/portal/desktop");
+        connection_.unregisterService("org.freedesktop.portal.Desktop");
+        QDBusConnection::disconnectFromBus(kBusName);
+    }
+
+    bool publish(PortalStandIn* portal) {
+        return connection_.registerObject("/org/freedesktop/portal/desktop", portal, QDBusConnection::ExportAllSlots) &&
+               connection_.registerService("org.freedesktop.portal.Desktop");
+    }
+
+    // The portal goes and comes back under its name (a desktop restarting it).
+    bool restart() {
+        return connection_.unregisterService("org.freedesktop.portal.Desktop") &&
+               connection_.registerService("org.freedesktop.portal.Desktop");
+    }
+
+    void change(const QString& space, const QString& key, const QVariant& value) {
+        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/portal/desktop",
+                                                         "org.freedesktop.portal.Settings", "SettingChanged");
+        signal << space << key << QVariant::fromValue(QDBusVariant(value));
+        connection_.send(signal);
+    }
+
+private:
+    QDBusConnection connection_{QString()};
+};
+
+// Counts the environment changes a window is told about.
+class Listener : public QWidget {
+public:
+    int changes = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == KitEnvironment::changeEventType()) ++changes;
+        return QWidget::event(event);
+    }
+};
+
+// Runs inside a session bus of its own (see the test below): the portal
+// reader of the product, the session bus of the process, a stand-in portal.
+TEST(PortalOnASessionBus, DISABLED_InsideASessionBus) {
+    test::ensureApp();
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "no session bus";
+    LiveBus bus;
+    PortalStandIn portal;
+    portal.values["org.freedesktop.appearance"] = {{"color-scheme", 2u}, {"contrast", 0u}};
+    portal.values["org.gnome.desktop.interface"] = {{"enable-animations", true}};
+    ASSERT_TRUE(bus.publish(&portal));
+
+    auto* source = new PortalSettingsSource;
+    EXPECT_TRUE(source->listening());
+    DesktopAppearance appearance{std::unique_ptr<DesktopSettingsSource>(source)};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.reading().prefersDark.has_value(); }, 5000));
+    EXPECT_EQ(appearance.reading().prefersDark, false);
+    EXPECT_EQ(portal.reads, 1);
+
+    KitEnvironment::shared().followDesktop(&appearance);
+    Listener window;
+    window.show();
+    EXPECT_EQ(KitEnvironment::of(&window).colorScheme, ColorScheme::light);
+    const int before = window.changes;
+
+    // The desktop turns dark, then asks for high contrast and no motion: each
+    // reaches the open window at once, through the bus.
+    bus.change("org.freedesktop.appearance", "color-scheme", 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KitEnvironment::of(&window).colorScheme == ColorScheme::dark; }, 5000));
+    EXPECT_GT(window.changes, before);
+    bus.change("org.freedesktop.appearance", "contrast", 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KitEnvironment::of(&window).increaseContrast; }, 5000));
+    bus.change("org.gnome.desktop.interface", "enable-animations", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KitEnvironment::of(&window).reduceMotion; }, 5000));
+
+    // A portal that starts again is read again.
+    portal.values["org.freedesktop.appearance"]["color-scheme"] = 2u;
+    const int readsBefore = portal.reads;
+    ASSERT_TRUE(bus.restart());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KitEnvironment::of(&window).colorScheme == ColorScheme::light; }, 5000));
+    EXPECT_GT(portal.reads, readsBefore);
+
+    KitEnvironment::shared().followDesktop(&DesktopAppearance::shared());
+}
+
+// The portal reader of the product follows a real session bus: the test runs
+// its other half in a fresh bus made by dbus-run-session and reads its verdict.
+TEST(PortalOnASessionBus, ChangesReachOpenWindowsThroughTheBus) {
+    const QString runner = QStandardPaths::findExecutable("dbus-run-session");
+    ASSERT_FALSE(runner.isEmpty()) << "dbus-run-session comes with dbus-daemon (scripts/bootstrap)";
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(runner, {"--", QFile::symLinkTarget("/proc/self/exe"),
+                         "--gtest_also_run_disabled_tests", "--gtest_filter=PortalOnASessionBus.DISABLED_InsideASessionBus"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+}  // namespace
+}  // namespace vantry
+
+#include "PortalSettingsLiveTest.moc"
