@@ -4,6 +4,8 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -47,6 +49,11 @@ void WidgetCard::setLook(const WidgetCardLook& look) {
     look_ = look;
     update();
     for (QWidget* inside : findChildren<QWidget*>()) inside->update();
+    // A body lays out again for its card's new look (a headline's size follows the span).
+    if (content_) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(content_, &request);
+    }
 }
 
 void WidgetCard::setWidget(BentoWidget widget) {

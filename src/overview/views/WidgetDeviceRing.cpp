@@ -48,6 +48,12 @@ void WidgetDeviceRing::setFraction(double fraction) {
     fill_->change(clampedFraction(fraction), environment().reduceMotion);
 }
 
+void WidgetDeviceRing::setColour(const WidgetInk& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
 double WidgetDeviceRing::drawnFraction() const {
     return fill_->value();
 }

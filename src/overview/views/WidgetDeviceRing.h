@@ -22,6 +22,7 @@ public:
                      const WidgetInk& colour, double edge, QWidget* parent = nullptr);
 
     void setFraction(double fraction);
+    void setColour(const WidgetInk& colour);
     double drawnFraction() const;
     const WidgetInk& colour() const { return colour_; }
     QString shownName() const;

@@ -44,6 +44,8 @@ public:
     QRectF box() const;
 
     bool dimsWhileArranging() const { return dims_; }
+    // A body that fades as a whole while arranging makes every piece fade.
+    void setDimsWhileArranging(bool dims) { dims_ = dims; }
     // The opacity the part is drawn at now.
     double drawnOpacity() const;
 
