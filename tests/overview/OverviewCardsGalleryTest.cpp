@@ -1,5 +1,7 @@
+#include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewCardsGallery.h"
 #include "gallery/ScreenCatalog.h"
+#include "overview/views/WidgetBody.h"
 #include "overview/views/WidgetBones.h"
 #include "overview/views/WidgetCard.h"
 #include "overview/views/WidgetProposalAction.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <memory>
 
 namespace vantry {
@@ -57,6 +61,29 @@ TEST(OverviewCardsGalleryTest, ThePagesShowEveryStateAndInstrumentInBothSchemes)
         test::expectHeadingsShownAndNothingCutOff(instruments.get(), OverviewInstrumentsGallery::sectionTitles());
         const auto bars = instruments->findChildren<WidgetSegments*>();
         EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [](auto* bar) { return bar->hovered().has_value(); }));
+    }
+}
+
+TEST(OverviewCardsGalleryTest, TheBodiesPageShowsEveryArchetypeAtEverySizeItsWidgetAllowsInBothSchemes) {
+    test::ensureApp();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        std::unique_ptr<QWidget> page(ScreenCatalog::build(screen("overview-cards-bodies"), scheme));
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        test::expectHeadingsShownAndNothingCutOff(page.get(), OverviewBodiesGallery::sectionTitles());
+        // Each card holds a body, and every widget shown comes at each of its sizes on both grounds.
+        std::map<std::pair<BentoWidget, WidgetGround>, std::set<int>> columnsAndRows;
+        for (auto* card : page->findChildren<WidgetCard*>()) {
+            EXPECT_NE(qobject_cast<WidgetBody*>(card->content()), nullptr);
+            const BentoSpan cells = card->look().span;
+            columnsAndRows[{card->widget(), card->look().ground}].insert(cells.columns * 10 + cells.rows);
+        }
+        EXPECT_GE(columnsAndRows.size(), 2 * 13u);
+        for (const auto& [key, spans] : columnsAndRows) {
+            std::set<int> allowed;
+            for (WidgetSize size : sizes(key.first)) allowed.insert(span(size).columns * 10 + span(size).rows);
+            EXPECT_EQ(spans, allowed) << rawValue(key.first);
+        }
     }
 }
 
