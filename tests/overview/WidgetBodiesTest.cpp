@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace vantry {
 namespace {
@@ -853,6 +854,45 @@ TEST_F(WidgetBodiesTest, ASentenceInksItsMarkedAndEmphasisedWordsAndDimsTheRest)
         }
         EXPECT_EQ(runs, c.runs);
     }
+}
+
+// --- what assistive technology reaches inside
+
+TEST_F(WidgetBodiesTest, BodiesThatContainTheirPiecesLetTheBandTheStripAndTheRowsBeReachedAndTheOthersHideThem) {
+    auto childRoles = [](QWidget* body) {
+        std::multiset<QAccessible::Role> roles;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(body);
+        for (int i = 0; i < element->childCount(); ++i) roles.insert(element->child(i)->role());
+        return roles;
+    };
+    ProposalContent proposal;
+    proposal.subject = {"trash", "Trash", false};
+    proposal.foot = WidgetActionFoot{"Empty Trash", std::nullopt, true, false, std::nullopt};
+    auto* withBand = new ProposalBody(proposal, [] {});
+    auto bandCard = inCard(withBand, WidgetSize::wide);
+    EXPECT_EQ(childRoles(withBand).count(QAccessible::Button), 1u);
+
+    StatBlockContent fan = temperature();
+    fan.fan = WidgetFanControl{WidgetFanControl::Kind::live, FanMode::cool};
+    auto* withStrip = new StatBlockBody(fan, nullptr);
+    auto stripCard = inCard(withStrip, WidgetSize::wide);
+    EXPECT_EQ(childRoles(withStrip).count(QAccessible::PageTabList), 1u);
+
+    RankingContent ranking;
+    ranking.headline = "Kept awake";
+    ranking.rows = {{"a", WidgetArtworkRef::symbol("gear"), "A", std::string("5"), std::nullopt},
+                    {"b", WidgetArtworkRef::symbol("gear"), "B", std::string("2"), std::nullopt}};
+    auto* withRows = new RankingBody(ranking);
+    auto rowsCard = inCard(withRows, WidgetSize::tall);
+    EXPECT_EQ(childRoles(withRows).count(QAccessible::StaticText), 2u);
+
+    // The dial, split, trace, receipt and portrait are one element each, nothing inside read apart.
+    auto* dial = new DialBody({{"icloud", "Cloud", false}, 0.5, "50%", "used", "Half full"});
+    auto dialCard = inCard(dial, WidgetSize::small);
+    EXPECT_TRUE(childRoles(dial).empty());
+    auto* receipt = new ReceiptBody({{"bolt", "Speed", false}, "Freed", {{"a", "Free", "2 GB"}}});
+    auto receiptCard = inCard(receipt, WidgetSize::small);
+    EXPECT_TRUE(childRoles(receipt).empty());
 }
 
 // --- artwork
