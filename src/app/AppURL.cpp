@@ -10,6 +10,24 @@ std::optional<VantryWindow> windowFor(std::string_view address) {
     return std::nullopt;
 }
 
+std::optional<AppRoute> routeFor(std::string_view address) {
+    if (address == kDashboard) return AppRoute::dashboard;
+    if (address == kBuildAware) return AppRoute::buildAware;
+    if (address == kFreeMemory) return AppRoute::freeMemory;
+    if (address == kScanDisk) return AppRoute::scanDisk;
+    return std::nullopt;
+}
+
+std::string_view address(AppRoute route) {
+    switch (route) {
+        case AppRoute::dashboard: return kDashboard;
+        case AppRoute::buildAware: return kBuildAware;
+        case AppRoute::freeMemory: return kFreeMemory;
+        case AppRoute::scanDisk: return kScanDisk;
+    }
+    return kDashboard;
+}
+
 std::optional<std::string_view> windowIdentifier(VantryWindow window) {
     switch (window) {
         case VantryWindow::dashboard: return "dashboard";
@@ -27,7 +45,7 @@ std::optional<std::string> addressFor(VantryWindow window) {
 std::string handOffAddress(const std::vector<std::string>& arguments) {
     for (const auto& argument : arguments) {
         if (!lowercased(argument).starts_with("vantry:")) continue;
-        if (windowFor(argument)) return argument;
+        if (routeFor(argument)) return argument;
         break;
     }
     return std::string(kDashboard);

@@ -1,5 +1,7 @@
 #include "model/AppDefaults.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <mutex>
 
@@ -45,8 +47,10 @@ Date AppDefaults::bestHealthDate() { return storedDate("vantry.bestHealth.date")
 
 std::int64_t AppDefaults::keepFreeGB() {
     auto value = store().object("vantry.keepfree");
-    if (!value) return 8;
-    return value->integerReading().value_or(0);
+    auto reading = value ? value->integerReading() : std::nullopt;
+    if (!reading) return 8;
+    // The stepper only ever moves between 4 and 32; a stored value outside came from elsewhere.
+    return std::clamp<std::int64_t>(*reading, 4, 32);
 }
 
 std::map<std::string, std::string> AppDefaults::stringDictionary(const std::string& key) {

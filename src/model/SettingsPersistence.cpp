@@ -3,6 +3,7 @@
 #include "model/AppDefaults.h"
 #include "model/MergeSavedOrder.h"
 #include "model/StoredValues.h"
+#include "platform/Log.h"
 
 #include <unicode/calendar.h>
 #include <unicode/timezone.h>
@@ -29,12 +30,20 @@ std::string readString(const char* key, const std::string& absent = {}) {
 }
 
 // A choice is matched exactly against its stored strings; anything else
-// gives the fallback.
+// gives the fallback, and a stored value the app does not know is logged.
 template <RawEnum E>
 E readChoice(const char* key, E fallback) {
     auto text = storedString(shared(), key);
-    if (!text) return fallback;
-    return enumFromRaw<E>(*text).value_or(fallback);
+    if (!text) {
+        if (shared().hasObject(key)) Log("settings").notice("{} holds no text; the default is used", pub(key));
+        return fallback;
+    }
+    auto known = enumFromRaw<E>(*text);
+    if (!known) {
+        Log("settings").notice("{} holds \"{}\", which is no choice of this app; the default is used", pub(key),
+                               priv(*text));
+    }
+    return known.value_or(fallback);
 }
 
 std::vector<std::string> readStringArray(const char* key) {
@@ -101,7 +110,11 @@ StoredSettings load(Date now) {
 
     OverviewArrangementStore::load(stored.overviewArrangement, stored.cardOrder);
 
-    auto tools = casesFromRaw<QuickToolID>(readStringArray("vantry.toolOrder"));
+    std::vector<QuickToolID> tools;
+    // A tool named twice keeps its first place: the arranger shows each tool once.
+    for (QuickToolID tool : casesFromRaw<QuickToolID>(readStringArray("vantry.toolOrder"))) {
+        if (std::find(tools.begin(), tools.end(), tool) == tools.end()) tools.push_back(tool);
+    }
     if (tools.empty()) {
         stored.quickTools.order = allTools();
     } else {
@@ -319,6 +332,8 @@ void setMaintenanceDryRun(bool& dryRun, bool value) {
     dryRun = value;
     writeBool("vantry.maintenanceDryRun", value);
 }
+
+void setPreferredEditor(const std::string& name) { shared().set("vantry.editor", PropertyValue(name)); }
 
 void setToolOrder(QuickToolsValues& quickTools, std::vector<QuickToolID> order) {
     quickTools.order = std::move(order);

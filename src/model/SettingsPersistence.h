@@ -130,6 +130,8 @@ void toggleAwakeReminders(SettingsValues& settings);
 void toggleNotchAnnouncement(SettingsValues& settings);
 
 void setMaintenanceDryRun(bool& dryRun, bool value);
+// "vantry.editor": the editor's name, "" for the system's default.
+void setPreferredEditor(const std::string& name);
 void setToolOrder(QuickToolsValues& quickTools, std::vector<QuickToolID> order);
 void savePresentationConfig(const PresentationConfig& config);
 void markFirstClearShown(bool& showFirstClearCard);

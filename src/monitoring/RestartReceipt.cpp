@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace vantry {
 
 namespace {
@@ -38,6 +40,11 @@ void from_json(const nlohmann::json& json, RestartReadings& readings) {
 void RestartReadings::save(const RestartReadings& readings, PreferenceDomain& defaults) {
     std::string text;
     try {
+        // JSON has no NaN or infinity; the encoder would write null.
+        for (double value : {readings.freeGB, readings.swapGB, secondsSinceReferenceDate(readings.bootTime),
+                             secondsSinceReferenceDate(readings.takenAt)}) {
+            if (!std::isfinite(value)) throw nlohmann::json::other_error::create(501, "a reading is not a finite number", nullptr);
+        }
         text = nlohmann::json(readings).dump();
     } catch (const nlohmann::json::exception& error) {
         static const Log log("memory");

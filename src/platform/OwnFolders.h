@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vantry {
@@ -15,6 +16,12 @@ std::string xdgDataHome();
 std::string xdgConfigHome();
 // $XDG_CACHE_HOME (default ~/.cache), where the desktop keeps its thumbnails.
 std::string xdgCacheHome();
+
+// A folder only this user can enter, for files handed to other programs
+// (a notice's picture): $XDG_RUNTIME_DIR/Vantry, else $XDG_CACHE_HOME/Vantry,
+// made with mode 0700. Nothing when the folder is a link, belongs to someone
+// else or cannot be made private.
+std::optional<std::string> privateScratchFolder();
 
 // Makes the folder and its missing parents (mode 0700 for what it creates).
 bool makeFolders(const std::string& path);

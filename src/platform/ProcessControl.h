@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <expected>
@@ -73,6 +74,11 @@ std::expected<void, SignalRefusal> sendSignalToGroup(const ProcessToken& leader,
 // True while the process the token names is alive (a zombie counts as ended).
 // A token without a start time names no process: false.
 bool isProcessAlive(const ProcessToken& token);
+
+// Waits until the process ends (through a pidfd, so a pid reused meanwhile
+// does not count), at most `limit`; true when it ended or was never there.
+// Pid 1 and this process's own pid are never waited for (true at once).
+bool waitForProcessExit(pid_t pid, std::chrono::milliseconds limit);
 
 // True while the process the token names is stopped by a signal (state T);
 // a process held by a tracer does not count.

@@ -19,6 +19,7 @@ EnvironmentOverrides EnvironmentOverrides::merged(const EnvironmentOverrides& ou
     take(out.reduceTransparency, inner.reduceTransparency);
     take(out.increaseContrast, inner.increaseContrast);
     take(out.cardStyle, inner.cardStyle);
+    take(out.scanEffect, inner.scanEffect);
     take(out.cardGround, inner.cardGround);
     take(out.textScale, inner.textScale);
     take(out.services, inner.services);
@@ -33,6 +34,7 @@ ViewEnvironment EnvironmentOverrides::appliedTo(ViewEnvironment environment) con
     if (reduceTransparency) environment.reduceTransparency = *reduceTransparency;
     if (increaseContrast) environment.increaseContrast = *increaseContrast;
     if (cardStyle) environment.cardStyle = *cardStyle;
+    if (scanEffect) environment.scanEffect = *scanEffect;
     if (cardGround) environment.cardGround = *cardGround;
     if (textScale) environment.textScale = *textScale;
     if (services) environment.services = *services;

@@ -24,6 +24,8 @@ struct ViewEnvironment {
     bool reduceTransparency = false;
     bool increaseContrast = false;
     CardStyle cardStyle = CardStyle::flat;
+    // The x-ray look of the scan artwork (the user's setting; a preview sets its own).
+    ScanEffect scanEffect = ScanEffect::automatic;
     // The colour the content stands on; absent means "surface-card".
     std::optional<Rgba> cardGround;
     // The user's text size relative to the default (1).
@@ -52,6 +54,7 @@ struct EnvironmentOverrides {
     std::optional<bool> reduceTransparency;
     std::optional<bool> increaseContrast;
     std::optional<CardStyle> cardStyle;
+    std::optional<ScanEffect> scanEffect;
     std::optional<Rgba> cardGround;
     std::optional<double> textScale;
     std::optional<AppServices*> services;

@@ -1,10 +1,15 @@
 #include "DelegateHarness.h"
 
+#include "app/MenuCommands.h"
+#include "app/views/AppMenuBar.h"
 #include "app/views/AppWindows.h"
 #include "model/AppDefaults.h"
 #include "shell/FakeStatusItemHost.h"
 #include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
+#include "shell/views/DesktopSidebarList.h"
+#include "shell/views/SettingsWindow.h"
+#include "shell/views/StatusMenu.h"
 #include "shell/views/SectionPlaceholderPage.h"
 #include "shell/views/SheetHost.h"
 #include "shell/views/StatusItemController.h"
@@ -12,9 +17,9 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -160,6 +165,76 @@ TEST(AppWindowsShell, TheLaunchMakesTheStatusItemBeforeTheFirstMemoryReading) {
     EXPECT_NE(std::ranges::find(harness.callLog, "memory.refresh"), harness.callLog.end());
     EXPECT_EQ(tray->toolTip, "Vantry: flowing freely");
     harness.delegate->willTerminate();
+}
+
+// The main window's exposure stands in for occlusion: exposed again after
+// it went from view, it refreshes once.
+TEST(AppWindowsShell, TheMainWindowExposedAgainCountsAsUncovered) {
+    Shell shell(true);
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    MainWindow* window = shell.windows.dashboard();
+    ASSERT_TRUE(window && window->windowHandle());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    shell.harness.model().dashboardVisible = false;  // as when covered
+    shell.harness.callLog.clear();
+    QExposeEvent exposed(QRegion(0, 0, 10, 10));
+    QCoreApplication::sendEvent(window->windowHandle(), &exposed);
+    QCoreApplication::sendEvent(window->windowHandle(), &exposed);
+    EXPECT_TRUE(shell.harness.model().dashboardVisible);
+    EXPECT_EQ(shell.harness.callLog,
+              (std::vector<std::string>{"memory.refresh", "monitoring.vitalsTick", "monitoring.scanProcesses(utility)"}));
+}
+
+// The settings window is reached from the menu (Settings… Ctrl+,), the
+// sidebar's Settings button and the tray menu, and is one window, raised.
+TEST(AppWindowsShell, TheSettingsWindowOpensFromTheMenuTheSidebarAndTheTray) {
+    Shell shell(true);
+    shell.harness.launch();
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    MainWindow* main = shell.windows.dashboard();
+    ASSERT_TRUE(main);
+    auto* bar = qobject_cast<AppMenuBar*>(main->menuBar());
+    ASSERT_TRUE(bar);
+    QAction* settings = bar->action(MenuCommand::settings);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+
+    struct Entry {
+        const char* what;
+        std::function<void()> open;
+    };
+    auto* dashboard = qobject_cast<DesktopDashboardView*>(main->centralWidget());
+    ASSERT_TRUE(dashboard);
+    const std::vector<Entry> entries{
+        {"the menu", [&] { settings->trigger(); }},
+        {"the sidebar", [&] { dashboard->sidebar()->settingsButton()->click(); }},
+        {"the tray menu", [&] {
+             QMenu menu;
+             StatusMenu::build(*shell.harness.delegate, menu);
+             for (QAction* action : menu.actions()) {
+                 if (action->text().startsWith(QStringLiteral("Settings"))) action->trigger();
+             }
+         }},
+    };
+    SettingsWindow* window = nullptr;
+    for (const auto& entry : entries) {
+        shell.harness.model().setSettingsTab(SettingsTab::privacy);
+        if (shell.windows.settings()) shell.windows.settings()->close();
+        entry.open();
+        ASSERT_TRUE(shell.windows.settings()) << entry.what;
+        if (!window) window = shell.windows.settings();
+        EXPECT_EQ(shell.windows.settings(), window) << entry.what;  // one window
+        EXPECT_TRUE(window->isVisible()) << entry.what;
+        EXPECT_EQ(window->tab(), SettingsTab::general) << entry.what;
+        EXPECT_TRUE(shell.harness.model().showSettings()) << entry.what;
+    }
+    // Asked again while open, on another tab: the same window shows that tab.
+    shell.harness.delegate->openWindow(VantryWindow::autopilot);
+    EXPECT_EQ(window->tab(), SettingsTab::autopilot);
+    // The views inside reach the app's services.
+    EXPECT_EQ(KitEnvironment::of(window->body()).services->shell, shell.harness.delegate.get());
+    window->close();
+    EXPECT_FALSE(shell.harness.model().showSettings());
 }
 
 }  // namespace

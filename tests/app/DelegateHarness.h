@@ -10,7 +10,11 @@
 #include "model/AuditLog.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/SuspensionManager.h"
+#include "platform/AppLoginItem.h"
+#include "platform/SettingsPane.h"
+#include "platform/qt/SystemRestart.h"
 #include "support/FakeCommandRunner.h"
+#include "support/FakeNotificationCenter.h"
 #include "support/TestEnvironment.h"
 
 #include <array>
@@ -92,6 +96,13 @@ public:
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
+    void openLeftoversReview(const std::vector<std::string>& ids) override {
+        std::string entry = "apps.openLeftoversReview(";
+        for (std::size_t index = 0; index < ids.size(); ++index) entry += (index ? "," : "") + ids[index];
+        log.push_back(entry + ")");
+    }
+    std::vector<std::string> departed;
+    std::vector<std::string> departedAppIDs() override { return departed; }
     void scanInstalledApps() override { log.push_back("apps.scanInstalledApps"); }
     void refreshPermissions() override { log.push_back("permissions.refreshAll"); }
     void refreshAndSettlePermissions() override { log.push_back("permissions.refreshAllThenSettle"); }
@@ -121,6 +132,9 @@ public:
     void bringDashboardForward() override { log.push_back("dashboard.forward"); }
     DashboardPresence dashboardPresence() const override { return presence; }
     void openExternalURL(std::string_view address) override { log.push_back("open " + std::string(address)); }
+    void showAlert(std::string_view message, std::string_view informative) override {
+        log.push_back("alert " + std::string(message) + " | " + std::string(informative));
+    }
     void quit() override {
         ++quits;
         log.push_back("quit");
@@ -147,14 +161,38 @@ public:
     }
 };
 
+// Restarts nothing: counts the requests and answers with a chosen error.
+class FakeRestart final : public SystemRestarting {
+public:
+    int requests = 0;
+    std::optional<RestartError> answer;
+    void restart(std::function<void(std::optional<RestartError>)> done) override {
+        ++requests;
+        done(answer);
+    }
+};
+
+// A desktop whose settings program has no panel at all.
+inline const SettingsPaneOpener& panelessDesktop() {
+    static SettingsPaneOpener opener([] {
+        SettingsPaneOpener::Environment environment;
+        environment.run = [](const std::string&, const std::vector<std::string>&) { return std::nullopt; };
+        environment.launch = [](const SettingsPanel&) { return false; };
+        return environment;
+    }());
+    return opener;
+}
+
 // A delegate over the recorder, the fake application, fake timers, a
-// counting motion and a fake command runner, with its files in a folder of
-// its own.
+// counting motion, a fake command runner, a fake notification center, a
+// fake restart, the global shortcuts' backends given (none by default) and
+// no settings panels, with its files
+// (its autostart folder too) in a folder of its own.
 struct DelegateHarness {
     explicit DelegateHarness(
         bool testRun = false, bool anotherCopy = false,
         std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem = {},
-        PauseOverlayPresenting* pausedOverlay = nullptr) {
+        PauseOverlayPresenting* pausedOverlay = nullptr, GlobalShortcutRegistrar::Backends shortcuts = {}) {
         ensureApp();
         VantryAppDelegateParts parts;
         parts.testRun = testRun;
@@ -177,6 +215,15 @@ struct DelegateHarness {
         parts.commands = commands;
         parts.statusItem = std::move(statusItem);
         parts.pausedOverlay = pausedOverlay;
+        parts.notifications = notifications;
+        DesktopApplications::Folders xdg;
+        xdg.configHome = folder / "config";
+        loginItem = std::make_shared<AutostartLoginItem>(xdg, "/opt/vantry/bin/vantry");
+        parts.loginItem = loginItem;
+        parts.restart = restart;
+        parts.shortcutBackends = std::move(shortcuts);
+        parts.panes = &panelessDesktop();
+        parts.now = [this] { return clock; };
         delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
         lifetime = std::make_unique<QObject>();
     }
@@ -196,6 +243,11 @@ struct DelegateHarness {
     std::shared_ptr<CountingMotion> motion = std::make_shared<CountingMotion>();
     // Answers nothing unless a test records an answer: every tool is missing.
     std::shared_ptr<FakeCommandRunner> commands = std::make_shared<FakeCommandRunner>();
+    std::shared_ptr<FakeNotificationCenter> notifications = std::make_shared<FakeNotificationCenter>();
+    std::shared_ptr<AutostartLoginItem> loginItem;
+    std::shared_ptr<FakeRestart> restart = std::make_shared<FakeRestart>();
+    // The memory alerts' clock; tests move it on.
+    std::chrono::steady_clock::time_point clock{};
     RecordingServiceCalls* calls = nullptr;
     int singleInstanceChecks = 0;
     std::unique_ptr<QObject> lifetime;

@@ -115,8 +115,11 @@ TEST_F(SettingsPersistenceTest, KeepFreeStepsByTwoBetweenFourAndThirtyTwo) {
         EXPECT_EQ(autopilot.keepFreeGB, c.to) << c.from;
         EXPECT_EQ(*stored("vantry.keepfree")->asInteger(), c.to);
     }
+    // A stored value outside the stepper's range is brought inside on load.
     shared().set("vantry.keepfree", PropertyValue(40));
-    EXPECT_EQ(Settings::load().autopilot.keepFreeGB, 40);  // no clamping on load
+    EXPECT_EQ(Settings::load().autopilot.keepFreeGB, 32);
+    shared().set("vantry.keepfree", PropertyValue(1));
+    EXPECT_EQ(Settings::load().autopilot.keepFreeGB, 4);
 }
 
 TEST_F(SettingsPersistenceTest, BestHealthCountsOnlyOnTheSameDay) {

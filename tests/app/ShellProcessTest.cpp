@@ -78,6 +78,19 @@ TEST(SingleInstanceTest, ASecondLaunchHandsOverAKnownRouteAndExits) {
     EXPECT_EQ(running.line(), QStringLiteral("route vantry://dashboard"));
 }
 
+TEST(SingleInstanceTest, TheDesktopEntrysActionsAreHandedOverAsTheirRoutes) {
+    test::ensureApp();
+    test::TempFolder folder;
+    Probe running(instanceArguments(folder.path()));
+    ASSERT_EQ(running.line(), QStringLiteral("primary"));
+    for (const QString route : {QStringLiteral("vantry://free-memory"), QStringLiteral("vantry://scan-disk")}) {
+        Probe action(instanceArguments(folder.path(), {route}));
+        EXPECT_EQ(action.line(), QStringLiteral("handed-off"));
+        EXPECT_EQ(action.finish(), 0);
+        EXPECT_EQ(running.line(), QStringLiteral("route ") + route);
+    }
+}
+
 TEST(SingleInstanceTest, TheSocketOfACrashedRunIsReplacedByTheNextCopy) {
     test::ensureApp();
     test::TempFolder folder;

@@ -233,10 +233,8 @@ TEST_F(DelegateTest, ThePermissionsServiceIsWiredToTheDelegate) {
     EXPECT_EQ(state.status(PermissionID::fullDiskAccess), PermissionStatus::granted);
     EXPECT_EQ(state.status(PermissionID::inputMonitoring), PermissionStatus::denied);
     EXPECT_EQ(state.status(PermissionID::privilegedHelper), PermissionStatus::granted);
-    // Whatever this session's bus says about a notification server.
-    EXPECT_EQ(state.status(PermissionID::notifications), notificationServerPresent(QDBusConnection::sessionBus())
-                                                             ? PermissionStatus::granted
-                                                             : PermissionStatus::denied);
+    // The delegate's notification center has a server to post to.
+    EXPECT_EQ(state.status(PermissionID::notifications), PermissionStatus::granted);
     // Full Disk Access turned granted: what was skipped is scanned again.
     EXPECT_EQ(harness.calls->log,
               (std::vector<std::string>{"disk.scanCategories", "disk.scanDeveloperTools", "disk.scanConfig"}));
@@ -631,7 +629,8 @@ TEST_F(DelegateTest, TheOverlaysResumeReachesThePausedProcessByItsRecordedStartT
     test::SleepingChild child;
     ASSERT_TRUE(harness.delegate->suspension()->suspend(child.pid(), child.token().startTime));
     harness.model().process().setSuspendedPids({child.pid()});
-    ASSERT_TRUE(child.stopped());
+    // The stop is a signal: the child takes it when next scheduled.
+    ASSERT_TRUE(child.waitUntilStopped(true));
 
     harness.delegate->resumePausedApp(child.pid() + 100000);  // not paused by the app: nothing
     harness.delegate->resumePausedApp(child.pid());

@@ -78,20 +78,22 @@ TEST_F(RoutingTest, ARequestBeforeTheWindowsCanOpenWaitsAndTheLastOneWins) {
     EXPECT_EQ(harness.application.count("window dashboard"), 0u);
 }
 
-TEST_F(RoutingTest, SettingsAutopilotAndAboutAreSheetsOfTheMainWindow) {
+TEST_F(RoutingTest, SettingsAndAutopilotOpenTheSettingsWindowAndAboutIsASheet) {
     harness.attachWindows();
     auto& model = harness.model();
     harness.delegate->openWindow(VantryWindow::autopilot);
     EXPECT_TRUE(model.showSettings());
     EXPECT_EQ(model.settingsTab(), SettingsTab::autopilot);
     QSignalSpy sheets(&model, &VantryModel::sheetsChanged);
-    harness.delegate->openWindow(VantryWindow::settings);  // shown already: only the tab moves
+    harness.delegate->openWindow(VantryWindow::settings);  // shown already: the tab moves, the window comes forward
     EXPECT_EQ(model.settingsTab(), SettingsTab::general);
     EXPECT_TRUE(model.showSettings());
     EXPECT_EQ(sheets.count(), 1);
+    EXPECT_EQ(harness.application.count("window settings"), 2u);
+    EXPECT_EQ(harness.application.count("window dashboard"), 0u);
     harness.delegate->openWindow(VantryWindow::about);
     EXPECT_TRUE(model.showAbout());
-    EXPECT_EQ(harness.application.count("window dashboard"), 3u);
+    EXPECT_EQ(harness.application.count("window dashboard"), 1u);
     auto trail = crumbs();
     ASSERT_GE(trail.size(), 2u);
     // "about" is recorded as the dashboard, then the dashboard it opens.

@@ -43,6 +43,7 @@ public:
     bool canAsk(PermissionID) const override { return asks; }
     bool asks = true;
     void settleAwaitingGrants() override { calls.push_back("settleAwaitingGrants"); }
+    void relaunch() override { calls.push_back("relaunch"); }
 };
 
 class HelperPrompt : public ::testing::Test {

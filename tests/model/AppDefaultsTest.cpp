@@ -37,8 +37,16 @@ TEST_F(AppDefaultsTest, BoolHonoursTheDefaultOnlyWhenNothingIsStored) {
 
 TEST_F(AppDefaultsTest, TypedAccessorsFallBackAsStated) {
     EXPECT_EQ(AppDefaults::keepFreeGB(), 8);
-    store().set("vantry.keepfree", PropertyValue(0));
-    EXPECT_EQ(AppDefaults::keepFreeGB(), 0);
+    // Clamped to what the stepper allows (text that is no number reads as 0).
+    struct Case {
+        PropertyValue stored;
+        std::int64_t read;
+    };
+    for (const auto& c : {Case{PropertyValue(0), 4}, Case{PropertyValue(6), 6}, Case{PropertyValue(1000), 32},
+                          Case{PropertyValue(-3), 4}, Case{PropertyValue("plenty"), 4}}) {
+        store().set("vantry.keepfree", c.stored);
+        EXPECT_EQ(AppDefaults::keepFreeGB(), c.read);
+    }
 
     EXPECT_EQ(AppDefaults::bestHealthDate(), distantPast());
     store().set("vantry.bestHealth.date", PropertyValue("yesterday"));

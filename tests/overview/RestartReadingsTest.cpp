@@ -2,9 +2,11 @@
 #include "overview/RestartMonth.h"
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 #include <unicode/timezone.h>
+
+#include <cmath>
+#include <limits>
 
 namespace vantry {
 namespace {
@@ -55,6 +57,15 @@ TEST_F(RestartReadingsTest, SavedOnceTakenOnce) {
     EXPECT_DOUBLE_EQ(json["bootTime"].get<double>(), 700'000'000.5);
     EXPECT_EQ(RestartReadings::takeSaved(*defaults), second);
     EXPECT_EQ(RestartReadings::takeSaved(*defaults), std::nullopt);
+
+    // A reading JSON cannot hold is not written: the earlier record stays.
+    RestartReadings::save(first, *defaults);
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        RestartReadings broken = second;
+        broken.swapGB = bad;
+        RestartReadings::save(broken, *defaults);
+    }
+    EXPECT_EQ(RestartReadings::takeSaved(*defaults), first);
 
     for (const std::string text : {std::string("not json"),
                                    std::string(R"({"freeGB":1,"swapGB":0,"pressure":"normal","bootTime":1})"),

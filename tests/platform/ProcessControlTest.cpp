@@ -138,5 +138,32 @@ TEST(ProcessControlTest, StartTimeComesFromARecordedStatLine) {
     EXPECT_EQ(signalName(ProcessSignal::stop), "SIGSTOP");
 }
 
+// A relaunched copy waits for the one it replaces: until it ends, or the limit.
+TEST(ProcessControlTest, WaitingForAProcessToEndStopsAtItsEndOrTheLimit) {
+    Sleeper running;
+    ASSERT_GT(running.pid(), 0);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(waitForProcessExit(running.pid(), std::chrono::milliseconds(150)));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(140));
+
+    std::thread ender([pid = running.pid()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(pid, SIGTERM);
+    });
+    EXPECT_TRUE(waitForProcessExit(running.pid(), std::chrono::seconds(10)));
+    ender.join();
+    running.reap();
+
+    // Nothing to wait for: pid 1, this process, a pid no process holds.
+    for (pid_t pid : {pid_t(1), ::getpid(), pid_t(0)}) {
+        EXPECT_TRUE(waitForProcessExit(pid, std::chrono::seconds(5))) << pid;
+    }
+    Sleeper gone;
+    const pid_t stale = gone.pid();
+    ::kill(stale, SIGKILL);
+    gone.reap();
+    EXPECT_TRUE(waitForProcessExit(stale, std::chrono::seconds(5)));
+}
+
 }  // namespace
 }  // namespace vantry

@@ -161,6 +161,17 @@ public:
     void popoverDidOpen() override { calls.push_back("popoverDidOpen"); }
     void completeOnboarding() override { calls.push_back("completeOnboarding"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
+    void openSystemSettingsPane(SystemSettingsLink link) override {
+        calls.push_back(link == SystemSettingsLink::softwareUpdate ? "openPane(softwareUpdate)" : "openPane(timeMachine)");
+    }
+    bool canOpenSystemSettingsPane(SystemSettingsLink) const override { return false; }
+    void restartMac() override { calls.push_back("restartMac"); }
+    void applyMenuBarOnly(bool menuBarOnly) override {
+        calls.push_back(menuBarOnly ? "applyMenuBarOnly(on)" : "applyMenuBarOnly(off)");
+    }
+    void setLaunchAtLogin(bool enabled) override {
+        calls.push_back(enabled ? "setLaunchAtLogin(on)" : "setLaunchAtLogin(off)");
+    }
 
     void checkForUpdates() override { calls.push_back("apps.checkForUpdates"); }
     void updateApp(const AppUpdate&) override {}

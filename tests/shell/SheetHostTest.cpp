@@ -55,9 +55,12 @@ TEST(SheetHost, OneSheetAtATimeInTheDeclaredOrder) {
     Window window;
     EXPECT_FALSE(window.host->current());
     EXPECT_FALSE(window.host->isVisible());
-    window.model.setShowAbout(true);
+    // Settings is a window of its own: no sheet for it.
     window.model.setShowSettings(true);
-    // About came first and stays; settings waits for it.
+    EXPECT_FALSE(window.host->current());
+    window.model.setShowAbout(true);
+    window.model.setShowBatterySaver(true);
+    // About came first and stays; Battery Saver waits for it.
     ASSERT_EQ(window.host->current(), Sheet::about);
     EXPECT_TRUE(window.host->isVisible());
     EXPECT_EQ(window.host->geometry(), window.root.rect());
@@ -65,11 +68,10 @@ TEST(SheetHost, OneSheetAtATimeInTheDeclaredOrder) {
 
     window.dismissWithItsButton();
     EXPECT_FALSE(window.model.showAbout());
-    ASSERT_EQ(window.host->current(), Sheet::settings);
-    EXPECT_EQ(window.host->card()->findChild<KitText*>()->text(), "Settings");
+    ASSERT_EQ(window.host->current(), Sheet::batterySaver);
 
     // Several raised while nothing shows: the declared order decides.
-    window.model.setShowSettings(false);
+    window.model.setShowBatterySaver(false);
     EXPECT_FALSE(window.host->current());
     window.model.setShowAbout(true);
     window.model.setShowMemoryRescue(true);
@@ -93,7 +95,7 @@ TEST(SheetHost, DismissingOnboardingCompletesItOnce) {
     EXPECT_EQ(window.fake.count("completeOnboarding"), 1u);
     window.model.setNeedsOnboarding(false);
     EXPECT_FALSE(window.host->current());
-    window.model.setShowSettings(true);
+    window.model.setShowAbout(true);
     window.dismissWithItsButton();
     EXPECT_EQ(window.fake.count("completeOnboarding"), 1u);
 }
@@ -121,15 +123,14 @@ TEST(SheetHost, EscapeDismissesAndTheScrimTakesTheClicks) {
     Window window;
     QWidget behind(&window.root);
     behind.setGeometry(0, 0, 50, 50);
-    window.model.setShowSettings(true);
+    window.model.diskScan().setReviewPlan(DiskReviewPlan{});
     window.host->raise();
     EXPECT_EQ(window.root.childAt(10, 10), window.host);
     window.root.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window.root));
     QTest::keyClick(window.host->card(), Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(window.model.showSettings());
-    EXPECT_FALSE(window.host->current());
+    EXPECT_EQ(window.fake.count("disk.cancelReview"), 1u);
 }
 
 // The About sheet binds Escape itself, inside the host that binds it too:

@@ -132,6 +132,26 @@ TEST(StatusMenu, KeepAwakeShowsTheDurationThatIsOn) {
     EXPECT_EQ(tools.awakeConfig().duration, AwakeDuration::restOfDay);
 }
 
+TEST(StatusMenu, KeepAwakeChoicesAndTurnOffSwitchItThroughTheActions) {
+    DelegateHarness harness;
+    QuickToolsState& tools = harness.model().quickTools();
+    tools.setAwakeEnabled(true);
+    std::vector<bool> switched;
+    StatusMenuActions actions;
+    actions.setKeepAwake = [&switched](bool on) { switched.push_back(on); };
+    QMenu menu;
+    StatusMenu::build(harness.model(), actions, menu);
+    QMenu* awake = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->menu() && named(*action->menu(), "Turn Off")) awake = action->menu();
+    }
+    ASSERT_TRUE(awake);
+    named(*awake, "One hour")->trigger();
+    EXPECT_EQ(tools.awakeConfig().duration, AwakeDuration::hour);
+    named(*awake, "Turn Off")->trigger();
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+}
+
 TEST(StatusMenu, EjectListsExternalDrivesWithTheirNamesAsGiven) {
     Menu m;
     EXPECT_EQ(titles(*m.submenu("Eject")), QStringList{"Eject All External Drives"});

@@ -205,6 +205,7 @@ public:
         return id == PermissionID::privilegedHelper || id == PermissionID::notifications;
     }
     void settleAwaitingGrants() override {}
+    void relaunch() override {}
 };
 
 // The helper prompt, and below it a request whose ask could only open

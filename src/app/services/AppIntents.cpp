@@ -23,17 +23,25 @@ QCoro::Task<IntentOutcome> perform(AppIntent intent, FreeMemoryTimings timings) 
     co_return std::unexpected(VantryIntentError::appNotReady);
 }
 
-QCoro::Task<IntentOutcome> freeMemory(QPointer<VantryAppDelegate> delegate, FreeMemoryTimings timings) {
-    if (!delegate) co_return std::unexpected(VantryIntentError::appNotReady);
+QCoro::Task<std::optional<Snapshot>> freshMemoryReading(QPointer<VantryAppDelegate> delegate,
+                                                       FreeMemoryTimings timings) {
+    if (!delegate) co_return std::nullopt;
     const Date before = delegate->model().memory().snapshot().timestamp;
     delegate->calls().refreshMemory(true);
     for (int pass = 0; pass < timings.passes; ++pass) {
-        if (!delegate) co_return std::unexpected(VantryIntentError::appNotReady);
+        if (!delegate) co_return std::nullopt;
         if (delegate->model().memory().snapshot().timestamp != before) break;
         co_await QCoro::sleepFor(timings.wait);
     }
-    if (!delegate) co_return std::unexpected(VantryIntentError::appNotReady);
-    const Snapshot reading = delegate->model().memory().snapshot();
+    if (!delegate) co_return std::nullopt;
+    co_return delegate->model().memory().snapshot();
+}
+
+QCoro::Task<IntentOutcome> freeMemory(QPointer<VantryAppDelegate> delegate, FreeMemoryTimings timings) {
+    auto fresh = freshMemoryReading(delegate, timings);
+    const std::optional<Snapshot> fetched = co_await fresh;
+    if (!fetched || !delegate) co_return std::unexpected(VantryIntentError::appNotReady);
+    const Snapshot& reading = *fetched;
     if (!offersSafeReclaim(reading)) co_return IntentResult{std::string(kNothingToReclaimText)};
     delegate->openWindow(VantryWindow::dashboard);
     delegate->calls().freeUpMemory();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppIntentCatalog.h"
+#include "model/Snapshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -36,6 +37,10 @@ struct FreeMemoryTimings {
 QCoro::Task<IntentOutcome> perform(AppIntent intent, FreeMemoryTimings timings = {});
 
 QCoro::Task<IntentOutcome> freeMemory(QPointer<VantryAppDelegate> delegate, FreeMemoryTimings timings = {});
+// Asks for a full memory reading and waits (at most the timings' passes) for
+// it to be published; the reading then, or nothing once the delegate is gone.
+QCoro::Task<std::optional<Snapshot>> freshMemoryReading(QPointer<VantryAppDelegate> delegate,
+                                                       FreeMemoryTimings timings = {});
 IntentOutcome scanDisk(VantryAppDelegate* delegate);
 IntentOutcome openStatusWindow(VantryAppDelegate* delegate);
 

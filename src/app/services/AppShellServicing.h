@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SettingsTab.h"
+#include "model/SystemSettingsLink.h"
 #include "model/VantryWindow.h"
 
 namespace vantry {
@@ -24,6 +25,18 @@ public:
     virtual void completeOnboarding() = 0;
     // The user asked the app to quit (held while an uninstall runs).
     virtual void requestQuit() = 0;
+    // Opens the desktop's settings at software updates or backups; a control
+    // that only does that is hidden where the desktop has no such panel.
+    virtual void openSystemSettingsPane(SystemSettingsLink link) = 0;
+    virtual bool canOpenSystemSettingsPane(SystemSettingsLink link) const = 0;
+    // Restarts the computer, noting the memory readings first; the caller
+    // asks the user beforehand.
+    virtual void restartMac() = 0;
+    // Starts the app at login, or no longer; the settings show what became of it.
+    virtual void setLaunchAtLogin(bool enabled) = 0;
+    // Menu Bar Only changed: the app drops its dock presence, or takes it
+    // again and comes forward.
+    virtual void applyMenuBarOnly(bool menuBarOnly) = 0;
 };
 
 }  // namespace vantry

@@ -26,6 +26,8 @@ public:
     virtual DashboardPresence dashboardPresence() const = 0;
     // Opens a web address with the system's default handler.
     virtual void openExternalURL(std::string_view address) = 0;
+    // A modal alert with one button; returns once the user dismissed it.
+    virtual void showAlert(std::string_view message, std::string_view informative) = 0;
     // Ends the event loop; the quit steps have run.
     virtual void quit() = 0;
 };

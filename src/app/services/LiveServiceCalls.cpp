@@ -145,6 +145,15 @@ void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates()
 
 void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
 
+// The apps service keeps no departed apps and no review of their leftovers
+// yet: the named apps are shown on the Leftovers page.
+void LiveServiceCalls::openLeftoversReview(const std::vector<std::string>&) {
+    delegate_.openWindow(VantryWindow::dashboard);
+    delegate_.model().navigate(DesktopSection::leftovers);
+}
+
+std::vector<std::string> LiveServiceCalls::departedAppIDs() { return {}; }
+
 void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
 void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }
 

@@ -62,6 +62,8 @@ public:
 
     void checkForAppUpdates() override;
     void scanStartupItems() override;
+    void openLeftoversReview(const std::vector<std::string>& ids) override;
+    std::vector<std::string> departedAppIDs() override;
     void scanInstalledApps() override;
 
     void refreshPermissions() override;

@@ -6,6 +6,8 @@
 #endif
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -91,6 +93,10 @@ public:
     // of the installed apps (whose names the clean scan judges leftovers by).
     virtual void checkForAppUpdates() = 0;
     virtual void scanStartupItems() = 0;
+    // The review of what the named departed apps left behind, and the
+    // departed apps the apps state knows (their bundle paths).
+    virtual void openLeftoversReview(const std::vector<std::string>& ids) = 0;
+    virtual std::vector<std::string> departedAppIDs() = 0;
     virtual void scanInstalledApps() = 0;
 
     // Permissions (PermissionsService): every probed permission read again;

@@ -106,8 +106,8 @@ void SingleInstance::accept() {
             }
             QByteArray line = socket->readLine(static_cast<qint64>(kMaxAddressLength) + 2).trimmed();
             socket->disconnectFromServer();
-            if (auto window = AppURL::windowFor(std::string_view(line.constData(), line.size()))) {
-                emit routeReceived(*window);
+            if (auto route = AppURL::routeFor(std::string_view(line.constData(), line.size()))) {
+                emit routeReceived(*route);
             } else {
                 log_.error("A hand-off that is not one of the app's routes was ignored.");
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/VantryWindow.h"
+#include "app/AppURL.h"
 #include "platform/Log.h"
 
 #include <QLocalServer>
@@ -53,7 +53,7 @@ public:
 
 signals:
     // A second launch handed over one of the app's routes.
-    void routeReceived(VantryWindow window);
+    void routeReceived(AppRoute route);
 
 private:
     void listen();

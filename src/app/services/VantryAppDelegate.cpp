@@ -112,12 +112,20 @@ PermissionStatus statusOf(HelperPermission permission) {
     return PermissionStatus::notDetermined;
 }
 
-// Whether notifications may be posted: a server owns their name on the
-// session bus. Nothing else can be asked here.
-NotificationAuthorization notificationServerAnswer() {
-    return notificationServerPresent(QDBusConnection::sessionBus()) ? NotificationAuthorization::authorized
-                                                                   : NotificationAuthorization::denied;
-}
+// The plain notices of other services, posted through the delegate.
+class DelegateNotices final : public UserNotifying {
+public:
+    explicit DelegateNotices(VantryAppDelegate* delegate) : delegate_(delegate) {}
+    void post(const QString& title, const QString& body, const QString& identifier) override {
+        if (delegate_) delegate_->postNotification(title.toStdString(), body.toStdString(), identifier.toStdString());
+    }
+    // The posting discipline reads the notification server first; nothing else can be asked.
+    void requestAuthorization() override {}
+    bool isAvailable() const override { return delegate_ && delegate_->notificationCenter().isAvailable(); }
+
+private:
+    QPointer<VantryAppDelegate> delegate_;
+};
 
 }  // namespace
 
@@ -168,6 +176,9 @@ VantryAppDelegate::~VantryAppDelegate() {
     monitoring_.reset();
     memory_.reset();
     calls_.reset();
+    shortcuts_.reset();
+    // The hang announcement ends with the stream.
+    if (hangs_) hangs_->reports()->finish();
 }
 
 VantryAppDelegate* VantryAppDelegate::current() { return currentDelegate().data(); }
@@ -221,6 +232,9 @@ MemoryService& VantryAppDelegate::memory() {
             live->setRescueTargets(std::move(targets), allowed);
         };
         parts.defaults = PreferenceDomain::standard();
+        parts.notificationsTick = [self] {
+            if (self) self->evaluateMemoryAlerts();
+        };
         memory_ = std::make_unique<MemoryService>(std::move(parts));
     }
     return *memory_;
@@ -313,7 +327,10 @@ MonitorsService& VantryAppDelegate::monitors() {
             on.autopilot = self->model_->autopilot().enabled();
             return on;
         };
-        monitors_ = std::make_unique<MonitorsService>(MonitorsService::systemParts(std::move(switches)));
+        auto parts = MonitorsService::systemParts(std::move(switches));
+        // The camera, microphone and battery notices go through the one posting discipline.
+        parts.notifier = std::make_shared<DelegateNotices>(this);
+        monitors_ = std::make_unique<MonitorsService>(std::move(parts));
     }
     return *monitors_;
 }
@@ -508,9 +525,13 @@ PermissionsService& VantryAppDelegate::permissions() {
             return serviceManagementStatus(registration->status());
         };
         parts.requestInputMonitoring = &SystemPermissionProbes::requestInputMonitoring;
-        parts.notificationSettings = &notificationServerAnswer;
+        // Whether a notification server answers; nothing else can be asked.
+        std::shared_ptr<NotificationCenter> center = parts_.notifications ? parts_.notifications : systemNotificationCenter();
+        parts.notificationSettings = [center] {
+            return center->isAvailable() ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
+        };
         // No prompt exists: asking reads the bus again.
-        parts.requestNotifications = [] { return notificationServerAnswer() == NotificationAuthorization::authorized; };
+        parts.requestNotifications = [center] { return center->isAvailable(); };
         parts.registerHelper = [self] {
             if (self) self->calls().enableHelper();
         };
@@ -521,7 +542,10 @@ PermissionsService& VantryAppDelegate::permissions() {
             self->calls().scanDeveloperTools();
             self->calls().scanConfig();
         };
-        parts.panes = &SettingsPaneOpener::shared();
+        parts.panes = &panes();
+        parts.relaunch = [self] {
+            if (self) self->relaunch();
+        };
         parts.timers = timers_;
         permissions_ = std::make_unique<PermissionsService>(std::move(parts));
     }

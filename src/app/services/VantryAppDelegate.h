@@ -1,15 +1,19 @@
 #pragma once
 
+#include "app/AppURL.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
+#include "apps/LeftoversAnnouncing.h"
 #include "feedback/Breadcrumb.h"
 #include "model/MachineProfile.h"
 #include "model/ToastMessage.h"
 #include "model/services/AppServices.h"
 #include "platform/Log.h"
 #include "platform/MemoryCondition.h"
+#include "platform/qt/GlobalShortcuts.h"
+#include "platform/qt/UserNotifications.h"
 #include "ui/MotionAnimating.h"
 
 #include <QCoro/QCoroTask>
@@ -23,12 +27,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantry {
 
+class AppLoginItem;
 class ApplicationControl;
 class AppsService;
 class AuditLog;
@@ -49,6 +55,7 @@ class MemoryService;
 class MonitoringCoordinator;
 struct MonitoringCoordinatorParts;
 class MonitorsService;
+class NotificationCenter;
 class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
@@ -59,7 +66,9 @@ class PreferenceFileWatch;
 class ProcessService;
 class SchedulerTimers;
 class ServiceCalls;
+class SettingsPaneOpener;
 class StatusItemControlling;
+class SystemRestarting;
 class SuspensionManager;
 class UpdateService;
 class UpdaterController;
@@ -100,6 +109,21 @@ struct VantryAppDelegateParts {
     // The overlay over a paused app in front, handed to the process service;
     // outlives the delegate. None when left empty.
     PauseOverlayPresenting* pausedOverlay = nullptr;
+    // The notification center; the session bus's when left empty.
+    std::shared_ptr<NotificationCenter> notifications;
+    // The app's own login item; its autostart entry, starting this
+    // executable, when left empty.
+    std::shared_ptr<AppLoginItem> loginItem;
+    // Restarts the computer; logind when left empty.
+    std::shared_ptr<SystemRestarting> restart;
+    // Where global shortcuts come from; the desktop's when left empty.
+    std::optional<GlobalShortcutRegistrar::Backends> shortcutBackends;
+    // The desktop's settings panels; the shared opener when left empty.
+    const SettingsPaneOpener* panes = nullptr;
+    // Starts a program on its own (the relaunch); the system's detached start when left empty.
+    std::function<bool(const std::string& executable, const std::vector<std::string>& arguments)> launch;
+    // The clock of the memory alerts' clogged run; the monotonic clock when left empty.
+    std::function<std::chrono::steady_clock::time_point()> now;
     // The computer a checkup judges, asked once per run; left empty, the
     // machine's own profile, probed once per process.
     std::function<MachineProfile()> machineProfile;
@@ -112,7 +136,7 @@ struct VantryAppDelegateParts {
 // first use by its getter and kept for the life of the process. The launch,
 // the quit, the polling jobs, window routing, the menu commands and the
 // intents reach services only through `calls()`. Main thread only.
-class VantryAppDelegate : public QObject, public AppShellServicing {
+class VantryAppDelegate : public QObject, public AppShellServicing, public LeftoversAnnouncing {
     Q_OBJECT
 public:
     explicit VantryAppDelegate(VantryAppDelegateParts parts, QObject* parent = nullptr);
@@ -216,6 +240,48 @@ public:
     // The tick of a job, or nothing while its service is not part of the app.
     std::function<void()> tickFor(PollingJobID job);
 
+    // Notifications: the one way every notice is posted (permission first,
+    // a fixed identifier per kind, the notifications-off toast once a run
+    // instead), and where a click on one comes back.
+    void postNotification(const std::string& title, const std::string& body, const std::string& identifier);
+    void routeNotificationResponse(const std::string& category, const std::string& action,
+                                   const std::string& identifier);
+    bool didWarnNotificationsDenied() const { return didWarnNotificationsDenied_; }
+    NotificationCenter& notificationCenter();
+    // Memory alerts, after every memory reading.
+    void evaluateMemoryAlerts();
+
+    // Leftovers notices.
+    void announce(const LeftoversOffer& offer, std::function<void(bool shown)> shown) override;
+    void askForAccess(const LeftoversAccessOffer& offer, std::function<void(bool shown)> shown) override;
+    void withdraw(const std::set<std::string>& subjectIDs) override;
+    void openLeftoversFromNotification();
+    void handleLeftoversAction(const std::string& action);
+    const std::vector<std::string>& leftoversSubjects() const { return leftoversSubjects_; }
+    const std::vector<std::string>& leftoversAccessSubjects() const { return leftoversAccessSubjects_; }
+
+    // The hang announcement (at most one toast a run) and the launch-time syncs.
+    static QCoro::Task<> announceHangReports(QPointer<VantryAppDelegate> self);
+    static QCoro::Task<> syncLaunchAtLogin(QPointer<VantryAppDelegate> self);
+
+    // Settings links and restart.
+    void openSystemSettingsPane(SystemSettingsLink link) override;
+    bool canOpenSystemSettingsPane(SystemSettingsLink link) const override;
+    void restartMac() override;
+
+    // The desktop entry's two actions, the global shortcuts, Keep Awake and launch at login.
+    static QCoro::Task<> dockFreeMemory(QPointer<VantryAppDelegate> self);
+    void dockScanDisk();
+    void registerGlobalShortcuts();
+    GlobalShortcutRegistrar* globalShortcuts() const { return shortcuts_.get(); }
+    // Keep Awake through the quick tools service; nothing while the app has none.
+    void setKeepAwake(bool on);
+    void setLaunchAtLogin(bool enabled) override;
+    void applyMenuBarOnly(bool menuBarOnly) override;
+    // Starts a new copy of the app that waits for this one to end, then
+    // quits; when the new copy cannot start, says so and stays.
+    void relaunch();
+
     // Window routing.
     void openWindow(VantryWindow window) override;
     void openSettings(SettingsTab tab) override;
@@ -228,6 +294,7 @@ public:
     bool applicationShouldHandleReopen();
     // A "vantry://" address from a second launch or the command line.
     void handleURL(std::string_view address);
+    void handleRoute(AppRoute route);
     std::optional<VantryWindow> pendingWindowOpen() const { return pendingWindowOpen_; }
 
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
@@ -253,6 +320,17 @@ private:
     void terminateNow();
     void heldQuitTimedOut();
     void showPopoverDiskTab();
+    // The notification permission, then `then` on the main thread with the answer.
+    void withNotificationPermission(std::function<void(bool granted)> then);
+    void warnNotificationsDenied();
+    void checkBackupAlert();
+    void checkSustainedPressureAlert();
+    void postLeftoversRequest(NotificationRequest request, const std::optional<std::vector<std::uint8_t>>& png,
+                              std::function<void(bool shown)> shown);
+    std::optional<std::string> leftoversArtwork(const std::vector<std::uint8_t>& png, const std::string& identifier);
+    AppLoginItem& loginItem();
+    SystemRestarting& restarter();
+    const SettingsPaneOpener& panes() const;
 
     VantryAppDelegateParts parts_;
     VantryModel* model_;
@@ -291,6 +369,15 @@ private:
     std::unique_ptr<StatusItemControlling> statusItemController_;
 
     std::unique_ptr<ServiceCalls> calls_;
+    std::unique_ptr<GlobalShortcutRegistrar> shortcuts_;
+
+    // Notifications and alerts; none of it is kept across runs.
+    bool didWarnNotificationsDenied_ = false;
+    bool notifiedThisEpisode_ = false;
+    bool sustainedNotifiedThisEpisode_ = false;
+    std::optional<std::chrono::steady_clock::time_point> clogStartedAt_;
+    std::vector<std::string> leftoversSubjects_;
+    std::vector<std::string> leftoversAccessSubjects_;
     std::unique_ptr<PreferenceFileWatch> preferenceWatch_;
     int defaultsObserver_ = 0;
 
@@ -308,6 +395,9 @@ private:
     Log launchLog_{"launch"};
     Log windowsLog_{"windows"};
     Log helperLog_{"helper"};
+    Log notificationsLog_{"notifications"};
+    Log appWatchLog_{"app-watch"};
+    Log diagnosticsLog_{"diagnostics"};
 };
 
 }  // namespace vantry

@@ -28,6 +28,9 @@
 #include "ui/services/HoldInterruptions.h"
 #include "base/CountWording.h"
 
+#include "platform/qt/UserNotifications.h"
+
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <cmath>
@@ -62,8 +65,10 @@ void VantryAppDelegate::didFinishLaunching() {
     }
     didStartUp_ = true;
 
+    QPointer self(this);
     calls().startHangWatch();
     recordBreadcrumb(Breadcrumb::Kind::workBegan, Breadcrumb::Subject::launch);
+    announceHangReports(self);
     model_->setShell(this, this);
     motion_.animated = parts_.animatedMotion;
 
@@ -78,11 +83,24 @@ void VantryAppDelegate::didFinishLaunching() {
     // Full Disk Access reads granted here and the scope is already full, so
     // this first reading starts no rescan on top of the launch's own scans.
     calls().refreshPermissions();
+    syncLaunchAtLogin(self);
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
     model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
 
+    // Notices carry their category's buttons when posted; a click comes back here.
+    notificationCenter().setResponder([self](const NotificationResponse& response) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, response] {
+                if (self) {
+                    self->routeNotificationResponse(response.category.toStdString(), response.action.toStdString(),
+                                                    response.identifier.toStdString());
+                }
+            },
+            Qt::QueuedConnection);
+    });
+
     // Defaults changes, ours and those written from outside into the files.
-    QPointer self(this);
     defaultsObserver_ = observeAllPreferenceDomains([self](const std::string&, const std::string&) {
         if (!self) return;
         QMetaObject::invokeMethod(
@@ -117,6 +135,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().scanInstalledApps();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
+    registerGlobalShortcuts();
     calls().primeMonitorBaselines();
     calls().updateBackgroundActivity();
     scheduleJobs();
@@ -238,6 +257,7 @@ void VantryAppDelegate::systemDidWake() {
 }
 
 void VantryAppDelegate::appDidBecomeActive() {
+    syncLaunchAtLogin(QPointer(this));
     announcePendingRescue();
     calls().refreshAndSettlePermissions();
     if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
@@ -294,7 +314,10 @@ void VantryAppDelegate::applyKernelPressure(MemoryPressureLevel level) {
     memory.setKernelPressure(level);
     Snapshot snapshot = memory.snapshot();
     snapshot.health = memoryHealth(snapshot, level);
+    const bool calm = snapshot.health == Health::flowing;
     memory.setSnapshot(std::move(snapshot));
+    // The pressure episode is over: the freeze forecast may be raised again.
+    if (calm) notifiedThisEpisode_ = false;
 }
 
 void VantryAppDelegate::announcePendingRescue() {

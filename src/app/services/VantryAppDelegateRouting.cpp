@@ -68,10 +68,21 @@ void VantryAppDelegate::openWindow(VantryWindow window) {
     windowsLog_.notice("Opening {} waits until the windows can be opened.", pub(identifier));
 }
 
+// The settings are a window of their own, made once and brought forward on
+// the tab asked for each time.
 void VantryAppDelegate::openSettings(SettingsTab tab) {
     model_->setSettingsTab(tab);
-    openWindow(VantryWindow::dashboard);
     model_->setShowSettings(true);
+    if (auto* actions = windowActions()) actions->openWindow(kSettingsWindowIdentifier);
+}
+
+void VantryAppDelegate::applyMenuBarOnly(bool menuBarOnly) {
+    if (menuBarOnly) {
+        application().setActivationPolicy(ActivationPolicy::accessory);
+        return;
+    }
+    application().setActivationPolicy(ActivationPolicy::regular);
+    application().activate();
 }
 
 void VantryAppDelegate::showPopoverDiskTab() {
@@ -140,8 +151,8 @@ bool VantryAppDelegate::applicationShouldHandleReopen() {
 }
 
 void VantryAppDelegate::handleURL(std::string_view address) {
-    if (auto window = AppURL::windowFor(address)) {
-        openWindow(*window);
+    if (auto route = AppURL::routeFor(address)) {
+        handleRoute(*route);
         return;
     }
     windowsLog_.notice("An address that is not one of the app's routes was ignored.");

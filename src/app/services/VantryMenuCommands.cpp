@@ -69,8 +69,8 @@ void VantryMenuCommands::perform(MenuCommand command) {
             model.navigate(DesktopSection::disk);
             delegate.calls().reviewDiskSelection();
             break;
-        // Keep Awake and the feedback composer join with their services.
-        case MenuCommand::keepAwake:
+        case MenuCommand::keepAwake: delegate.setKeepAwake(!model.quickTools().awakeEnabled()); break;
+        // The feedback composer joins with its service.
         case MenuCommand::sendFeedback: break;
         case MenuCommand::arrangeOverviewCards:
             delegate.openWindow(VantryWindow::dashboard);

@@ -1,5 +1,7 @@
 #include "app/services/VantryModel.h"
 
+#include "app/services/AppShellServicing.h"
+
 #include "ai/services/AIState.h"
 #include "apps/services/AppsState.h"
 #include "ask/services/AskState.h"
@@ -209,6 +211,48 @@ void VantryModel::dismissFirstClearCard() {
 
 void VantryModel::savePresentationConfig() {
     SettingsPersistence::savePresentationConfig(quickTools_->values().presentationConfig);
+}
+
+void VantryModel::setTemperatureUnit(TempUnit unit) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setTemperatureUnit(values, unit);
+    settings_->set(&SettingsValues::temperatureUnit, values.temperatureUnit);
+}
+
+void VantryModel::setAppearanceMode(AppearanceMode mode) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setAppearanceMode(values, mode);
+    settings_->set(&SettingsValues::appearanceMode, values.appearanceMode);
+}
+
+void VantryModel::setCardStyle(CardStyle style) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setCardStyle(values, style);
+    settings_->set(&SettingsValues::cardStyle, values.cardStyle);
+}
+
+void VantryModel::setScanEffect(ScanEffect effect) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setScanEffect(values, effect);
+    settings_->set(&SettingsValues::scanEffect, values.scanEffect);
+}
+
+void VantryModel::toggleMenuBarOnly() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleMenuBarOnly(values);
+    settings_->flip(&SettingsValues::menuBarOnly);
+    if (auto* shell = this->shell()) shell->applyMenuBarOnly(settings_->menuBarOnly());
+}
+
+void VantryModel::toggleSkipIntro() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleSkipIntro(values);
+    settings_->flip(&SettingsValues::skipIntro);
+}
+
+void VantryModel::setPreferredEditor(std::string name) {
+    SettingsPersistence::setPreferredEditor(name);
+    tools_->setPreferredEditor(std::move(name));
 }
 
 void VantryModel::loadSettings() {

@@ -2,6 +2,7 @@
 
 #include "model/DesktopSection.h"
 #include "model/NavigationSelections.h"
+#include "model/SettingsChoices.h"
 #include "model/SettingsTab.h"
 #include "model/ToastMessage.h"
 #include "platform/MemoryCondition.h"
@@ -145,6 +146,19 @@ public:
 
     // Reads every stored setting into the states, once per launch.
     void loadSettings();
+
+    // The settings the settings window changes: each changes its field (a
+    // setter only when the value differs, a toggle always) and writes its
+    // key at once, also when the value did not change.
+    void setTemperatureUnit(TempUnit unit);
+    void setAppearanceMode(AppearanceMode mode);
+    void setCardStyle(CardStyle style);
+    void setScanEffect(ScanEffect effect);
+    // Also tells the app shell, while there is one, to show or drop the dock presence.
+    void toggleMenuBarOnly();
+    void toggleSkipIntro();
+    // The editor configuration files open in ("" is the system's default).
+    void setPreferredEditor(std::string name);
 
 signals:
     void navigationChanged();

@@ -7,7 +7,9 @@
 #include "app/views/BuildAwareWindow.h"
 #include "app/views/MainWindow.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
+#include "developer/EditorChoices.h"
 #include "shell/views/DesktopDashboardView.h"
+#include "shell/views/SettingsWindow.h"
 #include "shell/views/StatusItemController.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ToastHost.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
 
@@ -31,6 +34,10 @@ AppWindows::~AppWindows() {
         if (!window) continue;
         window->removeEventFilter(this);
         delete window;
+    }
+    if (settings_) {
+        settings_->removeEventFilter(this);
+        delete settings_.data();
     }
 }
 
@@ -53,7 +60,8 @@ void AppWindows::presentAtLaunch(bool menuBarOnly) {
 // window closing quits, through the delegate's quit path.
 void AppWindows::windowClosed() {
     if (!delegate_ || statusItemAvailable()) return;
-    for (QWidget* window : {static_cast<QWidget*>(dashboard_.data()), static_cast<QWidget*>(buildAware_.data())}) {
+    for (QWidget* window : {static_cast<QWidget*>(dashboard_.data()), static_cast<QWidget*>(buildAware_.data()),
+                            static_cast<QWidget*>(settings_.data())}) {
         if (window && window->isVisible()) return;
     }
     delegate_->requestQuit();
@@ -74,7 +82,7 @@ MainWindow& AppWindows::makeDashboard() {
         if (commands_) dashboard_->setMenuBar(new AppMenuBar(*commands_, dashboard_));
         dashboard_->installEventFilter(this);
         if (delegate_) {
-            services_ = delegate_->services();
+            if (!services_) services_ = delegate_->services();
             KitEnvironment::setOverrides(dashboard_, EnvironmentOverrides{.services = &*services_});
             dashboard_->setCentralWidget(new DesktopDashboardView(delegate_->model()));
             // The model's current toast shows at the foot of the window.
@@ -87,7 +95,21 @@ MainWindow& AppWindows::makeDashboard() {
     return *dashboard_;
 }
 
+SettingsWindow* AppWindows::settings() const { return settings_.data(); }
+
 void AppWindows::openWindow(std::string_view identifier) {
+    if (identifier == kSettingsWindowIdentifier) {
+        if (!delegate_) return;
+        if (!settings_) {
+            auto choices = [] { return EditorChoices::installedNames(DesktopApplications::Folders::current()); };
+            settings_ = new SettingsWindow(delegate_->model(), &delegate_->localization(), choices);
+            if (!services_) services_ = delegate_->services();
+            KitEnvironment::setOverrides(settings_, EnvironmentOverrides{.services = &*services_});
+            settings_->installEventFilter(this);
+        }
+        settings_->present();
+        return;
+    }
     QWidget* window = nullptr;
     if (identifier == MainWindow::kSceneIdentifier) {
         window = &makeDashboard();
@@ -106,6 +128,10 @@ void AppWindows::openWindow(std::string_view identifier) {
     if (window->isMinimized()) window->showNormal();
     window->show();
     window->raise();
+    if (window == dashboard_ && !dashboardSurface_ && dashboard_->windowHandle()) {
+        dashboardSurface_ = dashboard_->windowHandle();
+        dashboardSurface_->installEventFilter(this);
+    }
 }
 
 // Window managers let a program bring forward only its own windows.
@@ -130,14 +156,28 @@ void AppWindows::openExternalURL(std::string_view address) {
     QDesktopServices::openUrl(QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))));
 }
 
+void AppWindows::showAlert(std::string_view message, std::string_view informative) {
+    QWidget* parent = dashboard_ && dashboard_->isVisible() ? dashboard_.data() : nullptr;
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Vantry"),
+                      QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), QMessageBox::Ok,
+                      parent);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(QString::fromUtf8(informative.data(), static_cast<qsizetype>(informative.size())));
+    alert.exec();
+}
+
 // Not QCoreApplication::quit(): that sends a quit event, which would ask
 // the delegate to quit all over again.
 void AppWindows::quit() { QCoreApplication::exit(0); }
 
 bool AppWindows::eventFilter(QObject* watched, QEvent* event) {
     // Once the window has gone from the screen.
-    if (event->type() == QEvent::Close && (watched == dashboard_ || watched == buildAware_)) {
+    if (event->type() == QEvent::Close && (watched == dashboard_ || watched == buildAware_ || watched == settings_)) {
         QTimer::singleShot(0, this, &AppWindows::windowClosed);
+    }
+    // Covered by other windows, or shown again (where the window system tells).
+    if (watched == dashboardSurface_ && event->type() == QEvent::Expose && delegate_ && dashboard_) {
+        delegate_->windowOcclusionChanged(dashboardSurface_->isExposed() && !dashboard_->isMinimized());
     }
     if (watched == dashboard_ && delegate_) {
         switch (event->type()) {

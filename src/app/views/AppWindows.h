@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace vantry {
 
+class SettingsWindow;
 class StatusItemController;
 class StatusItemControlling;
 class StatusItemHost;
@@ -23,7 +25,7 @@ class VantryMenuCommands;
 
 // The app's two windows, its status item and the application as the
 // delegate drives them: opens "dashboard" (the main window with its pages)
-// and "buildAware" (making each once), tells the delegate when the main
+// and "buildAware" and the settings window (making each once), tells the delegate when the main
 // window comes on screen, goes away, is minimised or restored, and when the
 // app becomes active. Closing the last window quits through the delegate
 // while no tray shows the status item; with one the app stays there. A
@@ -59,9 +61,11 @@ public:
     void bringDashboardForward() override;
     DashboardPresence dashboardPresence() const override;
     void openExternalURL(std::string_view address) override;
+    void showAlert(std::string_view message, std::string_view informative) override;
     void quit() override;
 
     MainWindow* dashboard() const { return dashboard_; }
+    SettingsWindow* settings() const;
     BuildAwareWindow* buildAware() const { return buildAware_; }
 
 protected:
@@ -78,7 +82,10 @@ private:
     std::optional<AppServices> services_;
     VantryMenuCommands* commands_ = nullptr;
     QPointer<MainWindow> dashboard_;
+    // The main window's native window, whose exposure says whether it is covered.
+    QPointer<QWindow> dashboardSurface_;
     QPointer<BuildAwareWindow> buildAware_;
+    QPointer<SettingsWindow> settings_;
     std::optional<ActivationPolicy> policy_;
 };
 

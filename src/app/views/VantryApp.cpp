@@ -13,6 +13,7 @@
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
+#include "platform/ProcessControl.h"
 #include "platform/ProcessMemory.h"
 #include "processes/views/PausedOverlayController.h"
 #include "running/RunningApp.h"
@@ -24,6 +25,9 @@
 
 #include <QApplication>
 #include <QTimer>
+
+#include <algorithm>
+#include <cctype>
 
 namespace vantry {
 
@@ -40,6 +44,16 @@ std::optional<PausedOverlayController::AppFacts> pausedAppFacts(const VantryMode
 }
 
 }  // namespace
+
+std::optional<pid_t> VantryApp::relaunchedAfter(const std::vector<std::string>& arguments) {
+    for (std::size_t index = 0; index + 1 < arguments.size(); ++index) {
+        if (arguments[index] != "--after-pid") continue;
+        const std::string& text = arguments[index + 1];
+        if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return std::nullopt;
+        return static_cast<pid_t>(std::stol(text));
+    }
+    return std::nullopt;
+}
 
 bool VantryApp::presentsDashboardAtLaunch() { return !AppDefaults::boolValue("vantry.menuBarOnly", false); }
 
@@ -62,6 +76,13 @@ int VantryApp::run(int argc, char** argv) {
 
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+    // Started by a relaunch: the copy being replaced is still quitting, and
+    // would otherwise take this one for a second launch.
+    if (auto replaced = relaunchedAfter(arguments)) {
+        if (!waitForProcessExit(*replaced, std::chrono::seconds(10))) {
+            launch.notice("The copy of Vantry being replaced has not quit after 10 s; starting anyway.");
+        }
+    }
 
     QuitRequests quitRequests;
     SingleInstance instance;
@@ -84,7 +105,7 @@ int VantryApp::run(int argc, char** argv) {
     windows.attach(delegate);
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
-                     [&delegate](VantryWindow window) { delegate.openWindow(window); });
+                     [&delegate](AppRoute route) { delegate.handleRoute(route); });
 
     std::unique_ptr<SleepNotifications> sleep;
     std::unique_ptr<SessionLockNotifications> sessionLock;
@@ -101,7 +122,7 @@ int VantryApp::run(int argc, char** argv) {
         sessionLock = std::make_unique<SessionLockNotifications>(HoldInterruptions::shared());
         windows.presentAtLaunch(!presentsDashboardAtLaunch());
         for (const auto& argument : arguments) {
-            if (AppURL::windowFor(argument)) delegate.handleURL(argument);
+            if (AppURL::routeFor(argument)) delegate.handleURL(argument);
         }
     });
     // What launch and each round of work freed goes back to the system, not

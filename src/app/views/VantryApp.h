@@ -1,6 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -15,6 +20,10 @@ public:
 
     // False when "vantry.menuBarOnly" is stored true.
     static bool presentsDashboardAtLaunch();
+
+    // The pid after "--after-pid" (a relaunch names the copy it replaces),
+    // when it is a plain decimal number.
+    static std::optional<pid_t> relaunchedAfter(const std::vector<std::string>& arguments);
 
     static constexpr int kAllocatorArenas = 2;
     static constexpr std::chrono::seconds kReturnFreedMemoryInterval{30};

@@ -53,4 +53,8 @@ void MaintenanceState::setDryRun(bool dryRun) {
     if (assignIfChanged(dryRun_, dryRun)) emit flagsChanged();
 }
 
+void MaintenanceState::setPendingFontRestart(bool pending) {
+    if (assignIfChanged(pendingFontRestart_, pending)) emit flagsChanged();
+}
+
 }  // namespace vantry

@@ -30,6 +30,9 @@ public:
     void setRunning(bool running);
     bool dryRun() const { return dryRun_; }
     void setDryRun(bool dryRun);
+    // A font repair waits for the computer to restart.
+    bool pendingFontRestart() const { return pendingFontRestart_; }
+    void setPendingFontRestart(bool pending);
 
 signals:
     void tasksChanged();
@@ -40,6 +43,7 @@ private:
     bool scanning_ = false;
     bool running_ = false;
     bool dryRun_ = false;
+    bool pendingFontRestart_ = false;
 };
 
 }  // namespace vantry

@@ -15,11 +15,26 @@
 namespace vantry {
 
 // What the fan and energy features publish for the views: the helper's
-// standing, the fans and their mode, the energy modes. Main thread only;
-// every setter notifies only on a change.
+// standing, the fans and their mode, the energy modes. Each field is
+// observed on its own (`fieldChanged`); every setter notifies only on a
+// change, except the fans' records, which notify on every write. Main
+// thread only.
 class PowerState : public QObject {
     Q_OBJECT
 public:
+    enum class Field {
+        helperApproved,
+        helperReachable,
+        fanDaemonState,
+        fanCapabilities,
+        fanMode,
+        fanBusy,
+        energyMode,
+        energyModes,
+        energyBusy,
+    };
+    Q_ENUM(Field)
+
     explicit PowerState(QObject* parent = nullptr);
 
     bool helperApproved() const { return helperApproved_; }
@@ -46,6 +61,7 @@ public:
     void setEnergyBusy(bool busy);
 
 signals:
+    void fieldChanged(vantry::PowerState::Field field);
     void helperChanged();
     void fansChanged();
     void energyChanged();

@@ -4,39 +4,84 @@
 
 namespace vantry {
 
+namespace {
+
+constexpr std::size_t kPopoverLimit = 8;
+constexpr std::size_t kPopoverShownWithMore = 7;
+
+}  // namespace
+
 QuickToolsState::QuickToolsState(QObject* parent) : QObject(parent) {}
 
+std::vector<QuickToolID> QuickToolsState::popoverTools() const {
+    const auto& order = values_.order;
+    if (order.size() <= kPopoverLimit) return order;
+    return {order.begin(), order.begin() + kPopoverShownWithMore};
+}
+
+std::vector<QuickToolID> QuickToolsState::moreTools() const {
+    const auto& order = values_.order;
+    if (order.size() <= kPopoverLimit) return {};
+    return {order.begin() + kPopoverShownWithMore, order.end()};
+}
+
 void QuickToolsState::setValues(const QuickToolsValues& values) {
-    if (assignIfChanged(values_, values)) emit changed();
+    std::vector<Field> differing;
+    if (values_.order != values.order) differing.push_back(Field::order);
+    if (!(values_.presentationConfig == values.presentationConfig)) differing.push_back(Field::presentationConfig);
+    if (values_.focusShortcutName != values.focusShortcutName) differing.push_back(Field::focusShortcutName);
+    if (differing.empty()) return;
+    values_ = values;
+    for (Field field : differing) emit fieldChanged(field);
+    emit changed();
 }
 
 void QuickToolsState::setPresentationConfig(const PresentationConfig& config) {
     values_.presentationConfig = config;
+    emit fieldChanged(Field::presentationConfig);
     emit changed();
 }
 
 void QuickToolsState::setFocusShortcutName(std::string name) {
-    if (assignIfChanged(values_.focusShortcutName, std::move(name))) emit changed();
+    if (!assignIfChanged(values_.focusShortcutName, std::move(name))) return;
+    emit fieldChanged(Field::focusShortcutName);
+    emit changed();
 }
 
 void QuickToolsState::setAwakeEnabled(bool enabled) {
-    if (assignIfChanged(awakeEnabled_, enabled)) emit awakeChanged();
+    if (!assignIfChanged(awakeEnabled_, enabled)) return;
+    emit fieldChanged(Field::awakeEnabled);
+    emit awakeChanged();
 }
 
 void QuickToolsState::setAwakeConfig(const AwakeConfig& config) {
-    if (assignIfChanged(awakeConfig_, config)) emit awakeChanged();
+    if (!assignIfChanged(awakeConfig_, config)) return;
+    emit fieldChanged(Field::awakeConfig);
+    emit awakeChanged();
+}
+
+void QuickToolsState::setAwakeUntil(std::optional<Date> until) {
+    if (!assignIfChanged(awakeUntil_, until)) return;
+    emit fieldChanged(Field::awakeUntil);
+    emit awakeChanged();
 }
 
 void QuickToolsState::setPresentationActive(bool active) {
-    if (assignIfChanged(presentationActive_, active)) emit liveChanged();
+    if (!assignIfChanged(presentationActive_, active)) return;
+    emit fieldChanged(Field::presentationActive);
+    emit liveChanged();
 }
 
 void QuickToolsState::setMicMuted(bool muted) {
-    if (assignIfChanged(micMuted_, muted)) emit liveChanged();
+    if (!assignIfChanged(micMuted_, muted)) return;
+    emit fieldChanged(Field::micMuted);
+    emit liveChanged();
 }
 
 void QuickToolsState::setHiddenFilesShown(bool shown) {
-    if (assignIfChanged(hiddenFilesShown_, shown)) emit liveChanged();
+    if (!assignIfChanged(hiddenFilesShown_, shown)) return;
+    emit fieldChanged(Field::hiddenFilesShown);
+    emit liveChanged();
 }
 
 }  // namespace vantry

@@ -3,19 +3,43 @@
 #include "model/AwakeConfig.h"
 #include "model/SettingsPersistence.h"
 
+#include "base/Dates.h"
+
 #include <QObject>
+
+#include <optional>
+#include <vector>
 
 namespace vantry {
 
 // The quick tools' stored order and presentation choices, and what the live
 // tools are doing now: Keep Awake, presentation mode, the microphone mute
-// and Finder's hidden files. Main thread only; a write notifies only on a
-// change, except the presentation options, which the presentation card
-// changes in place and which always notify.
+// and the file manager's hidden files. Each field is observed on its own
+// (`fieldChanged`); a write notifies only on a change, except the
+// presentation options, which the presentation card changes in place and
+// which always notify. Main thread only.
 class QuickToolsState : public QObject {
     Q_OBJECT
 public:
+    enum class Field {
+        order,
+        presentationActive,
+        presentationConfig,
+        focusShortcutName,
+        micMuted,
+        hiddenFilesShown,
+        awakeEnabled,
+        awakeConfig,
+        awakeUntil,
+    };
+    Q_ENUM(Field)
+
     explicit QuickToolsState(QObject* parent = nullptr);
+
+    // The tools the arranger shows in the popover group: the whole order
+    // with 8 tools or fewer, else its first 7; and those behind its More tile.
+    std::vector<QuickToolID> popoverTools() const;
+    std::vector<QuickToolID> moreTools() const;
 
     const QuickToolsValues& values() const { return values_; }
     void setValues(const QuickToolsValues& values);
@@ -28,6 +52,9 @@ public:
     void setAwakeEnabled(bool enabled);
     const AwakeConfig& awakeConfig() const { return awakeConfig_; }
     void setAwakeConfig(const AwakeConfig& config);
+    // When a timed Keep Awake ends.
+    const std::optional<Date>& awakeUntil() const { return awakeUntil_; }
+    void setAwakeUntil(std::optional<Date> until);
 
     // Written by the quick tools service only (liveChanged).
     bool presentationActive() const { return presentationActive_; }
@@ -38,6 +65,7 @@ public:
     void setHiddenFilesShown(bool shown);
 
 signals:
+    void fieldChanged(vantry::QuickToolsState::Field field);
     void changed();
     void awakeChanged();
     void liveChanged();
@@ -46,6 +74,7 @@ private:
     QuickToolsValues values_;
     bool awakeEnabled_ = false;
     AwakeConfig awakeConfig_;
+    std::optional<Date> awakeUntil_;
     bool presentationActive_ = false;
     bool micMuted_ = false;
     bool hiddenFilesShown_ = false;

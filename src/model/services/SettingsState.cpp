@@ -1,21 +1,40 @@
 #include "model/services/SettingsState.h"
 
+#include <vector>
+
 namespace vantry {
 
 SettingsState::SettingsState(QObject* parent) : QObject(parent) {}
 
-void SettingsState::setValues(const SettingsValues& values) {
-    if (values_ == values) return;
-    bool featuresDiffer = values_.features != values.features;
-    values_ = values;
-    if (featuresDiffer) emit featuresChanged();
+void SettingsState::notify(Field field) {
+    emit fieldChanged(field);
+    if (field == Field::features) emit featuresChanged();
     emit changed();
+}
+
+void SettingsState::setValues(const SettingsValues& values) {
+    std::vector<Field> differing;
+    forEachStoredField([&](Field field, auto member) {
+        if (!(values_.*member == values.*member)) differing.push_back(field);
+    });
+    if (differing.empty()) return;
+    values_ = values;
+    for (Field field : differing) {
+        emit fieldChanged(field);
+        if (field == Field::features) emit featuresChanged();
+    }
+    emit changed();
+}
+
+void SettingsState::flip(bool SettingsValues::*member) {
+    values_.*member = !(values_.*member);
+    notify(fieldOf(member));
 }
 
 void SettingsState::setLaunchAtLogin(bool enabled) {
     if (launchAtLogin_ == enabled) return;
     launchAtLogin_ = enabled;
-    emit changed();
+    notify(Field::launchAtLogin);
 }
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "platform/SystemRoot.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -33,6 +34,31 @@ std::string xdgCacheHome() { return xdgFolder("XDG_CACHE_HOME", "/.cache"); }
 
 std::string applicationSupportFolder() { return ensured(xdgDataHome() + "/Vantry"); }
 std::string preferencesFolder() { return ensured(xdgConfigHome() + "/vantry"); }
+
+namespace {
+
+// A folder of this user's own that no one else can enter (tightened when it is looser).
+bool isPrivateFolder(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> privateScratchFolder() {
+    std::string parent;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
+        parent = runtime;
+    } else {
+        parent = xdgCacheHome();
+    }
+    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    const std::string folder = parent + "/Vantry";
+    if (!makeFolders(folder) || !isPrivateFolder(folder)) return std::nullopt;
+    return folder;
+}
 
 bool makeFolders(const std::string& path) {
     if (path.empty()) return false;

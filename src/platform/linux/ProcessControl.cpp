@@ -6,8 +6,10 @@
 extern "C" {
 #include <sys/pidfd.h>
 }
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -190,6 +192,21 @@ bool isProcessAlive(const ProcessToken& token) {
     if (token.pid <= 0 || !token.identified()) return false;
     auto stat = readStat(token.pid, "/proc");
     return stat && stat->startTime == token.startTime && stat->state != 'Z' && stat->state != 'X';
+}
+
+bool waitForProcessExit(pid_t pid, std::chrono::milliseconds limit) {
+    if (pid <= 1 || pid == ::getpid()) return true;
+    PidFd process(pid);
+    if (process.fd() < 0) return process.error() == ESRCH;
+    pollfd watch{process.fd(), POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(&watch, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        if (ready > 0) return true;
+        if (ready == 0) return false;
+        if (errno != EINTR) return false;
+    }
 }
 
 bool isProcessStopped(const ProcessToken& token) {

@@ -2,13 +2,13 @@
 
 #include "platform/Log.h"
 
-#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QStringList>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace vantry {
 
@@ -24,37 +24,118 @@ const Log& notificationsLog() {
 
 }  // namespace
 
-FreedesktopNotifications::FreedesktopNotifications(QObject* parent) : QObject(parent) {}
+FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)) {
+    if (!bus_.isConnected()) return;
+    bus_.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
+                 SLOT(actionInvoked(uint, QString)));
+    bus_.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this,
+                 SLOT(notificationClosed(uint, uint)));
+}
 
 bool notificationServerPresent(const QDBusConnection& bus) {
     if (!bus.isConnected() || !bus.interface()) return false;
     return bus.interface()->isServiceRegistered(kService).value();
 }
 
-bool FreedesktopNotifications::isAvailable() const { return notificationServerPresent(QDBusConnection::sessionBus()); }
+bool FreedesktopNotifications::isAvailable() const { return notificationServerPresent(bus_); }
 
-void FreedesktopNotifications::post(const QString& title, const QString& body, const QString& identifier) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
+QStringList FreedesktopNotifications::actionList(const NotificationRequest& request) {
+    // Servers show the default action as a click on the notice, not as a button.
+    QStringList actions{kDefaultNotificationAction, QStringLiteral("Open Vantry")};
+    for (const auto& action : request.actions) actions << action.identifier << action.title;
+    return actions;
+}
+
+QVariantMap FreedesktopNotifications::hints(const NotificationRequest& request) {
+    QVariantMap hints;
+    hints.insert(QStringLiteral("urgency"),
+                 QVariant::fromValue<uchar>(request.level == InterruptionLevel::timeSensitive ? 2 : 1));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("com.dunmarrow.vantry"));
+    if (!request.imagePath.isEmpty()) hints.insert(QStringLiteral("image-path"), request.imagePath);
+    return hints;
+}
+
+void FreedesktopNotifications::reportFailure(const QString& message) {
+    if (failureReported_) return;
+    failureReported_ = true;
+    notificationsLog().error("notices are not reaching a notification server: {}", message.toStdString());
+}
+
+void FreedesktopNotifications::post(const NotificationRequest& request, Posted done) {
+    if (!bus_.isConnected()) {
+        reportFailure(QStringLiteral("there is no session bus"));
+        if (done) done(QStringLiteral("There is no session bus."));
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     uint replaces = 0;
-    if (auto found = shownIds_.find(identifier); found != shownIds_.end()) replaces = found->second;
-    call << QStringLiteral("Vantry") << replaces << QString() << title << body << QStringList() << QVariantMap()
-         << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<uint> reply = *w;
-        if (reply.isError())
-            notificationsLog().info("notification not shown: {}", reply.error().message().toStdString());
-        else
-            shownIds_[identifier] = reply.value();
-        w->deleteLater();
-    });
+    if (auto found = shownIds_.find(request.identifier); found != shownIds_.end()) replaces = found->second;
+    call << QStringLiteral("Vantry") << replaces << QStringLiteral("com.dunmarrow.vantry") << request.title
+         << request.body << actionList(request) << hints(request) << int(-1);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, identifier = request.identifier, category = request.category,
+             done = std::move(done)](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError() || !reply.isValid()) {
+                    const QString message = reply.error().message().isEmpty() ? QStringLiteral("an unreadable answer")
+                                                                              : reply.error().message();
+                    reportFailure(message);
+                    if (done) done(message);
+                    return;
+                }
+                const uint id = reply.value();
+                if (auto earlier = shownIds_.find(identifier); earlier != shownIds_.end() && earlier->second != id) {
+                    forget(earlier->second);
+                }
+                forget(id);
+                shownIds_[identifier] = id;
+                postings_.push_back({id, identifier, category});
+                while (postings_.size() > kRememberedNotices) postings_.pop_front();
+                if (done) done(std::nullopt);
+            });
 }
 
-std::shared_ptr<UserNotifying> systemNotifications() {
-    static std::shared_ptr<UserNotifying> shared = std::make_shared<FreedesktopNotifications>();
+void FreedesktopNotifications::withdraw(const QStringList& identifiers) {
+    for (const QString& identifier : identifiers) {
+        auto found = shownIds_.find(identifier);
+        if (found == shownIds_.end()) continue;
+        const uint id = found->second;
+        forget(id);
+        if (!bus_.isConnected()) continue;
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("CloseNotification"));
+        call << id;
+        bus_.call(call, QDBus::NoBlock);
+    }
+}
+
+void FreedesktopNotifications::forget(uint id) {
+    std::erase_if(postings_, [id](const Posting& posting) { return posting.id == id; });
+    std::erase_if(shownIds_, [id](const auto& entry) { return entry.second == id; });
+}
+
+void FreedesktopNotifications::actionInvoked(uint id, const QString& action) {
+    auto found = std::find_if(postings_.begin(), postings_.end(), [id](const Posting& p) { return p.id == id; });
+    // Another program's notice, or one of an earlier run.
+    if (found == postings_.end()) return;
+    NotificationResponse response{found->category, action, found->identifier};
+    if (responder_) responder_(response);
+}
+
+// A closed notice can be clicked no more; a server may still report the
+// click that closed it first, so only the replacement id is dropped here.
+void FreedesktopNotifications::notificationClosed(uint id, uint) {
+    std::erase_if(shownIds_, [id](const auto& entry) { return entry.second == id; });
+}
+
+std::shared_ptr<FreedesktopNotifications> systemNotificationCenter() {
+    static std::shared_ptr<FreedesktopNotifications> shared = std::make_shared<FreedesktopNotifications>();
     return shared;
 }
+
+std::shared_ptr<UserNotifying> systemNotifications() { return systemNotificationCenter(); }
 
 }  // namespace vantry

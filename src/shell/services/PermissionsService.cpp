@@ -124,6 +124,11 @@ bool PermissionsService::canAsk(PermissionID id) const {
     return id == PermissionID::notifications || id == PermissionID::privilegedHelper || canOpenSettings(id);
 }
 
+void PermissionsService::relaunch() {
+    log_.notice("relaunching Vantry");
+    if (parts_.relaunch) parts_.relaunch();
+}
+
 void PermissionsService::settleAwaitingGrants() {
     PermissionsState& state = *parts_.state;
     const auto awaited = state.awaitingGrant();

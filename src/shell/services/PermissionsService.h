@@ -38,6 +38,8 @@ struct PermissionsServiceParts {
     std::function<void()> registerHelper;
     std::function<void()> rescanDevices;
     std::function<void()> rescanProtected;
+    // Starts a new copy of the app and quits this one once it has started.
+    std::function<void()> relaunch;
     const SettingsPaneOpener* panes = nullptr;  // required; outlives the service
     // The re-reads after the settings opened and the coordinator's time-outs.
     std::shared_ptr<SchedulerTimers> timers;  // required
@@ -84,6 +86,7 @@ public:
     // The notification and helper asks do more than open the settings.
     bool canAsk(PermissionID id) const override;
     void settleAwaitingGrants() override;
+    void relaunch() override;
 
     // Seconds after opening the settings at which a probed permission is read again.
     static constexpr std::array<double, 5> kRereadDelays{1, 3, 6, 10, 20};

@@ -26,6 +26,9 @@ public:
     // Settles the permissions the settings were opened for (after a refresh,
     // when the user comes back).
     virtual void settleAwaitingGrants() = 0;
+    // Starts the app anew (for a grant or a language that takes effect at
+    // launch); this copy quits once the new one has started.
+    virtual void relaunch() = 0;
 };
 
 }  // namespace vantry

@@ -232,18 +232,23 @@ void DesktopDashboardView::applyAppearance() {
     if (target != this) {
         // Set here before the view had its window; the window's now speaks for it.
         EnvironmentOverrides own = KitEnvironment::overridesOf(this);
-        if (own.colorScheme || own.cardStyle) {
+        if (own.colorScheme || own.cardStyle || own.scanEffect) {
             own.colorScheme.reset();
             own.cardStyle.reset();
+            own.scanEffect.reset();
             KitEnvironment::setOverrides(this, own);
         }
     }
     EnvironmentOverrides overrides = KitEnvironment::overridesOf(target);
     const auto& settings = model_.settings().values();
     const std::optional<ColorScheme> scheme = schemeOf(settings.appearanceMode);
-    if (overrides.colorScheme == scheme && overrides.cardStyle == settings.cardStyle) return;
+    if (overrides.colorScheme == scheme && overrides.cardStyle == settings.cardStyle &&
+        overrides.scanEffect == settings.scanEffect) {
+        return;
+    }
     overrides.colorScheme = scheme;
     overrides.cardStyle = settings.cardStyle;
+    overrides.scanEffect = settings.scanEffect;
     KitEnvironment::setOverrides(target, overrides);
 }
 

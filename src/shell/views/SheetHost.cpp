@@ -27,8 +27,8 @@ namespace vantry {
 namespace {
 
 constexpr std::array kDeclaredOrder{SheetHost::Sheet::onboarding, SheetHost::Sheet::batterySaver,
-                                    SheetHost::Sheet::memoryRescue, SheetHost::Sheet::settings,
-                                    SheetHost::Sheet::about,        SheetHost::Sheet::diskReview};
+                                    SheetHost::Sheet::memoryRescue, SheetHost::Sheet::about,
+                                    SheetHost::Sheet::diskReview};
 
 // A sheet that is not built yet: its name and a way to close it.
 class PlaceholderSheet : public CardSurface {
@@ -71,7 +71,6 @@ QString SheetHost::placeholderTitle(Sheet sheet) {
         case Sheet::onboarding: return tr("Welcome to Vantry");
         case Sheet::batterySaver: return tr("Battery Saver");
         case Sheet::memoryRescue: return tr("Memory Rescue");
-        case Sheet::settings: return tr("Settings");
         case Sheet::about: return tr("About Vantry");
         case Sheet::diskReview: return tr("Review");
     }
@@ -83,7 +82,6 @@ bool SheetHost::isRaised(Sheet sheet) const {
         case Sheet::onboarding: return model_.needsOnboarding();
         case Sheet::batterySaver: return model_.showBatterySaver();
         case Sheet::memoryRescue: return model_.showMemoryRescue();
-        case Sheet::settings: return model_.showSettings();
         case Sheet::about: return model_.showAbout();
         case Sheet::diskReview: return model_.diskScan().reviewPlan().has_value();
     }
@@ -136,9 +134,6 @@ void SheetHost::dismissCurrent() {
             break;
         case Sheet::memoryRescue:
             if (model_.showMemoryRescue()) model_.setShowMemoryRescue(false);
-            break;
-        case Sheet::settings:
-            if (model_.showSettings()) model_.setShowSettings(false);
             break;
         case Sheet::about:
             if (model_.showAbout()) model_.setShowAbout(false);

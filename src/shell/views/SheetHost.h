@@ -13,7 +13,7 @@ class VantryModel;
 // whole window and takes every click, the card centred. The model's flags
 // raise them; when several are raised they come in this order, each after
 // the one before has been dismissed: onboarding, Battery Saver, memory
-// rescue, settings, About, the disk review. Dismissing a sheet lowers its
+// rescue, About, the disk review. (Settings is a window of its own.) Dismissing a sheet lowers its
 // flag (only while it is raised); dismissing onboarding instead completes
 // onboarding through the app shell, so it does not come back, and
 // dismissing the review cancels it through the disk service. Sheets that
@@ -22,7 +22,7 @@ class VantryModel;
 class SheetHost : public QWidget {
     Q_OBJECT
 public:
-    enum class Sheet { onboarding, batterySaver, memoryRescue, settings, about, diskReview };
+    enum class Sheet { onboarding, batterySaver, memoryRescue, about, diskReview };
 
     SheetHost(VantryModel& model, QWidget* parent);
 

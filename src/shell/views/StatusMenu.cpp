@@ -55,7 +55,7 @@ constexpr std::array kAwakeChoices{AwakeChoice{"Until I turn it off", AwakeDurat
                                    AwakeChoice{"One hour", AwakeDuration::hour},
                                    AwakeChoice{"Rest of the day", AwakeDuration::restOfDay}};
 
-void addKeepAwake(VantryModel& model, QMenu& menu) {
+void addKeepAwake(VantryModel& model, QMenu& menu, const std::function<void(bool)>& setKeepAwake) {
     QuickToolsState& tools = model.quickTools();
     auto* awake = new QMenu(StatusMenu::entryTitle(QStringLiteral("Keep Awake")), &menu);
     QAction* parent = menu.addMenu(awake);
@@ -68,17 +68,20 @@ void addKeepAwake(VantryModel& model, QMenu& menu) {
         action->setCheckable(true);
         action->setChecked(tools.awakeEnabled() && tools.awakeConfig().duration == choice.duration);
         const AwakeDuration duration = choice.duration;
-        // Turning Keep Awake on joins with the quick tools service.
-        QObject::connect(action, &QAction::triggered, action, [state, duration] {
+        QObject::connect(action, &QAction::triggered, action, [state, duration, setKeepAwake] {
             if (!state) return;
             AwakeConfig config = state->awakeConfig();
             config.duration = duration;
             state->setAwakeConfig(config);
+            if (setKeepAwake) setKeepAwake(true);
         });
     }
     if (tools.awakeEnabled()) {
         awake->addSeparator();
-        awake->addAction(StatusMenu::entryTitle(QMenu::tr("Turn Off")));
+        QAction* off = awake->addAction(StatusMenu::entryTitle(QMenu::tr("Turn Off")));
+        QObject::connect(off, &QAction::triggered, off, [setKeepAwake] {
+            if (setKeepAwake) setKeepAwake(false);
+        });
     }
 }
 
@@ -138,6 +141,9 @@ StatusMenuActions StatusMenuActions::of(VantryAppDelegate& delegate) {
     actions.checkForUpdates = [owner] {
         if (owner) owner->calls().checkForUpdates();
     };
+    actions.setKeepAwake = [owner](bool on) {
+        if (owner) owner->setKeepAwake(on);
+    };
     actions.quit = [owner] {
         if (owner) owner->requestQuit();
     };
@@ -184,7 +190,7 @@ void StatusMenu::build(VantryModel& model, const StatusMenuActions& actions, QMe
               open(VantryWindow::dashboard);
               if (scan) scan();
           });
-    addKeepAwake(model, menu);
+    addKeepAwake(model, menu, actions.setKeepAwake);
     addEject(model, menu);
     menu.addSeparator();
 

@@ -21,6 +21,8 @@ struct StatusMenuActions {
     std::function<void()> freeUpMemory;
     std::function<void()> scanDiskCategories;
     std::function<void()> checkForUpdates;
+    // Keep Awake on (with the options stored) or off.
+    std::function<void(bool)> setKeepAwake;
     std::function<void()> quit;
 
     // Each through the application delegate, while it lives.

@@ -11,6 +11,17 @@ namespace {
 #define SVG(body) R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)" body "</svg>"
 
 constexpr std::pair<std::string_view, const char*> kDrawings[] = {
+    {"chevron.up.chevron.down", SVG(R"(<path d="M8 9.5l4-4 4 4M8 14.5l4 4 4-4")" STROKE "/>")},
+    {"hand.raised",
+     SVG(R"(<path d="M8 12V5.5a1.5 1.5 0 0 1 3 0V11M11 11V4a1.5 1.5 0 0 1 3 0v7M14 11V5.5a1.5 1.5 0 0 1 3 0V14c0 4-2.5 7-6.5 7-2.7 0-4.3-1.4-5.5-3.6L3.3 14a1.4 1.4 0 0 1 2.4-1.4L8 15")" STROKE "/>")},
+    {"clock.arrow.circlepath",
+     SVG(R"(<path d="M4.5 12a7.5 7.5 0 1 0 2.2-5.3L4 9.4M4 4.5v4.9h4.9M12 8v4.5l3 2")" STROKE "/>")},
+    {"checkmark.shield",
+     SVG(R"(<path d="M12 2.5 19.5 5.5v6c0 4.6-3.1 8.3-7.5 10-4.4-1.7-7.5-5.4-7.5-10v-6z")" STROKE R"(/><path d="M8.5 12l2.5 2.5 4.5-5")" STROKE "/>")},
+    {"bell.slash",
+     SVG(R"(<path d="M6 17h12l-1.5-2V10.5a4.5 4.5 0 0 0-7.2-3.6M7.5 10.5V15L6 17M10 20h4M4 4l16 16")" STROKE "/>")},
+    {"clock.badge.exclamationmark",
+     SVG(R"(<path d="M19.5 12.5a8 8 0 1 1-7-8M11.5 8v4.5l3 2")" STROKE R"(/><path d="M19 3v4.5")" STROKE R"(/><circle cx="19" cy="10.5" r="1"/>)")},
     {"mic.slash",
      SVG(R"(<rect x="9" y="3" width="6" height="11" rx="3")" STROKE R"(/><path d="M5.5 11a6.5 6.5 0 0 0 13 0M12 17.5V21M4 4l16 16")" STROKE "/>")},
     {"mic.slash.fill",

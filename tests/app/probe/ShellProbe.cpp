@@ -45,9 +45,8 @@ int instance(const QString& folder, const std::vector<std::string>& arguments) {
         case SingleInstance::Claim::unreachable: say("unreachable"); return 2;
         case SingleInstance::Claim::primary: break;
     }
-    QObject::connect(&single, &SingleInstance::routeReceived, [](VantryWindow window) {
-        say("route " + AppURL::addressFor(window).value_or("?"));
-    });
+    QObject::connect(&single, &SingleInstance::routeReceived,
+                     [](AppRoute route) { say("route " + std::string(AppURL::address(route))); });
     say(single.listening() ? "primary" : "primary-not-listening");
     return QCoreApplication::exec();
 }
@@ -99,6 +98,8 @@ public:
     void refreshDiskSpace() override {}
     void checkForAppUpdates() override {}
     void scanStartupItems() override {}
+    void openLeftoversReview(const std::vector<std::string>&) override {}
+    std::vector<std::string> departedAppIDs() override { return {}; }
     void scanInstalledApps() override {}
     void refreshPermissions() override {}
     void refreshAndSettlePermissions() override {}
@@ -119,6 +120,7 @@ public:
     void bringDashboardForward() override {}
     DashboardPresence dashboardPresence() const override { return DashboardPresence::none; }
     void openExternalURL(std::string_view) override {}
+    void showAlert(std::string_view, std::string_view) override {}
     void quit() override { QCoreApplication::exit(0); }
 };
 
@@ -128,6 +130,8 @@ int pauseChild() {
     VantryAppDelegateParts parts;
     parts.application = &application;
     parts.serviceCalls = [](VantryAppDelegate& delegate) { return std::make_unique<ResumeOnlyCalls>(delegate); };
+    // No global shortcuts reach the desktop from here.
+    parts.shortcutBackends = GlobalShortcutRegistrar::Backends{};
     VantryAppDelegate delegate(std::move(parts));
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     delegate.didFinishLaunching();

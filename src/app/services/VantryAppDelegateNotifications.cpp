@@ -1,0 +1,322 @@
+// Notices: the posting discipline, where a click on a notice goes, the
+// memory alerts and the leftovers notices.
+#include "app/NotificationCatalog.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/VantryAppDelegate.h"
+#include "app/services/VantryModel.h"
+#include "model/AppDefaults.h"
+#include "model/services/SettingsState.h"
+#include "monitoring/services/MemoryState.h"
+#include "platform/AtomicFile.h"
+#include "platform/OwnFolders.h"
+#include "platform/qt/UserNotifications.h"
+#include "shell/PermissionCatalog.h"
+#include "shell/services/PermissionsService.h"
+#include "ui/ValueFormatting.h"
+
+#include <QMetaObject>
+
+#include <filesystem>
+
+namespace vantry {
+
+namespace {
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::vector<NotificationAction> actionsOf(std::string_view category) {
+    std::vector<NotificationAction> actions;
+    for (const auto& action : NotificationCatalog::actionsOf(category)) {
+        actions.push_back({qText(action.identifier), qText(action.title)});
+    }
+    return actions;
+}
+
+}  // namespace
+
+NotificationCenter& VantryAppDelegate::notificationCenter() {
+    if (!parts_.notifications) parts_.notifications = systemNotificationCenter();
+    return *parts_.notifications;
+}
+
+// MARK: - Posting discipline
+
+void VantryAppDelegate::withNotificationPermission(std::function<void(bool granted)> then) {
+    const auto answer =
+        notificationCenter().isAvailable() ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
+    QPointer self(this);
+    permissions().whenNotificationsAllowed(answer, [self, then = std::move(then)](bool granted) {
+        if (!self) {
+            then(false);
+            return;
+        }
+        if (!granted) self->warnNotificationsDenied();
+        then(granted);
+    });
+}
+
+void VantryAppDelegate::warnNotificationsDenied() {
+    if (didWarnNotificationsDenied_) return;
+    didWarnNotificationsDenied_ = true;
+    model_->showToast(std::string(NotificationCatalog::kNotificationsOffToast), ToastStyle::info,
+                      std::string(NotificationCatalog::kNotificationsOffIcon));
+}
+
+void VantryAppDelegate::postNotification(const std::string& title, const std::string& body,
+                                         const std::string& identifier) {
+    QPointer self(this);
+    withNotificationPermission([self, title, body, identifier](bool granted) {
+        if (!self || !granted) return;
+        NotificationRequest request{QString::fromStdString(identifier), QString::fromStdString(title),
+                                    QString::fromStdString(body), {}, {}, InterruptionLevel::platformDefault, {}};
+        // A failure to post the plain notice is left alone.
+        self->notificationCenter().post(request, {});
+    });
+}
+
+// MARK: - Responses
+
+void VantryAppDelegate::routeNotificationResponse(const std::string& category, const std::string& action,
+                                                  const std::string& identifier) {
+    const bool isDefault = action == kDefaultNotificationAction.toStdString();
+    if (category == NotificationCatalog::kLeftoversCategory ||
+        category == NotificationCatalog::kLeftoversAccessCategory) {
+        if (isDefault) {
+            openLeftoversFromNotification();
+        } else {
+            handleLeftoversAction(action);
+        }
+        return;
+    }
+    openWindow(VantryWindow::dashboard);
+    if (action == NotificationCatalog::kFreeSpaceNowAction) {
+        calls().freeUpMemory();
+    } else if (identifier == NotificationCatalog::kBackupRequest) {
+        model_->setShowMemoryRescue(true);
+    }
+}
+
+// MARK: - Memory alerts
+
+void VantryAppDelegate::evaluateMemoryAlerts() {
+    if (model_->memory().snapshot().health == Health::flowing) {
+        notifiedThisEpisode_ = false;
+        sustainedNotifiedThisEpisode_ = false;
+    }
+    checkBackupAlert();
+    checkSustainedPressureAlert();
+}
+
+void VantryAppDelegate::checkBackupAlert() {
+    if (!model_->settings().values().backupAlerts || !model_->memory().prediction() || notifiedThisEpisode_ ||
+        model_->popoverVisible) {
+        return;
+    }
+    // A refused or failed post still uses up the episode's alert.
+    notifiedThisEpisode_ = true;
+    QPointer self(this);
+    withNotificationPermission([self](bool granted) {
+        if (!self || !granted) return;
+        // The forecast may have gone while the permission was answered.
+        const auto prediction = self->model_->memory().prediction();
+        if (!prediction) return;
+        NotificationRequest request{qText(NotificationCatalog::kBackupRequest),
+                                    qText(NotificationCatalog::kBackupTitle),
+                                    QString::fromStdString(NotificationCatalog::backupBody(*prediction, currentLocale())),
+                                    {},
+                                    {},
+                                    InterruptionLevel::timeSensitive,
+                                    {}};
+        self->notificationCenter().post(request, [self](std::optional<QString> error) {
+            if (self && error) self->notificationsLog_.error("freeze alert failed to post: {}", pub(error->toStdString()));
+        });
+    });
+}
+
+void VantryAppDelegate::checkSustainedPressureAlert() {
+    const Snapshot& snapshot = model_->memory().snapshot();
+    if (!model_->settings().values().sustainedPressureAlerts || snapshot.health != Health::clogged) {
+        clogStartedAt_.reset();
+        return;
+    }
+    const auto now = parts_.now ? parts_.now() : std::chrono::steady_clock::now();
+    if (!clogStartedAt_) clogStartedAt_ = now;
+    if (now - *clogStartedAt_ < std::chrono::seconds(45) || sustainedNotifiedThisEpisode_ || model_->popoverVisible) {
+        return;
+    }
+    sustainedNotifiedThisEpisode_ = true;
+    // The hog of this reading, not of a later one.
+    std::optional<Hog> hog;
+    if (!snapshot.hogs.empty()) hog = snapshot.hogs.front();
+    QPointer self(this);
+    withNotificationPermission([self, hog](bool granted) {
+        if (!self || !granted) return;
+        NotificationRequest request{qText(NotificationCatalog::kSustainedRequest),
+                                    qText(NotificationCatalog::kSustainedTitle),
+                                    QString::fromStdString(NotificationCatalog::sustainedBody(hog, currentLocale())),
+                                    qText(NotificationCatalog::kFreeSpaceCategory),
+                                    actionsOf(NotificationCatalog::kFreeSpaceCategory),
+                                    InterruptionLevel::timeSensitive,
+                                    {}};
+        self->notificationCenter().post(request, {});
+    });
+}
+
+// MARK: - Leftovers notices
+
+namespace {
+
+std::vector<std::string> subjectIDs(const std::vector<LeftoversSubject>& subjects) {
+    std::vector<std::string> ids;
+    for (const auto& subject : subjects) ids.push_back(subject.id);
+    return ids;
+}
+
+}  // namespace
+
+void VantryAppDelegate::announce(const LeftoversOffer& offer, std::function<void(bool)> shown) {
+    leftoversSubjects_ = subjectIDs(offer.subjects);
+    NotificationRequest request{qText(NotificationCatalog::kLeftoversRequest),
+                                QString::fromStdString(offer.title),
+                                QString::fromStdString(offer.body),
+                                qText(NotificationCatalog::kLeftoversCategory),
+                                actionsOf(NotificationCatalog::kLeftoversCategory),
+                                InterruptionLevel::active,
+                                {}};
+    postLeftoversRequest(std::move(request), offer.iconPNG, std::move(shown));
+}
+
+void VantryAppDelegate::askForAccess(const LeftoversAccessOffer& offer, std::function<void(bool)> shown) {
+    leftoversAccessSubjects_ = subjectIDs(offer.subjects);
+    auto actions = actionsOf(NotificationCatalog::kLeftoversAccessCategory);
+    // A button that could only open settings this desktop lacks is left off.
+    if (!permissions().canOpenSettings(PermissionID::fullDiskAccess)) {
+        std::erase_if(actions, [](const NotificationAction& action) {
+            return action.identifier == qText(NotificationCatalog::kLeftoversGrantAction);
+        });
+    }
+    NotificationRequest request{qText(NotificationCatalog::kLeftoversAccessRequest),
+                                QString::fromStdString(offer.title),
+                                QString::fromStdString(offer.body),
+                                qText(NotificationCatalog::kLeftoversAccessCategory),
+                                std::move(actions),
+                                InterruptionLevel::active,
+                                {}};
+    const long asked = static_cast<long>(offer.subjects.size());
+    QPointer self(this);
+    postLeftoversRequest(std::move(request), offer.iconPNG, [self, asked, shown = std::move(shown)](bool posted) {
+        if (self && posted) {
+            self->appWatchLog_.notice(
+                "asked for Full Disk Access over {} app(s) whose leftovers are only partly readable", asked);
+        }
+        if (shown) shown(posted);
+    });
+}
+
+void VantryAppDelegate::postLeftoversRequest(NotificationRequest request,
+                                             const std::optional<std::vector<std::uint8_t>>& png,
+                                             std::function<void(bool)> shown) {
+    QPointer self(this);
+    withNotificationPermission([self, request = std::move(request), png, shown = std::move(shown)](bool granted) mutable {
+        if (!self) {
+            if (shown) shown(false);
+            return;
+        }
+        const std::string identifier = request.identifier.toStdString();
+        if (!granted) {
+            self->appWatchLog_.notice("no banner for {} \u2014 macOS has Vantry's notifications switched off",
+                                      pub(identifier));
+            if (shown) shown(false);
+            return;
+        }
+        if (png) {
+            if (auto path = self->leftoversArtwork(*png, identifier)) request.imagePath = QString::fromStdString(*path);
+        }
+        self->notificationCenter().post(request, [self, identifier, shown](std::optional<QString> error) {
+            if (error && self) {
+                self->appWatchLog_.error("{} failed to post: {}", pub(identifier), pub(error->toStdString()));
+            }
+            if (shown) shown(!error);
+        });
+    });
+}
+
+std::optional<std::string> VantryAppDelegate::leftoversArtwork(const std::vector<std::uint8_t>& png,
+                                                               const std::string& identifier) {
+    auto folder = privateScratchFolder();
+    if (!folder) {
+        appWatchLog_.error("leftovers artwork failed: {}", pub("there is no private folder for it"));
+        return std::nullopt;
+    }
+    const std::string path = *folder + "/" + identifier + ".png";
+    auto written =
+        writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    if (!written) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        appWatchLog_.error("leftovers artwork failed: {}", pub(written.error().message()));
+        return std::nullopt;
+    }
+    return path;
+}
+
+void VantryAppDelegate::withdraw(const std::set<std::string>& subjectIDs) {
+    auto namesAny = [&](const std::vector<std::string>& ids) {
+        return std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return subjectIDs.contains(id); });
+    };
+    QStringList identifiers;
+    if (namesAny(leftoversSubjects_)) {
+        leftoversSubjects_.clear();
+        identifiers << qText(NotificationCatalog::kLeftoversRequest);
+    }
+    if (namesAny(leftoversAccessSubjects_)) {
+        leftoversAccessSubjects_.clear();
+        identifiers << qText(NotificationCatalog::kLeftoversAccessRequest);
+    }
+    if (identifiers.isEmpty()) return;
+    notificationCenter().withdraw(identifiers);
+    appWatchLog_.notice("taking back what was said about {} app(s) \u2014 they are on this Mac again",
+                        static_cast<long>(subjectIDs.size()));
+}
+
+void VantryAppDelegate::openLeftoversFromNotification() {
+    std::vector<std::string> ids = std::exchange(leftoversSubjects_, {});
+    if (ids.empty()) ids = calls().departedAppIDs();
+    if (ids.empty()) {
+        openWindow(VantryWindow::dashboard);
+        notificationsLog_.notice("opened Vantry from the leftovers notification \u2014 nothing is left to review");
+        return;
+    }
+    notificationsLog_.notice("the leftovers notification was tapped over {} app(s)", static_cast<long>(ids.size()));
+    calls().openLeftoversReview(ids);
+}
+
+void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
+    if (action == NotificationCatalog::kLeftoversGrantAction) {
+        leftoversAccessSubjects_.clear();
+        appWatchLog_.notice("opening the Full Disk Access pane from the leftovers access offer");
+        permissions().openSettings(PermissionID::fullDiskAccess);
+        return;
+    }
+    if (action == NotificationCatalog::kLeftoversAccessSkipAction) {
+        leftoversAccessSubjects_.clear();
+        auto& store = AppDefaults::store();
+        auto asking = LeftoversAccessAsking::read(store);
+        asking.refused = true;
+        asking.write(store);
+        appWatchLog_.notice("the reader waved away the ask for Full Disk Access \u2014 not asking again");
+        return;
+    }
+    if (action == NotificationCatalog::kLeftoversMoveAction) {
+        auto ids = std::exchange(leftoversSubjects_, {});
+        if (ids.empty()) {
+            appWatchLog_.notice("the leftovers action named no app \u2014 nothing to review, and nothing was touched");
+            return;
+        }
+        calls().openLeftoversReview(ids);
+        return;
+    }
+    leftoversSubjects_.clear();
+}
+
+}  // namespace vantry

@@ -1,0 +1,136 @@
+#include "shell/views/GeneralSettingsTab.h"
+
+#include "app/services/AppShellServicing.h"
+#include "app/services/LocalizationManager.h"
+#include "app/services/VantryModel.h"
+#include "model/services/AppServices.h"
+#include "model/services/SettingsState.h"
+#include "monitoring/services/DiagnoseService.h"
+#include "shell/services/PermissionsServicing.h"
+#include "shell/views/LanguagePicker.h"
+#include "shell/views/SettingsControls.h"
+#include "shell/views/ToggleSwitch.h"
+#include "ui/views/Hairline.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/KitTextButton.h"
+#include "ui/views/ModeStrip.h"
+#include "ui/views/SettingsGroup.h"
+#include "ui/views/SettingsRow.h"
+#include "ui/views/WrappedText.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+// "Copy" as a plain text button in "teal".
+class CopyButton final : public KitTextButton {
+public:
+    explicit CopyButton(std::function<void()> action)
+        : KitTextButton(tr("Copy"), styleFont(TextStyle::callout, FontWeight::semibold), QSize(4, 2),
+                        VantryButtonStyle{}, std::move(action)) {
+        setAccessibleName(tr("Copy diagnosis"));
+    }
+    Color captionColor() const override { return tokens::teal; }
+};
+
+}  // namespace
+
+GeneralSettingsTab::GeneralSettingsTab(VantryModel& model, LocalizationManager* localization, QWidget* host,
+                                       EditorMenuButton::Choices editorChoices, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    QPointer<VantryModel> owner(&model);
+    QPointer<QWidget> self(this);
+    auto services = [self]() -> AppServices* { return self ? KitEnvironment::of(self).services : nullptr; };
+
+    if (localization && localization->availableLanguages().size() >= 2) {
+        language_ = new LanguagePicker(*localization, host, [services] {
+            if (auto* found = services(); found && found->permissions) found->permissions->relaunch();
+        });
+        auto* group = new SettingsGroup;
+        group->addRow(new SettingsRow(tr("Language"), tr("Vantry follows your computer's language; pick one to override."),
+                                      language_));
+        column->addWidget(group);
+    }
+
+    const auto& settings = model.settings().values();
+    temperature_ = SettingsControls::segmentedPicker(tr("Temperature unit"), {tr("Auto"), tr("°C"), tr("°F")},
+                                                     static_cast<int>(settings.temperatureUnit), [owner](int index) {
+                                                         if (owner) owner->setTemperatureUnit(static_cast<TempUnit>(index));
+                                                     });
+    editor_ = new EditorMenuButton(model.tools(), std::move(editorChoices), [owner](const std::string& name) {
+        if (owner) owner->setPreferredEditor(name);
+    });
+    auto* units = new SettingsGroup;
+    units->addRow(new SettingsRow(tr("Temperature unit"), tr("How temperature readings are shown"), temperature_));
+    units->addRow(new Hairline);
+    units->addRow(new SettingsRow(tr("Open files in"), tr("Used by \u201cOpen in \u2026\u201d on config files and dotfiles."),
+                                  editor_));
+    column->addWidget(units);
+
+    launchAtLogin_ = SettingsControls::settingsSwitch(
+        tr("Launch at Login"), [owner] { return owner && owner->settings().launchAtLogin(); },
+        [owner, services] {
+            auto* found = services();
+            if (!owner || !found || !found->shell) return;
+            found->shell->setLaunchAtLogin(!owner->settings().launchAtLogin());
+        });
+    menuBarOnly_ = SettingsControls::settingsSwitch(
+        tr("Menu Bar Only"), [owner] { return owner && owner->settings().menuBarOnly(); },
+        [owner] {
+            if (owner) owner->toggleMenuBarOnly();
+        });
+    skipIntro_ = SettingsControls::settingsSwitch(
+        tr("Skip Intro Screens"), [owner] { return owner && owner->settings().skipIntro(); },
+        [owner] {
+            if (owner) owner->toggleSkipIntro();
+        });
+    auto* startUp = new SettingsGroup;
+    startUp->addRow(new SettingsRow(tr("Launch at Login"), tr("Open Vantry automatically when you sign in."), launchAtLogin_));
+    startUp->addRow(new Hairline);
+    startUp->addRow(new SettingsRow(tr("Menu Bar Only"),
+                                    tr("Run Vantry from the menu bar without an icon in the dock or panel."),
+                                    menuBarOnly_));
+    startUp->addRow(new Hairline);
+    startUp->addRow(
+        new SettingsRow(tr("Skip Intro Screens"), tr("Open the menu bar directly, skipping the welcome flow."), skipIntro_));
+    column->addWidget(startUp);
+
+    copy_ = new CopyButton([services] {
+        if (auto* found = services(); found && found->diagnose) found->diagnose->copyMemoryDiagnosis();
+    });
+    auto* diagnosis = new SettingsGroup;
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(16, 12, 16, 12);
+    line->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new KitText(tr("Memory diagnosis"), styleFont(TextStyle::headline), tokens::inkLabel));
+    texts->addWidget(wrappedText(tr("A plain-text summary of where your memory is going."), styleFont(TextStyle::callout),
+                                 tokens::inkMuted));
+    line->addLayout(texts, 1);
+    line->addSpacing(8);
+    line->addWidget(copy_, 0, Qt::AlignVCenter);
+    diagnosis->addRow(row);
+    column->addWidget(diagnosis);
+    column->addStretch(1);
+
+    connect(&model.settings(), &SettingsState::fieldChanged, this, &GeneralSettingsTab::refresh);
+}
+
+void GeneralSettingsTab::refresh() {
+    temperature_->setSelected(static_cast<int>(model_.settings().values().temperatureUnit));
+    launchAtLogin_->refresh();
+    menuBarOnly_->refresh();
+    skipIntro_->refresh();
+}
+
+}  // namespace vantry
