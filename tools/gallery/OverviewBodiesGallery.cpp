@@ -2,6 +2,7 @@
 
 #include "gallery/GallerySample.h"
 #include "gallery/KitGallery.h"
+#include "gallery/OverviewCardsGallery.h"
 #include "overview/views/AlmanacBody.h"
 #include "overview/views/DialBody.h"
 #include "overview/views/LedgerBody.h"
@@ -33,6 +34,7 @@ namespace vantry {
 namespace {
 
 using Make = std::function<QWidget*()>;
+using OverviewGallery::installedApps;
 
 // The board's cell on a lane of 1300: five columns of 244.
 constexpr int kUnit = 244;
@@ -71,16 +73,6 @@ void bodyRow(QVBoxLayout* body, BentoWidget widget, WidgetTone tone, const Make&
         }
         flush();
     }
-}
-
-// Applications installed here, by their desktop entries.
-std::vector<WidgetArtworkRef> installedApps() {
-    std::vector<WidgetArtworkRef> apps;
-    for (const char* entry : {"vim.desktop", "python3.11.desktop", "lxtask.desktop", "openbox.desktop"}) {
-        const QString path = QStringLiteral("/usr/share/applications/") + QLatin1String(entry);
-        if (QFile::exists(path)) apps.push_back(WidgetArtworkRef::app(path.toStdString()));
-    }
-    return apps;
 }
 
 // A value of /proc/meminfo in bytes; 0 when it cannot be read.

@@ -32,6 +32,7 @@
 #include "ui/views/WidgetArtworkIcon.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -103,6 +104,16 @@ QWidget* stack(std::vector<Stacked> top, std::vector<Stacked> bottom) {
     return new StackedContent(std::move(top), std::move(bottom));
 }
 
+std::vector<WidgetArtworkRef> installedApps() {
+    // Common tools' desktop entries, those this computer has.
+    std::vector<WidgetArtworkRef> apps;
+    for (const char* entry : {"vim.desktop", "python3.11.desktop", "lxtask.desktop", "openbox.desktop"}) {
+        const QString path = QStringLiteral("/usr/share/applications/") + QLatin1String(entry);
+        if (QFile::exists(path)) apps.push_back(WidgetArtworkRef::app(path.toStdString()));
+    }
+    return apps;
+}
+
 }  // namespace OverviewGallery
 
 namespace {
@@ -118,11 +129,9 @@ WidgetCardLook lookOf(WidgetGround ground, WidgetTone tone = WidgetTone::standar
 // entries), then files known by their names alone.
 std::vector<QIcon> someIcons(std::size_t count) {
     std::vector<QIcon> icons;
-    const QDir applications(QStringLiteral("/usr/share/applications"));
-    for (const QString& entry : applications.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+    for (const WidgetArtworkRef& app : installedApps()) {
         if (icons.size() >= count) break;
-        if (auto icon = widgetArtworkIcon(WidgetArtworkRef::app(applications.filePath(entry).toStdString())))
-            icons.push_back(*icon);
+        if (auto icon = widgetArtworkIcon(app)) icons.push_back(*icon);
     }
     for (const char* name : {"/nowhere/Report.pdf", "/nowhere/Photos.zip", "/nowhere/Notes.txt"}) {
         if (icons.size() >= count) break;

@@ -2,6 +2,7 @@
 
 #include "model/BentoWidget.h"
 #include "overview/WidgetCardLook.h"
+#include "ui/WidgetArtworkRef.h"
 
 #include <QWidget>
 
@@ -73,6 +74,9 @@ struct Stacked {
     bool centred = false;
 };
 QWidget* stack(std::vector<Stacked> top, std::vector<Stacked> bottom = {});
+
+// Applications installed here, by their desktop entries.
+std::vector<WidgetArtworkRef> installedApps();
 
 }  // namespace OverviewGallery
 
