@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace vantry {
 
@@ -31,10 +33,19 @@ std::string numberText(double value, int maxFractionDigits, const std::string& l
     using namespace icu::number;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
-    auto formatted = NumberFormatter::withLocale(loc)
-                         .precision(Precision::maxFraction(maxFractionDigits))
-                         .roundingMode(UNUM_ROUND_HALFEVEN)
-                         .formatDouble(value, status);
+    // A formatter is dear to make and cheap to use: each thread keeps the
+    // ones it made, by locale and fraction digits.
+    thread_local std::map<std::pair<std::string, int>, LocalizedNumberFormatter> formatters;
+    auto found = formatters.find({loc.getName(), maxFractionDigits});
+    if (found == formatters.end()) {
+        found = formatters
+                    .emplace(std::pair<std::string, int>{loc.getName(), maxFractionDigits},
+                             NumberFormatter::withLocale(loc)
+                                 .precision(Precision::maxFraction(maxFractionDigits))
+                                 .roundingMode(UNUM_ROUND_HALFEVEN))
+                    .first;
+    }
+    auto formatted = found->second.formatDouble(value, status);
     std::string out;
     if (U_SUCCESS(status)) formatted.toString(status).toUTF8String(out);
     if (U_FAILURE(status)) return std::to_string(static_cast<long long>(std::llround(value)));

@@ -10,11 +10,14 @@
 #include "clean/services/CleanService.h"
 #include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
+#include "docket/services/DocketService.h"
+#include "docket/services/DocketState.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
 #include "model/AppDefaults.h"
 #include "model/services/PowerState.h"
+#include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/PollingScheduler.h"
 #include "monitoring/services/DiagnoseService.h"
@@ -312,6 +315,45 @@ TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {
     harness.model().power().setHelperApproved(true);
     EXPECT_EQ(delegate.grantedTiers(), (GrantedTiers{false, true}));
     ScanScope::setCurrent(wasFull);
+}
+
+// The digest's service is built once, sits in the container, keeps the
+// model's docket current from the model's own states and acts on the model.
+TEST_F(DelegateTest, TheDocketServiceFillsTheModelsDocketAndActsOnTheModel) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    auto& docket = delegate.docket();
+    EXPECT_EQ(&delegate.docket(), &docket);
+    EXPECT_EQ(delegate.services().docket, static_cast<DocketServicing*>(&docket));
+    EXPECT_EQ(docket.reach().clean, static_cast<CleanServicing*>(&delegate.clean()));
+    EXPECT_EQ(docket.reach().processes, static_cast<ProcessServicing*>(&delegate.processes()));
+    EXPECT_EQ(docket.reach().memory, static_cast<MemoryServicing*>(&delegate.memory()));
+    // No quick tools or assistant service yet: those verbs have nothing to reach.
+    EXPECT_FALSE(docket.reach().setMicMuted);
+    EXPECT_FALSE(docket.reach().focusAsk);
+
+    auto& overview = harness.model().overview();
+    overview.setPendingUpdates({PendingUpdate{"apt", "2.6", "apt", false, 1'000}});
+    overview.setUpdatesReadAt(std::chrono::system_clock::now());
+    QCoreApplication::processEvents();
+    const Docket& shown = harness.model().docket().docket();
+    ASSERT_EQ(shown.tasks.size(), 1u);
+    EXPECT_EQ(shown.tasks[0].id, "updates");
+    EXPECT_TRUE(shown.looked);
+
+    // The microphone is never read without a service to switch it back on.
+    harness.model().quickTools().setMicMuted(true);
+    QCoreApplication::processEvents();
+    for (const auto& task : docket.refresh().tasks()) EXPECT_NE(task.kind, DocketTaskKind::microphoneMuted);
+
+    DocketTask login;
+    login.kind = DocketTaskKind::loginItems;
+    docket.perform(login);
+    EXPECT_EQ(harness.model().desktopSection(), DesktopSection::apps);
+    DocketTask temporary;
+    temporary.kind = DocketTaskKind::temporaryFiles;
+    docket.perform(temporary);
+    EXPECT_EQ(harness.model().docket().opensReview(), DocketReview::plunge);
 }
 
 // The monitoring coordinator's overview pass writes the model's overview

@@ -2,6 +2,7 @@
 
 #include "checkup/LinuxCheckupReadings.h"
 
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -290,8 +291,18 @@ TEST(LinuxCheckupReadingsTest, ProcessSharesOfThisMachine) {
         volatile std::uint64_t count = 0;
         while (spinning.load(std::memory_order_relaxed)) count = count + 1;
     });
+    // The share is judged against what this process really spent meanwhile, so a loaded machine cannot fail it.
+    const auto cpuSeconds = [] {
+        timespec spent{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+        return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+    };
+    const double cpuBefore = cpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     const Date now = std::chrono::system_clock::now();
     auto samples = Linux::processSamples(bench.probes(), ProcessTable::system(), now, milliseconds(300));
+    const double spentShare = 100.0 * (cpuSeconds() - cpuBefore) /
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     spinning = false;
     busy.join();
     ASSERT_TRUE(samples) << samples.error().userMessage();
@@ -301,7 +312,8 @@ TEST(LinuxCheckupReadingsTest, ProcessSharesOfThisMachine) {
     const std::string own = ProcessTable::system().readExecutablePath(::getpid());
     auto mine = std::find_if(samples->begin(), samples->end(), [&own](const auto& sample) { return sample.path == own; });
     ASSERT_NE(mine, samples->end());
-    EXPECT_GT(mine->cpu, 50.0);
+    EXPECT_GT(mine->cpu, 0.5 * spentShare);
+    EXPECT_LT(mine->cpu, 1.5 * spentShare + 5.0);
     EXPECT_EQ(mine->uid, ::geteuid());
     EXPECT_EQ(mine->pid, ::getpid());
     // Within three seconds the same list serves again without reading.

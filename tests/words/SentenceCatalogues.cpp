@@ -8,6 +8,8 @@
 #include "clean/CleanFailureReason.h"
 #include "clean/CleanWording.h"
 #include "disk/CleanRecord.h"
+#include "docket/DocketDwell.h"
+#include "docket/DocketReadings.h"
 #include "model/DiskCategoryID.h"
 #include "disk/DiskRule.h"
 #include "disk/DiskUrgency.h"
@@ -201,6 +203,74 @@ Sentences overviewWords() {
     return out;
 }
 
+// Every text of every kind of digest task, in each of its variants.
+Sentences docketWords() {
+    using namespace DocketReadings;
+    Sentences out;
+    auto add = [&out](const std::optional<DocketTask>& task) {
+        if (!task) {
+            out.emplace_back("<a digest task was not made>");
+            return;
+        }
+        for (const auto* text : {&task->claim, &task->lede, &task->note, &task->cost, &task->verb, &task->row,
+                                 &task->about, &task->muteLabel})
+            out.push_back(*text);
+        for (const auto* text : {&task->running, &task->verdict, &task->holdingVerb, &task->value, &task->hero.word,
+                                 &task->hero.note})
+            if (*text) out.push_back(**text);
+        if (task->settled) out.push_back(task->settled->outcome + " " + task->settled->detail);
+        for (const auto& item : task->evidence) out.push_back(item.name + " " + item.detail.value_or(""));
+    };
+    const Date now = std::chrono::system_clock::now();
+    const Date longAgo = now - std::chrono::hours(24 * 400);
+    add(almostOutOfSpaceTask(20, 500));
+    add(microphoneMutedTask(true));
+    for (DiagnosisAction action : std::vector<DiagnosisAction>{DiagnosisActions::CloseProject{"Editor", {1}, {}},
+                                                               DiagnosisActions::QuitPid{2, "Renderer", 3},
+                                                               DiagnosisActions::FreeMemory{}}) {
+        add(runningSlowTask(DiagnosisFinding{"f", "", "", DiagnosisSeverity::warn, action}, {}, 1));
+    }
+    add(backupTask(BackupStatus{BackupStates::NotConfigured{}}, now, true));
+    add(backupTask(BackupStatus{BackupStates::Idle{now - std::chrono::hours(24 * 20)}}, now, true));
+    for (bool system : {false, true}) {
+        add(updatesTask({PendingUpdate{"apt", "2", "apt", system, 10}, PendingUpdate{"vim", {}, "vim", false, {}}},
+                        now, true));
+        add(updatesTask({PendingUpdate{"apt", "2", "apt", system, 10}}, now, true));
+    }
+    add(temporaryFilesTask(5'000'000, 100));
+    FootprintIdentity identity;
+    identity.displayName = "Gone";
+    AppFootprint footprint;
+    footprint.paths = {AttributedPath{"/x", 900, AttributionEvidence::bundleIDAnchored}};
+    for (bool access : {false, true})
+        for (bool permanent : {false, true})
+            for (std::size_t n : {1u, 2u}) {
+                std::vector<DepartedApp> departed;
+                for (std::size_t i = 0; i < n; ++i) departed.push_back({"/gone" + std::to_string(i), identity});
+                std::map<std::string, AppFootprint> footprints{{"/gone0", footprint}};
+                add(leftoversTask(departed, footprints, {}, false, permanent, access));
+            }
+    BTMItem item;
+    item.name = "Chat";
+    item.section = BTMItem::Section::openAtLogin;
+    item.enabled = true;
+    item.appPath = "/chat";
+    add(loginItemsTask({item}, true, true, {{"/chat", longAgo}}, now));
+    add(loginItemsTask({item, item}, true, true, {}, now));
+    const InstalledApp old("old", "Old", "/old", {}, "1", 5, 0, {}, longAgo, {}, false, false, "", false, {});
+    for (bool permanent : {false, true}) {
+        add(unusedAppsTask({old}, permanent));
+        add(unusedAppsTask({old, old, old, old}, permanent));
+    }
+    DocketInputs unreadable;
+    unreadable.startupScanned = true;
+    for (const auto& withheld : DocketReadings::withheld(unreadable)) out.push_back(withheld.sentence);
+    out.push_back(bringBackLabel(1, 0).value_or(""));
+    out.push_back(bringBackLabel(2, 3).value_or(""));
+    eachCase<DocketAnytime>(out, [](DocketAnytime a) { return anytimeTitle(a) + " " + anytimeDetail(a); });
+    return out;
+}
+
 Sentences failureMessages() {
     Sentences out;
     using AE = AutostartSwitch::Error;
@@ -246,6 +316,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"process names", processWords},
         {"failure messages", failureMessages},
         {"overview readings", overviewWords},
+        {"attention digest", docketWords},
     };
     return catalogues;
 }

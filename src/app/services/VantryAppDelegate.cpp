@@ -17,6 +17,8 @@
 #include "checkup/services/CheckupService.h"
 #include "checkup/services/StandardCheckRegistry.h"
 #include "clean/services/CleanService.h"
+#include "docket/services/DocketService.h"
+#include "docket/services/DocketState.h"
 #include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -161,6 +163,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    docket_.reset();
     permissions_.reset();
     network_.reset();
     apps_.reset();
@@ -552,6 +555,48 @@ PermissionsService& VantryAppDelegate::permissions() {
     return *permissions_;
 }
 
+DocketService& VantryAppDelegate::docket() {
+    if (!docket_) {
+        QPointer self(this);
+        VantryModel& model = *model_;
+        DocketSources sources;
+        sources.vitals = &model.vitals();
+        // The microphone is read only where a quick tools service can switch
+        // it back on; the app has none yet, so that task stays absent.
+        sources.quickTools = nullptr;
+        sources.memory = &model.memory();
+        sources.process = &model.process();
+        sources.overview = &model.overview();
+        sources.apps = &model.apps();
+        sources.power = &model.power();
+        sources.settings = &model.settings();
+        sources.clean = &clean();
+        sources.cleanSignals = &clean();
+        sources.readsOtherAppData = [] { return ScanScope::current().readsOtherAppData; };
+        sources.canOpenSettingsPane = [](SettingsPane pane) { return SettingsPaneOpener::shared().canOpen(pane); };
+        DocketReach reach;
+        reach.navigate = [self](DesktopSection section) {
+            if (self) self->model_->navigate(section);
+        };
+        reach.showMemoryRescue = [self] {
+            if (self) self->model_->setShowMemoryRescue(true);
+        };
+        reach.clean = &clean();
+        reach.processes = &processes();
+        reach.memory = &memory();
+        reach.apps = &model.apps();
+        reach.openFullDiskAccessSettings = [self] {
+            if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
+        };
+        // The panes open through the shell: nothing once it is gone.
+        reach.openSettingsPane = [self](SettingsPane pane) {
+            return self && SettingsPaneOpener::shared().open(pane);
+        };
+        docket_ = std::make_unique<DocketService>(model.docket(), std::move(sources), std::move(reach));
+    }
+    return *docket_;
+}
+
 NetworkService& VantryAppDelegate::network() {
     if (!network_) {
         QPointer self(this);
@@ -594,6 +639,7 @@ const AppServices& VantryAppDelegate::services() {
         built.diagnose = &diagnose();
         built.clean = &clean();
         built.checkup = &checkup();
+        built.docket = &docket();
         built.network = &network();
         built.shell = this;
         services_ = built;

@@ -44,6 +44,7 @@ class CleanService;
 class CommandRunner;
 class DiagnoseService;
 class DiskService;
+class DocketService;
 class EnergyService;
 class FanDaemon;
 class FanService;
@@ -180,6 +181,8 @@ public:
     // scope has it, the helper while it is approved.
     GrantedTiers grantedTiers() const;
     PermissionsService& permissions();
+    // The attention digest: keeps the model's docket current and runs its verbs.
+    DocketService& docket();
     NetworkService& network();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
@@ -361,6 +364,7 @@ private:
     std::unique_ptr<AppsService> apps_;
     std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;
+    std::unique_ptr<DocketService> docket_;
     std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;

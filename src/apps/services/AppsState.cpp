@@ -74,6 +74,12 @@ void AppsState::setInstalledIdentities(std::set<std::string> identities) {
     emit installedIdentitiesChanged();
 }
 
+void AppsState::setReviewIDs(std::optional<std::set<std::string>> ids) {
+    if (reviewIDs_ == ids) return;
+    reviewIDs_ = std::move(ids);
+    emit reviewChanged();
+}
+
 void AppsState::setInstalled(std::vector<InstalledApp> apps) {
     installed_ = std::move(apps);
     emit installedChanged();

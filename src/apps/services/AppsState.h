@@ -82,6 +82,11 @@ public:
     const std::vector<InstalledApp>& installed() const { return installed_; }
     void setInstalled(std::vector<InstalledApp> apps);
 
+    // The ids of the apps put up for the uninstall review; none while no
+    // review was asked for. Notifies only on a change.
+    const std::optional<std::set<std::string>>& reviewIDs() const { return reviewIDs_; }
+    void setReviewIDs(std::optional<std::set<std::string>> ids);
+
 signals:
     void updatesChanged();
     void updatesCheckingChanged();
@@ -93,6 +98,7 @@ signals:
     void loginItemsChanged();
     void installedIdentitiesChanged();
     void installedChanged();
+    void reviewChanged();
 
 private:
     std::vector<AppUpdate> updates_;
@@ -108,6 +114,7 @@ private:
     std::vector<LoginItem> loginItems_;
     std::optional<std::set<std::string>> installedIdentities_;
     std::vector<InstalledApp> installed_;
+    std::optional<std::set<std::string>> reviewIDs_;
 };
 
 }  // namespace vantry

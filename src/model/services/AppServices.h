@@ -14,6 +14,7 @@ class DiagnoseServicing;
 class DialogSettingsServicing;
 class DiskServicing;
 class DockSettingsServicing;
+class DocketServicing;
 class EnergyServicing;
 class FanServicing;
 class FeedbackServicing;
@@ -61,6 +62,7 @@ struct AppServices {
     BrowserInventoryServicing* browsers = nullptr;
     CheckupServicing* checkup = nullptr;
     CleanServicing* clean = nullptr;
+    DocketServicing* docket = nullptr;
     FeedbackServicing* feedback = nullptr;
     AppShellServicing* shell = nullptr;  // the delegate itself
 };
