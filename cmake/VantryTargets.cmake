@@ -192,9 +192,11 @@ target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/t
 target_link_libraries(vantry_gallery_screens PUBLIC vantry_views)
 add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
 target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
-if(TARGET test_ui)
-  target_link_libraries(test_ui PRIVATE vantry_gallery_screens)
-endif()
+foreach(gallery_test IN ITEMS test_ui test_overview)
+  if(TARGET ${gallery_test})
+    target_link_libraries(${gallery_test} PRIVATE vantry_gallery_screens)
+  endif()
+endforeach()
 
 # --- the words users read: every registered screen and every sentence
 # catalogue (tests/words/SentenceCatalogues.cpp) is checked for another

@@ -63,4 +63,13 @@ bool supportsSize(BentoWidget widget, WidgetSize size) {
     return std::find(allowed.begin(), allowed.end(), size) != allowed.end();
 }
 
+WidgetSize steppedSize(BentoWidget widget, WidgetSize size, int steps) {
+    const auto allowed = sizes(widget);
+    const WidgetSize start = supportsSize(widget, size) ? size : defaultSize(widget);
+    const auto found = std::find(allowed.begin(), allowed.end(), start);
+    const long position = found == allowed.end() ? 0 : found - allowed.begin();
+    const long last = static_cast<long>(allowed.size()) - 1;
+    return allowed[static_cast<std::size_t>(std::clamp(position + steps, 0L, last))];
+}
+
 }  // namespace vantry

@@ -70,4 +70,9 @@ WidgetSize defaultSize(BentoWidget widget);
 std::vector<WidgetSize> sizes(BentoWidget widget);
 bool supportsSize(BentoWidget widget, WidgetSize size);
 
+// The size `steps` places along the widget's allowed sizes from `size`
+// (towards the end when positive), clamped to the ends of the list; a size
+// the widget does not allow starts from its default size.
+WidgetSize steppedSize(BentoWidget widget, WidgetSize size, int steps);
+
 }  // namespace vantry

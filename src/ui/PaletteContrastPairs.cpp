@@ -23,11 +23,65 @@ constexpr ColorName kAccents[] = {"brand-2",        "green-solid",        "amber
                                   "metric-sleep",   "coverage-1"};
 constexpr ColorName kAccentGrounds[] = {"surface-card", "surface-floor"};
 
-constexpr ColorName kWidgetPapers[] = {"widget-paper", "widget-accent-paper", "widget-tile-violet",
-                                       "widget-battery-paper", "widget-amber-paper"};
+// The overview cards' tones drawn on both grounds (and under the ledger's
+// segment labels), and each ground's own tone variants.
+constexpr ColorName kWidgetSharedTones[] = {"metric-storage", "metric-network", "widget-blue",
+                                            "metric-temperature", "widget-magenta", "metric-slate"};
+constexpr ColorName kWidgetPaperTones[] = {"widget-accent-paper", "widget-battery-paper", "widget-amber-paper"};
+constexpr ColorName kWidgetInkTones[] = {"violet", "widget-battery-ink", "widget-amber-ink"};
 
 // Grounds of rows and cells that wash on hover and press.
 constexpr ColorName kWashedGrounds[] = {"surface-card", "surface-panel", "surface-floor"};
+
+// An overview card: text in the ground's ink at full strength, at 0.7
+// and at the quiet opacity; the tone colours as accents; white glyphs on
+// the glyph tiles; the action band's label; the hovered segment's label.
+template <class Add>
+void addOverviewCardPairs(Add add) {
+    const struct {
+        ColorName ground;
+        ColorName ink;
+        double quiet;
+    } grounds[] = {{"widget-paper", "widget-ink", 0.62}, {"widget-ink", "widget-ink-body", 0.55}};
+    for (const auto& side : grounds) {
+        for (double opacity : {1.0, 0.7, side.quiet}) {
+            add({.ink = side.ink, .inkOpacity = opacity, .ground = side.ground, .drawnBy = "overview card text"});
+        }
+        for (ColorName tone : kWidgetSharedTones) {
+            add({.ink = tone, .ground = side.ground, .need = ContrastNeed::accent, .drawnBy = "overview card accents"});
+        }
+        // The action band: the card's ink with the label cut out in the ground.
+        add({.ink = side.ground, .ground = side.ink, .drawnBy = "overview card action band"});
+        // The band's progress label shimmers from half strength.
+        add({.ink = side.ground,
+             .inkOpacity = 0.5,
+             .ground = side.ink,
+             .need = ContrastNeed::accent,
+             .drawnBy = "overview card action band, in progress"});
+    }
+    for (ColorName tone : kWidgetPaperTones) {
+        add({.ink = tone, .ground = "widget-paper", .need = ContrastNeed::accent, .drawnBy = "overview card accents"});
+    }
+    for (ColorName tone : kWidgetInkTones) {
+        add({.ink = tone, .ground = "widget-ink", .need = ContrastNeed::accent, .drawnBy = "overview card accents"});
+    }
+    // Under the label, for the 1.4 s of a hold, the fill sweeps in the accent.
+    for (ColorName tone : kWidgetPaperTones) {
+        add({.ink = "widget-paper", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "action band while held"});
+    }
+    for (ColorName tone : kWidgetInkTones) {
+        add({.ink = "widget-ink", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "action band while held"});
+    }
+    for (ColorName tone : kWidgetSharedTones) {
+        add({.ink = "widget-paper", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "action band while held"});
+        add({.ink = "widget-ink", .ground = tone, .drawnBy = "ledger segment label"});
+        add({.ink = "white", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "overview glyph tile"});
+    }
+    for (ColorName tile : {ColorName("widget-tile-violet"), ColorName("widget-battery-paper"),
+                           ColorName("widget-amber-paper"), ColorName("widget-ink")}) {
+        add({.ink = "white", .ground = tile, .need = ContrastNeed::accent, .drawnBy = "overview glyph tile"});
+    }
+}
 
 std::vector<ContrastPair> buildPairs() {
     std::vector<ContrastPair> pairs;
@@ -67,9 +121,7 @@ std::vector<ContrastPair> buildPairs() {
          .ground = "commit-bar-lit",
          .need = ContrastNeed::accent,
          .drawnBy = "commit bar secondary text, large"});
-    for (ColorName ink : {ColorName("widget-ink"), ColorName("widget-ink-body")}) {
-        for (ColorName paper : kWidgetPapers) add({.ink = ink, .ground = paper, .drawnBy = "overview card text"});
-    }
+    addOverviewCardPairs(add);
     for (ColorName accent : kAccents) {
         for (ColorName ground : kAccentGrounds) {
             add({.ink = accent,

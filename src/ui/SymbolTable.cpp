@@ -44,6 +44,23 @@ constexpr std::string_view kTrash[] = {"edit-delete", "user-trash"};
 constexpr std::string_view kPlay[] = {"media-playback-start"};
 constexpr std::string_view kFolder[] = {"folder"};
 constexpr std::string_view kCopy[] = {"edit-copy"};
+// The overview cards' widgets, readings and devices.
+constexpr std::string_view kBattery[] = {"battery-070", "battery-good"};
+constexpr std::string_view kInternalDrive[] = {"drive-harddisk"};
+constexpr std::string_view kWifi[] = {"network-wireless"};
+constexpr std::string_view kRestart[] = {"system-reboot", "view-refresh"};
+constexpr std::string_view kCloud[] = {"folder-cloud", "weather-overcast"};
+constexpr std::string_view kThermometer[] = {"temperature-normal"};
+constexpr std::string_view kTrayDown[] = {"folder-download", "download"};
+constexpr std::string_view kMouse[] = {"input-mouse"};
+constexpr std::string_view kKeyboard[] = {"input-keyboard"};
+constexpr std::string_view kPhone[] = {"smartphone", "phone"};
+constexpr std::string_view kLaptop[] = {"computer-laptop", "computer"};
+constexpr std::string_view kPrinter[] = {"printer"};
+constexpr std::string_view kCamera[] = {"camera-photo"};
+constexpr std::string_view kGamepad[] = {"input-gaming"};
+constexpr std::string_view kDocument[] = {"text-x-generic"};
+constexpr std::string_view kTablet[] = {"input-tablet"};
 constexpr std::string_view kHistory[] = {"document-open-recent", "appointment-recent"};
 
 constexpr SymbolEntry kTable[] = {
@@ -159,6 +176,40 @@ constexpr SymbolEntry kTable[] = {
     {"gearshape", kOwn},
     {"gearshape.2", kOwn},
     {"bubble.left.and.text.bubble.right", kMessages},
+    // The overview cards: widgets, readings and device classes.
+    {"battery.75", kBattery},
+    {"internaldrive", kInternalDrive},
+    {"moon", kOwn},
+    {"bolt", kOwn},
+    {"bolt.fill", kOwn},
+    {"wifi", kWifi},
+    {"restart", kRestart},
+    {"icloud", kCloud},
+    {"thermometer.medium", kThermometer},
+    {"tray.and.arrow.down", kTrayDown},
+    {"computermouse", kMouse},
+    {"magicmouse", kMouse},
+    {"keyboard", kKeyboard},
+    {"laptopcomputer", kLaptop},
+    {"desktopcomputer", kComputer},
+    {"photo", kOwn},
+    {"doc.text", kDocument},
+    {"gear", kOwn},
+    {"dot.radiowaves.up.forward", kOwn},
+    {"dot.radiowaves.left.and.right", kOwn},
+    {"rectangle.and.hand.point.up.left", kTablet},
+    {"gamecontroller", kGamepad},
+    {"av.remote", kOwn},
+    {"pencil.tip", kOwn},
+    {"headphones", kOwn},
+    {"hifispeaker", kOwn},
+    {"mic", kMic},
+    {"smartphone", kPhone},
+    {"watch.analog", kOwn},
+    {"display", kOwn},
+    {"printer", kPrinter},
+    {"scanner", kOwn},
+    {"camera", kCamera},
     // The kinds of place an app's files are found in.
     {"app.fill", kOwn},
     {"shippingbox.fill", kOwn},
@@ -166,9 +217,7 @@ constexpr SymbolEntry kTable[] = {
     {"gearshape.fill", kOwn},
     {"gearshape.2.fill", kOwn},
     {"doc", kOwn},
-    {"doc.text", kOwn},
     {"doc.plaintext.fill", kOwn},
-    {"bolt.fill", kOwn},
     {"person.2.fill", kOwn},
     {"bolt.shield.fill", kOwn},
 };

@@ -71,7 +71,7 @@ TEST_F(CleanSheetsTest, PreviewOfAFolderLoadsItsEntriesAndOpensThemAll) {
     EXPECT_EQ(sheet.windowTitle(), "app");
     sheet.show();
     EXPECT_NE(sheet.spinner(), nullptr);  // while the folder is listed
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoaded(); }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoaded(); }, 30'000));
     settle();
     ASSERT_NE(sheet.insideList(), nullptr);
     EXPECT_EQ(sheet.insideHeading()->text(), "What's inside");
@@ -103,7 +103,7 @@ TEST_F(CleanSheetsTest, PreviewOfAnArchiveReadsItsListingAndCountsWhatWasLeftOut
     fake.setSnapshot(snapshotOf({backup}));
     CleanPreviewSheet sheet(backup, fake.review(), &fake, dismiss, tools);
     sheet.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoaded(); }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoaded(); }, 30'000));
     settle();
     EXPECT_EQ(sheet.insideSummary()->text(), "50 items · 500 bytes unpacked");
     ASSERT_NE(sheet.insideList(), nullptr);

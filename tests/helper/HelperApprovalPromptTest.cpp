@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 
 namespace vantry {
@@ -171,7 +172,11 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
         test::ScopedSystemRoot scoped(root.path());
         root.write("usr/lib/systemd/system/com.vantry.bellows.socket", "[Socket]\n");
         root.write("usr/lib/systemd/system/com.vantry.bellows.service", "[Service]\n");
-        auto pkexec = std::make_shared<RecordedPkexec>([&] {
+        // The administrator step waits for the test, so "while it runs" is checked while it really runs.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        auto pkexec = std::make_shared<RecordedPkexec>([&, released] {
+            released.wait_for(std::chrono::seconds(30));
             if (!c.accepted) return 126;
             root.mkdir("etc/systemd/system/sockets.target.wants");
             root.symlink("etc/systemd/system/sockets.target.wants/com.vantry.bellows.socket",
@@ -209,6 +214,7 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
         EXPECT_TRUE(prompt.turningOn());
         EXPECT_FALSE(prompt.primaryButton()->isEnabled());
         test::click(prompt.primaryButton());  // a second press while it runs starts nothing
+        release.set_value();
         ASSERT_TRUE(finished.wait(20'000));
 
         // The program the administrator prompt ran is the command the prompt shows.

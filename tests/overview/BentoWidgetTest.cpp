@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace vantry {
@@ -46,6 +47,31 @@ TEST(BentoWidgetTest, AllowedSizesFollowTheArchetypeAndTheTwoSets) {
     for (BentoWidget widget : allCases<BentoWidget>()) EXPECT_TRUE(supportsSize(widget, defaultSize(widget)));
     EXPECT_FALSE(supportsSize(BentoWidget::thisMac, WidgetSize::small));
     EXPECT_FALSE(supportsSize(BentoWidget::wifi, WidgetSize::tall));
+}
+
+TEST(BentoWidgetTest, SteppingMovesAlongTheAllowedSizesAndStopsAtTheEnds) {
+    using W = BentoWidget;
+    using S = WidgetSize;
+    struct Case {
+        W widget;
+        S from;
+        int steps;
+        S expected;
+    } cases[] = {
+        {W::apps, S::small, 1, S::tall},     {W::apps, S::small, 2, S::wide},     {W::apps, S::small, 9, S::wide},
+        {W::apps, S::small, -1, S::small},   {W::awake, S::tall, 1, S::wide},     {W::awake, S::wide, 1, S::large},
+        {W::space, S::large, 5, S::large},   {W::space, S::large, -5, S::small},  {W::space, S::wide, -1, S::small},
+        // A size the widget does not allow starts from its default.
+        {W::thisMac, S::small, 0, S::wide},  {W::thisMac, S::small, 1, S::banner}, {W::speed, S::tall, -1, S::small},
+        {W::battery, S::large, 0, S::small}, {W::space, S::tall, 1, S::large},
+        // Steps far past either end still stop there.
+        {W::awake, S::small, std::numeric_limits<int>::max(), S::large},
+        {W::awake, S::large, std::numeric_limits<int>::min(), S::small},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(steppedSize(c.widget, c.from, c.steps), c.expected)
+            << rawValue(c.widget) << " from " << rawValue(c.from) << " by " << c.steps;
+    }
 }
 
 TEST(BentoWidgetTest, MovingPutsTheWidgetBeforeOrAfterTheFirstTarget) {

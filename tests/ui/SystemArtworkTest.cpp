@@ -9,6 +9,7 @@
 #include "ui/views/HogIcon.h"
 #include "ui/views/InlineArtworkImage.h"
 #include "ui/views/MonoTile.h"
+#include "ui/views/WidgetArtworkIcon.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -18,6 +19,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <sys/time.h>
 
 namespace vantry {
 namespace {
@@ -200,6 +204,36 @@ TEST_F(SystemArtworkTest, InlineArtworkForAppsFilesAndRememberedApps) {
     const qint64 oldest = icon->cacheKey();
     for (int i = 0; i < 64; ++i) InlineArtwork::image(WidgetArtworkRef::file(folder / std::to_string(i)), 22);
     EXPECT_NE(InlineArtwork::image(file, 22)->cacheKey(), oldest);
+}
+
+TEST_F(SystemArtworkTest, ArtworkIconsComeFromTheSharedCachesWithoutOpeningTheFile) {
+    // The file looks unread since its last write: reading it would move its access time.
+    folder.write("Contract.pdf", "%PDF-1.4 not to be read");
+    const std::string path = folder / "Contract.pdf";
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const timeval times[2] = {{before.st_mtim.tv_sec - 86400, 0}, {before.st_mtim.tv_sec, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+
+    EXPECT_FALSE(sharedIconCache().value(path));
+    auto file = widgetArtworkIcon(WidgetArtworkRef::file(path));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(sharedIconCache().value(path));
+    // An app and a file reference to one path share the entry.
+    EXPECT_EQ(widgetArtworkIcon(WidgetArtworkRef::app(path))->cacheKey(), file->cacheKey());
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_atim.tv_sec, before.st_mtim.tv_sec - 86400);
+
+    // Without remembered data: nothing, and nothing kept, so a later call tries again.
+    EXPECT_EQ(widgetArtworkIcon(WidgetArtworkRef::remembered("/Applications/NotYet.app")), std::nullopt);
+    EXPECT_FALSE(rememberedIconImageCache().value("/Applications/NotYet.app"));
+    // The kinds drawn otherwise touch no cache.
+    for (const auto& ref : {WidgetArtworkRef::symbol("/tmp/looks-like-a-path"), WidgetArtworkRef::volume("/tmp/v"),
+                            WidgetArtworkRef::trash(false), WidgetArtworkRef::thisMac()}) {
+        EXPECT_EQ(widgetArtworkIcon(ref), std::nullopt);
+        EXPECT_FALSE(sharedIconCache().value(ref.text));
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QList>
 #include <QPainter>
@@ -62,6 +64,26 @@ inline QWidget* withCaption(QWidget* sample, const QString& text) {
     stack->addWidget(sample, 0, Qt::AlignHCenter);
     stack->addWidget(sampleCaption(text), 0, Qt::AlignHCenter);
     return holder;
+}
+
+// A left-button press or release at the widget's centre, as the pointer would send it.
+inline void sendMouse(QWidget* widget, QEvent::Type type) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Runs `make` with the desktop's Reduce Motion on, so what it starts lands at once.
+template <typename Make>
+auto withoutMotion(Make make) {
+    const EnvironmentOverrides saved = KitEnvironment::shared().appOverrides();
+    EnvironmentOverrides still = saved;
+    still.reduceMotion = true;
+    KitEnvironment::shared().setAppOverrides(still);
+    auto made = make();
+    KitEnvironment::shared().setAppOverrides(saved);
+    return made;
 }
 
 }  // namespace vantry

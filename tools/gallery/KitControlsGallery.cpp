@@ -1,6 +1,7 @@
 #include "gallery/KitControlsGallery.h"
 
 #include "gallery/GallerySample.h"
+#include "gallery/GalleryTimers.h"
 #include "gallery/KitGallery.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/KitTimers.h"
@@ -55,55 +56,10 @@ namespace vantry {
 
 namespace {
 
-// Stops timed samples in the state they show: waits under a second end at
-// once (an action button's shortest working time) unless `shortWaitsEnd` is
-// false, longer ones never (the return from an outcome or a teaching
-// caption). Installed only while a sample is made.
-class FrozenTimers final : public SchedulerTimers {
-public:
-    explicit FrozenTimers(bool shortWaitsEnd = true)
-        : previous_(&KitTimers::timers()), shortWaitsEnd_(shortWaitsEnd) {
-        KitTimers::install(this);
-    }
-    ~FrozenTimers() override { KitTimers::install(previous_); }
-
-    Handle startRepeating(double, double, std::function<void()>) override { return ++last_; }
-    Handle startOnce(double delaySeconds, std::function<void()> action) override {
-        if (shortWaitsEnd_ && delaySeconds < 1) action();
-        // Far from the handles of the event-loop timers, so a later cancel hits nothing.
-        return ++last_;
-    }
-    void cancel(Handle) override {}
-
-private:
-    SchedulerTimers* previous_;
-    bool shortWaitsEnd_;
-    Handle last_ = Handle(1) << 60;
-};
-
 KitText* caption(const QString& text) {
     // Captions take the lines they need beside narrow samples.
     auto* made = new KitText(text, styleFont(TextStyle::caption), tokens::inkMuted);
     growsWithLines(made);
-    return made;
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type) {
-    const QPointF at = QRectF(widget->rect()).center();
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-// Runs `make` with the desktop's Reduce Motion on, so what it starts lands at once.
-template <typename Make>
-auto withoutMotion(Make make) {
-    const EnvironmentOverrides saved = KitEnvironment::shared().appOverrides();
-    EnvironmentOverrides still = saved;
-    still.reduceMotion = true;
-    KitEnvironment::shared().setAppOverrides(still);
-    auto made = make();
-    KitEnvironment::shared().setAppOverrides(saved);
     return made;
 }
 
@@ -303,7 +259,7 @@ void KitControlsGallery::addActionButtons() {
     {
         // Its action ends at once, its shortest working time never: it stays working
         // (an action that never ended would be left suspended for good).
-        const FrozenTimers stopped(false);
+        const FrozenTimers stopped(0);
         busy = new ActionButton(unlock, PillButton::Weight::filled, tokens::brand2, false,
                                 finishing(ActionOutcome::succeeded));
         busy->press();

@@ -12,6 +12,8 @@
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
 #include "gallery/NetworkScreens.h"
+#include "gallery/OverviewBodiesGallery.h"
+#include "gallery/OverviewCardsGallery.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
@@ -39,6 +41,9 @@ const std::vector<Screen>& ScreenCatalog::screens() {
             {"kit-collections", [] { return new KitCollectionsGallery; }, {}},
             {"kit-pieces", [] { return new KitPiecesGallery; }, {}},
             {"kit-working", [] { return new KitWorkingGallery; }, {}},
+            {"overview-cards", [] { return new OverviewCardsGallery; }, {}},
+            {"overview-cards-instruments", [] { return new OverviewInstrumentsGallery; }, {}},
+            {"overview-cards-bodies", [] { return new OverviewBodiesGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));

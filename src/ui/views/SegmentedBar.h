@@ -2,6 +2,7 @@
 
 #include "ui/BarGeometry.h"
 #include "ui/Color.h"
+#include "ui/SegmentedBarPart.h"
 
 #include <QWidget>
 
@@ -20,12 +21,7 @@ namespace vantry {
 class SegmentedBar : public QWidget {
     Q_OBJECT
 public:
-    struct Part {
-        std::string id;
-        double share = 0;  // 0 or less counts as 0
-        Color hue = tokens::brand2;
-        friend bool operator==(const Part&, const Part&) = default;
-    };
+    using Part = SegmentedBarPart;
 
     SegmentedBar(std::vector<Part> parts, std::optional<double> width, double height, double radius, double gap,
                  QWidget* parent = nullptr);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "overview/views/WidgetPart.h"
+
+namespace vantry {
+
+class MotionScope;
+
+// The card instruments that show one fraction as a horizontal fill in the
+// card's accent, as wide as offered. A new fraction moves them with a 0.35 s
+// ease-out (at once under Reduce Motion). Decoration; faded while arranging.
+class WidgetFractionBar : public WidgetPart {
+    Q_OBJECT
+public:
+    void setFraction(double fraction);
+    // The clamped fraction drawn now.
+    double drawnFraction() const;
+    MotionScope& fill() const { return *fill_; }
+
+protected:
+    WidgetFractionBar(double fraction, QWidget* parent);
+
+private:
+    MotionScope* fill_;
+};
+
+// A thick pill, 58 high: a faint track with a hairline inside its edge and
+// an inset fill that is never narrower than 30.
+class WidgetGauge : public WidgetFractionBar {
+    Q_OBJECT
+public:
+    explicit WidgetGauge(double fraction, QWidget* parent = nullptr);
+    QRectF fillRect() const;
+    QSizeF sizeFor(qreal width) const override;
+    QMarginsF overhang(qreal width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A thin rail, 3 high, with a 10 knob in the ground's ink on the end of the
+// fill (reaching 3.5 above and below the rail, and past its end when full).
+class WidgetRail : public WidgetFractionBar {
+    Q_OBJECT
+public:
+    explicit WidgetRail(double fraction, QWidget* parent = nullptr);
+    QRectF knobRect() const;
+    QSizeF sizeFor(qreal width) const override;
+    QMarginsF overhang(qreal width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A level, 56 high: a low bar from the leading edge to the fraction and a
+// marker line standing there with a dot centred on the top edge. Cut to the
+// card's shape where it reaches the card's edges.
+class WidgetLevel : public WidgetFractionBar {
+    Q_OBJECT
+public:
+    explicit WidgetLevel(double fraction, QWidget* parent = nullptr);
+    QRectF barRect() const;
+    QRectF markerRect() const;
+    QSizeF sizeFor(qreal width) const override;
+    QMarginsF overhang(qreal width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace vantry

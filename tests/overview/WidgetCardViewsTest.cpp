@@ -1,0 +1,595 @@
+#include "overview/views/WidgetArc.h"
+#include "overview/views/WidgetArtworkStack.h"
+#include "overview/views/WidgetBars.h"
+#include "overview/views/WidgetBigNumber.h"
+#include "overview/views/WidgetBone.h"
+#include "overview/views/WidgetBones.h"
+#include "overview/views/WidgetCard.h"
+#include "overview/views/WidgetDeviceRing.h"
+#include "overview/views/WidgetDial.h"
+#include "overview/views/WidgetFoot.h"
+#include "overview/views/WidgetFont.h"
+#include "overview/views/WidgetHeadline.h"
+#include "overview/views/WidgetMonthGrid.h"
+#include "overview/views/WidgetProposalAction.h"
+#include "overview/views/WidgetRows.h"
+#include "overview/views/WidgetScale.h"
+#include "overview/views/WidgetSegments.h"
+#include "overview/views/WidgetStateLine.h"
+#include "overview/views/WidgetStatRow.h"
+#include "support/TestEnvironment.h"
+#include "ui/KitClock.h"
+#include "ui/KitTesting.h"
+#include "ui/services/HoldInterruptions.h"
+#include "ui/services/HoldToCommit.h"
+#include "ui/services/IconCaches.h"
+#include "ui/views/AccessibilityHidden.h"
+#include "ui/views/KitAnimation.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/WidgetArtworkIcon.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Views need the application before the first widget is made.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ensureApp(); }
+};
+class WidgetCardTest : public AppTest {};
+class WidgetPartsTest : public AppTest {};
+class WidgetInstrumentsTest : public AppTest {};
+class WidgetSegmentsTest : public AppTest {};
+class WidgetProposalActionTest : public AppTest {};
+
+// A card of 440 by 210 around `content`, shown.
+std::unique_ptr<WidgetCard> cardAround(QWidget* content, WidgetCardLook look = {},
+                                       BentoWidget widget = BentoWidget::bin, QSize size = {440, 210}) {
+    test::ensureApp();
+    auto card = std::make_unique<WidgetCard>(widget, look, content);
+    card->resize(size);
+    card->show();
+    return card;
+}
+
+void press(QWidget* widget, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// --- the card and its look
+
+TEST_F(WidgetCardTest, PartsReadTheirCardsLookAndTheDefaultsOutsideOne) {
+    test::ensureApp();
+    WidgetStateLine loose("gear", "Alone", false);
+    EXPECT_EQ(loose.look(), WidgetCardLook{});
+    EXPECT_EQ(loose.look().accent().name(), "widget-accent-paper");
+    EXPECT_TRUE(WidgetCard::clipFor(&loose).isEmpty());
+
+    auto* line = new WidgetStateLine("gear", "Inside", false);
+    auto card = cardAround(line, {WidgetGround::ink, WidgetTone::amber, WidgetState::resting, {2, 1}});
+    EXPECT_EQ(line->look().ground, WidgetGround::ink);
+    EXPECT_TRUE(line->look().wide());
+    EXPECT_EQ(line->look().accent().name(), "widget-amber-ink");
+    // The card's shape reaches the line's coordinates.
+    EXPECT_TRUE(WidgetCard::clipFor(line).contains(QPointF(200, 100) - QPointF(line->pos())));
+}
+
+TEST_F(WidgetCardTest, TheStateLineBrightensOnlyUnderThePointerAndArrangingDimsOnlyDimmingParts) {
+    auto* line = new WidgetStateLine("gear", "Speed", false);
+    auto* figure = new WidgetBigNumber("12", QStringLiteral("GB"), std::nullopt, std::nullopt);
+    auto* headline = new WidgetHeadline("Everything is quick");
+    auto* holder = new QWidget;
+    for (QWidget* part : std::initializer_list<QWidget*>{line, figure, headline}) part->setParent(holder);
+    auto card = cardAround(holder);
+    for (WidgetState state : allCases<WidgetState>()) {
+        WidgetCardLook look;
+        look.state = state;
+        card->setLook(look);
+        EXPECT_EQ(line->textOpacity(), state == WidgetState::hover ? 1.0 : 0.7) << rawValue(state);
+        const double dim = state == WidgetState::arranging ? 1.0 / 3.0 : 1.0;
+        EXPECT_DOUBLE_EQ(figure->drawnOpacity(), dim) << rawValue(state);
+        EXPECT_EQ(line->drawnOpacity(), 1.0) << rawValue(state);
+        EXPECT_EQ(headline->drawnOpacity(), 1.0) << rawValue(state);
+    }
+}
+
+TEST_F(WidgetCardTest, TheGlowFollowsTheWidgetAndReduceTransparency) {
+    test::ensureApp();
+    for (BentoWidget widget : allCases<BentoWidget>()) {
+        WidgetCard card(widget, {});
+        const bool none = widget == BentoWidget::awake || widget == BentoWidget::wifi ||
+                          widget == BentoWidget::network || widget == BentoWidget::thisMac;
+        EXPECT_EQ(card.drawsGlow(), !none) << rawValue(widget);
+    }
+    WidgetCard card(BentoWidget::battery, {});
+    KitEnvironment::setOverrides(&card, EnvironmentOverrides{.reduceTransparency = true});
+    EXPECT_FALSE(card.drawsGlow());
+    // The glow is drawn inside the card's fill: a pixel near the bottom-left
+    // is tinted on paper, while the top-right keeps the plain paper.
+    WidgetCard glowing(BentoWidget::battery, {WidgetGround::paper, WidgetTone::green, WidgetState::resting, {}});
+    glowing.resize(210, 210);
+    const QImage image = glowing.grab().toImage();
+    EXPECT_EQ(image.pixelColor(180, 30), QColor(Qt::white));
+    EXPECT_NE(image.pixelColor(40, 195), QColor(Qt::white));
+}
+
+TEST_F(WidgetCardTest, TheHeadlineTakesTheWideSizeFromTwoColumns) {
+    auto* headline = new WidgetHeadline("A headline long enough to wrap onto more lines than one in a small card");
+    auto card = cardAround(headline, {}, BentoWidget::speed, {210, 210});
+    EXPECT_EQ(QFontInfo(headline->headlineFont()).pixelSize(), 20);
+    const qreal narrowHeight = headline->sizeFor(170).height();
+    EXPECT_GT(narrowHeight, QFontMetricsF(headline->headlineFont()).height() * 1.5);  // it wrapped
+    card->setLook({WidgetGround::paper, WidgetTone::standard, WidgetState::resting, {3, 1}});
+    EXPECT_EQ(QFontInfo(headline->headlineFont()).pixelSize(), 24);
+    EXPECT_NEAR(headline->headlineFont().letterSpacing(), -0.384, 1.0 / 64);
+    // Tall but one column wide is still narrow.
+    card->setLook({WidgetGround::paper, WidgetTone::standard, WidgetState::resting, {1, 2}});
+    EXPECT_EQ(QFontInfo(headline->headlineFont()).pixelSize(), 20);
+}
+
+TEST_F(WidgetCardTest, TheTypeScaleIsMadeOnceAtItsPixelSizes) {
+    test::ensureApp();
+    EXPECT_EQ(&WidgetFont::figure(), &WidgetFont::figure());
+    EXPECT_EQ(WidgetFont::figure().pixelSize(), 40);
+    EXPECT_NEAR(WidgetFont::figure().letterSpacing(), -0.88, 1.0 / 64);
+    EXPECT_EQ(WidgetFont::action().pixelSize(), 15);
+    EXPECT_EQ(WidgetFont::tag().styleHint(), QFont::Monospace);
+    EXPECT_EQ(WidgetFont::caption().pixelSize(), 12);
+}
+
+// --- parts
+
+TEST_F(WidgetPartsTest, FiguresFeetAndStatsLayOutOnTheirLines) {
+    auto* figure = new WidgetBigNumber("212", QStringLiteral("GB"), 212.0, QStringLiteral("of 500 GB"));
+    auto* bare = new WidgetBigNumber("7", std::nullopt, std::nullopt, std::nullopt);
+    auto* foot = new WidgetFoot("Free", QStringLiteral("42%"));
+    auto* lone = new WidgetFoot("Nothing after me", std::nullopt);
+    auto* stats = new WidgetStatRow({{"a", "Tabs", "48"}, {"b", "Profiles", "3"}, {"c", "A label far too long", "9"}});
+    auto* empty = new WidgetStatRow({});
+    auto* holder = new QWidget;
+    auto card = cardAround(holder);
+    for (WidgetPart* part : std::initializer_list<WidgetPart*>{figure, bare, foot, lone, stats, empty}) {
+        part->setParent(holder);
+        part->place({20, 20}, 400);
+        part->show();
+    }
+    // The whole keeps to the trailing edge, value and unit to the leading one.
+    EXPECT_EQ(figure->width(), 400);
+    EXPECT_NEAR(figure->wholeRect().right(), 400, 1);
+    EXPECT_GT(figure->unitRect().left(), figure->valueRect().right());
+    EXPECT_LT(figure->unitRect().right(), 200);
+    // Without a unit or whole: one text, only as wide as itself.
+    EXPECT_TRUE(bare->unitRect().isEmpty());
+    EXPECT_LT(bare->width(), 100);
+    // A foot with a value spans the width; without, it is as wide as its name.
+    EXPECT_NEAR(foot->valueRect().right(), 400, 1);
+    EXPECT_EQ(foot->shownName(), "Free");
+    EXPECT_LT(lone->width(), 300);
+    EXPECT_GE(lone->height(), static_cast<int>(WidgetFoot::kBottom));
+    // Equal columns, each cut to one line.
+    const auto columns = stats->columnRects();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_DOUBLE_EQ(columns[0].width(), columns[2].width());
+    EXPECT_DOUBLE_EQ(columns[1].left(), columns[0].width() + WidgetStatRow::kColumnSpacing);
+    EXPECT_EQ(empty->height(), 1 + static_cast<int>(WidgetStatRow::kTop));
+    EXPECT_EQ(stats->hairlineOpacity(), 0.1);
+    card->setLook({WidgetGround::ink, WidgetTone::standard, WidgetState::resting, {}});
+    EXPECT_EQ(stats->hairlineOpacity(), 0.12);
+}
+
+TEST_F(WidgetPartsTest, TheArtworkStackOverlapsItsPicturesAndCountsTheRest) {
+    test::ensureApp();
+    const QIcon icon = *widgetArtworkIcon(WidgetArtworkRef::file("/nowhere/a.pdf"));
+    WidgetArtworkStack stack({icon, icon, icon}, 4, 52, -11);
+    const auto rects = stack.iconRects();
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[1].left(), 41);
+    EXPECT_EQ(stack.countText(), "+4");
+    EXPECT_EQ(stack.countRect().left(), 3 * 52 - 3 * 11 + 12);
+    WidgetArtworkStack countOnly({}, 3, 52, -11);
+    EXPECT_EQ(countOnly.countRect().left(), 12);
+    WidgetArtworkStack nothing({}, 0, 52, -11);
+    EXPECT_TRUE(nothing.sizeFor(100).isEmpty());
+    EXPECT_TRUE(WidgetArtworkStack({}, -2, 52, -11).countText().isEmpty());
+}
+
+TEST_F(WidgetPartsTest, BonesStretchWithoutAWidthAndThickenUnderReduceTransparency) {
+    auto* bone = new WidgetBone(std::nullopt, 15, 7);
+    auto card = cardAround(bone);
+    EXPECT_EQ(bone->sizeFor(333).width(), 333);
+    EXPECT_EQ(WidgetBone(120, 15, 7).sizeFor(333).width(), 120);
+    EXPECT_EQ(bone->fillOpacity(), 0.09);
+    card->setLook({WidgetGround::ink, WidgetTone::standard, WidgetState::resting, {}});
+    EXPECT_EQ(bone->fillOpacity(), 0.075);
+    KitEnvironment::setOverrides(card.get(), EnvironmentOverrides{.reduceTransparency = true});
+    EXPECT_EQ(bone->fillOpacity(), 0.16);
+}
+
+TEST_F(WidgetPartsTest, ASkeletonIsOneElementThatSaysStillReading) {
+    auto* bones = new WidgetBones(WidgetArchetype::trace);
+    auto card = cardAround(bones, {}, BentoWidget::network, {210, 440});
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bones);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(QAccessible::Name), "Still reading");
+    EXPECT_EQ(read->childCount(), 0);
+    // The trace band runs from the card's left edge to its right edge and sits on its bottom.
+    const auto band = bones->bones().back();
+    EXPECT_EQ(band.x, 0);
+    EXPECT_EQ(band.width, 210);
+    EXPECT_DOUBLE_EQ(band.y + band.height, 440);
+    // Decorative parts are not read at all.
+    WidgetBone decoration(10, 10, 2);
+    EXPECT_TRUE(isHiddenFromAccessibility(&decoration));
+}
+
+// --- instruments
+
+TEST_F(WidgetInstrumentsTest, FractionsMoveWithAnEaseOutUnlessMotionIsReduced) {
+    auto* dial = new WidgetDial(0.2, "20%", "used");
+    auto* arc = new WidgetArc(0.2, WidgetInk::accent(), 54, 6);
+    auto* gauge = new WidgetGauge(0.2);
+    auto* holder = new QWidget;
+    for (QWidget* part : std::initializer_list<QWidget*>{dial, arc, gauge}) part->setParent(holder);
+    auto card = cardAround(holder);
+    gauge->place({20, 20}, 300);
+    dial->setFraction(0.9);
+    arc->setFraction(5);
+    EXPECT_TRUE(dial->fill().isAnimating());
+    EXPECT_DOUBLE_EQ(dial->fillTarget(), 0.78 * 0.9);
+    EXPECT_DOUBLE_EQ(arc->fill().target(), 1);
+    EXPECT_EQ(dial->fill().animation().timing(), tokens::standardEase);
+
+    KitEnvironment::setOverrides(card.get(), EnvironmentOverrides{.reduceMotion = true});
+    gauge->setFraction(-3);
+    EXPECT_FALSE(gauge->fill().isAnimating());
+    EXPECT_EQ(gauge->drawnFraction(), 0);
+    // An empty gauge still shows its smallest fill.
+    EXPECT_EQ(gauge->fillRect().width(), 30);
+}
+
+TEST_F(WidgetInstrumentsTest, RailKnobAndLevelMarkerReachPastTheirEnds) {
+    auto* rail = new WidgetRail(1);
+    auto* level = new WidgetLevel(1);
+    auto* empty = new WidgetLevel(0);
+    auto* holder = new QWidget;
+    for (QWidget* part : std::initializer_list<QWidget*>{rail, level, empty}) part->setParent(holder);
+    auto card = cardAround(holder);
+    rail->place({20, 20}, 200);
+    level->place({20, 60}, 200);
+    empty->place({20, 130}, 200);
+    // The knob is centred on the rail's end, half of it past the rail, all of it drawn.
+    EXPECT_NEAR(rail->knobRect().center().x() - rail->box().left(), 200, 1e-9);
+    EXPECT_TRUE(QRectF(rail->rect()).contains(rail->knobRect()));
+    EXPECT_EQ(rail->box().height(), 3);
+    // At 1 the marker stands just past the trailing edge; at 0 on the leading one, with no bar.
+    EXPECT_NEAR(level->markerRect().left() - level->box().left(), 200, 1e-9);
+    EXPECT_TRUE(QRectF(level->rect()).contains(level->markerRect()));
+    EXPECT_EQ(empty->barRect().width(), 0);
+    EXPECT_EQ(empty->markerRect().left(), empty->box().left());
+}
+
+TEST_F(WidgetInstrumentsTest, ScaleMarksSpreadEdgeToEdgeAndStripBandsShareTheWidth) {
+    auto* scale = new WidgetScale({"0", "50", "100"});
+    auto* one = new WidgetScale({"only"});
+    auto* none = new WidgetScale({});
+    auto* strip = new WidgetEdgeStrip({WidgetInk::accent(), WidgetInk::ink(0.21), WidgetInk::ink(0.08)});
+    auto* holder = new QWidget;
+    for (QWidget* part : std::initializer_list<QWidget*>{scale, one, none, strip}) part->setParent(holder);
+    auto card = cardAround(holder);
+    scale->place({20, 20}, 300);
+    one->place({20, 60}, 300);
+    none->place({20, 100}, 300);
+    strip->place({0, 190}, 440);
+    const auto marks = scale->markRects();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_NEAR(marks.front().left() - scale->box().left(), 0, 1e-9);
+    EXPECT_NEAR(scale->box().right() - marks.back().right(), 0, 1e-9);
+    // Equal gaps between neighbours.
+    EXPECT_NEAR(marks[1].left() - marks[0].right(), marks[2].left() - marks[1].right(), 1e-9);
+    EXPECT_EQ(one->markRects().front().left(), one->box().left());
+    EXPECT_EQ(none->height(), static_cast<int>(WidgetScale::kBottom));
+    const auto bands = strip->bandRects();
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_NEAR(bands[0].width(), 440 / 3.0, 1);
+    EXPECT_DOUBLE_EQ(bands[2].right(), 440);
+}
+
+TEST_F(WidgetInstrumentsTest, TheMonthGridTakesItsCellSizeFromTheCardsWidth) {
+    std::vector<MonthDay> days(31, MonthDay::inRun);
+    auto* grid = new WidgetMonthGrid(days, 7);
+    auto card = cardAround(grid, {}, BentoWidget::restart, {210, 210});
+    auto cells = grid->cellRects();
+    ASSERT_EQ(cells.size(), 31u);
+    EXPECT_EQ(cells[0].width(), 14);
+    EXPECT_EQ(cells[7].top() - cells[0].top(), 14 + 5);
+    EXPECT_EQ(grid->sizeFor(0), QSizeF(7 * 14 + 6 * 5, 5 * 14 + 4 * 5));
+    card->setLook({WidgetGround::paper, WidgetTone::standard, WidgetState::resting, {2, 1}});
+    cells = grid->cellRects();
+    EXPECT_EQ(cells[0].width(), 20);
+    EXPECT_EQ(cells[1].left() - cells[0].left(), 27);
+    WidgetMonthGrid four(std::vector<MonthDay>(4, MonthDay::ahead), 7);
+    EXPECT_EQ(four.cellRects().size(), 4u);
+    EXPECT_EQ(four.sizeFor(0).width(), 4 * 14 + 3 * 5);
+}
+
+TEST_F(WidgetInstrumentsTest, RowsCutTheirNamesAndReadAsOneElement) {
+    test::ensureApp();
+    const QIcon icon = *widgetArtworkIcon(WidgetArtworkRef::file("/nowhere/a.pdf"));
+    auto* list = new WidgetListRow(icon, std::string("doc.text"), "A name that is far too long to fit", "2 MB");
+    auto* plain = new WidgetListRow(std::nullopt, std::nullopt, "Plain", std::nullopt);
+    auto* rank = new WidgetRankRow(std::nullopt, "A name that is far too long to fit in", "3 h", 0.5,
+                                   WidgetInk::accent());
+    auto* holder = new QWidget;
+    for (QWidget* part : std::initializer_list<QWidget*>{list, plain, rank}) part->setParent(holder);
+    auto card = cardAround(holder);
+    list->place({20, 20}, 200);
+    plain->place({20, 60}, 200);
+    rank->place({20, 100}, 200);
+    EXPECT_TRUE(list->shownName().endsWith(QChar(0x2026)));
+    EXPECT_NEAR(list->valueRect().right(), 200, 1);
+    // No picture and no value: the name starts at the edge and the row ends with it.
+    EXPECT_EQ(plain->nameRect().left(), 0);
+    EXPECT_LT(plain->width(), 100);
+    // The rank row keeps at least 20 for its bar and starts its name at the edge without an icon.
+    EXPECT_EQ(rank->nameRect().left(), 0);
+    EXPECT_GE(rank->barRect().width(), WidgetRankRow::kBarMinimum);
+    EXPECT_TRUE(rank->shownName().endsWith(QChar(0x2026)));
+
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(QAccessible::Name), "A name that is far too long to fit 2 MB");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rank)->text(QAccessible::Name),
+              "A name that is far too long to fit in 3 h");
+    auto* ring = new WidgetDeviceRing(0.4, "keyboard", "Keyboard", "40%", WidgetInk::ofTone(WidgetTone::green), 62);
+    ring->setParent(holder);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ring)->text(QAccessible::Name), "Keyboard, 40%");
+}
+
+// --- segments
+
+std::vector<WidgetSegments::Part> storageParts() {
+    return {{"apps", "Apps", "92 GB", 0.5, WidgetTone::violet},
+            {"documents", "Documents", "61 GB", 0.3, WidgetTone::blue},
+            {"photos", "Photos", "44 GB", 0.2, WidgetTone::magenta}};
+}
+
+void move(QWidget* widget, QPointF at) {
+    QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(WidgetSegmentsTest, PointingAtASegmentHoversItAndLeavingClearsIt) {
+    auto* bar = new WidgetSegments(storageParts(), 0);
+    auto card = cardAround(bar);
+    KitEnvironment::setOverrides(card.get(), EnvironmentOverrides{.reduceMotion = true});
+    bar->place({20, 100}, 310);
+    int changes = 0;
+    QObject::connect(bar, &WidgetSegments::hoveredChanged, [&] { ++changes; });
+    const auto rest = bar->segmentRects();
+    EXPECT_NEAR(rest[0].width(), 146, 1e-6);
+
+    move(bar, rest[2].center());
+    EXPECT_EQ(bar->hovered(), "photos");
+    EXPECT_EQ(changes, 1);
+    // Under Reduce Motion the widths and the label change at once.
+    EXPECT_NEAR(bar->segmentRects()[2].width(), 292 * 1.7 / 2.5, 1e-6);
+    EXPECT_EQ(bar->labelOpacity(2), 1);
+    EXPECT_EQ(bar->labelOpacity(0), 0);
+    move(bar, bar->segmentRects()[2].center());
+    EXPECT_EQ(changes, 1);  // the same segment again is no change
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(bar, &leave);
+    EXPECT_EQ(bar->hovered(), std::nullopt);
+    EXPECT_EQ(changes, 2);
+    // The owner's binding sets it too, exactly as pointing does, and tells nobody.
+    bar->setHovered(std::string("apps"));
+    EXPECT_EQ(bar->segmentRects(), bar->targetRects());
+    EXPECT_NEAR(bar->segmentRects()[0].width(), 292 * 1.7 / 2.2, 1e-6);
+    EXPECT_EQ(changes, 2);
+    bar->setHovered(std::string("nothing of ours"));
+    EXPECT_NEAR(bar->segmentRects()[0].width(), 146, 1e-6);
+}
+
+TEST_F(WidgetSegmentsTest, WithMotionTheSegmentsMoveOnTheSpring) {
+    auto* bar = new WidgetSegments(storageParts(), 0);
+    auto card = cardAround(bar);
+    KitEnvironment::setOverrides(card.get(), EnvironmentOverrides{.reduceMotion = false});
+    test::ScopedAppOverrides motion(EnvironmentOverrides{.reduceMotion = false});
+    bar->place({20, 100}, 310);
+    bar->setHovered(std::string("photos"));
+    EXPECT_TRUE(bar->blend().isAnimating());
+    EXPECT_EQ(bar->blend().animation().timing(), tokens::snapSpring);
+    EXPECT_NEAR(bar->segmentRects()[2].width(), 58.4, 1e-6);  // still where it was
+    KitAnimation& run = bar->blend().animation();
+    run.setCurrentTime(run.duration());
+    EXPECT_NEAR(bar->segmentRects()[2].width(), 292 * 1.7 / 2.5, 1e-3);
+}
+
+TEST_F(WidgetSegmentsTest, EachSegmentIsReadWithItsLabelAndValue) {
+    auto* bar = new WidgetSegments(storageParts(), 0.1);
+    auto card = cardAround(bar);
+    bar->place({20, 100}, 310);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->text(QAccessible::Name).isEmpty());
+    ASSERT_EQ(read->childCount(), 3);
+    QAccessibleInterface* second = read->child(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text(QAccessible::Name), "Documents");
+    EXPECT_EQ(second->text(QAccessible::Value), "61 GB");
+    EXPECT_EQ(read->indexOfChild(second), 1);
+    EXPECT_EQ(second->parent(), read);
+    EXPECT_NEAR(second->rect().width(), bar->segmentRects()[1].width(), 1);
+}
+
+// --- the action band
+
+struct Band {
+    std::unique_ptr<WidgetCard> card;
+    WidgetProposalAction* band = nullptr;
+    int runs = 0;
+};
+
+std::unique_ptr<Band> bandOf(bool irreversible, std::optional<bool> holds = std::nullopt, bool inProgress = false) {
+    auto made = std::make_unique<Band>();
+    Band* raw = made.get();
+    made->band = new WidgetProposalAction({"Empty the Bin", QStringLiteral("Keep holding…"), std::nullopt},
+                                          irreversible, holds, inProgress, std::nullopt, std::nullopt, 52,
+                                          [raw] { ++raw->runs; });
+    made->card = cardAround(made->band);
+    made->band->place({0, 158}, 440);
+    return made;
+}
+
+TEST_F(WidgetProposalActionTest, AHoldCommitsOnceAt1400MillisecondsWhileStillPressed) {
+    test::KitClock clock;
+    auto held = bandOf(true);
+    EXPECT_EQ(held->band->form(), WidgetProposalAction::Form::hold);
+    press(held->band, QEvent::MouseButtonPress);
+    EXPECT_EQ(held->band->shownLabel(), "Keep holding…");
+    clock.advance(1399ms);
+    EXPECT_EQ(held->runs, 0);
+    clock.advance(1ms);
+    EXPECT_EQ(held->runs, 1);
+    EXPECT_EQ(held->band->shownLabel(), "Empty the Bin");
+    // Holding on commits nothing more, nor does a second press before the release.
+    clock.advance(5s);
+    press(held->band, QEvent::MouseButtonPress);
+    clock.advance(2s);
+    EXPECT_EQ(held->runs, 1);
+    press(held->band, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(held->band->hold().pressed());
+    // A new press starts again.
+    press(held->band, QEvent::MouseButtonPress);
+    clock.advance(1400ms);
+    EXPECT_EQ(held->runs, 2);
+}
+
+TEST_F(WidgetProposalActionTest, ARelease_AHide_ALockOrASleepBeforeTheEndWins) {
+    test::KitClock clock;
+    using Let = std::function<void(WidgetProposalAction*)>;
+    const std::pair<const char*, Let> endings[] = {
+        {"release", [](WidgetProposalAction* band) { press(band, QEvent::MouseButtonRelease); }},
+        {"hide", [](WidgetProposalAction* band) { band->hide(); }},
+        {"lost grab",
+         [](WidgetProposalAction* band) {
+             QEvent ungrab(QEvent::UngrabMouse);
+             QCoreApplication::sendEvent(band, &ungrab);
+         }},
+        {"window deactivated",
+         [](WidgetProposalAction* band) {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QCoreApplication::sendEvent(band, &deactivate);
+         }},
+        {"lock", [](WidgetProposalAction*) { HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::sessionLocked); }},
+        {"sleep", [](WidgetProposalAction*) { HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping); }},
+    };
+    for (const auto& [name, end] : endings) {
+        auto held = bandOf(true);
+        press(held->band, QEvent::MouseButtonPress);
+        clock.advance(1s);
+        end(held->band);
+        EXPECT_FALSE(held->band->hold().holding()) << name;
+        clock.advance(5s);
+        EXPECT_EQ(held->runs, 0) << name;
+        EXPECT_EQ(held->band->shownLabel(), "Empty the Bin") << name;
+    }
+}
+
+TEST_F(WidgetProposalActionTest, NoKeyCommitsButAssistiveTechnologysPressDoes) {
+    test::KitClock clock;
+    auto held = bandOf(true);
+    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(held->band, &down);
+        clock.advance(2s);
+    }
+    EXPECT_EQ(held->runs, 0);
+    EXPECT_EQ(held->band->focusPolicy(), Qt::NoFocus);
+
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(held->band);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), "Empty the Bin");
+    EXPECT_EQ(read->text(QAccessible::Description), "Press and hold to confirm");
+    QAccessibleActionInterface* actions = read->actionInterface();
+    ASSERT_TRUE(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(held->runs, 1);  // at once, without a hold
+}
+
+TEST_F(WidgetProposalActionTest, TheClickFormAndTheHoldFormFollowHoldsAndIrreversible) {
+    test::KitClock clock;
+    struct Case {
+        bool irreversible;
+        std::optional<bool> holds;
+        WidgetProposalAction::Form form;
+    } cases[] = {{true, std::nullopt, WidgetProposalAction::Form::hold},
+                 {false, std::nullopt, WidgetProposalAction::Form::click},
+                 {true, false, WidgetProposalAction::Form::click},
+                 {false, true, WidgetProposalAction::Form::hold}};
+    for (const auto& c : cases) EXPECT_EQ(bandOf(c.irreversible, c.holds)->band->form(), c.form);
+
+    auto click = bandOf(false);
+    press(click->band, QEvent::MouseButtonPress);
+    EXPECT_EQ(click->runs, 0);
+    press(click->band, QEvent::MouseButtonRelease);
+    EXPECT_EQ(click->runs, 1);
+    EXPECT_EQ(click->band->drawnProgress(), 0);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(click->band)->text(QAccessible::Description).isEmpty());
+}
+
+TEST_F(WidgetProposalActionTest, InProgressTakesNoInputAndReadsItsProgressLabel) {
+    test::KitClock clock;
+    auto running = bandOf(true, std::nullopt, true);
+    running->band->setState({"Empty the Bin", std::nullopt, QStringLiteral("Emptying the Bin…")}, true, true);
+    press(running->band, QEvent::MouseButtonPress);
+    clock.advance(2s);
+    press(running->band, QEvent::MouseButtonRelease);
+    EXPECT_EQ(running->runs, 0);
+    EXPECT_FALSE(running->band->hold().holding());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(running->band);
+    EXPECT_EQ(read->text(QAccessible::Name), "Emptying the Bin…");
+    EXPECT_TRUE(read->state().busy);
+    EXPECT_TRUE(read->actionInterface() == nullptr || read->actionInterface()->actionNames().isEmpty());
+    // Without a progress label the label itself is shown.
+    running->band->setState({"Empty the Bin", std::nullopt, std::nullopt}, true, true);
+    EXPECT_EQ(running->band->shownLabel(), "Empty the Bin");
+    // Going into progress mid-hold lets the hold go.
+    auto held = bandOf(true);
+    press(held->band, QEvent::MouseButtonPress);
+    held->band->setState({"Empty the Bin", std::nullopt, std::nullopt}, true, true);
+    clock.advance(2s);
+    EXPECT_EQ(held->runs, 0);
+}
+
+TEST_F(WidgetProposalActionTest, UnderReduceMotionNoFillIsDrawnButTheHoldStillCommits) {
+    test::KitClock clock;
+    auto held = bandOf(true);
+    KitEnvironment::setOverrides(held->card.get(), EnvironmentOverrides{.reduceMotion = true});
+    press(held->band, QEvent::MouseButtonPress);
+    EXPECT_EQ(held->band->drawnProgress(), 0);
+    EXPECT_EQ(held->band->shownLabel(), "Keep holding…");
+    clock.advance(1400ms);
+    EXPECT_EQ(held->runs, 1);
+}
+
+}  // namespace
+}  // namespace vantry
