@@ -1,6 +1,8 @@
 #include "apps/BundleIndex.h"
 
+#include "apps/PackageRegistry.h"
 #include "base/TextCase.h"
+#include "platform/DesktopApplications.h"
 #include "platform/Log.h"
 
 #include <condition_variable>
@@ -82,6 +84,14 @@ std::optional<BundleIndex::Collected> BundleIndex::collect() {
     }
     if (replaced) return replaced();
     auto answer = runBundleIdentifierQuery();
+    if (!answer && answer.error() == BundleIdentifierQueryError::cannotCreate) {
+        // No index on this system: the installed register stands in.
+        const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const auto& entry : applications.entries()) entries.emplace_back(entry.id, entry.path);
+        const PackageRegistry registry = PackageRegistry::read(*systemCommandRunner());
+        return registryTable(entries, registry);
+    }
     if (!answer) {
         if (answer.error() == BundleIdentifierQueryError::cannotCreate) {
             leftoversLog().error("Spotlight would not build the bundle-identifier query");
@@ -91,6 +101,31 @@ std::optional<BundleIndex::Collected> BundleIndex::collect() {
         return std::nullopt;
     }
     return Collected{table(answer->items), answer->rowCount};
+}
+
+BundleIndex::Collected BundleIndex::registryTable(const std::vector<std::pair<std::string, std::string>>& entries,
+                                                  const PackageRegistry& registry) {
+    Collected collected;
+    for (const auto& [id, path] : entries) {
+        std::string key = lowercased(id);
+        if (key.ends_with(".desktop")) key.resize(key.size() - 8);
+        if (key.empty()) continue;
+        collected.table[key].push_back(path);
+        ++collected.rowCount;
+    }
+    for (const auto* names : {&registry.debianInstalled, &registry.flatpaks, &registry.snaps}) {
+        for (const auto& name : *names) {
+            collected.table.try_emplace(lowercased(name));
+            ++collected.rowCount;
+        }
+    }
+    collected.vouched = registry.complete();
+    if (!registry.complete()) {
+        std::string tools;
+        for (const auto& tool : registry.failedTools) tools += (tools.empty() ? "" : ", ") + tool;
+        leftoversLog().error("the installed register is incomplete — {} did not answer", tools);
+    }
+    return collected;
 }
 
 BundleIndexResult BundleIndex::build(double timeout) {
@@ -116,6 +151,12 @@ BundleIndexResult BundleIndex::build(double timeout) {
     lock.unlock();
 
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (collected.vouched) {
+        if (!*collected.vouched) return {{}, collected.rowCount, elapsed, false};
+        leftoversLog().debug("bundle index: {} identifiers over {} rows in {} ms", collected.table.size(),
+                             collected.rowCount, static_cast<long>(elapsed * 1000));
+        return {std::move(collected.table), collected.rowCount, elapsed, true};
+    }
     std::vector<std::string> missing;
     for (const auto& identifier : proofOfLife()) {
         if (!collected.table.contains(identifier)) missing.push_back(identifier);

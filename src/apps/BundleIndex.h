@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vantry {
+
+struct PackageRegistry;
 
 // Lower-cased bundle identifier -> the paths of the items carrying it, as
 // one index query over the whole computer found them. Believed only when it
@@ -36,6 +39,9 @@ public:
     struct Collected {
         std::unordered_map<std::string, std::vector<std::string>> table;
         std::int64_t rowCount = 0;
+        // A registry that vouches for itself (the package systems on Linux):
+        // believed when this says so, with no proof of life asked.
+        std::optional<bool> vouched;
     };
     using Collector = std::function<std::optional<Collected>()>;
 
@@ -63,8 +69,15 @@ public:
     // its answer is dropped.
     static BundleIndexResult build(double timeout);
 
-    // Runs the query and tables its items; nothing when it cannot be run.
+    // Runs the query and tables its items. Where no such index can be made
+    // (Linux), answers from the installed register instead: desktop ids to
+    // their entries, and the package systems' names (decision 21), vouched
+    // for when every package tool present answered.
     static std::optional<Collected> collect();
+    // The register's table: desktop ids (without ".desktop") to entry paths,
+    // and every Debian package, flatpak and snap name, all lower-cased.
+    static Collected registryTable(const std::vector<std::pair<std::string, std::string>>& entries,
+                                   const PackageRegistry& registry);
 
     // Lower-cased identifier -> paths in the order given (duplicates kept);
     // a path below "/System/Volumes/Data/" without that prefix. Items

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 namespace vantry {
@@ -80,6 +81,31 @@ std::string uppercased(std::string_view text) {
 
 std::string composed(std::string_view text) {
     return cased(text, Case::composed);
+}
+
+std::vector<std::string> splitIntoWords(std::string_view text) {
+    std::vector<std::string> words;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    int32_t wordStart = -1;
+    int32_t index = 0;
+    auto close = [&](int32_t end) {
+        if (wordStart >= 0 && end > wordStart) words.emplace_back(text.substr(wordStart, end - wordStart));
+        wordStart = -1;
+    };
+    while (index < length) {
+        const int32_t start = index;
+        UChar32 codePoint = 0;
+        U8_NEXT(bytes, index, length, codePoint);
+        const bool wordCharacter = codePoint >= 0 && (U_GET_GC_MASK(codePoint) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+        if (wordCharacter) {
+            if (wordStart < 0) wordStart = start;
+        } else {
+            close(start);
+        }
+    }
+    close(length);
+    return words;
 }
 
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -15,5 +16,10 @@ std::string uppercased(std::string_view text);
 // Unicode normalisation form C (a decomposed "e" + U+0301 becomes "é"), with
 // the same rule for bytes that are not valid UTF-8.
 std::string composed(std::string_view text);
+
+// The pieces of a text between the characters that are neither letters nor
+// numbers (Unicode general categories L and N), in order, empty pieces
+// dropped. Bytes that are not valid UTF-8 divide pieces too.
+std::vector<std::string> splitIntoWords(std::string_view text);
 
 }  // namespace vantry

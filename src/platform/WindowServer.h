@@ -36,6 +36,13 @@ std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::strin
 std::optional<std::int32_t> activeWindowOwnerPid(const std::optional<std::string>& display = std::nullopt);
 
 
+// Asks the window manager to close every top-level window the processes own
+// (EWMH _NET_CLOSE_WINDOW for each window of _NET_CLIENT_LIST whose owner
+// is one of `pids`), as a click on each window's close button would; the
+// app may ask about unsaved work. The number of windows asked; 0 without a
+// display or a window manager that keeps the list.
+int closeWindowsOwnedBy(const std::vector<std::int32_t>& pids, const std::optional<std::string>& display = std::nullopt);
+
 // The processes behind the desktop's own windows on an X11 display ($DISPLAY
 // when nothing is given), each found by the X server's own record of its
 // clients (the X-Resource extension), else by the window's _NET_WM_PID. Any

@@ -210,6 +210,16 @@ constexpr SymbolEntry kTable[] = {
     {"printer", kPrinter},
     {"scanner", kOwn},
     {"camera", kCamera},
+    // The kinds of place an app's files are found in.
+    {"app.fill", kOwn},
+    {"shippingbox.fill", kOwn},
+    {"folder.fill", kOwn},
+    {"gearshape.fill", kOwn},
+    {"gearshape.2.fill", kOwn},
+    {"doc", kOwn},
+    {"doc.plaintext.fill", kOwn},
+    {"person.2.fill", kOwn},
+    {"bolt.shield.fill", kOwn},
 };
 
 }  // namespace

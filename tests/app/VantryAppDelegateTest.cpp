@@ -10,6 +10,7 @@
 #include "clean/services/CleanService.h"
 #include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
+#include "disk/services/DiskState.h"
 #include "docket/services/DocketService.h"
 #include "docket/services/DocketState.h"
 #include "helper/services/EnergyService.h"
@@ -28,6 +29,7 @@
 #include "overview/OverviewBaselines.h"
 #include "overview/services/OverviewState.h"
 #include "platform/Log.h"
+#include "platform/Places.h"
 #include "files/ScanScope.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "platform/OwnFolders.h"
@@ -566,6 +568,47 @@ TEST_F(DelegateTest, AQuitWaitsForTheLastUninstallBatch) {
     EXPECT_EQ(harness.application.quits, 1);
     EXPECT_FALSE(delegate.terminationDeferred());
     EXPECT_EQ(harness.calls->count("hangs.stop"), 1u);
+}
+
+// The apps service the container hands out uninstalls through the real
+// funnel, holds a quit while its batch runs, and leaves its audit record and
+// the Trash prompt behind.
+TEST_F(DelegateTest, AnUninstallThroughTheContainerHoldsAQuitAndLeavesItsRecord) {
+    DelegateHarness harness;
+    harness.launch();
+    const std::string name = "vantry-e2e-" + std::to_string(::getpid());
+    const std::string bundle = Places::current().home() + "/Applications/" + name + ".app";
+    std::filesystem::create_directories(bundle + "/Contents/MacOS");
+    std::ofstream(bundle + "/Contents/MacOS/tool") << std::string(64 * 1024, 'x');
+    InstalledApp app(bundle, "E2E", bundle, "org.example.e2e", "1", 64 * 1024, 0, {}, std::nullopt, std::nullopt,
+                     false, false, "", false, std::nullopt);
+    harness.model().apps().setInstalled({app});
+
+    AppsServicing* apps = harness.delegate->services().apps;
+    ASSERT_TRUE(apps);
+    bool completed = false;
+    apps->uninstallBatch({app}, {}, false, {}, [&] { completed = true; });
+    EXPECT_EQ(harness.delegate->destructiveBatchesInFlight(), 1);
+    harness.delegate->requestQuit();
+    EXPECT_TRUE(harness.delegate->terminationDeferred());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 30'000));
+    EXPECT_EQ(harness.delegate->destructiveBatchesInFlight(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.application.quits == 1; }, 10'000));
+
+    EXPECT_FALSE(std::filesystem::exists(bundle));
+    const std::string trashed = Places::current().home() + "/.local/share/Trash/files/" + name + ".app";
+    EXPECT_TRUE(std::filesystem::exists(trashed));
+    EXPECT_TRUE(harness.model().apps().installed().empty());
+    EXPECT_EQ(harness.model().apps().uninstallRun().stages.at(bundle), UninstallStage::done("Moved to the Trash"));
+    ASSERT_TRUE(harness.model().disk().emptyTrashPromptGB());
+    EXPECT_GT(*harness.model().disk().emptyTrashPromptGB(), 0);
+    std::ifstream audit(harness.delegate->audit()->path());
+    std::string line;
+    ASSERT_TRUE(std::getline(audit, line));
+    EXPECT_NE(line.find("\"uninstall\""), std::string::npos) << line;
+    EXPECT_NE(line.find("E2E"), std::string::npos) << line;
+    std::filesystem::remove_all(trashed);
+    std::filesystem::remove(Places::current().home() + "/.local/share/Trash/info/" + name + ".app.trashinfo");
 }
 
 TEST_F(DelegateTest, EndingABatchWithoutAQuitAnswersNothing) {

@@ -129,20 +129,54 @@ TEST_F(AppsServiceUpdatesTest, UpdatingOneAppInPlace) {
     EXPECT_TRUE(harness.apps.busy().empty());
 }
 
+// Only an app that is there or a web address over https is opened; when
+// nothing opened, the toast says so.
 TEST_F(AppsServiceUpdatesTest, AnAppThatUpdatesItselfIsOpened) {
-    harness.apps.setUpdates({opening("electron:/A", "A", "/Applications/A.app")});
-    harness.service().updateApp(harness.apps.updates()[0]);
-    harness.service().updateApp(opening("appstore:x", "X", "macappstore://showUpdatesPage"));
-    harness.service().updateApp(opening("sparkle:/N", "N", std::nullopt));
-    harness.service().updateApp(opening("sparkle:/E", "E", "bad://%zz"));
-    ASSERT_EQ(harness.opened.size(), 2u);
-    EXPECT_EQ(harness.opened[0], QUrl::fromLocalFile(QStringLiteral("/Applications/A.app")));
-    EXPECT_EQ(harness.opened[1], QUrl(QStringLiteral("macappstore://showUpdatesPage")));
-    ASSERT_EQ(harness.toasts.size(), 4u);
-    EXPECT_EQ(harness.toasts[0],
-              (RecordedToast{"Opened A — finish the update in its own updater.", ToastStyle::info, std::nullopt}));
-    EXPECT_EQ(harness.toasts[3].text, "Opened E — finish the update in its own updater.");
-    EXPECT_EQ(harness.apps.updates().size(), 1u);  // stays listed
+    const std::string app = temp.mkdir("Applications/A.app");
+    struct Case {
+        std::optional<std::string> openPath;
+        std::optional<QUrl> opened;
+        bool answers;  // what opening reports
+    };
+    const std::vector<Case> cases = {
+        {app, QUrl::fromLocalFile(QString::fromStdString(app)), true},
+        {"https://example.org/download", QUrl(QStringLiteral("https://example.org/download")), true},
+        {"https://example.org/download", QUrl(QStringLiteral("https://example.org/download")), false},
+        {"macappstore://showUpdatesPage", std::nullopt, true},
+        {"http://example.org/download", std::nullopt, true},
+        {"file:///bin/sh", std::nullopt, true},
+        {temp / "Applications/Gone.app", std::nullopt, true},
+        {"relative/A.app", std::nullopt, true},
+        {"bad://%zz", std::nullopt, true},
+        {std::nullopt, std::nullopt, true},
+    };
+    for (const auto& test : cases) {
+        harness.opened.clear();
+        harness.toasts.clear();
+        harness.parts.openURL = [&](const QUrl& url) {
+            harness.opened.push_back(url);
+            return test.answers;
+        };
+        harness.release();
+        harness.apps.setUpdates({opening("electron:/A", "A", test.openPath)});
+        harness.service().updateApp(harness.apps.updates()[0]);
+        const std::string label = test.openPath.value_or("(none)");
+        if (test.opened) {
+            EXPECT_EQ(harness.opened, std::vector<QUrl>{*test.opened}) << label;
+        } else {
+            EXPECT_TRUE(harness.opened.empty()) << label;
+        }
+        ASSERT_EQ(harness.toasts.size(), 1u) << label;
+        if (test.opened && test.answers) {
+            EXPECT_EQ(harness.toasts[0],
+                      (RecordedToast{"Opened A — finish the update in its own updater.", ToastStyle::info, std::nullopt}));
+        } else {
+            EXPECT_EQ(harness.toasts[0], (RecordedToast{"Couldn't open A — update it from its own updater.",
+                                                        ToastStyle::error, std::nullopt}))
+                << label;
+        }
+        EXPECT_EQ(harness.apps.updates().size(), 1u);  // stays listed
+    }
     EXPECT_TRUE(harness.commands->calls().empty());
 }
 

@@ -57,14 +57,15 @@ TEST_F(BundleIndexTest, TableLowerCasesIdentifiersAndDropsTheDataVolume) {
     EXPECT_EQ(table.at("org.example.volume"), (std::vector<std::string>{"/System/Volumes/Data"}));
 }
 
-TEST_F(BundleIndexTest, OnLinuxTheIndexIsUnavailable) {
+// Linux keeps no index of bundle identifiers: the installed register of
+// this machine answers instead, believed because its package tools answered.
+TEST_F(BundleIndexTest, OnLinuxTheInstalledRegisterAnswers) {
     auto result = BundleIndex::current();
-    EXPECT_EQ(result, BundleIndexResult::unavailable());
-    EXPECT_FALSE(result.isTrustworthy);
-    EXPECT_EQ(errorLines(), 1u);
-    // Asked again within a minute: the cached answer, no second query.
-    EXPECT_EQ(BundleIndex::current(), BundleIndexResult::unavailable());
-    EXPECT_EQ(errorLines(), 1u);
+    EXPECT_TRUE(result.isTrustworthy);
+    EXPECT_TRUE(result.pathsByBundleID.contains("dpkg")) << "the package manager is a package of its own";
+    EXPECT_EQ(errorLines(), 0u);
+    // Asked again within two minutes: the cached answer.
+    EXPECT_EQ(BundleIndex::current(), result);
 }
 
 TEST_F(BundleIndexTest, ProofOfLifeDecidesTrust) {

@@ -196,6 +196,10 @@ TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) 
     // Re-selecting the page shown starts nothing.
     dashboard.model.navigate(DesktopSection::updates);
     EXPECT_EQ(dashboard.fake.count("apps.readStartupItems"), 1u);
+    // The apps section asks for the installed apps unless the list is fresh.
+    dashboard.model.navigate(DesktopSection::apps);
+    EXPECT_EQ(dashboard.fake.count("apps.refreshIfStale"), 1u);
+    EXPECT_EQ(dashboard.fake.count("apps.refresh"), 0u);
 }
 
 TEST(DesktopDashboardView, TheDiskPagesLoadThroughTheDiskService) {

@@ -5,7 +5,7 @@
 #include "checkup/services/CheckupServicing.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
-#include "disk/services/DiskServicing.h"
+#include "support/FakeDiskService.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
 #include "network/services/NetworkServicing.h"
@@ -16,59 +16,6 @@
 #include <vector>
 
 namespace vantry::test {
-
-// The disk service as the main window reaches it: the calls the window
-// makes are recorded by name into the shared log, the rest do nothing.
-class FakeDiskService final : public DiskServicing {
-public:
-    explicit FakeDiskService(std::vector<std::string>& log) : calls(log) {}
-    std::vector<std::string>& calls;
-
-    void refreshVolumes() override { calls.push_back("disk.refreshVolumes"); }
-    void cancelReview() override { calls.push_back("disk.cancelReview"); }
-    void scanConfig() override { calls.push_back("disk.scanConfig"); }
-    void scanEnvironment() override { calls.push_back("disk.scanEnvironment"); }
-    void scanDeveloperTools() override { calls.push_back("disk.scanDeveloperTools"); }
-    void scanCategories() override { calls.push_back("disk.scanCategories"); }
-
-    void selectVolume(const DiskVolume&) override {}
-    void dismissVolumePicker() override {}
-    void startScan() override {}
-    void stopScan() override {}
-    void ejectVolume(const DiskVolume&) override {}
-    void deselectPathsWithoutVerdict(std::optional<DiskCategoryID>) override {}
-    void remeasureCategories() override {}
-    void loadScanBook() override {}
-    void saveScan(const Scan&) override {}
-    void adjustScan(const UUID&, const ScanValue&, const std::optional<ScanValue>&) override {}
-    void surveyDocuments(bool) override {}
-    void stopDocumentSurvey() override {}
-    void surveyScreenshots(bool) override {}
-    void cancelScreenshotSurvey() override {}
-    void selectNeverOpenedScreenshots() override {}
-    void beginReview(const std::vector<std::string>&, std::optional<DiskCategoryID>) override {}
-    void reviewAllSafe() override {}
-    void reviewCategories(const std::vector<DiskCategoryID>&) override {}
-    void reviewSystemData(std::optional<SystemDataItem>) override {}
-    void reviewNeedsYou() override {}
-    void keepOutOfOffer(const std::set<std::string>&) override {}
-    void restoreSelectionBeforeReview(const std::set<std::string>&) override {}
-    void setCacheQuietDays(int) override {}
-    void deleteReviewed() override {}
-    void stopDeleting() override {}
-    void recordQuickLookVerdict(FileReviewWalk::Verdict) override {}
-    void stepQuickLook(int) override {}
-    void jumpQuickLook(const std::string&) override {}
-    void undoQuickLookVerdict() override {}
-    void closeQuickLook() override {}
-    void clearDotfileCache(const DotfileEntry&, const std::vector<std::string>&) override {}
-    void revealInFinder(const std::vector<std::string>& paths) override {
-        for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);
-    }
-    void copyToPasteboard(const std::string& text) override { calls.push_back("disk.copyToPasteboard " + text); }
-    void emptyTrash() override {}
-    void binTick() override {}
-};
 
 // The clean service's scan as the sidebar reads it, changed by the test,
 // with the signals of the real service.
@@ -162,17 +109,50 @@ private:
     std::optional<CheckupReport> report_;
 };
 
-class FakeShellServices final : public AppShellServicing, public AppsServicing, public MaintenanceServicing {
+// The apps service as the main window reaches it: the calls the window makes
+// are recorded by name into the shared log, the rest do nothing.
+class FakeAppsService final : public AppsServicing {
+public:
+    explicit FakeAppsService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    void checkForUpdates() override { calls.push_back("apps.checkForUpdates"); }
+    void updateApp(const AppUpdate&) override {}
+    void updateAll() override {}
+    void ignoreUpdate(const AppUpdate&) override {}
+    void readStartupItems() override { calls.push_back("apps.readStartupItems"); }
+    void refreshStartupItems() override {}
+    void setBackgroundItem(const BTMItem&, bool) override {}
+    void setStartupItem(const StartupItem&, bool) override {}
+    void removeLoginItem(const LoginItem&) override {}
+    void openLoginItemsSettings() override {}
+
+    void refresh() override { calls.push_back("apps.refresh"); }
+    void refreshIfStale() override { calls.push_back("apps.refreshIfStale"); }
+    void surveyFootprint(const InstalledApp&) override {}
+    void surveyMissingFootprints(const std::vector<InstalledApp>&) override {}
+    void removeItems(const std::vector<std::string>&, const InstalledApp&) override {}
+    void uninstallBatch(std::vector<InstalledApp>, std::map<std::string, std::vector<std::string>>, bool,
+                        std::set<std::string>, std::function<void()>) override {}
+    void retryUninstall(std::vector<InstalledApp>, std::map<std::string, std::vector<std::string>>, bool,
+                        std::set<std::string>) override {}
+    void requestUninstallStop() override {}
+    void dismissUninstallRun() override {}
+    void refreshPinnedDockTiles() override {}
+};
+
+class FakeShellServices final : public AppShellServicing, public MaintenanceServicing {
 public:
     std::vector<std::string> calls;
     FakeDiskService disk{calls};
     FakeNetworkService network{calls};
+    FakeAppsService apps{calls};
     FakeCheckupService checkup{calls};
     AppServices services;
 
     FakeShellServices() {
         services.shell = this;
-        services.apps = this;
+        services.apps = &apps;
         services.maintenance = this;
         services.disk = &disk;
         services.network = &network;
@@ -197,17 +177,6 @@ public:
     void setLaunchAtLogin(bool enabled) override {
         calls.push_back(enabled ? "setLaunchAtLogin(on)" : "setLaunchAtLogin(off)");
     }
-
-    void checkForUpdates() override { calls.push_back("apps.checkForUpdates"); }
-    void updateApp(const AppUpdate&) override {}
-    void updateAll() override {}
-    void ignoreUpdate(const AppUpdate&) override {}
-    void readStartupItems() override { calls.push_back("apps.readStartupItems"); }
-    void refreshStartupItems() override {}
-    void setBackgroundItem(const BTMItem&, bool) override {}
-    void setStartupItem(const StartupItem&, bool) override {}
-    void removeLoginItem(const LoginItem&) override {}
-    void openLoginItemsSettings() override {}
 
     void refresh() override { calls.push_back("maintenance.refresh"); }
     void run(std::optional<std::vector<std::string>>) override {}

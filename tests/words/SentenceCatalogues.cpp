@@ -4,6 +4,10 @@
 #include "app/MenuCommands.h"
 #include "model/AttributionEvidence.h"
 #include "apps/FootprintSurfaceCategory.h"
+#include "apps/AppRemoval.h"
+#include "apps/InstallReceipts.h"
+#include "apps/UninstallReview.h"
+#include "apps/views/FootprintFileRow.h"
 #include "checkup/CheckupPageWording.h"
 #include "checkup/CheckupTuneUp.h"
 #include "clean/CleanDetecting.h"
@@ -173,6 +177,27 @@ Sentences appsWords() {
         eachCase<FootprintCategory>(out, [departed](FootprintCategory c) { return explanation(c, departed); });
     }
     eachCase<AttributionEvidence>(out, [](AttributionEvidence e) { return std::string(label(e)); });
+    out.emplace_back(userMessage(InstallReceiptError::packageToolFailed));
+    out.emplace_back(FootprintFileRow::kOutOfReachHelp);
+    out.emplace_back(FootprintFileRow::kHelperOffHelp);
+    for (ReviewReason reason : {ReviewReason::sharedWithKept, ReviewReason::weakMatch, ReviewReason::needsHelper,
+                                ReviewReason::outOfReach}) {
+        out.push_back(title(reason));
+        for (int count : {1, 3}) out.push_back(explanation(reason, count));
+    }
+    for (auto refusal : {DisposalFunnel::Refusal::laneNeverDeletes, DisposalFunnel::Refusal::protectedStructure,
+                         DisposalFunnel::Refusal::identityChanged, DisposalFunnel::Refusal::escapedItsRoot}) {
+        out.push_back(AppRemoval::refusalSentence(refusal));
+    }
+    const InstalledApp app("/a.desktop", "Tiny", "/a.desktop", std::nullopt, "1", 0, 0, {}, std::nullopt, std::nullopt,
+                           false, true, "", false, std::nullopt);
+    for (int count : {0, 1, 2}) {
+        for (bool departed : {false, true}) {
+            out.push_back(AppRemoval::workingText(app, count, departed));
+            out.push_back(AppRemoval::doneText(app, count, false, departed));
+        }
+    }
+    out.emplace_back(OwnerRemoval::kStoppedSentence);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "gallery/ScreenCatalog.h"
 
+#include "gallery/AppsScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/FilesScreens.h"
@@ -50,6 +51,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(settingsScreens(), std::back_inserter(screens));
         std::ranges::move(cleanScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
+        std::ranges::move(appsScreens(), std::back_inserter(screens));
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
         return screens;
     }();

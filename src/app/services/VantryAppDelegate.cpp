@@ -9,7 +9,10 @@
 #include "app/services/StatusItemControlling.h"
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
+#include "apps/AppLedgerStore.h"
 #include "apps/services/AppsService.h"
+#include "disk/services/DiskState.h"
+#include "shell/services/PermissionCoordinator.h"
 #include "apps/services/AppsState.h"
 #include "base/services/EventLoopTimers.h"
 #include "checkup/CheckupLedger.h"
@@ -511,6 +514,26 @@ AppsService& VantryAppDelegate::apps() {
         parts.showToast = toastPresenter();
         parts.noteAppleEventsOutcome = [self](const AppleEventsOutcome& outcome) {
             if (self) self->model_->permissions().recordAppleEvents(outcome);
+        };
+        // The privacy gate holds what may make the system ask until onboarding is over.
+        parts.runProbe = [self](std::string label, std::function<QCoro::Task<>()> work) {
+            if (self) self->permissions().funnel().runProbe(std::move(label), std::move(work));
+        };
+        parts.audit = audit_;
+        parts.ledger = std::make_shared<AppLedgerStore>();
+        parts.beginDestructiveBatch = [self] {
+            if (self) self->quit_.beginBatch();
+        };
+        parts.endDestructiveBatch = [self] {
+            if (self) self->endDestructiveBatch();
+        };
+        parts.refreshDiskSpace = [self] {
+            if (self) self->calls().refreshDiskSpace();
+        };
+        parts.growTrashPrompt = [self](double gigabytes) {
+            if (!self) return;
+            DiskState& disk = self->model_->disk();
+            disk.setEmptyTrashPromptGB(disk.emptyTrashPromptGB().value_or(0) + gigabytes);
         };
         apps_ = std::make_unique<AppsService>(std::move(parts));
     }

@@ -14,7 +14,12 @@
 #include "platform/ProcessTable.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/WorkspaceURL.h"
+#include "apps/AppSizes.h"
+#include "model/StoredValues.h"
+#include "removal/DisposalFunnel.h"
 #include "processes/DesktopAppInventory.h"
+#include "processes/OpenApplications.h"
+#include "platform/WindowServer.h"
 #include "ui/MotionAnimating.h"
 
 #include <QCoro/QCoroTimer>
@@ -58,6 +63,64 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
                                                   scan);
         };
     }
+    auto& phases = parts_.phases;
+    if (!phases.bundleSizes) phases.bundleSizes = &AppsScanner::fillAppSizes;
+    if (!phases.associatedSizes) phases.associatedSizes = &AppsScanner::fillAssociatedSizes;
+    if (!phases.developers) {
+        phases.developers = [](const std::vector<InstalledApp>& apps) { return AppsScanner::developersByPath(apps); };
+    }
+    if (!phases.caskManifests) {
+        phases.caskManifests = [commands = parts_.commands] { return CaskManifest::loadInstalled(*commands); };
+    }
+    if (!phases.caskTokens) {
+        phases.caskTokens = [home = parts_.places->home](const std::vector<CaskManifest>& manifests) {
+            return CaskManifest::tokensByAppPath(manifests, home);
+        };
+    }
+    if (!parts_.ledger) parts_.ledger = std::make_shared<AppLedgerStore>();
+    if (!parts_.dockTiles) parts_.dockTiles = std::make_shared<NoDockTiles>();
+    if (!parts_.runningCopies) parts_.runningCopies = OpenApplications::liveRunningCopies();
+    if (!parts_.closeWindows) {
+        parts_.closeWindows = [](const std::vector<std::int32_t>& pids) { (void)closeWindowsOwnedBy(pids); };
+    }
+    if (!parts_.driveSpace) parts_.driveSpace = &AppsService::measureDriveSpace;
+    if (!parts_.removal) {
+        parts_.removal = AppRemovalTools::standard(
+            parts_.commands, [copies = parts_.runningCopies, close = parts_.closeWindows,
+                              poll = parts_.timings.quitPoll](const std::string& path, double timeout) {
+                return quitAndWait(copies, close, path, timeout, poll);
+            });
+    }
+    if (!parts_.helperScreen) {
+        parts_.helperScreen = [](const std::vector<std::string>& paths, PrivilegedRemoval::Target target) {
+            auto verdict = PrivilegedRemoval::screen(paths, target, std::nullopt);
+            std::vector<std::string> allowed;
+            for (auto& path : verdict.allowed) {
+                if (DisposalFunnel::alwaysProtected(path, DisposalFunnel::processContext())) {
+                    verdict.refused.push_back(std::move(path));
+                } else {
+                    allowed.push_back(std::move(path));
+                }
+            }
+            verdict.allowed = std::move(allowed);
+            return verdict;
+        };
+    }
+    if (!parts_.helperEnabled) {
+        parts_.helperEnabled = [daemon = QPointer<FanDaemon>(parts_.fanDaemon)] {
+            return daemon && daemon->status() == HelperRegistrationStatus::enabled;
+        };
+    }
+    if (!parts_.removeAsPrivileged) {
+        parts_.removeAsPrivileged = [daemon = QPointer<FanDaemon>(parts_.fanDaemon), seconds = parts_.timings.helperSeconds](
+                                        std::vector<std::string> paths, PrivilegedRemoval::Target target,
+                                        bool permanent) -> QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> {
+            if (!daemon) co_return std::nullopt;
+            auto removing = daemon->removeAsPrivileged(std::move(paths), target, permanent, seconds);
+            co_return co_await removing;
+        };
+    }
+    if (auto stored = storedStringArray(*parts_.defaults, kSpokenLedgerKey)) spoken_ = {stored->begin(), stored->end()};
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
     if (!sources.fetch) {
         sources.fetch = [](const AppFeedRequest& request) { return AppFeedSession::shared().fetch(request); };
@@ -80,20 +143,8 @@ void AppsService::animate(const std::function<void()>& body) const {
 
 // MARK: - Installed apps
 
-void AppsService::scanInstalledApps() {
-    if (scanningInstalledApps_) return;
-    scanningInstalledApps_ = true;
-    runInstalledAppsScan(QPointer(this));
-}
-
-QCoro::Task<> AppsService::runInstalledAppsScan(QPointer<AppsService> self) {
-    auto scanning = runOffMain(QualityOfService::utility, [scan = self->parts_.scanInstalledApps] { return scan(); });
-    std::vector<InstalledApp> apps = co_await scanning;
-    if (!self) co_return;
-    self->scanningInstalledApps_ = false;
-    self->parts_.apps->setInstalledIdentities(AppsScanner::installedIdentities(apps));
-    self->parts_.apps->setInstalled(std::move(apps));
-}
+// The launch step's scan is the installed-apps scan itself.
+void AppsService::scanInstalledApps() { refresh(); }
 
 // MARK: - Reading the startup list
 

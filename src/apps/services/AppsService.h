@@ -2,6 +2,16 @@
 
 #ifndef Q_MOC_RUN
 #include "apps/AppFeedRequest.h"
+#include "apps/AppLedgerStore.h"
+#include "apps/AppRemoval.h"
+#include "apps/CaskManifest.h"
+#include "apps/UninstallRun.h"
+#include "helper/PrivilegedRemovalReport.h"
+#include "model/AuditLog.h"
+#include "model/DockTiles.h"
+#include "platform/ProcessControl.h"
+#include "privileged/PrivilegedRemoval.h"
+#include "privileged/PrivilegedRemovalResult.h"
 #include "apps/AppPlaceRoots.h"
 #include "apps/PackageManagerUpdates.h"
 #include "apps/StartupSwitching.h"
@@ -23,6 +33,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +75,42 @@ struct AppsServiceParts {
     // application folders through the system root and the home, and the
     // desktop applications with the package exports, on this machine.
     std::function<std::vector<InstalledApp>()> scanInstalledApps;
+    // The later phases of the scan (off the main thread); the machine's
+    // measurements, developer names and Homebrew casks when empty.
+    struct ScanPhases {
+        std::function<std::vector<InstalledApp>(std::vector<InstalledApp>)> bundleSizes;
+        std::function<std::vector<InstalledApp>(std::vector<InstalledApp>)> associatedSizes;
+        std::function<std::map<std::string, std::string>(const std::vector<InstalledApp>&)> developers;
+        std::function<std::vector<CaskManifest>()> caskManifests;
+        std::function<std::map<std::string, std::string>(const std::vector<CaskManifest>&)> caskTokens;
+    } phases;
+    // Work that may make the system ask the user waits behind this gate (the
+    // permissions coordinator); run at once when empty.
+    std::function<void(std::string label, std::function<QCoro::Task<>()> work)> runProbe;
+
+    // What uninstalling writes and reads besides the apps state.
+    std::shared_ptr<AuditLog> audit;               // none: nothing is recorded
+    std::shared_ptr<AppLedgerStore> ledger;        // the standard ledger when empty
+    std::shared_ptr<DockTileStoring> dockTiles;    // no pinned tiles when empty
+    std::function<void()> beginDestructiveBatch;   // a quit waits while a batch runs
+    std::function<void()> endDestructiveBatch;
+    std::function<void()> refreshDiskSpace;        // a fresh vitals sample, the disk included
+    std::function<void(double gigabytes)> growTrashPrompt;  // DiskState.emptyTrashPromptGB grows by this
+    // The removal tools (funnel, quit, sizes, scope, owners); the machine's when empty.
+    std::optional<AppRemovalTools> removal;
+    // The helper: its pre-screen, whether it is enabled, and the removal itself
+    // (a reply or nothing within the time-out). From `fanDaemon` when empty.
+    std::function<PrivilegedRemoval::Verdict(const std::vector<std::string>&, PrivilegedRemoval::Target)> helperScreen;
+    std::function<bool()> helperEnabled;
+    std::function<QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>>(
+        std::vector<std::string>, PrivilegedRemoval::Target, bool permanent)>
+        removeAsPrivileged;
+    // The running copies of an app (by bundle path) and the closing of the
+    // windows of processes; the machine's when empty.
+    std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningCopies;
+    std::function<void(const std::vector<std::int32_t>& pids)> closeWindows;
+    // The startup drive as (total, free) bytes; statvfs("/") when empty.
+    std::function<std::pair<std::int64_t, std::int64_t>()> driveSpace;
 
     struct Timings {
         std::chrono::milliseconds startupRereadDelay{450};
@@ -69,6 +118,9 @@ struct AppsServiceParts {
         double dumpSeconds = 8;
         double helperSwitchSeconds = 30;
         double upgradeSeconds = 120;
+        double quitSeconds = 5;
+        double helperSeconds = 45;
+        std::chrono::milliseconds quitPoll{100};
     } timings;
 };
 
@@ -103,7 +155,68 @@ public:
     // the clean scan's orphaned-data finder judges leftovers by. A scan
     // asked for while one runs is not started again.
     void scanInstalledApps();
-    bool scanningInstalledApps() const { return scanningInstalledApps_; }
+    bool scanningInstalledApps() const;
+
+    // The installed-apps list, published phase by phase (the listing, bundle
+    // sizes, associated sizes, developers, Homebrew casks); a newer scan or
+    // `forget` stops an older one's publishing. Hands the reading of the
+    // startup items to the permission gate. Publishes the installed
+    // identities again at the end. Nothing while a scan runs.
+    void refresh() override;
+    // Scans when nothing is listed or the last scan is 120 s old or more.
+    void refreshIfStale() override;
+    void refreshIfStale(Date now);
+    // The list with developer names and cask tokens from the scan's caches.
+    std::vector<InstalledApp> decorated(std::vector<InstalledApp> apps) const;
+    // Takes apps just uninstalled out of the list (and ends a running scan's publishing).
+    void forget(const std::set<std::string>& ids);
+
+    // Footprints: one survey per app at a time, published found, then measured.
+    void surveyFootprint(const InstalledApp& app) override;
+    void surveyMissingFootprints(const std::vector<InstalledApp>& apps) override;
+    std::optional<FootprintIdentity> rememberedIdentity(const std::string& key) const;
+    // An app Vantry uninstalled is never announced as departed.
+    void forgetDepartures(const std::vector<std::string>& paths);
+    void setSpokenLedger(std::set<std::string> kept);
+    const std::set<std::string>& spokenLedger() const { return spoken_; }
+
+    // Removing an app, or chosen pieces of it, from its profile.
+    void removeItems(const std::vector<std::string>& paths, const InstalledApp& app) override;
+
+    // Uninstalling apps one after another with their chosen leftovers.
+    void uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                        bool permanent, std::set<std::string> departedIDs, std::function<void()> completion) override;
+    void retryUninstall(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                        bool permanent, std::set<std::string> departedIDs) override;
+    void requestUninstallStop() override;
+    void dismissUninstallRun() override;
+    void refreshPinnedDockTiles() override;
+    std::map<std::string, std::int64_t> plannedBytesByApp(const std::map<std::string, std::vector<std::string>>& itemsByApp,
+                                                          const std::vector<InstalledApp>& apps) const;
+
+    // The helper's removals of an uninstall.
+    QCoro::Task<PrivilegedRemovalReport> removePrivilegedPaths(std::vector<std::string> paths,
+                                                               PrivilegedRemoval::Target target, bool permanent,
+                                                               std::map<std::string, std::int64_t> sizes);
+    std::map<std::string, std::int64_t> footprintSizes(const std::vector<std::string>& paths) const;
+    QCoro::Task<AppDisposalOutcome> retryBlockedBundle(AppDisposalOutcome first, InstalledApp app, bool permanent);
+    // The per-app workers of a batch: the removal off the main thread, then
+    // the audit record and the Trash prompt.
+    QCoro::Task<AppDisposalOutcome> disposeOfApp(InstalledApp app, std::vector<std::string> related, bool permanent);
+    QCoro::Task<AppDisposalOutcome> disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
+                                                        bool permanent);
+
+    // Asks every running copy of the app to quit (its windows closed first,
+    // then a polite signal, by pid and start time) and waits up to the
+    // time-out, polling; true when none runs any more. Blocks; off the main thread.
+    static bool quitAndWait(const std::function<std::vector<ProcessToken>(const std::string&)>& runningCopies,
+                            const std::function<void(const std::vector<std::int32_t>&)>& closeWindows,
+                            const std::string& bundlePath, double timeoutSeconds, std::chrono::milliseconds poll);
+
+    // The startup drive as (total, free) bytes from statvfs("/"); zeros when it cannot be read.
+    static std::pair<std::int64_t, std::int64_t> measureDriveSpace();
+
+    static constexpr const char* kSpokenLedgerKey = "vantry.leftovers.announced";
 
     // Startup items.
     void readStartupItems() override;
@@ -130,6 +243,35 @@ public:
     static std::string deleteLoginItemScript(const std::string& name);
 
 private:
+    friend class AppsServiceTesting;
+    void announceUninstallOutcome(bool leftoversOnly);
+    void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, std::int64_t freedBytes,
+                       const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
+    void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
+    void forgetIfNothingLeft(const std::string& key);
+    void logDepartedLeftovers(const std::string& key) const;
+    void startScanTask(int generation);
+    bool isOwnApp(const InstalledApp& app) const;
+
+    static QCoro::Task<> runScan(QPointer<AppsService> self, int generation);
+    static QCoro::Task<> runSurvey(QPointer<AppsService> self, InstalledApp app, std::set<std::string> siblingIDs,
+                                   std::set<std::string> siblingNames, std::optional<FootprintIdentity> identity);
+    static QCoro::Task<> runRemoval(QPointer<AppsService> self, InstalledApp app, std::vector<std::string> ordinary,
+                                    std::vector<std::string> privileged, bool includesBundle);
+    static QCoro::Task<> runBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
+                                  std::set<std::string> departedIDs, std::function<void()> completion);
+    static QCoro::Task<> runRetry(QPointer<AppsService> self, InstalledApp app,
+                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
+                                  std::set<std::string> departedIDs);
+    static QCoro::Task<> uninstallStep(QPointer<AppsService> self, InstalledApp app,
+                                       std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
+                                       std::set<std::string> departedIDs);
+    static QCoro::Task<> removeDockTiles(QPointer<AppsService> self, std::vector<InstalledApp> apps);
+    static QCoro::Task<> finishBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+                                     std::set<std::string> departedIDs, std::function<void()> completion);
+    static QCoro::Task<> forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths);
+
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
     void logLoginItemReconciliation(const std::vector<std::string>& dumpNames, const std::vector<LoginItem>& listed);
@@ -139,7 +281,6 @@ private:
     std::function<StartupListing(const std::optional<std::string>&)> startupReader() const;
 
     static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
-    static QCoro::Task<> runInstalledAppsScan(QPointer<AppsService> self);
     static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
     static QCoro::Task<> runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected);
     static QCoro::Task<> runReadStartupItems(QPointer<AppsService> self);
@@ -154,7 +295,14 @@ private:
     static QCoro::Task<> runRemoveLoginItem(QPointer<AppsService> self, LoginItem item);
 
     AppsServiceParts parts_;
-    bool scanningInstalledApps_ = false;
+
+    int scanGeneration_ = 0;
+    std::optional<Date> lastScanCompleted_;
+    std::map<std::string, std::string> developerByPath_;
+    std::map<std::string, std::string> caskTokenByPath_;
+    std::vector<CaskManifest> caskManifests_;
+    std::set<std::string> spoken_;
+    std::set<std::string> accessAsked_;
 };
 
 }  // namespace vantry

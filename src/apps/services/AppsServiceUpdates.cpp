@@ -6,6 +6,8 @@
 #include "platform/Text.h"
 #include "base/services/LocalizedText.h"
 
+#include <QFileInfo>
+
 namespace vantry {
 
 namespace {
@@ -47,12 +49,22 @@ void AppsService::updateApp(const AppUpdate& update) {
         runUpdate(QPointer(this), update);
         return;
     }
+    // Only a web address over https or an app that is there is opened.
+    std::optional<QUrl> target;
     if (update.openPath && !update.openPath->empty()) {
         const QString text = QString::fromStdString(*update.openPath);
-        const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text, QUrl::StrictMode) : QUrl::fromLocalFile(text);
-        if (url.isValid() && !url.isEmpty()) parts_.openURL(url);
+        if (text.contains(QStringLiteral("://"))) {
+            const QUrl url(text, QUrl::StrictMode);
+            if (url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty()) target = url;
+        } else if (text.startsWith(QLatin1Char('/')) && QFileInfo::exists(text)) {
+            target = QUrl::fromLocalFile(text);
+        }
     }
-    toast(localizedText("Opened %@ — finish the update in its own updater.", {update.name}), ToastStyle::info);
+    if (target && parts_.openURL(*target)) {
+        toast(localizedText("Opened %@ — finish the update in its own updater.", {update.name}), ToastStyle::info);
+        return;
+    }
+    toast(localizedText("Couldn't open %@ — update it from its own updater.", {update.name}), ToastStyle::error);
 }
 
 QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate update) {

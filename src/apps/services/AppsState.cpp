@@ -74,15 +74,84 @@ void AppsState::setInstalledIdentities(std::set<std::string> identities) {
     emit installedIdentitiesChanged();
 }
 
-void AppsState::setReviewIDs(std::optional<std::set<std::string>> ids) {
-    if (reviewIDs_ == ids) return;
-    reviewIDs_ = std::move(ids);
-    emit reviewChanged();
-}
-
 void AppsState::setInstalled(std::vector<InstalledApp> apps) {
     installed_ = std::move(apps);
     emit installedChanged();
+}
+
+void AppsState::setScanning(bool scanning) {
+    if (assignIfChanged(scanning_, scanning)) emit scanningChanged();
+}
+
+void AppsState::setDeparted(std::vector<AppLedgerRecord> records) {
+    if (assignIfChanged(departed_, std::move(records))) emit departedChanged();
+}
+
+void AppsState::setLedgerRead(bool read) {
+    if (assignIfChanged(ledgerRead_, read)) emit ledgerChanged();
+}
+
+void AppsState::setLedgerKeysByBundleID(std::map<std::string, std::string> keys) {
+    if (assignIfChanged(ledgerKeysByBundleID_, std::move(keys))) emit ledgerChanged();
+}
+
+void AppsState::setLedgerNamesToKeys(std::map<std::string, std::string> keys) {
+    if (assignIfChanged(ledgerNamesToKeys_, std::move(keys))) emit ledgerChanged();
+}
+
+void AppsState::setFootprints(std::map<std::string, AppFootprint> footprints) {
+    footprints_ = std::move(footprints);
+    emit footprintsChanged();
+}
+
+void AppsState::setFootprint(const std::string& id, AppFootprint footprint) {
+    footprints_.insert_or_assign(id, std::move(footprint));
+    emit footprintsChanged();
+}
+
+void AppsState::removeFootprint(const std::string& id) {
+    footprints_.erase(id);
+    emit footprintsChanged();
+}
+
+void AppsState::setFootprintScanning(std::set<std::string> ids) {
+    if (assignIfChanged(footprintScanning_, std::move(ids))) emit footprintScanningChanged();
+}
+
+void AppsState::insertFootprintScanning(const std::string& id) {
+    footprintScanning_.insert(id);
+    emit footprintScanningChanged();
+}
+
+void AppsState::removeFootprintScanning(const std::string& id) {
+    footprintScanning_.erase(id);
+    emit footprintScanningChanged();
+}
+
+void AppsState::setPinnedDockTiles(std::vector<DockTileRef> tiles) {
+    if (assignIfChanged(pinnedDockTiles_, std::move(tiles))) emit pinnedDockTilesChanged();
+}
+
+void AppsState::setUninstallRun(UninstallRun run) {
+    uninstallRun_ = std::move(run);
+    emit uninstallRunChanged();
+}
+
+void AppsState::setReviewIDs(std::optional<std::set<std::string>> ids) {
+    if (assignIfChanged(reviewIDs_, std::move(ids))) emit reviewChanged();
+}
+
+void AppsState::setReviewSelection(UninstallSelection selection) {
+    if (assignIfChanged(reviewSelection_, std::move(selection))) emit reviewChanged();
+}
+
+void AppsState::setReviewExpanded(std::set<std::string> ids) {
+    if (assignIfChanged(reviewExpanded_, std::move(ids))) emit reviewChanged();
+}
+
+void AppsState::setReviewDrive(Drive drive) {
+    reviewDrive_ = drive;
+    emit reviewChanged();
 }
 
 }  // namespace vantry

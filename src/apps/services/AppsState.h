@@ -2,15 +2,21 @@
 
 // moc cannot read the concepts some model headers use; it needs none of them.
 #ifndef Q_MOC_RUN
+#include "apps/AppLedgerRecord.h"
+#include "apps/UninstallRun.h"
+#include "apps/UninstallSelection.h"
+#include "model/AppFootprint.h"
 #include "model/AppUpdate.h"
-#include "model/BTMItem.h"
+#include "model/DockTiles.h"
 #include "model/InstalledApp.h"
+#include "model/BTMItem.h"
 #include "platform/LoginItem.h"
 #include "platform/StartupItem.h"
 #endif
 
 #include <QObject>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -77,15 +83,63 @@ public:
     const std::optional<std::set<std::string>>& installedIdentities() const { return installedIdentities_; }
     void setInstalledIdentities(std::set<std::string> identities);
 
-    // The installed apps as the last installed-apps scan found them, with
-    // their sizes and last use; empty until then. Notifies on every write.
+    // The installed apps of the last apps scan; notifies on every write.
     const std::vector<InstalledApp>& installed() const { return installed_; }
     void setInstalled(std::vector<InstalledApp> apps);
+    // An apps scan runs.
+    bool scanning() const { return scanning_; }
+    void setScanning(bool scanning);
 
-    // The ids of the apps put up for the uninstall review; none while no
-    // review was asked for. Notifies only on a change.
+    // Apps the app ledger remembers whose bundles are gone, and the ledger's indexes.
+    const std::vector<AppLedgerRecord>& departed() const { return departed_; }
+    void setDeparted(std::vector<AppLedgerRecord> records);
+    bool ledgerRead() const { return ledgerRead_; }
+    void setLedgerRead(bool read);
+    const std::map<std::string, std::string>& ledgerKeysByBundleID() const { return ledgerKeysByBundleID_; }
+    void setLedgerKeysByBundleID(std::map<std::string, std::string> keys);
+    const std::map<std::string, std::string>& ledgerNamesToKeys() const { return ledgerNamesToKeys_; }
+    void setLedgerNamesToKeys(std::map<std::string, std::string> keys);
+
+    // The footprint found for each app, by app id; notifies on every write.
+    const std::map<std::string, AppFootprint>& footprints() const { return footprints_; }
+    void setFootprints(std::map<std::string, AppFootprint> footprints);
+    void setFootprint(const std::string& id, AppFootprint footprint);
+    void removeFootprint(const std::string& id);
+    // Ids whose footprint search runs; an insert or removal in place always notifies.
+    const std::set<std::string>& footprintScanning() const { return footprintScanning_; }
+    void setFootprintScanning(std::set<std::string> ids);
+    void insertFootprintScanning(const std::string& id);
+    void removeFootprintScanning(const std::string& id);
+
+    // The dock's or panel's pinned tiles.
+    const std::vector<DockTileRef>& pinnedDockTiles() const { return pinnedDockTiles_; }
+    void setPinnedDockTiles(std::vector<DockTileRef> tiles);
+
+    // The running or last uninstall; each write is one change.
+    const UninstallRun& uninstallRun() const { return uninstallRun_; }
+    void setUninstallRun(UninstallRun run);
+    // Changes the run in place as one change.
+    template <class Change>
+    void changeUninstallRun(Change&& change) {
+        change(uninstallRun_);
+        emit uninstallRunChanged();
+    }
+
+    // The open uninstall review: its apps (none when no review is open), the
+    // user's ticks, the rows opened, and the startup drive when it opened.
     const std::optional<std::set<std::string>>& reviewIDs() const { return reviewIDs_; }
     void setReviewIDs(std::optional<std::set<std::string>> ids);
+    const UninstallSelection& reviewSelection() const { return reviewSelection_; }
+    void setReviewSelection(UninstallSelection selection);
+    const std::set<std::string>& reviewExpanded() const { return reviewExpanded_; }
+    void setReviewExpanded(std::set<std::string> ids);
+    struct Drive {
+        std::int64_t total = 0;
+        std::int64_t free = 0;
+        friend bool operator==(const Drive&, const Drive&) = default;
+    };
+    const Drive& reviewDrive() const { return reviewDrive_; }
+    void setReviewDrive(Drive drive);
 
 signals:
     void updatesChanged();
@@ -98,6 +152,13 @@ signals:
     void loginItemsChanged();
     void installedIdentitiesChanged();
     void installedChanged();
+    void scanningChanged();
+    void departedChanged();
+    void ledgerChanged();
+    void footprintsChanged();
+    void footprintScanningChanged();
+    void pinnedDockTilesChanged();
+    void uninstallRunChanged();
     void reviewChanged();
 
 private:
@@ -114,7 +175,19 @@ private:
     std::vector<LoginItem> loginItems_;
     std::optional<std::set<std::string>> installedIdentities_;
     std::vector<InstalledApp> installed_;
+    bool scanning_ = false;
+    std::vector<AppLedgerRecord> departed_;
+    bool ledgerRead_ = false;
+    std::map<std::string, std::string> ledgerKeysByBundleID_;
+    std::map<std::string, std::string> ledgerNamesToKeys_;
+    std::map<std::string, AppFootprint> footprints_;
+    std::set<std::string> footprintScanning_;
+    std::vector<DockTileRef> pinnedDockTiles_;
+    UninstallRun uninstallRun_;
     std::optional<std::set<std::string>> reviewIDs_;
+    UninstallSelection reviewSelection_;
+    std::set<std::string> reviewExpanded_;
+    Drive reviewDrive_;
 };
 
 }  // namespace vantry

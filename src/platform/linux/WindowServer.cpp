@@ -167,6 +167,34 @@ void addOnce(std::vector<std::int32_t>& pids, std::optional<std::int32_t> pid) {
 
 }  // namespace
 
+int closeWindowsOwnedBy(const std::vector<std::int32_t>& pids, const std::optional<std::string>& display) {
+    if (pids.empty() || (!display && !std::getenv("DISPLAY"))) return 0;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return 0;
+    const auto root = rootWindow(link);
+    if (!root) return 0;
+    const xcb_atom_t close = atom(c, "_NET_CLOSE_WINDOW", true);
+    if (close == XCB_ATOM_NONE) return 0;
+    int asked = 0;
+    for (auto window : property32(c, *root, atom(c, "_NET_CLIENT_LIST", true), XCB_ATOM_WINDOW)) {
+        const auto owner = windowOwnerPid(c, window, true);
+        if (!owner || std::find(pids.begin(), pids.end(), *owner) == pids.end()) continue;
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = close;
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        event.data.data32[1] = 2;  // a pager or taskbar asks, as the user would
+        xcb_send_event(c, 0, *root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+        ++asked;
+    }
+    xcb_flush(c);
+    return asked;
+}
+
 DesktopShellWindows desktopShellWindows(const std::optional<std::string>& display) {
     DesktopShellWindows found;
     if (!display && !std::getenv("DISPLAY")) return found;

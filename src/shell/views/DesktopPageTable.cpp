@@ -111,6 +111,12 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::updates: page.enter = checkUpdatesOnce; break;
+        case DesktopSection::apps:
+            // The installed-apps list, unless a scan is fresh.
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (services.apps) services.apps->refreshIfStale();
+            };
+            break;
         case DesktopSection::clean: page.make = makeCleanPage; break;
         case DesktopSection::network:
             page.make = [](VantryModel& model) -> QWidget* {

@@ -3,6 +3,7 @@
 #include "platform/ApplicationLookup.h"
 #include "platform/SystemRoot.h"
 #include "ui/AppIconSource.h"
+#include "ui/services/IconCaches.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/SystemArtwork.h"
 
@@ -30,10 +31,14 @@ QIcon iconForBundle(std::string_view name, const std::optional<std::string>& ide
                     const std::optional<std::string>& path, const std::vector<InstalledApp>& apps,
                     const DesktopApplications* applications) {
     std::optional<DesktopApplications> current;
-    const AppIconSource::ApplicationLookup lookup = [&](std::string_view id) -> std::optional<std::string> {
+    const AppIconSource::ApplicationLookup ask = [&](std::string_view id) -> std::optional<std::string> {
         if (!applications) applications = &current.emplace(DesktopApplications::Folders::current());
         return applicationURL(id, *applications);
     };
+    // The desktop's own entries are asked once per identifier for the
+    // process; a caller's entries are asked directly.
+    const AppIconSource::ApplicationLookup lookup =
+        applications ? ask : [&](std::string_view id) { return cachedApplicationURL(std::string(id), ask); };
     return iconOfLocation(AppIconSource::forBundle(name, identifier, path, apps, lookup));
 }
 

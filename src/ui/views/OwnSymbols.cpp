@@ -160,6 +160,29 @@ constexpr std::pair<std::string_view, const char*> kDrawings[] = {
     {"bubbles.and.sparkles",
      SVG(R"(<circle cx="9" cy="14" r="5.5")" STROKE R"(/><circle cx="17.5" cy="17.5" r="2.5")" STROKE
          R"(/><path d="M17 3c.3 2.2 1.3 3.2 3.5 3.5-2.2.3-3.2 1.3-3.5 3.5-.3-2.2-1.3-3.2-3.5-3.5 2.2-.3 3.2-1.3 3.5-3.5z"/>)")},
+    // The kinds of place an app's files are found in.
+    {"app.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M8 3.5h8a4.5 4.5 0 0 1 4.5 4.5v8a4.5 4.5 0 0 1-4.5 4.5H8A4.5 4.5 0 0 1 3.5 16V8A4.5 4.5 0 0 1 8 3.5zM12 7.5l4.5 4.5-4.5 4.5-4.5-4.5z"/>)")},
+    {"shippingbox.fill",
+     SVG(R"(<path d="M12 2.5 20.5 6.8 12 11 3.5 6.8zM3 8.4l8.2 4.1v9L3 17.4zM21 8.4v9l-8.2 4.1v-9z"/>)")},
+    {"folder.fill",
+     SVG(R"(<path d="M3 6.5A2.5 2.5 0 0 1 5.5 4h4l2 2.5h7A2.5 2.5 0 0 1 21 9v8.5a2.5 2.5 0 0 1-2.5 2.5h-13A2.5 2.5 0 0 1 3 17.5z"/>)")},
+    {"gearshape.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 5.3a6.7 6.7 0 1 1 0 13.4 6.7 6.7 0 0 1 0-13.4zM12 9.8a2.2 2.2 0 1 0 0 4.4 2.2 2.2 0 0 0 0-4.4z"/>)"
+         R"(<circle cx="12" cy="12" r="8.3" fill="none" stroke="#000" stroke-width="3" stroke-dasharray="3.26 3.26"/>)")},
+    {"gearshape.2.fill",
+     SVG(R"svg(<g transform="translate(1.5 6.5) scale(.7)"><circle cx="12" cy="12" r="6.7"/>)svg"
+         R"svg(<circle cx="12" cy="12" r="8.3" fill="none" stroke="#000" stroke-width="3.6" stroke-dasharray="3.26 3.26"/></g>)svg"
+         R"svg(<g transform="translate(12.5 1) scale(.45)"><circle cx="12" cy="12" r="6.7"/>)svg"
+         R"svg(<circle cx="12" cy="12" r="8.3" fill="none" stroke="#000" stroke-width="4.4" stroke-dasharray="3.26 3.26"/></g>)svg")},
+    {"doc", SVG(R"(<path d="M6.5 3h7.5l4.5 4.5V21h-12zM14 3v4.5h4.5")" STROKE "/>")},
+    {"doc.plaintext.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M6 3h8l4.5 4.5V21H6zM9 11.3v1.5h6.5v-1.5zM9 15v1.5h6.5V15z"/>)")},
+    {"person.2.fill",
+     SVG(R"(<circle cx="9" cy="8" r="3.3"/><path d="M3 19.5c0-3.6 2.7-6 6-6s6 2.4 6 6z"/>)"
+         R"(<circle cx="16.5" cy="7.5" r="2.7"/><path d="M16.2 12.6c2.9-.3 4.8 2.1 4.8 5.4h-4.3c-.2-2.1-.9-3.9-2.3-5.1.6-.2 1.2-.3 1.8-.3z"/>)")},
+    {"bolt.shield.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2.5 20 5.5v6c0 5-3.5 8.5-8 10-4.5-1.5-8-5-8-10v-6zM13 6.5 8.5 13h3l-.8 4.5 4.8-6.5h-3z"/>)")},
 };
 
 constexpr const char* kFallback =

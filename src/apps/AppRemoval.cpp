@@ -1,0 +1,400 @@
+#include "apps/AppRemoval.h"
+
+#include "apps/FootprintHunt.h"
+#include "apps/MeasurePathSizes.h"
+#include "base/CountWording.h"
+#include "base/PathText.h"
+#include "platform/Places.h"
+#include "platform/SystemRoot.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+namespace vantry {
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool isDesktopEntry(const InstalledApp& app) { return app.bundlePath.ends_with(".desktop"); }
+
+OwnerRemoval::Tools ownerTools(const AppRemovalTools& tools) {
+    if (tools.owners) return *tools.owners;
+    return tools.runner ? OwnerRemoval::Tools::locate(*tools.runner) : OwnerRemoval::Tools{};
+}
+
+OwnerRemoval::Outcome byOwner(const InstalledApp& app, const AppRemovalTools& tools) {
+    if (!tools.runner) return {OwnerRemoval::Outcome::Kind::refused, "This item isn't safe to remove"};
+    return OwnerRemoval::removeByOwner(*tools.runner, ownerTools(tools), app);
+}
+
+bool isBelow(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+DisposalFunnel::Request request(const std::string& path, bool permanent, std::optional<std::int64_t> estimate) {
+    DisposalFunnel::Request made;
+    made.path = path;
+    made.lane = permanent ? CleanDisposal::permanent : CleanDisposal::trash;
+    made.estimatedBytes = estimate;
+    made.provenance = DisposalFunnel::Provenance::handNavigated;
+    return made;
+}
+
+std::vector<std::string> refusedPaths(const std::vector<DeletionGuard::Refusal>& refusals) {
+    std::vector<std::string> paths;
+    for (const auto& refusal : refusals) paths.push_back(refusal.path);
+    return paths;
+}
+
+// What the app's files are when it is not packaged: the bundle, or an
+// AppImage with its desktop entry, or an entry no package owns.
+std::vector<std::string> ownFiles(const InstalledApp& app) {
+    if (app.owner == AppOwner::appImage && app.contentPath) return {*app.contentPath, app.bundlePath};
+    return {app.bundlePath};
+}
+
+// Why an unowned desktop entry outside the home stays.
+constexpr const char* kSystemEntry =
+    "It belongs to the system, and no package put it there, so Vantry leaves it where it is.";
+
+}  // namespace
+
+std::string AppDisposalOutcome::auditDetail() const {
+    std::vector<std::string> parts;
+    if (removedFiles >= 1) parts.push_back(std::to_string(removedFiles) + " related file(s)");
+    if (!refused.empty()) {
+        std::string list;
+        for (const auto& path : refused) list += (list.empty() ? "" : ", ") + path;
+        parts.push_back(std::to_string(refused.size()) + " path(s) refused by the safety guard: " + list);
+    }
+    if (problem) parts.push_back(*problem);
+    std::string detail;
+    for (const auto& part : parts) detail += (detail.empty() ? "" : " · ") + part;
+    return detail;
+}
+
+AppRemovalTools AppRemovalTools::standard(std::shared_ptr<CommandRunner> runner,
+                                          std::function<bool(const std::string&, double)> quitAndWait) {
+    AppRemovalTools tools;
+    tools.dispose = [](const DisposalFunnel::Request& request) { return DisposalFunnel::dispose(request); };
+    tools.quitAndWait = std::move(quitAndWait);
+    tools.measure = &measurePathSizes;
+    const Places& places = Places::current();
+    tools.home = places.home();
+    tools.runner = std::move(runner);
+    return tools;
+}
+
+std::vector<std::string> AppRemovalTools::reach() const {
+    if (!scope.empty()) return scope;
+    // Read at each removal: the home's folders as they are now, so the
+    // folders of an app installed after launch are within reach too.
+    const Places& places = Places::current();
+    std::vector<std::string> roots = DeletionGuard::defaultScope(places.home());
+    for (const auto& surface : huntSurfaces(places)) {
+        if (surface.privileged) continue;
+        if (std::find(roots.begin(), roots.end(), surface.path) == roots.end()) roots.push_back(surface.path);
+    }
+    return roots;
+}
+
+namespace AppRemoval {
+
+bool isPermissionDenied(const FileWriteError& error) { return error.isNoWritePermission(); }
+
+std::string refusalSentence(DisposalFunnel::Refusal refusal) {
+    switch (refusal) {
+        case DisposalFunnel::Refusal::laneNeverDeletes:
+        case DisposalFunnel::Refusal::noConstantRoot: return "Vantry wouldn't remove it from where it is.";
+        case DisposalFunnel::Refusal::protectedStructure: return "The system or your account is built out of it.";
+        case DisposalFunnel::Refusal::identityChanged: return "It changed while Vantry was looking at it.";
+        case DisposalFunnel::Refusal::escapedItsRoot: return "It moved while Vantry was removing it.";
+    }
+    return "Vantry wouldn't remove it from where it is.";
+}
+
+BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tools) {
+    BundleAttempt attempt;
+    auto quit = [&] { return !tools.quitAndWait || tools.quitAndWait(app.bundlePath, 5); };
+
+    if (isDesktopEntry(app) && OwnerRemoval::isPackaged(app)) {
+        if (!quit()) {
+            attempt.kind = BundleAttempt::Kind::stillOpen;
+            return attempt;
+        }
+        const auto outcome = byOwner(app, tools);
+        switch (outcome.kind) {
+            case OwnerRemoval::Outcome::Kind::removed:
+                attempt.kind = BundleAttempt::Kind::gone;
+                attempt.bytes = app.appBytes;
+                break;
+            case OwnerRemoval::Outcome::Kind::stopped: attempt.kind = BundleAttempt::Kind::stopped; break;
+            default:
+                attempt.kind = BundleAttempt::Kind::blocked;
+                attempt.reason = outcome.reason;
+        }
+        return attempt;
+    }
+    if (isDesktopEntry(app) && app.owner == AppOwner::none && !isBelow(app.bundlePath, tools.home)) {
+        attempt.kind = BundleAttempt::Kind::blocked;
+        attempt.reason = kSystemEntry;
+        return attempt;
+    }
+
+    const std::vector<std::string> files = ownFiles(app);
+    auto screening = DeletionGuard::screen(files, tools.reach());
+    attempt.refused = screening.refused;
+    const std::string& main = files.front();
+    const bool allowed = std::find(screening.allowed.begin(), screening.allowed.end(), main) != screening.allowed.end();
+    if (!allowed || !exists(main)) {
+        if (screening.refused.empty()) {
+            attempt.kind = BundleAttempt::Kind::gone;
+        } else {
+            attempt.kind = BundleAttempt::Kind::blocked;
+            attempt.reason = screening.refused.front().reason();
+        }
+        return attempt;
+    }
+    if (!quit()) {
+        attempt.kind = BundleAttempt::Kind::stillOpen;
+        return attempt;
+    }
+    const auto sizes = tools.measure ? tools.measure({main}) : std::map<std::string, std::int64_t>{};
+    const std::int64_t bytes = sizes.contains(main) ? sizes.at(main) : 0;
+    // An AppImage's entry follows it, once the AppImage itself is gone.
+    const auto disposal = tools.dispose(request(main, false, std::nullopt));
+    if (const auto* refusal = disposal.refusal()) {
+        attempt.kind = BundleAttempt::Kind::blocked;
+        attempt.reason = refusalSentence(refusal->refusal);
+        return attempt;
+    }
+    if (const auto* failure = disposal.failure()) {
+        if (isPermissionDenied(failure->error)) {
+            attempt.kind = BundleAttempt::Kind::denied;
+        } else {
+            attempt.kind = BundleAttempt::Kind::blocked;
+            attempt.reason = failure->error.systemDescription() + ".";
+        }
+        return attempt;
+    }
+    if (exists(main)) {
+        attempt.kind = BundleAttempt::Kind::blocked;
+        attempt.reason = "It is still in place.";
+        return attempt;
+    }
+    attempt.kind = BundleAttempt::Kind::gone;
+    attempt.bytes = disposal.removed() ? bytes : 0;
+    for (std::size_t index = 1; index < files.size(); ++index) {
+        const bool entryAllowed =
+            std::find(screening.allowed.begin(), screening.allowed.end(), files[index]) != screening.allowed.end();
+        if (entryAllowed && exists(files[index])) (void)tools.dispose(request(files[index], false, std::nullopt));
+    }
+    return attempt;
+}
+
+FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTools& tools) {
+    FilePass pass;
+    auto screening = DeletionGuard::screen(paths, tools.reach());
+    pass.refused = screening.refused;
+    std::vector<std::string> kept;
+    for (const auto& path : screening.allowed) {
+        if (exists(path)) kept.push_back(path);
+    }
+    if (kept.empty()) return pass;
+    const auto sizes = tools.measure ? tools.measure(kept) : std::map<std::string, std::int64_t>{};
+    for (const auto& path : kept) {
+        const auto disposal = tools.dispose(request(path, false, std::nullopt));
+        if (disposal.removed()) {
+            if (exists(path)) {
+                pass.stuck.push_back(path);
+            } else {
+                pass.removed.push_back(path);
+                if (auto size = sizes.find(path); size != sizes.end()) pass.freedBytes += size->second;
+            }
+        } else if (disposal.refusal()) {
+            pass.stuck.push_back(path);
+        } else if (const auto* failure = disposal.failure()) {
+            (isPermissionDenied(failure->error) ? pass.denied : pass.stuck).push_back(path);
+        } else {
+            pass.removed.push_back(path);  // already gone
+        }
+    }
+    return pass;
+}
+
+BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemovalTools& tools) {
+    BundleStep step;
+    auto problem = [&](std::string sentence, bool appManagement = false) {
+        step.problem = std::move(sentence);
+        step.needsAppManagement = appManagement;
+        return step;
+    };
+    auto quit = [&] { return !tools.quitAndWait || tools.quitAndWait(app.bundlePath, 5); };
+
+    if (isDesktopEntry(app) && OwnerRemoval::isPackaged(app)) {
+        if (!quit()) return problem(app.name + " is still open. Quit it and try again.");
+        const auto outcome = byOwner(app, tools);
+        if (outcome.kind == OwnerRemoval::Outcome::Kind::removed) {
+            step.removed = true;
+            return step;
+        }
+        if (outcome.kind == OwnerRemoval::Outcome::Kind::stopped) return problem(OwnerRemoval::kStoppedSentence);
+        return problem(outcome.reason);
+    }
+    if (isDesktopEntry(app) && app.owner == AppOwner::none && !isBelow(app.bundlePath, tools.home)) {
+        return problem(kSystemEntry);
+    }
+
+    const std::vector<std::string> files = ownFiles(app);
+    const std::vector<std::string> roots =
+        isDesktopEntry(app) ? tools.reach()
+                            : std::vector<std::string>{SystemRoot::resolve("/Applications"),
+                                                       SystemRoot::resolve("/Applications/Utilities"),
+                                                       joinPath(tools.home, "Applications")};
+    auto screening = DeletionGuard::screen(files, roots);
+    const std::string& main = files.front();
+    const bool allowed = std::find(screening.allowed.begin(), screening.allowed.end(), main) != screening.allowed.end();
+    if (!allowed) return problem("This item isn't safe to remove");
+    // A bundle already gone is gone, in a batch as alone.
+    if (!exists(main)) {
+        step.removed = true;
+        return step;
+    }
+
+    if (app.caskToken) {
+        (void)quit();
+        if (!tools.runner) return problem("Homebrew didn't remove " + app.name);
+        const auto outcome = OwnerRemoval::removeCask(*tools.runner, ownerTools(tools), *app.caskToken, app);
+        if (outcome.kind == OwnerRemoval::Outcome::Kind::removed) {
+            step.removed = true;
+            return step;
+        }
+        return problem(outcome.reason);
+    }
+    if (!quit()) return problem(app.name + " is still open. Quit it and try again.");
+    const auto disposal = tools.dispose(request(main, permanent, std::nullopt));
+    if (disposal.refusal()) return problem("This item isn't safe to remove");
+    if (const auto* failure = disposal.failure()) {
+        if (isPermissionDenied(failure->error)) return problem("Vantry doesn't have permission", true);
+        if (failure->error.kind == FileWriteError::Kind::readOnlyVolume) return problem("The volume is read-only");
+        return problem(failure->error.systemDescription());
+    }
+    if (exists(main)) return problem(app.name + (permanent ? " is still installed" : " is still in place"));
+    for (std::size_t index = 1; index < files.size(); ++index) {
+        const bool entryAllowed =
+            std::find(screening.allowed.begin(), screening.allowed.end(), files[index]) != screening.allowed.end();
+        if (entryAllowed && exists(files[index])) (void)tools.dispose(request(files[index], permanent, std::nullopt));
+    }
+    step.removed = true;
+    return step;
+}
+
+namespace {
+
+struct LoopResult {
+    int count = 0;
+    std::int64_t bytes = 0;
+};
+
+LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std::string, std::int64_t>& sizes,
+                       bool permanent, const AppRemovalTools& tools) {
+    LoopResult result;
+    for (const auto& path : kept) {
+        auto size = sizes.find(path);
+        const std::optional<std::int64_t> measured =
+            size == sizes.end() ? std::nullopt : std::optional<std::int64_t>(size->second);
+        const auto disposal = tools.dispose(request(path, permanent, measured));
+        if (!disposal.removed() || exists(path)) continue;
+        ++result.count;
+        result.bytes += measured.value_or(0);
+    }
+    return result;
+}
+
+std::vector<std::string> existing(const std::vector<std::string>& paths) {
+    std::vector<std::string> kept;
+    for (const auto& path : paths) {
+        if (exists(path)) kept.push_back(path);
+    }
+    return kept;
+}
+
+}  // namespace
+
+AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<std::string>& related, bool permanent,
+                                   const AppRemovalTools& tools) {
+    AppDisposalOutcome outcome;
+    auto screening = DeletionGuard::screen(related, tools.reach());
+    outcome.refused = refusedPaths(screening.refused);
+    const std::vector<std::string> kept = existing(screening.allowed);
+    std::vector<std::string> measured = kept;
+    if (!isDesktopEntry(app)) measured.push_back(app.bundlePath);
+    const auto sizes = tools.measure ? tools.measure(measured) : std::map<std::string, std::int64_t>{};
+    const auto bundleSize = sizes.find(app.bundlePath);
+    const std::int64_t bundleBytes =
+        isDesktopEntry(app) || bundleSize == sizes.end() ? app.appBytes : bundleSize->second;
+
+    const BundleStep step = removeBundle(app, permanent, tools);
+    if (!step.removed) {
+        outcome.problem = step.problem;
+        outcome.needsAppManagement = step.needsAppManagement;
+        return outcome;
+    }
+    const LoopResult loop = removalLoop(kept, sizes, permanent, tools);
+    outcome.removedBundle = true;
+    outcome.removedFiles = loop.count;
+    outcome.bundleBytes = bundleBytes;
+    outcome.freedBytes = bundleBytes + loop.bytes;
+    return outcome;
+}
+
+AppDisposalOutcome disposeLeftoverFiles(const std::vector<std::string>& paths, bool permanent,
+                                        const AppRemovalTools& tools) {
+    AppDisposalOutcome outcome;
+    auto screening = DeletionGuard::screen(paths, tools.reach());
+    outcome.refused = refusedPaths(screening.refused);
+    const std::vector<std::string> kept = existing(screening.allowed);
+    const auto sizes = tools.measure && !kept.empty() ? tools.measure(kept) : std::map<std::string, std::int64_t>{};
+    const LoopResult loop = removalLoop(kept, sizes, permanent, tools);
+    outcome.removedBundle = true;
+    outcome.removedFiles = loop.count;
+    outcome.freedBytes = loop.bytes;
+    return outcome;
+}
+
+std::string workingText(const InstalledApp& app, int chosen, bool departed) {
+    auto related = [&](const char* pattern) { return formatCountMessage(pattern, chosen); };
+    if (departed) {
+        if (chosen == 0) return "Nothing left to move…";
+        return related("{count, plural, one {Moving # related file…} other {Moving # related files…}}");
+    }
+    if (app.isRunning) {
+        if (chosen == 0) return "Quitting the app…";
+        return related("{count, plural, one {Quitting, then removing # related file…} "
+                       "other {Quitting, then removing # related files…}}");
+    }
+    if (chosen == 0) return "Removing the app…";
+    return related("{count, plural, one {Removing the app and # related file…} "
+                   "other {Removing the app and # related files…}}");
+}
+
+std::string doneText(const InstalledApp& app, int removedFiles, bool permanent, bool departed) {
+    const std::string verb = permanent ? "Deleted" : "Moved to the Trash";
+    const std::string files =
+        formatCountMessage("{count, plural, one {# related file} other {# related files}}", removedFiles);
+    if (departed) return removedFiles == 0 ? "Nothing was left" : verb + " · " + files;
+    std::string head = verb;
+    if (app.caskToken) head = "Uninstalled with Homebrew";
+    if (OwnerRemoval::isPackaged(app) && isDesktopEntry(app)) head = "Uninstalled";
+    return removedFiles == 0 ? head : head + " · " + files;
+}
+
+}  // namespace AppRemoval
+
+}  // namespace vantry

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "apps/OwnerRemoval.h"
+#include "files/DeletionGuard.h"
+#include "model/InstalledApp.h"
+#include "platform/CommandRunner.h"
+#include "platform/FileWriteError.h"
+#include "removal/DisposalFunnel.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// What the removal of one app in a batch yields.
+struct AppDisposalOutcome {
+    bool removedBundle = false;
+    int removedFiles = 0;
+    std::int64_t freedBytes = 0;
+    std::int64_t bundleBytes = 0;
+    std::optional<std::string> problem;
+    std::vector<std::string> refused;  // paths the deletion guard refused
+    bool needsAppManagement = false;
+
+    friend bool operator==(const AppDisposalOutcome&, const AppDisposalOutcome&) = default;
+
+    // "<n> related file(s)", "<n> path(s) refused by the safety guard: <paths>"
+    // and the problem, those that apply, joined with " · ".
+    std::string auditDetail() const;
+};
+
+// What the removals of an app work with. Every member has the machine's own
+// when left empty (see `standard`); tests give their own.
+struct AppRemovalTools {
+    std::function<DisposalFunnel::Disposal(const DisposalFunnel::Request&)> dispose;
+    // Asks every running copy of the app to quit and answers whether none runs
+    // any more within the time-out.
+    std::function<bool(const std::string& bundlePath, double timeoutSeconds)> quitAndWait;
+    std::function<std::map<std::string, std::int64_t>(const std::vector<std::string>&)> measure;
+    // Where removals may reach; when empty, `reach` reads it at each removal.
+    std::vector<std::string> scope;
+    std::string home;
+    std::shared_ptr<CommandRunner> runner;
+    // The package tools; looked for on first need when empty (off the main thread).
+    std::optional<OwnerRemoval::Tools> owners;
+
+    // The application folders and the footprint places of the home with
+    // their Linux counterparts (the home's folders as they are now), or `scope`.
+    std::vector<std::string> reach() const;
+
+    // This machine's funnel, sizes and home; `runner` and the quit are the caller's.
+    static AppRemovalTools standard(std::shared_ptr<CommandRunner> runner,
+                                    std::function<bool(const std::string&, double)> quitAndWait);
+};
+
+namespace AppRemoval {
+
+// A permission error of the system (EACCES, EPERM).
+bool isPermissionDenied(const FileWriteError& error);
+
+// The sentence for a refusal of the removal funnel.
+std::string refusalSentence(DisposalFunnel::Refusal refusal);
+
+// The verdict of one attempt at an app bundle (a desktop application: at
+// the app, the way its owner put it there).
+struct BundleAttempt {
+    enum class Kind { gone, blocked, stillOpen, denied, stopped };
+    Kind kind = Kind::blocked;
+    std::int64_t bytes = 0;  // gone: what it took just before
+    std::string reason;      // blocked: why it stays
+    std::vector<DeletionGuard::Refusal> refused;
+};
+BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tools);
+
+// One pass over chosen files to the Trash through the funnel.
+struct FilePass {
+    std::vector<std::string> removed;
+    std::int64_t freedBytes = 0;
+    std::vector<std::string> denied;
+    std::vector<std::string> stuck;
+    std::vector<DeletionGuard::Refusal> refused;
+};
+FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTools& tools);
+
+// The bundle step of a batch: a cask through Homebrew, a packaged desktop
+// application through its owner, an AppImage or an unowned entry in the
+// home through the funnel, an app bundle to the Trash (or deleted for good).
+struct BundleStep {
+    bool removed = false;
+    std::optional<std::string> problem;
+    bool needsAppManagement = false;
+};
+BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemovalTools& tools);
+
+// The bodies of the batch's two workers (off the main thread).
+AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<std::string>& related, bool permanent,
+                                   const AppRemovalTools& tools);
+AppDisposalOutcome disposeLeftoverFiles(const std::vector<std::string>& paths, bool permanent,
+                                        const AppRemovalTools& tools);
+
+// What a batch says of one app while and after it works.
+std::string workingText(const InstalledApp& app, int chosenCount, bool departed);
+std::string doneText(const InstalledApp& app, int removedFiles, bool permanent, bool departed);
+
+}  // namespace AppRemoval
+
+}  // namespace vantry

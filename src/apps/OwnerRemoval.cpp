@@ -1,0 +1,200 @@
+#include "apps/OwnerRemoval.h"
+
+#include "apps/PackageManagerUpdates.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "processes/CommandPresence.h"
+
+#include <sys/stat.h>
+
+namespace vantry::OwnerRemoval {
+
+namespace {
+
+const Log& uninstallLog() {
+    static const Log log("uninstall");
+    return log;
+}
+
+constexpr double kQuerySeconds = 30;
+constexpr double kRemovalSeconds = 600;
+
+Outcome refused(std::string reason) { return {Outcome::Kind::refused, std::move(reason)}; }
+Outcome failed(std::string reason) { return {Outcome::Kind::failed, std::move(reason)}; }
+Outcome removed() { return {Outcome::Kind::removed, {}}; }
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The dpkg state letter of a package: 'n' when dpkg knows nothing of it.
+char debianState(CommandRunner& runner, const Tools& tools, const std::string& package) {
+    ShellResult result = runner(tools.dpkgQuery, {"-W", "-f", "${db:Status-Abbrev}", package}, kQuerySeconds);
+    if (result.exit != 0) return 'n';
+    const std::string_view flags = trimmedView(result.out, " \t\r\n");
+    return flags.size() >= 2 ? flags[1] : 'n';
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+Tools Tools::locate(CommandRunner& runner) {
+    Tools tools;
+    tools.dpkgQuery = locateSystemCommand(runner, "dpkg-query");
+    tools.aptGet = locateSystemCommand(runner, "apt-get");
+    tools.pkexec = locateSystemCommand(runner, "pkexec");
+    tools.flatpak = findCommand("flatpak");
+    tools.snap = findCommand("snap");
+    tools.brew = findCommand("brew");
+    return tools;
+}
+
+std::optional<std::vector<std::string>> simulatedRemovals(std::string_view output) {
+    std::vector<std::string> packages;
+    bool sawRemoval = false;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view line = output.substr(start, end - start);
+        start = end + 1;
+        if (!line.starts_with("Remv ")) continue;
+        sawRemoval = true;
+        std::string_view rest = trimmedView(line.substr(5));
+        const std::string_view name = rest.substr(0, rest.find_first_of(" \t["));
+        if (name.empty()) return std::nullopt;
+        packages.emplace_back(name.substr(0, name.find(':')));
+    }
+    if (!sawRemoval) return std::nullopt;
+    return packages;
+}
+
+bool isSnapName(std::string_view name) {
+    if (name.size() < 2 || name.size() > 40 || name.front() == '-' || name.back() == '-') return false;
+    bool letter = false;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') {
+            letter = true;
+        } else if (!(c >= '0' && c <= '9') && c != '-') {
+            return false;
+        }
+    }
+    return letter;
+}
+
+bool isCaskToken(std::string_view token) {
+    if (token.empty()) return false;
+    auto lowerOrDigit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    if (!lowerOrDigit(token.front())) return false;
+    for (char c : token) {
+        if (!lowerOrDigit(c) && std::string_view("@._+-").find(c) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
+std::string lastErrorLine(const ShellResult& result) {
+    std::string_view text = trimmedView(result.err.empty() ? result.out : result.err, " \t\r\n");
+    if (auto newline = text.rfind('\n'); newline != std::string_view::npos) text = text.substr(newline + 1);
+    return std::string(trimmedView(text, " \t\r"));
+}
+
+Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
+                            const std::string& appName) {
+    if (!AppUpdateFeeds::isDebianPackageName(package)) return refused(appName + " has no package name Vantry can pass on.");
+    if (tools.dpkgQuery.empty() || tools.aptGet.empty() || tools.pkexec.empty()) {
+        return refused("apt-get or the administrator prompt is missing, so " + appName + " can't be removed here.");
+    }
+    const char before = debianState(runner, tools, package);
+    if (before == 'n' || before == 'c') return removed();
+
+    ShellResult essential = runner(tools.dpkgQuery, {"-W", "-f", "${Essential}", package}, kQuerySeconds);
+    if (essential.exit == 0 && trimmed(essential.out) == "yes") {
+        return refused(appName + " is an essential part of the system, so it stays.");
+    }
+
+    ShellResult simulation = runner(tools.aptGet, {"-s", "remove", package}, kQuerySeconds * 4);
+    if (simulation.exit != 0) {
+        const std::string line = lastErrorLine(simulation);
+        return failed(line.empty() ? "apt-get could not plan the removal of " + appName + "." : line);
+    }
+    auto going = simulatedRemovals(simulation.out);
+    if (!going) {
+        uninstallLog().error("the simulated removal of {} could not be read; nothing was removed", package);
+        return refused("Vantry couldn't read what removing " + appName + " would do, so nothing was removed.");
+    }
+    std::vector<std::string> others;
+    for (const auto& name : *going) {
+        if (name != package) others.push_back(name);
+    }
+    if (!others.empty()) return refused("Removing " + appName + " would also remove: " + joined(others) + ".");
+
+    ShellResult removal = runner(tools.pkexec, {tools.aptGet, "remove", "-y", package}, runLimit(tools.pkexec, kRemovalSeconds));
+    if (removal.exit == 126 || removal.exit == 127) return {Outcome::Kind::stopped, {}};
+    if (removal.exit != 0) {
+        const std::string line = lastErrorLine(removal);
+        return failed(line.empty() ? "apt-get did not remove " + appName + "." : line);
+    }
+    const char after = debianState(runner, tools, package);
+    if (after == 'n' || after == 'c') return removed();
+    return failed(appName + " is still installed.");
+}
+
+Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation) {
+    if (!AppUpdateFeeds::isFlatpakID(id)) return refused(id + " is no flatpak application id.");
+    if (tools.flatpak.empty()) return refused("flatpak is missing, so " + id + " can't be removed here.");
+    const std::string installation = userInstallation ? "--user" : "--system";
+    ShellResult removal = runner(tools.flatpak, {"uninstall", installation, "--noninteractive", id}, kRemovalSeconds);
+    if (removal.exit != 0) {
+        const std::string line = lastErrorLine(removal);
+        return failed(line.empty() ? "flatpak did not remove " + id + "." : line);
+    }
+    ShellResult info = runner(tools.flatpak, {"info", installation, id}, kQuerySeconds);
+    if (info.exit != 0) return removed();
+    return failed(id + " is still installed.");
+}
+
+Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name) {
+    if (!isSnapName(name)) return refused(name + " is no snap name.");
+    if (tools.snap.empty()) return refused("snap is missing, so " + name + " can't be removed here.");
+    ShellResult removal = runner(tools.snap, {"remove", name}, kRemovalSeconds);
+    if (removal.exit != 0) {
+        const std::string line = lastErrorLine(removal);
+        return failed(line.empty() ? "snap did not remove " + name + "." : line);
+    }
+    ShellResult listed = runner(tools.snap, {"list", name}, kQuerySeconds);
+    if (listed.exit != 0) return removed();
+    return failed(name + " is still installed.");
+}
+
+Outcome removeCask(CommandRunner& runner, const Tools& tools, const std::string& token, const InstalledApp& app) {
+    if (!isCaskToken(token)) return refused("This item isn't safe to remove");
+    if (tools.brew.empty()) return failed("Homebrew didn't remove " + app.name);
+    ShellResult result = runner(tools.brew, {"uninstall", "--cask", token}, 120.0);
+    if (!exists(app.bundlePath)) return removed();
+    const std::string error = trimmed(result.err, " \t\r\n");
+    return failed(error.empty() ? "Homebrew didn't remove " + app.name : "Homebrew: " + error);
+}
+
+bool isPackaged(const InstalledApp& app) {
+    return app.owner == AppOwner::dpkg || app.owner == AppOwner::flatpakUser || app.owner == AppOwner::flatpakSystem ||
+           app.owner == AppOwner::snap;
+}
+
+Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app) {
+    const std::string package = app.package.value_or("");
+    switch (app.owner) {
+        case AppOwner::dpkg: return removeDebianPackage(runner, tools, package, app.name);
+        case AppOwner::flatpakUser: return removeFlatpak(runner, tools, package, true);
+        case AppOwner::flatpakSystem: return removeFlatpak(runner, tools, package, false);
+        case AppOwner::snap: return removeSnap(runner, tools, package);
+        default: return refused("This item isn't safe to remove");
+    }
+}
+
+}  // namespace vantry::OwnerRemoval

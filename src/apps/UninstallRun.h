@@ -1,0 +1,90 @@
+#pragma once
+
+#include "apps/UninstallReview.h"
+#include "model/DockTiles.h"
+#include "model/InstalledApp.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// The stage of one app of an uninstall run.
+struct UninstallStage {
+    enum class Kind { working, done, failed, waiting };
+    Kind kind = Kind::waiting;
+    std::string text;  // empty while waiting
+
+    static UninstallStage working(std::string text) { return {Kind::working, std::move(text)}; }
+    static UninstallStage done(std::string text) { return {Kind::done, std::move(text)}; }
+    static UninstallStage failed(std::string text) { return {Kind::failed, std::move(text)}; }
+    static UninstallStage waiting() { return {}; }
+
+    friend bool operator==(const UninstallStage&, const UninstallStage&) = default;
+};
+
+// Everything the user sees of one uninstall batch while it runs and after:
+// the apps in order and each app's stage, what was planned and freed, the
+// startup drive before and after, the dock tiles, whether the helper freed
+// anything or App Management refused a removal, and a stop request.
+struct UninstallRun {
+    std::map<std::string, UninstallStage> stages;
+    std::vector<std::string> order;
+    std::vector<UninstallApp> processed;
+    std::map<std::string, std::int64_t> plannedByApp;
+    std::int64_t freedBytes = 0;
+    int goneFiles = 0;
+    int refusedFiles = 0;
+    std::int64_t plannedBytes = 0;
+    std::int64_t startedFreeBytes = 0;
+    std::int64_t driveTotalBytes = 0;
+    DisposalPreference disposal = DisposalPreference::trash;
+    std::optional<std::int64_t> measuredFreeBytes;
+    DockTileRemoval dock;
+    bool usedTheHelper = false;
+    bool isRunning = false;
+    bool stopRequested = false;
+    bool blockedByAppManagement = false;
+
+    friend bool operator==(const UninstallRun&, const UninstallRun&) = default;
+
+    static constexpr const char* kStoppedBeforeThisOne = "Stopped before this one";
+
+    // Resets the run for a new batch over the apps: every app waiting, the
+    // totals and flags cleared (App Management's mark too, so an earlier
+    // refusal never speaks for this run), running.
+    void begin(const std::vector<InstalledApp>& apps, std::int64_t plannedBytes, std::int64_t driveTotalBytes,
+               std::int64_t startedFreeBytes, DisposalPreference disposal);
+    // Not running; a measured free space of 1 or more kept; apps never
+    // started fail with "Stopped before this one".
+    void finish(std::optional<std::int64_t> measuredFreeBytes);
+
+    int failedCount() const;
+    int finishedCount() const;
+    bool isComplete() const;
+    std::optional<std::string> workingAppID() const;
+    std::vector<std::string> failedNames() const;
+
+    // The capacity bar: capacity, the free space to draw, and the segment
+    // beside it (still to free while running, what was freed once complete).
+    struct DrivePicture {
+        std::int64_t capacity = 0;
+        std::int64_t free = 0;
+        std::int64_t segment = 0;
+        friend bool operator==(const DrivePicture&, const DrivePicture&) = default;
+    };
+    DrivePicture drivePicture() const;
+};
+
+// The paths chosen for the app, without its bundle path.
+std::vector<std::string> chosenLeftoverPaths(const InstalledApp& app,
+                                             const std::map<std::string, std::vector<std::string>>& chosen);
+
+// Whether `name` is the bundle's name, or a numbered or suffixed copy of it
+// ("Foo 2.app", "Foo copy.app" for /Applications/Foo.app).
+bool nameMatchesBundle(const std::string& name, const std::string& bundlePath);
+
+}  // namespace vantry

@@ -1,0 +1,153 @@
+#include "apps/FootprintBlindSpots.h"
+#include "apps/FootprintHunt.h"
+#include "apps/FootprintMatchKeys.h"
+#include "apps/UninstallReview.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "base/TextCase.h"
+#include "base/services/BackgroundLane.h"
+#include "files/ScanScope.h"
+#include "model/services/PowerState.h"
+#include "platform/Log.h"
+#include "platform/Places.h"
+#include "ui/MotionAnimating.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+const Log& ledgerLog() {
+    static const Log log("app-ledger");
+    return log;
+}
+
+}  // namespace
+
+void AppsService::surveyFootprint(const InstalledApp& app) {
+    AppsState* apps = parts_.apps;
+    const std::string& key = app.id;
+    if (apps->footprintScanning().contains(key)) return;
+    apps->insertFootprintScanning(key);
+    std::set<std::string> siblingIDs;
+    std::set<std::string> siblingNames;
+    for (const auto& other : apps->installed()) {
+        if (other.id == key) continue;
+        if (other.bundleId) siblingIDs.insert(lowercased(*other.bundleId));
+        if (auto name = normalizedToken(other.name); name.size() >= 3) siblingNames.insert(std::move(name));
+    }
+    runSurvey(QPointer(this), app, std::move(siblingIDs), std::move(siblingNames), rememberedIdentity(key));
+}
+
+QCoro::Task<> AppsService::runSurvey(QPointer<AppsService> self, InstalledApp app, std::set<std::string> siblingIDs,
+                                     std::set<std::string> siblingNames, std::optional<FootprintIdentity> identity) {
+    if (!self) co_return;
+    const std::string key = app.id;
+    auto hunting = runOffMain(QualityOfService::userInitiated, [app, siblingIDs, siblingNames, identity] {
+        if (!identity) return huntFootprint(app, siblingIDs, siblingNames);
+        // A departed app is hunted from the identity the ledger remembered.
+        const Places& places = Places::current();
+        FootprintHuntInputs inputs;
+        inputs.identity = *identity;
+        inputs.bundlePath = app.bundlePath;
+        inputs.siblingBundleIDs = siblingIDs;
+        inputs.siblingNames = siblingNames;
+        inputs.surfaces = huntSurfaces(places);
+        inputs.readsOtherAppData = ScanScope::current().readsOtherAppData;
+        inputs.home = places.home();
+        for (const auto& folder : places.counterparts(Place::userContainers)) inputs.ownerNamedContainers.insert(folder);
+        return huntFootprint(inputs);
+    });
+    AppFootprint found = co_await hunting;
+    if (!self || !self->parts_.apps->footprintScanning().contains(key)) co_return;
+    if (self->parts_.motion) {
+        self->parts_.motion->animate(MotionKind::quick, [&] { self->parts_.apps->setFootprint(key, found); });
+    } else {
+        self->parts_.apps->setFootprint(key, found);
+    }
+
+    auto measuring = runOffMain(QualityOfService::utility, [found] { return measureFootprint(found); });
+    AppFootprint measured = co_await measuring;
+    if (!self || !self->parts_.apps->footprintScanning().contains(key)) co_return;
+    self->parts_.apps->setFootprint(key, std::move(measured));
+    self->parts_.apps->removeFootprintScanning(key);
+    self->logDepartedLeftovers(key);
+    self->forgetIfNothingLeft(key);
+}
+
+void AppsService::surveyMissingFootprints(const std::vector<InstalledApp>& apps) {
+    std::vector<InstalledApp> missing;
+    for (const auto& app : apps) {
+        if (!parts_.apps->footprints().contains(app.id)) missing.push_back(app);
+    }
+    if (missing.empty()) return;
+    // A new batch of surveys starts from an empty register of blind spots.
+    if (parts_.apps->footprintScanning().empty()) FootprintBlindSpots::clear();
+    for (const auto& app : missing) surveyFootprint(app);
+}
+
+std::optional<FootprintIdentity> AppsService::rememberedIdentity(const std::string& key) const {
+    for (const auto& record : parts_.apps->departed()) {
+        if (record.bundlePath == key) return record.identity;
+    }
+    return std::nullopt;
+}
+
+void AppsService::logDepartedLeftovers(const std::string& key) const {
+    const auto& departed = parts_.apps->departed();
+    auto record = std::find_if(departed.begin(), departed.end(), [&](const AppLedgerRecord& r) { return r.bundlePath == key; });
+    if (record == departed.end()) return;
+    auto footprint = parts_.apps->footprints().find(key);
+    if (footprint == parts_.apps->footprints().end()) return;
+    const auto& paths = footprint->second.paths;
+    std::int64_t bytes = 0;
+    for (const auto& path : paths) bytes += path.sizeBytes;
+    const std::int64_t offered = footprint->second.bytes(parts_.power && parts_.power->helperReachable());
+    ledgerLog().notice("{} left {} item(s), {} bytes, {} of them offered", record->identity.displayName, paths.size(),
+                       bytes, offered);
+}
+
+void AppsService::forgetIfNothingLeft(const std::string& key) {
+    AppsState* apps = parts_.apps;
+    const auto& departed = apps->departed();
+    if (std::none_of(departed.begin(), departed.end(), [&](const AppLedgerRecord& r) { return r.bundlePath == key; })) {
+        return;
+    }
+    auto footprint = apps->footprints().find(key);
+    if (footprint == apps->footprints().end()) return;
+    if (!footprint->second.paths.empty()) return;
+    const auto& bundleID = footprint->second.identity.bundleID;
+    if (!bundleID || bundleID->empty()) return;
+    if (!unlookedBlindSpotPlaces(ScanScope::current().readsOtherAppData, Places::current().home()).empty()) return;
+
+    std::vector<AppLedgerRecord> kept = departed;
+    std::erase_if(kept, [&](const AppLedgerRecord& r) { return r.bundlePath == key; });
+    apps->setDeparted(std::move(kept));
+    apps->removeFootprint(key);
+    std::set<std::string> spoken = spoken_;
+    spoken.erase(key);
+    setSpokenLedger(std::move(spoken));
+    accessAsked_.erase(key);
+    forgetInLedger(QPointer(this), {key});
+}
+
+void AppsService::forgetDepartures(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    std::set<std::string> spoken = spoken_;
+    for (const auto& path : paths) {
+        spoken.erase(path);
+        accessAsked_.erase(path);
+    }
+    setSpokenLedger(std::move(spoken));
+    forgetInLedger(QPointer(this), {paths.begin(), paths.end()});
+}
+
+QCoro::Task<> AppsService::forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths) {
+    if (!self) co_return;
+    auto forgetting = runOffMain(QualityOfService::utility,
+                                 [ledger = self->parts_.ledger, paths] { return ledger->forget(paths).size(); });
+    co_await forgetting;
+}
+
+}  // namespace vantry

@@ -1,0 +1,219 @@
+#include "apps/OwnerRemoval.h"
+#include "apps/UninstallFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+
+namespace vantry {
+namespace {
+
+using Kind = OwnerRemoval::Outcome::Kind;
+
+// Answers each (program, arguments) from its own script, one answer per run,
+// the last one repeated; anything unscripted fails to start.
+class ScriptedRunner final : public CommandRunner {
+public:
+    void script(const std::string& program, std::vector<std::string> arguments, std::vector<ShellResult> answers) {
+        scripts_[{program, std::move(arguments)}] = {answers.begin(), answers.end()};
+    }
+    ShellResult run(const std::string& program, const std::vector<std::string>& arguments,
+                    std::optional<double>) override {
+        std::lock_guard lock(mutex_);
+        calls.push_back(program);
+        for (const auto& argument : arguments) calls.back() += " " + argument;
+        auto found = scripts_.find({program, arguments});
+        if (found == scripts_.end() || found->second.empty()) return {"", "No such file or directory", -1};
+        ShellResult answer = found->second.front();
+        if (found->second.size() > 1) found->second.pop_front();
+        return answer;
+    }
+    bool ran(const std::string& prefix) const {
+        for (const auto& call : calls) {
+            if (call.starts_with(prefix)) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> calls;
+
+private:
+    std::mutex mutex_;
+    std::map<std::pair<std::string, std::vector<std::string>>, std::deque<ShellResult>> scripts_;
+};
+
+OwnerRemoval::Tools debianTools() {
+    OwnerRemoval::Tools tools;
+    tools.dpkgQuery = "/usr/bin/dpkg-query";
+    tools.aptGet = "/usr/bin/apt-get";
+    tools.pkexec = "/usr/bin/pkexec";
+    tools.flatpak = "/usr/bin/flatpak";
+    tools.snap = "/usr/bin/snap";
+    tools.brew = "/opt/brew/bin/brew";
+    return tools;
+}
+
+constexpr const char* kStatus = "${db:Status-Abbrev}";
+
+std::string simulation(const std::vector<std::string>& removed) {
+    std::string out = "Reading package lists...\nBuilding dependency tree...\n";
+    for (const auto& name : removed) out += "Remv " + name + " [1.0-1]\n";
+    return out;
+}
+
+TEST(OwnerRemovalTest, SimulatedRemovalsAreReadFromRemvLines) {
+    struct Case {
+        std::string output;
+        std::optional<std::vector<std::string>> packages;
+    };
+    const std::vector<Case> cases = {
+        {simulation({"tinyapp"}), std::vector<std::string>{"tinyapp"}},
+        {"Remv tinyapp:amd64 [1.0]\nRemv libtiny [2]\n", std::vector<std::string>{"tinyapp", "libtiny"}},
+        {"Reading package lists...\nPackage 'x' is not installed, so not removed\n", std::nullopt},
+        {"", std::nullopt},
+        {"Remv \n", std::nullopt},
+    };
+    for (const auto& test : cases) EXPECT_EQ(OwnerRemoval::simulatedRemovals(test.output), test.packages) << test.output;
+}
+
+TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
+    struct Case {
+        std::string name;
+        std::string simulated;   // apt-get -s remove's output
+        int simulationExit;
+        std::string essential;   // dpkg-query's ${Essential}
+        ShellResult removal;     // pkexec apt-get remove -y
+        std::string after;       // the status afterwards
+        OwnerRemoval::Outcome outcome;
+        bool asked;              // the administrator prompt came up
+    };
+    const std::vector<Case> cases = {
+        {"alone", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "rc ", {Kind::removed, ""}, true},
+        {"purged by someone else", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "", {Kind::removed, ""}, true},
+        {"others go too", simulation({"tinyapp", "libtiny", "tiny-data"}), 0, "no", {"", "", 0}, "rc ",
+         {Kind::refused, "Removing Tiny would also remove: libtiny, tiny-data."}, false},
+        {"essential", simulation({"tinyapp"}), 0, "yes", {"", "", 0}, "rc ",
+         {Kind::refused, "Tiny is an essential part of the system, so it stays."}, false},
+        {"unreadable simulation", "Something else entirely\n", 0, "no", {"", "", 0}, "rc ",
+         {Kind::refused, "Vantry couldn't read what removing Tiny would do, so nothing was removed."}, false},
+        {"simulation fails", "", 100, "no", {"", "", 0}, "rc ", {Kind::failed, "E: Unable to locate package"}, false},
+        {"prompt dismissed", simulation({"tinyapp"}), 0, "no", {"", "", 126}, "ii ", {Kind::stopped, ""}, true},
+        {"no agent", simulation({"tinyapp"}), 0, "no", {"", "", 127}, "ii ", {Kind::stopped, ""}, true},
+        {"apt fails", simulation({"tinyapp"}), 0, "no", {"", "W: x\nE: Could not get lock /var/lib/dpkg/lock\n", 100},
+         "ii ", {Kind::failed, "E: Could not get lock /var/lib/dpkg/lock"}, true},
+        {"stays", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "ii ", {Kind::failed, "Tiny is still installed."},
+         true},
+    };
+    const auto tools = debianTools();
+    for (const auto& test : cases) {
+        ScriptedRunner runner;
+        runner.script(tools.dpkgQuery, {"-W", "-f", kStatus, "tinyapp"},
+                      {{"ii ", "", 0}, test.after.empty() ? ShellResult{"", "no packages found", 1}
+                                                          : ShellResult{test.after, "", 0}});
+        runner.script(tools.dpkgQuery, {"-W", "-f", "${Essential}", "tinyapp"}, {{test.essential, "", 0}});
+        runner.script(tools.aptGet, {"-s", "remove", "tinyapp"},
+                      {{test.simulated, test.simulationExit ? "E: Unable to locate package" : "", test.simulationExit}});
+        runner.script(tools.pkexec, {tools.aptGet, "remove", "-y", "tinyapp"}, {test.removal});
+
+        EXPECT_EQ(OwnerRemoval::removeDebianPackage(runner, tools, "tinyapp", "Tiny"), test.outcome) << test.name;
+        EXPECT_EQ(runner.ran(tools.pkexec), test.asked) << test.name;
+        EXPECT_FALSE(runner.ran(tools.pkexec + " " + tools.aptGet + " purge")) << "configuration stays for the leftovers";
+    }
+}
+
+TEST(OwnerRemovalTest, IdsOfTheWrongFormNeverReachATool) {
+    const auto tools = debianTools();
+    ScriptedRunner runner;
+    struct Case {
+        std::function<OwnerRemoval::Outcome()> remove;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {[&] { return OwnerRemoval::removeDebianPackage(runner, tools, "tiny;rm -rf ~", "Tiny"); }, Kind::refused},
+        {[&] { return OwnerRemoval::removeDebianPackage(runner, tools, "-oDebug=1", "Tiny"); }, Kind::refused},
+        {[&] { return OwnerRemoval::removeFlatpak(runner, tools, "--system", true); }, Kind::refused},
+        {[&] { return OwnerRemoval::removeFlatpak(runner, tools, "org.example.Tiny/../x", true); }, Kind::refused},
+        {[&] { return OwnerRemoval::removeSnap(runner, tools, "Tiny"); }, Kind::refused},
+        {[&] { return OwnerRemoval::removeSnap(runner, tools, "-tiny"); }, Kind::refused},
+        {[&] {
+             return OwnerRemoval::removeCask(runner, tools, "tiny'; rm -rf ~ #", test::installedApp("/Applications/T.app"));
+         },
+         Kind::refused},
+    };
+    for (const auto& test : cases) EXPECT_EQ(test.remove().kind, test.kind);
+    EXPECT_TRUE(runner.calls.empty()) << runner.calls.front();
+
+    EXPECT_TRUE(OwnerRemoval::isCaskToken("font-fira-code@3.2+x_y"));
+    EXPECT_FALSE(OwnerRemoval::isCaskToken("Tiny"));
+    EXPECT_TRUE(OwnerRemoval::isSnapName("tiny-2"));
+    EXPECT_FALSE(OwnerRemoval::isSnapName("12"));
+}
+
+TEST(OwnerRemovalTest, FlatpaksAndSnapsByTheirOwnTools) {
+    const auto tools = debianTools();
+    struct Case {
+        std::string name;
+        AppOwner owner;
+        std::string package;
+        std::vector<std::string> removal;
+        ShellResult removed;
+        std::vector<std::string> check;
+        int checkExit;
+        OwnerRemoval::Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"user flatpak", AppOwner::flatpakUser, "org.example.Tiny",
+         {"uninstall", "--user", "--noninteractive", "org.example.Tiny"}, {"", "", 0},
+         {"info", "--user", "org.example.Tiny"}, 1, {Kind::removed, ""}},
+        {"system flatpak refused by polkit", AppOwner::flatpakSystem, "org.example.Tiny",
+         {"uninstall", "--system", "--noninteractive", "org.example.Tiny"},
+         {"", "Uninstalling…\nerror: Not authorized\n", 1}, {"info", "--system", "org.example.Tiny"}, 0,
+         {Kind::failed, "error: Not authorized"}},
+        {"flatpak that stays", AppOwner::flatpakUser, "org.example.Tiny",
+         {"uninstall", "--user", "--noninteractive", "org.example.Tiny"}, {"", "", 0},
+         {"info", "--user", "org.example.Tiny"}, 0, {Kind::failed, "org.example.Tiny is still installed."}},
+        {"snap", AppOwner::snap, "tiny", {"remove", "tiny"}, {"tiny removed\n", "", 0}, {"list", "tiny"}, 1,
+         {Kind::removed, ""}},
+        {"snap fails", AppOwner::snap, "tiny", {"remove", "tiny"}, {"", "error: snap \"tiny\" has running apps\n", 1},
+         {"list", "tiny"}, 0, {Kind::failed, "error: snap \"tiny\" has running apps"}},
+    };
+    for (const auto& test : cases) {
+        ScriptedRunner runner;
+        const std::string program = test.owner == AppOwner::snap ? tools.snap : tools.flatpak;
+        runner.script(program, test.removal, {test.removed});
+        runner.script(program, test.check, {{"", "", test.checkExit}});
+        auto app = test::installedApp("/usr/share/applications/tiny.desktop");
+        app.owner = test.owner;
+        app.package = test.package;
+        EXPECT_EQ(OwnerRemoval::removeByOwner(runner, tools, app), test.outcome) << test.name;
+    }
+
+    // A tool that is not on this machine is named, and nothing runs.
+    ScriptedRunner runner;
+    auto app = test::installedApp("/usr/share/applications/tiny.desktop");
+    app.owner = AppOwner::snap;
+    app.package = "tiny";
+    EXPECT_EQ(OwnerRemoval::removeByOwner(runner, OwnerRemoval::Tools{}, app).kind, Kind::refused);
+    EXPECT_TRUE(runner.calls.empty());
+}
+
+TEST(OwnerRemovalTest, ACaskIsRemovedWhenItsBundleIsGone) {
+    test::TempFolder temp;
+    const auto tools = debianTools();
+    const auto app = test::installedApp(temp.mkdir("Applications/Tiny.app"), 10, false, "tiny");
+    ScriptedRunner runner;
+    runner.script(tools.brew, {"uninstall", "--cask", "tiny"}, {{"", "Error: Cask 'tiny' is busy\n", 1}});
+    EXPECT_EQ(OwnerRemoval::removeCask(runner, tools, "tiny", app),
+              (OwnerRemoval::Outcome{Kind::failed, "Homebrew: Error: Cask 'tiny' is busy"}));
+    EXPECT_EQ(runner.calls, std::vector<std::string>{tools.brew + " uninstall --cask tiny"}) << "never through a shell";
+
+    std::filesystem::remove_all(app.bundlePath);
+    EXPECT_EQ(OwnerRemoval::removeCask(runner, tools, "tiny", app).kind, Kind::removed) << "warnings do not matter";
+    EXPECT_EQ(OwnerRemoval::removeCask(runner, OwnerRemoval::Tools{}, "tiny", app),
+              (OwnerRemoval::Outcome{Kind::failed, "Homebrew didn't remove Tiny"}));
+}
+
+}  // namespace
+}  // namespace vantry

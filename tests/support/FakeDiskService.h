@@ -1,0 +1,63 @@
+#pragma once
+
+#include "disk/services/DiskServicing.h"
+
+#include <string>
+#include <vector>
+
+namespace vantry::test {
+
+// The disk service as the main window reaches it: the calls the window
+// makes are recorded by name into the shared log, the rest do nothing.
+class FakeDiskService final : public DiskServicing {
+public:
+    explicit FakeDiskService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    void refreshVolumes() override { calls.push_back("disk.refreshVolumes"); }
+    void cancelReview() override { calls.push_back("disk.cancelReview"); }
+    void scanConfig() override { calls.push_back("disk.scanConfig"); }
+    void scanEnvironment() override { calls.push_back("disk.scanEnvironment"); }
+    void scanDeveloperTools() override { calls.push_back("disk.scanDeveloperTools"); }
+    void scanCategories() override { calls.push_back("disk.scanCategories"); }
+
+    void selectVolume(const DiskVolume&) override {}
+    void dismissVolumePicker() override {}
+    void startScan() override {}
+    void stopScan() override {}
+    void ejectVolume(const DiskVolume&) override {}
+    void deselectPathsWithoutVerdict(std::optional<DiskCategoryID>) override {}
+    void remeasureCategories() override {}
+    void loadScanBook() override {}
+    void saveScan(const Scan&) override {}
+    void adjustScan(const UUID&, const ScanValue&, const std::optional<ScanValue>&) override {}
+    void surveyDocuments(bool) override {}
+    void stopDocumentSurvey() override {}
+    void surveyScreenshots(bool) override {}
+    void cancelScreenshotSurvey() override {}
+    void selectNeverOpenedScreenshots() override {}
+    void beginReview(const std::vector<std::string>&, std::optional<DiskCategoryID>) override {}
+    void reviewAllSafe() override {}
+    void reviewCategories(const std::vector<DiskCategoryID>&) override {}
+    void reviewSystemData(std::optional<SystemDataItem>) override {}
+    void reviewNeedsYou() override {}
+    void keepOutOfOffer(const std::set<std::string>&) override {}
+    void restoreSelectionBeforeReview(const std::set<std::string>&) override {}
+    void setCacheQuietDays(int) override {}
+    void deleteReviewed() override {}
+    void stopDeleting() override {}
+    void recordQuickLookVerdict(FileReviewWalk::Verdict) override {}
+    void stepQuickLook(int) override {}
+    void jumpQuickLook(const std::string&) override {}
+    void undoQuickLookVerdict() override {}
+    void closeQuickLook() override {}
+    void clearDotfileCache(const DotfileEntry&, const std::vector<std::string>&) override {}
+    void revealInFinder(const std::vector<std::string>& paths) override {
+        for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);
+    }
+    void copyToPasteboard(const std::string& text) override { calls.push_back("disk.copyToPasteboard " + text); }
+    void emptyTrash() override {}
+    void binTick() override {}
+};
+
+}  // namespace vantry::test

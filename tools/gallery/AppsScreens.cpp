@@ -1,0 +1,149 @@
+#include "gallery/AppsScreens.h"
+
+#include "apps/FootprintBlindSpots.h"
+#include "apps/FootprintHunt.h"
+#include "apps/FootprintMatchKeys.h"
+#include "apps/views/FootprintBlindSpotBanner.h"
+#include "apps/views/FootprintBreakdownList.h"
+#include "files/ScanScope.h"
+#include "platform/DesktopApplications.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/KitText.h"
+
+#include <QVBoxLayout>
+
+#include <memory>
+#include <set>
+
+namespace vantry {
+
+namespace {
+
+const QSize kListSize(720, 980);
+
+// A page holding a list and the selection it edits.
+class FootprintPage : public QWidget {
+public:
+    FootprintPage(const QString& heading, FootprintBreakdownList::Inputs inputs, std::vector<std::string> blindSpots,
+                  const std::string& query = {}) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(16);
+        column->addWidget(new KitText(heading, styleFont(TextStyle::title3, FontWeight::semibold), tokens::inkLabel, this));
+        if (!blindSpots.empty()) column->addWidget(new FootprintBlindSpotBanner(std::move(blindSpots), this));
+        selection_ = FootprintBreakdown(inputs.app.bundlePath, inputs.app.appBytes, inputs.footprint,
+                                        inputs.helperAvailable, inputs.outOfReachDomains)
+                         .initialSelection();
+        list_ = new FootprintBreakdownList(std::move(inputs), Binding<std::set<std::string>>::to(selection_), this);
+        list_->setQuery(query);
+        column->addWidget(list_, 1);
+    }
+    FootprintBreakdownList* list() const { return list_; }
+
+private:
+    std::set<std::string> selection_;
+    FootprintBreakdownList* list_;
+};
+
+// The shown desktop application of this machine with the most found, hunted
+// and measured as the app's own page would.
+QWidget* machineFootprint() {
+    const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+    const auto entries = applications.entries();
+    std::vector<InstalledApp> apps;
+    for (const auto& entry : entries) {
+        if (entry.noDisplay || entry.value("Type") != "Application") continue;
+        std::string id = entry.id.ends_with(".desktop") ? entry.id.substr(0, entry.id.size() - 8) : entry.id;
+        InstalledApp app(entry.path, entry.name.empty() ? id : entry.name, entry.path, id, "", 0, 0, {}, std::nullopt,
+                         std::nullopt, false, false, "", false, std::nullopt);
+        app.executableName = DesktopApplications::execProgram(entry.exec);
+        if (auto slash = app.executableName.rfind('/'); slash != std::string::npos) {
+            app.executableName.erase(0, slash + 1);
+        }
+        apps.push_back(std::move(app));
+    }
+    FootprintBlindSpots::clear();
+    std::optional<std::pair<InstalledApp, AppFootprint>> best;
+    for (const auto& app : apps) {
+        std::set<std::string> siblingIDs;
+        std::set<std::string> siblingNames;
+        for (const auto& other : apps) {
+            if (other.id == app.id) continue;
+            if (other.bundleId) siblingIDs.insert(*other.bundleId);
+            if (auto token = normalizedToken(other.name); token.size() >= 3) siblingNames.insert(token);
+        }
+        AppFootprint footprint = huntFootprint(app, siblingIDs, siblingNames);
+        if (!best || footprint.paths.size() > best->second.paths.size()) best.emplace(app, std::move(footprint));
+    }
+    if (!best) {
+        auto* empty = new QWidget;
+        auto* column = new QVBoxLayout(empty);
+        column->addWidget(new KitText(QStringLiteral("No desktop application on this machine"),
+                                      styleFont(TextStyle::body), tokens::inkMuted, empty));
+        return empty;
+    }
+    FootprintBreakdownList::Inputs inputs{best->first, measureFootprint(best->second), false, false, {}};
+    return new FootprintPage(QString::fromStdString(best->first.name + " on this machine"), std::move(inputs),
+                             FootprintBlindSpots::allPlaces());
+}
+
+AttributedPath sample(std::string path, std::int64_t bytes, AttributionEvidence evidence, std::string domain,
+                      bool privileged = false) {
+    return {std::move(path), bytes, evidence, confidence(evidence), "", std::move(domain), privileged};
+}
+
+FootprintBreakdownList::Inputs sampleInputs() {
+    InstalledApp app("/usr/share/applications/org.inkscape.Inkscape.desktop", "Inkscape",
+                     "/usr/share/applications/org.inkscape.Inkscape.desktop", "org.inkscape.Inkscape", "1.2.2",
+                     186'000'000, 0, {}, std::nullopt, std::nullopt, false, false, "Inkscape Project", false,
+                     std::nullopt);
+    AppFootprint footprint;
+    footprint.bundlePath = app.bundlePath;
+    footprint.paths = {
+        sample("~/.var/app/org.inkscape.Inkscape", 412'000'000, AttributionEvidence::containerMetadata, "Container"),
+        sample("~/.config/inkscape", 2'400'000, AttributionEvidence::appPrivateName, "Application Support"),
+        sample("~/.local/share/inkscape", 18'700'000, AttributionEvidence::appPrivateName, "Application Support"),
+        sample("~/.cache/inkscape", 96'500'000, AttributionEvidence::normalizedName, "Cache"),
+        sample("~/.cache/inkscape-thumbnails", 3'100'000, AttributionEvidence::embeddedName, "Cache"),
+        sample("~/.local/state/inkscape", 81'000, AttributionEvidence::normalizedName, "Log"),
+        sample("~/.config/autostart/org.inkscape.Inkscape.desktop", 402, AttributionEvidence::bundleIDAnchored,
+               "Launch Agent"),
+        sample("/var/cache/inkscape", 7'700'000, AttributionEvidence::normalizedName, "Cache (system)", true),
+        sample("/etc/systemd/system/inkscape-sync.service", 512, AttributionEvidence::embeddedName, "Launch Daemon",
+               true),
+    };
+    return {app, footprint, false, false, {"Launch Daemon"}};
+}
+
+}  // namespace
+
+std::vector<Screen> appsScreens() {
+    std::vector<Screen> screens;
+    screens.push_back({"footprint-live", [] { return machineFootprint(); }, kListSize});
+    screens.push_back({"footprint-sample",
+                       [] {
+                           return new FootprintPage(QStringLiteral("Inkscape"), sampleInputs(),
+                                                    {"~/.cache/inkscape", "/var/cache/inkscape",
+                                                     "~/.local/share/inkscape/extensions", "~/.config/inkscape/fonts"});
+                       },
+                       kListSize});
+    screens.push_back({"footprint-sample-helper",
+                       [] {
+                           auto inputs = sampleInputs();
+                           inputs.helperAvailable = true;
+                           auto* page = new FootprintPage(QStringLiteral("Inkscape, helper on, logs collapsed"),
+                                                          std::move(inputs), {});
+                           page->list()->toggleCollapsed(FootprintCategory::logs);
+                           return page;
+                       },
+                       kListSize});
+    screens.push_back({"footprint-sample-search",
+                       [] {
+                           return new FootprintPage(QStringLiteral("Inkscape, searching \"temporary\""),
+                                                    sampleInputs(), {}, "temporary");
+                       },
+                       kListSize});
+    return screens;
+}
+
+}  // namespace vantry
