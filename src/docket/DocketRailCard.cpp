@@ -1,6 +1,8 @@
 #include "docket/DocketRailCard.h"
 
 #include "base/RawEnum.h"
+#include "checkup/CheckupPageWording.h"
+#include "ui/ValueFormatting.h"
 
 #include <algorithm>
 
@@ -39,6 +41,14 @@ std::optional<DocketSentences> DocketRailCard::sentences() const {
                           [](const Bone&) -> std::optional<DocketSentences> { return std::nullopt; },
                       },
                       slot);
+}
+
+std::optional<std::string> docketLastCleaned(const CleanHistory& history, Date now) {
+    if (history.records.empty()) return std::nullopt;
+    const CleanRecord& newest = history.records.back();
+    if (newest.bytesRemoved < 1) return std::nullopt;
+    return "Last cleaned " + CheckupPageWording::relativePhrase(newest.finishedAt, now) + " \u00B7 " + formatByteCount(newest.bytesRemoved) +
+           " freed";
 }
 
 DocketRecord nothingWaitingRecord(const std::optional<std::string>& lastCleaned) {

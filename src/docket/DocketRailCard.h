@@ -1,5 +1,6 @@
 #pragma once
 
+#include "disk/CleanHistory.h"
 #include "docket/DocketDwell.h"
 #include "docket/DocketSentences.h"
 #include "docket/DocketTask.h"
@@ -50,6 +51,10 @@ struct DocketRailCard {
     static DocketRailCard anytime(DocketAnytime anytime) { return {Anytime{anytime}}; }
     static DocketRailCard bone(int index) { return {Bone{index}}; }
 };
+
+// "Last cleaned <when> · <size> freed" of the newest clean; nothing without
+// one or when it removed nothing.
+std::optional<std::string> docketLastCleaned(const CleanHistory& history, Date now);
 
 // The record card when nothing waits: "Nothing is waiting" over the sentence
 // about the last clean and "What was cleared"; without a clean, "Vantry has

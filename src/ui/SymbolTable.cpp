@@ -16,6 +16,8 @@ constexpr std::string_view kPlus[] = {"list-add"};
 constexpr std::string_view kMinus[] = {"list-remove"};
 constexpr std::string_view kSearch[] = {"edit-find", "search"};
 constexpr std::string_view kInfo[] = {"help-about", "dialog-information"};
+constexpr std::string_view kHelp[] = {"help-contents", "help-hint"};
+constexpr std::string_view kRepeat[] = {"media-playlist-repeat"};
 constexpr std::string_view kList[] = {"view-list-details", "view-list-text"};
 constexpr std::string_view kChecklist[] = {"view-task", "checkbox"};
 constexpr std::string_view kFilter[] = {"view-filter"};
@@ -118,6 +120,8 @@ constexpr SymbolEntry kTable[] = {
     {"hand.raised", kOwn},
     {"clock.arrow.circlepath", kOwn},
     {"bell.slash", kOwn},
+    {"questionmark.circle", kHelp},
+    {"repeat", kRepeat},
     {"clock.badge.exclamationmark", kOwn},
     {"sparkle", kOwn},
     {"sparkles", kOwn},
