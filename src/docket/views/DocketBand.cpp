@@ -291,11 +291,11 @@ void DocketPage::relayout() {
     const double inner = std::min(std::max(width() - 2 * DocketBand::kMargin, 1.0), DocketPageHeader::kMaxWidth);
     const double left = (width() - inner) / 2;
     const int headerHeight = header->heightForWidth(static_cast<int>(inner));
-    header->setGeometry(QRectF(left, 0, inner, headerHeight).toRect());
-    scrim_->setGeometry(QRectF(0, 0, width(), headerHeight + HeaderScrim::kFade).toRect());
+    header->setGeometry(QRectF(left, kTopInset, inner, headerHeight).toRect());
+    scrim_->setGeometry(QRectF(0, 0, width(), kTopInset + headerHeight + HeaderScrim::kFade).toRect());
     // The content starts below the header as it stands unfolded.
-    if (scroll_->travelled() == 0 && band_->contentsMargins().top() != headerHeight) {
-        band_->setContentsMargins(0, headerHeight, 0, 0);
+    if (scroll_->travelled() == 0 && band_->contentsMargins().top() != kTopInset + headerHeight) {
+        band_->setContentsMargins(0, kTopInset + headerHeight, 0, 0);
         band_->refresh();
     }
     scrim_->raise();

@@ -112,6 +112,9 @@ class DocketPage : public QWidget {
 public:
     DocketPage(DocketState& state, DocketBandContext context, QWidget* parent = nullptr);
 
+    // Above the header, in the page's own margin.
+    static constexpr int kTopInset = 24;
+
     DocketBand* band() const { return band_; }
     DocketHeaderScroll* scroll() const { return scroll_; }
     QScrollArea* scroller() const { return scroller_; }

@@ -39,7 +39,10 @@ void DocketBoneCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     painter.fillPath(ContinuousShape::roundedRect(box, 20), toQColor(environment.color("widget-paper")));
-    const QColor fill = toQColor(environment.color(Bone::fill(environment.reduceTransparency)));
+    // The bones are the kit's, in the paper card's own ink: the paper is light
+    // in both schemes, where the primary ink of the dark scheme would vanish.
+    const double opacity = Bone::fill(environment.reduceTransparency).opacity;
+    const QColor fill = toQColor(environment.color(ColorToken("widget-ink", opacity)));
     const std::vector<QRectF> bones = boneRects();
     for (std::size_t index = 0; index < bones.size(); ++index) {
         painter.fillPath(ContinuousShape::roundedRect(bones[index], index + 1 == bones.size() ? 9 : 3), fill);

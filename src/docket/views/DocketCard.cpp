@@ -296,8 +296,12 @@ QColor DocketCard::markColor() const {
 
 QColor DocketCard::baseColor() const {
     const ViewEnvironment environment = KitEnvironment::of(this);
+    // A row's texts take the label ink, which is light in the dark scheme,
+    // so a row stands on the raised surface of the scheme rather than on the
+    // cards' paper (light in both schemes).
+    if (!lane()) return toQColor(environment.color(tokens::surfaceRaised));
     const QColor paper = toQColor(environment.color("widget-paper"));
-    if (!lane() || !isAnytime()) return paper;
+    if (!isAnytime()) return paper;
     return mixed(toQColor(environment.color(ColorToken("widget-ink", 0.05))), paper, hover_->value());
 }
 

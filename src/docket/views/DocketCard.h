@@ -45,7 +45,7 @@ struct DocketCardContent {
 //   its upper part and acts from its verb; an offer is one button.
 // - Row: the hero, the lede and note on one line each, then the verb (at
 //   most 128 wide) or, with no `act`, a chevron and the whole row opens;
-//   padded 11 and 12, at least 64 high, corners of 14.
+//   padded 11 and 12, at least 64 high, corners of 14, on the raised surface.
 // Hovering lifts a lane card by 2 and casts its shadow (drawn by the list
 // around it, `hoverAmount`), fades in the decisions button at the
 // top-trailing corner (not while working) and fans the hero's icons; all on

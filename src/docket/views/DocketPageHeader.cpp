@@ -29,7 +29,9 @@ Color markColor(VantryExpression expression) {
         case VantryExpression::pleased: return Color("widget-accent-paper");
         case VantryExpression::concerned: return Color("widget-amber-paper");
         case VantryExpression::looking:
-        case VantryExpression::working: return Color(ColorToken("widget-ink", 0.62));
+        // The page's own quiet ink: "widget-ink" is dark in both schemes and
+        // would vanish on the dark page.
+        case VantryExpression::working: return Color(tokens::inkMuted);
     }
     return Color("widget-accent-paper");
 }

@@ -68,7 +68,8 @@ void DocketRailArrow::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
     setAttribute(Qt::WA_TransparentForMouseEvents, !active);
-    shown_->change(active ? 1 : 0, KitEnvironment::of(this).reduceMotion);
+    // Not yet on screen, it takes its look at once.
+    shown_->change(active ? 1 : 0, KitEnvironment::of(this).reduceMotion || !isVisible());
 }
 
 double DocketRailArrow::drawnOpacity() const {
@@ -150,6 +151,31 @@ void DocketRailArrow::paintEvent(QPaintEvent*) {
                        withAlpha(ink, 0.7 + 0.3 * hover));
 }
 
+// The edge fade over the scroller: the page's ground where cards are hidden
+// beyond an end, clearing within 40 of the leading and 18 of the trailing edge.
+class DocketRail::Fade : public QWidget {
+public:
+    explicit Fade(DocketRail* rail) : QWidget(rail), rail_(rail) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const auto stops = rail_->fadeStops();
+        if (!stops) return;
+        QPainter painter(this);
+        const QColor ground = toQColor(KitEnvironment::of(this).color(tokens::overviewGround1));
+        QLinearGradient veil(QPointF(0, 0), QPointF(std::max(width(), 1), 0));
+        for (const auto& [location, shows] : *stops) {
+            QColor at = ground;
+            at.setAlphaF(shows ? 0 : 1);
+            veil.setColorAt(location, at);
+        }
+        painter.fillRect(rect(), veil);
+    }
+
+private:
+    DocketRail* rail_;
+};
+
 // The row of cells inside the scroller; it draws the shadows of the cards
 // the pointer lifts.
 class DocketRail::Lane : public QWidget {
@@ -182,7 +208,7 @@ DocketRail::DocketRail(std::vector<DocketRailCard> cards, BentoLattice lattice, 
       lane_(new Lane),
       leading_(new DocketRailArrow("chevron.left", tr("Previous"), kArrowEdge, [this] { step(-1); }, this)),
       trailing_(new DocketRailArrow("chevron.right", tr("Next"), kArrowEdge, [this] { step(1); }, this)),
-      fade_(new QGraphicsOpacityEffect(scroller_)),
+      fade_(new Fade(this)),
       scroll_(new MotionScope(tokens::snapSpring, 0, this)),
       capture_(new CapturesPress(this)) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -198,12 +224,12 @@ DocketRail::DocketRail(std::vector<DocketRailCard> cards, BentoLattice lattice, 
     lane_->setAutoFillBackground(false);
     scroller_->setWidget(lane_);
     scroller_->viewport()->installEventFilter(this);
-    scroller_->setGraphicsEffect(fade_);
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(kSettleDelay);
     connect(&settleTimer_, &QTimer::timeout, this, &DocketRail::settle);
     connect(scroll_, &MotionScope::valueChanged, this,
             [this](double value) { scroller_->horizontalScrollBar()->setValue(static_cast<int>(std::lround(value))); });
+    fade_->raise();
     leading_->raise();
     trailing_->raise();
     rebuild();
@@ -382,14 +408,8 @@ void DocketRail::refreshChrome() {
     trailing_->setGeometry(QRectF(trailingRight - trailingSize.width(), centre - trailingSize.height() / 2.0,
                                   trailingSize.width(), trailingSize.height())
                                .toRect());
-    const auto stops = fadeStops();
-    fade_->setEnabled(stops.has_value());
-    if (stops) {
-        QLinearGradient mask(QPointF(0, 0), QPointF(std::max(width(), 1), 0));
-        for (const auto& [location, shows] : *stops) mask.setColorAt(location, shows ? Qt::black : Qt::transparent);
-        fade_->setOpacity(1);
-        fade_->setOpacityMask(QBrush(mask));
-    }
+    fade_->setGeometry(rect());
+    fade_->update();
 }
 
 std::optional<std::array<std::pair<double, bool>, 4>> DocketRail::fadeStops() const {

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-class QGraphicsOpacityEffect;
 class QScrollArea;
 
 namespace vantry {
@@ -146,6 +145,7 @@ protected:
 
 private:
     class Lane;
+    class Fade;
     void rebuild();
     QWidget* makeCell(const DocketRailCard& card);
     void measure();
@@ -168,7 +168,7 @@ private:
     std::vector<std::pair<std::string, QWidget*>> cells_;
     DocketRailArrow* leading_;
     DocketRailArrow* trailing_;
-    QGraphicsOpacityEffect* fade_;
+    Fade* fade_;
     MotionScope* scroll_;
     QTimer settleTimer_;
     CapturesPress* capture_;
