@@ -1,5 +1,6 @@
 #include "gallery/DocketScreens.h"
 
+#include "base/CountWording.h"
 #include "docket/DocketReadings.h"
 #include "docket/services/DocketState.h"
 #include "docket/views/DocketBand.h"
@@ -55,7 +56,7 @@ DocketHeaderWords sampleWords(const Docket& docket) {
 std::string samplePhrase(int count) {
     if (count < 1) return "nothing needs you";
     if (count == 1) return "one thing is worth doing";
-    return "three things are worth doing";
+    return spelledCount(count) + " things are worth doing";
 }
 
 // The readings of this computer's disk, and a microphone and updates as recorded.

@@ -126,9 +126,10 @@ DocketCard::DocketCard(DocketCardContent content, DocketCardArrangement arrangem
         decisionsButton_->setGraphicsEffect(decisionsFade_);
         decisionsButton_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    if (isJob()) {
+    // Only a working job shimmers; the others carry no effect at all.
+    if (content_.isWorkingJob()) {
         shimmer_ = new Shimmer(this, toQColor(KitEnvironment::of(this).color(tokens::inkLabel)));
-        shimmer_->setActive(content_.isWorkingJob());
+        shimmer_->setActive(true);
     }
     connect(hover_, &MotionScope::valueChanged, this, [this](double amount) {
         if (decisionsFade_) decisionsFade_->setOpacity(amount);
@@ -202,9 +203,12 @@ double DocketCard::minimumLaneHeight() const {
 }
 
 DocketCard::LaneGeometry DocketCard::laneGeometry(double width) const {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    // Laid out once per width, reservation and text size.
+    if (laidOut_ && laidOutWidth_ == width && laidOutFor_ == reservation_ && laidOutScale_ == environment.textScale)
+        return *laidOut_;
     LaneGeometry geometry{};
     geometry.textWidth = std::max(width - 2 * kLanePadding, 1.0);
-    const ViewEnvironment environment = KitEnvironment::of(this);
     const DocketSentences sentences = content_.sentences();
     geometry.ledeTop = kLanePadding + kHeroHeight + 10;
     geometry.ledeHeight = std::max(docketLedeSetting(sentences, environment).height(docketLedeWidth(geometry.textWidth)),
@@ -214,6 +218,10 @@ DocketCard::LaneGeometry DocketCard::laneGeometry(double width) const {
         std::max(docketNoteSetting(sentences, environment).height(geometry.textWidth), reserved(reservation_.note));
     geometry.footTop = geometry.noteTop + geometry.noteHeight + 10;
     geometry.height = std::max(geometry.footTop + DocketVerb::kHeight + kLanePadding, minimumLaneHeight());
+    laidOut_ = geometry;
+    laidOutWidth_ = width;
+    laidOutFor_ = reservation_;
+    laidOutScale_ = environment.textScale;
     return geometry;
 }
 
@@ -239,6 +247,8 @@ QRectF DocketCard::rowTextRect() const {
 }
 
 void DocketCard::layoutChildren() {
+    // Nothing to place before the card has its width.
+    if (width() <= 0) return;
     if (lane()) {
         const LaneGeometry geometry = laneGeometry(width());
         if (hero_) hero_->setGeometry(QRectF(kLanePadding, kLanePadding, geometry.textWidth, kHeroHeight).toRect());

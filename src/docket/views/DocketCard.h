@@ -148,6 +148,10 @@ private:
     QGraphicsOpacityEffect* decisionsFade_ = nullptr;
     Shimmer* shimmer_ = nullptr;
     MotionScope* hover_;
+    mutable std::optional<LaneGeometry> laidOut_;
+    mutable double laidOutWidth_ = -1;
+    mutable DocketTextReservation laidOutFor_;
+    mutable double laidOutScale_ = 1;
 };
 
 }  // namespace vantry

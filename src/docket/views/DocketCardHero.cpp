@@ -69,19 +69,7 @@ DocketCardHero::DocketCardHero(DocketHero hero, std::vector<WidgetArtworkRef> ar
         if (auto icon = imageOf(ref, kStackEdge)) icons_.push_back(*icon);
         if (!lane() && !icons_.empty()) break;
     }
-    if (hero_.archetype == DocketArchetype::reclaim && lane()) {
-        const double share = hero_.share.value_or(0);
-        CapacitySegment filled;
-        filled.id = "filled";
-        filled.weight = share;
-        CapacitySegment rest;
-        rest.id = "rest";
-        rest.weight = hero_.share ? std::max(1 - share, 0.0) : 1;
-        rest.fill = tokens::clear;
-        bar_ = new CapacityBar({filled, rest}, {6, 0, 2, 0}, {}, std::nullopt, this);
-        hideFromAccessibility(bar_);
-        setTone(tone_, ground_);
-    }
+    if (hero_.archetype == DocketArchetype::reclaim && lane()) setTone(tone_, ground_);
     connect(fan_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     connect(yield_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
 }
@@ -89,13 +77,20 @@ DocketCardHero::DocketCardHero(DocketHero hero, std::vector<WidgetArtworkRef> ar
 void DocketCardHero::setTone(WidgetTone tone, WidgetGround ground) {
     tone_ = tone;
     ground_ = ground;
-    if (bar_) {
+    if (hero_.archetype == DocketArchetype::reclaim && lane()) {
+        // The filled share in the tint, the rest clear, over a faint track.
         const ColorName ink = ground_ == WidgetGround::ink ? ColorName("widget-ink-body") : ColorName("widget-ink");
-        auto segments = bar_->segments();
-        segments[0].fill = Color(toneColor(tone_, ground_));
-        bar_->setSegments(segments);
+        const double share = hero_.share.value_or(0);
+        CapacitySegment filled;
+        filled.id = "filled";
+        filled.weight = share;
+        filled.fill = Color(toneColor(tone_, ground_));
+        CapacitySegment rest;
+        rest.id = "rest";
+        rest.weight = hero_.share ? std::max(1 - share, 0.0) : 1;
+        rest.fill = tokens::clear;
         delete bar_;
-        bar_ = new CapacityBar(segments, {6, 0, 2, 0},
+        bar_ = new CapacityBar({filled, rest}, {6, 0, 2, 0},
                                {std::nullopt, Color(ColorToken(ink, 0.05)), Color(ColorToken(ink, 0.04))},
                                std::nullopt, this);
         hideFromAccessibility(bar_);

@@ -77,7 +77,6 @@ DocketDecisionsButton::DocketDecisionsButton(DocketDecisions decisions, double e
       decisions_(std::move(decisions)),
       edge_(edge),
       ground_(ground),
-      menu_(new QMenu(this)),
       hover_(new MotionScope(tokens::hoverEase, 0, this)) {
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -89,6 +88,7 @@ DocketDecisionsButton::DocketDecisionsButton(DocketDecisions decisions, double e
 }
 
 void DocketDecisionsButton::open() {
+    if (!menu_) menu_ = new QMenu(this);
     menu_->clear();
     decisions_.fill(menu_);
     menu_->popup(mapToGlobal(QPoint(0, height())));

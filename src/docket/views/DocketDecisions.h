@@ -43,7 +43,7 @@ public:
                           QWidget* parent = nullptr);
 
     const DocketDecisions& decisions() const { return decisions_; }
-    // The menu as it opens (filled afresh each time).
+    // The menu as it opens (made on the first, filled afresh each time).
     QMenu* menu() const { return menu_; }
     bool hovering() const { return hovering_; }
     QColor discColor() const;
@@ -68,7 +68,7 @@ private:
     double edge_;
     WidgetGround ground_;
     bool hovering_ = false;
-    QMenu* menu_;
+    QMenu* menu_ = nullptr;
     MotionScope* hover_;
 };
 
