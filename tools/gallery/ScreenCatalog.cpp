@@ -14,6 +14,7 @@
 #include "gallery/NetworkScreens.h"
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewCardsGallery.h"
+#include "gallery/OverviewSheetScreens.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
@@ -53,6 +54,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
+        std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -160,6 +160,10 @@ void VantryModel::setShowMemoryRescue(bool shown) {
     if (assignIfChanged(showMemoryRescue_, shown)) emit sheetsChanged();
 }
 
+void VantryModel::setOverviewSheet(std::optional<OverviewSheet> sheet) {
+    if (assignIfChanged(overviewSheet_, std::move(sheet))) emit sheetsChanged();
+}
+
 void VantryModel::setNeedsOnboarding(bool needed) {
     if (assignIfChanged(needsOnboarding_, needed)) emit onboardingChanged();
 }

@@ -5,6 +5,7 @@
 #include "model/SettingsChoices.h"
 #include "model/SettingsTab.h"
 #include "model/ToastMessage.h"
+#include "overview/OverviewSheet.h"
 #include "platform/MemoryCondition.h"
 
 #include <QObject>
@@ -118,6 +119,9 @@ public:
     void setShowBatterySaver(bool shown);
     bool showMemoryRescue() const { return showMemoryRescue_; }
     void setShowMemoryRescue(bool shown);
+    // The metric or profile sheet the overview opened; nothing when none is.
+    const std::optional<OverviewSheet>& overviewSheet() const { return overviewSheet_; }
+    void setOverviewSheet(std::optional<OverviewSheet> sheet);
 
     bool needsOnboarding() const { return needsOnboarding_; }
     void setNeedsOnboarding(bool needed);
@@ -208,6 +212,7 @@ private:
     SettingsTab settingsTab_ = SettingsTab::general;
     bool showBatterySaver_ = false;
     bool showMemoryRescue_ = false;
+    std::optional<OverviewSheet> overviewSheet_;
     bool needsOnboarding_ = true;
     bool showFirstClearCard_ = false;
     std::optional<ToastMessage> toast_;
