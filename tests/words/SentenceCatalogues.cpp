@@ -15,6 +15,7 @@
 #include "clean/CleanWording.h"
 #include "disk/CleanRecord.h"
 #include "docket/DocketDwell.h"
+#include "docket/DocketRailCard.h"
 #include "docket/DocketReadings.h"
 #include "model/DiskCategoryID.h"
 #include "disk/DiskRule.h"
@@ -332,6 +333,8 @@ Sentences docketWords() {
     out.push_back(bringBackLabel(1, 0).value_or(""));
     out.push_back(bringBackLabel(2, 3).value_or(""));
     eachCase<DocketAnytime>(out, [](DocketAnytime a) { return anytimeTitle(a) + " " + anytimeDetail(a); });
+    for (const auto& record : {nothingWaitingRecord(std::nullopt), nothingWaitingRecord(std::string("Last cleaned"))})
+        out.push_back(record.outcome + " " + record.detail + " " + record.inspect.value_or(""));
     return out;
 }
 

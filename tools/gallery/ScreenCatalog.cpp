@@ -3,6 +3,7 @@
 #include "gallery/AppsScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
+#include "gallery/DocketScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -55,6 +56,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(appsScreens(), std::back_inserter(screens));
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
         std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
+        std::ranges::move(docketScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -2,12 +2,14 @@
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
+#include "ask/services/AskState.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "checkup/CheckRegistry.h"
 #include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
+#include "docket/views/DocketBand.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
@@ -81,6 +83,19 @@ QWidget* makeCheckupPage(VantryModel& model) {
     return new CheckupPage(std::move(context));
 }
 
+// The dashboard: the attention digest over the model's one docket state. Its
+// verbs, the ask and the last clean come from the services in the page's
+// environment; the checkup and the record of what was cleaned are pages of
+// the window. The greeting, date and verdict are the overview's words, bound
+// here once the overview's readings give them.
+QWidget* makeDashboardPage(VantryModel& model) {
+    DocketBandContext context;
+    context.checkup = [&model] { model.navigate(DesktopSection::checkup); };
+    context.openRecord = [&model] { model.navigate(DesktopSection::clean); };
+    context.asksAbout = [&model] { return model.ask().availability() == AskAvailability::ready; };
+    return new DocketPage(model.docket(), std::move(context));
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -90,6 +105,9 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
     // Ask entries join with their services.
     switch (section) {
         case DesktopSection::dashboard:
+            page.make = makeDashboardPage;
+            page.enter = scanStartupItems;
+            break;
         case DesktopSection::startup: page.enter = scanStartupItems; break;
         case DesktopSection::disk:
             // The volume list, and the clean history when none is loaded yet.
