@@ -1,6 +1,22 @@
 #include "gallery/AppsScreens.h"
 
+#include "app/services/VantryModel.h"
+#include "apps/AppSizes.h"
 #include "apps/FootprintBlindSpots.h"
+#include "apps/InstalledAppsScan.h"
+#include "apps/PackageManagerUpdates.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "apps/views/AppProfileView.h"
+#include "apps/views/DesktopAppsView.h"
+#include "apps/views/UninstallListView.h"
+#include "disk/services/DiskState.h"
+#include "model/services/SettingsState.h"
+#include "platform/ProcessTable.h"
+#include "platform/SystemRoot.h"
+#include "processes/DesktopAppInventory.h"
+#include "shell/views/DesktopDashboardView.h"
+#include "ui/views/KitEnvironment.h"
 #include "apps/FootprintHunt.h"
 #include "apps/FootprintMatchKeys.h"
 #include "apps/views/FootprintBlindSpotBanner.h"
@@ -115,10 +131,119 @@ FootprintBreakdownList::Inputs sampleInputs() {
     return {app, footprint, false, false, {"Launch Daemon"}};
 }
 
+// This machine's apps, startup items, pending updates and one app's files,
+// read once for every screen that shows them (no service runs, nothing is
+// written).
+struct MachineApps {
+    std::vector<InstalledApp> installed;
+    std::vector<BTMItem> startup;
+    std::vector<AppUpdate> updates;
+    bool updatesRecorded = false;
+    std::optional<std::pair<std::string, AppFootprint>> profile;
+};
+
+const MachineApps& machineApps() {
+    static const MachineApps taken = [] {
+        MachineApps apps;
+        auto commands = systemCommandRunner();
+        const AppPlaceRoots places = AppPlaceRoots::current();
+        const auto folders = DesktopApplications::Folders::current();
+        const DesktopApplications desktop(folders.withPackageExports());
+        AppsScanner::InstalledAppsSources sources;
+        sources.runner = commands.get();
+        sources.desktop = &desktop;
+        sources.processes = &ProcessTable::system();
+        sources.desktopSources = DesktopAppSources::current();
+        sources.places = places;
+        apps.installed = AppsScanner::fillAppSizes(AppsScanner::scanInstalledApps(
+            {SystemRoot::resolve("/Applications"), places.home + "/Applications"}, sources));
+        apps.startup = AppsService::parseStartupItems(*commands, places, folders, std::nullopt).items;
+        apps.updates = AppUpdateFeeds::packageManagerUpdates(*commands, [&] {
+                           return DesktopAppInventory::read(desktop, *commands, DesktopAppSources::current());
+                       }).updates;
+        // Nothing pending here: one recorded apt answer for an installed app.
+        if (apps.updates.empty() && !apps.installed.empty()) {
+            const InstalledApp& first = apps.installed.front();
+            AppUpdate recorded;
+            recorded.id = "apt:" + first.name;
+            recorded.name = first.name;
+            recorded.current = first.version;
+            recorded.latest = first.version + "+deb12u1";
+            recorded.source = "APT";
+            recorded.inPlace = true;
+            apps.updates.push_back(recorded);
+            apps.updatesRecorded = true;
+        }
+        // The profile of the app that keeps the most.
+        for (const InstalledApp& app : apps.installed) {
+            std::set<std::string> siblingIDs;
+            for (const InstalledApp& other : apps.installed)
+                if (other.id != app.id && other.bundleId) siblingIDs.insert(*other.bundleId);
+            AppFootprint footprint = huntFootprint(app, siblingIDs, {});
+            if (!apps.profile || footprint.paths.size() > apps.profile->second.paths.size())
+                apps.profile.emplace(app.id, std::move(footprint));
+        }
+        if (apps.profile) apps.profile->second = measureFootprint(apps.profile->second);
+        return apps;
+    }();
+    return taken;
+}
+
+constexpr QSize kWindowSize{1180, 800};
+
+// The main window on a page, over a model holding this machine's apps.
+DesktopDashboardView* appsWindow(DesktopSection section) {
+    const MachineApps& machine = machineApps();
+    auto* model = new VantryModel;
+    model->setNeedsOnboarding(false);
+    AppsState& apps = model->apps();
+    apps.setInstalled(machine.installed);
+    apps.setStartupItems(machine.startup);
+    apps.setStartupScanned(true);
+    apps.setStartupReadable(true);
+    apps.setUpdates(machine.updates);
+    apps.setUpdatesChecked(true);
+    if (machine.profile) apps.setFootprint(machine.profile->first, machine.profile->second);
+    model->navigate(section);
+    auto* view = new DesktopDashboardView(*model);
+    model->setParent(view);
+    KitEnvironment::setOverrides(view, {.reduceMotion = true});
+    return view;
+}
+
+QWidget* appsPage(CollectionLayout layout, bool selecting) {
+    DesktopDashboardView* view = appsWindow(DesktopSection::apps);
+    if (auto* page = qobject_cast<DesktopAppsView*>(view->page())) {
+        page->list()->showLayout(layout);
+        if (selecting) {
+            page->setSelecting(true);
+            std::set<QString> picked;
+            for (const InstalledApp& app : page->list()->shownApps()) {
+                if (picked.size() == 3) break;
+                picked.insert(QString::fromStdString(app.id));
+            }
+            page->setSelection(picked);
+        }
+    }
+    return view;
+}
+
+QWidget* profilePage() {
+    DesktopDashboardView* view = appsWindow(DesktopSection::apps);
+    if (const auto& profile = machineApps().profile) view->pushRoute(SectionRoute::appProfile(profile->first));
+    return view;
+}
+
 }  // namespace
 
 std::vector<Screen> appsScreens() {
     std::vector<Screen> screens;
+    screens.push_back({"apps", [] { return appsPage(CollectionLayout::list, false); }, kWindowSize});
+    screens.push_back({"apps-grid", [] { return appsPage(CollectionLayout::grid, false); }, kWindowSize});
+    screens.push_back({"apps-selection", [] { return appsPage(CollectionLayout::grid, true); }, kWindowSize});
+    screens.push_back({"app-profile", profilePage, kWindowSize});
+    screens.push_back({"updates", [] { return appsWindow(DesktopSection::updates); }, kWindowSize});
+    screens.push_back({"startup", [] { return appsWindow(DesktopSection::startup); }, kWindowSize});
     screens.push_back({"footprint-live", [] { return machineFootprint(); }, kListSize});
     screens.push_back({"footprint-sample",
                        [] {
