@@ -22,6 +22,7 @@
 #include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/CollectionBrowser.h"
+#include "ui/views/CollectionOptions.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
@@ -138,6 +139,9 @@ TEST(DesktopDashboardView, TheSidebarsAppsRowsOpenTheirPagesAndAnAppsProfile) {
     auto* profile = qobject_cast<AppProfileView*>(dashboard.view->topScreen());
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->appID(), editor.id);
+    // The list's controls leave the toolbar while the profile shows.
+    EXPECT_FALSE(dashboard.view->chromeBar()->findChild<CollectionScopeMenu*>() &&
+                 dashboard.view->chromeBar()->findChild<CollectionScopeMenu*>()->isVisible());
     // The app leaves; its receipt's "Done" takes the profile off the path.
     dashboard.model.apps().setInstalled({});
     QAbstractButton* done = nullptr;
@@ -146,6 +150,9 @@ TEST(DesktopDashboardView, TheSidebarsAppsRowsOpenTheirPagesAndAnAppsProfile) {
     ASSERT_TRUE(done);
     done->click();
     EXPECT_TRUE(dashboard.view->detailPath().empty());
+    auto* scope = dashboard.view->chromeBar()->findChild<CollectionScopeMenu*>();
+    ASSERT_TRUE(scope);
+    EXPECT_TRUE(scope->isVisible());
 }
 
 TEST(DesktopDashboardView, TheSidebarsCheckupRowOpensTheCheckupPageOverTheCheckupService) {

@@ -211,6 +211,95 @@ DesktopDashboardView* appsWindow(DesktopSection section) {
     return view;
 }
 
+// A recorded machine with more to show than this one: twelve installed
+// apps of every kind of mark, and startup items of both sections.
+void recorded(VantryModel& model) {
+    using namespace std::chrono_literals;
+    const Date now = std::chrono::system_clock::now();
+    struct Row {
+        const char* id;
+        const char* name;
+        const char* developer;
+        std::int64_t bytes;
+        int usedDaysAgo;  // -1: never
+        bool broken;
+    };
+    const Row rows[] = {
+        {"org.gimp.GIMP", "GIMP", "The GIMP team", 412'000'000, 2, false},
+        {"org.inkscape.Inkscape", "Inkscape", "Inkscape Project", 186'000'000, 40, false},
+        {"org.mozilla.firefox", "Firefox", "Mozilla", 268'000'000, 0, false},
+        {"org.libreoffice.LibreOffice", "LibreOffice", "The Document Foundation", 1'420'000'000, 5, false},
+        {"org.videolan.VLC", "VLC", "VideoLAN", 98'000'000, 120, false},
+        {"org.blender.Blender", "Blender", "Blender Foundation", 980'000'000, -1, false},
+        {"com.obsproject.Studio", "OBS Studio", "OBS Project", 310'000'000, 14, false},
+        {"org.gnome.Calculator", "Calculator", "The GNOME Project", 4'200'000, 1, false},
+        {"org.kde.kdenlive", "Kdenlive", "KDE", 240'000'000, -1, true},
+        {"org.audacityteam.Audacity", "Audacity", "Audacity Team", 64'000'000, 300, false},
+        {"org.gnome.Maps", "Maps", "The GNOME Project", 12'000'000, 60, false},
+        {"com.dunmarrow.vantry", "Vantry", "Dunmarrow", 48'000'000, 0, false},
+    };
+    std::vector<InstalledApp> apps;
+    for (const Row& row : rows) {
+        const std::string path = "/usr/share/applications/" + std::string(row.id) + ".desktop";
+        std::optional<Date> used;
+        if (row.usedDaysAgo >= 0) used = now - 24h * row.usedDaysAgo - 2h;
+        apps.emplace_back(path, row.name, path, row.id, "1.0", row.bytes, row.bytes / 5, std::vector<std::string>{},
+                          used, now - 24h * 90, false, false, row.developer, row.broken, std::nullopt);
+    }
+    AppsState& state = model.apps();
+    state.setInstalled(apps);
+    auto item = [](const char* id, const char* name, BTMItem::Kind kind, BTMItem::Section section, bool enabled,
+                   const char* path) {
+        BTMItem made;
+        made.id = id;
+        made.name = name;
+        made.identifier = id;
+        made.kind = kind;
+        made.section = section;
+        made.enabled = enabled;
+        made.plistPath = path;
+        return made;
+    };
+    state.setStartupItems({
+        item("autostart:firefox", "Firefox", BTMItem::Kind::app, BTMItem::Section::openAtLogin, true,
+             "/home/sam/.config/autostart/org.mozilla.firefox.desktop"),
+        item("autostart:syncthing", "Syncthing", BTMItem::Kind::loginItem, BTMItem::Section::openAtLogin, false,
+             "/home/sam/.config/autostart/syncthing-start.desktop"),
+        item("user:pipewire.service", "pipewire", BTMItem::Kind::agent, BTMItem::Section::allowInBackground, true,
+             "/usr/lib/systemd/user/pipewire.service"),
+        item("system:cups.service", "cups", BTMItem::Kind::daemon, BTMItem::Section::allowInBackground, true,
+             "/lib/systemd/system/cups.service"),
+        item("system:bluetooth.service", "bluetooth", BTMItem::Kind::daemon, BTMItem::Section::allowInBackground, false,
+             "/lib/systemd/system/bluetooth.service"),
+    });
+    state.setStartupScanned(true);
+    state.setStartupReadable(true);
+}
+
+DesktopDashboardView* recordedWindow(DesktopSection section) {
+    auto* model = new VantryModel;
+    model->setNeedsOnboarding(false);
+    recorded(*model);
+    model->navigate(section);
+    auto* view = new DesktopDashboardView(*model);
+    model->setParent(view);
+    KitEnvironment::setOverrides(view, {.reduceMotion = true});
+    return view;
+}
+
+QWidget* recordedAppsPage(CollectionLayout layout) {
+    DesktopDashboardView* view = recordedWindow(DesktopSection::apps);
+    if (auto* page = qobject_cast<DesktopAppsView*>(view->page())) {
+        page->list()->showLayout(layout);
+        page->setSelecting(layout == CollectionLayout::grid);
+        if (layout == CollectionLayout::grid) {
+            page->setSelection({QStringLiteral("/usr/share/applications/org.gimp.GIMP.desktop"),
+                                QStringLiteral("/usr/share/applications/org.blender.Blender.desktop")});
+        }
+    }
+    return view;
+}
+
 QWidget* appsPage(CollectionLayout layout, bool selecting) {
     DesktopDashboardView* view = appsWindow(DesktopSection::apps);
     if (auto* page = qobject_cast<DesktopAppsView*>(view->page())) {
@@ -244,6 +333,10 @@ std::vector<Screen> appsScreens() {
     screens.push_back({"app-profile", profilePage, kWindowSize});
     screens.push_back({"updates", [] { return appsWindow(DesktopSection::updates); }, kWindowSize});
     screens.push_back({"startup", [] { return appsWindow(DesktopSection::startup); }, kWindowSize});
+    screens.push_back({"apps-recorded", [] { return recordedAppsPage(CollectionLayout::list); }, kWindowSize});
+    screens.push_back(
+        {"apps-recorded-selection", [] { return recordedAppsPage(CollectionLayout::grid); }, kWindowSize});
+    screens.push_back({"startup-recorded", [] { return recordedWindow(DesktopSection::startup); }, kWindowSize});
     screens.push_back({"footprint-live", [] { return machineFootprint(); }, kListSize});
     screens.push_back({"footprint-sample",
                        [] {

@@ -27,6 +27,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MiniChip.h"
+#include "ui/views/PageChrome.h"
 #include "ui/views/Spinner.h"
 #include "ui/views/StatStrip.h"
 #include "ui/views/SymbolGlyph.h"
@@ -101,6 +102,8 @@ AppProfileView::AppProfileView(std::string appID, AppsState& apps, PowerState& p
     surveyTimer_->setSingleShot(true);
     surveyTimer_->setInterval(250);
     connect(surveyTimer_, &QTimer::timeout, this, &AppProfileView::survey);
+    // Its own toolbar: nothing of the list it was opened from.
+    pageChrome(this, std::nullopt, PageChromeSlots{});
     if (const AppFootprint* found = footprint()) pathCount_ = found->paths.size();
     connect(&apps_, &AppsState::installedChanged, this, &AppProfileView::rebuild);
     connect(&apps_, &AppsState::footprintsChanged, this, &AppProfileView::footprintChanged);

@@ -141,7 +141,7 @@ void UninstallListView::showLayout(CollectionLayout layout) {
 void UninstallListView::applyChrome() {
     PageChromeSlots toolbar;
     toolbar.leading = [this]() -> QWidget* {
-        return new CollectionSelectButton(
+        return selectButton_ = new CollectionSelectButton(
             Binding<bool>{[this] { return bindings_.isSelecting.value(); },
                           [this](bool on) {
                               bindings_.isSelecting.write(on);
@@ -194,7 +194,10 @@ void UninstallListView::refreshChrome() {
     }
 }
 
-void UninstallListView::refresh() { rebuild(); }
+void UninstallListView::refresh() {
+    if (selectButton_) selectButton_->refresh();
+    rebuild();
+}
 
 void UninstallListView::rebuild() {
     const auto& installed = apps_.installed();

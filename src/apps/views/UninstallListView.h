@@ -23,6 +23,7 @@ namespace vantry {
 class AppsState;
 class CollectionBrowser;
 class CollectionScopeMenu;
+class CollectionSelectButton;
 class DiskState;
 class RescanButton;
 
@@ -111,6 +112,7 @@ private:
     QWidget* message_ = nullptr;
     QString messageText_;
     QPointer<CollectionScopeMenu> scopeMenu_;
+    QPointer<CollectionSelectButton> selectButton_;
     QPointer<RescanButton> rescan_;
 };
 
