@@ -5,6 +5,7 @@
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <ranges>
 
@@ -186,18 +187,45 @@ std::string searchNeedle(std::string_view query) {
     return lowercased(query.substr(first, last - first + 1));
 }
 
+namespace {
+
+bool isASCII(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether the lowered key holds the (lowered) needle; plain ASCII keys are
+// lowered without ICU, which every keystroke would otherwise pay for.
+bool keyHolds(std::string_view key, const std::string& needle) {
+    if (!isASCII(key)) return lowercased(key).find(needle) != std::string::npos;
+    if (needle.size() > key.size()) return false;
+    for (std::size_t start = 0; start + needle.size() <= key.size(); ++start) {
+        std::size_t index = 0;
+        while (index < needle.size() &&
+               static_cast<char>(std::tolower(static_cast<unsigned char>(key[start + index]))) == needle[index])
+            ++index;
+        if (index == needle.size()) return true;
+    }
+    return false;
+}
+
+bool matches(const InstalledApp& app, const std::string& needle) {
+    return keyHolds(app.name, needle) || keyHolds(app.bundleId.value_or(""), needle) ||
+           keyHolds(app.developer, needle);
+}
+
+}  // namespace
+
 std::vector<InstalledApp> searchApps(const std::vector<InstalledApp>& apps, std::string_view query) {
     const std::string needle = searchNeedle(query);
     if (needle.empty()) return apps;
-    return kept(apps, [&](const InstalledApp& app) {
-        return std::ranges::any_of(app.searchKeys(),
-                                   [&](const std::string& key) { return lowercased(key).find(needle) != std::string::npos; });
-    });
+    return kept(apps, [&](const InstalledApp& app) { return matches(app, needle); });
 }
 
 std::vector<InstalledApp> filteredApps(const std::vector<InstalledApp>& apps, AppScope scope, std::string_view query,
                                        AppSort sort, bool ascending, Date now) {
-    std::vector<InstalledApp> out = searchApps(items(scope, apps, now), query);
+    // Every app is in "all": the search alone copies what it keeps.
+    std::vector<InstalledApp> out =
+        scope == AppScope::all ? searchApps(apps, query) : searchApps(items(scope, apps, now), query);
     if (ordersItself(scope)) return out;
     return sortApps(std::move(out), sort, ascending);
 }
