@@ -20,7 +20,7 @@
 #include "shell/views/PrivacySettingsTab.h"
 #include "shell/views/ScanEffectPicker.h"
 #include "shell/views/SettingsWindow.h"
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/KitEnvironment.h"
