@@ -43,6 +43,7 @@
 #include "processes/SpeedDiagnosis.h"
 #include "processes/SystemProcessNames.h"
 #include "shell/PermissionCatalog.h"
+#include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
 #include "ui/ArchivePeek.h"
 
@@ -360,6 +361,10 @@ Sentences failureMessages() {
     out.emplace_back(userMessage(VantryIntentError::appNotReady));
     using AR = ArchivePeek::Refusal;
     for (AR refusal : {AR::notAnArchive, AR::wouldHaveToMount, AR::unreadable}) out.emplace_back(userMessage(refusal));
+    using WF = WatchedFolderError;
+    for (WF error : {WF::notLocal, WF::missing, WF::notAFolder, WF::unreadable, WF::homeFolder, WF::protectedPlace}) {
+        out.push_back(userMessage(error));
+    }
     return out;
 }
 
