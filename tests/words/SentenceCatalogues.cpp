@@ -42,6 +42,7 @@
 #include "processes/DevServerNames.h"
 #include "processes/SpeedDiagnosis.h"
 #include "processes/SystemProcessNames.h"
+#include "shell/OnboardingModel.h"
 #include "shell/PermissionCatalog.h"
 #include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
@@ -368,6 +369,19 @@ Sentences failureMessages() {
     return out;
 }
 
+Sentences onboardingWords() {
+    Sentences out = OnboardingTexts::all();
+    OnboardingFacts facts;
+    for (const OnboardingPage& page : OnboardingPage::sequence()) {
+        for (PermissionStatus status : allCases<PermissionStatus>()) {
+            facts.permissions[PermissionID::fullDiskAccess] = status;
+            out.push_back(page.primaryButton(facts).label);
+            if (auto secondary = page.secondaryButton(facts)) out.push_back(secondary->label);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::vector<SentenceCatalogue>& sentenceCatalogues() {
@@ -385,6 +399,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"overview readings", overviewWords},
         {"checkup page", checkupPageWords},
         {"attention digest", docketWords},
+        {"first run", onboardingWords},
     };
     return catalogues;
 }
