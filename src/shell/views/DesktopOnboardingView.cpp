@@ -37,7 +37,7 @@ QString label(const std::string& english) { return DesktopOnboardingView::tr(eng
 // high; a permission page from the top, the others centred.
 class PageStage final : public QWidget {
 public:
-    PageStage() { setAttribute(Qt::WA_NoSystemBackground); }
+    PageStage() = default;
 
     void place() {
         int height = kPageMinimumHeight;
@@ -105,6 +105,8 @@ DesktopOnboardingView::DesktopOnboardingView(VantryModel& model, QWidget* parent
     stage->setFixedWidth(kPageWidth);
     scroll->setWidget(stage);
     scroll->setWidgetResizable(true);
+    // The card shows through (a scroll area fills what it holds).
+    stage->setAutoFillBackground(false);
     pageArea_ = stage;
     column->addWidget(scroll, 1);
 
@@ -135,17 +137,23 @@ OnboardingFacts DesktopOnboardingView::facts() const {
 }
 
 void DesktopOnboardingView::showPage(int index) {
-    const bool first = !pageView_;
+    // Pages change with a transition only on screen.
+    const bool animated = pageView_ && isVisible();
     index_ = index;
     auto* stage = static_cast<PageStage*>(pageArea_);
     if (pageView_) {
         OnboardingPageView* leaving = pageView_;
-        MotionTransition::remove(leaving, Transition::fade(), kPageSpring, [leaving] { leaving->deleteLater(); });
+        if (animated) {
+            MotionTransition::remove(leaving, Transition::fade(), kPageSpring, [leaving] { leaving->deleteLater(); });
+        } else {
+            leaving->hide();
+            leaving->deleteLater();
+        }
     }
     pageView_ = new OnboardingPageView(page(), facts(), stage);
     stage->place();
     pageView_->QWidget::show();
-    if (!first) MotionTransition::insert(pageView_, Transition::move(Qt::RightEdge).combined(Transition::fade()), kPageSpring);
+    if (animated) MotionTransition::insert(pageView_, Transition::move(Qt::RightEdge).combined(Transition::fade()), kPageSpring);
     dots_->setIndex(index_);
     refreshButtons();
 }

@@ -61,6 +61,9 @@ public:
     QuietTextButton* secondaryButton() const { return secondary_; }
     OnboardingStepDots* dots() const { return dots_; }
 
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
+    QSize minimumSizeHint() const override { return {kWidth, kHeight}; }
+
     void perform(const OnboardingIntent& intent);
     void advance();
 

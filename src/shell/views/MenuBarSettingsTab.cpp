@@ -21,6 +21,7 @@
 #include "ui/views/VantryMark.h"
 #include "ui/views/WrappedText.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -101,6 +102,13 @@ MenuBarSettingsTab::MenuBarSettingsTab(VantryModel& model, MenuBarHost host, QWi
                                                      owner->setMenuBarDisplay(static_cast<MenuBarDisplay>(index));
                                                  });
     display_->setEnabled(tray);
+    // Disabled controls are drawn faded, like the Autopilot tab's.
+    const auto faded = [](QWidget* widget) {
+        auto* effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(0.55);
+        widget->setGraphicsEffect(effect);
+    };
+    if (!tray) faded(display_);
     auto* style = new QWidget;
     auto* styleLine = new QHBoxLayout(style);
     styleLine->setContentsMargins(0, 0, 0, 0);
@@ -174,6 +182,7 @@ MenuBarSettingsTab::MenuBarSettingsTab(VantryModel& model, MenuBarHost host, QWi
     // The quick tools.
     arranger_ = new QuickToolArranger(model);
     arranger_->setEnabled(tray);
+    if (!tray) faded(arranger_);
     column->addWidget(arranger_);
     column->addStretch(1);
 

@@ -40,6 +40,8 @@ QIcon OnboardingMarkView::fileIcon(const std::string& path, const std::function<
 
 QIcon OnboardingMarkView::workspaceIcon(const std::string& path) {
     static QFileIconProvider provider;
+    // The top of the startup disk shows as a drive, not as a folder.
+    if (path == "/") return provider.icon(QAbstractFileIconProvider::Drive);
     return provider.icon(QFileInfo(QString::fromStdString(path)));
 }
 

@@ -185,8 +185,13 @@ void OnboardingPageView::buildMessage() {
     texts->addWidget(title_);
     body_ = wrappedText(text(page_.message.body), styleFont(TextStyle::title3), tokens::inkBody);
     body_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    body_->setMaximumWidth(360);
-    texts->addWidget(body_, 0, Qt::AlignHCenter);
+    // At most 360 wide, centred, every line shown.
+    body_->setFixedWidth(360);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(body_);
+    centred->addStretch(1);
+    texts->addLayout(centred);
     column_->addLayout(texts);
 }
 

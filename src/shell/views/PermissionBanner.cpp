@@ -130,8 +130,13 @@ void PermissionBanner::setContent(Content content) {
     placeButtons();
     if (content_.footnote) footnote_->setText(*content_.footnote);
     const bool hasFootnote = content_.footnote.has_value();
-    if (hasFootnote && !hadFootnote) MotionTransition::insert(footnote_, Transition::fade(), tokens::standardEase);
-    if (!hasFootnote && hadFootnote) MotionTransition::remove(footnote_, Transition::fade(), tokens::standardEase);
+    if (hasFootnote != hadFootnote && !isVisible()) {
+        footnote_->setVisible(hasFootnote);  // nothing on screen to fade
+    } else if (hasFootnote && !hadFootnote) {
+        MotionTransition::insert(footnote_, Transition::fade(), tokens::standardEase);
+    } else if (!hasFootnote && hadFootnote) {
+        MotionTransition::remove(footnote_, Transition::fade(), tokens::standardEase);
+    }
     updateGeometry();
 }
 
