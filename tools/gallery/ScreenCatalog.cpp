@@ -17,6 +17,7 @@
 #include "gallery/OverviewCardsGallery.h"
 #include "gallery/OverviewSheetScreens.h"
 #include "gallery/RunningScreens.h"
+#include "gallery/OnboardingScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
@@ -51,6 +52,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
         std::ranges::move(settingsScreens(), std::back_inserter(screens));
+        std::ranges::move(onboardingScreens(), std::back_inserter(screens));
         std::ranges::move(cleanScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
