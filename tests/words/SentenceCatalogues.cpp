@@ -33,7 +33,9 @@
 #include "model/DesktopSectionGroup.h"
 #include "model/EnvCategory.h"
 #include "model/HealthTerm.h"
+#include "overview/MachineProfileContent.h"
 #include "overview/MacModelName.h"
+#include "overview/MetricSheetBuilders.h"
 #include "overview/RestartMonth.h"
 #include "overview/services/OverviewState.h"
 #include "platform/AtomicFile.h"
@@ -43,7 +45,9 @@
 #include "processes/DevServerNames.h"
 #include "processes/SpeedDiagnosis.h"
 #include "processes/SystemProcessNames.h"
+#include "shell/OnboardingModel.h"
 #include "shell/PermissionCatalog.h"
+#include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
 #include "ui/ArchivePeek.h"
 
@@ -363,6 +367,122 @@ Sentences failureMessages() {
     out.emplace_back(userMessage(VantryIntentError::appNotReady));
     using AR = ArchivePeek::Refusal;
     for (AR refusal : {AR::notAnArchive, AR::wouldHaveToMount, AR::unreadable}) out.emplace_back(userMessage(refusal));
+    using WF = WatchedFolderError;
+    for (WF error : {WF::notLocal, WF::missing, WF::notAFolder, WF::unreadable, WF::homeFolder, WF::protectedPlace}) {
+        out.push_back(userMessage(error));
+    }
+    return out;
+}
+
+Sentences onboardingWords() {
+    Sentences out = OnboardingTexts::all();
+    OnboardingFacts facts;
+    for (const OnboardingPage& page : OnboardingPage::sequence()) {
+        for (PermissionStatus status : allCases<PermissionStatus>()) {
+            facts.permissions[PermissionID::fullDiskAccess] = status;
+            out.push_back(page.primaryButton(facts).label);
+            if (auto secondary = page.secondaryButton(facts)) out.push_back(secondary->label);
+        }
+    }
+    return out;
+}
+
+// Every text a metric sheet can show, each domain over readings that take
+// each of its branches.
+void addContent(Sentences& out, const MetricSheetContent& content) {
+    for (const auto* text : {&content.cause, &content.consequence, &content.about, &content.provenance})
+        out.push_back(*text);
+    for (const auto& text : {content.breakdownLabel, content.energyModeLabel, content.subjectLabel, content.linkTitle})
+        if (text) out.push_back(*text);
+    if (content.chart) {
+        out.push_back(content.chart->label);
+        for (const auto& text : {content.chart->value, content.chart->ceiling, content.chart->legend})
+            if (text) out.push_back(*text);
+    }
+    for (const auto& row : content.breakdown) {
+        out.push_back(row.label);
+        if (row.value) out.push_back(*row.value);
+        if (row.detail) out.push_back(*row.detail);
+    }
+    if (content.subject) {
+        out.push_back(content.subject->title);
+        for (const auto& text : {content.subject->detail, content.subject->actionLabel})
+            if (text) out.push_back(*text);
+    }
+}
+
+Sentences metricSheetWords() {
+    Sentences out;
+    const Date now = std::chrono::system_clock::now();
+    for (MetricDomain domain : allCases<MetricDomain>()) {
+        MetricTile tile;
+        tile.domain = domain;
+        tile.verdict = "Verdict";
+        tile.instrument = {MetricInstrument::Progress{0.5}};
+        out.emplace_back(title(domain));
+        addContent(out, plainContent(tile));
+    }
+    const MetricTile tile{.instrument = {MetricInstrument::Progress{0.5}}};
+    ConsumerRanking::Item editor;
+    editor.app = AppUsage{"", "Editor", 40, {40}, 400, {400}};
+    editor.residentGB = 2;
+    editor.pausablePids = {40};
+    for (double swap : {0.0, 1.0})
+        for (auto level : {MemoryPressureLevel::normal, MemoryPressureLevel::warn, MemoryPressureLevel::critical})
+            addContent(out, memoryContent(tile, {.memory = {.totalGB = 16, .freeGB = 2, .appGB = 4, .swapUsedGB = swap,
+                                                            .pressureLevel = level},
+                                                 .ranking = {editor}}));
+    for (double rate : {0.0, 4000.0})
+        addContent(out, networkContent(tile, {.usage = {AppBandwidth{.id = "a", .name = "Browser", .pids = {1, 2},
+                                                                     .downBps = rate}}}));
+    for (double free : {5.0, 400.0})
+        addContent(out, storageContent(tile, {.diskFreeGB = free, .diskTotalGB = 500, .cleanableGB = 3}));
+    for (double celsius : {60.0, 101.0})
+        addContent(out, temperatureContent(tile, {.chip = "AMD", .cpuTempC = celsius, .gpuTempC = 50, .fanCount = 1,
+                                                  .fanRPM = 2000}));
+    for (double percent : {10.0, 80.0})
+        addContent(out, batteryContent(tile, {.battery = BatteryInfo{.percent = percent, .healthPct = 70, .cycleCount = 3},
+                                              .devices = {{.id = "m", .name = "Mouse", .connected = true, .battery = 5},
+                                                          {.id = "k", .name = "Keys", .connected = true}},
+                                              .energyModes = {EnergyMode::automatic, EnergyMode::lowPower},
+                                              .energyMode = EnergyMode::lowPower}));
+    const std::vector<SleepAssertions::Holder> holders{{40, "player", "PreventSystemSleep", 600},
+                                                       {41, "viewer", "BackgroundTask", 60}};
+    const ProcessSnapshot processes(now, {[] {
+                                        TrackedProcess p;
+                                        p.pid = 40;
+                                        p.uid = 1000;
+                                        p.startTime = 7;
+                                        return p;
+                                    }()});
+    for (const auto& read : {std::optional<std::vector<SleepAssertions::Holder>>{}, std::optional(holders)})
+        addContent(out, awakeContent(tile, {.holders = read, .now = now, .processes = processes, .ownUid = 1000}));
+    const std::optional<BackupStatus> backups[] = {
+        std::nullopt, BackupStates::Running{0.5}, BackupStates::Idle{now - std::chrono::hours(2)},
+        BackupStates::Idle{now - std::chrono::hours(24 * 30)}, BackupStates::NotConfigured{}, BackupStates::Unknown{}};
+    for (const auto& status : backups)
+        addContent(out, backupContent(tile, {.backup = status, .now = now, .canOpenSettings = true}));
+    VitalsSnapshot vitals = VitalsSnapshot::empty(now);
+    for (int pass = 0; pass < 2; ++pass) {
+        const MachineProfileContent profile =
+            MachineProfileContent::of(vitals, {"Laptop", "SERIAL", "Laptop"});
+        for (const auto* text : {&profile.eyebrow, &profile.title, &profile.summary, &profile.insideLabel,
+                                 &profile.identityLabel, &profile.noteLabel, &profile.note, &profile.provenance})
+            out.push_back(*text);
+        for (const auto* rows : {&profile.inside, &profile.identity})
+            for (const auto& row : *rows) {
+                out.push_back(row.label);
+                if (row.detail) out.push_back(*row.detail);
+            }
+        vitals.chip = "AMD";
+        vitals.ramGB = 16;
+        vitals.coresLogical = 8;
+        vitals.coresPerformance = 4;
+        vitals.coresEfficiency = 4;
+        vitals.diskTotalGB = 500;
+        vitals.diskFreeGB = 100;
+        vitals.macOS = "Debian";
+    }
     return out;
 }
 
@@ -383,6 +503,8 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"overview readings", overviewWords},
         {"checkup page", checkupPageWords},
         {"attention digest", docketWords},
+        {"metric sheets", metricSheetWords},
+        {"first run", onboardingWords},
     };
     return catalogues;
 }

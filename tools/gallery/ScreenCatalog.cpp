@@ -15,7 +15,9 @@
 #include "gallery/NetworkScreens.h"
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewCardsGallery.h"
+#include "gallery/OverviewSheetScreens.h"
 #include "gallery/RunningScreens.h"
+#include "gallery/OnboardingScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
@@ -50,10 +52,12 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
         std::ranges::move(settingsScreens(), std::back_inserter(screens));
+        std::ranges::move(onboardingScreens(), std::back_inserter(screens));
         std::ranges::move(cleanScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
+        std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
         std::ranges::move(docketScreens(), std::back_inserter(screens));
         return screens;
     }();
