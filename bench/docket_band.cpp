@@ -56,8 +56,8 @@ void BM_DocketRailRebuild(benchmark::State& state) {
     bench::widgetApp();
     std::vector<DocketRailCard> cards;
     for (const auto& task : twelveTasks()) cards.push_back(DocketRailCard::job(task));
-    const BentoLattice wide = BentoLattice::of(1000);
-    const BentoLattice narrow = BentoLattice::of(760);
+    const BentoLattice wide = BentoLattice(1000);
+    const BentoLattice narrow = BentoLattice(760);
     DocketRail rail({}, wide, 1080, {});
     rail.resize(1080, 300);
     rail.show();

@@ -1,24 +1,52 @@
 #pragma once
 
+#include "model/WidgetSize.h"
+
+#include <optional>
+#include <utility>
+
 namespace vantry {
 
-// The columns of a row of overview cards in an available width: 2 to 5
-// columns of `unit` each, 20 apart, across a lane of the whole width. The
-// digest's rail stands its cards on the same columns as the board below.
+// The board's grid for a lane width: 2 to 5 columns of square cells with
+// 20-point gaps, about 260 points per column.
 struct BentoLattice {
-    static constexpr double kGutter = 20;
-    static constexpr double kColumnPitch = 260;
+    static constexpr double kGap = 20;
+    static constexpr double kPitch = 260;
+    static constexpr double kMaxLane = 1300;
 
     double lane = 0;
     int columns = 2;
     double unit = 0;
 
-    // lane = max(W, 0); columns = (lane + 20) / 260 to the nearest whole
-    // number (halves away from zero; 0 when not finite), kept within 2...5;
-    // unit = max((lane − 20 × (columns − 1)) / columns, 0).
-    static BentoLattice of(double width);
+    explicit BentoLattice(double width = 0);
+
+    // The cell (column, row) under a point of the board, for `rows` rows; a
+    // point in a gap belongs to the cell on its left or above; nothing off
+    // the grid.
+    std::optional<std::pair<int, int>> cell(double x, double y, int rows) const;
+
+    // The unit in force for a width narrower than the lane (the column count kept).
+    double unitFor(double width) const;
+    // The board's height for `rows` rows at `unit`.
+    static double height(int rows, double unit);
 
     friend bool operator==(const BentoLattice&, const BentoLattice&) = default;
 };
+
+// Where one card goes on the grid.
+struct BentoPlacement {
+    int column = 0;
+    int row = 0;
+    BentoSpan span;
+    friend bool operator==(const BentoPlacement&, const BentoPlacement&) = default;
+};
+
+// The rectangle of a placed card, in points from the board's top-left
+// corner; a span wider than the lattice is drawn at its full width.
+struct BentoRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const BentoRect&, const BentoRect&) = default;
+};
+BentoRect placedRect(const BentoLattice& lattice, const BentoPlacement& placement, double boundsWidth);
 
 }  // namespace vantry

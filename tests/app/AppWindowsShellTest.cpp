@@ -2,6 +2,7 @@
 
 #include "app/MenuCommands.h"
 #include "app/views/AppMenuBar.h"
+#include "docket/views/DocketBand.h"
 #include "app/views/AppWindows.h"
 #include "model/AppDefaults.h"
 #include "shell/FakeStatusItemHost.h"
@@ -58,7 +59,8 @@ TEST(AppWindowsShell, TheDelegateShowsTheMainWindowWithItsPages) {
     EXPECT_TRUE(window->isVisible());
     auto* dashboard = qobject_cast<DesktopDashboardView*>(window->centralWidget());
     ASSERT_TRUE(dashboard);
-    EXPECT_TRUE(qobject_cast<SectionPlaceholderPage*>(dashboard->page()));
+    // The overview's section shows the attention digest.
+    EXPECT_TRUE(qobject_cast<DocketPage*>(dashboard->page()));
     EXPECT_GE(window->minimumSizeHint().width(), DesktopDashboardView::kMinimumWidth);
     // The views find the app's services around them.
     EXPECT_EQ(KitEnvironment::of(dashboard->page()).services->shell, shell.harness.delegate.get());

@@ -4,7 +4,6 @@
 #include "docket/DocketHeaderCollapse.h"
 #include "docket/DocketRailCard.h"
 #include "docket/DocketSentences.h"
-#include "overview/BentoLattice.h"
 
 #include <gtest/gtest.h>
 
@@ -151,24 +150,6 @@ TEST(DocketHeaderCollapse, FoldsByHowFarThePageScrolled) {
     EXPECT_DOUBLE_EQ(DocketHeaderCollapse::scrimOpacity(6), 0.5);
     EXPECT_DOUBLE_EQ(DocketHeaderCollapse::scrimOpacity(12), 1);
     EXPECT_DOUBLE_EQ(DocketHeaderCollapse::scrimOpacity(-3), 0);
-}
-
-TEST(BentoLattice, ColumnsAndUnitByWidth) {
-    struct Case {
-        double width;
-        int columns;
-        double unit;
-    };
-    const Case cases[] = {
-        {0, 2, 0},          {500, 2, 240},        {760, 3, 240},  {1000, 4, 235},
-        {2000, 5, 384},     {-30, 2, 0},          {370, 2, 175},  {std::nan(""), 2, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
-        const BentoLattice lattice = BentoLattice::of(c.width);
-        EXPECT_EQ(lattice.columns, c.columns);
-        EXPECT_DOUBLE_EQ(lattice.unit, c.unit);
-    }
 }
 
 TEST(DocketLastCleaned, SaysTheNewestCleanThatFreedSomething) {

@@ -374,7 +374,7 @@ struct RailFixture {
             made.verb = "Do it";
             cards.push_back(DocketRailCard::job(made));
         }
-        BentoLattice lattice{columns * 240.0 + (columns - 1) * 20.0, columns, 240};
+        const BentoLattice lattice(columns * 240.0 + (columns - 1) * 20.0);
         const double pane = lattice.lane + 80;
         DocketRailActions actions;
         actions.act = [this](const DocketTask& task) { acted.push_back(task.id); };

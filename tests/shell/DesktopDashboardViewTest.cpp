@@ -2,6 +2,7 @@
 
 #include "app/services/VantryModel.h"
 #include "checkup/views/CheckupPage.h"
+#include "docket/views/DocketBand.h"
 #include "checkup/views/CheckupStart.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppProfileView.h"
@@ -72,6 +73,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         }
         if (section == DesktopSection::network) {
             EXPECT_TRUE(qobject_cast<DesktopNetworkView*>(dashboard.view->page()));
+            continue;
+        }
+        if (section == DesktopSection::dashboard) {
+            EXPECT_TRUE(qobject_cast<DocketPage*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), "");
             continue;
         }
         if (section == DesktopSection::checkup) {
@@ -212,7 +218,7 @@ TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
     dashboard.model.setDesktopSection(DesktopSection::network);
     EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::dashboard);
     EXPECT_EQ(dashboard.view->pageTitle(), "");
-    EXPECT_EQ(dashboard.placeholder()->section(), DesktopSection::dashboard);
+    EXPECT_TRUE(qobject_cast<DocketPage*>(dashboard.view->page()));
     // The overview's entry loading ran, not the network page's.
     EXPECT_EQ(dashboard.fake.count("apps.readStartupItems"), 0u);  // onboarding holds it back
 

@@ -206,7 +206,7 @@ std::vector<Screen> docketScreens() {
         {"docket-tasks", [] { return dashboard(withTasks(recordedTasks())); }, kPageSize},
         {"docket-paged", [] { return dashboard(withTasks(archetypeTasks())); }, kPageSize},
         {"docket-header-folded", [] { return dashboard(withTasks(archetypeTasks()), 60); }, {1080, 420}},
-        {"docket-heroes", heroes, {1080, 560}},
+        {"docket-heroes", heroes, {1120, 560}},
         {"docket-review", review, {460, 900}},
     };
 }

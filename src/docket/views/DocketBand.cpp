@@ -113,7 +113,7 @@ void DocketBand::releaseHeader() {
 }
 
 BentoLattice DocketBand::lattice() const {
-    return BentoLattice::of(std::max(width() - 2 * kMargin, 0.0));
+    return BentoLattice(std::max(width() - 2 * kMargin, 0.0));
 }
 
 void DocketBand::perform(const DocketTask& task) {
