@@ -2,6 +2,7 @@
 
 #include "app/services/VantryModel.h"
 #include "checkup/views/CheckupPage.h"
+#include "disk/views/DiskSectionView.h"
 #include "checkup/views/CheckupStart.h"
 #include "apps/services/AppsState.h"
 #include "clean/views/CleanLookStage.h"
@@ -69,6 +70,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         if (section == DesktopSection::checkup) {
             EXPECT_TRUE(qobject_cast<CheckupPage*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), "Checkup");
+            continue;
+        }
+        if (section == DesktopSection::disk) {
+            EXPECT_TRUE(qobject_cast<DiskSectionView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);

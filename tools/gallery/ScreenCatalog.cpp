@@ -3,6 +3,7 @@
 #include "gallery/AppsScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
+#include "gallery/DiskScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -53,6 +54,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
+        std::ranges::move(diskScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

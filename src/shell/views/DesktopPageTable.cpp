@@ -8,6 +8,7 @@
 #include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskSectionView.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
@@ -92,6 +93,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
         case DesktopSection::dashboard:
         case DesktopSection::startup: page.enter = scanStartupItems; break;
         case DesktopSection::disk:
+            page.make = [](VantryModel& model) -> QWidget* { return new DiskSectionView(model.diskScan()); };
             // The volume list, and the clean history when none is loaded yet.
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.disk) services.disk->refreshVolumes();
