@@ -51,26 +51,47 @@ DiskVolume startupVolume() {
     return volume;
 }
 
+// Counts the frames a widget paints.
+class PaintCounter : public QObject {
+public:
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++frames;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void BM_DiskScanXRayFrame(benchmark::State& state) {
     if (!widgetApp()) {
         state.SkipWithError("another bench made a console application: run this one alone");
         return;
     }
     constexpr double kEdge = 370 / ScanFrameArtwork::kFramedScale;
-    ScanFrameArtwork frame(kEdge, tokens::brand2, tokens::brand1, true, new DrivePicture(startupVolume(), kEdge));
-    // Still, so the bench's ticks are the only ones.
-    KitEnvironment::setOverrides(&frame, EnvironmentOverrides{.reduceMotion = true});
-    frame.show();
-    QCoreApplication::processEvents();
-    QEvent changed(KitEnvironment::changeEventType());
+    // The frame's own clock drives it (at most 30 ticks a second); the cost
+    // of a frame is the CPU spent over the frames painted.
+    QWidget window;
+    KitEnvironment::setOverrides(&window, EnvironmentOverrides{.reduceMotion = false});
+    auto& frame = *new ScanFrameArtwork(kEdge, tokens::brand2, tokens::brand1, true,
+                                        new DrivePicture(startupVolume(), kEdge), &window);
+    PaintCounter counter;
+    frame.installEventFilter(&counter);
+    window.resize(400, 400);
+    window.show();
     for (auto _ : state) {
-        QCoreApplication::sendEvent(&frame, &changed);  // moves the sweep and x-rays the picture
-        frame.repaint();
+        counter.frames = 0;
+        const double cpuBefore = bench::ownCpuSeconds();
+        QTimer::singleShot(std::chrono::seconds(3), qApp, [] { QCoreApplication::quit(); });
+        QCoreApplication::exec();
+        const double cpu = bench::ownCpuSeconds() - cpuBefore;
+        state.counters["frames"] = counter.frames;
+        state.counters["cpu_ms_per_frame"] = counter.frames > 0 ? 1000.0 * cpu / counter.frames : 0;
     }
     state.counters["plate_px"] = frame.width();
-    if (!frame.drawsXRay()) state.SkipWithError("the frame drew no x-ray");
+    if (!frame.drawsXRay() || counter.frames == 0) state.SkipWithError("the frame drew no moving x-ray");
 }
-BENCHMARK(BM_DiskScanXRayFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiskScanXRayFrame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_DiskScanStageHidden(benchmark::State& state) {
     if (!widgetApp()) {
