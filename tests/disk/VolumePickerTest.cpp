@@ -478,14 +478,24 @@ TEST_F(VolumePickerFixture, TheDiskPageShowsThePickerTheStageOrWhatWasFound) {
     scan.setShowingPicker(false);
     finishScan(DiskScanState::Phase::stopped());
     EXPECT_EQ(page->shownScreen(), DiskRootScreen::home);
-    // A failed scan keeps the stage, laid out to launch again.
+    // A failed scan says so in its own words and tries again; the picker,
+    // asked for, still comes first.
     scan.setLedger(std::nullopt);
     scan.setPhase(DiskScanState::Phase::failed("The disk went away."));
-    EXPECT_EQ(page->shownScreen(), DiskRootScreen::scan);
-    auto* stage = qobject_cast<DiskScanStage*>(page->rootContent());
-    ASSERT_TRUE(stage);
+    EXPECT_EQ(page->shownScreen(), DiskRootScreen::failed);
+    auto* failure = qobject_cast<DiskScanFailureView*>(page->rootContent());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message()->text(), "The disk went away.");
+    EXPECT_TRUE(test::findText(page.get(), "The scan couldn't finish"));
+    test::click(failure->retryButton());
+    EXPECT_EQ(calls, std::vector<std::string>{"disk.startScan"});
+    scan.setShowingPicker(true);
+    EXPECT_EQ(page->shownScreen(), DiskRootScreen::picker);
+
+    // The stage itself lays a failed phase out to launch again.
+    auto stage = std::make_unique<DiskScanStage>(scan);
     EXPECT_EQ(stage->stage()->phase(), ScanStage::Phase::launch);
-    EXPECT_TRUE(stage->subject()->grid()->isVisibleTo(page.get()));
+    EXPECT_FALSE(stage->subject()->grid()->isHidden());
 }
 
 }  // namespace

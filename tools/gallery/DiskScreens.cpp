@@ -102,6 +102,13 @@ std::vector<Screen> diskScreens() {
         {"disk-picker-rows",
          [] { return diskPage(tenVolumes(), [](DiskScanState& scan) { scan.setShowingPicker(true); }); }, kPageSize},
         {"disk-launch", [] { return diskPage(startupOnly(), {}); }, kPageSize},
+        {"disk-scan-failed",
+         [] {
+             return diskPage(startupOnly(), [](DiskScanState& scan) {
+                 scan.setPhase(DiskScanState::Phase::failed("The disk was disconnected while it was being read."));
+             });
+         },
+         kPageSize},
         {"disk-scanning", [] { return scanning(ScanEffect::automatic); }, kPageSize},
         {"disk-scanning-light", [] { return scanning(ScanEffect::light); }, kPageSize},
         {"disk-scanning-dark", [] { return scanning(ScanEffect::dark); }, kPageSize},
