@@ -3,6 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "checkup/views/CheckupPage.h"
 #include "docket/views/DocketBand.h"
+#include "disk/views/DiskSectionView.h"
 #include "checkup/views/CheckupStart.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppProfileView.h"
@@ -88,6 +89,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         if (section == DesktopSection::apps || section == DesktopSection::updates ||
             section == DesktopSection::startup) {
             EXPECT_FALSE(dashboard.placeholder()) << title(section);
+            continue;
+        }
+        if (section == DesktopSection::disk) {
+            EXPECT_TRUE(qobject_cast<DiskSectionView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);

@@ -23,6 +23,7 @@
 #include "disk/DiskWording.h"
 #include "disk/SystemDataItem.h"
 #include "disk/TrashEmptyReport.h"
+#include "disk/VolumePickerWording.h"
 #include "files/DeletionGuard.h"
 #include "clean/DetectorFS.h"
 #include "helper/HelperEndpoint.h"
@@ -486,6 +487,33 @@ Sentences metricSheetWords() {
     return out;
 }
 
+Sentences diskPickerWords() {
+    using namespace VolumePickerWording;
+    const Date now = std::chrono::system_clock::now();
+    DiskVolume refused;
+    refused.name = "Share";
+    refused.stance = VolumeStance::refused("On the network. Vantry can't tell when these files were last opened.");
+    DiskVolume stick;
+    stick.name = "Stick";
+    return {heading(1, std::nullopt),
+            heading(3, std::string("Stick")),
+            subheading(1),
+            subheading(3),
+            actionLabel(std::string("Stick"), true),
+            actionLabel(std::string("Stick"), false),
+            reassurance(now - std::chrono::hours(30), now),
+            scanAgain(),
+            availableLine(1'000'000),
+            capacityLine(1'000'000),
+            ejectTitle(),
+            ejectLabel(stick),
+            selectedLabel(),
+            tileAccessibilityLabel(refused),
+            tileAccessibilityLabel(stick),
+            workingTitle(std::nullopt),
+            filesMeasured(2)};
+}
+
 }  // namespace
 
 const std::vector<SentenceCatalogue>& sentenceCatalogues() {
@@ -493,6 +521,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"clean wording", cleanWords},
         {"clean failure reasons", cleanFailures},
         {"disk wording", diskWords},
+        {"disk picker", diskPickerWords},
         {"removal reports and refusals", removalWords},
         {"permission texts", permissionWords},
         {"menus, sections and shortcuts", menuWords},

@@ -4,6 +4,7 @@
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/DocketScreens.h"
+#include "gallery/DiskScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -59,6 +60,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
         std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
         std::ranges::move(docketScreens(), std::back_inserter(screens));
+        std::ranges::move(diskScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

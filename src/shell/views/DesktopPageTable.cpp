@@ -14,6 +14,7 @@
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
 #include "docket/views/DocketBand.h"
+#include "disk/views/DiskSectionView.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
@@ -170,6 +171,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             page.enter = scanStartupItems;
             break;
         case DesktopSection::disk:
+            page.make = [](VantryModel& model) -> QWidget* { return new DiskSectionView(model.diskScan()); };
             // The volume list, and the clean history when none is loaded yet.
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.disk) services.disk->refreshVolumes();
