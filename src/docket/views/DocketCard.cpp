@@ -312,7 +312,12 @@ QColor DocketCard::baseColor() const {
     if (!lane()) return toQColor(environment.color(tokens::surfaceRaised));
     const QColor paper = toQColor(environment.color("widget-paper"));
     if (!isAnytime()) return paper;
-    return mixed(toQColor(environment.color(ColorToken("widget-ink", 0.05))), paper, hover_->value());
+    // At rest an offer is a faint ink card. Its texts are the paper's dark
+    // ink, so on the dark page it rests as a receded paper instead.
+    const QColor rest = environment.colorScheme == ColorScheme::dark
+                            ? toQColor(environment.color(ColorToken("widget-paper", 0.78)))
+                            : toQColor(environment.color(ColorToken("widget-ink", 0.05)));
+    return mixed(rest, paper, hover_->value());
 }
 
 QSize DocketCard::sizeHint() const {
