@@ -14,6 +14,7 @@
 #include "gallery/NetworkScreens.h"
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewCardsGallery.h"
+#include "gallery/RunningBoardScreens.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
@@ -48,6 +49,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
+        std::ranges::move(runningBoardScreens(), std::back_inserter(screens));
         std::ranges::move(settingsScreens(), std::back_inserter(screens));
         std::ranges::move(cleanScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
