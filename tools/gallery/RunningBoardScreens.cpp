@@ -6,6 +6,11 @@
 #include "running/services/RunningAppsReading.h"
 #include "running/views/AppDetailSheet.h"
 #include "running/views/AppTileCard.h"
+#include "running/views/RunningAppsView.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/StripSelectionState.h"
+#include "monitoring/MemorySampler.h"
+#include "model/Snapshot.h"
 #include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -166,12 +171,107 @@ QWidget* detailScreen() {
     return holder;
 }
 
+// A busy desktop: twelve apps, two running without the user, one playing,
+// one in use, two working, two paused.
+std::vector<TrackedProcess> busyDesktop() {
+    std::vector<TrackedProcess> processes;
+    const struct {
+        const char* name;
+        double gb, cpu;
+        int helpers;
+    } apps[] = {{"Photoshop Elements", 3.1, 0.2, 4}, {"Transmission", 0.6, 2.5, 1}, {"Music", 0.9, 3, 2},
+                {"Text Editor", 0.4, 6, 1},         {"Builder", 1.4, 24, 3},      {"Browser", 2.6, 11, 6},
+                {"Calculator", 0.1, 0, 1},          {"Mail", 0.7, 0.2, 2},         {"Maps", 0.3, 0, 1},
+                {"Notes", 0.2, 0, 1},               {"Weather", 0.3, 0, 1},        {"Calendar", 0.25, 0.1, 1}};
+    std::int32_t pid = 600;
+    for (const auto& app : apps) {
+        for (int i = 0; i < app.helpers; ++i) {
+            TrackedProcess p;
+            p.pid = pid++;
+            p.uid = ::getuid();
+            p.comm = app.name;
+            p.executablePath = std::string("/Applications/") + app.name + ".app/Contents/MacOS/" + app.name;
+            p.residentGB = p.footprintGB = app.gb / app.helpers;
+            p.cpuPct = app.cpu / app.helpers;
+            p.cpuSampled = true;
+            p.wakeupsPerSec = app.cpu;
+            p.startTime = 9000 + static_cast<std::uint64_t>(p.pid);
+            processes.push_back(p);
+        }
+    }
+    return processes;
+}
+
+struct BoardModel {
+    ProcessState* process;
+    MemoryState* memory;
+};
+
+BoardModel busyModel(QObject* owner) {
+    auto* process = new ProcessState(owner);
+    auto* memory = new MemoryState(owner);
+    const auto processes = busyDesktop();
+    process->setSnapshot(ProcessSnapshot(kNow, processes));
+    AppActivationLog activation;
+    activation.lastInFront["/Applications/Photoshop Elements.app"] = kNow - 30h;
+    activation.lastInFront["/Applications/Text Editor.app"] = kNow - 40s;
+    activation.lastInFront["/Applications/Mail.app"] = kNow - 50min;
+    process->setActivation(activation);
+    process->setAudioPids({processes[5].pid});  // Music's first process
+    std::set<std::int32_t> paused;
+    for (const auto& p : processes)
+        if (p.comm == "Weather" || p.comm == "Notes") paused.insert(p.pid);
+    process->setSuspendedPids(paused);
+    AppProcessorTrail trail;
+    trail.readings["/Applications/Text Editor.app"] = {1, 3, 2, 6, 4, 9, 7, 5, 8, 6};
+    process->setProcessorTrail(trail);
+    Snapshot snapshot;
+    snapshot.totalGB = 16;
+    memory->setSnapshot(snapshot);
+    return {process, memory};
+}
+
+QWidget* pageScreen(int kind) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    RunningAppsView::Context context;
+    if (kind == 1) {
+        // This machine, as scanned when the screen is built.
+        context.process = new ProcessState(holder);
+        context.memory = new MemoryState(holder);
+        context.process->setSnapshot(machineSnapshot());
+        context.memory->setSnapshot(readMemorySnapshotCounters());
+    } else {
+        const BoardModel model = busyModel(holder);
+        context.process = model.process;
+        context.memory = model.memory;
+        context.desktopApp = [](const TrackedProcess&) { return std::optional<ProcessApp>(); };
+        if (kind == 0) context.process->setSnapshot(std::nullopt);
+    }
+    auto* view = new RunningAppsView(std::move(context));
+    KitEnvironment::setOverrides(view, {.reduceMotion = true});
+    column->addWidget(view);
+    if (kind == 3) {
+        view->resize(1000, 900);
+        view->refresh();
+        const auto ids = view->pass()->ids();
+        view->pick(ids[0]);
+        view->pick(ids[2]);
+    }
+    return holder;
+}
+
 }  // namespace
 
 std::vector<Screen> runningBoardScreens() {
     std::vector<Screen> screens;
     screens.push_back({"running-tiles", tilesScreen, {}});
     screens.push_back({"app-detail", detailScreen, {}});
+    screens.push_back({"running-loading", [] { return pageScreen(0); }, {1000, 820}});
+    screens.push_back({"running", [] { return pageScreen(1); }, {1000, 1100}});
+    screens.push_back({"running-busy", [] { return pageScreen(2); }, {1000, 1100}});
+    screens.push_back({"running-selected", [] { return pageScreen(3); }, {1000, 1100}});
     return screens;
 }
 

@@ -13,6 +13,7 @@
 #include "model/services/SettingsState.h"
 #include "network/services/NetworkServicing.h"
 #include "network/views/DesktopNetworkView.h"
+#include "running/views/RunningAppsView.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/PermissionRequestBanner.h"
 #include "shell/views/SectionPlaceholderPage.h"
@@ -81,6 +82,17 @@ QWidget* makeCheckupPage(VantryModel& model) {
     return new CheckupPage(std::move(context));
 }
 
+// The Running page over the model's process, memory and overview states; a
+// detail sheet's "See everything running" keeps the window on it.
+QWidget* makeRunningPage(VantryModel& model) {
+    RunningAppsView::Context context;
+    context.process = &model.process();
+    context.memory = &model.memory();
+    context.overview = &model.overview();
+    context.seeEverything = [&model] { model.navigate(DesktopSection::appsRunning); };
+    return new RunningAppsView(std::move(context));
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -118,6 +130,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::clean: page.make = makeCleanPage; break;
+        case DesktopSection::appsRunning: page.make = makeRunningPage; break;
         case DesktopSection::network:
             page.make = [](VantryModel& model) -> QWidget* {
                 return new DesktopNetworkView(model.network(), model.process(), model.vitals());
