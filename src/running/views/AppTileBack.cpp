@@ -234,9 +234,8 @@ void AppTileBack::buildCompact(bool showsMenu, QMenu* commands) {
     const bool paused = tile_.isPaused();
     const QString caption = paused ? tr("Paused, and still holding %1").arg(qs(tile_.value))
                                    : qs(tile_.second ? tile_.second->caption : tile_.lead.caption);
+    // A half tile has room for one line over its pill.
     caption_ = new KitText(caption, FontSpec{10.5}, tokens::inkMuted);
-    caption_->setWraps(true);
-    caption_->setMaximumHeight(2 * QFontMetrics(caption_->drawnFont()).lineSpacing() + 2);
     column->addWidget(caption_);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +245,8 @@ void AppTileBack::buildCompact(bool showsMenu, QMenu* commands) {
         connect(resume_, &QAbstractButton::clicked, this, [this] { run(actions_.resume); });
         row->addWidget(resume_);
     } else {
-        row->addWidget(makeQuit(false));
+        makeQuit(false)->setFixedHeight(22);
+        row->addWidget(quit_);
     }
     row->addStretch(1);
     row->addWidget(makeDetails());

@@ -42,6 +42,36 @@ void run(const std::function<void()>& action) {
     if (action) action();
 }
 
+// The back's own surface: the card's ground over the dimmed face, so the
+// back reads on its own (with the amber wash of an app that needs attention).
+class BackSurface : public QWidget {
+public:
+    BackSurface(double radius, bool attention, QWidget* parent) : QWidget(parent), radius_(radius), attention_(attention) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect());
+        const QPainterPath shape = ContinuousShape::roundedRect(card, radius_);
+        QColor ground = toQColor(environment.color(tokens::surfaceCard));
+        ground.setAlphaF(ground.alphaF() * 0.94);
+        painter.fillPath(shape, ground);
+        if (attention_) {
+            QLinearGradient wash(card.topLeft(), card.bottomRight());
+            wash.setColorAt(0, toQColor(environment.color(tokens::amber.at(0.16))));
+            wash.setColorAt(0.34, toQColor(environment.color(tokens::amber.at(0.05))));
+            wash.setColorAt(0.62, Qt::transparent);
+            painter.fillPath(shape, wash);
+        }
+    }
+
+private:
+    double radius_;
+    bool attention_;
+};
+
 }  // namespace
 
 AppTileCard::AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelected, Actions actions, QWidget* parent)
@@ -229,7 +259,7 @@ void AppTileCard::rebuildBack() {
         backView_ = nullptr;
     }
     if (!turned_) return;
-    back_ = new QWidget(this);
+    back_ = new BackSurface(cornerRadius(), tile_.needsAttention(), this);
     back_->setGeometry(rect());
     auto* column = new QVBoxLayout(back_);
     column->setContentsMargins(padding(), padding(), padding(), padding());

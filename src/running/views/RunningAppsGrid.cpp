@@ -183,6 +183,12 @@ bool RunningAppsGrid::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+void RunningAppsGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A new width narrows or widens the columns in place.
+    place(false);
+}
+
 void RunningAppsGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

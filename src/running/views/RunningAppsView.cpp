@@ -73,6 +73,45 @@ QString cssColor(const Rgba& rgba) {
 
 }  // namespace
 
+// The headline: the lead in the label ink and, after a space, the tail at
+// 38 %, 24 semibold with a tracking of -0.384, wrapping as one paragraph.
+// Painted with the inks of the scheme it is drawn in.
+class RunningHeadline : public QLabel {
+public:
+    RunningHeadline() {
+        setTextFormat(Qt::RichText);
+        setWordWrap(true);
+    }
+    void setRuns(QString lead, QString tail) {
+        lead_ = std::move(lead);
+        tail_ = std::move(tail);
+        setAccessibleName(lead_ + " " + tail_);
+        restyle();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (KitEnvironment::of(this).colorScheme != scheme_) restyle();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void restyle() {
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        scheme_ = environment.colorScheme;
+        QFont font = KitText::fontFor(FontSpec{24, FontWeight::semibold}, environment);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.384);
+        setFont(font);
+        setText(QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
+                    .arg(cssColor(environment.color(tokens::inkLabel)), lead_.toHtmlEscaped(),
+                         cssColor(environment.color(tokens::inkLabel.at(0.38))), tail_.toHtmlEscaped()));
+    }
+
+    QString lead_;
+    QString tail_;
+    ColorScheme scheme_ = ColorScheme::light;
+};
+
 RunningAppsView::RunningAppsView(Context context, QWidget* parent)
     : QWidget(parent),
       context_(std::move(context)),
@@ -114,7 +153,10 @@ void RunningAppsView::build() {
     centre->setContentsMargins(kInset, kInset, kInset, kInset);
     column_ = new QWidget;
     column_->setMaximumWidth(static_cast<int>(kColumnCap));
-    centre->addWidget(column_, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // At most 884 wide, centred in what the page offers.
+    centre->addStretch(1);
+    centre->addWidget(column_, 100);
+    centre->addStretch(1);
     auto* column = new QVBoxLayout(column_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(36);
@@ -126,9 +168,7 @@ void RunningAppsView::build() {
     auto* headlineColumn = new QVBoxLayout(headlineBlock);
     headlineColumn->setContentsMargins(0, 0, 0, 0);
     headlineColumn->setSpacing(5);
-    headline_ = new QLabel;
-    headline_->setTextFormat(Qt::RichText);
-    headline_->setWordWrap(true);
+    headline_ = new RunningHeadline;
     headlineColumn->addWidget(headline_);
     total_ = new KitText({}, FontSpec{14}, tokens::inkLabel.at(0.5));
     headlineColumn->addWidget(total_);
@@ -295,6 +335,11 @@ void RunningAppsView::refresh() {
     showPass();
 }
 
+void RunningAppsView::paintHeadline() {
+    if (!pass_) return;
+    static_cast<RunningHeadline*>(headline_)->setRuns(qs(pass_->headline.lead), qs(pass_->headline.tail.value_or("")));
+}
+
 std::optional<std::string> RunningAppsView::subtitle() const {
     if (!pass_) return std::nullopt;
     const auto open = pass_->all.size();
@@ -343,15 +388,7 @@ void RunningAppsView::showPass() {
         return;
     }
     const ViewEnvironment environment = KitEnvironment::of(this);
-    const QFont headlineFont = KitText::fontFor(FontSpec{24, FontWeight::semibold}, environment);
-    QFont font = headlineFont;
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.384);
-    headline_->setFont(font);
-    headline_->setText(QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
-                           .arg(cssColor(environment.color(tokens::inkLabel)), qs(pass_->headline.lead).toHtmlEscaped(),
-                                cssColor(environment.color(tokens::inkLabel.at(0.38))),
-                                qs(pass_->headline.tail.value_or("")).toHtmlEscaped()));
-    headline_->setAccessibleName(qs(pass_->headline.lead + " " + pass_->headline.tail.value_or("")));
+    paintHeadline();
     total_->setVisible(pass_->headline.total.has_value());
     total_->setText(qs(pass_->headline.total.value_or("")));
 

@@ -3,6 +3,7 @@
 #include "processes/AppUsageGathering.h"
 #include "running/AppBentoScope.h"
 #include "running/RunningAppsPass.h"
+#include "ui/Palette.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -124,6 +125,7 @@ protected:
 private:
     void build();
     void showPass();
+    void paintHeadline();
     void tilesChanged(const std::vector<std::string>& ids);
     void reveal(const std::string& bundlePath);
     void rebuildScopeMenu();
