@@ -4,8 +4,9 @@
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/views/ConsumerStripe.h"
 #include "monitoring/views/StripFace.h"
-#include "monitoring/views/StripMarqueeOverlay.h"
-#include "monitoring/views/StripSelectionActions.h"
+#include "running/views/StripMarqueeOverlay.h"
+#include "running/views/StripSelectionActions.h"
+#include "running/views/AppTileBack.h"
 #include "running/views/AppTileCard.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
@@ -346,11 +347,12 @@ TEST_F(Stripe, TileActionsNameTheProcessesOfTheScanShown) {
     a->artwork()->toggle();  // the icon of a running app pauses it
     stripe->resumeApp(stripe->shownTiles()[1]);
     test::click(a);
-    test::click(test::findButton(a->back(), "Quit"));
+    // Quitting is held to confirm; assistive technology's press acts at once.
+    a->backView()->quitPill()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(processes.calls, (std::vector<Call>{{"pause", {{100, 9100}}, {}, {}},
                                                  {"resume", {{101, 9101}}, {}, {}},
                                                  {"quitApp", {{100, 9100}}, "A", bundle("A")}}));
-    test::click(test::findButton(a->back(), "Show details"));
+    test::click(a->backView()->detailsButton());
     EXPECT_EQ(opened, (std::vector<std::string>{bundle("A")}));
 
     // A's pid now names another process: the tile still hands over what it

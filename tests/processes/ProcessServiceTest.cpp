@@ -20,6 +20,7 @@
 
 #include <QTest>
 
+#include <map>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,14 @@ protected:
             bundlePathsAsked.push_back(path);
             return runningApps;
         };
+        parts.closeWindows = [this](const std::vector<std::int32_t>& pids) {
+            int asked = 0;
+            for (std::int32_t pid : pids) {
+                windowsClosed.push_back(pid);
+                asked += windowsOf.contains(pid) ? windowsOf.at(pid) : 0;
+            }
+            return asked;
+        };
         parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
         parts.refreshAfterQuit = [this] { ++refreshes; };
         parts.setReceipt = [this](const ActReceipt& receipt, BentoWidget widget, Date) {
@@ -172,6 +181,10 @@ protected:
         state.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), std::move(processes)));
     }
 
+    // The fake window server: the windows each pid owns, and whose windows
+    // were asked to close, in order.
+    std::map<std::int32_t, int> windowsOf;
+    std::vector<std::int32_t> windowsClosed;
     test::TempFolder folder;
     ProcessState state;
     MemoryState memory;
@@ -533,6 +546,33 @@ TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Quit Bar · 1 still running", ToastStyle::info, std::nullopt}));
     EXPECT_THAT(audited(), ElementsAre(AuditEntry{"quit", "Bar", 0, false}));
+}
+
+TEST_F(ProcessServiceTest, QuitAppClosesACopysWindowsBeforeAnySignal) {
+    SleepingChild windowed;
+    SleepingChild bare;
+    windowsOf[windowed.pid()] = 2;
+    // Each close is asked while every copy still runs: no signal goes first.
+    runningApps = {windowed.token(), bare.token()};
+    service->quitApp("Foo", false, "/Applications/Foo.app", {});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Asked Foo to quit", ToastStyle::success, "xmark.circle"}));
+    EXPECT_THAT(windowsClosed, ElementsAre(windowed.pid(), bare.pid()));
+    // The windowed copy was only asked to close its windows; the one without
+    // a window was sent SIGTERM by its identity.
+    EXPECT_TRUE(bare.waitUntilEnded());
+    settle();
+    EXPECT_FALSE(windowed.ended());
+
+    // A copy whose start time no longer matches is neither closed nor signalled.
+    windowsClosed.clear();
+    SleepingChild reused;
+    runningApps = {ProcessToken{reused.pid(), reused.token().startTime + 1}};
+    service->quitApp("Foo", false, "/Applications/Foo.app", {});
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
+    settle();
+    EXPECT_FALSE(reused.ended());
 }
 
 TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {

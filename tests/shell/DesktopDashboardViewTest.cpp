@@ -17,6 +17,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
 #include "network/views/DesktopNetworkView.h"
+#include "running/views/RunningAppsView.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
@@ -79,6 +80,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         if (section == DesktopSection::dashboard) {
             EXPECT_TRUE(qobject_cast<DocketPage*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), "");
+            continue;
+        }
+        if (section == DesktopSection::appsRunning) {
+            EXPECT_TRUE(qobject_cast<RunningAppsView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), "Running now");
             continue;
         }
         if (section == DesktopSection::checkup) {

@@ -47,6 +47,11 @@
 #include "processes/SpeedDiagnosis.h"
 #include "processes/SystemProcessNames.h"
 #include "shell/OnboardingModel.h"
+#include "running/AppBentoHeadline.h"
+#include "running/AppBentoScope.h"
+#include "running/AppDetailContent.h"
+#include "running/AppTile.h"
+#include "running/TilePhrases.h"
 #include "shell/PermissionCatalog.h"
 #include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
@@ -388,6 +393,72 @@ Sentences onboardingWords() {
     return out;
 }
 
+// Every condition's tile under every reading, the board's sentences and an
+// app's detail in each of its states.
+Sentences runningWords() {
+    Sentences out;
+    const Date now = std::chrono::system_clock::now();
+    AppBentoEvidence evidence;
+    evidence.installedGB = 16;
+    auto app = [](std::string name, double gb, double cpu) {
+        RunningApp a;
+        a.bundlePath = "/A/" + name + ".app";
+        a.name = std::move(name);
+        a.pids = {1, 2};
+        a.residentGB = gb;
+        a.cpuPct = cpu;
+        a.cpuSampled = a.energySampled = true;
+        a.energyImpact = cpu;
+        return a;
+    };
+    auto forgotten = app("F", 4, 0);
+    forgotten.lastUsed = forgotten.lastInFront = now - std::chrono::hours(30);
+    auto awake = app("K", 1, 0);
+    evidence.awake[awake.bundlePath] = {now - std::chrono::hours(3), 10800};
+    auto playing = app("P", 1, 0);
+    evidence.playing.insert(playing.bundlePath);
+    auto inUse = app("U", 1, 0);
+    inUse.lastInFront = now;
+    auto paused = app("Z", 1, 0);
+    paused.pause.paused = {1};
+    for (auto reading : allCases<RunningReading>()) {
+        const auto tiles =
+            composeAppTiles({forgotten, awake, playing, inUse, app("W", 1, 20), app("Q", 1, 0), paused}, evidence,
+                            reading, now);
+        for (const auto& tile : tiles) {
+            for (const auto* text : {&tile.lead.value, &tile.lead.caption, &tile.value}) out.push_back(*text);
+            if (tile.second) out.push_back(tile.second->caption);
+            if (tile.payoff) out.push_back(tile.payoff->onFace + " " + tile.payoff->onBack);
+            for (const auto* text : {&tile.note, &tile.sentence, &tile.shortSentence}) out.push_back(text->value_or(""));
+        }
+        const auto headline = AppBentoHeadline::compose(tiles, 16);
+        out.push_back(headline.lead + " " + headline.tail.value_or("") + " " + headline.total.value_or(""));
+        const auto ledger = AppBentoLedger::tally(tiles);
+        out.push_back(ledger.pausedLine().value_or("") + " " + ledger.resumeTitle().value_or(""));
+    }
+    eachCase<AppBentoScope>(out, [](AppBentoScope scope) { return title(scope); });
+    for (double share : {0.5, 0.3, 0.2, 0.01}) out.push_back(memorySharePhrase(memoryShare(share, 1)));
+    AppReading reading;
+    reading.name = "App";
+    reading.helpers = 2;
+    reading.idleSeconds = 4000;
+    for (bool sampled : {true, false}) {
+        for (bool isPaused : {true, false}) {
+            reading.cpuSampled = sampled;
+            reading.cpuPct = sampled ? 60 : 0;
+            reading.isPaused = isPaused;
+            reading.canPause = true;
+            for (auto standing : {std::optional<AppStanding>{}, std::optional(AppStanding{1, 3})}) {
+                const auto content = AppDetailContent::compose(reading, standing, standing);
+                out.push_back(content.eyebrow + " " + content.headline + " " + content.about + " " + content.provenance);
+                for (const auto& row : content.readings) out.push_back(row.label + " " + row.value + " " + row.detail);
+                for (const auto& action : content.actions) out.push_back(action.label + " " + action.outcome);
+            }
+        }
+    }
+    return out;
+}
+
 // Every text a metric sheet can show, each domain over readings that take
 // each of its branches.
 void addContent(Sentences& out, const MetricSheetContent& content) {
@@ -534,6 +605,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"attention digest", docketWords},
         {"metric sheets", metricSheetWords},
         {"first run", onboardingWords},
+        {"running apps", runningWords},
     };
     return catalogues;
 }

@@ -12,7 +12,7 @@
 #include "monitoring/views/ConsumerStripe.h"
 #include "monitoring/views/MemoryRescueSheet.h"
 #include "monitoring/views/StripFace.h"
-#include "monitoring/views/StripSelectionActions.h"
+#include "running/views/StripSelectionActions.h"
 #include "monitoring/views/StripSkeletonRow.h"
 #include "processes/ProcessScanner.h"
 #include "processes/views/PausedOverlayView.h"

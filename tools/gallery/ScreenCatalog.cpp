@@ -17,6 +17,7 @@
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewCardsGallery.h"
 #include "gallery/OverviewSheetScreens.h"
+#include "gallery/RunningBoardScreens.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/OnboardingScreens.h"
 #include "gallery/SettingsScreens.h"
@@ -52,6 +53,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
+        std::ranges::move(runningBoardScreens(), std::back_inserter(screens));
         std::ranges::move(settingsScreens(), std::back_inserter(screens));
         std::ranges::move(onboardingScreens(), std::back_inserter(screens));
         std::ranges::move(cleanScreens(), std::back_inserter(screens));

@@ -253,6 +253,7 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
         parts.memory = &model_->memory();
         parts.process = &model_->process();
         parts.vitals = &model_->vitals();
+        parts.desktopApp = sharedDesktopAppLookup();
         parts.autopilot = autopilotAccess_.get();
         parts.audit = audit_;
         parts.suspension = suspension_;

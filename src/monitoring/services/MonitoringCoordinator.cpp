@@ -1,5 +1,7 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 
+#include "running/ProcessorTrailRecording.h"
+
 #include "model/AppDefaults.h"
 #include "monitoring/MonitoringTicks.h"
 #include "monitoring/services/MemoryState.h"
@@ -16,6 +18,8 @@
 #include "system/StorageHistory.h"
 
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <unicode/calendar.h>
 
@@ -210,6 +214,14 @@ void MonitoringCoordinator::publishCheap(const CheapResult& result) {
     if (result.rankings) {
         state.setSnapshot(result.raw);
         state.setRankings(*result.rankings);
+    }
+    // One processor sample per app and scan; a failed (empty) read records
+    // nothing rather than wiping every trail.
+    if (!result.raw.processes().empty()) {
+        AppProcessorTrail trail = state.processorTrail();
+        recordProcessorTrail(trail, processorTrailSamples(result.raw, static_cast<std::int32_t>(::getpid()),
+                                                          parts_.desktopApp));
+        state.setProcessorTrail(std::move(trail));
     }
 
     // An empty table means the read failed, not that every paused process

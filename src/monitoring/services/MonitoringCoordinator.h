@@ -18,6 +18,7 @@
 #include "overview/SoftwareUpdateReading.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
+#include "processes/AppUsageGathering.h"
 #include "processes/ProcessHistory.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessScanner.h"
@@ -103,6 +104,9 @@ struct MonitoringCoordinatorParts {
     std::function<std::optional<WiFiDetails>()> wifi;
     std::function<std::optional<std::string>()> productName;
     std::function<std::map<std::string, std::string>()> runningAppNames;
+    // The desktop application a process runs as (decision 13), on the main
+    // thread; the processor trail counts such processes for their app.
+    ProcessAppLookup desktopApp;
     // Each called off the main thread; left empty, the system's own: who holds
     // the machine awake ("pmset -g assertions"; nothing when it cannot be
     // read), the backup (Time Machine's tool; nothing: no backup tool here),

@@ -11,6 +11,7 @@
 #include "platform/DetachedLaunch.h"
 #include "platform/Log.h"
 #include "platform/MemoryCounters.h"
+#include "platform/WindowServer.h"
 #include "processes/RelaunchedProcesses.h"
 #include "processes/SafeTermination.h"
 #include "processes/services/CaptureSpeedReading.h"
@@ -99,6 +100,9 @@ ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
     Q_ASSERT(parts_.process && parts_.suspension);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.freeMemoryGB) parts_.freeMemoryGB = [] { return readMemoryCounters().free; };
+    if (!parts_.closeWindows) {
+        parts_.closeWindows = [](const std::vector<std::int32_t>& pids) { return closeWindowsOwnedBy(pids); };
+    }
     if (!parts_.batteryPowerW) {
         parts_.batteryPowerW = []() -> std::optional<double> {
             auto battery = BatteryInfo::read();
@@ -434,12 +438,22 @@ void ProcessService::quitApp(std::string name, bool viaSignals, std::optional<st
     }
     if (!viaSignals && bundlePath) {
         // Ask the running copies of the app politely, in order, stopping at
-        // the first that refuses; nothing waits for them to go.
+        // the first that refuses; nothing waits for them to go. A copy with
+        // windows is asked to close them, as their close buttons would, so
+        // it can offer to save; only a copy without a window (or without a
+        // display) is sent SIGTERM, by its identity. Never SIGKILL here.
         std::vector<ProcessToken> apps;
         if (parts_.runningApplications) apps = parts_.runningApplications(*bundlePath);
         bool accepted = !apps.empty();
         for (const auto& app : apps) {
-            if (isOwnPid(app.pid) || !sendSignal(app, ProcessSignal::terminate)) {
+            // The identity is proved before its windows are touched: a pid
+            // reused since the record was taken is left alone.
+            if (isOwnPid(app.pid) || !app.identified() || currentProcessToken(app.pid) != app) {
+                accepted = false;
+                break;
+            }
+            const int windows = parts_.closeWindows ? parts_.closeWindows({app.pid}) : 0;
+            if (windows == 0 && !sendSignal(app, ProcessSignal::terminate)) {
                 accepted = false;
                 break;
             }

@@ -56,6 +56,10 @@ struct ProcessServiceParts {
     // also a desktop entry file or a desktop id), each as its process with
     // the start time read with it; main thread.
     std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningApplications;
+    // Asks the window manager to close the windows these processes own, as
+    // their close buttons would (EWMH, closeWindowsOwnedBy by default); the
+    // number of windows asked, 0 without a window or a display. Main thread.
+    std::function<int(const std::vector<std::int32_t>& pids)> closeWindows;
     // The permissions service learns each Apple-events outcome; main thread.
     std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
     // Fresh memory readings after a relaunch (MemoryService.refresh(false)).

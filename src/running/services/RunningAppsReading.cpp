@@ -5,6 +5,7 @@
 #include "platform/DesktopApplications.h"
 #include "platform/ProcessTable.h"
 #include "processes/DesktopAppInventory.h"
+#include "running/RunningAppsPass.h"
 
 #include <unistd.h>
 
@@ -36,18 +37,13 @@ std::vector<RunningApp> runningApps(const ProcessState& state, Date now, const P
 }
 
 AppBentoEvidence appBentoEvidence(const ProcessState& process, const MemoryState& memory,
-                                  const std::vector<RunningApp>& apps) {
+                                  const std::vector<RunningApp>& apps,
+                                  const std::optional<std::vector<SleepAssertions::Holder>>& sleepHolders,
+                                  const std::optional<std::vector<AwakeHour>>& awake, Date now) {
     AppBentoEvidence evidence;
-    const auto& audio = process.audioPids();
-    if (!audio.empty()) {
-        for (const auto& app : apps) {
-            for (std::int32_t pid : app.pids) {
-                if (!audio.contains(pid)) continue;
-                evidence.playing.insert(app.bundlePath);
-                break;
-            }
-        }
-    }
+    evidence.awake = awakeClaims(apps, sleepHolders, now);
+    evidence.awakeHours = awakeHours(awake);
+    evidence.playing = playingApps(apps, process.audioPids());
     evidence.processorTrail = process.processorTrail().readings;
     evidence.installedGB = memory.snapshot().totalGB;
     return evidence;

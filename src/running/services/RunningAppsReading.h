@@ -4,6 +4,10 @@
 #include "processes/AppUsageGathering.h"
 #include "running/AppCondition.h"
 #include "running/RunningApp.h"
+#include "processes/SleepAssertions.h"
+#include "system/AwakeDay.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -24,10 +28,14 @@ const ProcessAppLookup& sharedDesktopAppLookup();
 std::vector<RunningApp> runningApps(const ProcessState& process, Date now,
                                     const ProcessAppLookup& desktopApp = sharedDesktopAppLookup());
 
-// What the process and memory states know around those apps: apps playing sound (any of their
+// What the states know around those apps at `now`: the claims of the apps
+// holding the computer awake (from the sleep holders the overview read;
+// none before) and today's awake hours, apps playing sound (any of their
 // pids among the audio pids), the processor trail and the installed memory.
-// Awake claims and hours stay empty until the overview reads sleep holders.
 AppBentoEvidence appBentoEvidence(const ProcessState& process, const MemoryState& memory,
-                                  const std::vector<RunningApp>& apps);
+                                  const std::vector<RunningApp>& apps,
+                                  const std::optional<std::vector<SleepAssertions::Holder>>& sleepHolders = std::nullopt,
+                                  const std::optional<std::vector<AwakeHour>>& awake = std::nullopt,
+                                  Date now = std::chrono::system_clock::now());
 
 }  // namespace vantry

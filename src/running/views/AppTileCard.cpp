@@ -3,21 +3,21 @@
 #include "apps/views/AppIconImage.h"
 #include "model/services/AppServices.h"
 #include "processes/services/ProcessServicing.h"
+#include "running/views/AppTileBack.h"
+#include "running/views/AppTileMarks.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/CapturesPress.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/PauseIconButton.h"
-#include "ui/views/ShadowPainter.h"
-#include "ui/views/TintPillButton.h"
 
-#include <QAccessibleActionInterface>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -29,10 +29,8 @@ namespace vantry {
 
 namespace {
 
-constexpr int kPadding = 14;
-constexpr int kIcon = 32;
 constexpr double kTurnedFaceOpacity = 0.45;
-// The turn: a critically damped spring of 0.25 s.
+// The turn: a critically damped spring of 0.25 s; the selection ring: 0.4 s.
 constexpr AnimationSpec kTurnMotion = tokens::snapSpring;
 
 // The back comes in growing from 96 % while fading in, and leaves the same way.
@@ -43,6 +41,36 @@ QString qs(const std::string& value) { return QString::fromStdString(value); }
 void run(const std::function<void()>& action) {
     if (action) action();
 }
+
+// The back's own surface: the card's ground over the dimmed face, so the
+// back reads on its own (with the amber wash of an app that needs attention).
+class BackSurface : public QWidget {
+public:
+    BackSurface(double radius, bool attention, QWidget* parent) : QWidget(parent), radius_(radius), attention_(attention) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect());
+        const QPainterPath shape = ContinuousShape::roundedRect(card, radius_);
+        QColor ground = toQColor(environment.color(tokens::surfaceCard));
+        ground.setAlphaF(ground.alphaF() * 0.94);
+        painter.fillPath(shape, ground);
+        if (attention_) {
+            QLinearGradient wash(card.topLeft(), card.bottomRight());
+            wash.setColorAt(0, toQColor(environment.color(tokens::amber.at(0.16))));
+            wash.setColorAt(0.34, toQColor(environment.color(tokens::amber.at(0.05))));
+            wash.setColorAt(0.62, Qt::transparent);
+            painter.fillPath(shape, wash);
+        }
+    }
+
+private:
+    double radius_;
+    bool attention_;
+};
 
 }  // namespace
 
@@ -57,26 +85,54 @@ AppTileCard::AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelect
       turnMotion_(new MotionScope(kTurnMotion, isTurned ? 1 : 0, this)) {
     AccessibleControl::installFactory();
     setAttribute(Qt::WA_Hover);
-    setFixedSize(kSide, kSide);
+    if (banner_) setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setObjectName(qs("tile:" + tile_.app.bundlePath));
     connect(ring_, &MotionScope::valueChanged, this, [this] { update(); });
     connect(turnMotion_, &MotionScope::valueChanged, this, [this] {
         dimFace();
         update();
+        emit liftChanged();
     });
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] {
         if (turned_) run(actions_.turn);
     });
+    turnMark_ = new AppTileTurnMark(tile_.size == AppTileSize::half, this);
+    turnMark_->hide();
     rebuildFace();
     rebuildBack();
+    placeChrome();
+}
+
+int AppTileCard::iconSize() const {
+    if (tile_.size == AppTileSize::half) return 24;
+    if (banner_) return 32;
+    return tile_.size == AppTileSize::doubleSize ? 40 : 34;
+}
+
+QPoint AppTileCard::iconOrigin() const {
+    const int leading = banner_ ? 14 : 16;
+    if (tile_.size == AppTileSize::half) return {leading, (height() - iconSize()) / 2};
+    return {leading, banner_ ? 14 : 16};
+}
+
+int AppTileCard::turnMarkPadding() const {
+    if (tile_.size == AppTileSize::half) return 7;
+    return banner_ ? 11 : 13;
 }
 
 void AppTileCard::setTile(AppTile tile) {
     if (tile == tile_) return;
+    const bool sizeChanged = tile.size != tile_.size;
     tile_ = std::move(tile);
+    if (sizeChanged) {
+        delete turnMark_;
+        turnMark_ = new AppTileTurnMark(tile_.size == AppTileSize::half, this);
+    }
     rebuildFace();
     rebuildBack();
+    placeChrome();
     update();
 }
 
@@ -88,6 +144,7 @@ void AppTileCard::setTurned(bool turned) {
     if (back_) {
         // The leaving back takes no more clicks and goes once it has faded.
         QWidget* leaving = std::exchange(back_, nullptr);
+        backView_ = nullptr;
         leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
         MotionTransition::remove(leaving, backTransition(), motion, [leaving = QPointer<QWidget>(leaving)] {
             if (leaving) leaving->deleteLater();
@@ -96,12 +153,15 @@ void AppTileCard::setTurned(bool turned) {
     rebuildBack();
     if (back_) MotionTransition::insert(back_, backTransition(), motion);
     turnMotion_->change(turned ? 1 : 0, reduceMotion);
+    placeChrome();
     update();
+    emit liftChanged();
 }
 
 double AppTileCard::faceOpacity() const { return 1 - (1 - kTurnedFaceOpacity) * turnMotion_->value(); }
 
 void AppTileCard::dimFace() {
+    if (!face_) return;
     auto* dim = qobject_cast<QGraphicsOpacityEffect*>(face_->graphicsEffect());
     if (!dim) {
         dim = new QGraphicsOpacityEffect(face_);
@@ -118,11 +178,22 @@ void AppTileCard::setSelected(bool selected) {
 
 double AppTileCard::ringWidth() const { return ring_->value(); }
 
+std::optional<Shadow> AppTileCard::liftShadow() const {
+    if (!hovering_ && !turned_) return std::nullopt;
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const Rgba ink = environment.color(tile_.needsAttention() ? tokens::amber.at(0.22) : tokens::inkLabel.at(0.13));
+    return Shadow{toQColor(ink), 26, QPointF(0, 8)};
+}
+
 QString AppTileCard::spokenLabel() const {
     const QString name = qs(tile_.app.name);
-    if (!tile_.app.pause.paused.empty()) return tr("%1, paused, still holding %2").arg(name, qs(tile_.value));
-    if (tile_.shortSentence) return tr("%1, %2, %3").arg(name, qs(*tile_.shortSentence), qs(tile_.value));
-    return tr("%1, %2").arg(name, qs(tile_.value));
+    if (tile_.isPaused()) return tr("%1, paused, still holding %2").arg(name, qs(tile_.value));
+    const QString reading = tr("%1, %2").arg(qs(tile_.lead.value), qs(tile_.lead.caption));
+    if (tile_.sentence && tile_.payoff) {
+        return tr("%1, %2, %3. %4").arg(name, qs(*tile_.sentence), reading, qs(tile_.payoff->onBack));
+    }
+    if (tile_.sentence) return tr("%1, %2, %3").arg(name, qs(*tile_.sentence), reading);
+    return tr("%1, %2").arg(name, reading);
 }
 
 QStringList AppTileCard::accessibleActionNames() const {
@@ -139,54 +210,44 @@ void AppTileCard::rebuildFace() {
         face_->hide();
         face_->deleteLater();
     }
-    face_ = new QWidget(this);
+    face_ = new AppTileFace(tile_, layout(), this);
+    face_->setContentsMargins(padding(), padding(), padding(), padding());
     face_->setGeometry(rect());
-    auto* column = new QVBoxLayout(face_);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(1);
-    // The header stands beside the icon.
-    auto* header = new QVBoxLayout;
-    header->setContentsMargins(kIcon + 4, 0, 0, 0);
-    header->setSpacing(1);
-    header->addWidget(new KitText(qs(tile_.app.name), FontSpec{13.5, FontWeight::semibold}, tokens::inkLabel));
-    if (tile_.shortSentence) {
-        header->addWidget(new KitText(qs(*tile_.shortSentence), FontSpec{11.5},
-                                      tile_.needsAttention() ? Color(tokens::amberText2) : Color(tokens::inkLabel.at(0.45))));
-    }
-    column->addLayout(header);
-    column->addStretch(1);
-    column->addWidget(new KitText(qs(tile_.value), FontSpec{13, FontWeight::regular, FontDesign::monospaced}.monospacedDigits(),
-                                  tokens::inkLabel));
-    // The face dims under the back and takes no pointer while turned.
+    // The face dims under the back and takes no pointer.
     face_->setAttribute(Qt::WA_TransparentForMouseEvents);
     dimFace();
     face_->lower();
     face_->show();
 
-    // The icon: hold to pause, click to resume a paused app.
-    const bool paused = !tile_.app.pause.paused.empty();
+    // The icon: hold to pause, click to resume a paused app. The card keeps
+    // the button and tells it the state each time the tile changes, so a
+    // press acts on the state the tile shows then.
+    const bool paused = tile_.isPaused();
     std::vector<ProcessToken> processes = tile_.app.tokens(paused ? tile_.app.pause.paused : tile_.app.pause.pausable);
+    if (artwork_ && artworkSize_ != iconSize()) {
+        delete artwork_;
+        artwork_ = nullptr;
+        captures_ = nullptr;
+    }
     if (!artwork_) {
-        // Pausing and resuming go to the process service from the environment.
-        auto toggle = [this](bool pause, std::vector<ProcessToken> tokens) {
-            const AppServices* services = KitEnvironment::of(this).services;
-            ProcessServicing* service = services ? services->processes : nullptr;
-            if (!service) return;
+        auto toggle = [this](bool pause, std::vector<ProcessToken>) {
             if (pause) {
-                service->pause(std::move(tokens));
+                run(actions_.pause);
             } else {
-                service->resume(std::move(tokens));
+                run(actions_.resume);
             }
         };
-        artwork_ = new PauseIconButton(new AppIconImage(tile_.app.bundlePath, kIcon), kIcon, paused,
-                                       !tile_.app.pause.pausable.empty(), qs(tile_.app.name), false, processes,
+        artwork_ = new PauseIconButton(new AppIconImage(tile_.app.bundlePath, iconSize()), iconSize(), paused,
+                                       !tile_.app.pause.pausable.empty(), qs(tile_.app.name), hovering_, processes,
                                        std::move(toggle), {}, {}, this);
-        artwork_->move(kPadding, kPadding);
+        captures_ = new CapturesPress(artwork_);
+        artworkSize_ = iconSize();
     } else {
         artwork_->setPaused(paused);
         artwork_->setPausable(!tile_.app.pause.pausable.empty());
         artwork_->setProcesses(processes);
     }
+    artwork_->show();
     artwork_->raise();
 }
 
@@ -195,35 +256,42 @@ void AppTileCard::rebuildBack() {
         back_->hide();
         back_->deleteLater();
         back_ = nullptr;
+        backView_ = nullptr;
     }
     if (!turned_) return;
-    back_ = new QWidget(this);
+    back_ = new BackSurface(cornerRadius(), tile_.needsAttention(), this);
     back_->setGeometry(rect());
     auto* column = new QVBoxLayout(back_);
-    column->setContentsMargins(kPadding, kPadding + kIcon + 8, kPadding, kPadding);
-    column->setSpacing(6);
-    const TintPillButton::Look look{styleFont(TextStyle::callout, FontWeight::semibold), 10, 5, 0.14, 0};
-    if (!tile_.app.pause.paused.empty()) {
-        auto* resume = new TintPillButton(tr("Resume"), std::string("play.fill"), tokens::greenAccent, look);
-        connect(resume, &QAbstractButton::clicked, this, [this] { run(actions_.resume); });
-        column->addWidget(resume, 0, Qt::AlignLeft);
-    }
-    auto* quit = new TintPillButton(tr("Quit"), std::string("xmark"), tokens::redText, look);
-    connect(quit, &QAbstractButton::clicked, this, [this] { run(actions_.quit); });
-    column->addWidget(quit, 0, Qt::AlignLeft);
-    auto* details = new TintPillButton(tr("Show details"), std::nullopt, tokens::inkBody, look);
-    connect(details, &QAbstractButton::clicked, this, [this] { run(actions_.details); });
-    column->addWidget(details, 0, Qt::AlignLeft);
-    column->addStretch(1);
+    column->setContentsMargins(padding(), padding(), padding(), padding());
+    QMenu* commands = !banner_ && actions_.commands ? actions_.commands() : nullptr;
+    backView_ = new AppTileBack(tile_, layout(), !banner_,
+                                AppTileBack::Actions{actions_.quit, actions_.resume, actions_.details}, commands);
+    column->addWidget(backView_);
     back_->show();
     if (artwork_) artwork_->raise();
     back_->setFocus();
 }
 
+void AppTileCard::placeChrome() {
+    if (artwork_) {
+        artwork_->move(iconOrigin());
+        artwork_->raise();
+    }
+    if (turnMark_) {
+        const int pad = turnMarkPadding();
+        turnMark_->move(width() - pad - turnMark_->width(), pad);
+        turnMark_->setVisible(hovering_ && !turned_);
+        turnMark_->raise();
+    }
+}
+
 bool AppTileCard::event(QEvent* event) {
     if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
         hovering_ = event->type() == QEvent::HoverEnter;
+        if (artwork_) artwork_->setRevealed(hovering_);
+        placeChrome();
         update();
+        emit liftChanged();
     }
     return QWidget::event(event);
 }
@@ -243,6 +311,7 @@ void AppTileCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (face_) face_->setGeometry(rect());
     if (back_) back_->setGeometry(rect());
+    placeChrome();
 }
 
 void AppTileCard::paintEvent(QPaintEvent*) {
@@ -259,8 +328,8 @@ void AppTileCard::paintEvent(QPaintEvent*) {
         wash.setColorAt(0.62, Qt::transparent);
         painter.fillPath(shape, wash);
     }
-    // The lift comes with the turn, and at once under the pointer.
-    if (const double lift = hovering_ ? 1 : turnMotion_->value(); lift > 0) {
+    // The banner has no room for a shadow in its strip: its lift is an edge.
+    if (const double lift = hovering_ ? 1 : turnMotion_->value(); banner_ && lift > 0) {
         painter.save();
         painter.setOpacity(lift);
         painter.setPen(QPen(toQColor(environment.color(tile_.needsAttention() ? tokens::amber.at(0.35)

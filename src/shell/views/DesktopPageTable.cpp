@@ -25,6 +25,7 @@
 #include <QPointer>
 
 #include <memory>
+#include "running/views/RunningAppsView.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/HelperApprovalPrompt.h"
@@ -154,6 +155,17 @@ QWidget* makeStartupPage(VantryModel& model) {
     });
 }
 
+// The Running page over the model's process, memory and overview states; a
+// detail sheet's "See everything running" keeps the window on it.
+QWidget* makeRunningPage(VantryModel& model) {
+    RunningAppsView::Context context;
+    context.process = &model.process();
+    context.memory = &model.memory();
+    context.overview = &model.overview();
+    context.seeEverything = [&model] { model.navigate(DesktopSection::appsRunning); };
+    return new RunningAppsView(std::move(context));
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -203,6 +215,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::clean: page.make = makeCleanPage; break;
+        case DesktopSection::appsRunning: page.make = makeRunningPage; break;
         case DesktopSection::network:
             page.make = [](VantryModel& model) -> QWidget* {
                 return new DesktopNetworkView(model.network(), model.process(), model.vitals());

@@ -11,6 +11,17 @@ namespace {
 #define SVG(body) R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)" body "</svg>"
 
 constexpr std::pair<std::string_view, const char*> kDrawings[] = {
+    {"hourglass",
+     SVG(R"(<path d="M6.5 3h11M6.5 21h11M7.5 3c0 4.5 4.5 6 4.5 9s-4.5 4.5-4.5 9M16.5 3c0 4.5-4.5 6-4.5 9s4.5 4.5 4.5 9")" STROKE "/>")},
+    {"speaker.wave.2.fill",
+     SVG(R"(<path d="M3.5 9h3.5l5-4.5v15L7 15H3.5z"/><path d="M15.5 9a4.2 4.2 0 0 1 0 6M18.5 6.2a8.2 8.2 0 0 1 0 11.6")" STROKE "/>")},
+    {"cursorarrow", SVG(R"(<path d="M6 3.5v15l4-4 2.8 6 2.4-1.1-2.8-6H18z"/>)")},
+    {"circle.dotted",
+     SVG(R"(<circle cx="12" cy="12" r="9" fill="none" stroke="#000" stroke-width="2" stroke-linecap="round" stroke-dasharray="0.1 4.6"/>)")},
+    {"clock.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2a10 10 0 1 1 0 20a10 10 0 1 1 0-20zM11 6.5h2v5.1l3.6 2.1-1 1.7-4.6-2.7z"/>)")},
+    {"pause.circle",
+     SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M10 8.5v7M14 8.5v7")" STROKE "/>")},
     {"chevron.up.chevron.down", SVG(R"(<path d="M8 9.5l4-4 4 4M8 14.5l4 4 4-4")" STROKE "/>")},
     {"hand.raised",
      SVG(R"(<path d="M8 12V5.5a1.5 1.5 0 0 1 3 0V11M11 11V4a1.5 1.5 0 0 1 3 0v7M14 11V5.5a1.5 1.5 0 0 1 3 0V14c0 4-2.5 7-6.5 7-2.7 0-4.3-1.4-5.5-3.6L3.3 14a1.4 1.4 0 0 1 2.4-1.4L8 15")" STROKE "/>")},

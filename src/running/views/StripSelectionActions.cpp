@@ -1,4 +1,4 @@
-#include "monitoring/views/StripSelectionActions.h"
+#include "running/views/StripSelectionActions.h"
 
 #include "apps/views/AppIconStack.h"
 #include "ui/DesignTokens.h"

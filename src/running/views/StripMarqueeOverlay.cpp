@@ -1,4 +1,4 @@
-#include "monitoring/views/StripMarqueeOverlay.h"
+#include "running/views/StripMarqueeOverlay.h"
 
 #include "monitoring/services/StripSelectionState.h"
 #include "ui/DesignTokens.h"

@@ -1,0 +1,374 @@
+#include "model/services/AppServices.h"
+#include "monitoring/services/ProcessState.h"
+#include "running/AppTile.h"
+#include "running/views/AppDetailSheet.h"
+#include "running/views/AppTileBack.h"
+#include "running/views/AppTileCard.h"
+#include "running/views/AppTileFace.h"
+#include "running/views/AppTileInstrument.h"
+#include "running/views/AppTileMarks.h"
+#include "running/views/AppTileNano.h"
+#include "running/views/RunningAppCommands.h"
+#include "support/RecordingServices.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
+#include "ui/KitClock.h"
+#include "ui/views/DetailSheetActions.h"
+#include "ui/views/DetailSheetSlots.h"
+#include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/IconOverlayButton.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/LinkButton.h"
+#include "ui/views/PauseIconButton.h"
+#include "ui/views/SymbolGlyph.h"
+
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
+#include <QGraphicsColorizeEffect>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+using Call = test::RecordingProcesses::Call;
+
+const Date kNow = std::chrono::system_clock::now();
+
+RunningApp app(const std::string& name, double gb, double cpu = 0, bool paused = false) {
+    RunningApp a;
+    a.bundlePath = "/Applications/" + name + ".app";
+    a.name = name;
+    a.pids = {700, 701};
+    a.startTimes = {9700, 9701};
+    a.residentGB = gb;
+    a.cpuPct = cpu;
+    a.cpuSampled = true;
+    if (paused) {
+        a.pause.paused = {700};
+    } else {
+        a.pause.pausable = {700, 701};
+    }
+    return a;
+}
+
+// One tile of each kind: a forgotten app, a working one, a quiet one and a paused one.
+struct Tiles {
+    AppTile forgotten, working, quiet, paused;
+};
+Tiles tiles() {
+    AppBentoEvidence evidence;
+    evidence.installedGB = 16;
+    auto forgotten = app("Heavy", 3.2);
+    forgotten.lastUsed = forgotten.lastInFront = kNow - 3h;
+    auto all = composeAppTiles({forgotten, app("Busy", 0.5, 12), app("Still", 0.1), app("Held", 0.3, 0, true)},
+                               evidence, RunningReading::memory, kNow);
+    auto byName = [&](const std::string& name) {
+        for (const auto& tile : all)
+            if (tile.app.name == name) return tile;
+        return AppTile{};
+    };
+    return {byName("Heavy"), byName("Busy"), byName("Still"), byName("Held")};
+}
+
+QStringList texts(QWidget* root) {
+    QStringList out;
+    for (auto* text : root->findChildren<KitText*>()) out << text->text();
+    return out;
+}
+
+class TileViews : public ::testing::Test {
+protected:
+    void SetUp() override { test::ensureApp(); }
+    void host(QWidget* widget, QSize size) {
+        holder = std::make_unique<QWidget>();
+        widget->setParent(holder.get());
+        widget->setGeometry(QRect(QPoint(0, 0), size));
+        KitEnvironment::setOverrides(holder.get(), {.reduceMotion = true, .services = &services});
+        holder->resize(size);
+        holder->show();
+        QApplication::processEvents();
+    }
+    test::RecordingProcesses processes;
+    AppServices services{.processes = &processes};
+    std::unique_ptr<QWidget> holder;
+};
+
+TEST_F(TileViews, TheFaceShowsWhatItsSizeAndFormAllow) {
+    const Tiles t = tiles();
+    // A double tile: the sentence after its amber symbol, both readings, the payoff.
+    auto* face = new AppTileFace(t.forgotten, {t.forgotten.size, false});
+    host(face, {312, 132});
+    ASSERT_TRUE(face->sentenceText());
+    EXPECT_EQ(face->sentenceText()->text().toStdString(), *t.forgotten.sentence);
+    ASSERT_TRUE(face->sentenceSymbol());
+    EXPECT_EQ(static_cast<SymbolGlyph*>(face->sentenceSymbol())->symbol(), "hourglass");
+    EXPECT_EQ(face->readingValues().size(), 2);
+    ASSERT_TRUE(face->payoffText());
+    EXPECT_EQ(face->payoffText()->text(), "Closing it gives that memory back");
+    ASSERT_TRUE(face->instrument());
+    EXPECT_FALSE(face->instrument()->caption());
+    EXPECT_EQ(face->instrument()->axisLabels().size(), 2);
+    EXPECT_GE(face->nameText()->geometry().left(), 49);
+    // A measured value keeps 58 points, so captions of two rows line up.
+    EXPECT_EQ(face->readingCaptions()[0]->geometry().left(), face->readingCaptions()[1]->geometry().left());
+
+    // A single tile: no sentence line; its sentence is the chart's caption; one reading.
+    face = new AppTileFace(t.working, {t.working.size, false});
+    host(face, {132, 132});
+    EXPECT_FALSE(face->sentenceText());
+    ASSERT_TRUE(face->instrument() && face->instrument()->caption());
+    EXPECT_EQ(face->instrument()->caption()->text(), "Working");
+    EXPECT_EQ(face->readingValues().size(), 1);
+    EXPECT_FALSE(face->payoffText());
+
+    // A half tile: the name over the memory beside a nano chart.
+    face = new AppTileFace(t.quiet, {t.quiet.size, false});
+    host(face, {132, 42});
+    EXPECT_TRUE(face->isCompact());
+    EXPECT_TRUE(face->nano());
+    EXPECT_EQ(texts(face), (QStringList{"Still", QString::fromStdString(t.quiet.value)}));
+
+    // A banner: the short sentence without a symbol, a nano chart, no payoff.
+    face = new AppTileFace(t.forgotten, {t.forgotten.size, true});
+    host(face, {136, 136});
+    ASSERT_TRUE(face->sentenceText());
+    EXPECT_EQ(face->sentenceText()->text().toStdString(), *t.forgotten.shortSentence);
+    EXPECT_FALSE(face->sentenceSymbol());
+    EXPECT_FALSE(face->payoffText());
+    EXPECT_TRUE(face->nano());
+    EXPECT_EQ(face->readingValues().size(), 2);
+}
+
+TEST_F(TileViews, TheIconPausesOnAHoldAndResumesOnAClick) {
+    test::KitClock clock;
+    const Tiles t = tiles();
+    std::vector<std::string> called;
+    AppTileCard::Actions actions;
+    actions.pause = [&] { called.push_back("pause"); };
+    actions.resume = [&] { called.push_back("resume"); };
+    auto* card = new AppTileCard(t.working, false, false, false, actions);
+    host(card, {164, 164});
+    ASSERT_EQ(card->artwork()->form(), PauseIconButton::Form::holdToPause);
+    EXPECT_EQ(card->artwork()->pos(), QPoint(16, 16));
+    EXPECT_EQ(card->artwork()->width(), 34);
+    IconOverlayButton* overlay = card->artwork()->overlay();
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(17, 17));
+    clock.advance(1400ms);
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(17, 17));
+    EXPECT_EQ(called, (std::vector<std::string>{"pause"}));
+
+    // The board's next tile says it is paused: one click resumes it.
+    AppTile paused = t.working;
+    paused.app.pause = {{}, {700}};
+    card->setTile(paused);
+    ASSERT_EQ(card->artwork()->form(), PauseIconButton::Form::resume);
+    test::click(card->artwork()->control());
+    EXPECT_EQ(called, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_FALSE(card->isTurned());  // the icon's click never turns the card
+
+    // A half tile's icon is 24, at the leading edge, centred.
+    auto* half = new AppTileCard(t.quiet, false, false, false, {});
+    host(half, {164, 74});
+    EXPECT_EQ(half->artwork()->geometry(), QRect(16, 25, 24, 24));
+}
+
+TEST_F(TileViews, TheCardTurnsPicksLiftsAndSpeaks) {
+    const Tiles t = tiles();
+    std::vector<std::string> called;
+    AppTileCard::Actions actions;
+    actions.turn = [&] { called.push_back("turn"); };
+    actions.pick = [&] { called.push_back("pick"); };
+    auto* card = new AppTileCard(t.forgotten, false, false, false, actions);
+    host(card, {344, 164});
+    QEvent leave(QEvent::HoverLeave);  // wherever the pointer happens to rest
+    QApplication::sendEvent(card, &leave);
+    EXPECT_FALSE(card->liftShadow());
+    EXPECT_FALSE(card->turnMark()->isVisible());
+    QEvent enter(QEvent::HoverEnter);
+    QApplication::sendEvent(card, &enter);
+    ASSERT_TRUE(card->liftShadow());
+    EXPECT_DOUBLE_EQ(card->liftShadow()->radius, 26);
+    EXPECT_EQ(card->liftShadow()->offset, QPointF(0, 8));
+    EXPECT_TRUE(card->turnMark()->isVisible());
+    EXPECT_EQ(card->turnMark()->geometry().topRight(), QPoint(344 - 13 - 1, 13));
+
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(200, 120));
+    QTest::mouseClick(card, Qt::LeftButton, Qt::ControlModifier, QPoint(200, 120));
+    // A click in the rounded-off corner is outside the card.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(called, (std::vector<std::string>{"turn", "pick"}));
+
+    card->setTurned(true);
+    EXPECT_NEAR(card->faceOpacity(), 0.45, 1e-9);
+    EXPECT_FALSE(card->turnMark()->isVisible());
+    EXPECT_TRUE(card->backView());
+    card->setSelected(true);
+    EXPECT_DOUBLE_EQ(card->ringWidth(), 2);
+    EXPECT_EQ(card->accessibleActionNames(), (QStringList{"Show what you can do", "Deselect"}));
+
+    EXPECT_EQ(card->spokenLabel().toStdString(), "Heavy, " + *t.forgotten.sentence + ", " + t.forgotten.lead.value +
+                                                     ", " + t.forgotten.lead.caption + ". " + t.forgotten.payoff->onBack);
+    auto* quiet = new AppTileCard(t.quiet, false, false, false, {});
+    EXPECT_EQ(quiet->spokenLabel().toStdString(), "Still, " + t.quiet.lead.value + ", " + t.quiet.lead.caption);
+    auto* held = new AppTileCard(t.paused, false, false, false, {});
+    EXPECT_EQ(held->spokenLabel().toStdString(), "Held, paused, still holding " + t.paused.value);
+    delete quiet;
+    delete held;
+}
+
+TEST_F(TileViews, TheBackOffersItsPillsTheDetailsAndTheMenu) {
+    const Tiles t = tiles();
+    std::vector<std::string> called;
+    const AppTileBack::Actions actions{[&] { called.push_back("quit"); }, [&] { called.push_back("resume"); },
+                                       [&] { called.push_back("details"); }};
+
+    // A forgotten app: the payoff on the back, a prominent Quit held to confirm.
+    auto* back = new AppTileBack(t.forgotten, {t.forgotten.size, false}, true, actions, new QMenu);
+    host(back, {312, 132});
+    ASSERT_TRUE(back->payoffText());
+    EXPECT_EQ(back->payoffText()->text().toStdString(), t.forgotten.payoff->onBack);
+    EXPECT_FALSE(back->resumePill());
+    ASSERT_TRUE(back->quitPill());
+    QTest::mouseClick(back->quitPill(), Qt::LeftButton);
+    EXPECT_TRUE(called.empty());  // a click alone never quits
+    back->quitPill()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    test::click(back->detailsButton());
+    EXPECT_EQ(called, (std::vector<std::string>{"quit", "details"}));
+    EXPECT_EQ(back->detailsButton()->accessibleName(), "More about Heavy");
+    ASSERT_TRUE(back->menu());
+    EXPECT_EQ(back->menu()->accessibleName(), "More actions for Heavy");
+    EXPECT_EQ(back->menu()->toolTip(), "More actions");
+
+    // A single tile of a running app: its Quit stretches to the details button.
+    called.clear();
+    back = new AppTileBack(t.working, {t.working.size, false}, true, actions, nullptr);
+    host(back, {132, 132});
+    EXPECT_EQ(back->quitPill()->geometry().right() + 7, back->detailsButton()->geometry().left());
+    EXPECT_EQ(back->quitPill()->geometry().left(), 0);
+
+    // A paused half tile: its caption and a compact Resume.
+    back = new AppTileBack(t.paused, {t.paused.size, false}, true, actions, new QMenu);
+    host(back, {132, 42});
+    EXPECT_EQ(back->captionText()->text().toStdString(), "Paused, and still holding " + t.paused.value);
+    ASSERT_TRUE(back->resumePill());
+    EXPECT_TRUE(back->resumePill()->isProminent());
+    test::click(back->resumePill());
+    EXPECT_EQ(called, (std::vector<std::string>{"resume"}));
+    // A half tile of a running app reads its second caption over a plain Quit.
+    back = new AppTileBack(t.quiet, {t.quiet.size, true}, false, actions, nullptr);
+    host(back, {136, 46});
+    EXPECT_EQ(back->captionText()->text().toStdString(), t.quiet.second->caption);
+    EXPECT_FALSE(back->resumePill());
+    EXPECT_TRUE(back->quitPill());
+    EXPECT_FALSE(back->menu());  // the banner has no menu
+}
+
+TEST_F(TileViews, TheCommandsFollowThePauseState) {
+    std::vector<std::string> called;
+    RunningAppCommands commands{[&] { called.push_back("pause"); }, [&] { called.push_back("resume"); },
+                                [&] { called.push_back("quit"); }, [&] { called.push_back("reveal"); },
+                                [&] { called.push_back("details"); }};
+    auto items = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* action : menu->actions()) out << (action->isSeparator() ? QString("-") : action->text());
+        return out;
+    };
+    std::unique_ptr<QMenu> menu(commands.build(app("Notes", 1)));
+    EXPECT_EQ(items(menu.get()), (QStringList{"Pause Notes", "Quit Notes", "-", "Show details", "Show in Files"}));
+    for (QAction* action : menu->actions()) action->trigger();
+    EXPECT_EQ(called, (std::vector<std::string>{"pause", "quit", "details", "reveal"}));
+
+    auto both = app("Notes", 1, 0, true);
+    both.pause.pausable = {701};
+    menu.reset(commands.build(both));
+    EXPECT_EQ(items(menu.get()).front(), "Resume Notes");
+    auto neither = app("Notes", 1);
+    neither.pause = {};
+    commands.details = {};
+    menu.reset(commands.build(neither));
+    EXPECT_EQ(items(menu.get()), (QStringList{"Quit Notes", "-", "Show in Files"}));
+    EXPECT_TRUE(menu->actions()[0]->property("destructive").toBool());
+}
+
+TEST_F(TileViews, TheDetailSheetActsOnTheScanShownAndFollowsIt) {
+    ProcessState state;
+    auto process = [](std::int32_t pid, double gb) {
+        TrackedProcess p;
+        p.pid = pid;
+        p.uid = ::getuid();
+        p.executablePath = "/Applications/Notes.app/Contents/MacOS/Notes";
+        p.residentGB = gb;
+        p.cpuSampled = true;
+        p.startTime = 5000 + static_cast<std::uint64_t>(pid);
+        return p;
+    };
+    state.setSnapshot(ProcessSnapshot(kNow, {process(80, 1), process(81, 0.5)}));
+    int navigated = 0;
+    auto* sheet = new AppDetailSheet("/Applications/Notes.app", state, [&] { ++navigated; });
+    host(sheet, {380, 900});
+    ASSERT_TRUE(sheet->content());
+    EXPECT_EQ(sheet->content()->eyebrow, "Application");
+    ASSERT_EQ(sheet->actions().size(), 2);
+    EXPECT_FALSE(sheet->actions()[0]->holdButton());  // pausing takes a press
+    ASSERT_TRUE(sheet->actions()[1]->holdButton());   // quitting is held
+    EXPECT_TRUE(sheet->actions()[1]->isDestructive());
+    sheet->actions()[0]->button()->click();
+    sheet->actions()[1]->holdButton()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(processes.calls, (std::vector<Call>{{"pause", {{80, 5080}, {81, 5081}}, {}, {}},
+                                                 {"quitApp", {{80, 5080}, {81, 5081}}, "Notes", "/Applications/Notes.app"}}));
+
+    // The paused set changes: the sheet offers Resume first and greys its icon.
+    processes.calls.clear();
+    state.setSuspendedPids({80});
+    EXPECT_EQ(sheet->content()->eyebrow, "Application, paused");
+    ASSERT_EQ(sheet->actions().size(), 2);
+    sheet->actions()[0]->button()->click();
+    EXPECT_EQ(processes.calls, (std::vector<Call>{{"resume", {{80, 5080}}, {}, {}}}));
+    QApplication::processEvents();
+    bool grey = false;
+    for (auto* widget : sheet->findChildren<QWidget*>())
+        grey = grey || (widget->isVisible() && qobject_cast<QGraphicsColorizeEffect*>(widget->graphicsEffect()));
+    EXPECT_TRUE(grey);
+
+    auto* link = sheet->findChild<LinkButton*>();
+    ASSERT_TRUE(link);
+    test::click(link);
+    EXPECT_EQ(navigated, 1);
+
+    // The app quits: only the hero is left.
+    state.setSnapshot(ProcessSnapshot(kNow, {}));
+    EXPECT_FALSE(sheet->reading());
+    EXPECT_TRUE(sheet->actions().isEmpty());
+    auto heroes = sheet->findChildren<DetailSheetHero*>();
+    ASSERT_FALSE(heroes.isEmpty());
+    EXPECT_EQ(heroes.back()->accessibleLabel(), "Notes, This app is not running any more.");
+}
+
+TEST_F(TileViews, MarksHaveTheirSizes) {
+    AppTileTurnMark compact(true), regular(false);
+    EXPECT_DOUBLE_EQ(compact.side(), 16);
+    EXPECT_DOUBLE_EQ(compact.chevronSize(), 8);
+    EXPECT_DOUBLE_EQ(regular.side(), 19);
+    EXPECT_DOUBLE_EQ(regular.chevronSize(), 9);
+    RuleBadge small(24), large(60);
+    EXPECT_DOUBLE_EQ(small.diameter(), 11);
+    EXPECT_DOUBLE_EQ(small.lineWidth(), 1.2);
+    EXPECT_NEAR(small.offset().x(), -1.98, 1e-9);
+    EXPECT_NEAR(small.offset().y(), 1.98, 1e-9);
+    EXPECT_NEAR(large.diameter(), 19.8, 1e-9);
+    EXPECT_NEAR(large.lineWidth(), 2.58, 1e-9);
+    EXPECT_EQ(AppTileNano(AppInstrument::of(AppInstrument::Kind::ring)).size(), QSize(34, 12));
+}
+
+}  // namespace
+}  // namespace vantry
