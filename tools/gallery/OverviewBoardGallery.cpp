@@ -173,7 +173,7 @@ OverviewArrangement OverviewBoardGallery::sampleArrangement() {
     OverviewArrangement arrangement;
     arrangement.widgetSize = {{W::awake, WidgetSize::tall}, {W::space, WidgetSize::wide}};
     arrangement.widgetGround = {{W::wifi, WidgetGround::ink}};
-    arrangement.widgetsHidden = {W::permissions};
+    arrangement.widgetsHidden = {W::permissions, W::network};
     return arrangement;
 }
 
