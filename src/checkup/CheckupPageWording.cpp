@@ -2,12 +2,11 @@
 
 #include "base/CountWording.h"
 #include "ui/ConjunctionList.h"
+#include "ui/RelativeDateFormatting.h"
 
-#include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
-#include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -82,43 +81,7 @@ std::string whenText(Date ranAt, Date now, const std::string& locale) {
 }
 
 std::string relativePhrase(Date then, Date now, const std::string& locale) {
-    const icu::Locale where = localeOf(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(where, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
-    if (U_FAILURE(status)) return {};
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(where, status));
-    if (U_FAILURE(status) || !calendar) return {};
-    calendar->setTime(udate(now), status);
-    struct Step {
-        UCalendarDateFields field;
-        URelativeDateTimeUnit unit;
-    };
-    static constexpr std::array<Step, 7> steps{{
-        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},
-        {UCAL_MONTH, UDAT_REL_UNIT_MONTH},
-        {UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK},
-        {UCAL_DATE, UDAT_REL_UNIT_DAY},
-        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR},
-        {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
-        {UCAL_SECOND, UDAT_REL_UNIT_SECOND},
-    }};
-    double amount = 0;
-    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
-    // fieldDifference moves the calendar on by each difference it finds, so
-    // the units are taken largest first and the first that differs speaks.
-    for (const Step& step : steps) {
-        const int32_t difference = calendar->fieldDifference(udate(then), step.field, status);
-        if (U_FAILURE(status)) return {};
-        if (difference != 0) {
-            amount = difference;
-            unit = step.unit;
-            break;
-        }
-    }
-    icu::UnicodeString text;
-    formatter.formatNumeric(amount, unit, text, status);
-    if (U_FAILURE(status)) return {};
-    return utf8(text);
+    return formatRelativeDate(then, now, RelativeDatePresentation::numeric, locale);
 }
 
 std::string countWord(long long count, const std::string& locale) {

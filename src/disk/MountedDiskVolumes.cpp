@@ -62,13 +62,15 @@ std::vector<DiskVolume> mountedDiskVolumes(
     for (const auto& volume : mounted) {
         volumes.push_back(describedVolume(volume, readCapacity ? readCapacity(volume.mountPath) : std::nullopt));
     }
-    std::stable_sort(volumes.begin(), volumes.end(), [](const DiskVolume& a, const DiskVolume& b) {
-        const bool aFirst = a.role == VolumeRole::startup;
-        const bool bFirst = b.role == VolumeRole::startup;
-        if (aFirst != bFirst) return aFirst;
-        return naturalCompare(a.name, b.name) < 0;
-    });
+    std::stable_sort(volumes.begin(), volumes.end(), pickerOrder);
     return volumes;
+}
+
+bool pickerOrder(const DiskVolume& a, const DiskVolume& b) {
+    const bool aFirst = a.role == VolumeRole::startup;
+    const bool bFirst = b.role == VolumeRole::startup;
+    if (aFirst != bFirst) return aFirst;
+    return naturalCompare(a.name, b.name) < 0;
 }
 
 }  // namespace vantry

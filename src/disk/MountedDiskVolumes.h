@@ -24,6 +24,10 @@ std::vector<DiskVolume> mountedDiskVolumes(
     const std::function<std::optional<VolumeCapacityReading>(const std::string&)>& readCapacity =
         VolumeCapacityReading::read);
 
+// Whether `a` goes before `b` in the picker: the startup volume before any
+// other, the others by name with numbers compared as numbers.
+bool pickerOrder(const DiskVolume& a, const DiskVolume& b);
+
 // The volume described, as the pages see it.
 DiskVolume describedVolume(const VolumeDescription& volume, const std::optional<VolumeCapacityReading>& capacity);
 

@@ -33,11 +33,12 @@ HealthBand healthBand(long raw) {
     return HealthBand::poor;
 }
 
+double throttlePointC(std::string_view chip) { return isAppleSilicon(chip) ? 105 : 100; }
+
 ThermalLevel thermalLevel(std::optional<double> celsius, std::string_view chip) {
     if (!celsius) return ThermalLevel::unknown;
-    const bool apple = isAppleSilicon(chip);
-    const double tooHot = apple ? 105 : 100;
-    const double hot = apple ? 90 : 80;
+    const double tooHot = throttlePointC(chip);
+    const double hot = isAppleSilicon(chip) ? 90 : 80;
     if (*celsius >= tooHot) return ThermalLevel::tooHot;
     if (*celsius >= hot) return ThermalLevel::hot;
     return ThermalLevel::normal;

@@ -43,4 +43,8 @@ HealthBand healthBand(long raw);
 // and 100 °C.
 ThermalLevel thermalLevel(std::optional<double> celsius, std::string_view chip);
 
+// Where the chip starts slowing itself down (the start of `tooHot`): 105 °C
+// on Apple silicon, 100 °C on other chips.
+double throttlePointC(std::string_view chip);
+
 }  // namespace vantry

@@ -1,7 +1,7 @@
 #include "overview/OverviewRowReadings.h"
 
 #include "devices/BluetoothDeviceClass.h"
-#include "overview/BatteryStatusLine.h"
+#include "overview/MetricTile.h"
 #include "ui/ConjunctionList.h"
 #include "ui/ValueFormatting.h"
 
@@ -113,7 +113,7 @@ std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& b
     const UsualReading reading = usualReading(1 - battery->percent / 100, days, now, calendar);
     OverviewRowReading row;
     row.domain = MetricDomain::battery;
-    row.sentence = withBand(batteryStatusLine(*battery), reading.standing, "higher than usual", "lower than usual");
+    row.sentence = withBand(batteryLine(*battery), reading.standing, "higher than usual", "lower than usual");
     row.instrument = RowInstrument{reading};
     if (!battery->charging && battery->percent <= 20) {
         row.concern = RowConcern::trouble("the battery is running low");

@@ -1,6 +1,6 @@
 #include "overview/OverviewTiles.h"
 
-#include "overview/BatteryStatusLine.h"
+#include "overview/MetricTile.h"
 #include "overview/BenchReading.h"
 #include "overview/HealthScore.h"
 #include "overview/OverviewRowReadings.h"
@@ -390,7 +390,7 @@ std::optional<MetricTile> batteryTile(const std::optional<BatteryInfo>& battery,
         series.stroke = 2;
         tile.chart = TileChart::Area{{series}, std::nullopt, TrendLine{points.front(), points.back()}};
     }
-    tile.subject = subject(batteryStatusLine(*battery), percentText(p), low ? Weight::attention : Weight::plain,
+    tile.subject = subject(batteryLine(*battery), percentText(p), low ? Weight::attention : Weight::plain,
                            std::nullopt, true);
     return tile;
 }

@@ -182,6 +182,10 @@ TEST_F(DiskServiceScanTest, EjectingRunsOffTheMainThreadAndReportsBack) {
     };
     listed({startup, usb, stick});
     make().ejectVolume(startup);
+    // Nor the root's disk, whatever part it plays (a system started from a stick).
+    auto root = volume("live", VolumeRole::removable);
+    root.mountPath = "/";
+    make().ejectVolume(root);
     settle();
     EXPECT_TRUE(ejected.empty());
 

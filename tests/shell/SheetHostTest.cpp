@@ -2,12 +2,21 @@
 
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/services/DiskState.h"
+#include "monitoring/services/VitalsState.h"
 #include "monitoring/views/MemoryRescueSheet.h"
+#include "overview/views/MachineProfileSheet.h"
+#include "overview/views/MetricSheet.h"
+#include "overview/views/MetricSheetPanel.h"
+#include "shell/views/OverviewSheets.h"
+#include "shell/views/DesktopOnboardingView.h"
 #include "shell/views/SheetHost.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "system/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
+#include "ui/views/ControlPillButton.h"
+#include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 
@@ -89,8 +98,11 @@ TEST(SheetHost, DismissingOnboardingCompletesItOnce) {
     Window window;
     window.model.setNeedsOnboarding(true);
     ASSERT_EQ(window.host->current(), Sheet::onboarding);
-    EXPECT_EQ(window.host->card()->findChild<KitText*>()->text(), "Welcome to Vantry");
-    window.dismissWithItsButton();
+    auto* flow = qobject_cast<DesktopOnboardingView*>(window.host->card());
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->size(), QSize(560, 600));
+    // Dismissed from outside the flow (Escape), as the flow's own Skip would.
+    window.host->dismissCurrent();
     // The shell completes onboarding; the flag is the shell's to lower.
     EXPECT_EQ(window.fake.count("completeOnboarding"), 1u);
     window.model.setNeedsOnboarding(false);
@@ -114,7 +126,7 @@ TEST(SheetHost, TheReviewIsDismissedThroughTheDiskService) {
 TEST(SheetHost, WithoutServicesOnboardingStays) {
     Window window(false);
     window.model.setNeedsOnboarding(true);
-    window.dismissWithItsButton();
+    window.host->dismissCurrent();
     EXPECT_EQ(window.host->current(), Sheet::onboarding);
     EXPECT_TRUE(window.model.needsOnboarding());
 }
@@ -166,6 +178,73 @@ TEST(SheetHost, BatterySaverAndMemoryRescueAreTheirOwnSheets) {
     QApplication::processEvents();
     EXPECT_EQ(memory.calls, (std::vector<std::string>{"preparePlan", "discardPlan"}));
     EXPECT_FALSE(window.model.showMemoryRescue());
+    EXPECT_FALSE(window.host->current());
+}
+
+MetricTile tileOf(MetricDomain domain) {
+    MetricTile tile;
+    tile.domain = domain;
+    tile.instrument = {MetricInstrument::Progress{0.4}};
+    return tile;
+}
+
+TEST(SheetHost, AnOverviewSheetOpensClosesAndGivesWayToAnother) {
+    Window window;
+    openMetricSheet(window.model, tileOf(MetricDomain::temperature));
+    ASSERT_EQ(window.host->current(), Sheet::overviewSheet);
+    auto* panel = qobject_cast<MetricSheetPanel*>(window.host->card());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->accessibleLabel(), "Temperature");
+    auto* sheet = qobject_cast<MetricSheet*>(panel->content());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->tile().domain, MetricDomain::temperature);
+    // Centred on the window, no taller than it.
+    EXPECT_TRUE(window.root.rect().contains(panel->geometry()));
+
+    // Another card opened in its place.
+    openMetricSheet(window.model, tileOf(MetricDomain::network));
+    panel = qobject_cast<MetricSheetPanel*>(window.host->card());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(qobject_cast<MetricSheet*>(panel->content())->tile().domain, MetricDomain::network);
+
+    panel->closeButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.model.overviewSheet());
+    EXPECT_FALSE(window.host->current());
+
+    openMachineProfileSheet(window.model);
+    panel = qobject_cast<MetricSheetPanel*>(window.host->card());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(qobject_cast<MachineProfileSheet*>(panel->content()));
+    EXPECT_EQ(panel->accessibleLabel(), "This Computer");
+    window.root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.root));
+    QTest::keyClick(window.host->card(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.model.overviewSheet());
+    EXPECT_FALSE(window.host->current());
+}
+
+TEST(SheetHost, ReviewOnTheSpaceSheetGoesToTheDiskPage) {
+    Window window;
+    VitalsSnapshot vitals = VitalsSnapshot::empty();
+    vitals.diskTotalGB = 500;
+    vitals.diskFreeGB = 100;
+    window.model.vitals().setNow(vitals);
+    DiskCategory caches;
+    caches.sizeGB = 4;
+    window.model.disk().setCategories({caches});
+    ASSERT_GE(window.model.disk().cleanableGB(), 0.05);
+    openMetricSheet(window.model, tileOf(MetricDomain::storage));
+    ControlPillButton* review = nullptr;
+    for (auto* button : window.host->card()->findChildren<ControlPillButton*>())
+        if (button->text() == "Review") review = button;
+    ASSERT_TRUE(review);
+    review->click();
+    QApplication::processEvents();
+    EXPECT_EQ(window.model.desktopSection(), DesktopSection::disk);
+    // The page shows: the sheet is down.
+    EXPECT_FALSE(window.model.overviewSheet());
     EXPECT_FALSE(window.host->current());
 }
 

@@ -21,11 +21,11 @@ public:
     void scanDeveloperTools() override { calls.push_back("disk.scanDeveloperTools"); }
     void scanCategories() override { calls.push_back("disk.scanCategories"); }
 
-    void selectVolume(const DiskVolume&) override {}
-    void dismissVolumePicker() override {}
-    void startScan() override {}
-    void stopScan() override {}
-    void ejectVolume(const DiskVolume&) override {}
+    void selectVolume(const DiskVolume& volume) override { calls.push_back("disk.selectVolume " + volume.id); }
+    void dismissVolumePicker() override { calls.push_back("disk.dismissVolumePicker"); }
+    void startScan() override { calls.push_back("disk.startScan"); }
+    void stopScan() override { calls.push_back("disk.stopScan"); }
+    void ejectVolume(const DiskVolume& volume) override { calls.push_back("disk.ejectVolume " + volume.id); }
     void deselectPathsWithoutVerdict(std::optional<DiskCategoryID>) override {}
     void remeasureCategories() override {}
     void loadScanBook() override {}

@@ -15,6 +15,7 @@
 #include "clean/CleanWording.h"
 #include "disk/CleanRecord.h"
 #include "docket/DocketDwell.h"
+#include "docket/DocketRailCard.h"
 #include "docket/DocketReadings.h"
 #include "model/DiskCategoryID.h"
 #include "disk/DiskRule.h"
@@ -22,6 +23,7 @@
 #include "disk/DiskWording.h"
 #include "disk/SystemDataItem.h"
 #include "disk/TrashEmptyReport.h"
+#include "disk/VolumePickerWording.h"
 #include "files/DeletionGuard.h"
 #include "clean/DetectorFS.h"
 #include "helper/HelperEndpoint.h"
@@ -35,6 +37,8 @@
 #include "overview/BenchReading.h"
 #include "overview/BentoBoard.h"
 #include "overview/MacModelName.h"
+#include "overview/MachineProfileContent.h"
+#include "overview/MetricSheetBuilders.h"
 #include "overview/OverviewRowReadings.h"
 #include "overview/OverviewTiles.h"
 #include "overview/OverviewVerdict.h"
@@ -47,7 +51,9 @@
 #include "processes/DevServerNames.h"
 #include "processes/SpeedDiagnosis.h"
 #include "processes/SystemProcessNames.h"
+#include "shell/OnboardingModel.h"
 #include "shell/PermissionCatalog.h"
+#include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
 #include "ui/ArchivePeek.h"
 
@@ -422,6 +428,8 @@ Sentences docketWords() {
     out.push_back(bringBackLabel(1, 0).value_or(""));
     out.push_back(bringBackLabel(2, 3).value_or(""));
     eachCase<DocketAnytime>(out, [](DocketAnytime a) { return anytimeTitle(a) + " " + anytimeDetail(a); });
+    for (const auto& record : {nothingWaitingRecord(std::nullopt), nothingWaitingRecord(std::string("Last cleaned"))})
+        out.push_back(record.outcome + " " + record.detail + " " + record.inspect.value_or(""));
     return out;
 }
 
@@ -452,7 +460,150 @@ Sentences failureMessages() {
     out.emplace_back(userMessage(VantryIntentError::appNotReady));
     using AR = ArchivePeek::Refusal;
     for (AR refusal : {AR::notAnArchive, AR::wouldHaveToMount, AR::unreadable}) out.emplace_back(userMessage(refusal));
+    using WF = WatchedFolderError;
+    for (WF error : {WF::notLocal, WF::missing, WF::notAFolder, WF::unreadable, WF::homeFolder, WF::protectedPlace}) {
+        out.push_back(userMessage(error));
+    }
     return out;
+}
+
+Sentences onboardingWords() {
+    Sentences out = OnboardingTexts::all();
+    OnboardingFacts facts;
+    for (const OnboardingPage& page : OnboardingPage::sequence()) {
+        for (PermissionStatus status : allCases<PermissionStatus>()) {
+            facts.permissions[PermissionID::fullDiskAccess] = status;
+            out.push_back(page.primaryButton(facts).label);
+            if (auto secondary = page.secondaryButton(facts)) out.push_back(secondary->label);
+        }
+    }
+    return out;
+}
+
+// Every text a metric sheet can show, each domain over readings that take
+// each of its branches.
+void addContent(Sentences& out, const MetricSheetContent& content) {
+    for (const auto* text : {&content.cause, &content.consequence, &content.about, &content.provenance})
+        out.push_back(*text);
+    for (const auto& text : {content.breakdownLabel, content.energyModeLabel, content.subjectLabel, content.linkTitle})
+        if (text) out.push_back(*text);
+    if (content.chart) {
+        out.push_back(content.chart->label);
+        for (const auto& text : {content.chart->value, content.chart->ceiling, content.chart->legend})
+            if (text) out.push_back(*text);
+    }
+    for (const auto& row : content.breakdown) {
+        out.push_back(row.label);
+        if (row.value) out.push_back(*row.value);
+        if (row.detail) out.push_back(*row.detail);
+    }
+    if (content.subject) {
+        out.push_back(content.subject->title);
+        for (const auto& text : {content.subject->detail, content.subject->actionLabel})
+            if (text) out.push_back(*text);
+    }
+}
+
+Sentences metricSheetWords() {
+    Sentences out;
+    const Date now = std::chrono::system_clock::now();
+    for (MetricDomain domain : allCases<MetricDomain>()) {
+        MetricTile tile;
+        tile.domain = domain;
+        tile.verdict = "Verdict";
+        tile.instrument = {MetricInstrument::Progress{0.5}};
+        out.emplace_back(title(domain));
+        addContent(out, plainContent(tile));
+    }
+    const MetricTile tile{.instrument = {MetricInstrument::Progress{0.5}}};
+    ConsumerRanking::Item editor;
+    editor.app = AppUsage{"", "Editor", 40, {40}, 400, {400}};
+    editor.residentGB = 2;
+    editor.pausablePids = {40};
+    for (double swap : {0.0, 1.0})
+        for (auto level : {MemoryPressureLevel::normal, MemoryPressureLevel::warn, MemoryPressureLevel::critical})
+            addContent(out, memoryContent(tile, {.memory = {.totalGB = 16, .freeGB = 2, .appGB = 4, .swapUsedGB = swap,
+                                                            .pressureLevel = level},
+                                                 .ranking = {editor}}));
+    for (double rate : {0.0, 4000.0})
+        addContent(out, networkContent(tile, {.usage = {AppBandwidth{.id = "a", .name = "Browser", .pids = {1, 2},
+                                                                     .downBps = rate}}}));
+    for (double free : {5.0, 400.0})
+        addContent(out, storageContent(tile, {.diskFreeGB = free, .diskTotalGB = 500, .cleanableGB = 3}));
+    for (double celsius : {60.0, 101.0})
+        addContent(out, temperatureContent(tile, {.chip = "AMD", .cpuTempC = celsius, .gpuTempC = 50, .fanCount = 1,
+                                                  .fanRPM = 2000}));
+    for (double percent : {10.0, 80.0})
+        addContent(out, batteryContent(tile, {.battery = BatteryInfo{.percent = percent, .healthPct = 70, .cycleCount = 3},
+                                              .devices = {{.id = "m", .name = "Mouse", .connected = true, .battery = 5},
+                                                          {.id = "k", .name = "Keys", .connected = true}},
+                                              .energyModes = {EnergyMode::automatic, EnergyMode::lowPower},
+                                              .energyMode = EnergyMode::lowPower}));
+    const std::vector<SleepAssertions::Holder> holders{{40, "player", "PreventSystemSleep", 600},
+                                                       {41, "viewer", "BackgroundTask", 60}};
+    const ProcessSnapshot processes(now, {[] {
+                                        TrackedProcess p;
+                                        p.pid = 40;
+                                        p.uid = 1000;
+                                        p.startTime = 7;
+                                        return p;
+                                    }()});
+    for (const auto& read : {std::optional<std::vector<SleepAssertions::Holder>>{}, std::optional(holders)})
+        addContent(out, awakeContent(tile, {.holders = read, .now = now, .processes = processes, .ownUid = 1000}));
+    const std::optional<BackupStatus> backups[] = {
+        std::nullopt, BackupStates::Running{0.5}, BackupStates::Idle{now - std::chrono::hours(2)},
+        BackupStates::Idle{now - std::chrono::hours(24 * 30)}, BackupStates::NotConfigured{}, BackupStates::Unknown{}};
+    for (const auto& status : backups)
+        addContent(out, backupContent(tile, {.backup = status, .now = now, .canOpenSettings = true}));
+    VitalsSnapshot vitals = VitalsSnapshot::empty(now);
+    for (int pass = 0; pass < 2; ++pass) {
+        const MachineProfileContent profile =
+            MachineProfileContent::of(vitals, {"Laptop", "SERIAL", "Laptop"});
+        for (const auto* text : {&profile.eyebrow, &profile.title, &profile.summary, &profile.insideLabel,
+                                 &profile.identityLabel, &profile.noteLabel, &profile.note, &profile.provenance})
+            out.push_back(*text);
+        for (const auto* rows : {&profile.inside, &profile.identity})
+            for (const auto& row : *rows) {
+                out.push_back(row.label);
+                if (row.detail) out.push_back(*row.detail);
+            }
+        vitals.chip = "AMD";
+        vitals.ramGB = 16;
+        vitals.coresLogical = 8;
+        vitals.coresPerformance = 4;
+        vitals.coresEfficiency = 4;
+        vitals.diskTotalGB = 500;
+        vitals.diskFreeGB = 100;
+        vitals.macOS = "Debian";
+    }
+    return out;
+}
+
+Sentences diskPickerWords() {
+    using namespace VolumePickerWording;
+    const Date now = std::chrono::system_clock::now();
+    DiskVolume refused;
+    refused.name = "Share";
+    refused.stance = VolumeStance::refused("On the network. Vantry can't tell when these files were last opened.");
+    DiskVolume stick;
+    stick.name = "Stick";
+    return {heading(1, std::nullopt),
+            heading(3, std::string("Stick")),
+            subheading(1),
+            subheading(3),
+            actionLabel(std::string("Stick"), true),
+            actionLabel(std::string("Stick"), false),
+            reassurance(now - std::chrono::hours(30), now),
+            scanAgain(),
+            availableLine(1'000'000),
+            capacityLine(1'000'000),
+            ejectTitle(),
+            ejectLabel(stick),
+            selectedLabel(),
+            tileAccessibilityLabel(refused),
+            tileAccessibilityLabel(stick),
+            workingTitle(std::nullopt),
+            filesMeasured(2)};
 }
 
 }  // namespace
@@ -462,6 +613,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"clean wording", cleanWords},
         {"clean failure reasons", cleanFailures},
         {"disk wording", diskWords},
+        {"disk picker", diskPickerWords},
         {"removal reports and refusals", removalWords},
         {"permission texts", permissionWords},
         {"menus, sections and shortcuts", menuWords},
@@ -473,6 +625,8 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"overview board and cards", overviewBoardWords},
         {"checkup page", checkupPageWords},
         {"attention digest", docketWords},
+        {"metric sheets", metricSheetWords},
+        {"first run", onboardingWords},
     };
     return catalogues;
 }

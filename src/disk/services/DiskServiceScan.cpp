@@ -167,7 +167,8 @@ void DiskService::cancelActiveScanner() {
 }
 
 void DiskService::ejectVolume(const DiskVolume& volume) {
-    if (volume.role == VolumeRole::startup) return;
+    // Never the disk of the home folder or of the root.
+    if (volume.role == VolumeRole::startup || volume.mountPath == "/") return;
     runEject(QPointer(this), volume);
 }
 

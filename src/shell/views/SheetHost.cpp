@@ -6,6 +6,8 @@
 #include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
 #include "monitoring/views/MemoryRescueSheet.h"
+#include "shell/views/OverviewSheets.h"
+#include "shell/views/DesktopOnboardingView.h"
 #include "system/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"
@@ -28,7 +30,7 @@ namespace {
 
 constexpr std::array kDeclaredOrder{SheetHost::Sheet::onboarding, SheetHost::Sheet::batterySaver,
                                     SheetHost::Sheet::memoryRescue, SheetHost::Sheet::about,
-                                    SheetHost::Sheet::diskReview};
+                                    SheetHost::Sheet::diskReview, SheetHost::Sheet::overviewSheet};
 
 // A sheet that is not built yet: its name and a way to close it.
 class PlaceholderSheet : public CardSurface {
@@ -73,6 +75,7 @@ QString SheetHost::placeholderTitle(Sheet sheet) {
         case Sheet::memoryRescue: return tr("Memory Rescue");
         case Sheet::about: return tr("About Vantry");
         case Sheet::diskReview: return tr("Review");
+        case Sheet::overviewSheet: return tr("Details");
     }
     return {};
 }
@@ -84,12 +87,15 @@ bool SheetHost::isRaised(Sheet sheet) const {
         case Sheet::memoryRescue: return model_.showMemoryRescue();
         case Sheet::about: return model_.showAbout();
         case Sheet::diskReview: return model_.diskScan().reviewPlan().has_value();
+        case Sheet::overviewSheet: return model_.overviewSheet().has_value();
     }
     return false;
 }
 
 void SheetHost::refresh() {
     if (current_ && !isRaised(*current_)) close();
+    // Another overview sheet takes the place of the one shown.
+    if (current_ == Sheet::overviewSheet && model_.overviewSheet() != shownOverview_) close();
     if (current_) return;
     for (Sheet sheet : kDeclaredOrder) {
         if (isRaised(sheet)) {
@@ -101,6 +107,7 @@ void SheetHost::refresh() {
 
 void SheetHost::present(Sheet sheet) {
     current_ = sheet;
+    shownOverview_ = sheet == Sheet::overviewSheet ? model_.overviewSheet() : std::nullopt;
     card_ = makeCard(sheet);
     card_->setParent(this);
     placeCard();
@@ -113,6 +120,7 @@ void SheetHost::present(Sheet sheet) {
 
 void SheetHost::close() {
     current_.reset();
+    shownOverview_.reset();
     // The card may be closing from inside its own button's click.
     if (card_) {
         card_->hide();
@@ -141,6 +149,7 @@ void SheetHost::dismissCurrent() {
         case Sheet::diskReview:
             if (services && services->disk) services->disk->cancelReview();
             break;
+        case Sheet::overviewSheet: model_.setOverviewSheet(std::nullopt); break;
     }
     refresh();
 }
@@ -149,9 +158,12 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
     auto dismiss = [self = QPointer(this), sheet] {
         if (self && self->current_ == sheet) self->dismissCurrent();
     };
+    if (sheet == Sheet::onboarding) return new DesktopOnboardingView(model_);
     if (sheet == Sheet::about) return new AboutView(dismiss);
     if (sheet == Sheet::batterySaver) return new BatterySaverView(model_.process(), model_.vitals(), model_.power(), dismiss);
     if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_.memory(), model_.vitals(), model_.process(), dismiss);
+    if (sheet == Sheet::overviewSheet && model_.overviewSheet())
+        return makeOverviewSheetCard(model_, *model_.overviewSheet(), dismiss);
     return new PlaceholderSheet(placeholderTitle(sheet), dismiss);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overview/OverviewSheet.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,16 +15,18 @@ class VantryModel;
 // whole window and takes every click, the card centred. The model's flags
 // raise them; when several are raised they come in this order, each after
 // the one before has been dismissed: onboarding, Battery Saver, memory
-// rescue, About, the disk review. (Settings is a window of its own.) Dismissing a sheet lowers its
+// rescue, About, the disk review, the overview's metric or profile sheet.
+// (Settings is a window of its own.) Dismissing a sheet lowers its
 // flag (only while it is raised); dismissing onboarding instead completes
 // onboarding through the app shell, so it does not come back, and
-// dismissing the review cancels it through the disk service. Sheets that
-// are not built yet are plain cards naming the sheet with a Close button.
+// dismissing the review cancels it through the disk service. Onboarding is
+// the first-run flow, which ends itself through the app shell too. A sheet
+// not built yet is a plain card naming it with a Close button.
 // Escape dismisses too (a sheet that answers Escape itself is asked first). Reads `services` from the environment.
 class SheetHost : public QWidget {
     Q_OBJECT
 public:
-    enum class Sheet { onboarding, batterySaver, memoryRescue, about, diskReview };
+    enum class Sheet { onboarding, batterySaver, memoryRescue, about, diskReview, overviewSheet };
 
     SheetHost(VantryModel& model, QWidget* parent);
 
@@ -51,6 +55,8 @@ private:
     VantryModel& model_;
     std::optional<Sheet> current_;
     QPointer<QWidget> card_;
+    // The overview sheet the card shows, to follow the model to another one.
+    std::optional<OverviewSheet> shownOverview_;
 };
 
 }  // namespace vantry

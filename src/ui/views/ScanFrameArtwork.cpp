@@ -135,6 +135,7 @@ void ScanFrameArtwork::setEdge(double edge) {
     edge = std::isfinite(edge) ? std::max(0.0, edge) : 0.0;
     if (edge == edge_) return;
     edge_ = edge;
+    picture_ = {};
     setFramed(framed_);
 }
 
@@ -171,18 +172,23 @@ void ScanFrameArtwork::refreshXRay() {
     }
     const ViewEnvironment environment = KitEnvironment::of(this);
     const ScanPlate plate = *ScanPlate::forEffect(environment.scanEffect, environment.colorScheme);
+    // The picture is drawn once per size and look; each tick only x-rays it.
     // Only what the picture draws: a grab would lay it on the window's ground.
-    QImage picture(subject_->size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    subject_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (picture_.width != subject_->width() || picture_.height != subject_->height()) {
+        QImage picture(subject_->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        subject_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        picture_ = pixelsOf(picture);
+    }
     const ScanXRay::Pixels processed =
-        ScanXRay::apply(pixelsOf(picture), pictureLevel(), edge_ * 0.055, environment.color(plate.lo),
+        ScanXRay::apply(picture_, pictureLevel(), edge_ * 0.055, environment.color(plate.lo),
                         environment.color(plate.hi), environment.color(plate.edge), 1);
     xray_ = imageOf(processed);
 }
 
 bool ScanFrameArtwork::event(QEvent* event) {
     if (event->type() == KitEnvironment::changeEventType()) {
+        picture_ = {};
         updateClock();
         tick();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Color.h"
+#include "ui/ScanXRay.h"
 
 #include <QPainterPath>
 #include <QPointer>
@@ -77,6 +78,7 @@ private:
     WindowVisibilityWatcher* visibility_;
     QTimer clock_;
     double position_ = 0.48;
+    ScanXRay::Pixels picture_;  // the subject as last drawn, x-rayed at each tick
     QImage xray_;
 };
 

@@ -94,6 +94,12 @@ ScanLaunchActions::ScanLaunchActions(const QString& actionLabel, const QString& 
     setPreface(preface);
 }
 
+void ScanLaunchActions::setActionLabel(const QString& actionLabel) {
+    if (button_->text() == actionLabel) return;
+    button_->setText(actionLabel);
+    button_->updateGeometry();
+}
+
 void ScanLaunchActions::setReassurance(const QString& reassurance) {
     reassurance_->setText(reassurance);
     // A fixed width lets the layout ask the wrapped height for it.
@@ -109,6 +115,30 @@ void ScanLaunchActions::setPreface(QWidget* preface) {
     preface_ = preface;
     if (preface_) prefaceSlot_->layout()->addWidget(preface_);
     prefaceSlot_->setVisible(preface_ != nullptr);
+}
+
+ScanLaunch::ScanLaunch(const Texts& texts, QWidget* subject, QWidget* secondary, std::function<void()> action,
+                       QWidget* parent)
+    : QWidget(parent),
+      heading_(new ScanLaunchHeading(texts.heading, texts.subheading, texts.headingMotionKey)),
+      subject_(subject ? subject : new QWidget),
+      actions_(new ScanLaunchActions(texts.actionLabel, texts.reassurance, nullptr, secondary, std::move(action))) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+    column->setSpacing(kSpacing);
+    column->addStretch(1);
+    column->addSpacing(kMinimumGap - kSpacing);
+    column->addWidget(heading_);
+    column->addWidget(subject_, 0, Qt::AlignHCenter);
+    column->addWidget(actions_, 0, Qt::AlignHCenter);
+    column->addSpacing(kMinimumGap - kSpacing);
+    column->addStretch(1);
+}
+
+void ScanLaunch::setTexts(const Texts& texts) {
+    heading_->setTexts(texts.heading, texts.subheading, texts.headingMotionKey);
+    actions_->setActionLabel(texts.actionLabel);
+    actions_->setReassurance(texts.reassurance);
 }
 
 }  // namespace vantry

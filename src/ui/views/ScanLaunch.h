@@ -47,6 +47,7 @@ public:
     PrimaryPillButton* button() const { return button_; }
     KitText* reassurance() const { return reassurance_; }
     QWidget* preface() const { return preface_; }
+    void setActionLabel(const QString& actionLabel);
     void setReassurance(const QString& reassurance);
     // Puts a new preface in place of the old one (which is deleted); none removes it.
     void setPreface(QWidget* preface);
@@ -59,6 +60,39 @@ private:
     KitText* reassurance_;
     QWidget* preface_ = nullptr;
     QWidget* prefaceSlot_;
+};
+
+// A whole launch screen for a page with no working phase: the heading
+// block, the artwork and the actions block (no preface, the secondary view
+// under the button) in one centred column 24 apart between stretches of at
+// least 24, padded 24 at the sides. Its texts are shown as given.
+class ScanLaunch : public QWidget {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString heading;
+        QString subheading;
+        QString actionLabel;
+        QString reassurance;
+        std::optional<QString> headingMotionKey;
+    };
+
+    ScanLaunch(const Texts& texts, QWidget* subject, QWidget* secondary, std::function<void()> action,
+               QWidget* parent = nullptr);
+
+    void setTexts(const Texts& texts);
+    ScanLaunchHeading* heading() const { return heading_; }
+    ScanLaunchActions* actions() const { return actions_; }
+    QWidget* subject() const { return subject_; }
+
+    static constexpr int kSpacing = 24;
+    static constexpr int kMinimumGap = 24;
+    static constexpr int kSidePadding = 24;
+
+private:
+    ScanLaunchHeading* heading_;
+    QWidget* subject_;
+    ScanLaunchActions* actions_;
 };
 
 }  // namespace vantry

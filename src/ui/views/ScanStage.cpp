@@ -73,6 +73,7 @@ void ScanStage::setPhase(Phase phase) {
 
 void ScanStage::setTexts(const Texts& texts) {
     heading_->setTexts(texts.heading, texts.subheading);
+    actions_->setActionLabel(texts.actionLabel);
     actions_->setReassurance(texts.reassurance);
 }
 

@@ -1,0 +1,28 @@
+#include "platform/MountTableWatch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace vantry {
+
+MountTableWatch::MountTableWatch(const std::string& root) {
+    const std::string path = root + "/proc/self/mountinfo";
+    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    consume();
+}
+
+MountTableWatch::~MountTableWatch() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void MountTableWatch::consume() {
+    if (descriptor_ < 0) return;
+    if (::lseek(descriptor_, 0, SEEK_SET) < 0) return;
+    std::array<char, 8192> buffer{};
+    while (::read(descriptor_, buffer.data(), buffer.size()) > 0) {
+    }
+}
+
+}  // namespace vantry

@@ -1,0 +1,42 @@
+#include "shell/views/OverviewSheets.h"
+
+#include "app/services/VantryModel.h"
+#include "model/MachineProfile.h"
+#include "overview/views/MachineProfileSheet.h"
+#include "overview/views/MetricSheet.h"
+#include "overview/views/MetricSheetPanel.h"
+#include "platform/SettingsPane.h"
+
+namespace vantry {
+
+void openMetricSheet(VantryModel& model, MetricTile tile) { model.setOverviewSheet(OverviewSheet::metric(std::move(tile))); }
+
+void openMachineProfileSheet(VantryModel& model) { model.setOverviewSheet(OverviewSheet::machineProfile()); }
+
+QWidget* makeOverviewSheetCard(VantryModel& model, const OverviewSheet& sheet, std::function<void()> dismiss) {
+    if (!sheet.tile) {
+        auto* profile = new MachineProfileSheet(&model.vitals(), MachineIdentity::shared());
+        return new MetricSheetPanel(profile->eyebrow(), std::move(dismiss), profile);
+    }
+    MetricSheetSources sources{.memory = &model.memory(),
+                               .vitals = &model.vitals(),
+                               .process = &model.process(),
+                               .network = &model.network(),
+                               .disk = &model.disk(),
+                               .power = &model.power(),
+                               .devices = &model.devices(),
+                               .overview = &model.overview(),
+                               .settings = &model.settings()};
+    MetricSheetReach reach;
+    // The page shows behind the sheet's scrim only once the sheet is down.
+    reach.navigate = [&model](DesktopSection section) {
+        model.setOverviewSheet(std::nullopt);
+        model.navigate(section);
+    };
+    reach.canOpenBackupSettings = [] { return SettingsPaneOpener::shared().canOpen(SettingsPane::timeMachine); };
+    reach.openBackupSettings = [] { SettingsPaneOpener::shared().open(SettingsPane::timeMachine); };
+    auto* content = new MetricSheet(*sheet.tile, sources, std::move(reach));
+    return new MetricSheetPanel(content->eyebrow(), std::move(dismiss), content);
+}
+
+}  // namespace vantry
