@@ -59,7 +59,7 @@ std::map<std::string, std::string> AppDefaults::stringDictionary(const std::stri
     std::map<std::string, std::string> result;
     for (const auto& [name, item] : *value->asDictionary()) {
         const auto* text = item.asString();
-        if (!text) return {};  // one value of another kind spoils the whole map
+        if (!text) continue;  // a value of another kind loses its own entry only
         result.emplace(name, *text);
     }
     return result;

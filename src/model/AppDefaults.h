@@ -40,7 +40,8 @@ public:
     static void setHiddenWidgets(const std::optional<std::set<std::string>>& identifiers);
     static void migrateCardStyle();
 
-    // The dictionary under the key when every value is text, else empty.
+    // The text entries of the dictionary under the key (others dropped one
+    // by one); empty when the key holds no dictionary.
     static std::map<std::string, std::string> stringDictionary(const std::string& key);
     // The date under the key, or the distant past.
     static Date storedDate(const std::string& key);

@@ -10,27 +10,30 @@ struct WidgetFacts {
     std::optional<MetricDomain> domain;
     WidgetArchetype archetype;
     WidgetSize defaultSize;
+    std::string_view title;
+    std::string_view symbol;
+    WidgetGround ground;
 };
 
 // Indexed by declaration order.
 const std::array<WidgetFacts, RawNames<BentoWidget>::names.size()> kFacts{{
-    {MetricDomain::battery, WidgetArchetype::split, WidgetSize::small},
-    {std::nullopt, WidgetArchetype::roster, WidgetSize::small},
-    {MetricDomain::downloads, WidgetArchetype::roster, WidgetSize::small},
-    {MetricDomain::storage, WidgetArchetype::ledger, WidgetSize::wide},
-    {MetricDomain::sleep, WidgetArchetype::ranking, WidgetSize::small},
-    {MetricDomain::speed, WidgetArchetype::sentence, WidgetSize::wide},
-    {MetricDomain::devices, WidgetArchetype::roster, WidgetSize::small},
-    {MetricDomain::wifi, WidgetArchetype::trace, WidgetSize::small},
-    {std::nullopt, WidgetArchetype::statBlock, WidgetSize::wide},
-    {MetricDomain::network, WidgetArchetype::trace, WidgetSize::small},
-    {MetricDomain::restart, WidgetArchetype::almanac, WidgetSize::wide},
-    {std::nullopt, WidgetArchetype::dial, WidgetSize::small},
-    {MetricDomain::temperature, WidgetArchetype::statBlock, WidgetSize::small},
-    {MetricDomain::updates, WidgetArchetype::proposal, WidgetSize::small},
-    {MetricDomain::trash, WidgetArchetype::proposal, WidgetSize::small},
-    {MetricDomain::permissions, WidgetArchetype::roster, WidgetSize::small},
-    {std::nullopt, WidgetArchetype::portrait, WidgetSize::wide},
+    {MetricDomain::battery, WidgetArchetype::split, WidgetSize::small, "Battery", "battery.75", WidgetGround::ink},
+    {std::nullopt, WidgetArchetype::roster, WidgetSize::small, "Apps", "square.grid.2x2", WidgetGround::paper},
+    {MetricDomain::downloads, WidgetArchetype::roster, WidgetSize::small, "Downloads", "tray.and.arrow.down", WidgetGround::paper},
+    {MetricDomain::storage, WidgetArchetype::ledger, WidgetSize::wide, "Space", "internaldrive", WidgetGround::paper},
+    {MetricDomain::sleep, WidgetArchetype::ranking, WidgetSize::small, "Awake", "moon", WidgetGround::ink},
+    {MetricDomain::speed, WidgetArchetype::sentence, WidgetSize::wide, "Speed", "bolt", WidgetGround::ink},
+    {MetricDomain::devices, WidgetArchetype::roster, WidgetSize::small, "Devices", "computermouse", WidgetGround::paper},
+    {MetricDomain::wifi, WidgetArchetype::trace, WidgetSize::small, "Wi-Fi", "wifi", WidgetGround::paper},
+    {std::nullopt, WidgetArchetype::statBlock, WidgetSize::wide, "Browsers", "globe", WidgetGround::paper},
+    {MetricDomain::network, WidgetArchetype::trace, WidgetSize::small, "Network", "globe", WidgetGround::ink},
+    {MetricDomain::restart, WidgetArchetype::almanac, WidgetSize::wide, "Restart", "restart", WidgetGround::paper},
+    {std::nullopt, WidgetArchetype::dial, WidgetSize::small, "iCloud", "icloud", WidgetGround::paper},
+    {MetricDomain::temperature, WidgetArchetype::statBlock, WidgetSize::small, "Temperature", "thermometer.medium", WidgetGround::paper},
+    {MetricDomain::updates, WidgetArchetype::proposal, WidgetSize::small, "Updates", "arrow.down.circle", WidgetGround::paper},
+    {MetricDomain::trash, WidgetArchetype::proposal, WidgetSize::small, "Trash", "trash", WidgetGround::paper},
+    {MetricDomain::permissions, WidgetArchetype::roster, WidgetSize::small, "Permissions", "eye", WidgetGround::paper},
+    {std::nullopt, WidgetArchetype::portrait, WidgetSize::wide, "This Computer", "laptopcomputer", WidgetGround::ink},
 }};
 
 const WidgetFacts& facts(BentoWidget widget) { return kFacts[static_cast<std::size_t>(widget)]; }
@@ -38,6 +41,9 @@ const WidgetFacts& facts(BentoWidget widget) { return kFacts[static_cast<std::si
 }  // namespace
 
 std::optional<MetricDomain> domain(BentoWidget widget) { return facts(widget).domain; }
+std::string_view title(BentoWidget widget) { return facts(widget).title; }
+std::string_view symbol(BentoWidget widget) { return facts(widget).symbol; }
+WidgetGround defaultGround(BentoWidget widget) { return facts(widget).ground; }
 WidgetArchetype archetype(BentoWidget widget) { return facts(widget).archetype; }
 WidgetSize defaultSize(BentoWidget widget) { return facts(widget).defaultSize; }
 

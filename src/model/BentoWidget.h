@@ -2,9 +2,11 @@
 
 #include "base/RawEnum.h"
 #include "model/MetricDomain.h"
+#include "model/WidgetGround.h"
 #include "model/WidgetSize.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
@@ -60,6 +62,20 @@ struct RawNames<WidgetArchetype> {
     static constexpr std::array names{"split", "sentence", "list",    "ledger",   "roster",   "ranking", "dial",
                                       "statBlock", "trace", "almanac", "proposal", "portrait", "receipt"};
 };
+
+// The board's groups; every widget belongs to `vitals`.
+enum class BentoGroup { vitals };
+
+template <>
+struct RawNames<BentoGroup> {
+    static constexpr std::array names{"vitals"};
+};
+
+// The widget's title as users read it ("Space", "Awake", "Trash", "This
+// Computer") and the symbol drawn for it.
+std::string_view title(BentoWidget widget);
+std::string_view symbol(BentoWidget widget);
+WidgetGround defaultGround(BentoWidget widget);
 
 // The metric card a widget stands for, if any.
 std::optional<MetricDomain> domain(BentoWidget widget);

@@ -172,8 +172,12 @@ void nudgeWidget(OverviewArrangement& arrangement, BentoWidget widget, bool forw
 
 void recordSettlementLedger(OverviewArrangement& arrangement, const BentoSettlementLedger& ledger) {
     std::set<BentoWidget> fresh;
+    // An arrival is announced once: one the user has since put on the page is
+    // already known applicable and stays where the user put it.
     for (BentoWidget widget : ledger.arrivals) {
-        if (!arrangement.widgetsHidden.contains(widget)) fresh.insert(widget);
+        if (!arrangement.widgetsHidden.contains(widget) && !arrangement.widgetsKnown.applicable.contains(widget)) {
+            fresh.insert(widget);
+        }
     }
     if (!fresh.empty()) {
         arrangement.widgetsHidden.insert(fresh.begin(), fresh.end());
@@ -187,6 +191,14 @@ void recordSettlementLedger(OverviewArrangement& arrangement, const BentoSettlem
     if (known == arrangement.widgetsKnown) return;
     arrangement.widgetsKnown = std::move(known);
     writeKnown(arrangement);
+}
+
+void saveCardOrder(const std::vector<MetricDomain>& order) {
+    shared().set(kCardOrderKey, stringArrayValue(rawNames<MetricDomain>(order)));
+}
+
+void saveCardsHidden(const std::set<MetricDomain>& hidden) {
+    shared().set(kCardsHiddenKey, stringArrayValue(rawNames<MetricDomain>(hidden)));
 }
 
 }  // namespace vantry::OverviewArrangementStore

@@ -42,6 +42,7 @@ inline constexpr const char* kWidgetArrivalsKey = "vantry.overview.widgetArrival
 inline constexpr const char* kWidgetsAnsweredKey = "vantry.overview.widgetsAnswered";
 inline constexpr const char* kWidgetsApplicableKey = "vantry.overview.widgetsApplicable";
 inline constexpr const char* kCardsHiddenKey = "vantry.overview.cardsHidden";
+inline constexpr const char* kCardOrderKey = "vantry.overview.cardOrder";
 
 // Fills the arrangement; `cardOrder` is the metric card order the settings
 // load has just read (used only by the one-time migration).
@@ -59,6 +60,11 @@ void moveWidget(OverviewArrangement& arrangement, BentoWidget dragged, BentoWidg
 void nudgeWidget(OverviewArrangement& arrangement, BentoWidget widget, bool forward,
                  const std::vector<BentoWidget>& shown);
 void recordSettlementLedger(OverviewArrangement& arrangement, const BentoSettlementLedger& ledger);
+
+// The metric cards' order and hidden set, written when the user changes them
+// so the arrangement survives a relaunch.
+void saveCardOrder(const std::vector<MetricDomain>& order);
+void saveCardsHidden(const std::set<MetricDomain>& hidden);
 
 }  // namespace OverviewArrangementStore
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "overview/MonthDay.h"
 
 #include <unicode/calendar.h>
 
@@ -10,8 +11,6 @@
 
 namespace vantry {
 
-// One day cell of the restart month.
-enum class MonthDay { beforeRun, inRun, today, ahead };
 
 struct RestartMonth {
     int days = 0;                 // whole calendar days the computer has run

@@ -106,11 +106,27 @@ TEST_F(OverviewArrangementTest, AnEmptyHiddenListMeansNoMigration) {
     EXPECT_EQ(arrangement.widgetGround.at(W::bin), WidgetGround::paper);
 }
 
-TEST_F(OverviewArrangementTest, AMapHoldingANumberIsIgnoredWhole) {
+TEST_F(OverviewArrangementTest, AMapValueThatIsNoTextDropsOnlyItsEntry) {
     shared().set(Store::kWidgetsHiddenKey, names({}));
     shared().set(Store::kWidgetSizeKey, PropertyValue(PropertyValue::Dictionary{{"space", PropertyValue("large")},
                                                                                {"apps", PropertyValue(2)}}));
-    EXPECT_TRUE(loaded().widgetSize.empty());
+    shared().set(Store::kWidgetGroundKey, PropertyValue(PropertyValue::Dictionary{{"wifi", PropertyValue(true)},
+                                                                                 {"bin", PropertyValue("ink")}}));
+    const auto arrangement = loaded();
+    EXPECT_EQ(arrangement.widgetSize, (std::map<W, WidgetSize>{{W::space, WidgetSize::large}}));
+    EXPECT_EQ(arrangement.widgetGround, (std::map<W, WidgetGround>{{W::bin, WidgetGround::ink}}));
+}
+
+TEST_F(OverviewArrangementTest, AnArrivalPutOnThePageIsNotAnnouncedAgain) {
+    auto arrangement = loaded();
+    const BentoSettlementLedger ledger{{W::bin}, {W::bin}, {W::bin}};
+    Store::recordSettlementLedger(arrangement, ledger);
+    EXPECT_TRUE(arrangement.widgetsHidden.contains(W::bin));
+    Store::setWidgetShown(arrangement, W::bin, true);
+    // The next drawing of the same run still measures the arrival against launch.
+    Store::recordSettlementLedger(arrangement, ledger);
+    EXPECT_FALSE(arrangement.widgetsHidden.contains(W::bin));
+    EXPECT_FALSE(arrangement.widgetArrivals.contains(W::bin));
 }
 
 TEST_F(OverviewArrangementTest, ChangesAreWrittenAsTheyAreMade) {

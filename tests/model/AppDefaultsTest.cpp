@@ -57,13 +57,14 @@ TEST_F(AppDefaultsTest, TypedAccessorsFallBackAsStated) {
     EXPECT_EQ(AppDefaults::reclogBaselineDate(), distantPast());
 }
 
-TEST_F(AppDefaultsTest, WidgetMapsAreAllTextOrEmpty) {
+TEST_F(AppDefaultsTest, WidgetMapsKeepTheirTextEntries) {
     store().set("vantry.overview.widgetSize",
                 PropertyValue(PropertyValue::Dictionary{{"cpu", PropertyValue("large")}, {"disk", PropertyValue("small")}}));
     EXPECT_EQ(AppDefaults::widgetSizes(), (std::map<std::string, std::string>{{"cpu", "large"}, {"disk", "small"}}));
     store().set("vantry.overview.widgetSize",
                 PropertyValue(PropertyValue::Dictionary{{"cpu", PropertyValue("large")}, {"disk", PropertyValue(2)}}));
-    EXPECT_TRUE(AppDefaults::widgetSizes().empty());
+    // A value of another kind loses its own entry only.
+    EXPECT_EQ(AppDefaults::widgetSizes(), (std::map<std::string, std::string>{{"cpu", "large"}}));
     store().set("vantry.overview.widgetGround", PropertyValue("not a dictionary"));
     EXPECT_TRUE(AppDefaults::widgetGrounds().empty());
 }

@@ -34,9 +34,14 @@
 #include "model/DesktopSectionGroup.h"
 #include "model/EnvCategory.h"
 #include "model/HealthTerm.h"
-#include "overview/MachineProfileContent.h"
+#include "overview/BenchReading.h"
+#include "overview/BentoBoard.h"
 #include "overview/MacModelName.h"
+#include "overview/MachineProfileContent.h"
 #include "overview/MetricSheetBuilders.h"
+#include "overview/OverviewRowReadings.h"
+#include "overview/OverviewTiles.h"
+#include "overview/OverviewVerdict.h"
 #include "overview/RestartMonth.h"
 #include "overview/services/OverviewState.h"
 #include "platform/AtomicFile.h"
@@ -239,6 +244,93 @@ Sentences overviewWords() {
     reading.updates.push_back({"apt", "2.6.2", "apt:apt", true, std::nullopt});
     state.publishUpdates(reading, Date{});
     out.push_back(state.macOSUpdateTitle().value_or(""));
+    return out;
+}
+
+// The overview's rows, headline, metric cards and board cards over a
+// recorded model in each of its states.
+Sentences overviewBoardWords() {
+    Sentences out;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    const Date now = std::chrono::system_clock::now();
+    eachCase<BentoWidget>(out, [](BentoWidget w) { return std::string(title(w)); });
+    eachCase<BentoWidget>(out, [](BentoWidget w) { return BentoReadings::unavailableLine(w); });
+    out.push_back(BentoReadings::retryNote());
+    out.push_back(BentoReadings::fanNote(std::nullopt, false, false).value_or(""));
+    out.push_back(BentoReadings::fanNote(std::nullopt, true, false).value_or(""));
+    out.push_back(BenchReading::photosHeadline(0.3));
+    if (auto photos = BenchReading::photos(300'000'000'000, 1'000'000'000'000, 0)) out.push_back(photos->detail);
+    out.push_back(overviewGreeting("Ada", now, *calendar));
+    out.push_back(overviewDateLine(now, *calendar));
+    for (const auto& concerns : std::vector<std::vector<RowConcern>>{
+             {}, {RowConcern::watch("a")}, {RowConcern::trouble("space is running out")}}) {
+        out.push_back(OverviewVerdict::make(concerns, {}).sentence);
+        out.push_back(OverviewVerdict::make(concerns, {{false, std::nullopt}, {false, std::nullopt}}).sentence);
+    }
+    // A model with every reading in.
+    OverviewRowReadings::Inputs rows;
+    rows.vitals.ramGB = 16;
+    rows.vitals.diskTotalGB = 500;
+    rows.vitals.diskFreeGB = 20;
+    rows.vitals.battery = BatteryInfo{15, false, false, 40};
+    rows.memory.totalGB = 16;
+    rows.memory.pressureLevel = MemoryPressureLevel::critical;
+    rows.awakeReadAt = now;
+    std::vector<AwakeHour> hours;
+    for (int h = 0; h < 8; ++h) hours.push_back({h, 1, {{"/a/Player.app", "Player", 1}}, true});
+    rows.awake = hours;
+    rows.devicesScanned = true;
+    rows.bluetooth = {{"k", "Keys", "", true, "keyboard", 10}};
+    for (const auto& slot : OverviewRowReadings::rowSlots(rows, now, *calendar)) {
+        if (const auto* row = slot.ready()) {
+            out.push_back(row->sentence);
+            if (row->link) out.push_back(*row->link);
+            if (row->concern) out.push_back(row->concern->text);
+        }
+    }
+    OverviewTiles::Inputs tiles;
+    tiles.vitals = rows.vitals;
+    tiles.vitals.cpuTempC = 95;
+    tiles.vitals.bootTime = now - std::chrono::hours(24 * 30);
+    tiles.memory = rows.memory;
+    tiles.devicesScanned = true;
+    tiles.bluetooth = rows.bluetooth;
+    tiles.updatesReadAt = tiles.readAt = tiles.benchReadAt = tiles.binReadAt = now;
+    tiles.pendingUpdates = {{"linux-image", std::nullopt, "k", true, 90'000'000}};
+    tiles.sleepHolders = std::vector<SleepAssertions::Holder>{{42, "player", "PreventUserIdleSystemSleep", 5000}};
+    tiles.backup = BackupStates::NotConfigured{};
+    tiles.trash = BenchFolder{3'000'000'000, 4};
+    tiles.downloads = BenchFolder{3'000'000'000, 4, 2'000'000'000, 2, {}};
+    for (const auto& slot : OverviewTiles::tileSlots(tiles, now, *calendar, {})) {
+        if (const auto* tile = slot.ready()) {
+            out.push_back(tile->verdict);
+            if (tile->subject) out.push_back(tile->subject->name);
+        }
+    }
+    BentoInputs board;
+    board.sampled = true;
+    board.snapshot = tiles.vitals;
+    board.speed.memory = rows.memory;
+    board.readAt = board.benchReadAt = board.awakeReadAt = board.updatesReadAt = board.binReadAt = now;
+    board.awake = hours;
+    board.downloads = tiles.downloads;
+    board.trash = tiles.trash;
+    board.pendingUpdates = tiles.pendingUpdates;
+    board.canOpenUpdater = true;
+    board.bluetooth = rows.bluetooth;
+    board.devicesScanned = true;
+    board.storageBaseline = {};
+    board.candidates = {{false, std::nullopt}};
+    for (const BentoSlot& slot : BentoAssembly::widgetSlots(board, now, *calendar, {})) {
+        if (!slot.card || !slot.card->content) continue;
+        const WidgetContent& content = *slot.card->content;
+        out.push_back(content.title().value_or(""));
+        out.push_back(content.summary().value_or(""));
+        if (const auto* sentence = content.as<SentenceContent>()) out.push_back(sentence->sentence);
+        if (const auto* portrait = content.as<PortraitContent>()) out.push_back(portrait->verdict);
+        if (const auto* ledger = content.as<LedgerContent>()) out.push_back(ledger->learning.value_or(""));
+    }
     return out;
 }
 
@@ -601,6 +693,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"process names", processWords},
         {"failure messages", failureMessages},
         {"overview readings", overviewWords},
+        {"overview board and cards", overviewBoardWords},
         {"checkup page", checkupPageWords},
         {"attention digest", docketWords},
         {"metric sheets", metricSheetWords},

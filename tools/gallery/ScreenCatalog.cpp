@@ -15,6 +15,7 @@
 #include "gallery/KitWorkingGallery.h"
 #include "gallery/NetworkScreens.h"
 #include "gallery/OverviewBodiesGallery.h"
+#include "gallery/OverviewBoardGallery.h"
 #include "gallery/OverviewCardsGallery.h"
 #include "gallery/OverviewSheetScreens.h"
 #include "gallery/RunningBoardScreens.h"
@@ -49,6 +50,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
             {"overview-cards", [] { return new OverviewCardsGallery; }, {}},
             {"overview-cards-instruments", [] { return new OverviewInstrumentsGallery; }, {}},
             {"overview-cards-bodies", [] { return new OverviewBodiesGallery; }, {}},
+            {"overview-board", [] { return new OverviewBoardGallery; }, {}},
         };
         std::ranges::move(shellScreens(), std::back_inserter(screens));
         std::ranges::move(filesScreens(), std::back_inserter(screens));

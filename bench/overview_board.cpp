@@ -1,0 +1,132 @@
+// The overview's value builders over one recorded full model: the five rows,
+// the fifteen metric cards and the board's seventeen slots, each built the
+// way a refresh builds it. The day strip's accent lookup counts its calls to
+// show the accent is asked once per holder, not once per cell.
+#include "overview/BentoBoard.h"
+#include "overview/OverviewRowReadings.h"
+#include "overview/OverviewTiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unicode/calendar.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace vantry::bench {
+namespace {
+
+using namespace std::chrono;
+
+struct Model {
+    Date now = system_clock::now();
+    std::unique_ptr<icu::Calendar> calendar;
+    OverviewRowReadings::Inputs rows;
+    OverviewTiles::Inputs tiles;
+    BentoInputs board;
+
+    Model() {
+        UErrorCode status = U_ZERO_ERROR;
+        calendar.reset(icu::Calendar::createInstance(status));
+        VitalsSnapshot vitals = VitalsSnapshot::empty(now);
+        vitals.ramGB = 32;
+        vitals.diskTotalGB = 1000;
+        vitals.diskFreeGB = 120;
+        vitals.cpuTempC = 64;
+        vitals.fanRPM = 2200;
+        vitals.fanCount = 1;
+        vitals.bootTime = now - hours(24 * 9);
+        vitals.battery = BatteryInfo{55, false, false, 180};
+        VitalsHistory history;
+        for (int i = 0; i < 60; ++i) {
+            history.memUsed.push_back(50 + 10 * std::sin(i * 0.3));
+            history.netDown.push_back(400'000 + 300'000 * std::sin(i * 0.5));
+            history.netUp.push_back(30'000);
+            history.tempC.push_back(60 + i % 7);
+            history.fanRPM.push_back(2000 + i * 5);
+            history.health.push_back(90);
+        }
+        std::vector<AwakeHour> day;
+        for (int h = 0; h < 24; ++h) day.push_back({h, 0.8, {{"/a/Player.app", "Player", 0.5}}, h < 16});
+        Snapshot memory;
+        memory.totalGB = 32;
+        memory.swapUsedGB = 1;
+        memory.pressureLevel = MemoryPressureLevel::normal;
+        OverviewBaselines::Table baselines;
+        for (const char* id : {"storage", "speed", "battery"}) {
+            for (int d = 30; d >= 1; --d) baselines[id].push_back({now - hours(24 * d), 0.2 + 0.01 * (d % 5)});
+        }
+        std::vector<BluetoothDevice> devices{{"k", "Keys", "", true, "keyboard", 40}, {"m", "Mouse", "", true, "mouse", 80}};
+
+        rows.vitals = vitals;
+        rows.memory = memory;
+        rows.awakeReadAt = now;
+        rows.awake = day;
+        rows.devicesScanned = true;
+        rows.bluetooth = devices;
+        rows.baselines = baselines;
+
+        tiles.vitals = vitals;
+        tiles.history = history;
+        tiles.memory = memory;
+        tiles.devicesScanned = true;
+        tiles.bluetooth = devices;
+        tiles.updatesReadAt = tiles.readAt = tiles.benchReadAt = tiles.binReadAt = now;
+        tiles.pendingUpdates = {{"linux-image", std::nullopt, "k", true, 90'000'000}};
+        tiles.sleepHolders = std::vector<SleepAssertions::Holder>{{42, "player", "PreventUserIdleSystemSleep", 9000}};
+        tiles.trash = BenchFolder{3'000'000'000, 12};
+        tiles.downloads = BenchFolder{6'000'000'000, 40, 4'000'000'000, 22, {}};
+
+        board.sampled = true;
+        board.snapshot = vitals;
+        board.history = history;
+        board.speed.memory = memory;
+        board.readAt = board.benchReadAt = board.awakeReadAt = board.updatesReadAt = board.binReadAt = now;
+        board.awake = day;
+        board.downloads = tiles.downloads;
+        board.trash = tiles.trash;
+        board.pendingUpdates = tiles.pendingUpdates;
+        board.bluetooth = devices;
+        board.devicesScanned = true;
+        board.storageBaseline = baselines["storage"];
+    }
+};
+
+void OverviewRows(benchmark::State& state) {
+    Model model;
+    for (auto _ : state) {
+        auto slots = OverviewRowReadings::rowSlots(model.rows, model.now, *model.calendar);
+        benchmark::DoNotOptimize(slots);
+    }
+}
+BENCHMARK(OverviewRows)->Unit(benchmark::kMicrosecond);
+
+void OverviewMetricCards(benchmark::State& state) {
+    Model model;
+    int accents = 0;
+    OverviewTiles::Lookups lookups;
+    lookups.accents = [&](const std::string&) {
+        ++accents;
+        return AppAccent::fitted(0.6, 0.7, 0.4);
+    };
+    lookups.apps = [](std::int32_t) { return std::optional<DayStrip::HolderIdentity>({"Player", "/a/Player.app"}); };
+    for (auto _ : state) {
+        auto slots = OverviewTiles::tileSlots(model.tiles, model.now, *model.calendar, lookups);
+        benchmark::DoNotOptimize(slots);
+    }
+    state.counters["accents per build"] = static_cast<double>(accents) / static_cast<double>(state.iterations());
+}
+BENCHMARK(OverviewMetricCards)->Unit(benchmark::kMicrosecond);
+
+void OverviewBoardSlots(benchmark::State& state) {
+    Model model;
+    for (auto _ : state) {
+        auto slots = BentoAssembly::widgetSlots(model.board, model.now, *model.calendar, {});
+        benchmark::DoNotOptimize(slots);
+    }
+}
+BENCHMARK(OverviewBoardSlots)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vantry::bench

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "model/MetricDomain.h"
+#include "model/OverviewArrangement.h"
+#include "model/StorageSample.h"
+#include "overview/BentoReadings.h"
+#include "overview/BentoSettlement.h"
+#include "overview/OverviewVerdict.h"
+#include "system/SystemVitals.h"
+#include "system/Usual.h"
+
+#include <unicode/calendar.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// Every reading the board's cards take, copied out of the app's states once
+// per refresh, so the whole board is a pure function of this record.
+struct BentoInputs {
+    VitalsSnapshot snapshot = VitalsSnapshot::empty(Date{});
+    bool sampled = false;  // a vitals sample has been taken since launch
+    VitalsHistory history;
+    BentoReadings::SpeedFacts speed;
+    std::vector<InstalledApp> installed;
+    bool startupScanned = false;
+    // Nothing: no source fills the devices reading on this computer yet.
+    std::optional<std::vector<BluetoothDevice>> bluetooth;
+    bool devicesScanned = false;
+    // Nothing: the browsers are not listed on this computer yet.
+    struct Browser {
+        std::string name;
+        std::optional<std::string> appPath;
+    };
+    std::optional<std::vector<Browser>> browsers;
+    bool browsersScanning = false;
+    bool emptyingTrash = false;
+    std::vector<BentoReadings::CategoryTotal> ledgerCategories;
+    std::int64_t ledgerCapacityBytes = 0;
+    std::vector<std::int64_t> cleanedBytes;  // of the clean history's records
+    BentoReadings::FanFacts fans;
+    bool fullDiskAccessGranted = false;
+    bool canOpenUpdater = false;
+    std::string volumeName;  // of the startup volume; "" when unlabelled
+    // The overview's slow readings.
+    std::optional<Date> readAt;
+    std::optional<Date> benchReadAt;
+    std::optional<BenchFolder> downloads;
+    std::optional<Date> awakeReadAt;
+    std::optional<std::vector<AwakeHour>> awake;
+    std::optional<WiFiReading> wifi;
+    std::vector<double> wifiTrail;
+    std::optional<Date> updatesReadAt;
+    std::vector<PendingUpdate> pendingUpdates;
+    std::optional<Date> binReadAt;
+    std::optional<BenchFolder> trash;
+    std::vector<PermissionGrant> permissionGrants;
+    std::string modelFamily;
+    std::vector<BaselineDay> storageBaseline;
+    std::optional<std::int64_t> storageCapacityBytes;
+    std::vector<StorageSample> storageHistory;
+    // The arrangement and the receipts still fresh.
+    std::map<BentoWidget, WidgetSize> widgetSize;
+    std::optional<ActReceipt> speedReceipt;
+    std::optional<ActReceipt> restartReceipt;
+    // The digest's tasks offered to the overview.
+    std::vector<OverviewVerdict::Task> candidates;
+};
+
+// The system facts some cards ask for as they are built.
+struct BentoLookups {
+    BentoReadings::SpeedProbes speed;
+    std::function<std::optional<std::string>(const std::string& path)> accentHex;
+};
+
+// One slot per widget while the cards are made: waiting for a first
+// reading, unavailable (read and failed), or built.
+struct BentoSlot {
+    enum class Kind { waiting, unavailable, built };
+    BentoWidget widget = BentoWidget::battery;
+    Kind kind = Kind::waiting;
+    std::optional<BentoCard> card;  // waiting and unavailable carry their plain card
+    friend bool operator==(const BentoSlot&, const BentoSlot&) = default;
+};
+
+// What the board shows: the cards on the page in the user's order, the
+// widgets in the tray, the arrivals, the settlement's ledger, the session to
+// keep and the processes the speed card's quit would end.
+struct BentoBoard {
+    std::vector<BentoCard> cards;
+    std::vector<BentoWidget> tray;
+    std::set<BentoWidget> arrivals;
+    BentoSettlementLedger ledger;
+    BentoSession session;
+    std::vector<ProcessToken> speedQuitTargets;
+};
+
+namespace BentoAssembly {
+
+// The 17 slots in widget order.
+std::vector<BentoSlot> widgetSlots(const BentoInputs& inputs, Date now, const icu::Calendar& calendar,
+                             const BentoLookups& lookups);
+// The filled slots' cards, with `needsYou` kept only on the pressing widget
+// among speed, space, temperature and restart.
+std::vector<BentoCard> cards(const std::vector<BentoSlot>& slots, std::optional<BentoWidget> pressing);
+std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date now, const icu::Calendar& calendar);
+// True when every offered task is urgent (those have cards of their own).
+bool healthy(const std::vector<OverviewVerdict::Task>& candidates);
+// Settles the cards and splits them into the page and the tray.
+BentoBoard board(const std::vector<BentoCard>& cards, const OverviewArrangement& arrangement,
+                 const BentoSession& session);
+// The processes the speed card's quit foot would end, from the scan its
+// sentence is made from; empty when the card offers no quit.
+std::vector<ProcessToken> speedQuitTargets(const BentoInputs& inputs, Date now, const BentoLookups& lookups);
+// The space card's detail level for the size the user gave it.
+int spaceDetailLevel(const std::map<BentoWidget, WidgetSize>& sizes);
+// Weeks until the disk is full, from the daily free-space history.
+std::optional<double> weeksOfSpaceLeft(const std::vector<StorageSample>& history,
+                                       std::optional<std::int64_t> capacityBytes, Date now);
+
+}  // namespace BentoAssembly
+
+}  // namespace vantry

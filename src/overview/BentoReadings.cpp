@@ -1,0 +1,722 @@
+#include "overview/BentoReadings.h"
+
+#include "devices/BluetoothDeviceClass.h"
+#include "model/AppBundlePaths.h"
+#include "overview/OverviewRowReadings.h"
+#include "ui/ValueFormatting.h"
+
+#include <unicode/datefmt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace vantry::BentoReadings {
+
+namespace {
+
+constexpr const char* kMark = "\xEF\xBF\xBC";  // U+FFFC, where a picture is set into a sentence
+constexpr double kTwoHours = 7'200;
+
+WidgetReading readingOf(BentoWidget widget, bool needsYou = false) {
+    WidgetReading reading;
+    reading.widget = widget;
+    reading.applicable = true;
+    reading.scanReturned = true;
+    reading.needsYou = needsYou;
+    return reading;
+}
+
+long long rounded(double value) { return static_cast<long long>(std::round(value)); }
+
+std::string shortTime(Date date) {
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort));
+    if (!format) return {};
+    icu::UnicodeString text;
+    format->format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+bool memoryTight(MemoryPressureLevel pressure, double swapGB) {
+    return pressure == MemoryPressureLevel::warn || pressure == MemoryPressureLevel::critical || swapGB > 0;
+}
+
+// The name people see for an app bundle: its last component without ".app".
+std::string displayName(const std::string& path) {
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    if (const auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    for (auto at = name.find(".app"); at != std::string::npos; at = name.find(".app")) name.erase(at, 4);
+    return name;
+}
+
+SpeedActor actorOf(const RankedApp& app, WorkingState state, const std::set<std::string>& translated) {
+    return {app.bundlePath, app.name, app.residentGB, app.cpuSampled ? app.cpuPct : 0, state,
+            translated.contains(app.bundlePath)};
+}
+
+}  // namespace
+
+WidgetSubject speedSubject() { return {"bolt.fill", "Speed", false}; }
+WidgetSubject restartSubject() { return {"power", "Restart", false}; }
+
+Built receiptCard(BentoWidget widget, const ActReceipt& receipt, const WidgetSubject& subject) {
+    WidgetReading reading = readingOf(widget);
+    reading.isGain = true;
+    return {reading, WidgetContent(ReceiptContent{subject, receipt.act, receipt.lines})};
+}
+
+// MARK: - Speed
+
+MemoryPressureLevel speedPressure(const Snapshot& memory, MemoryPressureLevel kernelPressure) {
+    return kernelPressure != MemoryPressureLevel::unknown ? kernelPressure : memory.pressureLevel;
+}
+
+std::optional<SystemJobRun> runningSystemJob(const std::vector<TrackedProcess>& processes) {
+    const TrackedProcess* best = nullptr;
+    std::optional<SystemJobKind> bestKind;
+    for (const TrackedProcess& process : processes) {
+        if (!process.cpuSampled || process.cpuPct < 1.0 || !process.executablePath.starts_with("/System/")) continue;
+        std::optional<SystemJobKind> kind;
+        const std::string& comm = process.comm;
+        if (comm.starts_with("photoanalysisd") || comm.starts_with("photolibraryd")) {
+            kind = SystemJobKind::photos;
+        } else if (comm.starts_with("backupd")) {
+            kind = SystemJobKind::backup;
+        } else if (process.executablePath.find("/Metadata.framework/") != std::string::npos || comm == "mds" ||
+                   comm.starts_with("mds_") || comm.starts_with("mdworker")) {
+            kind = SystemJobKind::spotlight;
+        }
+        if (!kind) continue;
+        if (!best || process.cpuPct > best->cpuPct) {
+            best = &process;
+            bestKind = kind;
+        }
+    }
+    if (!best) return std::nullopt;
+    return SystemJobRun{*bestKind, best->startedAt};
+}
+
+std::set<std::string> translatedBundles(const std::vector<TrackedProcess>& processes) {
+    std::set<std::string> bundles;
+    for (const TrackedProcess& process : processes) {
+        if (!process.translated) continue;
+        if (auto bundle = owningAppBundlePath(process.executablePath, {})) bundles.insert(*bundle);
+    }
+    return bundles;
+}
+
+SpeedEvidence speedEvidence(const SpeedFacts& facts, Date now, const SpeedProbes& probes) {
+    SpeedEvidence evidence;
+    evidence.installedGB = facts.memory.totalGB > 0 ? facts.memory.totalGB : facts.ramGB;
+    static const std::vector<TrackedProcess> none;
+    const std::vector<TrackedProcess>& processes = facts.processes ? facts.processes->processes() : none;
+    const std::set<std::string> translated = translatedBundles(processes);
+    const std::optional<std::string>& frontmost = facts.activation.frontmost;
+
+    if (frontmost) {
+        const auto front = std::find_if(facts.appsByMemory.begin(), facts.appsByMemory.end(),
+                                        [&](const RankedApp& app) { return app.bundlePath == *frontmost; });
+        if (front != facts.appsByMemory.end()) {
+            evidence.front = actorOf(*front, WorkingState::inFront(), translated);
+        } else {
+            evidence.front = SpeedActor{*frontmost, displayName(*frontmost), 0, 0, WorkingState::inFront(),
+                                        translated.contains(*frontmost)};
+        }
+    }
+    evidence.pressure = speedPressure(facts.memory, facts.kernelPressure);
+    evidence.swapGB = facts.memory.swapUsedGB;
+    evidence.systemJob = runningSystemJob(processes);
+
+    std::vector<const RankedApp*> others;
+    for (const RankedApp& app : facts.appsByMemory) {
+        if (frontmost && app.bundlePath == *frontmost) continue;
+        others.push_back(&app);
+    }
+    if (memoryTight(evidence.pressure, evidence.swapGB)) {
+        if (others.size() > 3) others.resize(3);
+        const std::set<std::int32_t> owners = probes.windowOwners ? probes.windowOwners() : std::set<std::int32_t>{};
+        for (const RankedApp* app : others) {
+            WorkEvidence work;
+            if (probes.workEvidence) {
+                work = probes.workEvidence(*app, facts.activation, owners, now);
+            } else {
+                work.bundlePath = app->bundlePath;
+                work.isFrontmost = frontmost && *frontmost == app->bundlePath;
+                if (const auto last = facts.activation.lastInFront.find(app->bundlePath);
+                    last != facts.activation.lastInFront.end()) {
+                    work.lastInFront = last->second;
+                }
+                work.hasOnScreenWindow = std::any_of(app->pids.begin(), app->pids.end(),
+                                                     [&](std::int32_t pid) { return owners.contains(pid); });
+            }
+            evidence.others.push_back(actorOf(*app, WorkingState::decide(work, now), translated));
+        }
+    } else {
+        for (const RankedApp* app : others) evidence.others.push_back(actorOf(*app, WorkingState::unknown(), translated));
+    }
+    return evidence;
+}
+
+std::optional<std::string> systemJobAppPath(SystemJobKind kind,
+                                            const std::function<bool(const std::string&)>& fileExists) {
+    std::string path;
+    switch (kind) {
+        case SystemJobKind::photos: path = "/System/Applications/Photos.app"; break;
+        case SystemJobKind::spotlight: path = "/System/Library/CoreServices/Spotlight.app"; break;
+        case SystemJobKind::backup: path = "/System/Applications/Time Machine.app"; break;
+    }
+    if (!fileExists || !fileExists(path)) return std::nullopt;
+    return path;
+}
+
+WidgetActionFoot quitFoot(const std::string& name) {
+    return {"Quit " + name, "Keep holding…", true, false, std::nullopt};
+}
+
+std::string systemJobSentence(const SystemJobRun& run, const std::string& mark) {
+    const std::string name = systemJobTitle(run.kind);
+    const std::string activity = systemJobActivity(run.kind);
+    if (run.startedAt) return mark + " " + name + " has been " + activity + " since " + shortTime(*run.startedAt);
+    return mark + " " + name + " is " + activity;
+}
+
+Result speedSubjectCard(const std::optional<SpeedSubject>& subject,
+                        const std::function<std::optional<std::string>(SystemJobKind)>& artworkPath) {
+    if (!subject) return std::nullopt;
+    SentenceContent content;
+    content.subject = speedSubject();
+    bool needsYou = true;
+    const std::string mark = kMark;
+    if (const auto* contention = std::get_if<SpeedSubject::Contention>(&subject->value)) {
+        const SpeedActor& h = contention->holding;
+        const SpeedActor& p = contention->protecting;
+        content.sentence = mark + " " + h.name + " is idle and holding the memory " + mark + " " + p.name + " needs";
+        content.subjects = {WidgetArtworkRef::app(h.bundlePath), WidgetArtworkRef::app(p.bundlePath)};
+        content.subjectNames = {h.name, p.name};
+        content.foot = quitFoot(h.name);
+    } else if (const auto* pressure = std::get_if<SpeedSubject::Pressure>(&subject->value)) {
+        if (!pressure->holding) {
+            content.sentence = "This computer is **running short of memory**";
+        } else {
+            const SpeedActor& h = *pressure->holding;
+            content.sentence = mark + " " + h.name + " is holding the memory this computer is short of";
+            content.subjects = {WidgetArtworkRef::app(h.bundlePath)};
+            content.subjectNames = {h.name};
+            if (h.state.kind == WorkingState::Kind::idle) content.foot = quitFoot(h.name);
+        }
+    } else if (const auto* job = std::get_if<SpeedSubject::SystemJob>(&subject->value)) {
+        content.sentence = systemJobSentence(job->run, mark);
+        const auto path = artworkPath ? artworkPath(job->run.kind) : std::nullopt;
+        content.subjects = {path ? WidgetArtworkRef::app(*path) : WidgetArtworkRef::symbol("gear")};
+        content.subjectNames = {systemJobTitle(job->run.kind)};
+        content.sub = "Your computer will feel normal again when it finishes. Nothing is wrong.";
+    } else if (const auto* translated = std::get_if<SpeedSubject::Translated>(&subject->value)) {
+        const SpeedActor& a = translated->actor;
+        content.sentence = mark + " " + a.name + " is running the **slow way** on this chip";
+        content.subjects = {WidgetArtworkRef::app(a.bundlePath)};
+        content.subjectNames = {a.name};
+        needsYou = false;
+    }
+    content.emphasis = content.subjectNames;
+    return Built{readingOf(BentoWidget::speed, needsYou), WidgetContent(std::move(content))};
+}
+
+std::vector<ProcessToken> quitTargets(const std::optional<SpeedSubject>& subject,
+                                      const std::optional<ProcessSnapshot>& processes) {
+    if (!subject || !processes) return {};
+    std::optional<std::string> bundle;
+    if (const auto* contention = std::get_if<SpeedSubject::Contention>(&subject->value)) {
+        bundle = contention->holding.bundlePath;
+    } else if (const auto* pressure = std::get_if<SpeedSubject::Pressure>(&subject->value)) {
+        if (pressure->holding && pressure->holding->state.kind == WorkingState::Kind::idle) {
+            bundle = pressure->holding->bundlePath;
+        }
+    }
+    if (!bundle || bundle->empty()) return {};
+    std::vector<ProcessToken> tokens;
+    for (const TrackedProcess& process : processes->processes()) {
+        const std::string& path = process.executablePath;
+        // The bundle itself or something inside it; "Foo.app Beta.app" is another app.
+        const bool inside = path == *bundle || (path.size() > bundle->size() && path.starts_with(*bundle) &&
+                                                path[bundle->size()] == '/');
+        if (inside && process.startTime != 0) tokens.push_back(process.token());
+    }
+    return tokens;
+}
+
+// MARK: - Awake and restart
+
+std::string durationText(double hours) {
+    if (!std::isfinite(hours)) hours = 0;
+    if (hours < 1.0) return std::to_string(rounded(hours * 60)) + " min";
+    return std::to_string(rounded(hours)) + "h";
+}
+
+Result awakeCard(const std::vector<AwakeHour>& hours, const std::vector<std::pair<std::string, std::string>>& holders,
+                 bool allNight, const std::function<std::optional<std::string>(const std::string&)>& accentHex) {
+    if (hours.empty() || holders.empty()) return std::nullopt;
+    std::map<std::string, double> totals;
+    for (const AwakeHour& hour : hours) {
+        if (!hour.known) continue;
+        for (const auto& share : hour.holders) totals[share.id] += share.fraction;
+    }
+    const auto hexOf = [&](const std::string& id) { return accentHex ? accentHex(id) : std::nullopt; };
+    RankingContent content;
+    content.subject = {"moon", "Awake", false};
+    content.headline = allNight ? "Awake all night" : "What kept it awake";
+    double scale = 0;
+    bool anyTotal = false;
+    const std::size_t shown = std::min<std::size_t>(holders.size(), 3);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto& [id, name] = holders[i];
+        const auto found = totals.find(id);
+        const double total = found == totals.end() ? 0 : found->second;
+        if (found != totals.end()) {
+            scale = anyTotal ? std::max(scale, total) : total;
+            anyTotal = true;
+        }
+        WidgetEvidenceRow row;
+        row.id = id;
+        row.artwork = WidgetArtworkRef::app(id);
+        row.name = name;
+        row.value = durationText(total);
+        if (auto hex = hexOf(id)) row.tint = WidgetIdentityTint{*hex};
+        content.rows.push_back(std::move(row));
+    }
+    if (!anyTotal) scale = 1.0;
+    if (scale <= 0.0001) scale = 0.0001;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto found = totals.find(holders[i].first);
+        content.shares.push_back(found == totals.end() ? 0 : std::min(found->second / scale, 1.0));
+    }
+    for (const AwakeHour& hour : hours) {
+        if (!hour.known) {
+            content.strip.push_back(RankingHour::of(RankingHour::Kind::unknown));
+        } else if (hour.awake <= 0.05) {
+            content.strip.push_back(RankingHour::of(RankingHour::Kind::asleep));
+        } else if (auto hex = hour.holders.empty() ? std::nullopt : hexOf(hour.holders.front().id)) {
+            content.strip.push_back(RankingHour::held(*hex));
+        } else {
+            content.strip.push_back(RankingHour::of(RankingHour::Kind::awake));
+        }
+    }
+    return Built{readingOf(BentoWidget::awake, allNight), WidgetContent(std::move(content))};
+}
+
+std::optional<WidgetActionFoot> restartFoot(int days) {
+    if (days < 14) return std::nullopt;
+    return WidgetActionFoot{"Restart", "Keep holding…", true, false, std::nullopt};
+}
+
+Result restartCard(int days, const std::optional<std::vector<MonthDay>>& monthDays) {
+    if (!monthDays) return std::nullopt;
+    days = std::max(days, 0);
+    AlmanacContent content;
+    content.subject = restartSubject();
+    content.headline = restartHeadline(days);
+    if (days >= 14) content.caption = "Closes everything you have open";
+    content.days = *monthDays;
+    content.foot = restartFoot(days);
+    return Built{readingOf(BentoWidget::restart, days >= 11), WidgetContent(std::move(content))};
+}
+
+// MARK: - Network and Wi-Fi
+
+Result wifiCard(const std::optional<WiFiReading>& reading, const std::vector<double>& trail) {
+    if (!reading) return std::nullopt;
+    TraceContent content;
+    content.subject = {"wifi", "Wi-Fi", false};
+    content.headline = std::string(phrase(reading->band));
+    if (reading->frequency) content.footLabel = std::string(label(*reading->frequency));
+    content.footValue = rateText(reading->rateMbps);
+    for (double dbm : trail) content.samples.push_back(std::clamp((dbm + 90) / 60, 0.0, 1.0));
+    const bool weak = reading->band == WiFiSignalBand::weak || reading->band == WiFiSignalBand::veryWeak;
+    return Built{readingOf(BentoWidget::wifi, weak), WidgetContent(std::move(content))};
+}
+
+std::pair<std::string, std::string> networkRateText(double v) {
+    if (!std::isfinite(v)) return {"—", ""};
+    if (v >= 1'048'576) return {formatNumber(v / 1'048'576, 1), "MB/s"};
+    if (v >= 1'024) return {formatNumber(std::round(v / 1'024), 0), "KB/s"};
+    return {formatNumber(std::trunc(v), 0), "B/s"};
+}
+
+Result networkCard(const std::deque<double>& downSamples, const std::deque<double>& upSamples, double downRate,
+                   double upRate, const std::string& link) {
+    if (downSamples.empty() && !(downRate > 0) && !(upRate > 0)) return std::nullopt;
+    double scale = 1.0;
+    if (downSamples.empty() && upSamples.empty()) {
+        for (double rate : {downRate, upRate}) {
+            if (std::isfinite(rate)) scale = std::max(scale, rate);
+        }
+    } else {
+        for (const auto* list : {&downSamples, &upSamples}) {
+            for (double value : *list) {
+                if (std::isfinite(value)) scale = std::max(scale, value);
+            }
+        }
+    }
+    const auto text = [](double rate) {
+        const auto [number, unit] = networkRateText(rate);
+        return unit.empty() ? number : number + " " + unit;
+    };
+    TraceContent content;
+    content.subject = {"dot.radiowaves.up.forward", "Network", false};
+    content.headline = text(downRate) + " down";
+    if (!link.empty()) content.footLabel = link;
+    content.footValue = text(upRate) + " up";
+    for (double value : downSamples) content.samples.push_back(std::min(value / scale, 1.0));
+    for (double value : upSamples) content.second.push_back(std::min(value / scale, 1.0));
+    return Built{readingOf(BentoWidget::network), WidgetContent(std::move(content))};
+}
+
+// MARK: - Updates and the Trash
+
+Result updatesCard(const std::optional<SoftwareUpdateReading>& reading, bool canUpdate) {
+    if (!reading || reading->updates.empty()) return std::nullopt;
+    ProposalContent content;
+    content.subject = {"arrow.triangle.2.circlepath", "Updates", false};
+    content.headline = std::to_string(reading->updates.size()) + " are behind";
+    const auto system = std::find_if(reading->updates.begin(), reading->updates.end(),
+                                     [](const PendingUpdate& u) { return u.isSystemUpdate; });
+    if (system != reading->updates.end()) content.caption = system->name;
+    // "Update all" opens the desktop's updater; without one there is nothing to press.
+    if (canUpdate) content.foot = WidgetActionFoot{"Update all", std::nullopt, false, false, std::nullopt};
+    return Built{readingOf(BentoWidget::updates, system != reading->updates.end()), WidgetContent(std::move(content))};
+}
+
+Result binCard(const std::optional<BenchFolder>& trash, bool emptying) {
+    if (!trash) return std::nullopt;
+    ProposalContent content;
+    content.subject = {"trash", "Bin", false};
+    if (trash->itemCount < 1) {
+        content.headline = "The Bin is empty";
+        content.caption = "Nothing waiting to be removed";
+        content.bleedArtwork = WidgetArtworkRef::trash(false);
+    } else {
+        content.hero = formatByteCount(trash->bytes);
+        content.caption = formatNumber(trash->itemCount, 0) + " items";
+        content.bleedArtwork = WidgetArtworkRef::trash(true);
+        content.foot = WidgetActionFoot{"Empty the Bin", "Keep holding…", true, emptying, "Emptying the Bin…"};
+    }
+    return Built{readingOf(BentoWidget::bin), WidgetContent(std::move(content))};
+}
+
+// MARK: - Battery and space
+
+std::string batteryTimeText(long long minutes) {
+    if (minutes < 60) return std::to_string(minutes) + " min";
+    const long long h = minutes / 60;
+    const long long r = minutes % 60;
+    return r == 0 ? std::to_string(h) + "h" : std::to_string(h) + "h " + std::to_string(r) + "m";
+}
+
+Result batteryCard(const std::optional<BatteryInfo>& battery) {
+    if (!battery || !std::isfinite(battery->percent)) return std::nullopt;
+    const long long pct = rounded(battery->percent);
+    SplitContent content;
+    content.value = std::to_string(pct);
+    content.unit = "%";
+    if (battery->isCharged) {
+        content.caption = "on power";
+    } else if (battery->charging) {
+        content.caption =
+            battery->timeRemainingMin ? batteryTimeText(*battery->timeRemainingMin) + " to full" : "charging";
+    } else {
+        content.caption =
+            battery->timeRemainingMin ? batteryTimeText(*battery->timeRemainingMin) + " left" : "on battery";
+    }
+    content.scaleMarks = {"0", "50", "100"};
+    content.level = std::clamp(battery->percent / 100, 0.0, 1.0);
+    content.symbol = battery->charging || battery->isCharged ? "bolt.fill" : "battery.75";
+    WidgetReading reading = readingOf(BentoWidget::battery, !battery->charging && pct < 21);
+    reading.isNeutral = battery->isCharged;
+    return Built{reading, WidgetContent(std::move(content))};
+}
+
+std::string diskWholeText(int detailLevel, double totalGB) {
+    return std::to_string(rounded(totalGB)) + (detailLevel >= 2 ? " GB disk" : " GB");
+}
+
+Result spaceCard(const SpaceInputs& in) {
+    if (!(in.totalGB > 0) || !std::isfinite(in.totalGB) || !std::isfinite(in.freeGB)) return std::nullopt;
+    const double share = in.freeGB / in.totalGB;
+    const std::string pct = std::to_string(rounded(share * 100));
+    LedgerContent::Foot foot;
+    bool alert = false;
+    const bool soon = in.weeksLeft && *in.weeksLeft <= 3;
+    if (share < 0.1 && !soon) {
+        foot = {"exclamationmark.triangle.fill", std::nullopt, "Running out of room", pct + "%"};
+        alert = true;
+    } else if (soon) {
+        foot = {"exclamationmark.triangle.fill", std::nullopt,
+                "Full in about " + std::to_string(rounded(*in.weeksLeft)) + " weeks", pct + "%"};
+        alert = true;
+    } else if (!in.parts.empty()) {
+        foot = {std::nullopt, in.parts.front().tone, in.parts.front().label, in.parts.front().value};
+    } else {
+        foot = {std::nullopt, std::nullopt, "Room to spare", pct + "% free"};
+    }
+    LedgerContent content;
+    content.artwork = WidgetArtworkRef::volume(in.volumeName);
+    content.title = "Space";
+    if (!in.volumeName.empty()) content.subtitle = in.volumeName;
+    content.value = std::to_string(rounded(in.freeGB));
+    content.unit = "GB available";
+    content.whole = diskWholeText(in.detailLevel, in.totalGB);
+    content.parts = in.parts;
+    content.remainder = std::clamp(share, 0.0, 1.0);
+    content.foot = foot;
+    if (in.learning) content.learning = "Still learning what is normal for this computer";
+    content.numeric = static_cast<double>(rounded(in.freeGB));
+    WidgetReading reading = readingOf(BentoWidget::space, alert);
+    reading.learning = in.learning;
+    return Built{reading, WidgetContent(std::move(content))};
+}
+
+// MARK: - Rosters
+
+Result neverOpenedRoster(const std::vector<std::pair<std::string, std::string>>& apps, long long count) {
+    if (count < 1) return std::nullopt;
+    RosterContent content;
+    content.symbol = "square.grid.2x2";
+    for (std::size_t i = 0; i < apps.size() && i < 4; ++i) content.subjects.push_back(WidgetArtworkRef::app(apps[i].first));
+    content.more = static_cast<int>(std::max<long long>(count - static_cast<long long>(content.subjects.size()), 0));
+    content.title = std::to_string(count) + " you never open";
+    return Built{readingOf(BentoWidget::apps), WidgetContent(std::move(content))};
+}
+
+Result downloadsCard(const std::optional<BenchFolder>& downloads) {
+    if (!downloads || downloads->itemCount < 1) return std::nullopt;
+    RosterContent content;
+    content.symbol = "arrow.down.circle";
+    for (std::size_t i = 0; i < downloads->sample.size() && i < 4; ++i) {
+        content.subjects.push_back(WidgetArtworkRef::file(downloads->sample[i]));
+    }
+    const int untouched = downloads->untouchedItemCount.value_or(0);
+    const int base = untouched > 0 ? untouched : downloads->itemCount;
+    content.more = std::max(base - static_cast<int>(content.subjects.size()), 0);
+    content.title = untouched < 1 ? std::to_string(downloads->itemCount) + " in Downloads"
+                                  : std::to_string(untouched) + " untouched";
+    content.caption = formatByteCount(downloads->untouchedBytes.value_or(downloads->bytes));
+    return Built{readingOf(BentoWidget::downloads), WidgetContent(std::move(content))};
+}
+
+Result permissionsCard(const std::vector<PermissionGrant>& grants, bool fullDiskAccessGranted) {
+    if (!fullDiskAccessGranted || grants.empty()) return std::nullopt;
+    std::vector<const PermissionGrant*> watched;
+    std::set<std::string> seen;
+    for (const PermissionGrant& grant : grants) {
+        if (grant.service != PermissionGrantService::screenRecording &&
+            grant.service != PermissionGrantService::microphone) {
+            continue;
+        }
+        const std::string identity = grant.bundlePath.empty() ? "name:" + grant.appName : "path:" + grant.bundlePath;
+        if (seen.insert(identity).second) watched.push_back(&grant);
+    }
+    RosterContent content;
+    content.symbol = "eye";
+    for (std::size_t i = 0; i < watched.size() && i < 4; ++i) {
+        content.subjects.push_back(WidgetArtworkRef::app(watched[i]->bundlePath));
+    }
+    content.more = std::max(static_cast<int>(grants.size()) - static_cast<int>(content.subjects.size()), 0);
+    const auto service = PermissionsReading::topService(grants);
+    content.title = PermissionsReading::headlineText(*service, static_cast<int>(grants.size())).value_or("");
+    return Built{readingOf(BentoWidget::permissions, !watched.empty()), WidgetContent(std::move(content))};
+}
+
+Result devicesCard(const std::vector<BluetoothDevice>& devices) {
+    std::vector<BluetoothDevice> kept;
+    std::set<std::string> names;
+    for (const BluetoothDevice& device : devices) {
+        if (!device.connected || !device.battery) continue;
+        if (names.insert(device.name).second) kept.push_back(device);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const BluetoothDevice& a, const BluetoothDevice& b) {
+        return a.battery.value_or(100) < b.battery.value_or(100);
+    });
+    if (kept.empty()) return std::nullopt;
+    RosterContent content;
+    content.symbol = "keyboard";
+    content.label = "Devices";
+    bool anyLow = false;
+    for (std::size_t i = 0; i < kept.size() && i < 3; ++i) {
+        const BluetoothDevice& device = kept[i];
+        const int level = device.battery.value_or(100);
+        RosterRing ring{device.name, device.name, std::string(symbol(classifyDevice(device.kind))),
+                        std::clamp(level / 100.0, 0.0, 1.0), std::to_string(level) + "%", level < 21};
+        anyLow = anyLow || ring.low;
+        content.rings.push_back(std::move(ring));
+    }
+    content.more = std::max(static_cast<int>(kept.size()) - static_cast<int>(content.rings.size()), 0);
+    content.title = anyLow ? "Your " + kept.front().name + " is nearly out" : "Everything is charged";
+    return Built{readingOf(BentoWidget::devices, kept.front().battery.value_or(100) < 21),
+                 WidgetContent(std::move(content))};
+}
+
+// MARK: - Stat blocks
+
+Result browsersStatBlock(const std::vector<std::string>& names, const std::vector<std::string>& appPaths) {
+    if (names.empty()) return std::nullopt;
+    StatBlockContent content;
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
+        content.stats.push_back({"browser-" + std::to_string(i), names[i], "—"});
+    }
+    for (std::size_t i = 0; i < appPaths.size() && i < 2; ++i) content.artwork.push_back(WidgetArtworkRef::app(appPaths[i]));
+    content.title = "Browsers";
+    content.hero = std::to_string(names.size());
+    content.heroUnit = "installed";
+    content.showsMark = true;
+    return Built{readingOf(BentoWidget::browsers), WidgetContent(std::move(content))};
+}
+
+std::optional<std::string> fanNote(std::optional<int> speedLimit, bool awaitingApproval, bool anyControllable) {
+    if (speedLimit && *speedLimit <= 99) return std::to_string(*speedLimit) + "% speed to stay cool";
+    if (awaitingApproval) return "Vantry needs your approval to set the fans";
+    if (anyControllable) return std::nullopt;
+    return "This computer has no fan Vantry can set";
+}
+
+// MARK: - Pieces
+
+std::vector<InstalledApp> unusedApps(const std::vector<InstalledApp>& installed, Date now) {
+    std::vector<InstalledApp> unused;
+    for (const InstalledApp& app : installed) {
+        if (app.lastUsed && std::chrono::duration<double>(now - *app.lastUsed).count() > 31'536'000) {
+            unused.push_back(app);
+        }
+    }
+    return unused;
+}
+
+Result appsCard(const std::vector<InstalledApp>& unused) {
+    if (unused.empty()) return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i < unused.size() && i < 3; ++i) pairs.emplace_back(unused[i].bundlePath, unused[i].name);
+    return neverOpenedRoster(pairs, static_cast<long long>(unused.size()));
+}
+
+WidgetTone categoryTone(DiskCategoryID id) {
+    switch (id) {
+        case DiskCategoryID::photos:
+        case DiskCategoryID::movies:
+        case DiskCategoryID::music:
+        case DiskCategoryID::screenshots: return WidgetTone::magenta;
+        case DiskCategoryID::apps:
+        case DiskCategoryID::archives: return WidgetTone::violet;
+        case DiskCategoryID::systemData: return WidgetTone::slate;
+        case DiskCategoryID::documents:
+        case DiskCategoryID::desktop: return WidgetTone::blue;
+        case DiskCategoryID::downloads:
+        case DiskCategoryID::trash: return WidgetTone::teal;
+        case DiskCategoryID::mailAttachments:
+        case DiskCategoryID::messages: return WidgetTone::pink;
+        case DiskCategoryID::other: break;
+    }
+    return WidgetTone::standard;
+}
+
+std::vector<LedgerContent::Part> spaceParts(const std::vector<CategoryTotal>& categories,
+                                            std::int64_t capacityBytes) {
+    if (capacityBytes <= 0) return {};
+    std::vector<CategoryTotal> kept;
+    for (const CategoryTotal& category : categories) {
+        if (category.id != DiskCategoryID::other && category.totalBytes > 0) kept.push_back(category);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const CategoryTotal& a, const CategoryTotal& b) { return a.totalBytes > b.totalBytes; });
+    if (kept.size() > 5) kept.resize(5);
+    std::vector<LedgerContent::Part> parts;
+    for (const CategoryTotal& category : kept) {
+        parts.push_back({std::string(rawValue(category.id)), title(category.id), formatByteCount(category.totalBytes),
+                         static_cast<double>(category.totalBytes) / static_cast<double>(capacityBytes),
+                         categoryTone(category.id)});
+    }
+    return parts;
+}
+
+std::optional<WidgetFanControl> fanControl(const FanFacts& fans) {
+    switch (fans.daemon) {
+        case FanDaemonState::unavailable:
+        case FanDaemonState::notRegistered: return std::nullopt;
+        case FanDaemonState::requiresApproval: return WidgetFanControl{WidgetFanControl::Kind::awaitingApproval, fans.mode};
+        case FanDaemonState::enabled: break;
+    }
+    const bool controllable = std::any_of(fans.capabilities.begin(), fans.capabilities.end(),
+                                          [](const FanCapability& fan) { return fan.controllable; });
+    if (!controllable) return std::nullopt;
+    return WidgetFanControl{fans.busy ? WidgetFanControl::Kind::busy : WidgetFanControl::Kind::live, fans.mode};
+}
+
+Result temperatureCard(const VitalsSnapshot& snapshot, const FanFacts& fans) {
+    if (!snapshot.cpuTempC || !std::isfinite(*snapshot.cpuTempC)) return std::nullopt;
+    const FanCapability* range = nullptr;
+    for (const FanCapability& fan : fans.capabilities) {
+        if (fan.controllable) {
+            range = &fan;
+            break;
+        }
+    }
+    if (!range && !fans.capabilities.empty()) range = &fans.capabilities.front();
+    StatBlockContent content;
+    content.symbol = "thermometer.medium";
+    content.title = "Temperature";
+    content.hero = std::to_string(rounded(*snapshot.cpuTempC));
+    content.heroUnit = "°C";
+    if (snapshot.fanRPM && snapshot.fanCount >= 1) {
+        content.stats.push_back({"fan", "Fan", std::to_string(*snapshot.fanRPM) + " rpm"});
+    }
+    if (range && snapshot.fanRPM && range->minRPM < range->maxRPM) {
+        content.arc = std::clamp(static_cast<double>(*snapshot.fanRPM - range->minRPM) /
+                                     static_cast<double>(range->maxRPM - range->minRPM),
+                                 0.0, 1.0);
+    }
+    const bool anyControllable = std::any_of(fans.capabilities.begin(), fans.capabilities.end(),
+                                             [](const FanCapability& fan) { return fan.controllable; });
+    content.note = fanNote(snapshot.cpuSpeedLimit, fans.daemon == FanDaemonState::requiresApproval, anyControllable);
+    content.fan = fanControl(fans);
+    content.showsMark = content.fan.has_value();
+    const bool throttled = snapshot.cpuSpeedLimit && *snapshot.cpuSpeedLimit < 100;
+    return Built{readingOf(BentoWidget::temperature, throttled), WidgetContent(std::move(content))};
+}
+
+std::optional<std::string> accumulation(const std::vector<std::int64_t>& bytesRemoved) {
+    std::int64_t total = 0;
+    for (std::int64_t bytes : bytesRemoved) total += std::max<std::int64_t>(bytes, 0);
+    if (total < 1) return std::nullopt;
+    return formatByteCount(total) + " freed since you installed";
+}
+
+std::string unavailableLine(BentoWidget widget) {
+    switch (widget) {
+        case BentoWidget::battery: return "Couldn't read the battery just now";
+        case BentoWidget::apps: return "Couldn't see which apps are open just now";
+        case BentoWidget::downloads: return "Couldn't look in your Downloads folder just now";
+        case BentoWidget::space: return "Couldn't read this drive just now";
+        case BentoWidget::awake: return "Couldn't read what kept this computer awake";
+        case BentoWidget::speed: return "Couldn't tell how this computer is running just now";
+        case BentoWidget::devices: return "Couldn't reach your accessories just now";
+        case BentoWidget::wifi: return "Couldn't read your Wi-Fi just now";
+        case BentoWidget::browsers: return "Couldn't look at your browsers just now";
+        case BentoWidget::network: return "Couldn't measure what this computer is sending just now";
+        case BentoWidget::restart: return "Couldn't tell when this computer last restarted";
+        case BentoWidget::iCloud: return "Couldn't reach iCloud just now";
+        case BentoWidget::temperature: return "Couldn't read this computer's temperature just now";
+        case BentoWidget::updates: return "Couldn't check for updates just now";
+        case BentoWidget::bin: return "Couldn't look in the Bin just now";
+        case BentoWidget::permissions: return "Couldn't check what Vantry is allowed to see";
+        case BentoWidget::thisMac: return "Couldn't read this computer's details just now";
+    }
+    return {};
+}
+
+const std::string& retryNote() {
+    static const std::string note = "Vantry will try again on its own.";
+    return note;
+}
+
+}  // namespace vantry::BentoReadings

@@ -1,0 +1,46 @@
+#include "overview/BentoSettlement.h"
+
+namespace vantry {
+
+BentoSettlement BentoSettlement::settle(const std::vector<BentoCard>& cards, const BentoSession& session,
+                                        const BentoWidgetRecord& knownAtLaunch) {
+    std::map<BentoWidget, const BentoCard*> byWidget;
+    for (const BentoCard& card : cards) byWidget.emplace(card.widget, &card);  // the first wins
+
+    BentoSettlement result;
+    result.session = session;
+    for (BentoWidget widget : defaultWidgetOrder()) {
+        const auto found = byWidget.find(widget);
+        if (found != byWidget.end() && found->second->reading.scanReturned) {
+            result.ledger.answered.insert(widget);
+            result.ledger.applicable.insert(widget);
+            if (result.session.decidedAbsent.contains(widget)) continue;
+            result.session.lastDrawn.insert_or_assign(widget, *found->second);
+            result.onTheBoard.push_back(*found->second);
+        } else if (found != byWidget.end()) {
+            result.onTheBoard.push_back(*found->second);
+        } else {
+            result.ledger.answered.insert(widget);
+            if (const auto drawn = result.session.lastDrawn.find(widget); drawn != result.session.lastDrawn.end()) {
+                result.onTheBoard.push_back(drawn->second);
+            } else {
+                result.session.decidedAbsent.insert(widget);
+            }
+        }
+    }
+    for (BentoWidget widget : result.ledger.applicable) {
+        if (knownAtLaunch.answered.contains(widget) && !knownAtLaunch.applicable.contains(widget)) {
+            result.ledger.arrivals.insert(widget);
+        }
+    }
+    return result;
+}
+
+std::set<BentoWidget> BentoSettlement::presentWidgets(const std::vector<BentoCard>& cards,
+                                                      const std::set<BentoWidget>& applicable) {
+    std::set<BentoWidget> present = applicable;
+    for (const BentoCard& card : cards) present.insert(card.widget);
+    return present;
+}
+
+}  // namespace vantry

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/BentoArrangement.h"
+#include "overview/BentoCard.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vantry {
+
+// The board's memory while it is on screen: the last card drawn for each
+// widget whose answer came, and the widgets found without a card. Never
+// stored; emptied whenever the board leaves the screen.
+struct BentoSession {
+    std::map<BentoWidget, BentoCard> lastDrawn;
+    std::set<BentoWidget> decidedAbsent;
+    friend bool operator==(const BentoSession&, const BentoSession&) = default;
+};
+
+// What stands on the board for one drawing, the session to keep, and what
+// is known about the widgets (an arrival is applicable now, was answered at
+// launch and was not applicable then).
+struct BentoSettlement {
+    std::vector<BentoCard> onTheBoard;  // in the widgets' canonical order
+    BentoSession session;
+    BentoSettlementLedger ledger;
+
+    // A card that was drawn stays while the session lasts; a widget found
+    // without a card stays off until the session ends; a card still waiting
+    // for its answer is always drawn.
+    static BentoSettlement settle(const std::vector<BentoCard>& cards, const BentoSession& session,
+                                  const BentoWidgetRecord& knownAtLaunch);
+    // The widgets of the cards together with the applicable ones.
+    static std::set<BentoWidget> presentWidgets(const std::vector<BentoCard>& cards,
+                                                const std::set<BentoWidget>& applicable);
+};
+
+}  // namespace vantry

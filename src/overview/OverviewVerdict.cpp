@@ -1,0 +1,123 @@
+#include "overview/OverviewVerdict.h"
+
+#include "base/CountWording.h"
+#include "base/TextCase.h"
+#include "system/CalendarMath.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+
+#include <memory>
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kRunningWell = "Running well";
+
+std::string trimmed(const std::string& text) {
+    const char* space = " \t\n\r\f\v";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(space);
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string OverviewVerdict::countPhrase(long long count) {
+    if (count <= 0) return "nothing needs you";
+    if (count == 1) return "one thing is worth doing";
+    return spelledCount(count) + " things are worth doing";
+}
+
+std::string OverviewVerdict::concernSentence(const std::vector<RowConcern>& concerns) {
+    std::vector<std::string> troubles;
+    std::vector<std::string> watches;
+    for (const RowConcern& concern : concerns) (concern.isTrouble() ? troubles : watches).push_back(concern.text);
+    if (troubles.size() == 1) return capitalizingFirstLetter(troubles.front());
+    if (troubles.size() > 1) return capitalizingFirstLetter(troubles.front()) + ", and more needs you";
+    const std::string lead = std::string(kRunningWell) + ", but ";
+    switch (watches.size()) {
+        case 0: return kRunningWell;
+        case 1: return lead + watches[0];
+        case 2: return lead + watches[0] + " and " + watches[1];
+        default: return lead + std::to_string(watches.size()) + " things are worth a look";
+    }
+}
+
+OverviewVerdict OverviewVerdict::make(const std::vector<RowConcern>& concerns, const std::vector<Task>& tasks) {
+    for (const Task& task : tasks) {
+        if (!task.urgent) continue;
+        if (task.verdict) {
+            const std::string sentence = capitalizingFirstLetter(*task.verdict);
+            return {sentence, {sentence}, true};
+        }
+        break;  // only the first urgent task is looked at
+    }
+    if (!tasks.empty()) {
+        std::string lead = kRunningWell;
+        for (const RowConcern& concern : concerns) {
+            if (concern.isTrouble()) {
+                lead = capitalizingFirstLetter(concern.text);
+                break;
+            }
+        }
+        const std::string tail = countPhrase(static_cast<long long>(tasks.size()));
+        return {lead + ", and " + tail, {lead, tail}, false};
+    }
+    if (!concerns.empty()) {
+        const std::string sentence = concernSentence(concerns);
+        return {sentence, {sentence}, false};
+    }
+    return {std::string(kRunningWell) + ", and " + countPhrase(0), {kRunningWell}, false};
+}
+
+std::string timeOfDayGreeting(Date date, const icu::Calendar& calendar) {
+    const int hour = calendarField(date, UCAL_HOUR_OF_DAY, calendar).value_or(0);
+    if (hour >= 18) return "Good evening";
+    if (hour >= 12) return "Good afternoon";
+    return "Good morning";
+}
+
+std::string overviewGreeting(const std::string& givenName, Date date, const icu::Calendar& calendar) {
+    const std::string word = timeOfDayGreeting(date, calendar);
+    return givenName.empty() ? word : word + ", " + givenName;
+}
+
+std::string givenName(const std::string& fullName, const std::string& accountName) {
+    const std::string name = trimmed(fullName);
+    if (name.empty() || lowercased(name) == lowercased(accountName)) return {};
+    const auto end = name.find(' ');
+    return end == std::string::npos ? name : name.substr(0, end);
+}
+
+std::string accountGivenName() {
+    const passwd* entry = ::getpwuid(::getuid());
+    if (!entry) return {};
+    std::string gecos = entry->pw_gecos ? entry->pw_gecos : "";
+    if (const auto comma = gecos.find(','); comma != std::string::npos) gecos.resize(comma);
+    return givenName(gecos, entry->pw_name ? entry->pw_name : "");
+}
+
+std::string overviewDateLine(Date date, const icu::Calendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::getDefault();
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status)) return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEdMMMM"), status);
+    icu::SimpleDateFormat format(pattern, locale, status);
+    if (U_FAILURE(status)) return {};
+    format.setCalendar(calendar);
+    icu::UnicodeString text;
+    format.format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+}  // namespace vantry

@@ -1,0 +1,221 @@
+#include "overview/services/OverviewRefresh.h"
+
+#include "apps/services/AppsState.h"
+#include "devices/services/DevicesState.h"
+#include "model/services/PowerState.h"
+#include "model/services/QuickToolsState.h"
+#include "monitoring/services/ConsumerItems.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+#include "network/services/NetworkTabState.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/services/OverviewCardsState.h"
+#include "overview/services/OverviewState.h"
+
+#include <QMetaMethod>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantry {
+
+namespace {
+
+std::unique_ptr<icu::Calendar> currentCalendar() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    return U_FAILURE(status) ? nullptr : std::move(calendar);
+}
+
+// The startup volume's label, read once per run; "" when it has none.
+const std::string& rootVolumeName() {
+    static const std::string name = QStorageInfo::root().name().toStdString();
+    return name;
+}
+
+}  // namespace
+
+OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sources, QObject* parent)
+    : QObject(parent), state_(state), sources_(std::move(sources)) {
+    if (!sources_.clock) sources_.clock = [] { return std::chrono::system_clock::now(); };
+    if (!sources_.calendar) sources_.calendar = currentCalendar;
+    // The live system where the caller names nothing else.
+    auto exists = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0;
+    };
+    if (!sources_.tileLookups.apps) sources_.tileLookups.apps = DayStrip::liveAppLookup();
+    if (!sources_.tileLookups.fileExists) sources_.tileLookups.fileExists = exists;
+    auto& speed = sources_.boardLookups.speed;
+    if (!speed.fileExists) speed.fileExists = exists;
+    if (!speed.windowOwners) {
+        speed.windowOwners = [] {
+            std::set<std::int32_t> owners;
+            for (const auto& window : OnScreenWindows::list()) owners.insert(window.ownerPID);
+            return owners;
+        };
+    }
+    if (!speed.workEvidence) {
+        speed.workEvidence = [](const RankedApp& app, const ActivationFacts& activation,
+                                const std::set<std::int32_t>& owners, Date now) {
+            return gatherWorkEvidence(app.bundlePath, app.pids, activation, owners, now);
+        };
+    }
+    joined_.setSingleShot(true);
+    joined_.setInterval(0);
+    connect(&joined_, &QTimer::timeout, this, &OverviewRefresh::refreshNow);
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, &OverviewRefresh::refreshNow);
+    for (QObject* object : std::initializer_list<QObject*>{sources_.vitals, sources_.memory, sources_.process,
+                                                          sources_.overview, sources_.cards, sources_.apps,
+                                                          sources_.network, sources_.devices, sources_.power,
+                                                          sources_.quickTools}) {
+        watch(object);
+    }
+    for (QObject* object : sources_.moreStates) watch(object);
+}
+
+// Every change signal of a state asks for a refresh, so no reading is missed.
+void OverviewRefresh::watch(QObject* object) {
+    if (!object) return;
+    const QMetaObject* meta = object->metaObject();
+    const QMetaMethod request = metaObject()->method(metaObject()->indexOfSlot("requestRefresh()"));
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0) {
+            connect(object, method, this, request);
+        }
+    }
+}
+
+void OverviewRefresh::requestRefresh() {
+    if (!joined_.isActive()) joined_.start();
+}
+
+void OverviewRefresh::resetSession() {
+    if (sources_.cards) sources_.cards->setBentoSession({});
+    requestRefresh();
+}
+
+OverviewInputs OverviewRefresh::inputs(Date now) const {
+    OverviewInputs in;
+    auto& rows = in.rows;
+    auto& tiles = in.tiles;
+    auto& board = in.board;
+    if (auto* vitals = sources_.vitals) {
+        rows.vitals = tiles.vitals = board.snapshot = vitals->now();
+        tiles.history = board.history = vitals->history();
+        board.sampled = !vitals->history().health.empty();
+    }
+    if (auto* memory = sources_.memory) {
+        rows.memory = tiles.memory = board.speed.memory = memory->snapshot();
+        board.speed.kernelPressure = memory->kernelPressure();
+    }
+    board.speed.ramGB = board.snapshot.ramGB;
+    if (auto* process = sources_.process) {
+        tiles.consumers = consumerItems(*process);
+        board.speed.processes = process->snapshot();
+        board.speed.appsByMemory = process->rankings().topAppsByMemory;
+        board.speed.activation = {process->activation().frontmost, process->activation().lastInFront};
+    }
+    if (auto* overview = sources_.overview) {
+        rows.awakeReadAt = board.awakeReadAt = overview->awakeReadAt();
+        rows.awake = board.awake = overview->awake();
+        rows.baselines = overview->baselines();
+        if (const auto found = overview->baselines().find("storage"); found != overview->baselines().end()) {
+            board.storageBaseline = found->second;
+        }
+        tiles.updatesReadAt = board.updatesReadAt = overview->updatesReadAt();
+        tiles.pendingUpdates = board.pendingUpdates = overview->pendingUpdates();
+        tiles.readAt = board.readAt = overview->readAt();
+        tiles.wifi = board.wifi = overview->wifi();
+        tiles.wifiTrail = board.wifiTrail = overview->wifiTrail();
+        tiles.permissionGrants = board.permissionGrants = overview->permissionGrants();
+        tiles.benchReadAt = board.benchReadAt = overview->benchReadAt();
+        tiles.photos = overview->photos();
+        tiles.downloads = board.downloads = overview->downloads();
+        tiles.binReadAt = board.binReadAt = overview->binReadAt();
+        tiles.trash = board.trash = overview->trash();
+        tiles.sleepHolders = overview->sleepHolders();
+        tiles.backup = overview->backup();
+        board.modelFamily = overview->macModel().family;
+        board.storageCapacityBytes = overview->storageCapacityBytes();
+        board.storageHistory = overview->storageHistory();
+    }
+    if (auto* apps = sources_.apps) {
+        tiles.appUpdates = apps->updates();
+        board.installed = apps->installed();
+        board.startupScanned = apps->startupScanned();
+    }
+    if (auto* network = sources_.network) tiles.usage = network->usage();
+    if (sources_.devices && sources_.devicesSource) {
+        rows.devicesScanned = tiles.devicesScanned = board.devicesScanned = sources_.devices->scanned();
+        rows.bluetooth = tiles.bluetooth = sources_.devices->bluetoothDevices();
+        board.bluetooth = sources_.devices->bluetoothDevices();
+    } else {
+        // Nothing reads devices here: no row or metric card to wait for.
+        rows.devicesScanned = tiles.devicesScanned = true;
+    }
+    if (auto* power = sources_.power) {
+        if (!power->energyModes().empty()) tiles.energyMode = power->energyMode();
+        board.fans = {power->fanDaemonState(), power->fanCapabilities(), power->fanMode(), power->fanBusy()};
+    }
+    if (auto* tools = sources_.quickTools) {
+        tiles.keepAwakeOn = tools->awakeEnabled();
+        tiles.keepAwakeUntil = tools->awakeUntil();
+    }
+    tiles.ownPid = static_cast<std::int32_t>(::getpid());
+    board.volumeName = rootVolumeName();
+    if (auto* cards = sources_.cards) {
+        board.widgetSize = cards->arrangement().widgetSize;
+        board.speedReceipt = cards->freshReceipt(BentoWidget::speed, now);
+        board.restartReceipt = cards->freshReceipt(BentoWidget::restart, now);
+    }
+    if (sources_.fillMore) sources_.fillMore(in);
+    tiles.fullDiskAccessGranted = board.fullDiskAccessGranted;
+    return in;
+}
+
+void OverviewRefresh::refreshNow() {
+    joined_.stop();
+    const Date now = sources_.clock();
+    const auto calendar = sources_.calendar();
+    if (!calendar) return;
+    const OverviewInputs in = inputs(now);
+
+    const auto rows = OverviewRowReadings::rowSlots(in.rows, now, *calendar);
+    OverviewRowReadings::Arranged arranged;
+    if (auto* cards = sources_.cards) {
+        arranged = OverviewRowReadings::arranged(rows, cards->order(), cards->hidden());
+    } else {
+        arranged = OverviewRowReadings::arranged(rows, OverviewCardsState::defaultOrder(),
+                                                 OverviewCardsState::defaultHidden());
+    }
+    auto concerns = OverviewRowReadings::concerns(arranged);
+    state_.setRows(std::move(arranged), std::move(concerns));
+    state_.setTiles(OverviewTiles::tileSlots(in.tiles, now, *calendar, sources_.tileLookups));
+
+    auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups);
+    const auto cards = BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar));
+    if (auto* cardsState = sources_.cards) {
+        BentoBoard board = BentoAssembly::board(cards, cardsState->arrangement(), cardsState->bentoSession());
+        board.speedQuitTargets = BentoAssembly::speedQuitTargets(in.board, now, sources_.boardLookups);
+        cardsState->setBentoSession(board.session);
+        // What the board learned about its widgets; the store writes only what changed.
+        OverviewArrangement arrangement = cardsState->arrangement();
+        OverviewArrangementStore::recordSettlementLedger(arrangement, board.ledger);
+        cardsState->setArrangement(std::move(arrangement));
+        state_.setBoard(std::move(made), std::move(board));
+        if (const auto expiry = cardsState->nextReceiptExpiry(now)) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*expiry - now).count();
+            wake_.start(static_cast<int>(std::clamp<long long>(wait + 1, 0, 90'000)));
+        }
+    }
+}
+
+}  // namespace vantry

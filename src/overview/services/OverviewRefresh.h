@@ -1,0 +1,94 @@
+#pragma once
+
+#include "overview/BentoBoard.h"
+#include "overview/OverviewRowReadings.h"
+#include "overview/OverviewTiles.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <unicode/calendar.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vantry {
+
+class AppsState;
+class DevicesState;
+class MemoryState;
+class NetworkTabState;
+class OverviewBoardState;
+class OverviewCardsState;
+class OverviewState;
+class PowerState;
+class ProcessState;
+class QuickToolsState;
+class VitalsState;
+
+// Everything the overview's rows, metric cards and board read in one refresh.
+struct OverviewInputs {
+    OverviewRowReadings::Inputs rows;
+    OverviewTiles::Inputs tiles;
+    BentoInputs board;
+};
+
+// Where the overview's readings come from. A missing state reads as nothing
+// read yet. States that live above this layer (disk, permissions, the
+// digest, browsers) reach the inputs through `fillMore`, and their objects
+// are listed in `moreStates` so their signals refresh too.
+struct OverviewSources {
+    VitalsState* vitals = nullptr;
+    MemoryState* memory = nullptr;
+    ProcessState* process = nullptr;
+    OverviewState* overview = nullptr;
+    OverviewCardsState* cards = nullptr;
+    AppsState* apps = nullptr;
+    NetworkTabState* network = nullptr;
+    DevicesState* devices = nullptr;
+    // Whether anything fills the devices state on this computer; until then
+    // the devices row and card are not offered (the board shows the card
+    // as unavailable).
+    bool devicesSource = false;
+    PowerState* power = nullptr;
+    QuickToolsState* quickTools = nullptr;
+    std::vector<QObject*> moreStates;
+    std::function<void(OverviewInputs&)> fillMore;
+    std::function<Date()> clock;
+    std::function<std::unique_ptr<icu::Calendar>()> calendar;
+    OverviewTiles::Lookups tileLookups;
+    BentoLookups boardLookups;
+};
+
+// Keeps the overview's board state current. Every change of a source state
+// asks for one refresh; requests within one turn of the event loop are
+// joined into a single one (a zero-time single shot), never run while
+// painting. A refresh copies the readings out once, builds the rows, the
+// metric cards and the board, keeps the board's session, records what the
+// board learned about its widgets, and wakes up again when a receipt on a
+// card goes stale. Main thread only.
+class OverviewRefresh : public QObject {
+    Q_OBJECT
+public:
+    OverviewRefresh(OverviewBoardState& state, OverviewSources sources, QObject* parent = nullptr);
+
+    // The readings as the builders take them.
+    OverviewInputs inputs(Date now) const;
+
+public slots:
+    void requestRefresh();
+    void refreshNow();
+    // The board left the screen: its session starts afresh next time.
+    void resetSession();
+
+private:
+    void watch(QObject* object);
+
+    OverviewBoardState& state_;
+    OverviewSources sources_;
+    QTimer joined_;
+    QTimer wake_;
+};
+
+}  // namespace vantry

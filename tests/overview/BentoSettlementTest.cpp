@@ -1,0 +1,87 @@
+#include "overview/BentoBoard.h"
+#include "overview/BentoSettlement.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using W = BentoWidget;
+
+BentoCard card(W widget, bool returned = true) {
+    BentoCard c;
+    c.widget = widget;
+    c.reading.widget = widget;
+    c.reading.applicable = true;
+    c.reading.scanReturned = returned;
+    return c;
+}
+
+std::vector<W> widgets(const std::vector<BentoCard>& cards) {
+    std::vector<W> out;
+    for (const auto& c : cards) out.push_back(c.widget);
+    return out;
+}
+
+TEST(BentoSettlement, FirstDrawingDecidesWhoIsAbsent) {
+    const auto settled = BentoSettlement::settle({card(W::speed), card(W::battery, false), card(W::speed, false)}, {}, {});
+    EXPECT_EQ(widgets(settled.onTheBoard), (std::vector{W::battery, W::speed}));  // canonical order
+    EXPECT_TRUE(settled.onTheBoard[1].reading.scanReturned);                     // the first card of a widget wins
+    EXPECT_EQ(settled.ledger.applicable, (std::set{W::speed}));
+    EXPECT_FALSE(settled.ledger.answered.contains(W::battery));  // still waiting
+    EXPECT_TRUE(settled.ledger.answered.contains(W::bin));
+    EXPECT_TRUE(settled.session.decidedAbsent.contains(W::bin));
+    EXPECT_FALSE(settled.session.decidedAbsent.contains(W::battery));
+    EXPECT_TRUE(settled.ledger.arrivals.empty());  // nothing was answered at launch
+}
+
+TEST(BentoSettlement, TheSessionKeepsTheBoardSteady) {
+    auto first = BentoSettlement::settle({card(W::speed)}, {}, {});
+    // The speed card goes away: its last card stays. The Trash shows up: it stays off.
+    const auto second = BentoSettlement::settle({card(W::bin)}, first.session, {});
+    EXPECT_EQ(widgets(second.onTheBoard), (std::vector{W::speed}));
+    EXPECT_TRUE(second.ledger.applicable.contains(W::bin));
+    // A card still waiting is drawn even when decided absent.
+    const auto third = BentoSettlement::settle({card(W::bin, false)}, first.session, {});
+    EXPECT_EQ(widgets(third.onTheBoard), (std::vector{W::speed, W::bin}));
+    // A widget whose card left before its answer ever came is absent from then on.
+    const auto waiting = BentoSettlement::settle({card(W::wifi, false)}, {}, {});
+    const auto gone = BentoSettlement::settle({}, waiting.session, {});
+    EXPECT_TRUE(gone.session.decidedAbsent.contains(W::wifi));
+    EXPECT_TRUE(gone.onTheBoard.empty());
+}
+
+TEST(BentoSettlement, ArrivalsAreMeasuredAgainstLaunch) {
+    const BentoWidgetRecord atLaunch{{W::bin, W::speed}, {W::speed}};
+    const auto settled = BentoSettlement::settle({card(W::speed), card(W::bin), card(W::wifi)}, {}, atLaunch);
+    EXPECT_EQ(settled.ledger.arrivals, (std::set{W::bin}));  // wifi was not answered at launch
+
+    const auto present = BentoSettlement::presentWidgets({card(W::speed)}, {W::bin});
+    EXPECT_EQ(present, (std::set{W::speed, W::bin}));
+}
+
+TEST(BentoBoard, PageAndTrayFollowTheArrangement) {
+    OverviewArrangement arrangement;
+    arrangement.widgetOrder = {W::bin, W::speed, W::battery, W::wifi, W::apps};
+    arrangement.widgetsHidden = {W::battery, W::apps, W::wifi};
+    arrangement.widgetArrivals = {W::wifi};
+    // Wifi answers but was decided absent in this session: it is applicable, so the tray lists it.
+    BentoSession session;
+    session.decidedAbsent = {W::wifi};
+    const auto board =
+        BentoAssembly::board({card(W::speed), card(W::battery), card(W::bin), card(W::wifi)}, arrangement, session);
+    EXPECT_EQ(widgets(board.cards), (std::vector{W::bin, W::speed}));
+    EXPECT_EQ(board.tray, (std::vector{W::battery, W::wifi}));  // apps has no card and is not applicable
+    EXPECT_EQ(board.arrivals, (std::set{W::wifi}));
+    EXPECT_TRUE(board.session.decidedAbsent.contains(W::apps));
+}
+
+TEST(BentoBoard, ReorderMovesBeforeOrAfter) {
+    const std::vector<W> order{W::battery, W::apps, W::downloads};
+    EXPECT_EQ(movedOrder(order, W::downloads, false, W::battery), (std::vector{W::downloads, W::battery, W::apps}));
+    EXPECT_EQ(movedOrder(order, W::downloads, true, W::apps), order);
+    EXPECT_EQ(movedOrder(order, W::downloads, false, W::bin), order);
+}
+
+}  // namespace
+}  // namespace vantry

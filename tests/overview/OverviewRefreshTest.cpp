@@ -1,0 +1,125 @@
+#include "devices/services/DevicesState.h"
+#include "model/AppDefaults.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/VitalsState.h"
+#include "overview/OverviewTestCalendar.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/services/OverviewCardsState.h"
+#include "overview/services/OverviewRefresh.h"
+#include "overview/services/OverviewState.h"
+#include "platform/PreferenceDomain.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono;
+using W = BentoWidget;
+
+struct RefreshTest : ::testing::Test {
+    RefreshTest() {
+        test::ensureApp();
+        AppDefaults::store().removeAll();
+        PreferenceDomain::standard()->removeAll();
+    }
+    ~RefreshTest() override {
+        AppDefaults::store().removeAll();
+        PreferenceDomain::standard()->removeAll();
+    }
+
+    test::LocaleScope locale{"en_US"};
+    Date now = test::local(*test::calendarIn("Europe/Berlin"), 2026, 12, 18, 15);
+    VitalsState vitals;
+    MemoryState memory;
+    OverviewState overview;
+    OverviewCardsState cards;
+    DevicesState devices;
+    OverviewBoardState state;
+
+    std::unique_ptr<OverviewRefresh> make(bool devicesSource = false) {
+        OverviewSources sources;
+        sources.vitals = &vitals;
+        sources.memory = &memory;
+        sources.overview = &overview;
+        sources.cards = &cards;
+        sources.devices = &devices;
+        sources.devicesSource = devicesSource;
+        sources.clock = [this] { return now; };
+        sources.calendar = [] { return test::calendarIn("Europe/Berlin"); };
+        sources.tileLookups.apps = [](std::int32_t) { return std::nullopt; };
+        return std::make_unique<OverviewRefresh>(state, std::move(sources));
+    }
+
+    const BentoSlot& slot(W widget) const { return state.widgetSlots().at(static_cast<std::size_t>(widget)); }
+};
+
+TEST_F(RefreshTest, ChangesInOneTurnAreJoinedIntoOneRefresh) {
+    auto refresh = make();
+    QSignalSpy rows(&state, &OverviewBoardState::rowsChanged);
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.diskTotalGB = 500;
+    sample.diskFreeGB = 20;
+    vitals.setNow(sample);
+    Snapshot picture;
+    picture.totalGB = 16;
+    picture.pressureLevel = MemoryPressureLevel::warn;
+    memory.setSnapshot(picture);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.count() > 0; }, 5'000));
+    QTest::qWait(50);
+    EXPECT_EQ(rows.count(), 1);
+    // Storage and speed read; the sleep row waits for the power log; no
+    // battery on this sample; no devices source here, so no devices row.
+    std::vector<MetricDomain> ids;
+    for (const auto& s : state.rows().shown) ids.push_back(s.id());
+    EXPECT_EQ(ids, (std::vector{MetricDomain::storage, MetricDomain::sleep, MetricDomain::speed}));
+    EXPECT_EQ(state.concerns(), (std::vector{RowConcern::trouble("space has almost run out"),
+                                             RowConcern::trouble("it is starting to feel slow")}));
+    EXPECT_EQ(slot(W::devices).kind, BentoSlot::Kind::unavailable);
+}
+
+TEST_F(RefreshTest, TheBoardKeepsItsSessionAndRecordsWhatItLearned) {
+    auto refresh = make(true);
+    refresh->refreshNow();
+    EXPECT_EQ(slot(W::devices).kind, BentoSlot::Kind::waiting);
+    // The first drawing decides the absent widgets; they are known answered from now on.
+    EXPECT_TRUE(cards.bentoSession().decidedAbsent.contains(W::iCloud));
+    EXPECT_TRUE(cards.arrangement().widgetsKnown.answered.contains(W::iCloud));
+    EXPECT_TRUE(cards.arrangement().widgetsKnown.applicable.contains(W::thisMac));
+
+    overview.setTrash(BenchFolder{3'000'000'000, 4});
+    overview.setBinReadAt(now);
+    refresh->refreshNow();
+    const auto& board = state.board();
+    EXPECT_TRUE(std::any_of(board.cards.begin(), board.cards.end(), [](const BentoCard& c) { return c.widget == W::bin; }));
+
+    refresh->resetSession();
+    EXPECT_TRUE(cards.bentoSession().decidedAbsent.empty());
+}
+
+TEST_F(RefreshTest, AStaleReceiptWakesTheBoard) {
+    auto refresh = make();
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.bootTime = now - hours(24 * 3);
+    vitals.setNow(sample);
+    VitalsHistory history;
+    history.health = {90};
+    vitals.setHistory(history);
+    cards.stamp(ActReceipt{"Restarted", {}}, W::restart, now - seconds(89));
+    refresh->refreshNow();
+    EXPECT_TRUE(slot(W::restart).card->reading.isGain);
+    now += seconds(2);  // the receipt is 91 s old: the uptime card returns on the wake-up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slot(W::restart).card->reading.isGain; }, 10'000));
+    EXPECT_EQ(slot(W::restart).card->content->as<AlmanacContent>()->headline, "Restarted 3 days ago");
+}
+
+}  // namespace
+}  // namespace vantry
