@@ -62,9 +62,9 @@ void BM_RunningPassAndPack(benchmark::State& state) {
         auto apps = groupRunningApps(snapshot, {}, {}, std::nullopt, {}, now, 1);
         auto pass = RunningAppsPass::compute(apps, evidence, RunningReading::memory, AppBentoScope::everything, "", now,
                                              *calendar);
-        std::vector<BentoItem> items;
+        std::vector<std::pair<std::string, BentoSpan>> items;
         for (const auto& tile : pass.tiles) items.push_back({tile.id(), span(tile.size)});
-        benchmark::DoNotOptimize(BentoLayout::pack(items, AppBentoLattice::fitting(884).columns));
+        benchmark::DoNotOptimize(NamedBentoLayout::pack(items, AppBentoLattice::fitting(884).columns));
     }
 }
 BENCHMARK(BM_RunningPassAndPack)->Unit(benchmark::kMillisecond);

@@ -292,27 +292,27 @@ TEST(BoardLattice, ColumnsFollowTheWidthAndTilesStayInside) {
 
 TEST(BoardLattice, PackerFillsHolesFromTheTop) {
     auto items = [](std::initializer_list<AppTileSize> sizes) {
-        std::vector<BentoItem> out;
+        std::vector<std::pair<std::string, BentoSpan>> out;
         int n = 0;
         for (auto size : sizes) out.push_back({std::to_string(n++), span(size)});
         return out;
     };
     using S = AppTileSize;
-    auto layout = BentoLayout::pack(items({S::doubleSize, S::single, S::half, S::half, S::single}), 5);
-    EXPECT_EQ(layout.placed, (std::vector<BentoSlot>{{"0", {2, 2}, 0, 0}, {"1", {1, 2}, 2, 0}, {"2", {1, 1}, 3, 0},
+    auto layout = NamedBentoLayout::pack(items({S::doubleSize, S::single, S::half, S::half, S::single}), 5);
+    EXPECT_EQ(layout.placed, (std::vector<NamedBentoLayout::Slot>{{"0", {2, 2}, 0, 0}, {"1", {1, 2}, 2, 0}, {"2", {1, 1}, 3, 0},
                                                     {"3", {1, 1}, 4, 0}, {"4", {1, 2}, 3, 1}}));
     EXPECT_EQ(layout.rows, 3);
-    layout = BentoLayout::pack(items({S::doubleSize, S::half, S::half}), 2);
-    EXPECT_EQ(layout.placed, (std::vector<BentoSlot>{{"0", {2, 2}, 0, 0}, {"1", {1, 1}, 0, 2}, {"2", {1, 1}, 1, 2}}));
+    layout = NamedBentoLayout::pack(items({S::doubleSize, S::half, S::half}), 2);
+    EXPECT_EQ(layout.placed, (std::vector<NamedBentoLayout::Slot>{{"0", {2, 2}, 0, 0}, {"1", {1, 1}, 0, 2}, {"2", {1, 1}, 1, 2}}));
     EXPECT_EQ(layout.rows, 3);
-    layout = BentoLayout::pack(items({S::half, S::doubleSize, S::half}), 2);
-    EXPECT_EQ(layout.placed, (std::vector<BentoSlot>{{"0", {1, 1}, 0, 0}, {"1", {2, 2}, 0, 1}, {"2", {1, 1}, 1, 0}}));
+    layout = NamedBentoLayout::pack(items({S::half, S::doubleSize, S::half}), 2);
+    EXPECT_EQ(layout.placed, (std::vector<NamedBentoLayout::Slot>{{"0", {1, 1}, 0, 0}, {"1", {2, 2}, 0, 1}, {"2", {1, 1}, 1, 0}}));
     // Reading order walks rows, whatever the packing order.
     const auto ordered = layout.readingOrder();
     EXPECT_EQ(ordered[1].id, "2");
-    EXPECT_EQ(BentoLayout::pack({{"x", {9, 0}}}, 2).placed, (std::vector<BentoSlot>{{"x", {2, 1}, 0, 0}}));
-    EXPECT_EQ(BentoLayout::pack(items({S::half}), 0), (BentoLayout{{}, 0, 0}));
-    EXPECT_EQ(BentoLayout::pack({}, 3), (BentoLayout{{}, 3, 0}));
+    EXPECT_EQ(NamedBentoLayout::pack({{"x", {9, 0}}}, 2).placed, (std::vector<NamedBentoLayout::Slot>{{"x", {2, 1}, 0, 0}}));
+    EXPECT_EQ(NamedBentoLayout::pack(items({S::half}), 0), (NamedBentoLayout{{}, 0, 0}));
+    EXPECT_EQ(NamedBentoLayout::pack({}, 3), (NamedBentoLayout{{}, 3, 0}));
 }
 
 TEST(TileInstruments, CellsBarsAndSparksFollowTheirData) {

@@ -64,13 +64,13 @@ bool RunningAppsGrid::isGliding() const { return glide_->isAnimating(); }
 void RunningAppsGrid::show(const std::vector<AppTile>& tiles, const std::optional<std::string>& turned,
                            const std::set<std::string>& selected, double lane) {
     lattice_ = AppBentoLattice::fitting(clampedLane(lane));
-    std::vector<BentoItem> items;
+    std::vector<std::pair<std::string, BentoSpan>> items;
     std::map<std::string, const AppTile*> byId;
     for (const auto& tile : tiles) {
         items.push_back({tile.id(), span(tile.size)});
         byId.try_emplace(tile.id(), &tile);  // the first of two equal ids stays
     }
-    const BentoLayout packed = BentoLayout::pack(items, lattice_.columns);
+    const NamedBentoLayout packed = NamedBentoLayout::pack(items, lattice_.columns);
     const bool repacked = packed != layout_;
     layout_ = packed;
 

@@ -49,7 +49,7 @@ public:
               const std::set<std::string>& selected, double lane);
 
     const AppBentoLattice& lattice() const { return lattice_; }
-    const BentoLayout& layout() const { return layout_; }
+    const NamedBentoLayout& layout() const { return layout_; }
     AppTileCard* card(const std::string& id) const;
     // The cards in reading order (row, then column).
     std::vector<AppTileCard*> cardsInOrder() const;
@@ -73,7 +73,7 @@ private:
 
     Actions actions_;
     AppBentoLattice lattice_;
-    BentoLayout layout_;
+    NamedBentoLayout layout_;
     std::map<std::string, AppTileCard*> cards_;
     std::map<std::string, QRect> targets_;
     std::map<std::string, QRect> starts_;
