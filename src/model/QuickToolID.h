@@ -3,6 +3,7 @@
 #include "base/RawEnum.h"
 
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -13,6 +14,12 @@ template <>
 struct RawNames<QuickToolID> {
     static constexpr std::array names{"dns", "ip", "ports", "strip", "mic", "files", "present", "awake", "eject"};
 };
+
+// Every tool, in the default order.
+inline std::vector<QuickToolID> defaultToolOrder() {
+    const auto cases = allCases<QuickToolID>();
+    return {cases.begin(), cases.end()};
+}
 
 // The short label used where tools are rearranged (English source text).
 constexpr std::string_view shortLabel(QuickToolID tool) {

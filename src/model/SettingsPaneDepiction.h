@@ -15,6 +15,7 @@ struct SettingsPaneDepiction {
     std::string blurb;
     int rows = 0;
     int vantryRow = 0;
+    friend bool operator==(const SettingsPaneDepiction&, const SettingsPaneDepiction&) = default;
 };
 
 }  // namespace vantry

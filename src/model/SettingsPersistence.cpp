@@ -356,4 +356,18 @@ void forgetKeptCommand(const std::string& command) { forgetEntry("vantry.kept.co
 
 void forgetNeverSuggest(const std::string& app) { forgetEntry("vantry.never.suggest", app); }
 
+namespace {
+
+std::vector<std::string> learnedEntries(const char* key) {
+    const auto listed = readStringArray(key);
+    const std::set<std::string> unique(listed.begin(), listed.end());
+    return {unique.begin(), unique.end()};
+}
+
+}  // namespace
+
+std::vector<std::string> keptCommands() { return learnedEntries("vantry.kept.commands"); }
+
+std::vector<std::string> neverSuggest() { return learnedEntries("vantry.never.suggest"); }
+
 }  // namespace vantry::SettingsPersistence

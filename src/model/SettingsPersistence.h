@@ -141,6 +141,10 @@ void markFirstClearShown(bool& showFirstClearCard);
 // was not listed).
 void forgetKeptCommand(const std::string& command);
 void forgetNeverSuggest(const std::string& app);
+// Those two lists as the view shows them: each entry once, in ascending
+// byte order; an absent key reads as empty.
+std::vector<std::string> keptCommands();
+std::vector<std::string> neverSuggest();
 
 }  // namespace SettingsPersistence
 

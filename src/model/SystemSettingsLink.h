@@ -4,12 +4,17 @@
 
 namespace vantry {
 
-// The two settings panes the shell opens for the overview, the docket and
-// the checkup: software updates and backups.
-enum class SystemSettingsLink { softwareUpdate, timeMachine };
+// The settings panes the shell opens for the overview, the docket, the
+// checkup and the settings window: software updates, backups and power.
+enum class SystemSettingsLink { softwareUpdate, timeMachine, battery };
 
 constexpr SettingsPane settingsPane(SystemSettingsLink link) {
-    return link == SystemSettingsLink::softwareUpdate ? SettingsPane::softwareUpdate : SettingsPane::timeMachine;
+    switch (link) {
+        case SystemSettingsLink::softwareUpdate: return SettingsPane::softwareUpdate;
+        case SystemSettingsLink::timeMachine: return SettingsPane::timeMachine;
+        case SystemSettingsLink::battery: return SettingsPane::battery;
+    }
+    return SettingsPane::softwareUpdate;
 }
 
 }  // namespace vantry

@@ -16,6 +16,12 @@ constexpr std::string_view kPlus[] = {"list-add"};
 constexpr std::string_view kMinus[] = {"list-remove"};
 constexpr std::string_view kSearch[] = {"edit-find", "search"};
 constexpr std::string_view kInfo[] = {"help-about", "dialog-information"};
+constexpr std::string_view kHelp[] = {"help-contents", "help-hint"};
+constexpr std::string_view kRepeat[] = {"media-playlist-repeat"};
+constexpr std::string_view kMemoryChip[] = {"media-flash-symbolic", "media-flash", "cpu"};
+constexpr std::string_view kStacked[] = {"view-multiple-objects", "applications-all"};
+constexpr std::string_view kStartup[] = {"preferences-system-startup", "system-run"};
+constexpr std::string_view kPerson[] = {"user-identity", "user"};
 constexpr std::string_view kList[] = {"view-list-details", "view-list-text"};
 constexpr std::string_view kChecklist[] = {"view-task", "checkbox"};
 constexpr std::string_view kFilter[] = {"view-filter"};
@@ -118,6 +124,21 @@ constexpr SymbolEntry kTable[] = {
     {"hand.raised", kOwn},
     {"clock.arrow.circlepath", kOwn},
     {"bell.slash", kOwn},
+    {"questionmark.circle", kHelp},
+    {"repeat", kRepeat},
+    {"memorychip", kMemoryChip},
+    {"square.stack.3d.up", kStacked},
+    {"bolt.horizontal", kStartup},
+    {"person.crop.circle", kPerson},
+    {"bell", kOwn},
+    {"gearshape.arrow.trianglehead.2.clockwise.rotate.90", kOwn},
+    {"app.badge.checkmark", kOwn},
+    {"shield", kOwn},
+    {"arrow.down.doc", kOwn},
+    {"pin.fill", kOwn},
+    {"nosign", kOwn},
+    {"powerplug", kOwn},
+    {"app.dashed", kOwn},
     {"clock.badge.exclamationmark", kOwn},
     {"sparkle", kOwn},
     {"sparkles", kOwn},

@@ -7,6 +7,8 @@
 #include "shell/FakeStatusItemHost.h"
 #include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
+#include "shell/views/DesktopOnboardingView.h"
+#include "ui/views/QuietTextButton.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SettingsWindow.h"
 #include "shell/views/StatusMenu.h"
@@ -165,6 +167,42 @@ TEST(AppWindowsShell, TheLaunchMakesTheStatusItemBeforeTheFirstMemoryReading) {
     EXPECT_NE(std::ranges::find(harness.callLog, "memory.refresh"), harness.callLog.end());
     EXPECT_EQ(tray->toolTip, "Vantry: flowing freely");
     harness.delegate->willTerminate();
+}
+
+// A first start with nothing stored shows the welcome over the main window;
+// once it is skipped, the next start (reading the stored file again) does not.
+TEST(AppWindowsShell, AFreshStartShowsTheWelcomeAndTheNextStartDoesNot) {
+    AppDefaults::store().removeAll();
+    {
+        Shell shell(true);
+        shell.harness.launch();
+        MainWindow* window = shell.windows.dashboard();
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        auto* sheets = qobject_cast<DesktopDashboardView*>(window->centralWidget())->sheets();
+        ASSERT_EQ(sheets->current(), SheetHost::Sheet::onboarding);
+        auto* flow = qobject_cast<DesktopOnboardingView*>(sheets->card());
+        ASSERT_TRUE(flow);
+        EXPECT_EQ(flow->page().id(), "message.welcome");
+        ASSERT_TRUE(flow->secondaryButton());
+        EXPECT_EQ(flow->secondaryButton()->text(), "Skip");
+        flow->secondaryButton()->click();
+        EXPECT_FALSE(shell.harness.model().needsOnboarding());
+        QApplication::processEvents();
+        EXPECT_NE(sheets->current(), SheetHost::Sheet::onboarding);
+        shell.harness.delegate->willTerminate();
+    }
+    AppDefaults::store().reloadForTesting();
+    {
+        Shell shell(true);
+        shell.harness.launch();
+        EXPECT_FALSE(shell.harness.model().needsOnboarding());
+        // The window opens only when asked; nothing of the welcome shows in it.
+        shell.harness.delegate->openWindow(VantryWindow::dashboard);
+        auto* sheets = qobject_cast<DesktopDashboardView*>(shell.windows.dashboard()->centralWidget())->sheets();
+        EXPECT_NE(sheets->current(), SheetHost::Sheet::onboarding);
+        shell.harness.delegate->willTerminate();
+    }
 }
 
 // The main window's exposure stands in for occlusion: exposed again after

@@ -8,7 +8,7 @@
 #include "model/services/AppServices.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "shell/services/AutopilotState.h"
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/VantryButton.h"

@@ -57,6 +57,7 @@ public:
     void overviewSlowTick() override { log.push_back("monitoring.overviewSlowTick"); }
     void primeMonitorBaselines() override { log.push_back("monitors.primeBaselines"); }
     void updateBackgroundActivity() override { log.push_back("monitors.updateBackgroundActivity"); }
+    void alertSwitchesChanged() override { log.push_back("monitors.switchesChanged"); }
     void monitorsTick() override { log.push_back("monitors.tick"); }
     void scanDiskCategories() override { log.push_back("disk.scanCategories"); }
     void scanDeveloperTools() override { log.push_back("disk.scanDeveloperTools"); }

@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,8 @@ TEST_F(HelperPrompt, RecheckJudgesTheRecordedStatusAndShowsTheFootnoteWhileOff) 
     model.permissions().record(PermissionID::privilegedHelper, PermissionStatus::granted);
     EXPECT_TRUE(prompt.recheck());
     EXPECT_FALSE(prompt.stillDenied());
-    EXPECT_FALSE(prompt.footnote()->isVisible());
+    // The footnote fades out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.footnote()->isVisible(); }, 5'000));
     EXPECT_EQ(permissions.calls, (std::vector<std::string>{"recheck privilegedHelper", "recheck privilegedHelper"}));
 }
 
@@ -225,7 +227,11 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
         EXPECT_EQ(model.permissions().status(PermissionID::privilegedHelper),
                   c.accepted ? PermissionStatus::granted : PermissionStatus::notDetermined);
         EXPECT_EQ(prompt.stillDenied(), !c.accepted);
-        EXPECT_EQ(prompt.footnote()->isVisible(), !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.footnote()->isVisible(); }, 5'000));
+        } else {
+            EXPECT_TRUE(prompt.footnote()->isVisible());
+        }
         if (c.accepted) {
             EXPECT_TRUE(std::none_of(toasts.begin(), toasts.end(),
                                      [](const auto& toast) { return toast.style == ToastStyle::error; }));

@@ -4,6 +4,11 @@
 #include "checkup/views/CheckupPage.h"
 #include "checkup/views/CheckupStart.h"
 #include "apps/services/AppsState.h"
+#include "apps/views/AppProfileView.h"
+#include "apps/views/DesktopAppsView.h"
+#include "apps/views/StartupListView.h"
+#include "apps/views/UninstallListView.h"
+#include "apps/views/UpdatesListView.h"
 #include "clean/views/CleanLookStage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskScanState.h"
@@ -16,11 +21,14 @@
 #include "shell/views/SectionPlaceholderPage.h"
 #include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
+#include "ui/views/CollectionBrowser.h"
+#include "ui/views/CollectionOptions.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChromeBar.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
@@ -71,6 +79,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             EXPECT_EQ(dashboard.view->pageTitle(), "Checkup");
             continue;
         }
+        if (section == DesktopSection::apps || section == DesktopSection::updates ||
+            section == DesktopSection::startup) {
+            EXPECT_FALSE(dashboard.placeholder()) << title(section);
+            continue;
+        }
         ASSERT_TRUE(dashboard.placeholder()) << title(section);
         EXPECT_EQ(dashboard.placeholder()->section(), section);
         EXPECT_EQ(dashboard.placeholder()->title(), QString::fromUtf8(title(section).data()));
@@ -95,6 +108,51 @@ TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
     EXPECT_EQ(page->service(), &clean);
     EXPECT_EQ(page->stage(), CleanSectionView::Stage::firstLook);
     EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Filter this review");
+}
+
+// The Installed, Updates and Opens-at-login rows open their pages, and an
+// app's click on the Installed page pushes its profile, which "Done" pops.
+TEST(DesktopDashboardView, TheSidebarsAppsRowsOpenTheirPagesAndAnAppsProfile) {
+    Dashboard dashboard;
+    auto editor = InstalledApp("/usr/share/applications/editor.desktop", "Editor",
+                               "/usr/share/applications/editor.desktop", "org.x.Editor", "1", 10, 0, {}, std::nullopt,
+                               std::nullopt, false, false, "", false, std::nullopt);
+    dashboard.model.apps().setInstalled({editor});
+    dashboard.show();
+    auto open = [&](DesktopSection section) {
+        SidebarRow* row = dashboard.view->sidebar()->row(section);
+        EXPECT_NE(row, nullptr);
+        if (row) QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(dashboard.model.desktopSection(), section);
+    };
+    open(DesktopSection::updates);
+    EXPECT_TRUE(qobject_cast<UpdatesListView*>(dashboard.view->page()));
+    open(DesktopSection::startup);
+    EXPECT_TRUE(qobject_cast<StartupListView*>(dashboard.view->page()));
+    open(DesktopSection::apps);
+    auto* apps = qobject_cast<DesktopAppsView*>(dashboard.view->page());
+    ASSERT_TRUE(apps);
+    EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Search apps");
+    apps->list()->browser()->activate(QString::fromStdString(editor.id));
+    ASSERT_EQ(dashboard.view->detailPath(), (std::vector<SectionRoute>{SectionRoute::appProfile(editor.id)}));
+    auto* profile = qobject_cast<AppProfileView*>(dashboard.view->topScreen());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->appID(), editor.id);
+    // The list's controls leave the toolbar while the profile shows.
+    EXPECT_FALSE(dashboard.view->chromeBar()->findChild<CollectionScopeMenu*>() &&
+                 dashboard.view->chromeBar()->findChild<CollectionScopeMenu*>()->isVisible());
+    // The app leaves; its receipt's "Done" takes the profile off the path.
+    dashboard.model.apps().setInstalled({});
+    QAbstractButton* done = nullptr;
+    for (QAbstractButton* button : profile->findChildren<QAbstractButton*>())
+        if (button->text() == "Done") done = button;
+    ASSERT_TRUE(done);
+    done->click();
+    EXPECT_TRUE(dashboard.view->detailPath().empty());
+    auto* scope = dashboard.view->chromeBar()->findChild<CollectionScopeMenu*>();
+    ASSERT_TRUE(scope);
+    EXPECT_TRUE(scope->isVisible());
 }
 
 TEST(DesktopDashboardView, TheSidebarsCheckupRowOpensTheCheckupPageOverTheCheckupService) {

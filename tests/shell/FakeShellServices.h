@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,13 +168,16 @@ public:
     void completeOnboarding() override { calls.push_back("completeOnboarding"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
     void openSystemSettingsPane(SystemSettingsLink link) override {
-        calls.push_back(link == SystemSettingsLink::softwareUpdate ? "openPane(softwareUpdate)" : "openPane(timeMachine)");
+        calls.push_back("openPane(" + std::string(rawValue(settingsPane(link))) + ")");
     }
-    bool canOpenSystemSettingsPane(SystemSettingsLink) const override { return false; }
+    bool canOpenSystemSettingsPane(SystemSettingsLink link) const override { return openablePanes.contains(link); }
+    // The panes this desktop has (none unless a test says so).
+    std::set<SystemSettingsLink> openablePanes;
     void restartMac() override { calls.push_back("restartMac"); }
     void applyMenuBarOnly(bool menuBarOnly) override {
         calls.push_back(menuBarOnly ? "applyMenuBarOnly(on)" : "applyMenuBarOnly(off)");
     }
+    void alertSwitchesChanged() override { calls.push_back("alertSwitchesChanged"); }
     void setLaunchAtLogin(bool enabled) override {
         calls.push_back(enabled ? "setLaunchAtLogin(on)" : "setLaunchAtLogin(off)");
     }

@@ -3,7 +3,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/QuickToolsState.h"
 #include "shell/views/PresentationCard.h"
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "support/TestEnvironment.h"
 
 #include <QLineEdit>

@@ -20,7 +20,7 @@
 #include "shell/views/PrivacySettingsTab.h"
 #include "shell/views/ScanEffectPicker.h"
 #include "shell/views/SettingsWindow.h"
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/KitEnvironment.h"
@@ -128,11 +128,13 @@ TEST_F(SettingsWindowTest, TheWindowOpensOnTheModelsTabAndTheStripSwitchesTabsWi
 
     struct Case {
         SettingsTab tab;
-        const char* bodyClass;  // nullptr: a tab built elsewhere shows its name
+        const char* bodyClass;
     };
     const std::vector<Case> cases{{SettingsTab::privacy, "vantry::PrivacySettingsTab"},
                                   {SettingsTab::general, "vantry::GeneralSettingsTab"},
-                                  {SettingsTab::menuBar, nullptr},
+                                  {SettingsTab::menuBar, "vantry::MenuBarSettingsTab"},
+                                  {SettingsTab::maintenance, "vantry::MaintenanceSettingsTab"},
+                                  {SettingsTab::autopilot, "vantry::AutopilotSettingsTab"},
                                   {SettingsTab::appearance, "vantry::AppearanceSettingsTab"}};
     for (const auto& c : cases) {
         QTest::mouseClick(window->tabButton(c.tab), Qt::LeftButton);
@@ -140,11 +142,7 @@ TEST_F(SettingsWindowTest, TheWindowOpensOnTheModelsTabAndTheStripSwitchesTabsWi
         for (SettingsTab other : allCases<SettingsTab>()) {
             EXPECT_EQ(window->tabButton(other)->isSelected(), other == c.tab);
         }
-        if (c.bodyClass) {
-            EXPECT_STREQ(window->body()->metaObject()->className(), c.bodyClass);
-        } else {
-            EXPECT_EQ(window->body()->findChild<KitText*>()->text(), "Menu Bar");
-        }
+        EXPECT_STREQ(window->body()->metaObject()->className(), c.bodyClass);
     }
     // The strip's choice stays in the window: opened again, it shows the model's tab.
     EXPECT_EQ(model.settingsTab(), SettingsTab::appearance);

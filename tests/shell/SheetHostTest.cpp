@@ -9,6 +9,7 @@
 #include "overview/views/MetricSheet.h"
 #include "overview/views/MetricSheetPanel.h"
 #include "shell/views/OverviewSheets.h"
+#include "shell/views/DesktopOnboardingView.h"
 #include "shell/views/SheetHost.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
@@ -97,8 +98,11 @@ TEST(SheetHost, DismissingOnboardingCompletesItOnce) {
     Window window;
     window.model.setNeedsOnboarding(true);
     ASSERT_EQ(window.host->current(), Sheet::onboarding);
-    EXPECT_EQ(window.host->card()->findChild<KitText*>()->text(), "Welcome to Vantry");
-    window.dismissWithItsButton();
+    auto* flow = qobject_cast<DesktopOnboardingView*>(window.host->card());
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->size(), QSize(560, 600));
+    // Dismissed from outside the flow (Escape), as the flow's own Skip would.
+    window.host->dismissCurrent();
     // The shell completes onboarding; the flag is the shell's to lower.
     EXPECT_EQ(window.fake.count("completeOnboarding"), 1u);
     window.model.setNeedsOnboarding(false);
@@ -122,7 +126,7 @@ TEST(SheetHost, TheReviewIsDismissedThroughTheDiskService) {
 TEST(SheetHost, WithoutServicesOnboardingStays) {
     Window window(false);
     window.model.setNeedsOnboarding(true);
-    window.dismissWithItsButton();
+    window.host->dismissCurrent();
     EXPECT_EQ(window.host->current(), Sheet::onboarding);
     EXPECT_TRUE(window.model.needsOnboarding());
 }

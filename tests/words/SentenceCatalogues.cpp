@@ -15,6 +15,7 @@
 #include "clean/CleanWording.h"
 #include "disk/CleanRecord.h"
 #include "docket/DocketDwell.h"
+#include "docket/DocketRailCard.h"
 #include "docket/DocketReadings.h"
 #include "model/DiskCategoryID.h"
 #include "disk/DiskRule.h"
@@ -44,7 +45,9 @@
 #include "processes/DevServerNames.h"
 #include "processes/SpeedDiagnosis.h"
 #include "processes/SystemProcessNames.h"
+#include "shell/OnboardingModel.h"
 #include "shell/PermissionCatalog.h"
+#include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
 #include "ui/ArchivePeek.h"
 
@@ -332,6 +335,8 @@ Sentences docketWords() {
     out.push_back(bringBackLabel(1, 0).value_or(""));
     out.push_back(bringBackLabel(2, 3).value_or(""));
     eachCase<DocketAnytime>(out, [](DocketAnytime a) { return anytimeTitle(a) + " " + anytimeDetail(a); });
+    for (const auto& record : {nothingWaitingRecord(std::nullopt), nothingWaitingRecord(std::string("Last cleaned"))})
+        out.push_back(record.outcome + " " + record.detail + " " + record.inspect.value_or(""));
     return out;
 }
 
@@ -362,6 +367,23 @@ Sentences failureMessages() {
     out.emplace_back(userMessage(VantryIntentError::appNotReady));
     using AR = ArchivePeek::Refusal;
     for (AR refusal : {AR::notAnArchive, AR::wouldHaveToMount, AR::unreadable}) out.emplace_back(userMessage(refusal));
+    using WF = WatchedFolderError;
+    for (WF error : {WF::notLocal, WF::missing, WF::notAFolder, WF::unreadable, WF::homeFolder, WF::protectedPlace}) {
+        out.push_back(userMessage(error));
+    }
+    return out;
+}
+
+Sentences onboardingWords() {
+    Sentences out = OnboardingTexts::all();
+    OnboardingFacts facts;
+    for (const OnboardingPage& page : OnboardingPage::sequence()) {
+        for (PermissionStatus status : allCases<PermissionStatus>()) {
+            facts.permissions[PermissionID::fullDiskAccess] = status;
+            out.push_back(page.primaryButton(facts).label);
+            if (auto secondary = page.secondaryButton(facts)) out.push_back(secondary->label);
+        }
+    }
     return out;
 }
 
@@ -482,6 +504,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"checkup page", checkupPageWords},
         {"attention digest", docketWords},
         {"metric sheets", metricSheetWords},
+        {"first run", onboardingWords},
     };
     return catalogues;
 }

@@ -1,6 +1,22 @@
 #include "gallery/AppsScreens.h"
 
+#include "app/services/VantryModel.h"
+#include "apps/AppSizes.h"
 #include "apps/FootprintBlindSpots.h"
+#include "apps/InstalledAppsScan.h"
+#include "apps/PackageManagerUpdates.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "apps/views/AppProfileView.h"
+#include "apps/views/DesktopAppsView.h"
+#include "apps/views/UninstallListView.h"
+#include "disk/services/DiskState.h"
+#include "model/services/SettingsState.h"
+#include "platform/ProcessTable.h"
+#include "platform/SystemRoot.h"
+#include "processes/DesktopAppInventory.h"
+#include "shell/views/DesktopDashboardView.h"
+#include "ui/views/KitEnvironment.h"
 #include "apps/FootprintHunt.h"
 #include "apps/FootprintMatchKeys.h"
 #include "apps/views/FootprintBlindSpotBanner.h"
@@ -115,10 +131,212 @@ FootprintBreakdownList::Inputs sampleInputs() {
     return {app, footprint, false, false, {"Launch Daemon"}};
 }
 
+// This machine's apps, startup items, pending updates and one app's files,
+// read once for every screen that shows them (no service runs, nothing is
+// written).
+struct MachineApps {
+    std::vector<InstalledApp> installed;
+    std::vector<BTMItem> startup;
+    std::vector<AppUpdate> updates;
+    bool updatesRecorded = false;
+    std::optional<std::pair<std::string, AppFootprint>> profile;
+};
+
+const MachineApps& machineApps() {
+    static const MachineApps taken = [] {
+        MachineApps apps;
+        auto commands = systemCommandRunner();
+        const AppPlaceRoots places = AppPlaceRoots::current();
+        const auto folders = DesktopApplications::Folders::current();
+        const DesktopApplications desktop(folders.withPackageExports());
+        AppsScanner::InstalledAppsSources sources;
+        sources.runner = commands.get();
+        sources.desktop = &desktop;
+        sources.processes = &ProcessTable::system();
+        sources.desktopSources = DesktopAppSources::current();
+        sources.places = places;
+        apps.installed = AppsScanner::fillAppSizes(AppsScanner::scanInstalledApps(
+            {SystemRoot::resolve("/Applications"), places.home + "/Applications"}, sources));
+        apps.startup = AppsService::parseStartupItems(*commands, places, folders, std::nullopt).items;
+        apps.updates = AppUpdateFeeds::packageManagerUpdates(*commands, [&] {
+                           return DesktopAppInventory::read(desktop, *commands, DesktopAppSources::current());
+                       }).updates;
+        // Nothing pending here: one recorded apt answer for an installed app.
+        if (apps.updates.empty() && !apps.installed.empty()) {
+            const InstalledApp& first = apps.installed.front();
+            AppUpdate recorded;
+            recorded.id = "apt:" + first.name;
+            recorded.name = first.name;
+            recorded.current = first.version;
+            recorded.latest = first.version + "+deb12u1";
+            recorded.source = "APT";
+            recorded.inPlace = true;
+            apps.updates.push_back(recorded);
+            apps.updatesRecorded = true;
+        }
+        // The profile of the app that keeps the most.
+        for (const InstalledApp& app : apps.installed) {
+            std::set<std::string> siblingIDs;
+            for (const InstalledApp& other : apps.installed)
+                if (other.id != app.id && other.bundleId) siblingIDs.insert(*other.bundleId);
+            AppFootprint footprint = huntFootprint(app, siblingIDs, {});
+            if (!apps.profile || footprint.paths.size() > apps.profile->second.paths.size())
+                apps.profile.emplace(app.id, std::move(footprint));
+        }
+        if (apps.profile) apps.profile->second = measureFootprint(apps.profile->second);
+        return apps;
+    }();
+    return taken;
+}
+
+constexpr QSize kWindowSize{1180, 800};
+
+// The main window on a page, over a model holding this machine's apps.
+DesktopDashboardView* appsWindow(DesktopSection section) {
+    const MachineApps& machine = machineApps();
+    auto* model = new VantryModel;
+    model->setNeedsOnboarding(false);
+    AppsState& apps = model->apps();
+    apps.setInstalled(machine.installed);
+    apps.setStartupItems(machine.startup);
+    apps.setStartupScanned(true);
+    apps.setStartupReadable(true);
+    apps.setUpdates(machine.updates);
+    apps.setUpdatesChecked(true);
+    if (machine.profile) apps.setFootprint(machine.profile->first, machine.profile->second);
+    model->navigate(section);
+    auto* view = new DesktopDashboardView(*model);
+    model->setParent(view);
+    KitEnvironment::setOverrides(view, {.reduceMotion = true});
+    return view;
+}
+
+// A recorded machine with more to show than this one: twelve installed
+// apps of every kind of mark, and startup items of both sections.
+void recorded(VantryModel& model) {
+    using namespace std::chrono_literals;
+    const Date now = std::chrono::system_clock::now();
+    struct Row {
+        const char* id;
+        const char* name;
+        const char* developer;
+        std::int64_t bytes;
+        int usedDaysAgo;  // -1: never
+        bool broken;
+    };
+    const Row rows[] = {
+        {"org.gimp.GIMP", "GIMP", "The GIMP team", 412'000'000, 2, false},
+        {"org.inkscape.Inkscape", "Inkscape", "Inkscape Project", 186'000'000, 40, false},
+        {"org.mozilla.firefox", "Firefox", "Mozilla", 268'000'000, 0, false},
+        {"org.libreoffice.LibreOffice", "LibreOffice", "The Document Foundation", 1'420'000'000, 5, false},
+        {"org.videolan.VLC", "VLC", "VideoLAN", 98'000'000, 120, false},
+        {"org.blender.Blender", "Blender", "Blender Foundation", 980'000'000, -1, false},
+        {"com.obsproject.Studio", "OBS Studio", "OBS Project", 310'000'000, 14, false},
+        {"org.gnome.Calculator", "Calculator", "The GNOME Project", 4'200'000, 1, false},
+        {"org.kde.kdenlive", "Kdenlive", "KDE", 240'000'000, -1, true},
+        {"org.audacityteam.Audacity", "Audacity", "Audacity Team", 64'000'000, 300, false},
+        {"org.gnome.Maps", "Maps", "The GNOME Project", 12'000'000, 60, false},
+        {"com.dunmarrow.vantry", "Vantry", "Dunmarrow", 48'000'000, 0, false},
+    };
+    std::vector<InstalledApp> apps;
+    for (const Row& row : rows) {
+        const std::string path = "/usr/share/applications/" + std::string(row.id) + ".desktop";
+        std::optional<Date> used;
+        if (row.usedDaysAgo >= 0) used = now - 24h * row.usedDaysAgo - 2h;
+        apps.emplace_back(path, row.name, path, row.id, "1.0", row.bytes, row.bytes / 5, std::vector<std::string>{},
+                          used, now - 24h * 90, false, false, row.developer, row.broken, std::nullopt);
+    }
+    AppsState& state = model.apps();
+    state.setInstalled(apps);
+    auto item = [](const char* id, const char* name, BTMItem::Kind kind, BTMItem::Section section, bool enabled,
+                   const char* path) {
+        BTMItem made;
+        made.id = id;
+        made.name = name;
+        made.identifier = id;
+        made.kind = kind;
+        made.section = section;
+        made.enabled = enabled;
+        made.plistPath = path;
+        return made;
+    };
+    state.setStartupItems({
+        item("autostart:firefox", "Firefox", BTMItem::Kind::app, BTMItem::Section::openAtLogin, true,
+             "/home/sam/.config/autostart/org.mozilla.firefox.desktop"),
+        item("autostart:syncthing", "Syncthing", BTMItem::Kind::loginItem, BTMItem::Section::openAtLogin, false,
+             "/home/sam/.config/autostart/syncthing-start.desktop"),
+        item("user:pipewire.service", "pipewire", BTMItem::Kind::agent, BTMItem::Section::allowInBackground, true,
+             "/usr/lib/systemd/user/pipewire.service"),
+        item("system:cups.service", "cups", BTMItem::Kind::daemon, BTMItem::Section::allowInBackground, true,
+             "/lib/systemd/system/cups.service"),
+        item("system:bluetooth.service", "bluetooth", BTMItem::Kind::daemon, BTMItem::Section::allowInBackground, false,
+             "/lib/systemd/system/bluetooth.service"),
+    });
+    state.setStartupScanned(true);
+    state.setStartupReadable(true);
+}
+
+DesktopDashboardView* recordedWindow(DesktopSection section) {
+    auto* model = new VantryModel;
+    model->setNeedsOnboarding(false);
+    recorded(*model);
+    model->navigate(section);
+    auto* view = new DesktopDashboardView(*model);
+    model->setParent(view);
+    KitEnvironment::setOverrides(view, {.reduceMotion = true});
+    return view;
+}
+
+QWidget* recordedAppsPage(CollectionLayout layout) {
+    DesktopDashboardView* view = recordedWindow(DesktopSection::apps);
+    if (auto* page = qobject_cast<DesktopAppsView*>(view->page())) {
+        page->list()->showLayout(layout);
+        page->setSelecting(layout == CollectionLayout::grid);
+        if (layout == CollectionLayout::grid) {
+            page->setSelection({QStringLiteral("/usr/share/applications/org.gimp.GIMP.desktop"),
+                                QStringLiteral("/usr/share/applications/org.blender.Blender.desktop")});
+        }
+    }
+    return view;
+}
+
+QWidget* appsPage(CollectionLayout layout, bool selecting) {
+    DesktopDashboardView* view = appsWindow(DesktopSection::apps);
+    if (auto* page = qobject_cast<DesktopAppsView*>(view->page())) {
+        page->list()->showLayout(layout);
+        if (selecting) {
+            page->setSelecting(true);
+            std::set<QString> picked;
+            for (const InstalledApp& app : page->list()->shownApps()) {
+                if (picked.size() == 3) break;
+                picked.insert(QString::fromStdString(app.id));
+            }
+            page->setSelection(picked);
+        }
+    }
+    return view;
+}
+
+QWidget* profilePage() {
+    DesktopDashboardView* view = appsWindow(DesktopSection::apps);
+    if (const auto& profile = machineApps().profile) view->pushRoute(SectionRoute::appProfile(profile->first));
+    return view;
+}
+
 }  // namespace
 
 std::vector<Screen> appsScreens() {
     std::vector<Screen> screens;
+    screens.push_back({"apps", [] { return appsPage(CollectionLayout::list, false); }, kWindowSize});
+    screens.push_back({"apps-grid", [] { return appsPage(CollectionLayout::grid, false); }, kWindowSize});
+    screens.push_back({"apps-selection", [] { return appsPage(CollectionLayout::grid, true); }, kWindowSize});
+    screens.push_back({"app-profile", profilePage, kWindowSize});
+    screens.push_back({"updates", [] { return appsWindow(DesktopSection::updates); }, kWindowSize});
+    screens.push_back({"startup", [] { return appsWindow(DesktopSection::startup); }, kWindowSize});
+    screens.push_back({"apps-recorded", [] { return recordedAppsPage(CollectionLayout::list); }, kWindowSize});
+    screens.push_back(
+        {"apps-recorded-selection", [] { return recordedAppsPage(CollectionLayout::grid); }, kWindowSize});
+    screens.push_back({"startup-recorded", [] { return recordedWindow(DesktopSection::startup); }, kWindowSize});
     screens.push_back({"footprint-live", [] { return machineFootprint(); }, kListSize});
     screens.push_back({"footprint-sample",
                        [] {

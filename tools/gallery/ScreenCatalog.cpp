@@ -3,6 +3,7 @@
 #include "gallery/AppsScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
+#include "gallery/DocketScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -16,6 +17,7 @@
 #include "gallery/OverviewCardsGallery.h"
 #include "gallery/OverviewSheetScreens.h"
 #include "gallery/RunningScreens.h"
+#include "gallery/OnboardingScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
@@ -50,11 +52,13 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(filesScreens(), std::back_inserter(screens));
         std::ranges::move(runningScreens(), std::back_inserter(screens));
         std::ranges::move(settingsScreens(), std::back_inserter(screens));
+        std::ranges::move(onboardingScreens(), std::back_inserter(screens));
         std::ranges::move(cleanScreens(), std::back_inserter(screens));
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
         std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
+        std::ranges::move(docketScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -37,6 +37,9 @@ public:
     // Menu Bar Only changed: the app drops its dock presence, or takes it
     // again and comes forward.
     virtual void applyMenuBarOnly(bool menuBarOnly) = 0;
+    // An alerting switch (Autopilot, backup, privacy or Bluetooth alerts)
+    // changed: the background monitors read the switches again.
+    virtual void alertSwitchesChanged() = 0;
 };
 
 }  // namespace vantry

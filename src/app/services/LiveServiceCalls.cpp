@@ -77,6 +77,11 @@ void LiveServiceCalls::primeMonitorBaselines() { delegate_.monitors().start(); }
 
 void LiveServiceCalls::updateBackgroundActivity() { delegate_.monitors().updateBackgroundActivity(); }
 
+void LiveServiceCalls::alertSwitchesChanged() {
+    delegate_.monitors().start();
+    delegate_.monitors().switchesChanged();
+}
+
 void LiveServiceCalls::monitorsTick() { delegate_.monitors().tick(); }
 
 void LiveServiceCalls::scanDiskCategories() { delegate_.disk().scanCategories(); }

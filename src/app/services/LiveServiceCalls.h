@@ -28,6 +28,7 @@ public:
 
     void primeMonitorBaselines() override;
     void updateBackgroundActivity() override;
+    void alertSwitchesChanged() override;
     void monitorsTick() override;
 
     void scanDiskCategories() override;

@@ -39,6 +39,9 @@ public:
     // Background monitors (MonitorsService).
     virtual void primeMonitorBaselines() = 0;
     virtual void updateBackgroundActivity() = 0;
+    // An alerting switch changed: the baselines are taken again and the
+    // monitors follow the switches (the first switch-on asks about notifications).
+    virtual void alertSwitchesChanged() = 0;
     virtual void monitorsTick() = 0;
 
     // Disk (DiskService): the cleanup list's categories, the developer and

@@ -281,6 +281,7 @@ public:
     void setKeepAwake(bool on);
     void setLaunchAtLogin(bool enabled) override;
     void applyMenuBarOnly(bool menuBarOnly) override;
+    void alertSwitchesChanged() override;
     // Starts a new copy of the app that waits for this one to end, then
     // quits; when the new copy cannot start, says so and stays.
     void relaunch();

@@ -85,6 +85,12 @@ void VantryAppDelegate::applyMenuBarOnly(bool menuBarOnly) {
     application().activate();
 }
 
+void VantryAppDelegate::alertSwitchesChanged() {
+    // Before the launch the monitors have not started; the launch primes them.
+    if (!didStartUp_) return;
+    calls().alertSwitchesChanged();
+}
+
 void VantryAppDelegate::showPopoverDiskTab() {
     model_->setTab(PTab::disk);
     model_->setPhase(Phase::overview);

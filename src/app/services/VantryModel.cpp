@@ -259,6 +259,175 @@ void VantryModel::setPreferredEditor(std::string name) {
     tools_->setPreferredEditor(std::move(name));
 }
 
+// MARK: - Autopilot, maintenance and menu-bar settings
+
+namespace {
+
+// The monitors follow-up of a writer: only while the shell is there.
+void followUp(SettingsFollowUp followUp, AppShellServicing* shell) {
+    if (followUp == SettingsFollowUp::alertSwitches && shell) shell->alertSwitchesChanged();
+}
+
+}  // namespace
+
+void VantryModel::toggleAutopilot() {
+    AutopilotValues values = autopilot_->values();
+    const SettingsFollowUp next = SettingsPersistence::toggleAutopilot(values);
+    autopilot_->flip(&AutopilotValues::enabled);
+    followUp(next, shell());
+}
+
+void VantryModel::toggleIdleSchedule() {
+    AutopilotValues values = autopilot_->values();
+    SettingsPersistence::toggleIdleSchedule(values);
+    autopilot_->flip(&AutopilotValues::schedIdle);
+}
+
+void VantryModel::toggleTightSchedule() {
+    AutopilotValues values = autopilot_->values();
+    SettingsPersistence::toggleTightSchedule(values);
+    autopilot_->flip(&AutopilotValues::schedTight);
+}
+
+void VantryModel::lowerKeepFree() {
+    AutopilotValues values = autopilot_->values();
+    SettingsPersistence::lowerKeepFree(values);
+    autopilot_->set(&AutopilotValues::keepFreeGB, values.keepFreeGB);
+}
+
+void VantryModel::raiseKeepFree() {
+    AutopilotValues values = autopilot_->values();
+    SettingsPersistence::raiseKeepFree(values);
+    autopilot_->set(&AutopilotValues::keepFreeGB, values.keepFreeGB);
+}
+
+void VantryModel::togglePauseBuilds() {
+    AutopilotValues values = autopilot_->values();
+    SettingsPersistence::togglePauseDuringBuilds(values);
+    autopilot_->flip(&AutopilotValues::pauseDuringBuilds);
+}
+
+void VantryModel::togglePreClear() {
+    AutopilotValues values = autopilot_->values();
+    SettingsPersistence::togglePreClear(values);
+    autopilot_->flip(&AutopilotValues::preClearEnabled);
+}
+
+void VantryModel::setMaintenanceDryRun(bool dryRun) {
+    bool stored = maintenance_->dryRun();
+    SettingsPersistence::setMaintenanceDryRun(stored, dryRun);
+    maintenance_->setDryRun(stored);
+}
+
+void VantryModel::setCacheRemovalPermanent(bool permanent) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setCacheRemovalPermanent(values, permanent);
+    settings_->set(&SettingsValues::cacheRemovalPermanent, values.cacheRemovalPermanent);
+}
+
+void VantryModel::setAppRemovalPermanent(bool permanent) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setAppRemovalPermanent(values, permanent);
+    settings_->set(&SettingsValues::appRemovalPermanent, values.appRemovalPermanent);
+}
+
+void VantryModel::setSensitivity(Sensitivity sensitivity) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setSensitivity(values, sensitivity);
+    settings_->set(&SettingsValues::sensitivity, values.sensitivity);
+}
+
+void VantryModel::toggleClearPackageCaches() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleClearPackageCaches(values);
+    settings_->flip(&SettingsValues::clearPackageCaches);
+}
+
+void VantryModel::toggleClearBuildArtifacts() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleClearBuildArtifacts(values);
+    settings_->flip(&SettingsValues::clearBuildArtifacts);
+}
+
+void VantryModel::toggleClearAppCaches() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleClearAppCaches(values);
+    settings_->flip(&SettingsValues::clearAppCaches);
+}
+
+void VantryModel::addWatchedFolder(const std::string& path) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::addWatchedFolder(values, path);
+    settings_->set(&SettingsValues::watchedFolders, values.watchedFolders);
+}
+
+void VantryModel::removeWatchedFolder(const std::string& path) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::removeWatchedFolder(values, path);
+    settings_->set(&SettingsValues::watchedFolders, values.watchedFolders);
+}
+
+void VantryModel::setMenuBarDisplay(MenuBarDisplay display) {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::setMenuBarDisplay(values, display);
+    settings_->set(&SettingsValues::menuBarDisplay, values.menuBarDisplay);
+}
+
+void VantryModel::toggleNotchAnnouncement() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleNotchAnnouncement(values);
+    settings_->flip(&SettingsValues::notchAnnouncement);
+}
+
+void VantryModel::toggleBackupAlerts() {
+    SettingsValues values = settings_->values();
+    const SettingsFollowUp next = SettingsPersistence::toggleBackupAlerts(values);
+    settings_->flip(&SettingsValues::backupAlerts);
+    followUp(next, shell());
+}
+
+void VantryModel::toggleSustainedPressureAlerts() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleSustainedPressureAlerts(values);
+    settings_->flip(&SettingsValues::sustainedPressureAlerts);
+}
+
+void VantryModel::toggleReclogAlerts() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleReclogAlerts(values);
+    settings_->flip(&SettingsValues::reclogAlerts);
+}
+
+void VantryModel::toggleAwakeReminders() {
+    SettingsValues values = settings_->values();
+    SettingsPersistence::toggleAwakeReminders(values);
+    settings_->flip(&SettingsValues::awakeReminders);
+}
+
+void VantryModel::togglePrivacyAlerts() {
+    SettingsValues values = settings_->values();
+    const SettingsFollowUp next = SettingsPersistence::togglePrivacyAlerts(values);
+    settings_->flip(&SettingsValues::privacyAlerts);
+    followUp(next, shell());
+}
+
+void VantryModel::toggleBluetoothLowBatteryAlerts() {
+    SettingsValues values = settings_->values();
+    const SettingsFollowUp next = SettingsPersistence::toggleBluetoothLowBatteryAlerts(values);
+    settings_->flip(&SettingsValues::bluetoothLowBatteryAlerts);
+    followUp(next, shell());
+}
+
+void VantryModel::setToolOrder(std::vector<QuickToolID> order) {
+    QuickToolsValues values = quickTools_->values();
+    SettingsPersistence::setToolOrder(values, std::move(order));
+    quickTools_->setValues(values);
+}
+
+void VantryModel::forgetKeptCommand(const std::string& command) { SettingsPersistence::forgetKeptCommand(command); }
+
+void VantryModel::forgetNeverSuggest(const std::string& app) { SettingsPersistence::forgetNeverSuggest(app); }
+
 void VantryModel::loadSettings() {
     StoredSettings stored = SettingsPersistence::load();
     overview_->setBaselines(OverviewBaselines::load(AppDefaults::store()));

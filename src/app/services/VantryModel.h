@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DesktopSection.h"
+#include "model/QuickToolID.h"
 #include "model/NavigationSelections.h"
 #include "model/SettingsChoices.h"
 #include "model/SettingsTab.h"
@@ -163,6 +164,47 @@ public:
     void toggleSkipIntro();
     // The editor configuration files open in ("" is the system's default).
     void setPreferredEditor(std::string name);
+
+    // Autopilot. Turning it on or off also has the alerting monitors read
+    // their switches again (through the app shell, while there is one); the
+    // keep-free steps go by 2 GB between 4 and 32.
+    void toggleAutopilot();
+    void toggleIdleSchedule();
+    void toggleTightSchedule();
+    void lowerKeepFree();
+    void raiseKeepFree();
+    void togglePauseBuilds();
+    void togglePreClear();
+
+    // Maintenance.
+    void setMaintenanceDryRun(bool dryRun);
+    void setCacheRemovalPermanent(bool permanent);
+    void setAppRemovalPermanent(bool permanent);
+    void setSensitivity(Sensitivity sensitivity);
+    void toggleClearPackageCaches();
+    void toggleClearBuildArtifacts();
+    void toggleClearAppCaches();
+    // Appends a folder not listed yet (exact text); removes every copy of one.
+    // Both write the whole list.
+    void addWatchedFolder(const std::string& path);
+    void removeWatchedFolder(const std::string& path);
+
+    // The menu-bar item, alerts and quick tools. The backup, privacy and
+    // Bluetooth alerts also have the alerting monitors read their switches again.
+    void setMenuBarDisplay(MenuBarDisplay display);
+    void toggleNotchAnnouncement();
+    void toggleBackupAlerts();
+    void toggleSustainedPressureAlerts();
+    void toggleReclogAlerts();
+    void toggleAwakeReminders();
+    void togglePrivacyAlerts();
+    void toggleBluetoothLowBatteryAlerts();
+    void setToolOrder(std::vector<QuickToolID> order);
+
+    // What Autopilot was told to leave alone: every copy of the entry goes
+    // from its stored list.
+    void forgetKeptCommand(const std::string& command);
+    void forgetNeverSuggest(const std::string& app);
 
 signals:
     void navigationChanged();

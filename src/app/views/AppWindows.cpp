@@ -103,6 +103,9 @@ void AppWindows::openWindow(std::string_view identifier) {
         if (!settings_) {
             auto choices = [] { return EditorChoices::installedNames(DesktopApplications::Folders::current()); };
             settings_ = new SettingsWindow(delegate_->model(), &delegate_->localization(), choices);
+            QPointer<AppWindows> self(this);
+            settings_->setMenuBarHost(MenuBarHost{delegate_->globalShortcuts(),
+                                                  [self] { return self && self->statusItemAvailable(); }});
             if (!services_) services_ = delegate_->services();
             KitEnvironment::setOverrides(settings_, EnvironmentOverrides{.services = &*services_});
             settings_->installEventFilter(this);

@@ -5,7 +5,7 @@
 #include "model/services/AppServices.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "shell/services/AutopilotState.h"
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/AccessibleControl.h"

@@ -184,15 +184,17 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
 void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, std::int64_t freedBytes,
                                 const std::vector<DeletionGuard::Refusal>& refusals,
                                 const PrivilegedRemovalReport& report) {
-    pruneFootprint(app.id, removed);
     const bool bundleGone = removed.contains(app.bundlePath);
+    const bool packaged = bundleGone && OwnerRemoval::isPackaged(app) && app.bundlePath.ends_with(".desktop");
+    // Published before the app leaves the list, so its page's receipt has it.
+    if (!removed.empty()) parts_.apps->setLastRemoval(AppsState::RemovalOutcome{app.id, freedBytes, packaged});
+    pruneFootprint(app.id, removed);
     if (bundleGone) {
         forget({app.id});
         // Uninstalled here, so never announced as departed.
         forgetDepartures({app.bundlePath});
     }
     const double gigabytes = static_cast<double>(freedBytes) / kBytesPerGB;
-    const bool packaged = bundleGone && OwnerRemoval::isPackaged(app) && app.bundlePath.ends_with(".desktop");
     if (!removed.empty()) {
         if (parts_.audit) parts_.audit->record("uninstall", app.name, gigabytes, !packaged, refusalsDetail(refusals));
         if (parts_.growTrashPrompt) parts_.growTrashPrompt(gigabytes);

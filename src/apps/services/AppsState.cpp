@@ -154,4 +154,9 @@ void AppsState::setReviewDrive(Drive drive) {
     emit reviewChanged();
 }
 
+void AppsState::setLastRemoval(std::optional<RemovalOutcome> outcome) {
+    lastRemoval_ = std::move(outcome);
+    emit lastRemovalChanged();
+}
+
 }  // namespace vantry

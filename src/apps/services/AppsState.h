@@ -111,6 +111,18 @@ public:
     void insertFootprintScanning(const std::string& id);
     void removeFootprintScanning(const std::string& id);
 
+    // What the last removal of chosen files of one app (from its profile)
+    // freed, and whether what went was deleted for good rather than moved
+    // to the Trash (a packaged app that its owner removed).
+    struct RemovalOutcome {
+        std::string appID;
+        std::int64_t freedBytes = 0;
+        bool permanent = false;
+        friend bool operator==(const RemovalOutcome&, const RemovalOutcome&) = default;
+    };
+    const std::optional<RemovalOutcome>& lastRemoval() const { return lastRemoval_; }
+    void setLastRemoval(std::optional<RemovalOutcome> outcome);
+
     // The dock's or panel's pinned tiles.
     const std::vector<DockTileRef>& pinnedDockTiles() const { return pinnedDockTiles_; }
     void setPinnedDockTiles(std::vector<DockTileRef> tiles);
@@ -160,6 +172,7 @@ signals:
     void pinnedDockTilesChanged();
     void uninstallRunChanged();
     void reviewChanged();
+    void lastRemovalChanged();
 
 private:
     std::vector<AppUpdate> updates_;
@@ -188,6 +201,7 @@ private:
     UninstallSelection reviewSelection_;
     std::set<std::string> reviewExpanded_;
     Drive reviewDrive_;
+    std::optional<RemovalOutcome> lastRemoval_;
 };
 
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #include "overview/views/WidgetCard.h"
 
+#include "overview/views/WidgetEmberLayer.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -7,36 +8,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
-#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace vantry {
-
-namespace {
-
-// One radial glow: centred at a unit point of the card, reaching the larger
-// of two fractions of its width and height.
-void glow(QPainter& painter, const QPainterPath& shape, const QRectF& rect, QPointF unit, double widthShare,
-          double heightShare, const QColor& color, double centre, double middle, double middleAt, double endAt) {
-    const double radius = std::max(widthShare * rect.width(), heightShare * rect.height());
-    if (radius <= 0) return;
-    QRadialGradient gradient(rect.left() + unit.x() * rect.width(), rect.top() + unit.y() * rect.height(), radius);
-    auto at = [&color](double opacity) {
-        QColor c = color;
-        c.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-        return c;
-    };
-    gradient.setColorAt(0, at(centre));
-    gradient.setColorAt(middleAt, at(middle));
-    gradient.setColorAt(endAt, at(0));
-    gradient.setColorAt(1, at(0));
-    painter.fillPath(shape, gradient);
-}
-
-}  // namespace
 
 WidgetCard::WidgetCard(BentoWidget widget, const WidgetCardLook& look, QWidget* content, QWidget* parent)
     : QWidget(parent), widget_(widget), look_(look) {
@@ -112,14 +89,7 @@ void WidgetCard::paintChrome(QPainter& painter, const ViewEnvironment& environme
     painter.fillPath(path, toQColor(environment.color(look_.groundColor())));
     if (!drawsGlow()) return;
 
-    const EmberOpacities glowAt = emberOpacities(look_.tone);
-    const QColor tone = toQColor(WidgetInk::accent().resolve(look_, environment.colorScheme));
-    if (look_.ground == WidgetGround::paper) {
-        glow(painter, path, card, {0.18, 0.96}, 0.72, 0.52, tone, glowAt.a, glowAt.b, 0.46, 0.78);
-    } else {
-        glow(painter, path, card, {0.26, 0.98}, 0.96, 0.62, Qt::white, glowAt.c, glowAt.d, 0.46, 0.76);
-        glow(painter, path, card, {0.17, 0.88}, 0.64, 0.48, tone, glowAt.e, glowAt.f, 0.44, 0.78);
-    }
+    WidgetEmberLayer::paint(painter, path, card, look_.ground, look_.tone, environment.colorScheme);
 }
 
 void WidgetCard::paintEvent(QPaintEvent*) {

@@ -2,18 +2,31 @@
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
+#include "ask/services/AskState.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "apps/views/AppProfileView.h"
+#include "apps/views/DesktopAppsView.h"
+#include "apps/views/StartupListView.h"
+#include "apps/views/UpdatesListView.h"
 #include "checkup/CheckRegistry.h"
 #include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
+#include "docket/views/DocketBand.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
 #include "network/services/NetworkServicing.h"
 #include "network/views/DesktopNetworkView.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QPointer>
+
+#include <memory>
 #include "shell/services/PermissionsState.h"
+#include "shell/views/DesktopDashboardView.h"
+#include "shell/views/HelperApprovalPrompt.h"
 #include "shell/views/PermissionRequestBanner.h"
 #include "shell/views/SectionPlaceholderPage.h"
 
@@ -81,6 +94,65 @@ QWidget* makeCheckupPage(VantryModel& model) {
     return new CheckupPage(std::move(context));
 }
 
+// The dashboard: the attention digest over the model's one docket state. Its
+// verbs, the ask and the last clean come from the services in the page's
+// environment; the checkup and the record of what was cleaned are pages of
+// the window. The greeting, date and verdict are the overview's words, bound
+// here once the overview's readings give them.
+QWidget* makeDashboardPage(VantryModel& model) {
+    DocketBandContext context;
+    context.checkup = [&model] { model.navigate(DesktopSection::checkup); };
+    context.openRecord = [&model] { model.navigate(DesktopSection::clean); };
+    context.asksAbout = [&model] { return model.ask().availability() == AskAvailability::ready; };
+    return new DocketPage(model.docket(), std::move(context));
+}
+
+// The installed apps; a click on one opens its profile on the detail path.
+QWidget* makeAppsPage(VantryModel& model) {
+    auto* page = new DesktopAppsView(model.apps(), model.disk(), {});
+    QPointer<DesktopAppsView> self(page);
+    page->setOpenProfile([self](const std::string& id) {
+        if (!self) return;
+        if (DesktopDashboardView* dashboard = DesktopDashboardView::of(self))
+            dashboard->pushRoute(SectionRoute::appProfile(id));
+    });
+    return page;
+}
+
+// An app's profile; "Done" on its receipt takes it off the detail path.
+QWidget* makeAppProfile(VantryModel& model, const SectionRoute& route) {
+    if (!route.isAppProfile()) return nullptr;
+    auto* profile = new AppProfileView(route.appIdentifier(), model.apps(), model.power());
+    QPointer<AppProfileView> self(profile);
+    profile->setDismiss([self] {
+        if (!self) return;
+        if (DesktopDashboardView* dashboard = DesktopDashboardView::of(self)) dashboard->popRoute();
+    });
+    return profile;
+}
+
+// What opens at login, with the helper's prompts for a list that could not be read.
+QWidget* makeStartupPage(VantryModel& model) {
+    return new StartupListView(model.apps(), model.power(), [&model](StartupReadState state) -> QWidget* {
+        if (state == StartupReadState::unreadableHelperOff) return new HelperApprovalPrompt(model);
+        // The recheck reads the list again through the apps service the banner's window has.
+        auto holder = std::make_shared<QPointer<QWidget>>();
+        auto* banner = new PermissionRequestBanner(
+            model, PermissionID::privilegedHelper,
+            {QObject::tr("This list couldn't be read"),
+             QObject::tr("Login and background items live in protected system places that Vantry's helper reads. The "
+                         "helper is switched on but didn't answer, so what opens at login is unknown rather than "
+                         "empty.")},
+            PermissionRequestBanner::Tone::warning, PermissionRequestBanner::Layout::stacked, [holder] {
+                if (!*holder) return;
+                if (AppServices* services = KitEnvironment::of(*holder).services; services && services->apps)
+                    services->apps->refreshStartupItems();
+            });
+        *holder = banner;
+        return banner;
+    });
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -90,7 +162,13 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
     // Ask entries join with their services.
     switch (section) {
         case DesktopSection::dashboard:
-        case DesktopSection::startup: page.enter = scanStartupItems; break;
+            page.make = makeDashboardPage;
+            page.enter = scanStartupItems;
+            break;
+        case DesktopSection::startup:
+            page.make = makeStartupPage;
+            page.enter = scanStartupItems;
+            break;
         case DesktopSection::disk:
             // The volume list, and the clean history when none is loaded yet.
             page.enter = [](const AppServices& services, VantryModel&) {
@@ -110,8 +188,13 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
                 if (services.disk) services.disk->scanConfig();
             };
             break;
-        case DesktopSection::updates: page.enter = checkUpdatesOnce; break;
+        case DesktopSection::updates:
+            page.make = [](VantryModel& model) -> QWidget* { return new UpdatesListView(model.apps()); };
+            page.enter = checkUpdatesOnce;
+            break;
         case DesktopSection::apps:
+            page.make = makeAppsPage;
+            page.destination = makeAppProfile;
             // The installed-apps list, unless a scan is fresh.
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.apps) services.apps->refreshIfStale();

@@ -9,7 +9,7 @@
 #include "shell/services/PermissionsServicing.h"
 #include "shell/views/LanguagePicker.h"
 #include "shell/views/SettingsControls.h"
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"

@@ -4,7 +4,7 @@
 #include "model/services/AppServices.h"
 #include "privileged/DaemonIdentity.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/TintPillButton.h"
+#include "ui/views/PillButton.h"
 
 namespace vantry {
 

@@ -3,7 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "model/AppDefaults.h"
 #include "model/services/QuickToolsState.h"
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/KitColor.h"

@@ -1,6 +1,6 @@
 #include "shell/views/SettingsControls.h"
 
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/TintPillButton.h"
 

@@ -4,7 +4,9 @@
 #include "base/RawEnum.h"
 #include "model/services/SettingsState.h"
 #include "shell/views/AppearanceSettingsTab.h"
+#include "shell/views/AutopilotSettingsTab.h"
 #include "shell/views/GeneralSettingsTab.h"
+#include "shell/views/MaintenanceSettingsTab.h"
 #include "shell/views/PrivacySettingsTab.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/ContinuousShape.h"
@@ -14,6 +16,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/ToastHost.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WindowGround.h"
 
@@ -79,18 +82,6 @@ protected:
         painter.fillPath(ContinuousShape::capsule(QRectF(rect())), toQColor(environment.color(tokens::surfaceFill.at(0.5))));
     }
 };
-
-// A tab the app does not build yet: its name.
-QWidget* unbuiltTab(SettingsTab tab) {
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 24, 0, 0);
-    auto* name = new KitText(rawTitle(tab), styleFont(TextStyle::title3), tokens::inkMuted);
-    name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    column->addWidget(name);
-    column->addStretch(1);
-    return holder;
-}
 
 }  // namespace
 
@@ -187,6 +178,15 @@ SettingsWindow::SettingsWindow(VantryModel& model, LocalizationManager* localiza
     });
     applyAppearance();
     selectTab(SettingsTab::general);
+
+    auto* toasts = new ToastHost(this);
+    toasts->setToast(model.toast());
+    connect(&model, &VantryModel::toastChanged, toasts, [toasts, &model] { toasts->setToast(model.toast()); });
+}
+
+void SettingsWindow::setMenuBarHost(MenuBarHost host) {
+    menuBarHost_ = std::move(host);
+    if (tab_ == SettingsTab::menuBar && body_) showBody();
 }
 
 SettingsWindow::~SettingsWindow() = default;
@@ -216,9 +216,9 @@ void SettingsWindow::showBody() {
         case SettingsTab::general: body = new GeneralSettingsTab(model_, localization_, this, editorChoices_); break;
         case SettingsTab::privacy: body = new PrivacySettingsTab(model_, this); break;
         case SettingsTab::appearance: body = new AppearanceSettingsTab(model_); break;
-        case SettingsTab::maintenance:
-        case SettingsTab::autopilot:
-        case SettingsTab::menuBar: body = unbuiltTab(tab_); break;
+        case SettingsTab::maintenance: body = new MaintenanceSettingsTab(model_); break;
+        case SettingsTab::autopilot: body = new AutopilotSettingsTab(model_); break;
+        case SettingsTab::menuBar: body = new MenuBarSettingsTab(model_, menuBarHost_); break;
     }
     auto* padded = new QWidget;
     auto* column = new QVBoxLayout(padded);

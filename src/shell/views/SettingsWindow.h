@@ -2,6 +2,7 @@
 
 #include "model/SettingsTab.h"
 #include "shell/views/EditorMenuButton.h"
+#include "shell/views/MenuBarSettingsTab.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -43,10 +44,9 @@ private:
 // values), and the chosen tab's body in a scroll area. Each time it is
 // presented it shows the tab the model names (`VantryModel.settingsTab`);
 // choosing a tab in the strip does not write back. Escape or closing the
-// window lowers `VantryModel.showSettings`. The General, Privacy and
-// Appearance tabs are built here; the Maintenance, Autopilot and Menu Bar
-// tabs show their name until they are. The window follows the theme, card
-// style and scan effect of the settings.
+// window lowers `VantryModel.showSettings`. The window follows the theme,
+// card style and scan effect of the settings, and shows the model's toasts
+// at its foot.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +57,9 @@ public:
     static constexpr const char* kSceneIdentifier = "settings";
     static constexpr int kWidth = 720;
     static constexpr int kHeight = 640;
+
+    // What the Menu Bar tab reaches beyond the model (none until set).
+    void setMenuBarHost(MenuBarHost host);
 
     // Shows the window on the model's tab and brings it forward.
     void present();
@@ -76,6 +79,7 @@ private:
     VantryModel& model_;
     LocalizationManager* localization_;
     EditorMenuButton::Choices editorChoices_;
+    MenuBarHost menuBarHost_;
     SettingsTab tab_ = SettingsTab::general;
     std::array<SettingsTabButton*, 6> tabs_{};
     QAbstractButton* close_;

@@ -6,6 +6,7 @@
 #include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
 #include "monitoring/views/MemoryRescueSheet.h"
+#include "shell/views/DesktopOnboardingView.h"
 #include "shell/views/OverviewSheets.h"
 #include "system/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
@@ -157,6 +158,7 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
     auto dismiss = [self = QPointer(this), sheet] {
         if (self && self->current_ == sheet) self->dismissCurrent();
     };
+    if (sheet == Sheet::onboarding) return new DesktopOnboardingView(model_);
     if (sheet == Sheet::about) return new AboutView(dismiss);
     if (sheet == Sheet::batterySaver) return new BatterySaverView(model_.process(), model_.vitals(), model_.power(), dismiss);
     if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_.memory(), model_.vitals(), model_.process(), dismiss);

@@ -19,8 +19,9 @@ class VantryModel;
 // (Settings is a window of its own.) Dismissing a sheet lowers its
 // flag (only while it is raised); dismissing onboarding instead completes
 // onboarding through the app shell, so it does not come back, and
-// dismissing the review cancels it through the disk service. Sheets that
-// are not built yet are plain cards naming the sheet with a Close button.
+// dismissing the review cancels it through the disk service. Onboarding is
+// the first-run flow, which ends itself through the app shell too. A sheet
+// not built yet is a plain card naming it with a Close button.
 // Escape dismisses too (a sheet that answers Escape itself is asked first). Reads `services` from the environment.
 class SheetHost : public QWidget {
     Q_OBJECT

@@ -183,6 +183,22 @@ constexpr std::pair<std::string_view, const char*> kDrawings[] = {
          R"(<circle cx="16.5" cy="7.5" r="2.7"/><path d="M16.2 12.6c2.9-.3 4.8 2.1 4.8 5.4h-4.3c-.2-2.1-.9-3.9-2.3-5.1.6-.2 1.2-.3 1.8-.3z"/>)")},
     {"bolt.shield.fill",
      SVG(R"(<path fill-rule="evenodd" d="M12 2.5 20 5.5v6c0 5-3.5 8.5-8 10-4.5-1.5-8-5-8-10v-6zM13 6.5 8.5 13h3l-.8 4.5 4.8-6.5h-3z"/>)")},
+    // The settings tabs and the first run.
+    {"arrow.down.doc",
+     SVG(R"(<path d="M6.5 3h7.5l4 4v13.5h-11.5zM14 3v4h4M12.2 10v7M9.2 14l3 3 3-3")" STROKE "/>")},
+    {"shield", SVG(R"(<path d="M12 2.5 19.5 5.5v6c0 4.6-3.1 8.3-7.5 10-4.4-1.7-7.5-5.4-7.5-10v-6z")" STROKE "/>")},
+    {"pin.fill",
+     SVG(R"(<path d="M8 3h8l-1.2 5.5L18 12H6l3.2-3.5z"/><path d="M12 12v9")" STROKE "/>")},
+    {"nosign", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M5.6 5.6l12.8 12.8")" STROKE "/>")},
+    {"powerplug",
+     SVG(R"(<path d="M9 3v5M15 3v5M6.5 8h11v3.5a5.5 5.5 0 0 1-11 0zM12 17v4")" STROKE "/>")},
+    {"app.dashed",
+     SVG(R"(<rect x="3.5" y="3.5" width="17" height="17" rx="4.5" fill="none" stroke="#000" stroke-width="2" stroke-dasharray="3 2.6"/>)")},
+    {"gearshape.arrow.trianglehead.2.clockwise.rotate.90",
+     SVG(R"(<circle cx="12" cy="12" r="3")" STROKE R"(/><path d="M12 3.5v2M12 18.5v2M3.5 12h2M18.5 12h2M6 6l1.4 1.4M16.6 16.6 18 18M6 18l1.4-1.4M16.6 7.4 18 6")" STROKE "/>")},
+    {"app.badge.checkmark",
+     SVG(R"(<rect x="3.5" y="3.5" width="15" height="15" rx="4")" STROKE R"(/><path d="M14.5 18.5l2.5 2.5 4-5")" STROKE "/>")},
+    {"bell", SVG(R"(<path d="M6 17h12l-1.5-2V10.5a4.5 4.5 0 0 0-9 0V15zM10 20h4")" STROKE "/>")},
 };
 
 constexpr const char* kFallback =

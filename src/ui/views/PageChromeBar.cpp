@@ -135,7 +135,18 @@ void PageChromeBar::refresh() {
     if (showsHistory) history_->setHistory(*history);
     history_->setVisible(showsHistory);
 
-    // Slots of an earlier chrome were taken away with it; place the new ones.
+    // Slots of an earlier chrome were taken away with it; those of a page
+    // still alive under a pushed screen step aside until it shows again.
+    const QList<QWidget*> current{chrome.subtabs, chrome.leading, chrome.actions, chrome.trailing};
+    for (QWidget* holder : {leadingGroup_, actionsGroup_, trailingGroup_}) {
+        QHBoxLayout* row = rowOf(holder);
+        for (int index = row->count() - 1; index >= 0; --index) {
+            QWidget* slot = row->itemAt(index)->widget();
+            if (!slot || current.contains(slot)) continue;
+            row->removeWidget(slot);
+            slot->hide();
+        }
+    }
     place(rowOf(leadingGroup_), chrome.subtabs);
     place(rowOf(leadingGroup_), chrome.leading);
     place(rowOf(actionsGroup_), chrome.actions);

@@ -72,6 +72,7 @@ public:
     void overviewSlowTick() override {}
     void primeMonitorBaselines() override {}
     void updateBackgroundActivity() override {}
+    void alertSwitchesChanged() override {}
     void monitorsTick() override {}
     void scanDiskCategories() override {}
     void scanDeveloperTools() override {}

@@ -1,4 +1,4 @@
-#include "shell/views/ToggleSwitch.h"
+#include "ui/views/ToggleSwitch.h"
 
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"

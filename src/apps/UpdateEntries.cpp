@@ -1,0 +1,77 @@
+#include "apps/UpdateEntries.h"
+
+#include "apps/AppBrowse.h"
+#include "apps/LocalizedNameOrder.h"
+#include "base/TextCase.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+bool nameMatches(const std::string& name, const std::string& needle) {
+    return needle.empty() || lowercased(name).find(needle) != std::string::npos;
+}
+
+bool keysOverlap(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    return a.find(b) != std::string::npos || b.find(a) != std::string::npos;
+}
+
+}  // namespace
+
+std::string appNameKey(std::string_view name) {
+    std::string key;
+    for (const std::string& word : splitIntoWords(lowercased(name))) key += word;
+    return key;
+}
+
+std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
+                                          const std::vector<InstalledApp>& installed, std::string_view query) {
+    const std::string needle = searchNeedle(query);
+    UpdateSection inPlace{"inplace", "Update in place", std::nullopt, {}};
+    UpdateSection openers{"openers", "Open the app's own updater", std::nullopt, {}};
+    std::vector<std::string> updateKeys;
+    for (const AppUpdate& update : updates) {
+        updateKeys.push_back(appNameKey(update.name));
+        if (!nameMatches(update.name, needle)) continue;
+        UpdateEntry entry{update.id, update.name, update, std::nullopt};
+        auto same = std::ranges::find_if(installed, [&](const InstalledApp& app) { return app.name == update.name; });
+        if (same != installed.end()) entry.app = *same;
+        (update.inPlace ? inPlace : openers).entries.push_back(std::move(entry));
+    }
+    std::vector<InstalledApp> current;
+    for (const InstalledApp& app : installed) {
+        const std::string key = appNameKey(app.name);
+        if (std::ranges::any_of(updateKeys, [&](const std::string& other) { return keysOverlap(key, other); })) continue;
+        current.push_back(app);
+    }
+    std::ranges::stable_sort(current, [](const InstalledApp& a, const InstalledApp& b) {
+        return localizedCaseInsensitiveLess(a.name, b.name);
+    });
+    UpdateSection upToDate{"current", "", std::string("Versions come from each app's real source. An app with no update "
+                                                      "feed stays here rather than be guessed at."),
+                           {}};
+    for (const InstalledApp& app : current) {
+        if (nameMatches(app.name, needle)) upToDate.entries.push_back({app.id, app.name, std::nullopt, app});
+    }
+    upToDate.title = "Up to date \u00B7 " + std::to_string(upToDate.entries.size());
+    std::vector<UpdateSection> sections;
+    for (UpdateSection* section : {&inPlace, &openers, &upToDate})
+        if (!section->entries.empty()) sections.push_back(std::move(*section));
+    return sections;
+}
+
+std::string updatesSubtitle(std::size_t count) {
+    return std::to_string(count) + " available \u00B7 APT \u00B7 Flatpak \u00B7 Homebrew \u00B7 Sparkle \u00B7 Electron";
+}
+
+std::string updatesCheckingText() { return "Checking APT, Flatpak, Homebrew & Sparkle\u2026"; }
+
+std::string updatesEmptyText(std::string_view query) {
+    if (searchNeedle(query).empty()) return "Everything Vantry can verify is up to date.";
+    return "No apps match \u201C" + std::string(query) + "\u201D.";
+}
+
+}  // namespace vantry

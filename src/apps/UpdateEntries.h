@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/AppUpdate.h"
+#include "model/InstalledApp.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// One item of the updates page: an update (with the installed app of
+// exactly its name, if any) or an installed app that is up to date.
+struct UpdateEntry {
+    std::string id;
+    std::string name;
+    std::optional<AppUpdate> update;
+    std::optional<InstalledApp> app;
+};
+
+// "inplace" (Update in place), "openers" (Open the app's own updater) and
+// "current" (Up to date · <n>), each only with entries, in that order.
+struct UpdateSection {
+    std::string id;
+    std::string title;
+    std::optional<std::string> subtitle;
+    std::vector<UpdateEntry> entries;
+};
+
+// A name's key: lower-cased, every character that is neither a letter nor
+// a number removed ("Tile Maker" and "tile-maker" give "tilemaker").
+std::string appNameKey(std::string_view name);
+
+// The sections of the page for the updates and installed apps under the
+// search text (trimmed of spaces and tabs, matched against names without
+// regard to case). An installed app is up to date unless its key and an
+// update's key contain one another; an empty key matches nothing, so an
+// update with no letters or digits in its name hides no app.
+std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
+                                          const std::vector<InstalledApp>& installed, std::string_view query);
+
+// "<n> available · Homebrew · App Store · Sparkle · Electron" as the apps
+// service labels its sources, with the Linux package systems it checks.
+std::string updatesSubtitle(std::size_t count);
+// The checking line, and the empty page's note for the search text.
+std::string updatesCheckingText();
+std::string updatesEmptyText(std::string_view query);
+
+}  // namespace vantry

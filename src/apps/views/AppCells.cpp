@@ -1,0 +1,199 @@
+#include "apps/views/AppCells.h"
+
+#include "apps/AppBrowse.h"
+#include "apps/views/AppIconImage.h"
+#include "apps/views/AppsPageParts.h"
+#include "ui/DesignTokens.h"
+#include "ui/ValueFormatting.h"
+#include "ui/views/CollectionTile.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MiniChip.h"
+#include "ui/views/SymbolGlyph.h"
+#include "ui/views/Spinner.h"
+#include "ui/views/SystemArtwork.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+using namespace AppsPageParts;
+
+namespace AppCellText {
+
+QString footprint(const InstalledApp& app) {
+    return QString::fromStdString(formatSizeGB(static_cast<double>(totalFootprint(app)) / 1'073'741'824.0));
+}
+
+QString byline(const InstalledApp& app) {
+    return QString::fromStdString(app.developer.empty() ? app.version : app.developer);
+}
+
+QString busy(const std::string& verb) { return QString::fromStdString(verb) + QStringLiteral("\u2026"); }
+
+}  // namespace AppCellText
+
+namespace {
+
+MiniChip* makeBrokenChip() {
+    return new MiniChip(QObject::tr("broken"), std::nullopt, tokens::amberText2, tokens::amber.at(0.12));
+}
+
+MiniChip* makeHomebrewChip(bool withHelp) {
+    auto* chip = new MiniChip(QObject::tr("homebrew"), std::nullopt, tokens::inkMuted, tokens::surfaceFill);
+    if (withHelp) chip->setToolTip(QObject::tr(AppCellText::kHomebrewHelp));
+    return chip;
+}
+
+}  // namespace
+
+SelectionMark::SelectionMark(bool isSelected, QWidget* parent) : QWidget(parent), selected_(isSelected) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName({});
+}
+
+std::string SelectionMark::symbol() const { return selected_ ? "checkmark.circle.fill" : "circle"; }
+
+void SelectionMark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const QColor ink = qcolor(selected_ ? Color(tokens::brand2) : Color(tokens::inkMuted), environment);
+    const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);
+    if (selected_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(circle);
+        QPen check(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(check);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF c = circle.center();
+        const double r = circle.width() / 2;
+        painter.drawPolyline(QPolygonF{c + QPointF(-0.42 * r, 0.02 * r), c + QPointF(-0.1 * r, 0.34 * r),
+                                       c + QPointF(0.45 * r, -0.3 * r)});
+    } else {
+        painter.setPen(QPen(ink, 1.4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(0.7, 0.7, -0.7, -0.7));
+    }
+}
+
+SelectionBadge::SelectionBadge(bool isSelected, QWidget* parent) : QWidget(parent), selected_(isSelected) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SelectionBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const QRectF outer(2, 1, 20, 20);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 31));
+    painter.drawEllipse(outer.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
+    painter.setBrush(qcolor(tokens::surfaceCard, environment));
+    painter.drawEllipse(outer);
+    const QRectF inner = outer.adjusted(2, 2, -2, -2);
+    if (selected_) {
+        painter.setBrush(qcolor(tokens::brand2, environment));
+        painter.drawEllipse(inner);
+        painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c = inner.center();
+        painter.drawPolyline(QPolygonF{c + QPointF(-3.6, 0.2), c + QPointF(-1, 2.8), c + QPointF(3.8, -2.4)});
+    } else {
+        painter.setBrush(qcolor(tokens::surfaceFill, environment));
+        painter.setPen(QPen(qcolor(tokens::hairline, environment), 1));
+        painter.drawEllipse(inner.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+AppListRow::AppListRow(const InstalledApp& app, bool isSelecting, bool isSelected,
+                       std::optional<std::string> busyVerb, QWidget* parent)
+    : QWidget(parent) {
+    auto* line = row(this, 12, {0, 4, 0, 4});
+    if (isSelecting) {
+        mark_ = new SelectionMark(isSelected);
+        line->addWidget(mark_);
+    }
+    line->addWidget(new AppIconImage(app.bundlePath, 40));
+
+    auto* texts = new QWidget;
+    auto* stack = column(texts, 2);
+    auto* top = new QWidget;
+    auto* names = row(top, 8);
+    auto* name = new KitText(QString::fromStdString(app.name), styleFont(TextStyle::body, FontWeight::semibold),
+                             tokens::inkLabel);
+    names->addWidget(name);
+    if (app.isBroken) names->addWidget(broken_ = makeBrokenChip());
+    if (app.caskToken) names->addWidget(homebrew_ = makeHomebrewChip(true));
+    if (!app.isNotSelf()) {
+        lock_ = new SymbolGlyph("lock.fill", 10, tokens::inkMuted);
+        lock_->setToolTip(QObject::tr(AppCellText::kLockHelp));
+        names->addWidget(lock_);
+    }
+    names->addStretch();
+    stack->addWidget(top);
+    byline_ = new KitText(AppCellText::byline(app), styleFont(TextStyle::subheadline), tokens::inkMuted);
+    stack->addWidget(byline_);
+    line->addWidget(texts, 1);
+    line->addSpacing(8);
+
+    if (busyVerb) {
+        auto* busy = new QWidget;
+        auto* busyRow = row(busy, 6);
+        busyRow->addWidget(new Spinner(Spinner::Size::mini));
+        busy_ = new KitText(AppCellText::busy(*busyVerb), styleFont(TextStyle::subheadline, FontWeight::semibold),
+                            tokens::inkMuted);
+        busyRow->addWidget(busy_);
+        line->addWidget(busy);
+    } else {
+        auto* figures = new QWidget;
+        auto* stackRight = column(figures, 2);
+        size_ = new KitText(AppCellText::footprint(app),
+                            styleFont(TextStyle::body, FontWeight::semibold).monospacedDigits(), tokens::inkLabel);
+        size_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        used_ = new KitText(QString::fromStdString(relativeAgeText(app.lastUsed)), styleFont(TextStyle::subheadline),
+                            tokens::inkMuted);
+        used_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        stackRight->addWidget(size_, 0, Qt::AlignRight);
+        stackRight->addWidget(used_, 0, Qt::AlignRight);
+        line->addWidget(figures);
+    }
+    label_ = QString::fromStdString(app.name) + QStringLiteral(", ") + AppCellText::byline(app) + QStringLiteral(", ") +
+             AppCellText::footprint(app);
+    selectedForAccess_ = isSelecting && isSelected;
+}
+
+QAccessible::State AppListRow::accessibleState(QAccessible::State state) const {
+    state.selected = selectedForAccess_;
+    state.selectable = true;
+    return state;
+}
+
+namespace AppGridCell {
+
+CollectionTile* make(const InstalledApp& app, bool isSelecting, bool isSelected, std::optional<std::string> busyVerb) {
+    auto* footer = new QWidget;
+    auto* stack = column(footer, 4);
+    KitText* first = busyVerb ? new KitText(AppCellText::busy(*busyVerb), styleFont(TextStyle::caption), tokens::inkMuted)
+                              : new KitText(AppCellText::footprint(app), styleFont(TextStyle::caption).monospacedDigits(),
+                                            tokens::inkMuted);
+    first->setAlignment(Qt::AlignCenter);
+    stack->addWidget(first, 0, Qt::AlignHCenter);
+    if (app.isBroken) stack->addWidget(makeBrokenChip(), 0, Qt::AlignHCenter);
+    else if (app.caskToken) stack->addWidget(makeHomebrewChip(false), 0, Qt::AlignHCenter);
+    const QString name = QString::fromStdString(app.name);
+    auto* tile = new CollectionTile(SystemArtwork::iconForFile(app.bundlePath), name, isSelected, !isSelecting,
+                                    name + QStringLiteral(" \u00B7 ") + AppCellText::footprint(app),
+                                    isSelecting ? new SelectionBadge(isSelected) : nullptr, footer);
+    tile->setAccessibleName(name + QStringLiteral(", ") + AppCellText::footprint(app));
+    return tile;
+}
+
+}  // namespace AppGridCell
+
+}  // namespace vantry

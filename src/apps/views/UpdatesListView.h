@@ -1,0 +1,78 @@
+#pragma once
+
+#ifndef Q_MOC_RUN
+#include "apps/UpdateEntries.h"
+#endif
+#include "ui/CollectionLayout.h"
+
+#include "ui/views/RescanButton.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QMenu;
+class QStackedLayout;
+
+namespace vantry {
+
+class AppsState;
+class CollectionBrowser;
+class RescanButton;
+
+// The updates of the installed apps: "Update in place", "Open the app's own
+// updater" and "Up to date · <n>", searched by name ("Search updates"), as
+// a list or grid kept under "updatesBrowserLayout". The toolbar has "Update
+// All" (while an update applies in place), the layout picker and "Check
+// updates". A row shows the app's icon, name, source chip and versions,
+// "Ignore Updates" and the update button (a spinner while it runs); the
+// menu updates, ignores, shows the installed app in Files and copies its
+// name. Never checks by itself; reads the apps state and acts on the apps
+// and disk services of the environment.
+class UpdatesListView : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpdatesListView(AppsState& apps, QWidget* parent = nullptr);
+
+    static constexpr const char* kLayoutKey = "updatesBrowserLayout";
+
+    const std::vector<UpdateSection>& sections() const { return sections_; }
+    CollectionBrowser* browser() const { return browser_; }
+    QString messageText() const { return messageText_; }
+    QString query() const { return query_; }
+    void setQuery(const QString& query);
+    CollectionLayout layout() const { return layout_; }
+    void setLayout(CollectionLayout layout);
+    RescanButton* checkButton() const { return check_; }
+    QWidget* updateAllButton() const { return updateAll_; }
+
+    void fillMenu(const UpdateEntry& entry, QMenu& menu);
+    void update(const AppUpdate& update);
+    void ignore(const AppUpdate& update);
+
+    // "Update in place", else "Opens <name>'s own updater".
+    static QString updateHelp(const AppUpdate& update);
+    // "<name>, update <current> to <latest>, via <source>" / "<name>, <version>, up to date".
+    static QString tileLabel(const UpdateEntry& entry);
+
+private:
+    void applyChrome();
+    void rebuild();
+    QWidget* makeRow(const UpdateEntry& entry);
+    QWidget* makeTile(const UpdateEntry& entry);
+    QWidget* updateAction(const AppUpdate& update, bool compact);
+
+    AppsState& apps_;
+    QString query_;
+    CollectionLayout layout_;
+    std::vector<UpdateSection> sections_;
+    QStackedLayout* stack_;
+    CollectionBrowser* browser_;
+    QPointer<QWidget> message_;
+    QString messageText_;
+    QPointer<RescanButton> check_;
+    QPointer<QWidget> updateAll_;
+    bool hadInPlace_ = false;
+};
+
+}  // namespace vantry

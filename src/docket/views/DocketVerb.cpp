@@ -1,0 +1,267 @@
+#include "docket/views/DocketVerb.h"
+
+#include "docket/views/DocketFont.h"
+#include "ui/DesignTokens.h"
+#include "ui/services/HoldToCommit.h"
+#include "ui/views/CapturesPress.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantry {
+
+namespace {
+constexpr double kGlyphSize = 12;
+constexpr double kSpacing = 6;
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
+    return color;
+}
+}  // namespace
+
+DocketVerb::DocketVerb(QString label, std::optional<QString> holdingLabel, bool holds, DocketVerbTone tone,
+                       std::optional<std::string> glyph, std::function<void()> action, QWidget* parent)
+    : QWidget(parent),
+      label_(std::move(label)),
+      holdingLabel_(std::move(holdingLabel)),
+      holds_(holds),
+      tone_(tone),
+      glyph_(std::move(glyph)),
+      action_(std::move(action)),
+      hold_(new HoldToCommit([] { return KitEnvironment::systemReduceMotion(); }, this)),
+      fill_(new MotionScope(std::nullopt, 0, this)),
+      hover_(new MotionScope(tokens::hoverEase, 0, this)) {
+    AccessibleControl::installFactory();
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    setAccessibleName(label_);
+    if (tone_ != DocketVerbTone::reporting) setCursor(Qt::PointingHandCursor);
+    if (this->holds()) {
+        capture_ = new CapturesPress(this);
+        setAccessibleDescription(tr("Press and hold to confirm"));
+    }
+    connect(hold_, &HoldToCommit::progressChanged, this,
+            [this](double progress) { fill_->change(progress, KitEnvironment::of(this).reduceMotion); });
+    connect(hold_, &HoldToCommit::holdingChanged, this, &DocketVerb::holdingChanged);
+    connect(fill_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+DocketVerb::~DocketVerb() {
+    qApp->removeEventFilter(this);
+}
+
+void DocketVerb::setAccent(WidgetTone tone, WidgetGround ground) {
+    accentTone_ = tone;
+    ground_ = ground;
+    update();
+}
+
+QString DocketVerb::shownLabel() const {
+    return hold_->holding() && holdingLabel_ ? *holdingLabel_ : label_;
+}
+
+double DocketVerb::drawnProgress() const {
+    return fill_->value();
+}
+
+QFont DocketVerb::labelFont() const {
+    return DocketFont::font(tone_ == DocketVerbTone::reporting ? DocketFont::verbReporting : DocketFont::verb,
+                            KitEnvironment::of(this));
+}
+
+QColor DocketVerb::foreground() const {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    switch (tone_) {
+        case DocketVerbTone::offer: return toQColor(environment.color(toneColor(accentTone_, ground_)));
+        case DocketVerbTone::live: return toQColor(environment.color("widget-ink"));
+        case DocketVerbTone::reporting:
+            return ground_ == WidgetGround::ink ? toQColor(environment.color(ColorToken("widget-ink-body", 0.55)))
+                                                : toQColor(environment.color(ColorToken("widget-ink", 0.62)));
+    }
+    return {};
+}
+
+QColor DocketVerb::groundColor() const {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const QColor accent = toQColor(environment.color(toneColor(accentTone_, ground_)));
+    const double hover = hover_->value();
+    switch (tone_) {
+        case DocketVerbTone::offer: return withAlpha(accent, 0.1 + 0.07 * hover);
+        case DocketVerbTone::live: {
+            // Darkened by an eighth of black while the pointer is over it.
+            const double keep = 1 - 0.12 * hover;
+            return QColor::fromRgbF(static_cast<float>(accent.redF() * keep),
+                                    static_cast<float>(accent.greenF() * keep),
+                                    static_cast<float>(accent.blueF() * keep), accent.alphaF());
+        }
+        case DocketVerbTone::reporting: {
+            const ColorName ink = ground_ == WidgetGround::ink ? ColorName("widget-ink-body") : ColorName("widget-ink");
+            return toQColor(environment.color(ColorToken(ink, 0.05)));
+        }
+    }
+    return {};
+}
+
+QColor DocketVerb::fillColor() const {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    switch (tone_) {
+        case DocketVerbTone::offer:
+            return withAlpha(toQColor(environment.color(toneColor(accentTone_, ground_))), 0.45);
+        case DocketVerbTone::live: return toQColor(environment.color(ColorToken("widget-ink", 0.26)));
+        case DocketVerbTone::reporting: return withAlpha(foreground(), 0.45);
+    }
+    return {};
+}
+
+QSize DocketVerb::sizeHint() const {
+    double content = QFontMetricsF(labelFont()).horizontalAdvance(shownLabel());
+    if (glyph_) content += kGlyphSize + kSpacing;
+    return {static_cast<int>(std::ceil(content + 2 * kPadding)), static_cast<int>(kHeight)};
+}
+
+QSize DocketVerb::minimumSizeHint() const {
+    return {static_cast<int>(2 * kPadding + 12), static_cast<int>(kHeight)};
+}
+
+QAccessible::Role DocketVerb::accessibleRole() const {
+    return tone_ == DocketVerbTone::reporting ? QAccessible::StaticText : QAccessible::Button;
+}
+
+QStringList DocketVerb::accessibleActionNames() const {
+    if (tone_ == DocketVerbTone::reporting) return {};
+    return {QAccessibleActionInterface::pressAction()};
+}
+
+void DocketVerb::doAccessibleAction(const QString& action) {
+    if (tone_ == DocketVerbTone::reporting || action != QAccessibleActionInterface::pressAction()) return;
+    // Assistive technology's press acts at once, without a hold.
+    run();
+}
+
+void DocketVerb::run() {
+    const std::function<void()> action = action_;  // the action may remove this verb
+    if (action) action();
+}
+
+void DocketVerb::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || tone_ == DocketVerbTone::reporting) {
+        event->ignore();
+        return;
+    }
+    if (!holds()) {
+        clickPressed_ = true;
+        return;
+    }
+    // A press while one is latched (the button still down after acting) does nothing.
+    hold_->press(true, !KitEnvironment::of(this).reduceMotion, [this] { run(); });
+}
+
+void DocketVerb::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (holds()) {
+        // Released wherever the pointer is by then.
+        hold_->release();
+        return;
+    }
+    const bool clicked = clickPressed_ && rect().contains(event->position().toPoint());
+    clickPressed_ = false;
+    if (clicked) run();
+}
+
+void DocketVerb::mouseMoveEvent(QMouseEvent* event) {
+    // A pointer that moves with the button up was released where we did not hear it.
+    if (hold_->pressed() && !(event->buttons() & Qt::LeftButton)) loseRelease();
+}
+
+void DocketVerb::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    hover_->change(1, KitEnvironment::of(this).reduceMotion);
+    QWidget::enterEvent(event);
+}
+
+void DocketVerb::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    hover_->change(0, KitEnvironment::of(this).reduceMotion);
+    QWidget::leaveEvent(event);
+}
+
+void DocketVerb::loseRelease() {
+    hold_->release();
+}
+
+void DocketVerb::holdingChanged(bool holding) {
+    // While held, a release anywhere else in the app ends this press.
+    if (holding) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+    updateGeometry();
+    update();
+}
+
+bool DocketVerb::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::UngrabMouse:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowBlocked:
+        case QEvent::Hide:
+            // A hold never survives its verb, its window's focus or its grab.
+            loseRelease();
+            clickPressed_ = false;
+            break;
+        default: break;
+    }
+    return QWidget::event(event);
+}
+
+bool DocketVerb::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && watched != this && watched->isWidgetType() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        loseRelease();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DocketVerb::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    const QPainterPath shape = ContinuousShape::roundedRect(box, kCornerRadius);
+    painter.fillPath(shape, groundColor());
+    if (holds() && drawnProgress() > 0) {
+        painter.save();
+        painter.setClipPath(shape);
+        painter.fillRect(QRectF(box.left(), box.top(), box.width() * drawnProgress(), box.height()), fillColor());
+        painter.restore();
+    }
+    const QColor ink = foreground();
+    double x = box.left() + kPadding;
+    if (glyph_) {
+        SymbolImage::paint(painter, QRectF(x, box.center().y() - kGlyphSize / 2, kGlyphSize, kGlyphSize), *glyph_,
+                           ink);
+        x += kGlyphSize + kSpacing;
+    }
+    const QFont font = labelFont();
+    const double room = std::max(box.right() - kPadding - x, 1.0);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRectF(x, box.top(), room, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(font).elidedText(shownLabel(), Qt::ElideRight, room));
+}
+
+}  // namespace vantry

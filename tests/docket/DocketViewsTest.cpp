@@ -1,0 +1,620 @@
+#include "DocketFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include "docket/services/DocketState.h"
+#include "docket/views/DocketBand.h"
+#include "docket/views/DocketBoneCard.h"
+#include "docket/views/DocketCard.h"
+#include "docket/views/DocketCardHero.h"
+#include "docket/views/DocketDecisions.h"
+#include "docket/views/DocketPageHeader.h"
+#include "docket/views/DocketRail.h"
+#include "docket/views/DocketSheets.h"
+#include "docket/views/DocketText.h"
+#include "docket/views/DocketVerb.h"
+#include "platform/PreferenceDomain.h"
+#include "quicktools/views/QuickActionSheet.h"
+#include "ui/services/HoldToCommit.h"
+#include "ui/views/CapacityBar.h"
+#include "ui/views/DetailSheet.h"
+#include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/Shimmer.h"
+
+#include <QAccessibleActionInterface>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using test::bareTask;
+using K = DocketTaskKind;
+
+class DocketViews : public testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureApp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        defaults_ = PreferenceDomain::named("com.dunmarrow.vantry.tests.docketviews");
+        defaults_->removeAll();
+    }
+    std::unique_ptr<DocketState> freshState() { return std::make_unique<DocketState>(nullptr, defaults_); }
+
+    // A task as the builders make one, with texts of its own.
+    static DocketTask task(K kind, std::string id, bool irreversible = false) {
+        DocketTask made = bareTask(kind, std::move(id));
+        made.lede = "Your disk is almost full";
+        made.ledeEmphasis = {"almost full"};
+        made.note = "Only a few gigabytes are left";
+        made.claim = "The disk is almost full";
+        made.cost = "New files may fail to save";
+        made.verb = "Free up space";
+        made.irreversible = irreversible;
+        if (irreversible) made.holdingVerb = "Keep holding to quit Mail";
+        made.running = "Quitting Mail…";
+        made.muteLabel = "Stop telling me about space";
+        made.about = "Vantry watches the free space.";
+        made.glyph = "internaldrive";
+        return made;
+    }
+
+    std::shared_ptr<PreferenceDomain> defaults_;
+};
+
+// Presses a verb down at its centre (and keeps it there).
+void pressDown(QWidget* widget) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+void letGo(QWidget* widget) {
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+TEST_F(DocketViews, AHeldVerbActsOnceAfterTheHoldAndNeverOnAnEarlyRelease) {
+    int acted = 0;
+    DocketVerb verb("Quit Mail", QString("Keep holding to quit Mail"), true, DocketVerbTone::live, std::nullopt,
+                    [&acted] { ++acted; });
+    verb.resize(verb.sizeHint());
+    verb.show();
+
+    // Let go at once: nothing runs, even well after the hold time.
+    pressDown(&verb);
+    EXPECT_EQ(verb.shownLabel(), "Keep holding to quit Mail");
+    letGo(&verb);
+    EXPECT_FALSE(verb.hold().holding());
+    EXPECT_EQ(verb.shownLabel(), "Quit Mail");
+    QTest::qWait(1800);
+    EXPECT_EQ(acted, 0);
+
+    // Held through: it acts once, and keeping the button down does not act again.
+    pressDown(&verb);
+    QTRY_COMPARE_WITH_TIMEOUT(acted, 1, 10000);
+    EXPECT_FALSE(verb.hold().holding());
+    QTest::qWait(1600);
+    EXPECT_EQ(acted, 1);
+    letGo(&verb);
+    EXPECT_EQ(acted, 1);
+}
+
+TEST_F(DocketViews, LosingTheWindowsFocusEndsAHoldWithoutActing) {
+    int acted = 0;
+    DocketVerb verb("Close Xcode", std::nullopt, true, DocketVerbTone::offer, std::nullopt, [&acted] { ++acted; });
+    verb.resize(verb.sizeHint());
+    verb.show();
+    pressDown(&verb);
+    ASSERT_TRUE(verb.hold().holding());
+    EXPECT_EQ(verb.shownLabel(), "Close Xcode");  // no holding label: the label stays
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&verb, &deactivate);
+    EXPECT_FALSE(verb.hold().holding());
+    QTest::qWait(1800);
+    EXPECT_EQ(acted, 0);
+}
+
+TEST_F(DocketViews, VerbsByKindPlainClickReportingNothingAndAssistivePressAtOnce) {
+    int acted = 0;
+    DocketVerb plain("Turn it back on", std::nullopt, false, DocketVerbTone::offer, std::nullopt, [&acted] { ++acted; });
+    plain.resize(plain.sizeHint());
+    plain.show();
+    QTest::mouseClick(&plain, Qt::LeftButton, {}, plain.rect().center());
+    EXPECT_EQ(acted, 1);
+
+    DocketVerb reporting("Quitting Mail…", std::nullopt, true, DocketVerbTone::reporting, std::nullopt,
+                         [&acted] { ++acted; });
+    reporting.resize(reporting.sizeHint());
+    reporting.show();
+    EXPECT_FALSE(reporting.holds());
+    pressDown(&reporting);
+    letGo(&reporting);
+    reporting.doAccessibleAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(reporting.accessibleActionNames().isEmpty());
+    EXPECT_EQ(acted, 1);
+
+    DocketVerb held("Quit Mail", std::nullopt, true, DocketVerbTone::live, std::nullopt, [&acted] { ++acted; });
+    EXPECT_EQ(held.accessibleDescription(), "Press and hold to confirm");
+    held.doAccessibleAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(acted, 2);
+    // No key confirms it.
+    held.show();
+    QTest::keyClick(&held, Qt::Key_Space);
+    QTest::keyClick(&held, Qt::Key_Return);
+    EXPECT_EQ(acted, 2);
+}
+
+TEST_F(DocketViews, TheLaneCardReservesTheRailsHeightsAndOffersItsDecisions) {
+    int explained = 0, skipped = 0, muted = 0;
+    DocketDecisions decisions{"What is this?", "Stop telling me about space", [&] { ++explained; },
+                              [&] { ++skipped; }, [&] { ++muted; }};
+    const DocketTask space = task(K::almostOutOfSpace, "almostOutOfSpace");
+    DocketCard zero(DocketCardContent{DocketCardContent::Job{space, false}}, DocketCardArrangement::lane, {0, 0},
+                    decisions, {}, {});
+    EXPECT_DOUBLE_EQ(zero.minimumLaneHeight(), 115);
+    DocketCard reserved(DocketCardContent{DocketCardContent::Job{space, false}}, DocketCardArrangement::lane,
+                        {40, 30}, decisions, {}, {});
+    EXPECT_DOUBLE_EQ(reserved.minimumLaneHeight(), 185);
+    EXPECT_GE(reserved.heightForWidth(240), 185);
+    DocketCard notANumber(DocketCardContent{DocketCardContent::Job{space, false}}, DocketCardArrangement::lane,
+                          {std::nan(""), -12}, decisions, {}, {});
+    EXPECT_DOUBLE_EQ(notANumber.minimumLaneHeight(), 115);
+
+    EXPECT_EQ(zero.accessibleActionNames(),
+              (QStringList{"What is this?", "Skip for now", "Stop telling me about space"}));
+    for (const QString& action : zero.accessibleActionNames()) zero.doAccessibleAction(action);
+    EXPECT_EQ(explained + skipped + muted, 3);
+    EXPECT_EQ(zero.accessibleLabel(), "Your disk is almost full");
+    EXPECT_EQ(zero.accessibleValue(), "Only a few gigabytes are left");
+
+    DocketCard bare(DocketCardContent{DocketCardContent::Job{space, false}}, DocketCardArrangement::lane, {},
+                    std::nullopt, {}, {});
+    EXPECT_TRUE(bare.accessibleActionNames().isEmpty());
+    EXPECT_FALSE(bare.decisionsButton());
+}
+
+TEST_F(DocketViews, AWorkingJobReportsAndAnIrreversibleOneIsHeld) {
+    DocketDecisions decisions{"What is this?", "Mute", {}, {}, {}};
+    const DocketTask quit = task(K::runningSlow, "slow:mail", true);
+    DocketCard idle(DocketCardContent{DocketCardContent::Job{quit, false}}, DocketCardArrangement::lane, {},
+                    decisions, {}, [] {});
+    idle.setTone(WidgetTone::amber);
+    ASSERT_TRUE(idle.verb());
+    EXPECT_TRUE(idle.verb()->holds());
+    EXPECT_EQ(idle.verb()->tone(), DocketVerbTone::live);
+    EXPECT_TRUE(idle.content().sentences().warns);
+    EXPECT_TRUE(idle.decisionsButton());
+
+    DocketCard working(DocketCardContent{DocketCardContent::Job{quit, true}}, DocketCardArrangement::lane, {},
+                       decisions, {}, [] {});
+    ASSERT_TRUE(working.verb());
+    EXPECT_EQ(working.verb()->tone(), DocketVerbTone::reporting);
+    EXPECT_EQ(working.verb()->label(), "Quitting Mail…");
+    EXPECT_FALSE(working.content().sentences().warns);
+    EXPECT_FALSE(working.decisionsButton());
+    ASSERT_TRUE(working.shimmer());
+    EXPECT_TRUE(working.shimmer()->isActive());
+
+    DocketTask standard = task(K::backup, "backup");
+    DocketCard offer(DocketCardContent{DocketCardContent::Job{standard, false}}, DocketCardArrangement::lane, {},
+                     decisions, {}, [] {});
+    EXPECT_EQ(offer.verb()->tone(), DocketVerbTone::offer);
+    EXPECT_FALSE(offer.verb()->holds());
+}
+
+TEST_F(DocketViews, WhereACardOpensAndWhereItActs) {
+    int opened = 0, acted = 0;
+    const DocketTask backup = task(K::backup, "backup");
+    DocketCard lane(DocketCardContent{DocketCardContent::Job{backup, false}}, DocketCardArrangement::lane, {},
+                    std::nullopt, [&] { ++opened; }, [&] { ++acted; });
+    lane.resize(240, lane.heightForWidth(240));
+    lane.show();
+    QTest::mouseClick(&lane, Qt::LeftButton, {}, lane.lede()->geometry().center());
+    EXPECT_EQ(opened, 1);
+    QTest::mouseClick(lane.verb(), Qt::LeftButton, {}, lane.verb()->rect().center());
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(opened, 1);
+
+    DocketCard offer(DocketCardContent{DocketAnytimeVerb{"sparkles", "Ask Vantry", "Anything"}},
+                     DocketCardArrangement::lane, {}, std::nullopt, [&] { ++opened; }, {});
+    offer.resize(240, offer.heightForWidth(240));
+    offer.show();
+    EXPECT_FALSE(offer.verb());
+    QTest::mouseClick(&offer, Qt::LeftButton, {}, QPoint(offer.width() - 6, offer.height() - 6));
+    EXPECT_EQ(opened, 2);
+
+    // A row without a verb action opens wherever it is clicked.
+    DocketCard row(DocketCardContent{DocketCardContent::Job{backup, false}}, DocketCardArrangement::row, {},
+                   std::nullopt, [&] { ++opened; }, {});
+    row.resize(420, row.heightForWidth(420));
+    row.show();
+    EXPECT_TRUE(row.verb() == nullptr || row.verb()->isHidden());
+    EXPECT_GE(row.height(), 64);
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(row.width() - 4, 4));
+    EXPECT_EQ(opened, 3);
+
+    // A record opens nothing; its verb inspects.
+    DocketCard record(DocketCardContent{DocketRecord{"Nothing is waiting", "Last cleaned", "What was cleared"}},
+                      DocketCardArrangement::lane, {}, std::nullopt, {}, [&] { ++acted; });
+    record.resize(240, record.heightForWidth(240));
+    record.show();
+    EXPECT_TRUE(record.openRegion().isEmpty());
+    ASSERT_TRUE(record.verb());
+    QTest::mouseClick(record.verb(), Qt::LeftButton, {}, record.verb()->rect().center());
+    EXPECT_EQ(acted, 2);
+}
+
+TEST_F(DocketViews, TheDecisionsMenuExplainsSkipsThenMutes) {
+    std::vector<std::string> ran;
+    DocketDecisions decisions{"What is this?", "Stop telling me about backups", [&] { ran.push_back("explain"); },
+                              [&] { ran.push_back("skip"); }, [&] { ran.push_back("mute"); }};
+    QMenu menu;
+    decisions.fill(&menu);
+    const QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), "What is this?");
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), "Skip for now");
+    EXPECT_EQ(items[3]->text(), "Stop telling me about backups");
+    items[3]->trigger();
+    items[2]->trigger();
+    items[0]->trigger();
+    EXPECT_EQ(ran, (std::vector<std::string>{"mute", "skip", "explain"}));
+}
+
+TEST_F(DocketViews, HeroesByArchetype) {
+    // A culprit without a picture draws its symbol; so does one whose first reference is a symbol.
+    DocketHero culprit{DocketArchetype::culprit, DocketFigure{"2.1", "GB"}, {}, {}, {}, {}};
+    DocketCardHero bare(culprit, {}, "memorychip", std::nullopt, DocketCardArrangement::lane);
+    EXPECT_TRUE(bare.drawsGlyph());
+    EXPECT_EQ(bare.sizeHint().height(), 34);
+    DocketCardHero symbolFirst(culprit, {WidgetArtworkRef::symbol("gear"), WidgetArtworkRef::app("/usr/share/x")},
+                               "memorychip", std::nullopt, DocketCardArrangement::row);
+    EXPECT_TRUE(symbolFirst.drawsGlyph());
+
+    // A roster in a row: the count with grouping, no trailing value.
+    DocketHero roster{DocketArchetype::roster, {}, 1234, {}, {}, {}};
+    DocketCardHero row(roster, {}, "person", std::string("12 GB"), DocketCardArrangement::row);
+    EXPECT_EQ(row.shownTexts(), QStringList{"1,234"});
+    DocketCardHero lane(roster, {}, "person", std::string("12 GB"), DocketCardArrangement::lane);
+    EXPECT_EQ(lane.shownTexts(), (QStringList{"1,234", "12 GB"}));
+    DocketHero noCount{DocketArchetype::roster, {}, {}, {}, {}, {}};
+    EXPECT_EQ(DocketCardHero(noCount, {}, "", std::nullopt, DocketCardArrangement::row).shownTexts(),
+              QStringList{"0"});
+    // Yielding fades the trailing texts but keeps their place.
+    lane.setYieldsCorner(true);
+    QTRY_COMPARE(lane.trailingOpacity(), 0.0);
+
+    // The reclaim bar's two segments by share.
+    struct Case {
+        std::optional<double> share;
+        double filled, rest;
+    };
+    for (const Case& c : {Case{0.25, 0.25, 0.75}, Case{1.4, 1.4, 0}, Case{std::nullopt, 0, 1}}) {
+        DocketHero reclaim{DocketArchetype::reclaim, DocketFigure{"14", "GB"}, {}, {}, c.share, std::string("cache")};
+        DocketCardHero hero(reclaim, {}, "", std::nullopt, DocketCardArrangement::lane);
+        ASSERT_TRUE(hero.shareBar());
+        ASSERT_EQ(hero.shareBar()->segments().size(), 2u);
+        EXPECT_DOUBLE_EQ(hero.shareBar()->segments()[0].weight, c.filled);
+        EXPECT_DOUBLE_EQ(hero.shareBar()->segments()[1].weight, c.rest);
+    }
+    DocketHero reclaimRow{DocketArchetype::reclaim, {}, {}, {}, 0.5, std::string("cache")};
+    DocketCardHero empty(reclaimRow, {}, "", std::nullopt, DocketCardArrangement::row);
+    EXPECT_FALSE(empty.shareBar());
+    EXPECT_TRUE(empty.shownTexts().isEmpty());
+
+    DocketHero gap{DocketArchetype::gap, {}, {}, std::string("Never"), {}, {}};
+    EXPECT_EQ(DocketCardHero(gap, {}, "", std::nullopt, DocketCardArrangement::lane).shownTexts(), QStringList{"Never"});
+    // Icons: references without a picture are left out.
+    DocketHero toll{DocketArchetype::toll, {}, {}, {}, {}, std::string("each login")};
+    DocketCardHero symbols(toll, {WidgetArtworkRef::symbol("a"), WidgetArtworkRef::trash(true)}, "",
+                           std::nullopt, DocketCardArrangement::lane);
+    EXPECT_EQ(symbols.iconCount(), 0u);
+}
+
+TEST_F(DocketViews, HoveringALaneFansItsIconsUnlessMotionIsReduced) {
+    DocketHero roster{DocketArchetype::roster, {}, 3, {}, {}, {}};
+    DocketCardHero hero(roster, {}, "", std::nullopt, DocketCardArrangement::lane);
+    hero.show();
+    EXPECT_DOUBLE_EQ(hero.iconOverlap(), -9);
+    hero.setOpening(true);
+    QTRY_COMPARE(hero.iconOverlap(), -4.0);
+    DocketCardHero still(roster, {}, "", std::nullopt, DocketCardArrangement::lane);
+    KitEnvironment::setOverrides(&still, EnvironmentOverrides{.reduceMotion = true});
+    still.setOpening(true);
+    EXPECT_DOUBLE_EQ(still.iconOverlap(), -9);
+}
+
+TEST_F(DocketViews, TheProbeReservesTheTallestTextsAndSharesEqualOnes) {
+    const ViewEnvironment environment = KitEnvironment::shared().base();
+    DocketSentences shortOne{"a", std::vector<std::string>{}, "Short", "Note", false};
+    DocketSentences longOne{"b", std::nullopt,
+                            "A much longer lede that has to wrap onto several lines at this narrow width", "Note",
+                            true};
+    DocketSentences twin{"c", std::vector<std::string>{}, "Short", "Note", false};
+    DocketTextProbe probe;
+    const DocketTextReservation reservation = probe.measure({shortOne, longOne, twin}, 160, environment);
+    EXPECT_DOUBLE_EQ(reservation.lede, docketLedeSetting(longOne, environment).height(docketLedeWidth(160)));
+    EXPECT_GT(reservation.lede, docketLedeSetting(shortOne, environment).height(docketLedeWidth(160)));
+    EXPECT_EQ(probe.storedLedes(), 2u);
+    EXPECT_EQ(probe.storedNotes(), 2u);  // the warning note apart
+    // A new width forgets every height taken at the old one.
+    probe.measure({shortOne}, 300, environment);
+    EXPECT_EQ(probe.storedLedes(), 1u);
+    EXPECT_EQ(probe.measure({}, 300, environment), (DocketTextReservation{0, 0}));
+    // Widths below the lede's 16 of room measure at 1.
+    EXPECT_DOUBLE_EQ(docketLedeWidth(10), 1);
+}
+
+TEST_F(DocketViews, EmphasisIsLiteralCaseSensitiveAndEveryOccurrence) {
+    const QString text = "Space and more space, Space";
+    using Ranges = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(docketEmphasisRanges(text, std::vector<std::string>{"Space", ""}), (Ranges{{0, 5}, {22, 5}}));
+    EXPECT_EQ(docketEmphasisRanges(text, std::nullopt), (Ranges{{0, static_cast<int>(text.size())}}));
+    EXPECT_TRUE(docketEmphasisRanges(text, std::vector<std::string>{"SPACE"}).empty());
+}
+
+// A rail of `count` task cards on a lattice of `columns`, shown.
+struct RailFixture {
+    std::vector<std::string> acted;
+    std::unique_ptr<DocketRail> rail;
+    RailFixture(int count, int columns) {
+        std::vector<DocketRailCard> cards;
+        for (int index = 0; index < count; ++index) {
+            DocketTask made = bareTask(index == 0 ? K::almostOutOfSpace : K::backup, "t" + std::to_string(index));
+            made.lede = "Task " + std::to_string(index);
+            made.verb = "Do it";
+            cards.push_back(DocketRailCard::job(made));
+        }
+        BentoLattice lattice{columns * 240.0 + (columns - 1) * 20.0, columns, 240};
+        const double pane = lattice.lane + 80;
+        DocketRailActions actions;
+        actions.act = [this](const DocketTask& task) { acted.push_back(task.id); };
+        rail = std::make_unique<DocketRail>(cards, lattice, pane, actions);
+        rail->resize(static_cast<int>(pane), rail->heightForWidth(static_cast<int>(pane)));
+        rail->show();
+    }
+};
+
+TEST_F(DocketViews, TheRailPagesOneCardAtATimeBetweenItsArrows) {
+    RailFixture fixture(5, 3);
+    DocketRail& rail = *fixture.rail;
+    EXPECT_FALSE(rail.leadingArrow()->isActive());
+    EXPECT_TRUE(rail.trailingArrow()->isActive());
+    EXPECT_EQ(rail.trailingArrow()->countText(), "2");
+    auto stops = rail.fadeStops();
+    ASSERT_TRUE(stops);
+    EXPECT_TRUE((*stops)[0].second);   // nothing hidden before: not faded
+    EXPECT_FALSE((*stops)[3].second);  // cards hidden after: faded
+
+    QTest::mouseClick(rail.trailingArrow(), Qt::LeftButton, {}, rail.trailingArrow()->rect().center());
+    EXPECT_EQ(rail.anchor(), "t1");
+    EXPECT_TRUE(rail.leadingArrow()->isActive());
+    EXPECT_EQ(rail.trailingArrow()->countText(), "1");
+    rail.step(1);
+    EXPECT_EQ(rail.anchor(), "t2");
+    EXPECT_FALSE(rail.trailingArrow()->isActive());
+    rail.step(1);
+    EXPECT_EQ(rail.anchor(), "t2");
+    QTRY_COMPARE_WITH_TIMEOUT(rail.scrollOffset(), 2 * 260, 5000);
+    stops = rail.fadeStops();
+    EXPECT_FALSE((*stops)[0].second);
+    EXPECT_TRUE((*stops)[3].second);
+}
+
+TEST_F(DocketViews, RailCardsStandOnTheColumnsAndUrgentOnesAreAmber) {
+    RailFixture fixture(3, 3);
+    DocketRail& rail = *fixture.rail;
+    EXPECT_FALSE(rail.leadingArrow()->isVisible());
+    EXPECT_FALSE(rail.trailingArrow()->isVisible());
+    EXPECT_FALSE(rail.fadeStops());
+    const QRect first = rail.cellRect("t0");
+    const QRect second = rail.cellRect("t1");
+    EXPECT_EQ(first.width(), 240);
+    EXPECT_EQ(second.left() - first.right() - 1, 20);
+    EXPECT_EQ(first.left(), 40);
+    EXPECT_EQ(first.height(), second.height());
+    EXPECT_EQ(rail.card("t0")->tone(), WidgetTone::amber);
+    EXPECT_EQ(rail.card("t1")->tone(), WidgetTone::standard);
+    rail.card("t1")->verb()->show();
+    QTest::mouseClick(rail.card("t1")->verb(), Qt::LeftButton, {}, rail.card("t1")->verb()->rect().center());
+    EXPECT_EQ(fixture.acted, std::vector<std::string>{"t1"});
+}
+
+TEST_F(DocketViews, ASidewaysScrollComesToRestOnACardsEdge) {
+    RailFixture fixture(6, 2);
+    DocketRail& rail = *fixture.rail;
+    QWidget* viewport = rail.scroller()->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    for (int step = 0; step < 4; ++step) {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(-90, 0), QPoint(0, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::ScrollUpdate, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_EQ(rail.scrollOffset(), 360);
+    QWheelEvent end(at, viewport->mapToGlobal(at), QPoint(0, 0), QPoint(0, 0), Qt::NoButton, Qt::NoModifier,
+                    Qt::ScrollEnd, false);
+    QApplication::sendEvent(viewport, &end);
+    EXPECT_EQ(rail.anchor(), "t1");
+    QTRY_COMPARE_WITH_TIMEOUT(rail.scrollOffset(), 260, 5000);
+    // An up-and-down scroll is not the rail's.
+    QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(0, -120), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &down);
+    EXPECT_EQ(rail.scrollOffset(), 260);
+}
+
+TEST_F(DocketViews, TheBoneCardKeepsItsFixedBones) {
+    for (int width : {120, 240, 600}) {
+        DocketBoneCard bone;
+        bone.resize(width, static_cast<int>(DocketBoneCard::kHeight));
+        const auto bones = bone.boneRects();
+        ASSERT_EQ(bones.size(), 4u);
+        EXPECT_LE(bones[2].width(), 120);
+        if (width >= 240) {
+            EXPECT_DOUBLE_EQ(bones[0].width(), 78);
+            EXPECT_DOUBLE_EQ(bones[3].width(), 96);
+        }
+        EXPECT_DOUBLE_EQ(bones[3].bottom(), DocketBoneCard::kHeight - 14);
+    }
+}
+
+TEST_F(DocketViews, TheHeaderFoldsAsThePageScrolls) {
+    DocketHeaderScroll scroll;
+    DocketPageHeader header(&scroll, VantryExpression::calm,
+                            {"Good morning, Ada", "Friday 18 December", "Running well, and nothing needs you",
+                             {"Running well"}},
+                            std::nullopt, false, {});
+    header.resize(900, header.heightForWidth(900));
+    header.show();
+    EXPECT_EQ(header.accessibleLabel(), "Good morning, Ada. Running well, and nothing needs you");
+    EXPECT_EQ(header.verdictFont().pixelSize(), 34);
+    EXPECT_FALSE(header.verdictOnOneLine());
+    EXPECT_FALSE(header.reviewButton());
+    const int open = header.heightForWidth(900);
+    scroll.setTravelled(44);
+    EXPECT_EQ(header.verdictFont().pixelSize(), 19);
+    EXPECT_TRUE(header.verdictOnOneLine());
+    EXPECT_LT(header.heightForWidth(900), open - 30);
+    header.setReviewLabel(QString("See all 3"));
+    ASSERT_TRUE(header.reviewButton());
+    EXPECT_EQ(header.reviewButton()->text(), "See all 3");
+}
+
+TEST_F(DocketViews, TheFootOffersWhatIsSetAsideAndTheChecksNotMade) {
+    int brought = 0;
+    DocketAnytimeFoot one(1, {}, true, [&] { ++brought; }, {}, {});
+    ASSERT_TRUE(one.setAsideButton());
+    EXPECT_EQ(one.setAsideButton()->text(), "One set aside");
+    EXPECT_EQ(one.checkupButton()->text(), "Run a checkup");
+    EXPECT_EQ(one.askButton()->text(), "Ask Vantry");
+    one.setAsideButton()->click();
+    EXPECT_EQ(brought, 1);
+    DocketAnytimeFoot three(3, {{"backup", "clock", "Backups could not be read"}}, false, {}, {}, {});
+    EXPECT_EQ(three.setAsideButton()->text(), "3 set aside");
+    EXPECT_FALSE(three.checkupButton());
+    ASSERT_EQ(three.quietRows().size(), 1u);
+    EXPECT_EQ(three.quietRows()[0]->sentence(), "Backups could not be read");
+    DocketAnytimeFoot nothing(0, {}, false, {}, {}, {});
+    EXPECT_DOUBLE_EQ(nothing.topPadding(), 0);
+    EXPECT_EQ(nothing.heightForWidth(600), 0);
+}
+
+TEST_F(DocketViews, TheReviewListsEveryTaskAndBringsBackWhatWasSetAside) {
+    auto state = freshState();
+    Docket docket;
+    docket.looked = true;
+    docket.tasks = {task(K::almostOutOfSpace, "almostOutOfSpace"), task(K::backup, "backup"),
+                    task(K::updates, "updates")};
+    docket.putAside = 2;
+    docket.silenced = 1;
+    std::vector<std::string> explained;
+    DocketReviewSheet sheet(docket, *state, [&](const DocketTask& t) { explained.push_back(t.id); },
+                            [](int count) { return count == 3 ? std::string("three things are worth doing") : ""; });
+    EXPECT_EQ(sheet.headline(), "Three things are worth doing");
+    EXPECT_EQ(sheet.detail(), "One of them is costing you something now.");
+    ASSERT_EQ(sheet.rows().size(), 3u);
+    auto* first = qobject_cast<DocketCard*>(sheet.rows()[0]);
+    EXPECT_EQ(first->tone(), WidgetTone::amber);
+    EXPECT_EQ(qobject_cast<DocketCard*>(sheet.rows()[1])->tone(), WidgetTone::standard);
+    sheet.resize(420, 900);
+    sheet.show();
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 4, first->height() / 2));
+    EXPECT_EQ(explained, std::vector<std::string>{"almostOutOfSpace"});
+
+    state->mute("backup");
+    state->skip("updates");
+    ASSERT_TRUE(sheet.bringBack());
+    auto* link = sheet.bringBack()->findChild<QAbstractButton*>();
+    ASSERT_TRUE(link);
+    link->click();
+    EXPECT_TRUE(state->muted().empty());
+    EXPECT_TRUE(state->skipped().empty());
+
+    Docket none;
+    none.looked = true;
+    DocketReviewSheet quiet(none, *state, {}, [](int) { return std::string("nothing needs you"); });
+    EXPECT_EQ(quiet.headline(), "Nothing needs you");
+    EXPECT_EQ(quiet.detail(), "None of them is urgent.");
+    EXPECT_FALSE(quiet.bringBack());
+}
+
+TEST_F(DocketViews, TheTaskSheetHoldsAnIrreversibleFixAndMutesByItsKey) {
+    auto state = freshState();
+    DocketTask quit = task(K::runningSlow, "slow:mail", true);
+    quit.muteKey = "runningSlow:Mail";
+    quit.evidence = {{"1", "Mail", std::string("2 GB"), std::nullopt}, {"2", "Safari", {}, {}}};
+    std::vector<std::string> performed;
+    const QuickActionSheetContent content =
+        docketTaskSheet(quit, [&](const DocketTask& t) { performed.push_back(t.id); }, *state);
+    EXPECT_EQ(content.title, "What is waiting");
+    EXPECT_EQ(content.itemsLabel, "What Vantry counted");
+    ASSERT_EQ(content.items.size(), 2u);
+    EXPECT_FALSE(content.items[0].action);
+    EXPECT_EQ(content.outcome, "This one cannot be undone, so the band asks you to hold it.");
+    EXPECT_TRUE(content.actionHolds);
+    content.link();
+    EXPECT_TRUE(state->muted().contains("runningSlow:Mail"));
+
+    QuickActionSheet sheet(content);
+    EXPECT_TRUE(qobject_cast<HoldToConfirmButton*>(sheet.actionControl()));
+    // The sheet's own press of the fix runs it only through the hold.
+    sheet.show();
+    QTest::mouseClick(sheet.actionControl(), Qt::LeftButton, {}, sheet.actionControl()->rect().center());
+    QTest::qWait(1800);
+    EXPECT_TRUE(performed.empty());
+
+    DocketTask backup = task(K::backup, "backup");
+    const auto plain = docketTaskSheet(backup, {}, *state);
+    EXPECT_EQ(plain.outcome, "Nothing changes until you press it.");
+    EXPECT_FALSE(plain.actionHolds);
+    EXPECT_FALSE(plain.itemsLabel);
+}
+
+TEST_F(DocketViews, TheBandFollowsTheSharedState) {
+    auto state = freshState();
+    DocketBandContext context;
+    std::vector<std::string> performed;
+    context.perform = [&](const DocketTask& t) { performed.push_back(t.id); };
+    context.words = [](const Docket&) { return DocketHeaderWords{"Good evening", "Friday", "Running well", {}}; };
+    DocketHeaderScroll scroll;
+    DocketBand band(*state, context, &scroll);
+    band.resize(1080, band.heightForWidth(1080));
+    band.show();
+    EXPECT_EQ(band.expression(), VantryExpression::looking);
+    ASSERT_FALSE(band.rail()->cards().empty());
+    EXPECT_EQ(band.rail()->cards()[0].id(), "bone-0");
+    EXPECT_EQ(band.rail()->cards().size(), static_cast<std::size_t>(band.lattice().columns));
+    EXPECT_FALSE(band.foot());
+
+    Docket looked;
+    looked.looked = true;
+    state->setDocket(looked);
+    EXPECT_EQ(band.rail()->cards()[0].id(), "record");
+    EXPECT_EQ(band.expression(), VantryExpression::calm);
+    EXPECT_TRUE(band.foot());
+
+    looked.tasks = {task(K::microphoneMuted, "microphoneMuted"), task(K::backup, "backup")};
+    state->setDocket(looked);
+    EXPECT_EQ(band.expression(), VantryExpression::concerned);
+    EXPECT_EQ(band.reviewLabel(), "See all 2");
+    DocketCard* backup = band.rail()->card("backup");
+    ASSERT_TRUE(backup);
+    ASSERT_TRUE(backup->decisionsButton());
+    // Mute from the card's decisions goes to the shared state.
+    backup->doAccessibleAction(backup->accessibleActionNames().at(2));
+    EXPECT_TRUE(state->muted().contains("backup"));
+    band.rail()->card("microphoneMuted")->verb()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(performed, std::vector<std::string>{"microphoneMuted"});
+}
+
+}  // namespace
+}  // namespace vantry

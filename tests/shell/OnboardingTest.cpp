@@ -1,0 +1,383 @@
+// The first run and the permission banners: the onboarding pages, buttons
+// and summary as tables over recorded facts; each page as drawn; the flow
+// driven with the keyboard and its buttons; and the request banner's asks,
+// relaunch and recheck against a recording permissions service.
+#include "FakeShellServices.h"
+
+#include "app/services/VantryModel.h"
+#include "shell/OnboardingModel.h"
+#include "shell/PermissionCatalog.h"
+#include "shell/services/PermissionsServicing.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/views/DesktopOnboardingView.h"
+#include "shell/views/OnboardingMarkView.h"
+#include "shell/views/OnboardingPageView.h"
+#include "shell/views/PermissionRequestBanner.h"
+#include "support/TestEnvironment.h"
+#include "ui/services/IconCaches.h"
+#include "ui/views/ActionButton.h"
+#include "ui/views/IconTile.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/PillButton.h"
+#include "ui/views/QuietTextButton.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vantry {
+namespace {
+
+using S = PermissionStatus;
+using P = PermissionID;
+
+OnboardingFacts factsWith(std::map<PermissionID, PermissionStatus> permissions) { return {std::move(permissions)}; }
+
+// MARK: - The model
+
+TEST(OnboardingModel, TheSequenceIsTheWelcomeFullDiskAccessAndTheReadyPage) {
+    const auto& pages = OnboardingPage::sequence();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].id(), "message.welcome");
+    EXPECT_EQ(pages[0].message.mark, OnboardingMark::appIcon());
+    EXPECT_EQ(pages[1], OnboardingPage::permissionPage(P::fullDiskAccess));
+    EXPECT_EQ(pages[1].id(), "permission.fullDiskAccess");
+    EXPECT_EQ(pages[2], OnboardingPage::readyPage());
+    std::set<std::string> ids;
+    for (const auto& page : pages) ids.insert(page.id());
+    EXPECT_EQ(ids.size(), 3u);
+    // No permission page can take the ready page's id.
+    for (PermissionID id : allCases<PermissionID>()) EXPECT_NE(OnboardingPage::permissionPage(id).id(), pages[2].id());
+}
+
+TEST(OnboardingModel, ButtonsFollowThePageAndTheRecordedStatus) {
+    const OnboardingPage welcome = OnboardingPage::sequence()[0];
+    const OnboardingPage ready = OnboardingPage::readyPage();
+    using I = OnboardingIntent;
+    struct Case {
+        OnboardingPage page;
+        std::optional<PermissionStatus> status;  // of the page's permission; none: no entry
+        OnboardingButton primary;
+        std::optional<OnboardingButton> secondary;
+    };
+    const auto page = [](PermissionID id) { return OnboardingPage::permissionPage(id); };
+    const std::vector<Case> cases{
+        {welcome, std::nullopt, {"Continue", I::advance()}, OnboardingButton{"Skip", I::finish()}},
+        {ready, std::nullopt, {"Get started", I::advance()}, std::nullopt},
+        {page(P::fullDiskAccess), S::granted, {"Continue", I::advance()}, std::nullopt},
+        {page(P::fullDiskAccess), S::denied, {"Open Settings", I::grant(P::fullDiskAccess)},
+         OnboardingButton{"Not now", I::advance()}},
+        {page(P::fullDiskAccess), std::nullopt, {"Open Settings", I::grant(P::fullDiskAccess)},
+         OnboardingButton{"Not now", I::advance()}},
+        {page(P::notifications), S::notDetermined, {"Allow", I::grant(P::notifications)},
+         OnboardingButton{"Not now", I::advance()}},
+        {page(P::inputMonitoring), std::nullopt, {"Allow", I::grant(P::inputMonitoring)},
+         OnboardingButton{"Not now", I::advance()}},
+        {page(P::notifications), S::denied, {"Open Settings", I::grant(P::notifications)},
+         OnboardingButton{"Not now", I::advance()}},
+        {page(P::privilegedHelper), std::nullopt, {"Turn On", I::grant(P::privilegedHelper)},
+         OnboardingButton{"Not now", I::advance()}},
+    };
+    for (const auto& c : cases) {
+        OnboardingFacts facts;
+        if (c.status) facts.permissions[c.page.permission] = *c.status;
+        EXPECT_EQ(c.page.primaryButton(facts), c.primary) << c.page.id();
+        EXPECT_EQ(c.page.secondaryButton(facts), c.secondary) << c.page.id();
+    }
+}
+
+TEST(OnboardingModel, DepictionsAndTheSummaryComeFromThePermissionPages) {
+    const auto fda = onboardingDepiction(P::fullDiskAccess);
+    const auto helper = onboardingDepiction(P::privilegedHelper);
+    ASSERT_TRUE(fda && helper);
+    EXPECT_EQ(fda->sidebar, helper->sidebar);
+    EXPECT_EQ(fda->sidebar.size(), 5u);
+    EXPECT_EQ(fda->sidebar[static_cast<std::size_t>(fda->selected)], "Privacy & Security");
+    EXPECT_EQ(helper->sidebar[static_cast<std::size_t>(helper->selected)], "General");
+    EXPECT_EQ((std::pair{fda->rows, fda->vantryRow}), (std::pair{4, 2}));
+    for (PermissionID id : {P::appManagement, P::automation, P::notifications, P::inputMonitoring}) {
+        EXPECT_FALSE(onboardingDepiction(id)) << rawValue(id);
+    }
+
+    const std::vector<OnboardingPage> pages{OnboardingPage::sequence()[0], OnboardingPage::permissionPage(P::notifications),
+                                            OnboardingPage::permissionPage(P::fullDiskAccess), OnboardingPage::readyPage()};
+    const OnboardingSummary summary = OnboardingSummary::make(pages, factsWith({{P::fullDiskAccess, S::granted}}));
+    ASSERT_EQ(summary.rows.size(), 2u);
+    EXPECT_EQ(summary.rows[0], (OnboardingSummary::Row{"notifications", std::string(PermissionDescriptor::forID(P::notifications).title),
+                                                       "bell", false}));
+    EXPECT_EQ(summary.rows[1].id, "fullDiskAccess");
+    EXPECT_TRUE(summary.rows[1].isOn);
+    EXPECT_TRUE(OnboardingSummary::make({}, {}).rows.empty());
+    EXPECT_TRUE(OnboardingSummary::make({OnboardingPage::readyPage()}, {}).rows.empty());
+}
+
+// MARK: - Pages as drawn
+
+struct PagesTest : ::testing::Test {
+    PagesTest() { test::ensureApp(); }
+};
+
+TEST_F(PagesTest, APermissionPageShowsWhereToTurnItOnUntilItIsOn) {
+    struct Case {
+        PermissionID id;
+        std::optional<PermissionStatus> status;
+        const char* shows;  // "depiction", "tile" or "on"
+    };
+    const std::vector<Case> cases{
+        {P::fullDiskAccess, std::nullopt, "depiction"}, {P::fullDiskAccess, S::denied, "depiction"},
+        {P::fullDiskAccess, S::granted, "on"},          {P::notifications, S::notDetermined, "tile"},
+        {P::notifications, S::granted, "on"},           {P::privilegedHelper, S::denied, "depiction"},
+        {P::automation, std::nullopt, "tile"},          {P::appManagement, S::granted, "on"},
+    };
+    for (const auto& c : cases) {
+        OnboardingFacts facts;
+        if (c.status) facts.permissions[c.id] = *c.status;
+        OnboardingPageView view(OnboardingPage::permissionPage(c.id), facts);
+        const std::string shows = c.shows;
+        EXPECT_EQ(view.depiction() != nullptr, shows == "depiction") << rawValue(c.id);
+        EXPECT_EQ(view.symbolTile() != nullptr, shows == "tile") << rawValue(c.id);
+        EXPECT_EQ(view.alreadyOnCard() != nullptr, shows == "on") << rawValue(c.id);
+        EXPECT_EQ(view.title()->text().toStdString(), OnboardingTexts::permissionTitle(c.id));
+        const std::string body = shows == "on" ? OnboardingTexts::kAlreadyOn : OnboardingTexts::permissionBody(c.id);
+        EXPECT_EQ(view.body()->text().toStdString(), body) << rawValue(c.id);
+    }
+
+    // Turned on while shown: the card replaces the drawing, the title stays.
+    OnboardingPageView view(OnboardingPage::permissionPage(P::fullDiskAccess), {});
+    EXPECT_EQ(view.title()->text(), "Let Vantry read the whole disk");
+    view.setFacts(factsWith({{P::fullDiskAccess, S::granted}}));
+    ASSERT_TRUE(view.alreadyOnCard());
+    EXPECT_EQ(view.title()->text(), "Let Vantry read the whole disk");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view.alreadyOnCard())->text(QAccessible::Name),
+              "Full Disk Access is already on.");
+    // Full Disk Access shows the startup disk's icon.
+    auto* mark = view.alreadyOnCard()->findChild<OnboardingMarkView*>();
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->mark(), OnboardingMark::fileIcon("/"));
+}
+
+TEST_F(PagesTest, TheReadyPageSumsUpWhatWasSetUp) {
+    OnboardingPageView off(OnboardingPage::readyPage(), factsWith({{P::fullDiskAccess, S::denied}}));
+    EXPECT_EQ(off.title()->text(), "Vantry is ready");
+    EXPECT_EQ(off.body(), nullptr);
+    EXPECT_EQ(off.summaryRows(), QStringList{"Full Disk Access: Not set up"});
+    EXPECT_EQ(off.summarySeparators(), 0);  // none above the first row
+    ASSERT_TRUE(off.footnote());
+    EXPECT_EQ(off.footnote()->text(), "Anything you skipped is in Settings, under Privacy.");
+
+    OnboardingPageView on(OnboardingPage::readyPage(), factsWith({{P::fullDiskAccess, S::granted}}));
+    EXPECT_EQ(on.summaryRows(), QStringList{"Full Disk Access: On"});
+    EXPECT_EQ(on.footnote(), nullptr);
+}
+
+TEST_F(PagesTest, AFileIconIsFetchedOncePerPathAndAnAppWithoutAnIconGetsTheDashedTile) {
+    int asked = 0;
+    const auto workspace = [&asked](const std::string&) {
+        ++asked;
+        return QIcon(QPixmap(8, 4));
+    };
+    const std::string path = test::TestEnvironment::sandbox() + "/onboarding-mark-probe";
+    const QIcon first = OnboardingMarkView::fileIcon(path, workspace);
+    const QIcon second = OnboardingMarkView::fileIcon(path, workspace);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(first.cacheKey(), second.cacheKey());
+    EXPECT_TRUE(sharedIconCache().value(path).has_value());  // under the plain path
+
+    QGuiApplication::setWindowIcon(QIcon());
+    OnboardingMarkView app(OnboardingMark::appIcon(), 84);
+    EXPECT_TRUE(app.image().isNull());
+    auto* tile = app.findChild<IconTile*>();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->symbol(), "app.dashed");
+    EXPECT_EQ(app.size(), QSize(84, 84));
+}
+
+// MARK: - The flow
+
+// The permissions service as the flow and the banner reach it.
+class RecordingPermissions final : public PermissionsServicing {
+public:
+    explicit RecordingPermissions(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+    bool asks = true;
+    void ask(PermissionID id) override { calls.push_back("ask " + std::string(rawValue(id))); }
+    void recheck(PermissionID id) override { calls.push_back("recheck " + std::string(rawValue(id))); }
+    void openSettings(PermissionID) override {}
+    bool canOpenSettings(PermissionID) const override { return asks; }
+    bool canAsk(PermissionID) const override { return asks; }
+    void settleAwaitingGrants() override {}
+    void relaunch() override { calls.push_back("relaunch"); }
+};
+
+struct FlowTest : ::testing::Test {
+    FlowTest() {
+        test::ensureApp();
+        fake.services.permissions = &permissions;
+    }
+
+    std::unique_ptr<DesktopOnboardingView> open(bool withServices = true) {
+        auto flow = std::make_unique<DesktopOnboardingView>(model);
+        if (withServices) KitEnvironment::setOverrides(flow.get(), EnvironmentOverrides{.services = &fake.services});
+        flow->show();
+        // Return reaches the default button only in the active window.
+        flow->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(flow.get()));
+        flow->setFocus();
+        return flow;
+    }
+
+    VantryModel model;
+    test::FakeShellServices fake;
+    RecordingPermissions permissions{fake.calls};
+};
+
+TEST_F(FlowTest, ArrowsStepThroughThePagesWithoutActing) {
+    auto flow = open();
+    EXPECT_EQ(flow->size(), QSize(560, 600));
+    EXPECT_EQ(flow->index(), 0);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(flow->dots())->text(QAccessible::Name), "Step 1 of 3");
+    QTest::keyClick(flow.get(), Qt::Key_Left);  // nothing before the welcome
+    EXPECT_EQ(flow->index(), 0);
+    QTest::keyClick(flow.get(), Qt::Key_Right);
+    EXPECT_EQ(flow->page().id(), "permission.fullDiskAccess");
+    QTest::keyClick(flow.get(), Qt::Key_Right);
+    EXPECT_EQ(flow->index(), 2);
+    QTest::keyClick(flow.get(), Qt::Key_Right);  // the right arrow never ends onboarding
+    EXPECT_EQ(flow->index(), 2);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(flow->dots())->text(QAccessible::Name), "Step 3 of 3");
+    QTest::keyClick(flow.get(), Qt::Key_Left);
+    EXPECT_EQ(flow->index(), 1);
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(FlowTest, TheButtonsAdvanceAskAndFinish) {
+    auto flow = open();
+    ASSERT_TRUE(flow->secondaryButton());
+    EXPECT_EQ(flow->secondaryButton()->text(), "Skip");
+    EXPECT_EQ(flow->primaryButton()->text(), "Continue");
+    EXPECT_TRUE(flow->primaryButton()->isDefault());
+    // Return presses the primary button.
+    QTest::keyClick(flow.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow->index() == 1; }, 5'000));
+    EXPECT_EQ(flow->primaryButton()->text(), "Open Settings");
+    EXPECT_EQ(flow->secondaryButton()->text(), "Not now");
+
+    // Asking moves on at once; the answer shows later in the facts.
+    flow->primaryButton()->click();
+    EXPECT_EQ(fake.count("ask fullDiskAccess"), 1u);
+    EXPECT_EQ(flow->index(), 2);
+    EXPECT_EQ(flow->pageView()->summaryRows(), QStringList{"Full Disk Access: Not set up"});
+    EXPECT_EQ(flow->secondaryButton(), nullptr);
+    model.permissions().record(P::fullDiskAccess, S::granted);
+    EXPECT_EQ(flow->pageView()->summaryRows(), QStringList{"Full Disk Access: On"});
+    EXPECT_EQ(flow->pageView()->footnote(), nullptr);
+
+    // Back on the access page it is already on: only Continue.
+    QTest::keyClick(flow.get(), Qt::Key_Left);
+    EXPECT_EQ(flow->primaryButton()->text(), "Continue");
+    EXPECT_EQ(flow->secondaryButton(), nullptr);
+    EXPECT_TRUE(flow->pageView()->alreadyOnCard());
+    QTest::keyClick(flow.get(), Qt::Key_Right);
+    EXPECT_EQ(fake.count("completeOnboarding"), 0u);
+    flow->primaryButton()->click();  // Get started
+    EXPECT_EQ(fake.count("completeOnboarding"), 1u);
+}
+
+TEST_F(FlowTest, NotNowMovesOnWithoutAskingAndSkipEndsAtOnce) {
+    model.permissions().record(P::fullDiskAccess, S::denied);
+    auto flow = open();
+    flow->primaryButton()->click();
+    flow->secondaryButton()->click();  // Not now
+    EXPECT_EQ(flow->index(), 2);
+    EXPECT_EQ(fake.count("ask fullDiskAccess"), 0u);
+    ASSERT_TRUE(flow->pageView()->footnote());
+
+    auto again = open();
+    again->secondaryButton()->click();  // Skip
+    EXPECT_EQ(fake.count("completeOnboarding"), 1u);
+    EXPECT_EQ(again->index(), 0);
+}
+
+TEST_F(FlowTest, WithoutServicesAGrantStillMovesOnAndNothingEnds) {
+    auto flow = open(false);
+    flow->primaryButton()->click();
+    flow->primaryButton()->click();  // Open Settings
+    EXPECT_EQ(flow->index(), 2);
+    flow->primaryButton()->click();  // Get started, with no shell to tell
+    EXPECT_EQ(flow->index(), 2);
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(FlowTest, AGrantRecordedWhileItsPageShowsChangesTheButtonsWithoutAPress) {
+    auto flow = open();
+    QTest::keyClick(flow.get(), Qt::Key_Right);
+    EXPECT_EQ(flow->primaryButton()->text(), "Open Settings");
+    model.permissions().record(P::fullDiskAccess, S::granted);
+    EXPECT_EQ(flow->primaryButton()->text(), "Continue");
+    EXPECT_EQ(flow->secondaryButton(), nullptr);
+    EXPECT_EQ(flow->index(), 1);
+}
+
+// MARK: - The request banner
+
+struct BannerTest : FlowTest {};
+
+TEST_F(BannerTest, APermissionWaitingForARelaunchOffersOnlyTheRelaunch) {
+    model.permissions().record(P::fullDiskAccess, S::denied);
+    PermissionRequestBanner banner(model, P::fullDiskAccess, {}, PermissionRequestBanner::Tone::warning,
+                                   PermissionRequestBanner::Layout::stacked);
+    KitEnvironment::setOverrides(&banner, {.services = &fake.services});
+    banner.show();
+    EXPECT_EQ(banner.title(), "Vantry needs Full Disk Access");
+    EXPECT_TRUE(banner.recheckButton());
+    model.permissions().insertPendingRelaunch(P::fullDiskAccess);
+    EXPECT_EQ(banner.title(), "Relaunch Vantry to finish");
+    EXPECT_EQ(banner.primaryButton()->text(), "Relaunch Vantry");
+    EXPECT_EQ(banner.recheckButton(), nullptr);
+    EXPECT_EQ(banner.banner()->titleText()->text(), "Relaunch Vantry to finish");
+    banner.primaryButton()->click();
+    EXPECT_EQ(fake.count("relaunch"), 1u);
+    EXPECT_EQ(fake.count("ask fullDiskAccess"), 0u);
+    // A host's own title stays whatever the state.
+    PermissionRequestBanner hosted(model, P::fullDiskAccess, {QString("Scan everything"), QString("Why."), {}},
+                                   PermissionRequestBanner::Tone::neutral, PermissionRequestBanner::Layout::inline_);
+    EXPECT_EQ(hosted.title(), "Scan everything");
+    EXPECT_EQ(hosted.message(), "Why.");
+}
+
+TEST_F(BannerTest, AutomationRefusedForANamedAppSaysWhichAndRecheckReportsTheRecordedStatus) {
+    auto& state = model.permissions();
+    state.recordObservedDenial(P::automation, std::string("Mail"));
+    PermissionRequestBanner banner(model, P::automation, {}, PermissionRequestBanner::Tone::invitation,
+                                   PermissionRequestBanner::Layout::inline_);
+    KitEnvironment::setOverrides(&banner, {.services = &fake.services});
+    banner.show();
+    const QString why = QString::fromUtf8(PermissionDescriptor::forID(P::automation).why.data());
+    EXPECT_EQ(banner.message(), "The system blocked Vantry from controlling Mail. " + why);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(banner.banner());
+    EXPECT_EQ(spoken->text(QAccessible::Name), banner.title() + ". " + banner.message());
+
+    // Still off: "Still off" and the footnote; once recorded on: "Unlocked".
+    ActionButton* recheck = banner.recheckButton();
+    ASSERT_TRUE(recheck);
+    recheck->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recheck->phase() == ActionPhase::failed; }, 5'000));
+    EXPECT_EQ(fake.count("recheck automation"), 1u);
+    EXPECT_TRUE(banner.stillDenied());
+    EXPECT_TRUE(banner.footnote()->isVisible());
+    EXPECT_EQ(banner.footnote()->text().toStdString(), PermissionDescriptor::forID(P::automation).stillOffHint());
+    EXPECT_EQ(fake.count("relaunch"), 0u);  // still off is never a relaunch offer
+    state.record(P::automation, S::granted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recheck->phase() == ActionPhase::idle; }, 10'000));
+    recheck->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recheck->phase() == ActionPhase::succeeded; }, 5'000));
+    EXPECT_FALSE(banner.stillDenied());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !banner.footnote()->isVisible(); }, 5'000));
+}
+
+}  // namespace
+}  // namespace vantry
