@@ -145,30 +145,35 @@ TEST(MemorySheet, TheStateFollowsSwapThenPressure) {
 }
 
 TEST(MemorySheet, TheBreakdownDividesWhatIsUsed) {
-    // used = 16 − 4 − 2 = 10; app + wired + compressed = 9, so 1 GB is other.
+    // used = 16 − 4 (free is what can be handed out, cache included) = 12;
+    // app + wired + compressed = 9, so 3 GB is other.
     MemorySheetReadings in{.memory = {.totalGB = 16, .freeGB = 4, .appGB = 6, .wiredGB = 2, .compressedGB = 1,
                                       .cachedGB = 2, .swapUsedGB = 0.5},
                            .memUsedSamples = 45,
                            .locale = en};
     MetricSheetContent content = memoryContent(tileOf(MetricDomain::speed), in);
     EXPECT_EQ(ids(content), (std::vector<std::string>{"app", "wired", "compressed", "other", "swap"}));
-    EXPECT_EQ(row(content, "other")->value, "1.0 GB");
+    EXPECT_EQ(row(content, "other")->value, "3.0 GB");
     const Row* swap = row(content, "swap");
     EXPECT_TRUE(swap->aside);
-    EXPECT_EQ(swap->detail, "Traffic, not memory. It is not part of the 10.0 GB above.");
+    EXPECT_EQ(swap->detail, "Traffic, not memory. It is not part of the 12.0 GB above.");
     ASSERT_TRUE(content.chart);
-    EXPECT_EQ(content.chart->value, "10.0 GB");
+    EXPECT_EQ(content.chart->value, "12.0 GB");
     EXPECT_EQ(content.chart->ceiling, "of 16.0 GB");
     EXPECT_EQ(content.chart->axis, (std::vector<std::string>{"2 MIN AGO", "NOW"}));
     EXPECT_EQ(content.chart->instrument, tileOf(MetricDomain::speed).instrument);
 
-    // Within 0.05 GB of used, and more used than there is: no other row, used never below zero.
-    in.memory.appGB = 6.96;
+    // Within 0.05 GB of used: no other row. The counters as this computer
+    // reads them (app = total − free − wired − compressed): none either.
+    in.memory.appGB = 8.96;
     EXPECT_EQ(row(memoryContent(tileOf(MetricDomain::speed), in), "other"), nullptr);
-    in.memory = {.totalGB = 8, .freeGB = 6, .appGB = 1, .cachedGB = 4};
+    in.memory = {.totalGB = 24, .freeGB = 20, .appGB = 3.8, .wiredGB = 0.2, .cachedGB = 15};
     content = memoryContent(tileOf(MetricDomain::speed), in);
-    EXPECT_EQ(content.chart->value, "0 MB");
+    EXPECT_EQ(content.chart->value, "4.0 GB");
     EXPECT_EQ(ids(content), (std::vector<std::string>{"app", "wired", "compressed"}));
+    // More free than installed (a torn reading): nothing in use, never less.
+    in.memory = {.totalGB = 8, .freeGB = 9};
+    EXPECT_EQ(memoryContent(tileOf(MetricDomain::speed), in).chart->value, "0 MB");
 }
 
 TEST(MemorySheet, TheHeaviestAppIsTheSubjectWithItsProcessesByIdentity) {

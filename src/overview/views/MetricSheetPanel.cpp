@@ -1,5 +1,7 @@
 #include "overview/views/MetricSheetPanel.h"
 
+#include <QScrollArea>
+
 #include <algorithm>
 
 namespace vantry {
@@ -11,12 +13,11 @@ MetricSheetPanel::MetricSheetPanel(QString name, std::function<void()> close, QW
 
 QSize MetricSheetPanel::sizeHint() const {
     const QMargins outset = FloatingPanelSurface::outset();
-    const int inner = kWidth - 2 * kPadding;
+    // As tall as the scroll view's page is at the panel's width (the padding
+    // is the page's own), measured the way the panel fits it.
     int height = 2 * kPadding;
-    if (QWidget* shown = content()) {
-        height += shown->hasHeightForWidth() ? shown->heightForWidth(inner) : shown->sizeHint().height();
-        height = std::max(height, 2 * kPadding + shown->sizeHint().height());
-    }
+    if (QWidget* page = scrollArea()->widget())
+        height = std::max(page->hasHeightForWidth() ? page->heightForWidth(kWidth) : 0, page->sizeHint().height());
     return {kWidth + outset.left() + outset.right(), std::min(height, kMaxHeight) + outset.top() + outset.bottom()};
 }
 

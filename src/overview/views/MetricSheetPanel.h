@@ -18,7 +18,7 @@ public:
 
     QSize sizeHint() const override;
 
-    static constexpr int kMaxHeight = 720;
+    static constexpr int kMaxHeight = 820;
 
 private:
     QString name_;
