@@ -174,8 +174,18 @@ Run run(const std::vector<std::string>& arguments, const std::vector<std::string
                                     [&](const std::string& given) { return given.starts_with(name); });
         if (!replaced) environment.emplace_back(inherited);
     }
+    // Under GNU time: a spawned child's own peak would also count the pages
+    // of this process it shared before its exec.
+    std::FILE* peak = std::tmpfile();
+    if (!peak) {
+        ::close(output);
+        return result;
+    }
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o",
+                                   "/proc/self/fd/" + std::to_string(::fileno(peak))};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv, envp;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const auto& argument : timed) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
@@ -193,11 +203,14 @@ Run run(const std::vector<std::string>& arguments, const std::vector<std::string
         ::wait4(child, &status, 0, &usage);
         result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         result.started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        result.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        std::rewind(peak);
+        long peakKB = 0;
+        if (std::fscanf(peak, "%ld", &peakKB) == 1) result.peakMB = static_cast<double>(peakKB) / 1024.0;
         ::lseek(output, 0, SEEK_SET);
         char chunk[65536];
         for (ssize_t got; (got = ::read(output, chunk, sizeof chunk)) > 0;) result.output.append(chunk, got);
     }
+    std::fclose(peak);
     ::close(output);
     return result;
 }
@@ -266,7 +279,9 @@ void BM_CleanScanVersusBleachBit(benchmark::State& state) {
         childEnvironment.push_back(std::string(kChildVariable) + "=1");
         double load[3] = {};
         ::getloadavg(load, 3);
-        auto turns = byTurns({"/proc/self/exe"}, childEnvironment, bleachbit, environment);
+        // This program by its path: under time, /proc/self would be time.
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        auto turns = byTurns({self}, childEnvironment, bleachbit, environment);
         const Summary ours = summarize(turns.ours);
         const Summary theirs = summarize(turns.theirs);
         double oursSeconds = 0;
