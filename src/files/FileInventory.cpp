@@ -184,6 +184,13 @@ private:
         return false;
     }
 
+    // For the workers' loops over entries: the caller's predicate is asked
+    // every 64 entries (it may take a lock every walker shares), the walk's
+    // own flag at every one.
+    bool stopPolled(std::size_t count) {
+        return count % 64 == 0 ? stopRequested() : stopped_.load(std::memory_order_relaxed);
+    }
+
     // False when the folder could not be opened (nothing was finished).
     bool list(FolderNode& node, bool isRoot);
     void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
@@ -239,7 +246,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     std::string listedNames;
     std::vector<Listed> listed;
     while (const auto* entry = reader.next()) {
-        if (stopRequested()) {
+        if (stopPolled(listed.size())) {
             node.interrupted = true;
             break;
         }
@@ -292,7 +299,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         for (std::size_t index = stretch * kStretch; index < end; ++index) {
             Pending& record = records[index];
             if (record.child) continue;
-            if (stopRequested()) return;
+            if (stopPolled(index)) return;
             const char* name = nameOf(index);
             std::optional<FileStatus> status;
             auto known = std::lower_bound(folderStatus.begin(), folderStatus.end(), index,
