@@ -5,6 +5,7 @@
 // comparison benches.
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,9 @@ using BenchClock = std::chrono::steady_clock;
 struct Run {
     bool ran = false;  // started and exited 0
     double seconds = 0;
+    double cpuSeconds = 0;  // user + system
     double peakMB = 0;
+    long waits = 0;  // voluntary context switches: time spent waiting
     std::string output;
 };
 
@@ -36,7 +39,7 @@ inline Run runProgram(const std::vector<std::string>& givenArguments) {
     std::FILE* peak = std::tmpfile();
     if (!output || !peak) return run;
     const std::string peakPath = "/proc/self/fd/" + std::to_string(::fileno(peak));
-    std::vector<std::string> arguments{"/usr/bin/time", "-f", "%M", "-o", peakPath};
+    std::vector<std::string> arguments{"/usr/bin/time", "-f", "%M %U %S %w", "-o", peakPath};
     arguments.insert(arguments.end(), givenArguments.begin(), givenArguments.end());
     std::vector<char*> argv;
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -62,7 +65,11 @@ inline Run runProgram(const std::vector<std::string>& givenArguments) {
     run.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::rewind(peak);
     long peakKB = 0;
-    if (std::fscanf(peak, "%ld", &peakKB) == 1) run.peakMB = static_cast<double>(peakKB) / 1024.0;
+    double user = 0, system = 0;
+    if (std::fscanf(peak, "%ld %lf %lf %ld", &peakKB, &user, &system, &run.waits) >= 1) {
+        run.peakMB = static_cast<double>(peakKB) / 1024.0;
+        run.cpuSeconds = user + system;
+    }
     std::fclose(peak);
     std::rewind(output);
     char buffer[65536];
@@ -74,14 +81,24 @@ inline Run runProgram(const std::vector<std::string>& givenArguments) {
 struct Figures {
     bool ran = true;
     std::vector<double> seconds;
+    std::vector<double> cpu;
     std::vector<double> peaks;
+    std::vector<double> waits;
     std::vector<std::string> outputs;
 
     void add(const Run& run) {
         ran = ran && run.ran;
         seconds.push_back(run.seconds);
+        cpu.push_back(run.cpuSeconds);
         peaks.push_back(run.peakMB);
+        waits.push_back(static_cast<double>(run.waits));
         outputs.push_back(run.output);
+    }
+    static double least(const std::vector<double>& values) {
+        return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+    }
+    static double most(const std::vector<double>& values) {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
     }
     static double median(std::vector<double> values) {
         if (values.empty()) return 0;
@@ -100,6 +117,53 @@ struct Figures {
 };
 
 inline double ratio(double ours, double theirs) { return theirs > 0 ? ours / theirs : 0; }
+
+// Two programs run by turns, A B then B A, `pairs` times, after one warming
+// run each: a change of load on a shared machine falls on both alike.
+struct Pairing {
+    Figures ours, theirs;
+};
+
+inline Pairing runByTurns(const std::vector<std::string>& ours, const std::vector<std::string>& theirs, int pairs) {
+    Pairing pairing;
+    runProgram(ours);
+    runProgram(theirs);
+    for (int pair = 0; pair < pairs; ++pair) {
+        if (pair % 2 == 0) {
+            pairing.ours.add(runProgram(ours));
+            pairing.theirs.add(runProgram(theirs));
+        } else {
+            pairing.theirs.add(runProgram(theirs));
+            pairing.ours.add(runProgram(ours));
+        }
+    }
+    return pairing;
+}
+
+// One line of a side-by-side table: min and median of wall time, CPU time and
+// peak memory, and the median of the waits.
+inline void printRow(const char* label, const Figures& figures) {
+    std::fprintf(stderr,
+                 "  %-18s wall %7.3f / %7.3f s   cpu %7.3f / %7.3f s   peak %7.1f / %7.1f MiB   waits %6.0f\n",
+                 label, figures.minSeconds(), figures.medianSeconds(), Figures::least(figures.cpu),
+                 Figures::median(figures.cpu), Figures::least(figures.peaks), figures.medianPeak(),
+                 Figures::median(figures.waits));
+}
+
+// The 1-, 5- and 15-minute load averages, as one line.
+inline std::string loadLine() {
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+// How many regular files of at least one byte `find` counts below a root.
+inline long findCount(const std::string& root) {
+    Run counted = runProgram({"sh", "-c", "find \"$1\" -type f -size +0c -printf x | wc -c", "sh", root});
+    return counted.ran ? std::atol(counted.output.c_str()) : -1;
+}
 
 inline const char* verdict(double value, double goal) { return value > 0 && value <= goal ? "met" : "MISSED"; }
 

@@ -1,7 +1,7 @@
 // The whole clean look over a generated Linux home beside `bleachbit
 // --preview` with the cleaners of the same places (the user cache folder,
 // the browsers' caches, thumbnails and the Trash): wall time and peak memory
-// of each, both as processes of their own, the middle of three runs. The
+// of each, both as processes of their own, five runs each by turns. The
 // home (about 100,000 files) is made once under $VANTRY_BENCH_CLEAN_HOME and
 // kept. scripts/bench-clean installs BleachBit and runs this.
 #include "clean/CleanFleet.h"
@@ -174,8 +174,18 @@ Run run(const std::vector<std::string>& arguments, const std::vector<std::string
                                     [&](const std::string& given) { return given.starts_with(name); });
         if (!replaced) environment.emplace_back(inherited);
     }
+    // Under GNU time: a spawned child's own peak would also count the pages
+    // of this process it shared before its exec.
+    std::FILE* peak = std::tmpfile();
+    if (!peak) {
+        ::close(output);
+        return result;
+    }
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o",
+                                   "/proc/self/fd/" + std::to_string(::fileno(peak))};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv, envp;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const auto& argument : timed) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
@@ -193,20 +203,60 @@ Run run(const std::vector<std::string>& arguments, const std::vector<std::string
         ::wait4(child, &status, 0, &usage);
         result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         result.started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        result.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        std::rewind(peak);
+        long peakKB = 0;
+        if (std::fscanf(peak, "%ld", &peakKB) == 1) result.peakMB = static_cast<double>(peakKB) / 1024.0;
         ::lseek(output, 0, SEEK_SET);
         char chunk[65536];
         for (ssize_t got; (got = ::read(output, chunk, sizeof chunk)) > 0;) result.output.append(chunk, got);
     }
+    std::fclose(peak);
     ::close(output);
     return result;
 }
 
-Run middleOfThree(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-    std::vector<Run> runs;
-    for (int attempt = 0; attempt < 3; ++attempt) runs.push_back(run(arguments, environment));
+// Runs of both programs by turns (A B, B A, …), so a change of load on a
+// shared machine falls on both alike.
+constexpr int kPairs = 5;
+
+struct Turns {
+    std::vector<Run> ours, theirs;
+};
+
+Turns byTurns(const std::vector<std::string>& ours, const std::vector<std::string>& oursEnvironment,
+              const std::vector<std::string>& theirs, const std::vector<std::string>& theirsEnvironment) {
+    Turns turns;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        if (pair % 2 == 0) {
+            turns.ours.push_back(run(ours, oursEnvironment));
+            turns.theirs.push_back(run(theirs, theirsEnvironment));
+        } else {
+            turns.theirs.push_back(run(theirs, theirsEnvironment));
+            turns.ours.push_back(run(ours, oursEnvironment));
+        }
+    }
+    return turns;
+}
+
+// The run of median wall time, and the least and median of both figures.
+struct Summary {
+    Run median;
+    double minSeconds = 0, minPeak = 0, medianPeak = 0;
+    bool allStarted = true;
+};
+
+Summary summarize(std::vector<Run> runs) {
+    Summary summary;
+    for (const auto& one : runs) summary.allStarted = summary.allStarted && one.started;
+    std::vector<double> peaks;
+    for (const auto& one : runs) peaks.push_back(one.peakMB);
+    std::sort(peaks.begin(), peaks.end());
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-    return runs[1];
+    summary.median = runs[runs.size() / 2];
+    summary.minSeconds = runs.front().seconds;
+    summary.minPeak = peaks.front();
+    summary.medianPeak = peaks[peaks.size() / 2];
+    return summary;
 }
 
 std::string recoverable(const std::string& output) {
@@ -227,31 +277,39 @@ void BM_CleanScanVersusBleachBit(benchmark::State& state) {
     for (auto _ : state) {
         auto childEnvironment = environment;
         childEnvironment.push_back(std::string(kChildVariable) + "=1");
-        Run ours = middleOfThree({"/proc/self/exe"}, childEnvironment);
+        double load[3] = {};
+        ::getloadavg(load, 3);
+        // This program by its path: under time, /proc/self would be time.
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        auto turns = byTurns({self}, childEnvironment, bleachbit, environment);
+        const Summary ours = summarize(turns.ours);
+        const Summary theirs = summarize(turns.theirs);
         double oursSeconds = 0;
         long long oursBytes = 0;
         std::size_t findings = 0;
-        std::sscanf(ours.output.c_str(), "%lf %lld %zu", &oursSeconds, &oursBytes, &findings);
-        double load[3] = {};
-        ::getloadavg(load, 3);
-        std::printf("clean look: %zu findings, %s found, %.3f s wall, %.1f MB peak (load %.2f)\n", findings,
-                    formatByteCount(oursBytes).c_str(), ours.seconds, ours.peakMB, load[0]);
-        state.counters["ours_s"] = ours.seconds;
-        state.counters["ours_MB"] = ours.peakMB;
-
-        Run theirs = middleOfThree(bleachbit, environment);
-        if (!theirs.started) {
+        std::sscanf(ours.median.output.c_str(), "%lf %lld %zu", &oursSeconds, &oursBytes, &findings);
+        std::printf("%d runs each by turns, min / median; load average %.2f %.2f %.2f at the start\n", kPairs,
+                    load[0], load[1], load[2]);
+        std::printf("clean look: %zu findings, %s found, wall %.3f / %.3f s, peak %.1f / %.1f MB\n", findings,
+                    formatByteCount(oursBytes).c_str(), ours.minSeconds, ours.median.seconds, ours.minPeak,
+                    ours.medianPeak);
+        state.counters["ours_s"] = ours.median.seconds;
+        state.counters["ours_MB"] = ours.medianPeak;
+        if (!theirs.allStarted) {
             std::printf("skipped: bleachbit missing\n");
             continue;
         }
-        std::printf("bleachbit --preview: %s to be recovered, %.3f s wall, %.1f MB peak\n",
-                    recoverable(theirs.output).c_str(), theirs.seconds, theirs.peakMB);
-        std::printf("time ratio %.3f (at most 0.5 asked), memory ratio %.3f (at most 1 asked)\n",
-                    ours.seconds / theirs.seconds, ours.peakMB / theirs.peakMB);
-        state.counters["bleachbit_s"] = theirs.seconds;
-        state.counters["bleachbit_MB"] = theirs.peakMB;
-        state.counters["time_ratio"] = ours.seconds / theirs.seconds;
-        state.counters["memory_ratio"] = ours.peakMB / theirs.peakMB;
+        std::printf("bleachbit --preview: %s to be recovered, wall %.3f / %.3f s, peak %.1f / %.1f MB\n",
+                    recoverable(theirs.median.output).c_str(), theirs.minSeconds, theirs.median.seconds,
+                    theirs.minPeak, theirs.medianPeak);
+        const double timeRatio = ours.median.seconds / theirs.median.seconds;
+        const double memoryRatio = ours.medianPeak / theirs.medianPeak;
+        std::printf("time ratio %.3f (at most 0.1 asked), memory ratio %.3f (at most 0.5 asked)\n", timeRatio,
+                    memoryRatio);
+        state.counters["bleachbit_s"] = theirs.median.seconds;
+        state.counters["bleachbit_MB"] = theirs.medianPeak;
+        state.counters["time_ratio"] = timeRatio;
+        state.counters["memory_ratio"] = memoryRatio;
     }
 }
 BENCHMARK(BM_CleanScanVersusBleachBit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

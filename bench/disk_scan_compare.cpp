@@ -1,10 +1,11 @@
-// The whole disk scan (walk, last use, classification) over the generated
-// 200,000-file tree, given as the Documents folder of a volume that is not
-// the startup volume, beside `gdu -np` and `du -s` on the same tree: wall
-// time and peak memory of each as processes of their own, runs alternating
-// so a change of load falls on all of them; medians are shown. Also how
-// often the scan's progress would reach the main thread. scripts/bench-disk
-// installs the tools and runs this.
+// The whole disk scan (walk, last use, classification) over each generated
+// tree, given as the Documents folder of a volume that is not the startup
+// volume, beside `gdu -np` on the same tree by turns (A B, B A, …), each a
+// process of its own: min and median of wall time, CPU time and peak memory,
+// the load, and the items beside `find`'s count; `du -s` is timed too for
+// reference. Also how often the scan's progress would reach the main thread.
+// One tree a benchmark: --benchmark_filter=BM_DiskScanVersusTools/uneven_800k.
+// scripts/bench-disk installs the tools and runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
 
@@ -18,12 +19,12 @@
 namespace vantry::bench {
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kPairs = 7;
+constexpr int kDuRounds = 3;
 
-void BM_DiskScanVersusTools(benchmark::State& state) {
-    double load[1] = {0};
-    ::getloadavg(load, 1);
-    auto tree = prepareTree(kTree200k);
+void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape) {
+    const std::string loadBefore = loadLine();
+    auto tree = prepareTree(shape);
     if (!tree) {
         state.SkipWithError(tree.error().c_str());
         for (auto _ : state) {
@@ -32,49 +33,59 @@ void BM_DiskScanVersusTools(benchmark::State& state) {
     }
     const std::string probe = siblingProgram("vantry_disk_probe");
     for (auto _ : state) {
-        // Once each to warm the caches, not counted.
-        runProgram({"gdu", "-np", *tree});
-        runProgram({probe, "scan", *tree});
-        Figures gdu, du, scan;
-        for (int round = 0; round < kRounds; ++round) {
-            gdu.add(runProgram({"gdu", "-np", *tree}));
-            du.add(runProgram({"du", "-s", *tree}));
-            scan.add(runProgram({probe, "scan", *tree}));
-        }
-        if (!gdu.ran || !du.ran) state.SkipWithError("gdu or du is missing: run scripts/bench-disk");
-        if (!scan.ran) state.SkipWithError("vantry_disk_probe failed");
+        auto runs = runByTurns({probe, "scan", *tree}, {"gdu", "-np", *tree}, kPairs);
+        Figures du;
+        for (int round = 0; round < kDuRounds; ++round) du.add(runProgram({"du", "-s", *tree}));
+        if (!runs.theirs.ran || !du.ran) state.SkipWithError("gdu or du is missing: run scripts/bench-disk");
+        if (!runs.ours.ran) state.SkipWithError("vantry_disk_probe failed");
+        const long found = findCount(*tree);
 
         double inside = 0, items = 0, bytes = 0, reports = 0, mostPerSecond = 0;
-        if (!scan.outputs.empty()) {
-            std::sscanf(scan.outputs.front().c_str(), "%lf %lf %lf %lf %lf", &inside, &items, &bytes, &reports,
+        if (!runs.ours.outputs.empty()) {
+            std::sscanf(runs.ours.outputs.front().c_str(), "%lf %lf %lf %lf %lf", &inside, &items, &bytes, &reports,
                         &mostPerSecond);
         }
-        const double timeRatio = ratio(scan.medianSeconds(), gdu.medianSeconds());
-        const double memoryRatio = ratio(scan.medianPeak(), gdu.medianPeak());
+        const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
+        const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
         std::fprintf(stderr,
-                     "\ndisk scan comparison: 1-minute load average %.2f at the start (%s), %u threads\n"
-                     "tree %s (%.0f items, %.0f bytes)\n"
-                     "  du -s            median %7.3f s   min %7.3f s   peak %7.1f MiB\n"
-                     "  gdu -np          median %7.3f s   min %7.3f s   peak %7.1f MiB\n"
-                     "  disk scan        median %7.3f s   min %7.3f s   peak %7.1f MiB   (inside the process %.3f s)\n"
-                     "    scan / gdu     time %.2f (goal 1.5: %s)   memory %.2f (goal 1.0: %s)\n"
+                     "\ndisk scan of %s (%s)\n"
+                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  items: scan %.0f, find %ld (%s); %.0f bytes\n"
+                     "  %d runs each by turns, min / median:\n",
+                     shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
+                     std::thread::hardware_concurrency(), items, found,
+                     static_cast<long>(items) == found ? "same" : "DIFFERENT", bytes, kPairs);
+        printRow("disk scan", runs.ours);
+        printRow("gdu -np", runs.theirs);
+        printRow("du -s", du);
+        std::fprintf(stderr,
+                     "    scan / gdu     time %.2f (goal 1.0: %s)   memory %.2f (goal 0.5: %s)   cpu %.2f\n"
                      "    scan / du      time %.2f   memory %.2f\n"
                      "    progress       %.0f reports, at most %.0f in one second (goal about 12: %s)\n",
-                     load[0], load[0] < 0.5 ? "quiet" : "busy; quiet is below 0.5",
-                     std::thread::hardware_concurrency(), kTree200k.name, items, bytes, du.medianSeconds(),
-                     du.minSeconds(), du.medianPeak(), gdu.medianSeconds(), gdu.minSeconds(), gdu.medianPeak(),
-                     scan.medianSeconds(), scan.minSeconds(), scan.medianPeak(), scan.medianInside(), timeRatio,
-                     verdict(timeRatio, 1.5), memoryRatio, verdict(memoryRatio, 1.0),
-                     ratio(scan.medianSeconds(), du.medianSeconds()), ratio(scan.medianPeak(), du.medianPeak()),
-                     reports, mostPerSecond, verdict(mostPerSecond, 13));
-        state.counters["load_average"] = load[0];
+                     timeRatio, verdict(timeRatio, 1.0), memoryRatio, verdict(memoryRatio, 0.5),
+                     ratio(Figures::median(runs.ours.cpu), Figures::median(runs.theirs.cpu)),
+                     ratio(runs.ours.medianSeconds(), du.medianSeconds()),
+                     ratio(runs.ours.medianPeak(), du.medianPeak()), reports, mostPerSecond,
+                     verdict(mostPerSecond, 13));
         state.counters["scan_per_gdu_time"] = timeRatio;
         state.counters["scan_per_gdu_memory"] = memoryRatio;
-        state.counters["scan_per_du_time"] = ratio(scan.medianSeconds(), du.medianSeconds());
+        state.counters["scan_per_du_time"] = ratio(runs.ours.medianSeconds(), du.medianSeconds());
         state.counters["progress_most_per_second"] = mostPerSecond;
+        state.counters["items"] = items;
+        state.counters["find_items"] = static_cast<double>(found);
     }
 }
-BENCHMARK(BM_DiskScanVersusTools)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+#define DISK_SCAN_VERSUS_TOOLS(label, shape) \
+    BENCHMARK_CAPTURE(BM_DiskScanVersusTools, label, shape)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+DISK_SCAN_VERSUS_TOOLS(even_200k, kTree200k);
+DISK_SCAN_VERSUS_TOOLS(even_800k, kTree800k);
+DISK_SCAN_VERSUS_TOOLS(uneven_200k, kUneven200k);
+DISK_SCAN_VERSUS_TOOLS(uneven_800k, kUneven800k);
+DISK_SCAN_VERSUS_TOOLS(flat_200k, kFlat200k);
+DISK_SCAN_VERSUS_TOOLS(flat_800k, kFlat800k);
+DISK_SCAN_VERSUS_TOOLS(chain_200k, kChain200k);
+DISK_SCAN_VERSUS_TOOLS(chain_800k, kChain800k);
 
 }  // namespace
 }  // namespace vantry::bench

@@ -1,10 +1,12 @@
 // Side by side with the usual tools, each run a process of its own so its
-// wall time and peak memory are its own: the inventory walk and the
-// allocated-size pass (vantry_files_probe) against `gdu -np` on the 200,000-
-// and the 800,000-file trees, and the duplicate ladder (walk and ladder in
-// one process) against `jdupes -r -q`, every duplicate set checked against
-// `sha256sum` of the files. Runs alternate between the programs, so a change
-// of load on a shared machine falls on both; medians and minima are shown.
+// wall time, CPU time and peak memory are its own: the inventory walk
+// (vantry_files_probe) against `gdu -np` on every shape of tree at 200,000
+// and 800,000 files, with the allocated-size pass alone, and the duplicate
+// ladder (walk and ladder in one process) against `jdupes -r -q` on the even
+// and uneven trees, every duplicate set checked against `sha256sum` of the
+// files. The programs run by turns (A B, B A, …), so a change of load on a
+// shared machine falls on both; minima and medians are shown with the load.
+// One tree a benchmark: --benchmark_filter=BM_FilesVersusTools/uneven_800k.
 // scripts/bench-files installs the tools and runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
@@ -33,8 +35,9 @@ namespace {
 
 using DuplicateSets = std::set<std::set<std::string>>;
 
-constexpr int kWalkRounds = 5;
-constexpr int kLadderRounds = 3;
+constexpr int kWalkPairs = 7;
+constexpr int kSizeRounds = 3;
+constexpr int kLadderPairs = 3;
 
 // ---- duplicate sets -------------------------------------------------------
 
@@ -83,133 +86,137 @@ DuplicateSets sha256Sets(const std::string& output) {
 
 // ---- the comparisons ------------------------------------------------------
 
-struct WalkFigures {
-    Figures gdu, walk, size;
-    double items = 0;
-};
-
-WalkFigures compareWalks(const std::string& root, const std::string& probe) {
-    WalkFigures figures;
-    // Once each to warm the caches, not counted.
-    runProgram({"gdu", "-np", root});
-    runProgram({probe, "walk", root});
-    for (int round = 0; round < kWalkRounds; ++round) {
-        figures.gdu.add(runProgram({"gdu", "-np", root}));
-        figures.walk.add(runProgram({probe, "walk", root}));
-        figures.size.add(runProgram({probe, "size", root}));
-    }
-    if (!figures.walk.outputs.empty()) {
-        double seconds = 0, items = 0;
-        std::sscanf(figures.walk.outputs.front().c_str(), "%lf %lf", &seconds, &items);
-        figures.items = items;
-    }
-    return figures;
-}
-
-void printWalks(const TreeShape& shape, const WalkFigures& figures, benchmark::State& state) {
-    const double timeRatio = ratio(figures.walk.medianSeconds(), figures.gdu.medianSeconds());
-    const double memoryRatio = ratio(figures.walk.medianPeak(), figures.gdu.medianPeak());
-    const double bytesPerFile = figures.items > 0 ? figures.walk.medianPeak() * 1048576.0 / figures.items : 0;
-    const double sizeRatio = ratio(figures.size.medianSeconds(), figures.walk.medianSeconds());
-    std::fprintf(stderr,
-                 "tree %s (%.0f items)\n"
-                 "  gdu -np          median %7.3f s   min %7.3f s   peak %7.1f MiB\n"
-                 "  inventory walk   median %7.3f s   min %7.3f s   peak %7.1f MiB   (inside the process %.3f s)\n"
-                 "  allocated size   median %7.3f s   min %7.3f s   peak %7.1f MiB   (inside the process %.3f s)\n"
-                 "    walk / gdu     time %.2f (min %.2f; goal 0.6: %s)   memory %.2f (goal 0.5: %s)\n"
-                 "    walk memory    %.0f bytes per file (goal 250: %s)\n"
-                 "    size / walk    time %.2f (goal 1.0: %s)\n",
-                 shape.name, figures.items, figures.gdu.medianSeconds(), figures.gdu.minSeconds(),
-                 figures.gdu.medianPeak(), figures.walk.medianSeconds(), figures.walk.minSeconds(),
-                 figures.walk.medianPeak(), figures.walk.medianInside(), figures.size.medianSeconds(),
-                 figures.size.minSeconds(), figures.size.medianPeak(), figures.size.medianInside(), timeRatio,
-                 ratio(figures.walk.minSeconds(), figures.gdu.minSeconds()), verdict(timeRatio, 0.6), memoryRatio,
-                 verdict(memoryRatio, 0.5), bytesPerFile, verdict(bytesPerFile, 250), sizeRatio,
-                 verdict(sizeRatio, 1.0));
-    const std::string prefix = shape.name;
-    state.counters[prefix + "_walk_per_gdu_time"] = timeRatio;
-    state.counters[prefix + "_walk_per_gdu_memory"] = memoryRatio;
-    state.counters[prefix + "_walk_bytes_per_file"] = bytesPerFile;
-    state.counters[prefix + "_size_per_walk_time"] = sizeRatio;
-}
-
-void BM_FilesVersusTools(benchmark::State& state) {
-    double load[1] = {0};
-    ::getloadavg(load, 1);
-    auto small = prepareTree(kTree200k);
-    auto large = prepareTree(kTree800k);
-    if (!small || !large) {
-        state.SkipWithError((small ? large.error() : small.error()).c_str());
+// The inventory walk against `gdu -np` by turns, then the allocated-size pass
+// alone, on one tree.
+void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
+    const std::string loadBefore = loadLine();
+    auto root = prepareTree(shape);
+    if (!root) {
+        state.SkipWithError(root.error().c_str());
         for (auto _ : state) {
         }
         return;
     }
     const std::string probe = siblingProgram("vantry_files_probe");
-
     for (auto _ : state) {
-        // sha256sum first: it also brings every file of the first tree into the page cache.
-        Run oracle = runProgram({"sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P 8 sha256sum",
-                                 "sh", *small});
-        auto smallWalks = compareWalks(*small, probe);
-        auto largeWalks = compareWalks(*large, probe);
+        auto walks = runByTurns({probe, "walk", *root}, {"gdu", "-np", *root}, kWalkPairs);
+        Figures size;
+        for (int round = 0; round < kSizeRounds; ++round) size.add(runProgram({probe, "size", *root}));
+        if (!walks.theirs.ran) state.SkipWithError("gdu is missing: run scripts/bench-files");
+        if (!walks.ours.ran || !size.ran) state.SkipWithError("vantry_files_probe failed");
+        double seconds = 0, items = 0;
+        if (!walks.ours.outputs.empty()) std::sscanf(walks.ours.outputs.front().c_str(), "%lf %lf", &seconds, &items);
+        const long found = findCount(*root);
 
-        Figures jdupes, ladder;
+        const double timeRatio = ratio(walks.ours.medianSeconds(), walks.theirs.medianSeconds());
+        const double memoryRatio = ratio(walks.ours.medianPeak(), walks.theirs.medianPeak());
+        const double spread = ratio(Figures::most(walks.ours.seconds), walks.ours.minSeconds());
+        std::fprintf(stderr,
+                     "\ntree %s (%s)\n"
+                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  items: walk %.0f, find %ld (%s)\n"
+                     "  %d runs each by turns, min / median:\n",
+                     shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
+                     std::thread::hardware_concurrency(), items, found,
+                     static_cast<long>(items) == found ? "same" : "DIFFERENT", kWalkPairs);
+        printRow("inventory walk", walks.ours);
+        printRow("gdu -np", walks.theirs);
+        printRow("allocated size", size);
+        std::fprintf(stderr,
+                     "    walk / gdu   time %.2f (goal 0.5: %s)   memory %.2f (goal 0.3: %s)   cpu %.2f\n"
+                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s)\n",
+                     timeRatio, verdict(timeRatio, 0.5), memoryRatio, verdict(memoryRatio, 0.3),
+                     ratio(Figures::median(walks.ours.cpu), Figures::median(walks.theirs.cpu)), spread,
+                     verdict(spread, 1.5));
+        state.counters["walk_per_gdu_time"] = timeRatio;
+        state.counters["walk_per_gdu_memory"] = memoryRatio;
+        state.counters["walk_slowest_per_fastest"] = spread;
+        state.counters["items"] = items;
+        state.counters["find_items"] = static_cast<double>(found);
+    }
+}
+
+// The walk and the duplicate ladder (one process) against `jdupes -r -q` by
+// turns on one tree, every duplicate set checked against `sha256sum`.
+void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& shape) {
+    const std::string loadBefore = loadLine();
+    auto root = prepareTree(shape);
+    if (!root) {
+        state.SkipWithError(root.error().c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::string probe = siblingProgram("vantry_files_probe");
+    for (auto _ : state) {
+        // sha256sum first: it also brings every file of the tree into the page cache.
+        Run oracle = runProgram({"sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P 8 sha256sum",
+                                 "sh", *root});
         std::string ladderOut = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
         // Written and removed only when made here: a failed mkstemp may leave
         // another's name in the template.
         const int ladderFd = ::mkstemp(ladderOut.data());
-        if (ladderFd >= 0) ::close(ladderFd);
-        for (int round = 0; round < kLadderRounds && ladderFd >= 0; ++round) {
-            jdupes.add(runProgram({"jdupes", "-r", "-q", *small}));
-            ladder.add(runProgram({probe, "ladder", *small, ladderOut}));
-        }
-        const auto expected = sha256Sets(oracle.output);
-        const auto ours = ladderFd >= 0 ? ladderSets(ladderOut) : DuplicateSets{};
-        if (ladderFd >= 0) ::unlink(ladderOut.c_str());
-        const auto theirs = jdupes.ran ? jdupesSets(jdupes.outputs.back()) : DuplicateSets{};
-
         if (ladderFd < 0) {
             state.SkipWithError("cannot make a file for the ladder's output in the temporary folder");
-        } else if (!smallWalks.gdu.ran || !jdupes.ran) {
-            state.SkipWithError("gdu or jdupes is missing: run scripts/bench-files");
-        } else if (!smallWalks.walk.ran || !ladder.ran) {
-            state.SkipWithError("vantry_files_probe failed");
+            continue;
         }
+        ::close(ladderFd);
+        auto runs = runByTurns({probe, "ladder", *root, ladderOut}, {"jdupes", "-r", "-q", *root}, kLadderPairs);
+        const auto expected = sha256Sets(oracle.output);
+        const auto ours = ladderSets(ladderOut);
+        ::unlink(ladderOut.c_str());
+        const auto theirs = runs.theirs.ran ? jdupesSets(runs.theirs.outputs.back()) : DuplicateSets{};
+        if (!runs.theirs.ran) state.SkipWithError("jdupes is missing: run scripts/bench-files");
+        if (!runs.ours.ran) state.SkipWithError("vantry_files_probe failed");
 
         std::vector<double> ladderAlone;
-        for (const auto& text : ladder.outputs) {
+        for (const auto& text : runs.ours.outputs) {
             double walked = 0, laddered = 0;
             std::sscanf(text.c_str(), "%lf %lf", &walked, &laddered);
             ladderAlone.push_back(laddered);
         }
-        const double ladderTime = ratio(ladder.medianSeconds(), jdupes.medianSeconds());
-        const double ladderMemory = ratio(ladder.medianPeak(), jdupes.medianPeak());
+        const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
+        const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
         const bool same = ours == expected && theirs == expected;
-
         std::fprintf(stderr,
-                     "\nfiles comparison: 1-minute load average %.2f at the start (%s), %u threads\n",
-                     load[0], load[0] < 0.5 ? "quiet" : "busy; quiet is below 0.5",
-                     std::thread::hardware_concurrency());
-        printWalks(kTree200k, smallWalks, state);
-        printWalks(kTree800k, largeWalks, state);
+                     "\nduplicates in %s (%s)\n"
+                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  %d runs each by turns, min / median:\n",
+                     shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
+                     std::thread::hardware_concurrency(), kLadderPairs);
+        printRow("walk + ladder", runs.ours);
+        printRow("jdupes -r -q", runs.theirs);
         std::fprintf(stderr,
-                     "duplicates in %s\n"
-                     "  jdupes -r -q     median %7.3f s   min %7.3f s   peak %7.1f MiB\n"
-                     "  walk + ladder    median %7.3f s   min %7.3f s   peak %7.1f MiB   (ladder alone %.3f s)\n"
-                     "    ladder / jdupes  time %.2f (goal 0.25: %s)   memory %.2f (goal 1.0: %s)\n"
+                     "    ladder alone %.3f s (median)\n"
+                     "    ours / jdupes  time %.2f (goal 0.2: %s)   memory %.2f (goal 0.9: %s)\n"
                      "  duplicate sets: sha256sum %zu, ladder %zu, jdupes %zu: %s\n",
-                     kTree200k.name, jdupes.medianSeconds(), jdupes.minSeconds(), jdupes.medianPeak(),
-                     ladder.medianSeconds(), ladder.minSeconds(), ladder.medianPeak(), Figures::median(ladderAlone),
-                     ladderTime, verdict(ladderTime, 0.25), ladderMemory, verdict(ladderMemory, 1.0), expected.size(),
-                     ours.size(), theirs.size(), same ? "same" : "DIFFERENT");
-        state.counters["load_average"] = load[0];
-        state.counters["ladder_per_jdupes_time"] = ladderTime;
-        state.counters["ladder_per_jdupes_memory"] = ladderMemory;
+                     Figures::median(ladderAlone), timeRatio, verdict(timeRatio, 0.2), memoryRatio,
+                     verdict(memoryRatio, 0.9), expected.size(), ours.size(), theirs.size(),
+                     same ? "same" : "DIFFERENT");
+        state.counters["ladder_per_jdupes_time"] = timeRatio;
+        state.counters["ladder_per_jdupes_memory"] = memoryRatio;
         state.counters["sets"] = static_cast<double>(expected.size());
         state.counters["sets_match"] = same ? 1 : 0;
     }
 }
-BENCHMARK(BM_FilesVersusTools)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+#define FILES_VERSUS_TOOLS(label, shape) \
+    BENCHMARK_CAPTURE(BM_FilesVersusTools, label, shape)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+FILES_VERSUS_TOOLS(even_200k, kTree200k);
+FILES_VERSUS_TOOLS(even_800k, kTree800k);
+FILES_VERSUS_TOOLS(uneven_200k, kUneven200k);
+FILES_VERSUS_TOOLS(uneven_800k, kUneven800k);
+FILES_VERSUS_TOOLS(flat_200k, kFlat200k);
+FILES_VERSUS_TOOLS(flat_800k, kFlat800k);
+FILES_VERSUS_TOOLS(chain_200k, kChain200k);
+FILES_VERSUS_TOOLS(chain_800k, kChain800k);
+
+#define FILES_DUPLICATES(label, shape)                                                                         \
+    BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusJdupes, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \
+        ->UseRealTime()
+FILES_DUPLICATES(even_200k, kTree200k);
+FILES_DUPLICATES(uneven_200k, kUneven200k);
+FILES_DUPLICATES(uneven_800k, kUneven800k);
 
 }  // namespace
 }  // namespace vantry::bench

@@ -103,8 +103,26 @@ if(VANTRY_BUILD_TESTS)
   set(_stage ${CMAKE_CURRENT_BINARY_DIR}/install-check)
   add_test(NAME install.stage COMMAND bash ${_check} stage ${CMAKE_BINARY_DIR} ${_stage})
   set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP vantry_install)
-  foreach(check tree desktop-entry icon units maintainer-scripts package lintian)
+  foreach(check tree desktop-entry icon units maintainer-scripts)
     add_test(NAME install.${check} COMMAND bash ${_check} ${check} ${CMAKE_BINARY_DIR} ${_stage})
     set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED vantry_install SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+  # The package is what scripts/package makes: a release build, stripped. A
+  # build of another kind (sanitizers and assertions keep its folders in the
+  # programs) has a release build made beside it for the package checks.
+  string(STRIP "${CMAKE_CXX_FLAGS}" _extra_flags)
+  set(_package_fixtures vantry_install)
+  set(_package_build "")
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR _extra_flags)
+    set(_package_build ${CMAKE_CURRENT_BINARY_DIR}/package-release)
+    add_test(NAME install.release-build
+             COMMAND bash ${_check} release-build ${CMAKE_BINARY_DIR} ${_stage} ${_package_build})
+    set_tests_properties(install.release-build PROPERTIES FIXTURES_SETUP vantry_package_build TIMEOUT 3600)
+    list(APPEND _package_fixtures vantry_package_build)
+  endif()
+  foreach(check package lintian)
+    add_test(NAME install.${check} COMMAND bash ${_check} ${check} ${CMAKE_BINARY_DIR} ${_stage} ${_package_build})
+    set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED "${_package_fixtures}" SKIP_RETURN_CODE 77
+                                                     TIMEOUT 300)
   endforeach()
 endif()

@@ -125,6 +125,10 @@ if(VANTRY_BUILD_TESTS)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     endif()
   endforeach()
+  # The file walk's tests build small trees with the benches' generator.
+  if(TARGET test_files)
+    target_include_directories(test_files PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  endif()
   # The include layers of src/ (decision 20): the check over the real tree,
   # and the check's own tests.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)

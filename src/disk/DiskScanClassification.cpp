@@ -8,6 +8,7 @@
 #include "base/PathText.h"
 #include "files/FileFacts.h"
 #include "model/CodePoints.h"
+#include "platform/ConcurrentPerform.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
 #include "platform/SignpostInterval.h"
@@ -64,6 +65,8 @@ bool overlapsLaterRoot(const std::vector<CategoryRoot>& roots, std::size_t index
 }
 
 constexpr std::size_t kTriageSlice = 4096;
+// Slices made at once: enough for every core, few enough to stay small.
+constexpr std::size_t kTriageWave = 16;
 
 }  // namespace
 
@@ -105,7 +108,13 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
         std::vector<std::size_t> kept;
         kept.reserve(walk.items.size());
         const bool claims = overlapsLaterRoot(roots, index);
+        // Nothing to look a path up in: every item stays, no path is made.
+        const bool keepsAll = !claims && claimed.empty() && input.screenshotLocations.empty();
         for (std::size_t at = 0; at < walk.items.size(); ++at) {
+            if (keepsAll) {
+                kept.push_back(at);
+                continue;
+            }
             std::string path = walk.items.path(at);
             if (claimed.contains(path)) continue;
             const bool screenshotPlace = std::any_of(
@@ -127,48 +136,73 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
         std::unordered_set<std::string> quietPaths;
         long heldBack = 0;
         // Items are put together a slice at a time: triage copies what it
-        // sorts, and in slices those copies stay small however large the root.
-        for (std::size_t start = 0; start < kept.size(); start += kTriageSlice) {
+        // sorts, and in slices those copies stay small however large the
+        // root. The slices of a `files` root are made on all cores, a wave
+        // at a time, and taken in order (cache groups may ask whether an app
+        // is installed, which is not for several threads at once).
+        struct SliceOutcome {
+            std::vector<InventoryItem> items;
+            FileFacts::Triage triage;
+            long heldBack = 0;
+        };
+        auto makeSlice = [&](std::size_t start) {
+            SliceOutcome outcome;
             const std::size_t end = std::min(kept.size(), start + kTriageSlice);
-            std::vector<InventoryItem> slice;
-            slice.reserve(end - start);
+            outcome.items.reserve(end - start);
             for (std::size_t at = start; at < end; ++at) {
-                slice.push_back(enrich(walk.items[kept[at]], root, input.evidence));
+                outcome.items.push_back(enrich(walk.items[kept[at]], root, input.evidence));
             }
             // Cache groups that nobody here may remove are measured, never offered.
             std::vector<InventoryItem> offered;
-            const std::vector<InventoryItem>* triaged = &slice;
+            const std::vector<InventoryItem>* triaged = &outcome.items;
             if (root.granularity == CategoryRoot::Granularity::cacheGroups) {
-                for (const auto& item : slice) {
+                for (const auto& item : outcome.items) {
                     if (passesOwnershipScreen(item.candidate.path)) {
                         offered.push_back(item);
                     } else {
-                        heldBack++;
+                        outcome.heldBack++;
                     }
                 }
                 triaged = &offered;
             }
-            auto triage = FileFacts::triage(*triaged, input.now, input.quietCacheAge, input.overAYearAge);
-            for (const auto& file : triage.safe) {
-                totals[file.candidate.category].safeBytes += file.candidate.bytes;
-                if (root.systemDataItem && file.evidence == EvidenceKind::quietCache) {
-                    quietPaths.insert(file.candidate.path);
-                }
+            outcome.triage = FileFacts::triage(*triaged, input.now, input.quietCacheAge, input.overAYearAge);
+            return outcome;
+        };
+        const std::size_t slices = (kept.size() + kTriageSlice - 1) / kTriageSlice;
+        const std::size_t wave = root.granularity == CategoryRoot::Granularity::files ? kTriageWave : 1;
+        for (std::size_t first = 0; first < slices; first += wave) {
+            std::vector<SliceOutcome> outcomes(std::min(wave, slices - first));
+            if (outcomes.size() > 1) {
+                concurrentPerform(outcomes.size(), [&](std::size_t slice) {
+                    outcomes[slice] = makeSlice((first + slice) * kTriageSlice);
+                });
+            } else {
+                outcomes.front() = makeSlice(first * kTriageSlice);
             }
-            neverOpened.add(triage.neverOpened);
-            overAYear.add(triage.openedLongAgo);
-            std::move(triage.safe.begin(), triage.safe.end(), std::back_inserter(safe));
-            std::move(triage.needsYou.begin(), triage.needsYou.end(), std::back_inserter(needsYou));
-
-            for (auto& item : slice) {
-                auto& tally = totals[item.candidate.category];
-                tally.totalBytes += item.candidate.bytes;
-                tally.fileCount += 1;
-                if (root.systemDataItem) {
-                    SystemDataBreakdown::record(systemData, *root.systemDataItem, item.candidate.bytes, 1,
-                                                quietPaths.contains(item.candidate.path));
+            for (auto& outcome : outcomes) {
+                heldBack += outcome.heldBack;
+                auto& triage = outcome.triage;
+                for (const auto& file : triage.safe) {
+                    totals[file.candidate.category].safeBytes += file.candidate.bytes;
+                    if (root.systemDataItem && file.evidence == EvidenceKind::quietCache) {
+                        quietPaths.insert(file.candidate.path);
+                    }
                 }
-                everything.push_back(std::move(item.candidate));
+                neverOpened.add(triage.neverOpened);
+                overAYear.add(triage.openedLongAgo);
+                std::move(triage.safe.begin(), triage.safe.end(), std::back_inserter(safe));
+                std::move(triage.needsYou.begin(), triage.needsYou.end(), std::back_inserter(needsYou));
+
+                for (auto& item : outcome.items) {
+                    auto& tally = totals[item.candidate.category];
+                    tally.totalBytes += item.candidate.bytes;
+                    tally.fileCount += 1;
+                    if (root.systemDataItem) {
+                        SystemDataBreakdown::record(systemData, *root.systemDataItem, item.candidate.bytes, 1,
+                                                    quietPaths.contains(item.candidate.path));
+                    }
+                    everything.push_back(std::move(item.candidate));
+                }
             }
         }
         if (heldBack > 0) {

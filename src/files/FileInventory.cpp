@@ -17,7 +17,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace vantry {
@@ -58,6 +60,13 @@ InventoryItem makeItem(std::string path, std::string name, std::int64_t bytes, s
 // The `files` walk. Folders are listed by a pool of workers (the caller among
 // them) while the caller commits their entries in the order a depth-first
 // walk would meet them, so items, progress and stops read as one serial walk.
+// Workers always take the waiting folder that walk meets first, so what is
+// listed ahead of the commit is the stretch right after it: the caller never
+// has to list folders alone while the workers wait on far-off ones, whatever
+// the shape of the tree. A folder hands out its sub-folders before it reads
+// the status of its other entries, so a deep chain goes down at the pace of
+// the listings, not of the status reads, and idle workers read stretches of
+// a large folder's entries, so a huge flat folder is not read by one alone.
 // A listed folder keeps the names of its items in one string, which becomes
 // the result's once its first item is committed: no path is made per item.
 
@@ -116,6 +125,9 @@ struct FolderNode {
     explicit FolderNode(std::string folderPath) : path(std::move(folderPath)) {}
 
     std::string path;
+    // The listing positions from the root down to this folder: compared in
+    // order, they rank folders as the depth-first walk meets them.
+    std::vector<std::uint32_t> rank;
     // The folder as its parent's listing saw it (the root has none).
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -135,6 +147,13 @@ std::optional<std::int64_t> packageBytes(const std::string& path, const StopPred
     if (outcome.error != 0) return std::nullopt;
     return outcome.totals.bytes;
 }
+
+// Earlier in the depth-first walk first.
+struct WalkRankOrder {
+    bool operator()(const FolderNode* a, const FolderNode* b) const {
+        return std::lexicographical_compare(a->rank.begin(), a->rank.end(), b->rank.begin(), b->rank.end());
+    }
+};
 
 class FilesWalk {
 public:
@@ -165,20 +184,38 @@ private:
         return false;
     }
 
+    // For the workers' loops over entries: the caller's predicate is asked
+    // every 64 entries (it may take a lock every walker shares), the walk's
+    // own flag at every one.
+    bool stopPolled(std::size_t count) {
+        return count % 64 == 0 ? stopRequested() : stopped_.load(std::memory_order_relaxed);
+    }
+
     // False when the folder could not be opened (nothing was finished).
     bool list(FolderNode& node, bool isRoot);
-    void finish(FolderNode& node, std::vector<FolderNode*> children);
+    void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
+    void publish(const std::vector<FolderNode*>& children);
+    void finish(FolderNode& node);
     void work();
     bool waitFor(FolderNode& node);
-    void startWorkers();
+    // Only from the caller's thread.
+    void startWorkers(bool always = false);
 
     const std::string& root_;
     const StopPredicate& stop_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<FolderNode*> pending_;  // a stack: the newest folder is listed first
-    std::size_t outstanding_ = 0;       // folders made but not yet listed
+    std::set<FolderNode*, WalkRankOrder> pending_;  // folders to list, first met first
+    // Stretches of large folders being read, for idle workers to take.
+    struct StretchJob {
+        const std::function<void(std::size_t)>* read;
+        std::size_t count;
+        std::atomic<std::size_t> next{0};
+        std::size_t finished = 0;  // guarded by mutex_
+    };
+    std::vector<StretchJob*> jobs_;
+    std::size_t outstanding_ = 0;                   // folders made but not yet listed
     // Entries listed but not yet committed. Workers pause at the first mark
     // and go on once the committer has taken them down to the second, so a
     // walk holds little besides its result however large the tree.
@@ -200,82 +237,188 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
         return false;
     }
-    auto addItem = [&node](std::string_view name, std::int64_t bytes, const FileStatus& status,
-                           const std::optional<FileUse>& use) {
-        Pending item;
-        item.bytes = bytes;
-        // The status packs major and minor apart; an identity holds st_dev.
-        item.device = ::makedev(static_cast<unsigned>(status.device >> 32),
-                                static_cast<unsigned>(status.device & 0xffffffffu));
-        item.inode = status.inode;
-        item.modified = status.modified.time_since_epoch().count();
-        item.isFolder = status.isDirectory();
-        const std::optional<Date>& created = status.created;
-        if (created) {
-            item.hasCreated = true;
-            item.created = created->time_since_epoch().count();
-        }
-        if (use) {
-            item.openedKind = use->lastOpened.kind();
-            if (auto date = use->lastOpened.date()) item.opened = date->time_since_epoch().count();
-        }
-        item.nameOffset = static_cast<std::uint32_t>(node.names.size());
-        item.nameLength = static_cast<std::uint16_t>(name.size());
-        node.names.append(name);
-        node.entries.push_back(std::move(item));
+    // The names first, in listing order.
+    struct Listed {
+        std::uint32_t nameOffset;
+        std::uint16_t nameLength;
+        unsigned char type;
     };
-    std::vector<FolderNode*> children;
-    std::uint64_t lastDevice = ~0ULL;
-    std::optional<bool> lastRecorded;
+    std::string listedNames;
+    std::vector<Listed> listed;
     while (const auto* entry = reader.next()) {
-        if (stopRequested()) {
+        if (stopPolled(listed.size())) {
             node.interrupted = true;
             break;
         }
         if (entry->d_type == DT_LNK) continue;
-        auto status = FileStatus::readAt(reader.fd(), entry->d_name);
-        if (!status) {
-            unreadable_++;
-            continue;
-        }
-        if (status->isRegular()) {
-            std::int64_t bytes = allocatedOrLogical(*status);
-            if (bytes < 1) continue;
-            if (status->device != lastDevice) {
-                lastDevice = status->device;
-                lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, entry->d_name));
-            }
-            addItem(entry->d_name, bytes, *status, FileUse::fromTimes(status->accessed, status->modified, lastRecorded));
-        } else if (status->isDirectory()) {
-            if (status->isMountRoot) continue;  // another file system: not ours to inventory
-            std::string path = joinPath(node.path, entry->d_name);
-            if (FileInventory::isPackageName(entry->d_name)) {
-                auto bytes = packageBytes(path, [this] { return stopRequested(); });
-                if (!bytes || *bytes < 1) continue;
-                addItem(entry->d_name, *bytes, *status,
-                        FileUse::fromTimes(status->accessed, status->modified,
-                                           devices_.accessTimesRecorded(status->device, path)));
-            } else {
-                Pending folder;
-                folder.child = std::make_unique<FolderNode>(std::move(path));
-                folder.child->device = status->device;
-                folder.child->inode = status->inode;
-                children.push_back(folder.child.get());
-                node.entries.push_back(std::move(folder));
-            }
-        }
+        const std::size_t length = std::strlen(entry->d_name);
+        listed.push_back({static_cast<std::uint32_t>(listedNames.size()), static_cast<std::uint16_t>(length),
+                          entry->d_type});
+        listedNames.append(entry->d_name, length);
+        listedNames.push_back('\0');
     }
     if (reader.failed()) unreadable_++;
-    finish(node, std::move(children));
+    auto nameOf = [&](std::size_t index) { return listedNames.data() + listed[index].nameOffset; };
+
+    // One record per listed entry: an item (bytes above 0), a folder to
+    // descend into (a child) or nothing; kept in place once read.
+    std::vector<Pending> records(node.interrupted ? 0 : listed.size());
+    auto makeChild = [&](std::size_t index, const FileStatus& status) {
+        auto child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
+        child->device = status.device;
+        child->inode = status.inode;
+        child->rank = node.rank;
+        child->rank.push_back(static_cast<std::uint32_t>(index));
+        return child;
+    };
+
+    // The sub-folders first, handed to the workers before anything else is
+    // read. Their status is kept for the records (packages, mount points).
+    std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;  // in listing order
+    std::vector<FolderNode*> published;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (listed[index].type != DT_DIR) continue;
+        auto status = FileStatus::readAt(reader.fd(), nameOf(index));
+        if (!status) continue;  // counted when its record is read
+        if (status->isDirectory() && !status->isMountRoot && !FileInventory::isPackageName(nameOf(index))) {
+            records[index].child = makeChild(index, *status);
+            published.push_back(records[index].child.get());
+        } else {
+            folderStatus.emplace_back(static_cast<std::uint32_t>(index), *status);
+        }
+    }
+    publish(published);
+
+    // Then every other record, a stretch at a time; idle workers take
+    // stretches of a large folder too, so a huge flat folder is read by all.
+    constexpr std::size_t kStretch = 1024;
+    auto readStretch = [&](std::size_t stretch) {
+        std::uint64_t lastDevice = ~0ULL;
+        std::optional<bool> lastRecorded;
+        const std::size_t end = std::min(records.size(), (stretch + 1) * kStretch);
+        for (std::size_t index = stretch * kStretch; index < end; ++index) {
+            Pending& record = records[index];
+            if (record.child) continue;
+            if (stopPolled(index)) return;
+            const char* name = nameOf(index);
+            std::optional<FileStatus> status;
+            auto known = std::lower_bound(folderStatus.begin(), folderStatus.end(), index,
+                                          [](const auto& entry, std::size_t at) { return entry.first < at; });
+            if (known != folderStatus.end() && known->first == index) {
+                status = known->second;
+            } else {
+                auto read = FileStatus::readAt(reader.fd(), name);
+                if (!read) {
+                    unreadable_++;
+                    continue;
+                }
+                status = *read;
+            }
+            std::int64_t bytes = 0;
+            std::optional<FileUse> use;
+            if (status->isRegular()) {
+                bytes = allocatedOrLogical(*status);
+                if (bytes < 1) continue;
+                if (status->device != lastDevice) {
+                    lastDevice = status->device;
+                    lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, name));
+                }
+                use = FileUse::fromTimes(status->accessed, status->modified, lastRecorded);
+            } else if (status->isDirectory()) {
+                if (status->isMountRoot) continue;  // another file system: not ours to inventory
+                std::string path = joinPath(node.path, name);
+                if (!FileInventory::isPackageName(name)) {
+                    // A folder the listing did not type: handed out now.
+                    record.child = makeChild(index, *status);
+                    publish({record.child.get()});
+                    continue;
+                }
+                auto measured = packageBytes(path, [this] { return stopRequested(); });
+                if (!measured || *measured < 1) continue;
+                bytes = *measured;
+                use = FileUse::fromTimes(status->accessed, status->modified,
+                                         devices_.accessTimesRecorded(status->device, path));
+            } else {
+                continue;
+            }
+            record.bytes = bytes;
+            // The status packs major and minor apart; an identity holds st_dev.
+            record.device = ::makedev(static_cast<unsigned>(status->device >> 32),
+                                      static_cast<unsigned>(status->device & 0xffffffffu));
+            record.inode = status->inode;
+            record.modified = status->modified.time_since_epoch().count();
+            record.isFolder = status->isDirectory();
+            if (status->created) {
+                record.hasCreated = true;
+                record.created = status->created->time_since_epoch().count();
+            }
+            if (use) {
+                record.openedKind = use->lastOpened.kind();
+                if (auto date = use->lastOpened.date()) record.opened = date->time_since_epoch().count();
+            }
+        }
+    };
+    const std::size_t stretches = (records.size() + kStretch - 1) / kStretch;
+    if (stretches > 1) {
+        // The root is listed before the workers start.
+        if (isRoot) startWorkers(true);
+        shareStretches(stretches, readStretch);
+    } else if (stretches == 1) {
+        readStretch(0);
+    }
+    if (stopRequested()) node.interrupted = true;
+
+    // The records kept, in listing order, with their names in one string.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Pending& record = records[index];
+        if (!record.child && record.bytes < 1) continue;
+        if (!record.child) {
+            record.nameOffset = static_cast<std::uint32_t>(node.names.size());
+            record.nameLength = listed[index].nameLength;
+            node.names.append(nameOf(index), listed[index].nameLength);
+        }
+        if (kept != index) records[kept] = std::move(record);
+        ++kept;
+    }
+    records.resize(kept);
+    node.entries = std::move(records);
+    finish(node);
     return true;
 }
 
-void FilesWalk::finish(FolderNode& node, std::vector<FolderNode*> children) {
+// Runs `read` over stretches 0..count-1 here and on the workers that have
+// nothing else to do; returns once every stretch is read.
+void FilesWalk::shareStretches(std::size_t count, const std::function<void(std::size_t)>& read) {
+    StretchJob job{&read, count};
     {
         std::lock_guard lock(mutex_);
-        // Reversed onto the stack, so the first sub-folder is listed next.
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending_.push_back(*it);
+        jobs_.push_back(&job);
+    }
+    changed_.notify_all();
+    for (std::size_t stretch; (stretch = job.next++) < count;) {
+        read(stretch);
+        std::lock_guard lock(mutex_);
+        job.finished++;
+    }
+    std::unique_lock lock(mutex_);
+    std::erase(jobs_, &job);
+    changed_.wait(lock, [&] { return job.finished == count; });
+}
+
+void FilesWalk::publish(const std::vector<FolderNode*>& children) {
+    if (children.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.insert(children.begin(), children.end());
         outstanding_ += children.size();
+    }
+    changed_.notify_all();
+}
+
+void FilesWalk::finish(FolderNode& node) {
+    {
+        std::lock_guard lock(mutex_);
         outstanding_--;
         uncommitted_ += node.entries.size();
         if (uncommitted_ >= aheadAtMost_) paused_ = true;
@@ -287,11 +430,28 @@ void FilesWalk::finish(FolderNode& node, std::vector<FolderNode*> children) {
 void FilesWalk::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopped_ || outstanding_ == 0 || (!pending_.empty() && !paused_); });
+        changed_.wait(lock, [&] {
+            return stopped_ || outstanding_ == 0 || !jobs_.empty() || (!pending_.empty() && !paused_);
+        });
         if (stopped_ || outstanding_ == 0) break;
-        FolderNode* node = pending_.back();
-        pending_.pop_back();
-        if (node->state != FolderNode::State::pending) continue;  // the committer took it
+        // A stretch of a large folder first: its folder is being listed now,
+        // and may be the one the commit waits for. The lookahead does not
+        // hold these back.
+        if (!jobs_.empty()) {
+            StretchJob* job = jobs_.back();
+            const std::size_t stretch = job->next++;
+            if (stretch >= job->count) {
+                std::erase(jobs_, job);
+                continue;
+            }
+            lock.unlock();
+            (*job->read)(stretch);
+            lock.lock();
+            if (++job->finished == job->count) changed_.notify_all();
+            continue;
+        }
+        FolderNode* node = *pending_.begin();
+        pending_.erase(pending_.begin());
         node->state = FolderNode::State::running;
         busyWorkers_++;
         lock.unlock();
@@ -315,11 +475,9 @@ bool FilesWalk::waitFor(FolderNode& node) {
     std::unique_lock lock(mutex_);
     if (node.state == FolderNode::State::pending && !stopped_) {
         node.state = FolderNode::State::running;
-        // Off the stack too: the node is freed once committed, and a worker
-        // must never pop it afterwards.
-        if (auto it = std::find(pending_.rbegin(), pending_.rend(), &node); it != pending_.rend()) {
-            pending_.erase(std::next(it).base());
-        }
+        // Out of the queue too: the node is freed once committed, and a
+        // worker must never take it afterwards.
+        pending_.erase(&node);
         lock.unlock();
         list(node, false);
         lock.lock();
@@ -337,15 +495,17 @@ bool FilesWalk::waitFor(FolderNode& node) {
     return node.state == FolderNode::State::done;
 }
 
-void FilesWalk::startWorkers() {
+void FilesWalk::startWorkers(bool always) {
+    if (!workers_.empty()) return;
     std::size_t width = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 16);
     std::size_t pending;
     {
         std::lock_guard lock(mutex_);
         pending = pending_.size();
     }
-    // The caller lists too; a root without sub-folders needs no helpers.
-    std::size_t helpers = pending > 0 && width > 1 ? width - 1 : 0;
+    // The caller lists too; a root without sub-folders needs no helpers
+    // unless it is large enough to share.
+    std::size_t helpers = (always || pending > 0) && width > 1 ? width - 1 : 0;
     for (std::size_t index = 0; index < helpers; ++index) workers_.emplace_back([this] { work(); });
 }
 

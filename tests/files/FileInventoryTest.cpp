@@ -4,6 +4,8 @@
 #include "files/FilesTestSupport.h"
 #include "support/TestEnvironment.h"
 
+#include "FilesBenchTree.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -351,6 +353,61 @@ TEST_F(FileInventoryTest, WorkersHeldBackByTheLookaheadStillGiveTheWholeWalkInOr
     for (int round = 0; round < 10; ++round) {
         auto result = FileInventory::files(root, DiskCategoryID::other, 256, never);
         ASSERT_EQ(pathsOf(result), expected) << "round " << round;
+    }
+    FileInventory::setLookaheadForTesting(0);
+}
+
+// The bench generator's shapes, small: a flat folder (1,200 entries, read in
+// stretches by several workers) and a chain far longer than the lookahead
+// given below, and one top folder holding a fifth.
+TEST_F(FileInventoryTest, FilesWalkGivesTheDepthFirstItemsOnEveryShapeOfTree) {
+    const bench::TreeShape shapes[] = {
+        {"even", 3'200, 4, 9, 64, 0, bench::TreeLayout::even},
+        {"uneven", 3'200, 4, 0, 64, 0, bench::TreeLayout::uneven},
+        {"flat", 3'200, 4, 9, 64, 0, bench::TreeLayout::flat},
+        {"chain", 3'200, 4, 9, 64, 0, bench::TreeLayout::chain},
+    };
+    for (const auto& shape : shapes) {
+        const std::string root = temp.mkdir(shape.name);
+        bench::writeTree(root, shape);
+        std::vector<std::string> expected;
+        referenceOrder(root, expected);
+        std::int64_t expectedBytes = 0;
+        for (const auto& path : expected) expectedBytes += test::allocated(path);
+        for (std::size_t lookahead : {std::size_t{0}, std::size_t{64}}) {
+            FileInventory::setLookaheadForTesting(lookahead);
+            for (int round = 0; round < 3; ++round) {
+                auto result = FileInventory::files(root, DiskCategoryID::other, 256, never);
+                ASSERT_EQ(pathsOf(result), expected) << shape.name << ", lookahead " << lookahead;
+                EXPECT_EQ(result.bytesSeen, expectedBytes) << shape.name;
+                EXPECT_EQ(result.unreadableLocations, 0) << shape.name;
+            }
+        }
+        FileInventory::setLookaheadForTesting(0);
+    }
+}
+
+TEST_F(FileInventoryTest, AStopWhileTheWorkersWaitForTheCommitEndsTheWalkThere) {
+    const bench::TreeShape shape{"flat", 3'200, 4, 9, 64, 0, bench::TreeLayout::flat};
+    const std::string root = temp.mkdir("flat");
+    bench::writeTree(root, shape);
+    std::vector<std::string> expected;
+    referenceOrder(root, expected);
+    // The workers fill the lookahead long before the first report.
+    FileInventory::setLookaheadForTesting(8);
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<bool> stop{false};
+        std::vector<int> counts;
+        auto result = FileInventory::files(
+            root, DiskCategoryID::other, 16, [&] { return stop.load(); },
+            [&](const std::string&, std::int64_t, int count) {
+                counts.push_back(count);
+                stop = true;
+            });
+        ASSERT_EQ(result.items.size(), 16u) << "round " << round;
+        EXPECT_EQ(pathsOf(result), std::vector<std::string>(expected.begin(), expected.begin() + 16));
+        // The report at the stop, and the last one with the root.
+        EXPECT_EQ(counts, (std::vector<int>{16, 16}));
     }
     FileInventory::setLookaheadForTesting(0);
 }
