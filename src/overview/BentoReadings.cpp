@@ -1,11 +1,11 @@
 #include "overview/BentoReadings.h"
+#include "overview/MetricSheetBuilders.h"
 
 #include "devices/BluetoothDeviceClass.h"
 #include "model/AppBundlePaths.h"
 #include "overview/OverviewRowReadings.h"
 #include "ui/ValueFormatting.h"
 
-#include <unicode/datefmt.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,15 +30,8 @@ WidgetReading readingOf(BentoWidget widget, bool needsYou = false) {
 
 long long rounded(double value) { return static_cast<long long>(std::round(value)); }
 
-std::string shortTime(Date date) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort));
-    if (!format) return {};
-    icu::UnicodeString text;
-    format->format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+// The clock time in the user's locale and zone, as the metric sheets write it.
+std::string shortTime(Date date) { return sheetClockTime(date, {}, {}); }
 
 bool memoryTight(MemoryPressureLevel pressure, double swapGB) {
     return pressure == MemoryPressureLevel::warn || pressure == MemoryPressureLevel::critical || swapGB > 0;

@@ -1,4 +1,5 @@
 #include "overview/OverviewTiles.h"
+#include "overview/MetricSheetBuilders.h"
 
 #include "overview/MetricTile.h"
 #include "overview/BenchReading.h"
@@ -8,7 +9,6 @@
 #include "system/CalendarMath.h"
 #include "ui/ValueFormatting.h"
 
-#include <unicode/datefmt.h>
 
 #include <algorithm>
 #include <cctype>
@@ -43,15 +43,8 @@ std::string percentText(double percent) {
     return std::to_string(static_cast<long long>(std::round(percent))) + "%";
 }
 
-std::string shortTime(Date date) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort));
-    if (!format) return {};
-    icu::UnicodeString text;
-    format->format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+// The clock time in the user's locale and zone, as the metric sheets write it.
+std::string shortTime(Date date) { return sheetClockTime(date, {}, {}); }
 
 Color monthColor(MonthDay day) {
     switch (day) {
