@@ -162,7 +162,7 @@ Sentences permissionWords() {
 
 Sentences menuWords() {
     Sentences out{std::string(kActionsMenuTitle), std::string(kGoMenuTitle), std::string(kNothingToReclaimText)};
-    for (const auto& spec : kMenuCommands) out.emplace_back(spec.title);
+    for (const auto& command : kMenuCommands) out.emplace_back(command.title);
     const auto flags = allCases<FeatureFlag>();
     for (const auto& item : goMenuItems(std::set<FeatureFlag>(flags.begin(), flags.end()))) {
         out.emplace_back(item.title);

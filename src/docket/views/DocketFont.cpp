@@ -4,8 +4,8 @@
 
 namespace vantry::DocketFont {
 
-QFont font(const FontSpec& spec, const ViewEnvironment& environment, double tracking) {
-    QFont made = KitText::fontFor(spec, environment);
+QFont font(const FontSpec& face, const ViewEnvironment& environment, double tracking) {
+    QFont made = KitText::fontFor(face, environment);
     if (tracking != 0) made.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
     return made;
 }

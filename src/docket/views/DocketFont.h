@@ -23,7 +23,7 @@ inline constexpr FontSpec verbReporting{12.5, FontWeight::medium};
 inline constexpr FontSpec railCount{11, FontWeight::regular, FontDesign::monospaced, true};
 
 // The font at the user's text size, with a letter spacing in pixels.
-QFont font(const FontSpec& spec, const ViewEnvironment& environment, double tracking = 0);
+QFont font(const FontSpec& face, const ViewEnvironment& environment, double tracking = 0);
 
 }  // namespace DocketFont
 

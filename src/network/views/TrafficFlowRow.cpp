@@ -28,10 +28,10 @@ QColor white(double opacity) {
 }
 
 QFont scaled(double size, FontWeight weight, FontDesign design, const ViewEnvironment& environment) {
-    FontSpec spec{scaledPixelSize(size, environment.textScale), weight, design};
+    FontSpec face{scaledPixelSize(size, environment.textScale), weight, design};
     ViewEnvironment plain = environment;
     plain.textScale = 1;
-    return KitText::fontFor(spec, plain);
+    return KitText::fontFor(face, plain);
 }
 
 }  // namespace

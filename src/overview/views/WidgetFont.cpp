@@ -14,16 +14,16 @@ using Key = std::tuple<double, int, int, bool, double>;
 
 }  // namespace
 
-const QFont& custom(const FontSpec& spec, double tracking) {
+const QFont& custom(const FontSpec& wanted, double tracking) {
     // Fonts live as long as the process; a map keeps references stable.
     static std::mutex lock;
     static std::map<Key, QFont> fonts;
-    const Key key{spec.pixelSize, static_cast<int>(spec.weight), static_cast<int>(spec.design), spec.tabularDigits,
+    const Key key{wanted.pixelSize, static_cast<int>(wanted.weight), static_cast<int>(wanted.design), wanted.tabularDigits,
                   tracking};
     std::lock_guard guard(lock);
     auto found = fonts.find(key);
     if (found == fonts.end()) {
-        QFont font = kitFont(spec);
+        QFont font = kitFont(wanted);
         if (tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
         found = fonts.emplace(key, font).first;
     }

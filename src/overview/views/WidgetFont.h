@@ -33,7 +33,7 @@ const QFont& action();         // 15 semibold
 
 // A font outside the scale (a headline, a symbol's size), made once per
 // description like the named ones.
-const QFont& custom(const FontSpec& spec, double tracking = 0);
+const QFont& custom(const FontSpec& wanted, double tracking = 0);
 
 }  // namespace WidgetFont
 

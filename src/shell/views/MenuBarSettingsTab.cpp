@@ -41,7 +41,7 @@ public:
     Color captionColor() const override { return tokens::teal; }
 };
 
-struct AlertSpec {
+struct AlertSwitch {
     const char* title;
     const char* subtitle;
     bool SettingsValues::*value;
@@ -49,8 +49,8 @@ struct AlertSpec {
 };
 
 // The seven alerts, in the order shown.
-const std::array<AlertSpec, 7>& alertSpecs() {
-    static const std::array<AlertSpec, 7> specs{{
+const std::array<AlertSwitch, 7>& alertTable() {
+    static const std::array<AlertSwitch, 7> switches{{
         {QT_TRANSLATE_NOOP("vantry::MenuBarSettingsTab", "Panel under the menu bar"),
          QT_TRANSLATE_NOOP("vantry::MenuBarSettingsTab",
                            "A small panel drops from the top of the screen when an app you put in the Trash leaves "
@@ -82,7 +82,7 @@ const std::array<AlertSpec, 7>& alertSpecs() {
          QT_TRANSLATE_NOOP("vantry::MenuBarSettingsTab", "Notify when a connected accessory drops below 20%."),
          &SettingsValues::bluetoothLowBatteryAlerts, &VantryModel::toggleBluetoothLowBatteryAlerts},
     }};
-    return specs;
+    return switches;
 }
 
 }  // namespace
@@ -167,14 +167,14 @@ MenuBarSettingsTab::MenuBarSettingsTab(VantryModel& model, MenuBarHost host, QWi
     alerts->addRow(banner_);
     bannerLine_ = new Hairline;
     alerts->addRow(bannerLine_);
-    for (std::size_t index = 0; index < alertSpecs().size(); ++index) {
-        const AlertSpec& spec = alertSpecs()[index];
+    for (std::size_t index = 0; index < alertTable().size(); ++index) {
+        const AlertSwitch& alert = alertTable()[index];
         if (index > 0) alerts->addRow(new Hairline);
-        const QString title = tr(spec.title);
+        const QString title = tr(alert.title);
         alerts_[index] = SettingsControls::settingsSwitch(
-            title, [settings, value = spec.value] { return settings->values().*value; },
-            [owner, toggle = spec.toggle] { (owner->*toggle)(); });
-        alertRows_[index] = new SettingsRow(title, tr(spec.subtitle), alerts_[index]);
+            title, [settings, value = alert.value] { return settings->values().*value; },
+            [owner, toggle = alert.toggle] { (owner->*toggle)(); });
+        alertRows_[index] = new SettingsRow(title, tr(alert.subtitle), alerts_[index]);
         alerts->addRow(alertRows_[index]);
     }
     column->addWidget(alerts);
