@@ -69,8 +69,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(ContinuousShape::insetRoundedRect(QRectF(rect()), kCorner, 2.5),
-                         token(this, tokens::violet.at(0.9)));
+        QPen pen(token(this, tokens::violet.at(0.9)), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.drawPath(ContinuousShape::insetRoundedRect(QRectF(rect()), kCorner, 2.5));
     }
 };
 
