@@ -1188,7 +1188,9 @@ void BentoSection::refresh() {
     for (const auto& slot : packed.readingOrder()) shown_.push_back(slot.id);
     tray_.clear();
     for (BentoWidget widget : arrangement.widgetOrder) {
-        const bool listed = std::find(board.tray.begin(), board.tray.end(), widget) != board.tray.end();
+        // Waiting in the tray: what the board lists there, and a card just taken off.
+        const bool listed = std::find(board.tray.begin(), board.tray.end(), widget) != board.tray.end() ||
+                            cardMap_.contains(widget);
         if (listed && arrangement.widgetsHidden.contains(widget)) tray_.push_back(widget);
     }
 
