@@ -8,6 +8,7 @@
 #include "overview/views/BentoWidgetView.h"
 #include "overview/views/WidgetBones.h"
 #include "overview/views/WidgetCard.h"
+#include "overview/views/WidgetText.h"
 #include "overview/views/WidgetUnavailable.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
@@ -181,6 +182,25 @@ TEST(BentoWidgetViewTest, AFailedProbeShowsUnavailableAndNoContentShowsTheSkelet
     EXPECT_TRUE(failed.findChildren<WidgetUnavailable*>().isEmpty());
     EXPECT_EQ(failed.findChildren<WidgetBones*>().size(), 1);
     EXPECT_EQ(failed.frame()->look().state, WidgetState::arranging);
+}
+
+TEST(BentoWidgetViewTest, AnUnavailableCardKeepsBothLinesOnASmallCardOfANarrowBoard) {
+    test::ensureApp();
+    // Five columns on a lane of 1160: cells of 216. Downloads has the longest line.
+    for (double unit : {216.0, 244.0}) {
+        BentoWidgetView view({{W::downloads, reading(true, true, true, false, false), std::nullopt},
+                              WidgetGround::paper,
+                              {1, 1}},
+                             {}, {});
+        view.resize(static_cast<int>(unit), static_cast<int>(unit));
+        view.show();
+        auto* body = view.findChild<WidgetUnavailable*>();
+        ASSERT_NE(body, nullptr);
+        QApplication::processEvents();
+        const QRect note = body->note()->geometry();
+        EXPECT_LE(note.bottom(), body->height() - 20) << unit;
+        EXPECT_GT(note.top(), body->line()->geometry().bottom()) << unit;
+    }
 }
 
 // MARK: - The card's back

@@ -1,6 +1,7 @@
 #include "gallery/OverviewScreens.h"
 
 #include "app/services/VantryModel.h"
+#include "docket/services/DocketRefresh.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
@@ -96,6 +97,17 @@ QWidget* overviewPage(bool arranging) {
     OverviewArrangement arrangement;
     if (arranging) arrangement.widgetsHidden = {BentoWidget::network};
     model->overviewCards().setArrangement(arrangement);
+    // The digest over the same readings, as the app's digest service keeps it.
+    DocketSources docket;
+    docket.vitals = &model->vitals();
+    docket.quickTools = &model->quickTools();
+    docket.memory = &model->memory();
+    docket.process = &model->process();
+    docket.overview = &model->overview();
+    docket.apps = &model->apps();
+    docket.power = &model->power();
+    docket.settings = &model->settings();
+    (new DocketRefresh(model->docket(), std::move(docket), holder))->refreshNow();
     auto* grid = new OverviewGrid(*model, holder);
     grid->refresher().refreshNow();
     if (arranging) model->overviewCards().setEditing(true);
