@@ -908,6 +908,7 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     ghost_->hide();
 
     trayArea_ = new TrayArea(this);
+    trayArea_->setAccessibleName(tr("Cards taken off the page"));
     auto* trayColumn = new QVBoxLayout(trayArea_);
     trayColumn->setContentsMargins(12, 12 + 10, 12, 10);
     trayColumn->setSpacing(10);
