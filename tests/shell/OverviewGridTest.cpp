@@ -11,11 +11,14 @@
 #include "overview/views/WidgetBones.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopPageTable.h"
+#include "shell/views/DesktopSidebarList.h"
+#include "shell/views/SidebarRow.h"
 #include "shell/views/OverviewGrid.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,29 @@ TEST(OverviewGridTest, TheLaneIsThePageLess40OnEachSideUpTo1300) {
     EXPECT_EQ(OverviewGrid::laneFor(900), 820);
     EXPECT_EQ(OverviewGrid::laneFor(2000), 1300);
     EXPECT_EQ(OverviewGrid::laneFor(60), 0);
+}
+
+TEST(OverviewGridTest, TheWindowOpensOnTheOverviewAndItsSidebarRowLeadsBack) {
+    test::ensureApp();
+    VantryModel model;
+    test::FakeShellServices fake;
+    DesktopDashboardView view(model);
+    KitEnvironment::setOverrides(&view, {.services = &fake.services});
+    view.resize(1080, 760);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(qobject_cast<OverviewGrid*>(view.page()));
+    auto click = [&](DesktopSection section) {
+        SidebarRow* row = view.sidebar()->row(section);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QApplication::processEvents();
+    };
+    click(DesktopSection::clean);
+    EXPECT_FALSE(qobject_cast<OverviewGrid*>(view.page()));
+    click(DesktopSection::dashboard);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::dashboard);
+    EXPECT_TRUE(qobject_cast<OverviewGrid*>(view.page()));
 }
 
 class OverviewGridPageTest : public ::testing::Test {
