@@ -504,6 +504,15 @@ TEST_F(BentoSectionTest, TheBackCoversItsCardAndEscapeOrLeavingArrangingTurnsItB
 
     BentoWidgetBack* back = section->back();
     section->activateWindow();
+    // Done has the focus first; Tab moves to Paper, Shift-Tab back and round to the last size.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back->focused().has_value(); }, 5000));
+    EXPECT_EQ(back->focused(), (BentoWidgetBack::Control{BentoWidgetBack::ControlKind::done, 0}));
+    QTest::keyClick(back, Qt::Key_Tab);
+    EXPECT_EQ(back->focused(), (BentoWidgetBack::Control{BentoWidgetBack::ControlKind::ground, 0}));
+    QTest::keyClick(back, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(back, Qt::Key_Tab, Qt::ShiftModifier);
+    const int last = static_cast<int>(sizes(W::battery).size()) - 1;
+    EXPECT_EQ(back->focused(), (BentoWidgetBack::Control{BentoWidgetBack::ControlKind::size, last}));
     back->button({BentoWidgetBack::ControlKind::ground, 1})->click();
     EXPECT_EQ(cards.arrangement().widgetGround.at(W::battery), WidgetGround::ink);
     back->button({BentoWidgetBack::ControlKind::ground, 0})->click();

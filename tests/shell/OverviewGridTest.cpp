@@ -3,6 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "docket/views/DocketBand.h"
 #include "model/AppDefaults.h"
+#include "monitoring/services/StripSelectionState.h"
 #include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
@@ -19,6 +20,7 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,22 @@ TEST_F(OverviewGridPageTest, QuittingTheIdleAppNamesTheProcessesOfTheScanItsSent
     noName.subjectNames.clear();
     grid->cardAction({W::speed, {}, WidgetContent(noName)});
     EXPECT_EQ(processes.calls.size(), 1u);
+}
+
+TEST_F(OverviewGridPageTest, ATapOnEmptySpaceClearsTheSelectionAndClosesTheDetail) {
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->strip().setSelection({{"app:/opt/Vim.app"}});
+    grid->openCard(W::thisMac);
+    ASSERT_TRUE(model.overviewSheet());
+    QWidget* below = grid->page()->below();
+    // Between the board and the strip: no card, no tile.
+    const QPoint empty(2, grid->board()->geometry().bottom() + 10);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(empty), below->mapToGlobal(QPointF(empty)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &press);
+    EXPECT_TRUE(grid->strip().selection().ids.empty());
+    EXPECT_FALSE(model.overviewSheet());
 }
 
 TEST_F(OverviewGridPageTest, LeavingThePageStartsTheBoardsSessionAfresh) {
