@@ -465,6 +465,21 @@ TEST_F(WidgetBodiesTest, AnAlmanacShowsItsGridAndBandByWidthClassAndFoot) {
     }
 }
 
+TEST_F(WidgetBodiesTest, AWideRestartCardKeepsItsWholeHoldBandOnTheCard) {
+    // The restart card after 16 days: caption, a month of two rows, and the hold band.
+    for (int length : {28, 31}) {
+        AlmanacContent content{{"power", "Restart", false}, "Not restarted in 16 days",
+                               std::string("Closes everything you have open"), days(length, 16),
+                               WidgetActionFoot{"Restart", std::string("Hold to restart"), true, false, std::nullopt}};
+        auto* body = new AlmanacBody(content, [] {});
+        auto card = inCard(body, WidgetSize::wide);
+        const double bottom = cardSize(WidgetSize::wide).height();
+        EXPECT_NEAR(placed(body->band()).bottom(), bottom, 0.5) << length;
+        EXPECT_NEAR(placed(body->band()).top() - placed(body->grid()).bottom(), 14, 0.5) << length;
+        EXPECT_GE(placed(body->grid()).top(), placed(body->caption()).bottom()) << length;
+    }
+}
+
 TEST_F(WidgetBodiesTest, AnAlmanacGridOfAnyMonthKeepsItsBottomOnTheBandAndRowsGrowUpward) {
     // A 28-day and a 31-day month on a narrow card: the rows a month needs at its cells per row.
     for (int length : {28, 29, 30, 31}) {

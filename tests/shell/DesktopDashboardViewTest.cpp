@@ -2,7 +2,7 @@
 
 #include "app/services/VantryModel.h"
 #include "checkup/views/CheckupPage.h"
-#include "docket/views/DocketBand.h"
+#include "shell/views/OverviewGrid.h"
 #include "disk/views/DiskSectionView.h"
 #include "checkup/views/CheckupStart.h"
 #include "apps/services/AppsState.h"
@@ -78,7 +78,7 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             continue;
         }
         if (section == DesktopSection::dashboard) {
-            EXPECT_TRUE(qobject_cast<DocketPage*>(dashboard.view->page()));
+            EXPECT_TRUE(qobject_cast<OverviewGrid*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), "");
             continue;
         }
@@ -230,7 +230,7 @@ TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
     dashboard.model.setDesktopSection(DesktopSection::network);
     EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::dashboard);
     EXPECT_EQ(dashboard.view->pageTitle(), "");
-    EXPECT_TRUE(qobject_cast<DocketPage*>(dashboard.view->page()));
+    EXPECT_TRUE(qobject_cast<OverviewGrid*>(dashboard.view->page()));
     // The overview's entry loading ran, not the network page's.
     EXPECT_EQ(dashboard.fake.count("apps.readStartupItems"), 0u);  // onboarding holds it back
 

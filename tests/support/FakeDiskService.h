@@ -56,7 +56,7 @@ public:
         for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);
     }
     void copyToPasteboard(const std::string& text) override { calls.push_back("disk.copyToPasteboard " + text); }
-    void emptyTrash() override {}
+    void emptyTrash() override { calls.push_back("disk.emptyTrash"); }
     void binTick() override {}
 };
 

@@ -3,22 +3,8 @@
 #include "gallery/KitGallery.h"
 #include "overview/BentoLattice.h"
 #include "overview/BentoLayout.h"
-#include "overview/views/AlmanacBody.h"
-#include "overview/views/DialBody.h"
-#include "overview/views/LedgerBody.h"
-#include "overview/views/ListBody.h"
-#include "overview/views/PortraitBody.h"
-#include "overview/views/ProposalBody.h"
-#include "overview/views/RankingBody.h"
-#include "overview/views/ReceiptBody.h"
-#include "overview/views/RosterBody.h"
-#include "overview/views/SentenceBody.h"
-#include "overview/views/SplitBody.h"
-#include "overview/views/StatBlockBody.h"
-#include "overview/views/TraceBody.h"
-#include "overview/views/WidgetBones.h"
+#include "overview/views/BentoWidgetView.h"
 #include "overview/views/WidgetCard.h"
-#include "overview/views/WidgetUnavailable.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,13 +20,6 @@ namespace {
 using namespace std::chrono;
 using W = BentoWidget;
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 std::deque<double> wave(std::size_t count, double base, double swing, double phase) {
     std::deque<double> samples;
     for (std::size_t i = 0; i < count; ++i) {
@@ -52,24 +31,7 @@ std::deque<double> wave(std::size_t count, double base, double swing, double pha
 }  // namespace
 
 QWidget* bentoCardBody(const BentoCard& card) {
-    if (card.reading.probeFailed) return new WidgetUnavailable(card.widget);
-    if (!card.reading.scanReturned || !card.content) return new WidgetBones(archetype(card.widget));
-    return std::visit(Overloaded{
-                          [](const SplitContent& c) -> QWidget* { return new SplitBody(c); },
-                          [](const SentenceContent& c) -> QWidget* { return new SentenceBody(c, {}); },
-                          [](const ListContent& c) -> QWidget* { return new ListBody(c); },
-                          [](const LedgerContent& c) -> QWidget* { return new LedgerBody(c, std::nullopt, {}); },
-                          [](const RosterContent& c) -> QWidget* { return new RosterBody(c); },
-                          [](const RankingContent& c) -> QWidget* { return new RankingBody(c); },
-                          [](const DialContent& c) -> QWidget* { return new DialBody(c); },
-                          [](const StatBlockContent& c) -> QWidget* { return new StatBlockBody(c, {}); },
-                          [](const TraceContent& c) -> QWidget* { return new TraceBody(c); },
-                          [](const AlmanacContent& c) -> QWidget* { return new AlmanacBody(c, {}); },
-                          [](const ProposalContent& c) -> QWidget* { return new ProposalBody(c, {}); },
-                          [](const PortraitContent& c) -> QWidget* { return new PortraitBody(c); },
-                          [](const ReceiptContent& c) -> QWidget* { return new ReceiptBody(c); },
-                      },
-                      card.content->payload());
+    return BentoWidgetView::body(card, BentoWidgetView::stateFor(card.reading, false, false), {}, {});
 }
 
 BentoInputs OverviewBoardGallery::sampleInputs(Date now) {

@@ -17,6 +17,7 @@
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewBoardGallery.h"
 #include "gallery/OverviewCardsGallery.h"
+#include "gallery/OverviewScreens.h"
 #include "gallery/OverviewSheetScreens.h"
 #include "gallery/RunningBoardScreens.h"
 #include "gallery/RunningScreens.h"
@@ -62,6 +63,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(networkScreens(), std::back_inserter(screens));
         std::ranges::move(appsScreens(), std::back_inserter(screens));
         std::ranges::move(checkupScreens(), std::back_inserter(screens));
+        std::ranges::move(overviewScreens(), std::back_inserter(screens));
         std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
         std::ranges::move(docketScreens(), std::back_inserter(screens));
         std::ranges::move(diskScreens(), std::back_inserter(screens));

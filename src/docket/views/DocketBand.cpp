@@ -16,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -250,7 +251,13 @@ DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* p
     context.review = [this] { openReview(); };
     band_ = new DocketBand(state_, std::move(context), scroll_);
     band_->releaseHeader();
-    scroller_->setWidget(band_);
+    body_ = new QWidget;
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(band_);
+    column->addStretch(1);
+    scroller_->setWidget(body_);
     scrim_ = new HeaderScrim(scroll_, this);
     band_->header()->setParent(this);
     band_->header()->show();
@@ -271,6 +278,16 @@ DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* p
         return new DocketReviewSheet(state_.docket(), state_, [this](const DocketTask& task) { explain(task); },
                                      waitingPhrase);
     });
+}
+
+void DocketPage::setBelow(QWidget* below) {
+    auto* column = static_cast<QVBoxLayout*>(body_->layout());
+    if (below_) {
+        column->removeWidget(below_);
+        below_->deleteLater();
+    }
+    below_ = below;
+    if (below_) column->insertWidget(1, below_);
 }
 
 void DocketPage::openReview() {

@@ -120,6 +120,10 @@ public:
     QScrollArea* scroller() const { return scroller_; }
     DetailSheetPresenter* sheets() const { return sheets_; }
     QWidget* scrim() const { return scrim_; }
+    // Puts `below` under the band in the same scroll (the overview's board
+    // and strip); the page keeps the header pinned over both.
+    void setBelow(QWidget* below);
+    QWidget* below() const { return below_; }
     // Opens the review, or the sheet of one task.
     void openReview();
     void explain(const DocketTask& task);
@@ -136,6 +140,7 @@ private:
     DocketBand* band_;
     QScrollArea* scroller_;
     QWidget* body_;
+    QWidget* below_ = nullptr;
     QWidget* scrim_;
     DetailSheetPresenter* sheets_;
     std::optional<QString> opened_;

@@ -1,5 +1,7 @@
 #include "overview/views/AlmanacBody.h"
 
+#include <algorithm>
+
 #include "overview/WidgetMonthGridLayout.h"
 #include "overview/views/WidgetCornerMark.h"
 #include "overview/views/WidgetFont.h"
@@ -58,6 +60,10 @@ void AlmanacBody::layOut() {
     if (grid) {
         Item band = Item::of(grid_);
         band.height = gridBand();
+        // With an action under it the band is only as tall as the rows the
+        // month draws (they sit at its bottom), so the action stays whole on
+        // a card of one row.
+        if (band_) band.height = std::min(gridBand(), static_cast<double>(grid_->sizeFor(area.width()).height()));
         items.push_back(band);
     }
     if (band_) items.push_back(Item::edge(band_, grid ? 14 : 0));

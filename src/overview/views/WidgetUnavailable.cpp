@@ -35,8 +35,20 @@ WidgetUnavailable::WidgetUnavailable(BentoWidget widget, QWidget* parent) : Widg
 }
 
 void WidgetUnavailable::layOut() {
-    layColumn({Item::of(stateLine_), Item::space(8), Item::of(line_, 0, 12), Item::of(bone_), Item::of(note_, 10)},
-              inside());
+    const QRectF area = inside();
+    const double width = area.width();
+    // On a card too short for all of it the skeleton bar, which only
+    // decorates, gives way, so both lines stay whole.
+    const double needed = stateLine_->sizeFor(width).height() + 8 + line_->sizeFor(width).height() + 12 +
+                          bone_->sizeFor(width).height() + 10 + note_->sizeFor(width).height();
+    const bool roomForBone = needed <= area.height();
+    bone_->setVisible(roomForBone);
+    if (roomForBone) {
+        layColumn({Item::of(stateLine_), Item::space(8), Item::of(line_, 0, 12), Item::of(bone_), Item::of(note_, 10)},
+                  area);
+    } else {
+        layColumn({Item::of(stateLine_), Item::space(8), Item::of(line_), Item::of(note_, 10)}, area);
+    }
 }
 
 }  // namespace vantry

@@ -29,6 +29,7 @@
 #include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/HelperApprovalPrompt.h"
+#include "shell/views/OverviewGrid.h"
 #include "shell/views/PermissionRequestBanner.h"
 #include "shell/views/SectionPlaceholderPage.h"
 
@@ -94,19 +95,6 @@ QWidget* makeCheckupPage(VantryModel& model) {
     static const int checkCount = static_cast<int>(CheckRegistry::build(CheckRegistry::Readers{}).size());
     context.checkCount = checkCount;
     return new CheckupPage(std::move(context));
-}
-
-// The dashboard: the attention digest over the model's one docket state. Its
-// verbs, the ask and the last clean come from the services in the page's
-// environment; the checkup and the record of what was cleaned are pages of
-// the window. The greeting, date and verdict are the overview's words, bound
-// here once the overview's readings give them.
-QWidget* makeDashboardPage(VantryModel& model) {
-    DocketBandContext context;
-    context.checkup = [&model] { model.navigate(DesktopSection::checkup); };
-    context.openRecord = [&model] { model.navigate(DesktopSection::clean); };
-    context.asksAbout = [&model] { return model.ask().availability() == AskAvailability::ready; };
-    return new DocketPage(model.docket(), std::move(context));
 }
 
 // The installed apps; a click on one opens its profile on the detail path.
@@ -175,7 +163,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
     // Ask entries join with their services.
     switch (section) {
         case DesktopSection::dashboard:
-            page.make = makeDashboardPage;
+            page.make = [](VantryModel& model) -> QWidget* { return new OverviewGrid(model); };
             page.enter = scanStartupItems;
             break;
         case DesktopSection::startup:

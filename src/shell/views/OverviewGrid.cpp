@@ -1,0 +1,288 @@
+#include "shell/views/OverviewGrid.h"
+
+#include "app/services/AppShellServicing.h"
+#include "app/services/VantryModel.h"
+#include "ask/services/AskState.h"
+#include "clean/services/CleanServicing.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
+#include "disk/services/DiskState.h"
+#include "docket/services/DocketState.h"
+#include "docket/views/DocketBand.h"
+#include "helper/services/FanServicing.h"
+#include "model/services/AppServices.h"
+#include "model/services/PowerState.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/StripSelectionState.h"
+#include "monitoring/services/VitalsState.h"
+#include "monitoring/views/ConsumerStripe.h"
+#include "overview/OverviewVerdict.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/services/OverviewCardsState.h"
+#include "overview/services/OverviewRefresh.h"
+#include "overview/views/BentoSection.h"
+#include "processes/services/ProcessServicing.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/views/OverviewSheets.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantry {
+
+namespace {
+
+constexpr double kSide = 40;
+constexpr double kBoardTop = 20;
+constexpr double kStripeTop = 24;
+constexpr double kBottom = 40;
+
+std::unique_ptr<icu::Calendar> calendarNow() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    return U_FAILURE(status) ? nullptr : std::move(calendar);
+}
+
+// The user's given name, read once per run.
+const std::string& givenNameOnce() {
+    static const std::string name = accountGivenName();
+    return name;
+}
+
+std::vector<OverviewVerdict::Task> verdictTasks(const std::vector<DocketTask>& tasks) {
+    std::vector<OverviewVerdict::Task> made;
+    made.reserve(tasks.size());
+    for (const DocketTask& task : tasks) made.push_back({isUrgent(task.kind), task.verdict});
+    return made;
+}
+
+// Below the band: the board and the strip, centred on the lane.
+class BelowBand : public QWidget {
+public:
+    BelowBand(QWidget* parent) : QWidget(parent) {}
+    std::function<int(int)> heightFor;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return heightFor ? heightFor(width) : 0; }
+    QSize sizeHint() const override { return {1080, heightForWidth(1080)}; }
+};
+
+}  // namespace
+
+double OverviewGrid::laneFor(double width) {
+    if (!(width > 0)) return 760;
+    return std::min(std::max(width - 2 * kSide, 0.0), 1300.0);
+}
+
+OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), boardState_(std::make_unique<OverviewBoardState>()) {
+    boardState_->setGivenName(givenNameOnce());
+    strip_ = new StripSelectionState(this);
+
+    // The board's readings, with what lives above the overview filled in here.
+    OverviewSources sources;
+    sources.vitals = &model.vitals();
+    sources.memory = &model.memory();
+    sources.process = &model.process();
+    sources.overview = &model.overview();
+    sources.cards = &model.overviewCards();
+    sources.apps = &model.apps();
+    sources.network = &model.network();
+    sources.devices = &model.devices();
+    sources.power = &model.power();
+    sources.quickTools = &model.quickTools();
+    sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions()};
+    QPointer<OverviewGrid> self(this);
+    sources.fillMore = [self, &model](OverviewInputs& in) {
+        BentoInputs& board = in.board;
+        board.emptyingTrash = model.disk().emptyingTrash();
+        if (const auto& ledger = model.diskScan().ledger()) {
+            for (const DiskCategoryTotals& category : ledger->categories) {
+                board.ledgerCategories.push_back({category.id, category.totalBytes});
+            }
+            board.ledgerCapacityBytes = ledger->capacityBytes;
+        }
+        // Linux has no Full Disk Access gate: granted unless a status says otherwise.
+        const PermissionsState& permissions = model.permissions();
+        board.fullDiskAccessGranted = !permissions.known().contains(PermissionID::fullDiskAccess) ||
+                                      permissions.status(PermissionID::fullDiskAccess) == PermissionStatus::granted;
+        AppShellServicing* shell = model.shell();
+        board.canOpenUpdater = shell && shell->canOpenSystemSettingsPane(SystemSettingsLink::softwareUpdate);
+        board.candidates = verdictTasks(model.docket().docket().tasks);
+        const AppServices* services = self ? KitEnvironment::of(self).services : nullptr;
+        if (services && services->clean) {
+            for (const CleanRecord& record : services->clean->history().records) {
+                board.cleanedBytes.push_back(record.bytesRemoved);
+            }
+        }
+    };
+    refresh_ = new OverviewRefresh(*boardState_, std::move(sources), this);
+
+    DocketBandContext context;
+    context.checkup = [&model] { model.navigate(DesktopSection::checkup); };
+    context.openRecord = [&model] { model.navigate(DesktopSection::clean); };
+    context.asksAbout = [&model] { return model.ask().availability() == AskAvailability::ready; };
+    context.words = [this](const Docket& docket) { return words(docket); };
+    context.waitingPhrase = [](int count) { return OverviewVerdict::countPhrase(count); };
+    page_ = new DocketPage(model.docket(), std::move(context), this);
+
+    below_ = new BelowBand(nullptr);
+    board_ = new BentoSection(model.overviewCards(), *boardState_,
+                              {.open = [this](BentoWidget widget) { openCard(widget); },
+                               .cardAction = [this](const BentoCard& card) { cardAction(card); },
+                               .setFanMode =
+                                   [this](FanMode mode) {
+                                       const AppServices* services = KitEnvironment::of(this).services;
+                                       if (services && services->fans) services->fans->setMode(mode);
+                                   },
+                               .openPage = [&model](DesktopSection section) { model.navigate(section); }},
+                              below_);
+    stripe_ = new ConsumerStripe(
+        model.process(), model.memory(), *strip_, laneFor(0),
+        [](const std::string&) {
+            // The app detail sheet joins when it lands.
+        },
+        [&model] { model.navigate(DesktopSection::appsRunning); }, {}, below_);
+    static_cast<BelowBand*>(below_)->heightFor = [this](int width) {
+        const double lane = laneFor(width);
+        const double board = board_->heightForWidth(static_cast<int>(lane));
+        const double stripe = stripe_->hasHeightForWidth() ? stripe_->heightForWidth(static_cast<int>(lane))
+                                                           : stripe_->sizeHint().height();
+        return static_cast<int>(std::ceil(kBoardTop + board + kStripeTop + stripe + kBottom));
+    };
+    below_->installEventFilter(this);
+    page_->setBelow(below_);
+
+    connect(board_, &BentoSection::heightChanged, this, &OverviewGrid::relayoutBelow);
+    connect(boardState_.get(), &OverviewBoardState::rowsChanged, page_->band(), &DocketBand::refresh);
+    // Entering arranging mode closes the detail that is open.
+    connect(&model.overviewCards(), &OverviewCardsState::editingChanged, this, [this, &model] {
+        if (model.overviewCards().editing()) model.setOverviewSheet(std::nullopt);
+    });
+    refresh_->refreshNow();
+}
+
+OverviewGrid::~OverviewGrid() {
+    // The board's session ends with the page.
+    model_.overviewCards().setBentoSession({});
+}
+
+DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
+    const Date now = std::chrono::system_clock::now();
+    const auto calendar = calendarNow();
+    DocketHeaderWords made;
+    if (calendar) {
+        made.greeting = QString::fromStdString(overviewGreeting(boardState_->givenName(), now, *calendar));
+        made.stamp = QString::fromStdString(overviewDateLine(now, *calendar));
+    }
+    const OverviewVerdict verdict = OverviewVerdict::make(boardState_->concerns(), verdictTasks(docket.tasks));
+    made.verdict = verdict.sentence;
+    made.emphasis = verdict.emphasis;
+    return made;
+}
+
+void OverviewGrid::openCard(BentoWidget widget) {
+    switch (widget) {
+        case BentoWidget::iCloud: return;
+        case BentoWidget::thisMac: openMachineProfileSheet(model_); return;
+        case BentoWidget::apps: model_.navigate(DesktopSection::apps); return;
+        case BentoWidget::browsers: model_.navigate(DesktopSection::browserProfiles); return;
+        default: break;
+    }
+    const auto wanted = domain(widget);
+    if (!wanted) return;
+    // The tile as it reads now; a tile still waiting opens nothing.
+    for (const OverviewTiles::Slot& slot : boardState_->tiles()) {
+        if (slot.id() != *wanted) continue;
+        if (const MetricTile* tile = slot.ready()) openMetricSheet(model_, *tile);
+        return;
+    }
+}
+
+void OverviewGrid::cardAction(const BentoCard& card) {
+    const AppServices* services = KitEnvironment::of(this).services;
+    switch (card.widget) {
+        case BentoWidget::speed: {
+            if (!card.content) return;
+            const auto* sentence = std::get_if<SentenceContent>(&card.content->payload());
+            if (!sentence || sentence->subjectNames.empty()) return;
+            std::vector<std::string> paths;
+            for (const WidgetArtworkRef& subject : sentence->subjects) {
+                if (subject.kind == WidgetArtworkRef::Kind::app) paths.push_back(subject.text);
+            }
+            if (paths.empty()) return;
+            // Only the processes of the scan the sentence was made from, by
+            // pid and start time: a pid that left it is never signalled.
+            const std::vector<ProcessToken>& targets = boardState_->board().speedQuitTargets;
+            if (targets.empty() || !services || !services->processes) return;
+            std::optional<std::string> second;
+            if (paths.size() >= 2) second = paths[1];
+            services->processes->quitWithReceipt(sentence->subjectNames.front(), paths.front(), targets, second);
+            return;
+        }
+        case BentoWidget::restart:
+            if (AppShellServicing* shell = model_.shell()) shell->restartMac();
+            return;
+        case BentoWidget::updates:
+            if (AppShellServicing* shell = model_.shell();
+                shell && shell->canOpenSystemSettingsPane(SystemSettingsLink::softwareUpdate)) {
+                shell->openSystemSettingsPane(SystemSettingsLink::softwareUpdate);
+            }
+            return;
+        case BentoWidget::bin:
+            if (services && services->disk) services->disk->emptyTrash();
+            return;
+        default: return;
+    }
+}
+
+void OverviewGrid::relayoutBelow() {
+    const double width = below_->width();
+    const double lane = laneFor(width > 0 ? width : this->width());
+    const double left = std::max((width - lane) / 2, 0.0);
+    board_->setLane(lane);
+    const int boardHeight = board_->heightForWidth(static_cast<int>(lane));
+    board_->setGeometry(QRectF(left, kBoardTop, lane, boardHeight).toRect());
+    stripe_->setLane(lane);
+    const double stripeWidth = std::min(lane, ConsumerStripe::kContentCap);
+    const int stripeHeight = stripe_->hasHeightForWidth() ? stripe_->heightForWidth(static_cast<int>(stripeWidth))
+                                                          : stripe_->sizeHint().height();
+    stripe_->setGeometry(QRectF(left, kBoardTop + boardHeight + kStripeTop, stripeWidth, stripeHeight).toRect());
+    below_->updateGeometry();
+}
+
+bool OverviewGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == below_) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) relayoutBelow();
+        // A tap on empty space clears the strip's selection and closes the detail.
+        if (event->type() == QEvent::MouseButtonPress) {
+            strip_->clear();
+            if (model_.overviewSheet()) model_.setOverviewSheet(std::nullopt);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverviewGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    page_->setGeometry(rect());
+    relayoutBelow();
+}
+
+void OverviewGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh_->requestRefresh();
+}
+
+void OverviewGrid::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The board's session starts afresh when it comes back.
+    refresh_->resetSession();
+}
+
+}  // namespace vantry

@@ -1,0 +1,235 @@
+#include "FakeShellServices.h"
+
+#include "app/services/VantryModel.h"
+#include "docket/views/DocketBand.h"
+#include "model/AppDefaults.h"
+#include "monitoring/services/StripSelectionState.h"
+#include "monitoring/services/VitalsState.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/services/OverviewCardsState.h"
+#include "overview/services/OverviewRefresh.h"
+#include "overview/views/BentoSection.h"
+#include "overview/views/WidgetBones.h"
+#include "shell/views/DesktopDashboardView.h"
+#include "shell/views/DesktopPageTable.h"
+#include "shell/views/DesktopSidebarList.h"
+#include "shell/views/SidebarRow.h"
+#include "shell/views/OverviewGrid.h"
+#include "support/RecordingServices.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using W = BentoWidget;
+
+TEST(OverviewGridTest, TheLaneIsThePageLess40OnEachSideUpTo1300) {
+    EXPECT_EQ(OverviewGrid::laneFor(0), 760);
+    EXPECT_EQ(OverviewGrid::laneFor(-5), 760);
+    EXPECT_EQ(OverviewGrid::laneFor(900), 820);
+    EXPECT_EQ(OverviewGrid::laneFor(2000), 1300);
+    EXPECT_EQ(OverviewGrid::laneFor(60), 0);
+}
+
+TEST(OverviewGridTest, TheWindowOpensOnTheOverviewAndItsSidebarRowLeadsBack) {
+    test::ensureApp();
+    VantryModel model;
+    test::FakeShellServices fake;
+    DesktopDashboardView view(model);
+    KitEnvironment::setOverrides(&view, {.services = &fake.services});
+    view.resize(1080, 760);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(qobject_cast<OverviewGrid*>(view.page()));
+    auto click = [&](DesktopSection section) {
+        SidebarRow* row = view.sidebar()->row(section);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QApplication::processEvents();
+    };
+    click(DesktopSection::clean);
+    EXPECT_FALSE(qobject_cast<OverviewGrid*>(view.page()));
+    click(DesktopSection::dashboard);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::dashboard);
+    EXPECT_TRUE(qobject_cast<OverviewGrid*>(view.page()));
+}
+
+class OverviewGridPageTest : public ::testing::Test {
+protected:
+    OverviewGridPageTest() {
+        test::ensureApp();
+        AppDefaults::store().removeAll();
+        fake.services.processes = &processes;
+        grid = std::make_unique<OverviewGrid>(model);
+        KitEnvironment::setOverrides(grid.get(), {.reduceMotion = true, .services = &fake.services});
+        grid->resize(1240, 900);
+    }
+    ~OverviewGridPageTest() override {
+        grid.reset();
+        AppDefaults::store().removeAll();
+    }
+
+    static VitalsSnapshot sample() {
+        VitalsSnapshot now = VitalsSnapshot::empty(std::chrono::system_clock::now());
+        now.ramGB = 16;
+        now.memUsedPct = 40;
+        now.diskTotalGB = 500;
+        now.diskFreeGB = 200;
+        now.cpuPct = 12;
+        now.bootTime = std::chrono::system_clock::now() - std::chrono::hours(30);
+        return now;
+    }
+
+    VantryModel model;
+    test::FakeShellServices fake;
+    test::RecordingProcesses processes;
+    std::unique_ptr<OverviewGrid> grid;
+};
+
+TEST_F(OverviewGridPageTest, TheWindowOpensOnTheOverviewWithLiveCards) {
+    EXPECT_EQ(VantryModel().desktopSection(), DesktopSection::dashboard);
+    std::unique_ptr<QWidget> page(DesktopPageTable::page(DesktopSection::dashboard).make(model));
+    EXPECT_TRUE(qobject_cast<OverviewGrid*>(page.get()));
+
+    // Once the first readings arrive the board draws cards, not only bones.
+    VitalsHistory history;
+    history.record(sample(), 90);
+    model.vitals().setHistory(history);
+    model.vitals().setNow(sample());
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->boardState().board().cards.empty(); }, 10000));
+    BentoSection* board = grid->board();
+    ASSERT_FALSE(board->shown().empty());
+    int built = 0;
+    for (W widget : board->shown()) {
+        if (BentoCardCell* cell = board->cell(widget); cell && cell->findChildren<WidgetBones*>().isEmpty()) ++built;
+    }
+    EXPECT_GE(built, 3);
+    // The board sits under the band, on the lane of the page.
+    EXPECT_EQ(board->width(), static_cast<int>(OverviewGrid::laneFor(grid->page()->below()->width())));
+}
+
+TEST_F(OverviewGridPageTest, ACardOpensItsSheetItsPageOrNothing) {
+    grid->openCard(W::iCloud);
+    EXPECT_FALSE(model.overviewSheet());
+    grid->openCard(W::thisMac);
+    ASSERT_TRUE(model.overviewSheet());
+    EXPECT_FALSE(model.overviewSheet()->tile);
+    model.setOverviewSheet(std::nullopt);
+
+    grid->openCard(W::apps);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::apps);
+    grid->openCard(W::browsers);
+    EXPECT_EQ(model.desktopSection(), DesktopSection::browserProfiles);
+
+    // A tile still waiting opens nothing; once read it opens its sheet as it is now.
+    grid->refresher().refreshNow();
+    const auto ready = [&](MetricDomain domain) -> const MetricTile* {
+        for (const auto& slot : grid->boardState().tiles()) {
+            if (slot.id() == domain) return slot.ready();
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(ready(MetricDomain::storage), nullptr);
+    grid->openCard(W::space);
+    EXPECT_FALSE(model.overviewSheet());
+    model.vitals().setNow(sample());
+    grid->refresher().refreshNow();
+    const MetricTile* storage = ready(MetricDomain::storage);
+    ASSERT_NE(storage, nullptr);
+    grid->openCard(W::space);
+    ASSERT_TRUE(model.overviewSheet());
+    ASSERT_TRUE(model.overviewSheet()->tile);
+    EXPECT_EQ(*model.overviewSheet()->tile, *storage);
+
+    // Entering arranging mode closes the detail.
+    model.overviewCards().setEditing(true);
+    EXPECT_FALSE(model.overviewSheet());
+}
+
+TEST_F(OverviewGridPageTest, TheCardsOwnActionsGoThroughTheServices) {
+    grid->cardAction({W::bin, {}, std::nullopt});
+    EXPECT_EQ(fake.count("disk.emptyTrash"), 1u);
+    model.setShell(&fake, grid.get());
+    grid->cardAction({W::restart, {}, std::nullopt});
+    EXPECT_EQ(fake.count("restartMac"), 1u);
+    // The updater opens only where the desktop has one.
+    grid->cardAction({W::updates, {}, std::nullopt});
+    EXPECT_EQ(fake.calls.size(), 2u);
+    fake.openablePanes = {SystemSettingsLink::softwareUpdate};
+    grid->cardAction({W::updates, {}, std::nullopt});
+    EXPECT_EQ(fake.count("openPane(softwareUpdate)"), 1u);
+    grid->cardAction({W::temperature, {}, std::nullopt});
+    EXPECT_EQ(fake.calls.size(), 3u);
+}
+
+TEST_F(OverviewGridPageTest, QuittingTheIdleAppNamesTheProcessesOfTheScanItsSentenceCameFrom) {
+    SentenceContent sentence;
+    sentence.subjects = {WidgetArtworkRef::symbol("memorychip"), WidgetArtworkRef::app("/opt/Vim.app"),
+                         WidgetArtworkRef::app("/opt/Python.app")};
+    sentence.subjectNames = {"Vim", "Python"};
+    const BentoCard speed{W::speed, {}, WidgetContent(sentence)};
+    const std::vector<ProcessToken> targets{{4100, 777}, {4101, 778}};
+
+    // No processes from the scan: nothing is quit.
+    grid->cardAction(speed);
+    EXPECT_TRUE(processes.calls.empty());
+
+    BentoBoard board = grid->boardState().board();
+    board.speedQuitTargets = targets;
+    grid->boardState().setBoard(grid->boardState().widgetSlots(), board);
+    grid->cardAction(speed);
+    ASSERT_EQ(processes.calls.size(), 1u);
+    EXPECT_EQ(processes.calls[0].what, "quitWithReceipt");
+    EXPECT_EQ(processes.calls[0].name, "Vim");
+    EXPECT_EQ(processes.calls[0].bundlePath, "/opt/Vim.app");
+    EXPECT_EQ(processes.calls[0].processes, targets);
+
+    // Without an app among the subjects or without a name, nothing happens.
+    SentenceContent noApp = sentence;
+    noApp.subjects = {WidgetArtworkRef::symbol("memorychip")};
+    grid->cardAction({W::speed, {}, WidgetContent(noApp)});
+    SentenceContent noName = sentence;
+    noName.subjectNames.clear();
+    grid->cardAction({W::speed, {}, WidgetContent(noName)});
+    EXPECT_EQ(processes.calls.size(), 1u);
+}
+
+TEST_F(OverviewGridPageTest, ATapOnEmptySpaceClearsTheSelectionAndClosesTheDetail) {
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->strip().setSelection({{"app:/opt/Vim.app"}});
+    grid->openCard(W::thisMac);
+    ASSERT_TRUE(model.overviewSheet());
+    QWidget* below = grid->page()->below();
+    // Between the board and the strip: no card, no tile.
+    const QPoint empty(2, grid->board()->geometry().bottom() + 10);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(empty), below->mapToGlobal(QPointF(empty)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &press);
+    EXPECT_TRUE(grid->strip().selection().ids.empty());
+    EXPECT_FALSE(model.overviewSheet());
+}
+
+TEST_F(OverviewGridPageTest, LeavingThePageStartsTheBoardsSessionAfresh) {
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    BentoSession session;
+    session.decidedAbsent = {W::iCloud};
+    model.overviewCards().setBentoSession(session);
+    grid->hide();
+    EXPECT_TRUE(model.overviewCards().bentoSession().decidedAbsent.empty());
+    EXPECT_TRUE(model.overviewCards().bentoSession().lastDrawn.empty());
+}
+
+}  // namespace
+}  // namespace vantry

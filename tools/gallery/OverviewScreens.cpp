@@ -1,0 +1,137 @@
+#include "gallery/OverviewScreens.h"
+
+#include "app/services/VantryModel.h"
+#include "docket/services/DocketRefresh.h"
+#include "monitoring/MemorySampler.h"
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+#include "overview/BenchFolder.h"
+#include "overview/HealthScore.h"
+#include "overview/services/OverviewCardsState.h"
+#include "overview/services/OverviewRefresh.h"
+#include "overview/services/OverviewState.h"
+#include "overview/views/BentoSection.h"
+#include "platform/VolumeCapacity.h"
+#include "processes/ProcessScanner.h"
+#include "shell/views/OverviewGrid.h"
+#include "system/SystemVitals.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <thread>
+
+namespace vantry {
+
+namespace {
+
+using namespace std::chrono;
+
+// What this machine reads once per run of the gallery.
+struct Readings {
+    std::optional<ProcessSnapshot> processes;
+    Snapshot memory;
+    VitalsSnapshot vitals;
+    VitalsHistory history;
+    std::optional<std::int64_t> capacity;
+    std::optional<BenchFolder> downloads;
+    std::optional<BenchFolder> trash;
+};
+
+const Readings& readings() {
+    static const Readings taken = [] {
+        Readings made;
+        ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
+        // Two scans a moment apart, so processor shares are measured.
+        const ProcessScanResult first = scanner.scan(ScanCursor::empty(), false);
+        SystemVitals vitals;
+        vitals.sample();
+        std::this_thread::sleep_for(milliseconds(400));
+        made.processes = scanner.scan(first.cursor, false).snapshot;
+        made.memory = readMemorySnapshotCounters();
+        made.vitals = vitals.sample();
+        made.history.record(made.vitals, HealthScore::compute(made.vitals).value);
+        if (auto volume = readVolumeCapacity("/"); volume && volume->totalBytes > 0) {
+            made.capacity = static_cast<std::int64_t>(volume->totalBytes);
+        }
+        const auto deadline = steady_clock::now() + seconds(5);
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (!downloads.isEmpty()) made.downloads = BenchFolder::measure(downloads.toStdString(), std::nullopt, true, deadline);
+        const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+        if (QDir(trash).exists()) made.trash = BenchFolder::measure(trash.toStdString(), std::nullopt, true, deadline);
+        return made;
+    }();
+    return taken;
+}
+
+VantryModel* liveModel(QObject* owner) {
+    const Readings& taken = readings();
+    auto* model = new VantryModel(owner);
+    model->process().setSnapshot(taken.processes);
+    model->memory().setSnapshot(taken.memory);
+    model->vitals().setNow(taken.vitals);
+    model->vitals().setHistory(taken.history);
+    const Date now = system_clock::now();
+    OverviewState& overview = model->overview();
+    overview.setStorageCapacityBytes(taken.capacity);
+    overview.setReadAt(now);
+    overview.setDownloads(taken.downloads);
+    overview.setBenchReadAt(now);
+    if (taken.trash) {
+        overview.setTrash(taken.trash);
+        overview.setBinReadAt(now);
+    }
+    return model;
+}
+
+// The page as the window shows it, in a window of a laptop's width.
+QWidget* overviewPage(bool arranging) {
+    auto* holder = new QWidget;
+    VantryModel* model = liveModel(holder);
+    // A still picture: nothing on its way.
+    KitEnvironment::setOverrides(holder, {.reduceMotion = true});
+    OverviewArrangement arrangement;
+    if (arranging) arrangement.widgetsHidden = {BentoWidget::network};
+    model->overviewCards().setArrangement(arrangement);
+    // The digest over the same readings, as the app's digest service keeps it.
+    DocketSources docket;
+    docket.vitals = &model->vitals();
+    docket.quickTools = &model->quickTools();
+    docket.memory = &model->memory();
+    docket.process = &model->process();
+    docket.overview = &model->overview();
+    docket.apps = &model->apps();
+    docket.power = &model->power();
+    docket.settings = &model->settings();
+    (new DocketRefresh(model->docket(), std::move(docket), holder))->refreshNow();
+    auto* grid = new OverviewGrid(*model, holder);
+    grid->refresher().refreshNow();
+    if (arranging) model->overviewCards().setEditing(true);
+    grid->resize(1240, 1600);
+    // The grid fills its holder.
+    struct Filler : QObject {
+        QWidget* grid;
+        explicit Filler(QWidget* g) : grid(g) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize) grid->resize(static_cast<QWidget*>(watched)->size());
+            return false;
+        }
+    };
+    holder->installEventFilter(new Filler(grid));
+    return holder;
+}
+
+}  // namespace
+
+std::vector<Screen> overviewScreens() {
+    return {
+        {"overview", [] { return overviewPage(false); }, QSize(1240, 1700)},
+        {"overview-arranging", [] { return overviewPage(true); }, QSize(1240, 1900)},
+    };
+}
+
+}  // namespace vantry
