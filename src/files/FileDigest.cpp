@@ -5,11 +5,11 @@
 #include "files/InventoryItems.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
+#include "platform/FormatsModule.h"
 #include "platform/Log.h"
 #include "platform/QuietFile.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -27,11 +27,6 @@ const Log& diskLog() {
     return log;
 }
 
-const EVP_MD* sha256() {
-    static EVP_MD* algorithm = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    return algorithm ? algorithm : EVP_sha256();
-}
-
 std::string digestText(std::span<const unsigned char, 32> digest) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
@@ -43,8 +38,22 @@ std::string digestText(std::span<const unsigned char, 32> digest) {
     return text;
 }
 
-struct ContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+// A hashing context of the formats module, freed by it.
+class HashContext {
+public:
+    explicit HashContext(const FormatsModule* module) : module_(module), context_(module ? module->sha256Create() : nullptr) {}
+    ~HashContext() {
+        if (context_) module_->sha256Destroy(context_);
+    }
+    HashContext(const HashContext&) = delete;
+    HashContext& operator=(const HashContext&) = delete;
+
+    const FormatsModule* module() const { return context_ ? module_ : nullptr; }
+    void* get() const { return context_; }
+
+private:
+    const FormatsModule* module_;
+    void* context_;
 };
 
 // One reading buffer per worker thread, so hashing never allocates per file.
@@ -91,9 +100,9 @@ namespace {
 using Sha256 = std::array<unsigned char, 32>;
 
 // One hashing context per worker thread, reset for every file.
-EVP_MD_CTX* threadContext() {
-    thread_local std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
-    return context.get();
+const HashContext& threadContext() {
+    thread_local HashContext context(formatsModule());
+    return context;
 }
 
 // Hashes an open file's first `prefix` bytes, or all of it.
@@ -103,8 +112,10 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
 
-    EVP_MD_CTX* context = threadContext();
-    if (!context || EVP_DigestInit_ex(context, sha256(), nullptr) != 1) return std::nullopt;
+    const HashContext& hashing = threadContext();
+    const FormatsModule* module = hashing.module();
+    void* context = hashing.get();
+    if (!module || !module->sha256Begin(context)) return std::nullopt;
     unsigned char* buffer = chunkBuffer();
     if (!buffer) return std::nullopt;
     std::int64_t hashed = 0;
@@ -113,13 +124,12 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, FileDigest::chunkLength));
         ssize_t got = ::pread(fd, buffer, size, hashed);
         if (got <= 0) break;
-        EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(got));
+        if (!module->sha256Add(context, buffer, static_cast<std::size_t>(got))) return std::nullopt;
         hashed += got;
     }
     if (hashed != wanted) return std::nullopt;
     Sha256 value{};
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context, value.data(), &length) != 1 || length != 32) return std::nullopt;
+    if (!module->sha256End(context, value.data())) return std::nullopt;
     return value;
 }
 
