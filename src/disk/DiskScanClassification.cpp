@@ -64,7 +64,9 @@ bool overlapsLaterRoot(const std::vector<CategoryRoot>& roots, std::size_t index
     return false;
 }
 
-constexpr std::size_t kTriageSlice = 4096;
+// Items a slice puts together: a wave of slices holds each item several
+// times over (the item, the triage's copies), so slices stay small.
+constexpr std::size_t kTriageSlice = 1024;
 // Slices made at once: enough for every core, few enough to stay small.
 constexpr std::size_t kTriageWave = 16;
 
