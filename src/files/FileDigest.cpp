@@ -248,6 +248,12 @@ std::vector<std::uint32_t> inOrder(std::size_t count) {
     return order;
 }
 
+// What the prefix rung reads of each file. Copies that are not identical
+// almost always differ in their first page, and this rung reads every file
+// of a shared length: a page instead of 64 KiB there is most of the ladder's
+// reading saved. The whole rung still decides, so the answer is the same.
+constexpr std::int64_t kPrefixRead = 4096;
+
 // One file in the ladder: its candidate's position and the object measured.
 struct Rung {
     std::uint32_t candidate;
@@ -344,7 +350,7 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
                    opened->size == file.length;
         };
         bool finished = digestFiles(order, [&](std::uint32_t index) { return placeOf(files[index].candidate); },
-                                    isMeasured, FileDigest::prefixLength, wholeContent, report, isCancelled,
+                                    isMeasured, kPrefixRead, wholeContent, report, isCancelled,
                                     [&](std::size_t index, const Sha256& digest) {
                                         hashed[index] = Hashed{digest, static_cast<std::uint32_t>(index), true};
                                     });
@@ -379,13 +385,24 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
     {
         auto prefixed = rung(collided, false, progress);
         survivors.reserve(prefixed.size());
-        for (const auto& file : prefixed) survivors.push_back(collided[file.file]);
+        for (const auto& file : prefixed) {
+            const Rung& survivor = collided[file.file];
+            // Read whole already: its prefix digest is its content's.
+            if (survivor.length <= kPrefixRead) {
+                confirmed[pathOf(survivor.candidate)] = groupKey(survivor.length, digestText(file.digest));
+            } else {
+                survivors.push_back(survivor);
+            }
+        }
     }
     std::vector<Rung>().swap(collided);
     for (const auto& file : rung(survivors, true, {})) {
         const Rung& survivor = survivors[file.file];
         confirmed[pathOf(survivor.candidate)] = groupKey(survivor.length, digestText(file.digest));
     }
+    // Short files were confirmed before the whole rung: a stop during it
+    // still gives nothing.
+    if (isCancelled && isCancelled()) confirmed.clear();
     return finish();
 }
 
