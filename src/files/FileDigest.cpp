@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -268,17 +269,16 @@ std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
 }
 
-// A second reading buffer per worker, for comparing two files.
-unsigned char* otherBuffer() {
-    thread_local ChunkBuffer buffer;
-    return buffer.data();
-}
+// Comparing reads both files in steps this long: two small buffers a
+// worker, where a digest's one megabyte would double what the ladder holds.
+constexpr std::size_t kCompareStep = 65'536;
 
-// Whether two open files hold the same `length` bytes, read in chunks.
+// Whether two open files hold the same `length` bytes.
 bool sameContent(int a, int b, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
-    unsigned char* first = chunkBuffer();
-    unsigned char* second = otherBuffer();
-    if (!first || !second) return false;
+    thread_local std::array<unsigned char, kCompareStep> firstBuffer;
+    thread_local std::array<unsigned char, kCompareStep> secondBuffer;
+    unsigned char* first = firstBuffer.data();
+    unsigned char* second = secondBuffer.data();
     auto readFully = [](int fd, unsigned char* into, std::size_t size, std::int64_t offset) {
         std::size_t got = 0;
         while (got < size) {
@@ -290,7 +290,7 @@ bool sameContent(int a, int b, std::int64_t length, const FileDigest::CancelChec
     };
     for (std::int64_t offset = 0; offset < length;) {
         if (isCancelled && isCancelled()) return false;
-        const auto size = static_cast<std::size_t>(std::min(length - offset, FileDigest::chunkLength));
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kCompareStep));
         if (!readFully(a, first, size, offset) || !readFully(b, second, size, offset)) return false;
         if (std::memcmp(first, second, size) != 0) return false;
         offset += static_cast<std::int64_t>(size);
@@ -404,8 +404,10 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
     std::sort(prefixed.begin(), prefixed.end(), [&](const Prefixed& a, const Prefixed& b) {
         return std::tie(collided[a.file].length, a.hash, a.file) < std::tie(collided[b.file].length, b.hash, b.file);
     });
-    // The groups of two or more files with equal length and prefix hash.
-    std::vector<std::vector<std::uint32_t>> groups;
+    // The groups of two or more files with equal length and prefix hash,
+    // one after another: group g is grouped[starts[g]] up to starts[g + 1].
+    std::vector<Rung> grouped;
+    std::vector<std::uint32_t> starts;
     for (std::size_t first = 0; first < prefixed.size();) {
         std::size_t last = first + 1;
         while (last < prefixed.size() && prefixed[last].hash == prefixed[first].hash &&
@@ -413,28 +415,31 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
             ++last;
         }
         if (last - first >= 2) {
-            std::vector<std::uint32_t> group;
-            for (std::size_t index = first; index < last; ++index) group.push_back(prefixed[index].file);
-            groups.push_back(std::move(group));
+            starts.push_back(static_cast<std::uint32_t>(grouped.size()));
+            for (std::size_t index = first; index < last; ++index) grouped.push_back(collided[prefixed[index].file]);
         }
         first = last;
     }
+    const std::size_t groups = starts.size();
+    starts.push_back(static_cast<std::uint32_t>(grouped.size()));
     std::vector<Prefixed>().swap(prefixed);
+    std::vector<Rung>().swap(collided);
 
     // Whole rung, a group at a time: files byte-for-byte equal to the group's
     // first are one set, and only that first is read for its SHA-256, which
     // is every member's; the others go round again.
-    std::vector<std::vector<std::pair<std::uint32_t, Sha256>>> sets(groups.size());
-    concurrentReads(groups.size(), [&](std::size_t at) {
-        std::vector<std::uint32_t> pending = std::move(groups[at]);
+    std::vector<std::vector<std::pair<std::uint32_t, Sha256>>> sets(groups);
+    concurrentReads(groups, [&](std::size_t at) {
+        std::vector<std::uint32_t> pending;
+        for (std::uint32_t file = starts[at]; file < starts[at + 1]; ++file) pending.push_back(file);
         auto& found = sets[at];
         auto open = [&](std::uint32_t file) -> std::optional<QuietFile> {
-            const Place place = placeOf(collided[file].candidate);
+            const Place place = placeOf(grouped[file].candidate);
             std::string path(place.folder);
             if (!path.empty() && path.back() != '/') path += '/';
             path.append(place.name);
             auto opened = openQuietly(path, false);
-            if (!opened || !isMeasured(collided[file], opened->fd())) return std::nullopt;
+            if (!opened || !isMeasured(grouped[file], opened->fd())) return std::nullopt;
             return std::move(*opened);
         };
         for (int round = 0; pending.size() >= 2; ++round) {
@@ -459,7 +464,7 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
             for (std::size_t index = 1; index < pending.size(); ++index) {
                 auto other = open(pending[index]);
                 if (!other) continue;
-                if (sameContent(first->fd(), other->fd(), collided[pending[index]].length, isCancelled)) {
+                if (sameContent(first->fd(), other->fd(), grouped[pending[index]].length, isCancelled)) {
                     same.push_back(pending[index]);
                 } else {
                     rest.push_back(pending[index]);
@@ -482,7 +487,7 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
             while (last < found.size() && found[last].second == found[first].second) ++last;
             if (last - first >= 2) {
                 for (std::size_t index = first; index < last; ++index) {
-                    const Rung& file = collided[found[index].first];
+                    const Rung& file = grouped[found[index].first];
                     confirmed[pathOf(file.candidate)] = groupKey(file.length, digestText(found[index].second));
                 }
             }
