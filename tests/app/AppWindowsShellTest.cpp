@@ -2,7 +2,6 @@
 
 #include "app/MenuCommands.h"
 #include "app/views/AppMenuBar.h"
-#include "docket/views/DocketBand.h"
 #include "app/views/AppWindows.h"
 #include "model/AppDefaults.h"
 #include "shell/FakeStatusItemHost.h"
@@ -11,6 +10,7 @@
 #include "shell/views/DesktopOnboardingView.h"
 #include "ui/views/QuietTextButton.h"
 #include "shell/views/DesktopSidebarList.h"
+#include "shell/views/OverviewGrid.h"
 #include "shell/views/SettingsWindow.h"
 #include "shell/views/StatusMenu.h"
 #include "shell/views/SectionPlaceholderPage.h"
@@ -59,8 +59,8 @@ TEST(AppWindowsShell, TheDelegateShowsTheMainWindowWithItsPages) {
     EXPECT_TRUE(window->isVisible());
     auto* dashboard = qobject_cast<DesktopDashboardView*>(window->centralWidget());
     ASSERT_TRUE(dashboard);
-    // The overview's section shows the attention digest.
-    EXPECT_TRUE(qobject_cast<DocketPage*>(dashboard->page()));
+    // The overview's section shows the board.
+    EXPECT_TRUE(qobject_cast<OverviewGrid*>(dashboard->page()));
     EXPECT_GE(window->minimumSizeHint().width(), DesktopDashboardView::kMinimumWidth);
     // The views find the app's services around them.
     EXPECT_EQ(KitEnvironment::of(dashboard->page()).services->shell, shell.harness.delegate.get());
