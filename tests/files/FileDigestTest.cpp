@@ -129,6 +129,21 @@ TEST_F(FileDigestTest, GroupsMatchAByteComparisonAtEveryLength) {
         }
         paths.push_back(test::writeBytes(base + "-other", length, seed + 1));
     }
+    // Many files alike in length and first page, few of them copies: more
+    // kinds of tail than the ladder compares against before digesting each.
+    {
+        const std::string first = test::writeBytes(temp / "tails-source", 10'000, 99);
+        std::ifstream in(first, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        for (int tail = 0; tail < 7; ++tail) {
+            std::string changed = data;
+            changed[5000 + tail] = static_cast<char>(changed[5000 + tail] ^ 0x33);
+            for (int copy = 0; copy < (tail % 3 == 0 ? 2 : 1); ++copy) {
+                paths.push_back(temp / ("tails-" + std::to_string(tail) + "-" + std::to_string(copy)));
+                std::ofstream(paths.back(), std::ios::binary) << changed;
+            }
+        }
+    }
     std::map<std::string, std::set<std::string>> byContent;
     for (const auto& path : paths) {
         std::ifstream in(path, std::ios::binary);
