@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace vantry {
 
 // This process's own heap. Linux: glibc's allocator, which otherwise keeps an
@@ -8,6 +10,13 @@ namespace vantry {
 
 // Caps the allocator's arenas; called first thing in main, before threads.
 void limitAllocatorArenas(int arenas);
+
+// Blocks of at least `bytes` get a mapping of their own, returned to the
+// system as soon as they are freed. A fixed size also stops the allocator
+// from raising it after the first large free, which would leave every later
+// large buffer (a tool's output, a scan's table) in the heap, where the
+// small blocks around it keep its pages from going back.
+void mapLargeBlocksAlone(std::size_t bytes);
 
 // Hands the pages the allocator holds free back to the system.
 void returnFreedMemory();

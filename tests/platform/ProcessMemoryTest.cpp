@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace vantry {
@@ -36,6 +37,46 @@ TEST(ProcessMemory, FreedMemoryGoesBackToTheSystem) {
     const std::size_t after = residentBytes();
     EXPECT_LT(after + kBlocks * kBlock / 2, held) << held << " resident before, " << after << " after";
     std::free(guard);
+}
+
+// The resident set counted page by page (statm's figure is approximate).
+std::size_t residentBytesExactly() {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string key;
+    std::size_t kilobytes = 0;
+    while (rollup >> key) {
+        if (key == "Rss:" && rollup >> kilobytes) return kilobytes * 1024;
+    }
+    return 0;
+}
+
+// Fills a block the compiler may not leave out.
+void touch(char* block, std::size_t size) {
+    std::memset(block, 1, size);
+    asm volatile("" : : "r"(block) : "memory");
+}
+
+// A large block freed after an even larger one still leaves the resident
+// set at once, though small blocks live on around it; left to itself the
+// allocator would have raised its threshold at the first free and kept the
+// second block in the heap.
+TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
+    mapLargeBlocksAlone(128 * 1024);
+    constexpr std::size_t kFirst = 30 << 20;  // under the most the allocator would raise its threshold to
+    constexpr std::size_t kSecond = 24 << 20;
+    char* first = static_cast<char*>(std::malloc(kFirst));
+    touch(first, kFirst);
+    std::free(first);
+    char* before = static_cast<char*>(std::malloc(64));
+    char* second = static_cast<char*>(std::malloc(kSecond));
+    touch(second, kSecond);
+    char* after = static_cast<char*>(std::malloc(64));  // keeps it off the heap's top
+    const std::size_t held = residentBytesExactly();
+    std::free(second);
+    const std::size_t freed = residentBytesExactly();
+    EXPECT_GT(held, freed + kSecond / 2) << held << " resident before the free, " << freed << " after";
+    std::free(before);
+    std::free(after);
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ bool VantryApp::presentsDashboardAtLaunch() { return !AppDefaults::boolValue("va
 
 int VantryApp::run(int argc, char** argv) {
     // An app that stays in the tray all day keeps its heap small: a couple of
-    // arenas rather than one per thread the background lane ever ran.
+    // arenas rather than one per thread the background lane ever ran, and
+    // large buffers in mappings of their own.
     limitAllocatorArenas(kAllocatorArenas);
+    mapLargeBlocksAlone(kLargeBlockBytes);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));

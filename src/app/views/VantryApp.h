@@ -26,6 +26,7 @@ public:
     static std::optional<pid_t> relaunchedAfter(const std::vector<std::string>& arguments);
 
     static constexpr int kAllocatorArenas = 2;
+    static constexpr std::size_t kLargeBlockBytes = 128 * 1024;
     static constexpr std::chrono::seconds kReturnFreedMemoryInterval{30};
 };
 

@@ -6,6 +6,8 @@ namespace vantry {
 
 void limitAllocatorArenas(int arenas) { ::mallopt(M_ARENA_MAX, arenas); }
 
+void mapLargeBlocksAlone(std::size_t bytes) { ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes)); }
+
 void returnFreedMemory() { ::malloc_trim(0); }
 
 }  // namespace vantry
