@@ -1,10 +1,13 @@
 #include "base/TextCase.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <memory>
 
 namespace vantry {
 
@@ -106,6 +109,19 @@ std::vector<std::string> splitIntoWords(std::string_view text) {
     }
     close(length);
     return words;
+}
+
+std::size_t characterCount(std::string_view text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !characters) return static_cast<std::size_t>(unicode.countChar32());
+    characters->setText(unicode);
+    std::size_t count = 0;
+    characters->first();
+    while (characters->next() != icu::BreakIterator::DONE) ++count;
+    return count;
 }
 
 }  // namespace vantry
