@@ -101,6 +101,7 @@ TEST(PopoverBoardPacking, TitlesAreCountedAsReadersSeeThem) {
     const std::vector<Case> cases{
         {"nine letters", "Abcdefghi", true},
         {"ten letters", "Abcdefghij", false},
+        {"a line break of CR LF is one character", "Abcdefgh\r\n", true},
         // Nine characters, but "é" as e + U+0301 and two flags take 16 bytes more.
         {"nine with combining marks and flags", "Cafe\u0301s\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7xy", true},
         {"ten accented letters", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", false},

@@ -21,6 +21,14 @@ QColor widgetInk(const QWidget* widget, double opacity) {
     return qcolor(Color("widget-ink").opacity(opacity), KitEnvironment::of(widget));
 }
 
+// The ink of a card that is only a faint wash over the popover: the paper
+// ink on a light popover, the ink ground's on a dark one, so it reads on both.
+QColor washInk(const QWidget* widget, double opacity) {
+    const ViewEnvironment environment = KitEnvironment::of(widget);
+    const bool dark = environment.colorScheme == ColorScheme::dark;
+    return qcolor(Color(dark ? ColorName("widget-ink-body") : ColorName("widget-ink")).opacity(opacity), environment);
+}
+
 void fillCard(QPainter& painter, const QWidget* widget, const QColor& fill) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = ContinuousShape::roundedRect(QRectF(widget->rect()), kRadius);
@@ -78,7 +86,8 @@ void PopoverDoorCard::mouseReleaseEvent(QMouseEvent* event) {
 void PopoverDoorCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     fillCard(painter, this,
-             hovering_ ? qcolor(Color("widget-paper"), KitEnvironment::of(this)) : widgetInk(this, 0.05));
+             hovering_ ? qcolor(Color("widget-paper"), KitEnvironment::of(this)) : washInk(this, 0.05));
+    auto ink = [this](double opacity) { return hovering_ ? widgetInk(this, opacity) : washInk(this, opacity); };
     const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
     QFont more = kitFont(FontSpec{9, FontWeight::semibold, FontDesign::monospaced});
     more.setCapitalization(QFont::AllUppercase);
@@ -87,10 +96,10 @@ void PopoverDoorCard::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(figure);
     const double moreBaseline = area.bottom() - mm.descent();
     painter.setFont(more);
-    painter.setPen(widgetInk(this, 0.62));
+    painter.setPen(ink(0.62));
     painter.drawText(QPointF(area.left(), moreBaseline), tr("more"));
     painter.setFont(figure);
-    painter.setPen(widgetInk(this, 0.7));
+    painter.setPen(ink(0.7));
     painter.drawText(QPointF(area.left(), moreBaseline - mm.ascent() - 1 - fm.descent()), countText());
 }
 
@@ -122,9 +131,9 @@ void PopoverShowLessCard::mouseReleaseEvent(QMouseEvent* event) {
 
 void PopoverShowLessCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    fillCard(painter, this, widgetInk(this, 0.05));
+    fillCard(painter, this, washInk(this, 0.05));
     const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    const QColor ink = widgetInk(this, 1);
+    const QColor ink = washInk(this, 1);
     const double middle = area.center().y();
     SymbolImage::paint(painter, QRectF(area.left(), middle - 5, 10, 10), "chevron.up", ink);
     const QFont text = kitFont(FontSpec{12.5, FontWeight::regular});

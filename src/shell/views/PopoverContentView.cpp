@@ -28,6 +28,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -44,13 +47,6 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), qcolor(Color(tokens::inkLabel).opacity(0.08), KitEnvironment::of(this)));
     }
-};
-
-// A scroll bar as narrow as the margin it lives in.
-class ThinScrollBar final : public QScrollBar {
-public:
-    ThinScrollBar() : QScrollBar(Qt::Vertical) {}
-    QSize sizeHint() const override { return {PopoverContentView::kScrollBarWidth, QScrollBar::sizeHint().height()}; }
 };
 
 }  // namespace
@@ -150,12 +146,13 @@ QWidget* PopoverContentView::makeOrdinaryFace() {
     auto* column = new QVBoxLayout(face);
     // The right margin holds the expanded board's scroll bar; the rows
     // above keep the full margin of their own.
-    column->setContentsMargins(14, 11, 14 - kScrollBarWidth, 14);
+    scrollBarWidth_ = std::clamp(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0, 14);
+    column->setContentsMargins(14, 11, 14 - scrollBarWidth_, 14);
     column->setSpacing(0);
-    auto padded = [face](QWidget* child) {
+    auto padded = [face, bar = scrollBarWidth_](QWidget* child) {
         auto* holder = new QWidget(face);
         auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(0, 0, kScrollBarWidth, 0);
+        line->setContentsMargins(0, 0, bar, 0);
         line->addWidget(child);
         return holder;
     };
@@ -180,7 +177,7 @@ QWidget* PopoverContentView::makeOrdinaryFace() {
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->setWidgetResizable(false);
-    scroller_->setVerticalScrollBar(new ThinScrollBar);
+
     scroller_->setAutoFillBackground(false);
     scroller_->viewport()->setAutoFillBackground(false);
     block_ = new QWidget;
@@ -250,7 +247,7 @@ void PopoverContentView::rebuildBoard() {
     // Collapsed, the block shows whole; expanded, it scrolls past 360.
     const int shown = expanded_ ? std::min(blockHeight, kExpandedMaxHeight) : blockHeight;
     scroller_->setVerticalScrollBarPolicy(expanded_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    scroller_->setFixedSize(PopoverBoardView::kWidth + (expanded_ && blockHeight > shown ? kScrollBarWidth : 0), shown);
+    scroller_->setFixedSize(PopoverBoardView::kWidth + (expanded_ && blockHeight > shown ? scrollBarWidth_ : 0), shown);
     hairline_->parentWidget()->setVisible(expanded_);
     hairline_->setVisible(expanded_);
     scheduleFit();

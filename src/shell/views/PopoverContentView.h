@@ -69,7 +69,6 @@ public:
 
     static constexpr int kWidth = 372;
     static constexpr int kExpandedMaxHeight = 360;
-    static constexpr int kScrollBarWidth = 8;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -86,6 +85,7 @@ private:
 
     PopoverContentParts parts_;
     bool expanded_ = false;
+    int scrollBarWidth_ = 0;
     Phase face_ = Phase::overview;
     QVBoxLayout* root_;
     QPointer<QWidget> faceWidget_;
