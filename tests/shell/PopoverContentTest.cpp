@@ -9,6 +9,7 @@
 #include "model/AppDefaults.h"
 #include "model/SettingsPersistence.h"
 #include "model/services/QuickToolsState.h"
+#include "quicktools/services/QuickToolsServicing.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/services/FreeingState.h"
 #include "overview/services/OverviewBoardState.h"
@@ -299,9 +300,9 @@ TEST(PopoverBand, ItShowsOneOrTwoTasksAndRoutesTheirDecisions) {
     // A scroll comes to rest on a whole card.
     QScrollBar* bar = band.scroller()->horizontalScrollBar();
     bar->setValue(bar->maximum() - 5);
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() == bar->maximum(); }, 5000));
     bar->setValue(10);
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() == 0; }, 5000));
 
     band.setDocket(looked({task(DocketTaskKind::backup, "backup"), task(DocketTaskKind::updates, "updates"),
                            task(DocketTaskKind::leftovers, "leftovers")}));
@@ -388,6 +389,51 @@ TEST(PopoverRail, DiscsShowTheirSwitchAndTheCaptionFollowsThePointer) {
     rail.model.quickTools().setAwakeEnabled(true);
     rail.rail->point(QuickToolID::present, false);
     EXPECT_TRUE(rail.caption().startsWith(QStringLiteral("2 on \u2014 Awake"))) << rail.caption().toStdString();
+}
+
+// Keep Awake as the service would switch it: the state follows.
+class FakeQuickTools final : public QuickToolsServicing {
+public:
+    explicit FakeQuickTools(QuickToolsState& state) : state_(state) {}
+    void setKeepAwake(bool on) override {
+        calls.push_back(on);
+        state_.setAwakeEnabled(on);
+    }
+    std::vector<bool> calls;
+
+private:
+    QuickToolsState& state_;
+};
+
+TEST(PopoverRail, AwakeSwitchesThroughTheServiceAndSaysSo) {
+    test::KitClock clock;
+    test::ensureApp();
+    VantryModel model;
+    QuickToolsValues values;
+    values.order = {QuickToolID::awake, QuickToolID::eject};
+    model.quickTools().setValues(values);
+    FakeQuickTools tools(model.quickTools());
+    AppServices services;
+    services.quickTools = &tools;
+    PopoverRail rail(model, services);
+    PopoverToolDisc* awake = rail.disc(QuickToolID::awake);
+    ASSERT_TRUE(awake);
+    EXPECT_TRUE(awake->offersOptions());
+    QTest::mouseClick(awake, Qt::LeftButton, Qt::NoModifier, awake->rect().center());
+    EXPECT_EQ(tools.calls, std::vector<bool>{true});
+    EXPECT_TRUE(awake->isOn());
+    EXPECT_EQ(awake->symbol(), "cup.and.saucer.fill");
+    EXPECT_FALSE(awake->landed()) << "a switch never shows the checkmark";
+    EXPECT_EQ(rail.caption(), "On until you turn it off \u2014 press again to let it sleep");
+    rail.press(QuickToolID::awake);
+    EXPECT_EQ(tools.calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(rail.caption(), "Off \u2014 this computer can sleep again");
+    // The options panel opens and closes from the same chevron.
+    rail.toggleOptions(QuickToolID::awake);
+    EXPECT_EQ(rail.openPanel(), QuickToolID::awake);
+    ASSERT_TRUE(rail.panel());
+    rail.toggleOptions(QuickToolID::awake);
+    EXPECT_EQ(rail.openPanel(), std::nullopt);
 }
 
 TEST(PopoverTopBar, ItNamesTheComputerAndRoutesItsActions) {

@@ -171,6 +171,12 @@ PopoverRail::PopoverRail(VantryModel& model, std::optional<AppServices> services
 PopoverRail::~PopoverRail() {
     // Gone with the popover: the pending clear is dropped, the outcome kept.
     if (clearing_) KitTimers::cancel(*clearing_);
+    // An options panel still open (or closing) goes first, without telling
+    // a rail that is being taken apart.
+    for (auto* panel : findChildren<QuickToolOptionsPanel*>(Qt::FindDirectChildrenOnly)) {
+        disconnect(panel, nullptr, this, nullptr);
+        delete panel;
+    }
 }
 
 PopoverToolDisc* PopoverRail::disc(QuickToolID tool) const {
