@@ -1,10 +1,14 @@
 #include "base/TextCase.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace vantry {
 
@@ -106,6 +110,26 @@ std::vector<std::string> splitIntoWords(std::string_view text) {
     }
     close(length);
     return words;
+}
+
+std::size_t characterCount(std::string_view text) {
+    // Plain ASCII needs no break rules but one: CR LF is a single character.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::size_t count = text.size();
+        for (std::size_t i = 1; i < text.size(); ++i)
+            if (text[i - 1] == '\r' && text[i] == '\n') --count;
+        return count;
+    }
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !characters) return static_cast<std::size_t>(unicode.countChar32());
+    characters->setText(unicode);
+    std::size_t count = 0;
+    characters->first();
+    while (characters->next() != icu::BreakIterator::DONE) ++count;
+    return count;
 }
 
 }  // namespace vantry

@@ -22,4 +22,8 @@ std::string composed(std::string_view text);
 // dropped. Bytes that are not valid UTF-8 divide pieces too.
 std::vector<std::string> splitIntoWords(std::string_view text);
 
+// How many characters a reader sees (grapheme clusters: "é" written as e +
+// U+0301 and a flag of two code points count one each), not bytes.
+std::size_t characterCount(std::string_view text);
+
 }  // namespace vantry

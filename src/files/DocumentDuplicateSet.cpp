@@ -1,11 +1,8 @@
 #include "files/DocumentDuplicateSet.h"
 
 #include "base/PathText.h"
+#include "base/TextCase.h"
 #include "files/DocumentName.h"
-
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <memory>
@@ -35,20 +32,6 @@ struct OrderedGroups {
     }
 };
 
-// User-perceived characters.
-std::size_t graphemeCount(const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
-    if (U_FAILURE(status) || !characters) return static_cast<std::size_t>(unicode.countChar32());
-    characters->setText(unicode);
-    std::size_t count = 0;
-    characters->first();
-    while (characters->next() != icu::BreakIterator::DONE) ++count;
-    return count;
-}
-
 // The position of the one to keep (see keeper); the first of equals stays.
 std::optional<std::size_t> keeperIndex(const std::vector<FileCandidate>& documents) {
     if (documents.empty()) return std::nullopt;
@@ -58,7 +41,7 @@ std::optional<std::size_t> keeperIndex(const std::vector<FileCandidate>& documen
         const std::string* path;
     };
     auto rank = [](const FileCandidate& file) {
-        return Rank{DocumentName::looksLikeCopy(file.name), graphemeCount(file.name), &file.path};
+        return Rank{DocumentName::looksLikeCopy(file.name), characterCount(file.name), &file.path};
     };
     auto before = [](const Rank& a, const Rank& b) {
         if (a.looksLikeCopy != b.looksLikeCopy) return !a.looksLikeCopy;

@@ -9,6 +9,8 @@
 #include "platform/Log.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
 #include "shell/services/AutopilotState.h"
+#include "shell/views/PopoverBoardView.h"
+#include "shell/views/PopoverContentView.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusItemController.h"
 #include "ui/views/KitText.h"
@@ -103,14 +105,15 @@ TEST(StatusItemController, ThePopoversContentIsMadeAtEveryShowAndGoesAtClose) {
     ASSERT_TRUE(item.controller->popover()->content());
     QPointer<QWidget> first = item.controller->popover()->content();
     EXPECT_EQ(first->objectName(), "popoverRoot");
-    // Until its board lands the panel is titled and says what the item says, never blank.
+    // The board face: the top bar names this computer, the rail and the board follow.
+    auto* content = first->findChild<PopoverContentView*>();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->face(), Phase::overview);
     auto* title = first->findChild<KitText*>("popoverTitle");
-    auto* state = first->findChild<KitText*>("popoverState");
-    ASSERT_TRUE(title && state);
-    EXPECT_EQ(title->text(), "Vantry");
-    EXPECT_EQ(state->text(), "Vantry: flowing freely");
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->text().isEmpty());
     item.settle();
-    EXPECT_TRUE(title->isVisible() && state->isVisible());
+    EXPECT_TRUE(title->isVisible() && content->board() && content->board()->isVisible());
     EXPECT_EQ(item.controller->popover()->width(), PopoverWindow::kWidth);
     item.controller->closePopover();
     EXPECT_FALSE(item.harness.model().popoverVisible);

@@ -1,6 +1,7 @@
 #include "words/SentenceCatalogues.h"
 
 #include "app/AppIntentCatalog.h"
+#include "quicktools/QuickToolWords.h"
 #include "app/MenuCommands.h"
 #include "model/AttributionEvidence.h"
 #include "apps/FootprintSurfaceCategory.h"
@@ -677,6 +678,28 @@ Sentences diskPickerWords() {
             filesMeasured(2)};
 }
 
+// Every sentence the quick tools' rail and menu can say, for every tool.
+std::vector<std::string> quickToolWords() {
+    std::vector<std::string> out;
+    for (QuickToolID tool : allCases<QuickToolID>()) {
+        out.push_back(QuickToolWords::title(tool));
+        out.push_back(QuickToolWords::hint(tool));
+        out.push_back(QuickToolWords::unavailableReason(tool));
+        out.push_back(QuickToolWords::switchedOnSentence(tool, std::nullopt));
+        out.push_back(QuickToolWords::switchedOnSentence(tool, std::string("Until 17:30")));
+        out.push_back(QuickToolWords::switchedOffSentence(tool));
+        out.push_back(QuickToolWords::didSentence(tool, {}));
+        out.push_back(QuickToolWords::didSentence(tool, {"Stick", "Backup"}));
+        out.push_back(QuickToolWords::failedSentence(tool, "something went wrong"));
+        out.push_back(QuickToolWords::pointingCaption(tool, true, std::nullopt, std::nullopt));
+        out.push_back(QuickToolWords::pointingCaption(tool, false, std::nullopt, std::nullopt));
+        out.push_back(QuickToolWords::readingStateText(tool, std::nullopt));
+        out.push_back(QuickToolWords::switchedOnSummary({{tool, true, std::nullopt}}));
+    }
+    out.push_back(QuickToolWords::switchedOnSummary({}));
+    return out;
+}
+
 }  // namespace
 
 const std::vector<SentenceCatalogue>& sentenceCatalogues() {
@@ -699,6 +722,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"metric sheets", metricSheetWords},
         {"first run", onboardingWords},
         {"running apps", runningWords},
+        {"quick tools", quickToolWords},
     };
     return catalogues;
 }

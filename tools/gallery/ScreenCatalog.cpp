@@ -22,6 +22,7 @@
 #include "gallery/RunningBoardScreens.h"
 #include "gallery/RunningScreens.h"
 #include "gallery/OnboardingScreens.h"
+#include "gallery/PopoverScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
 #include "ui/views/KitColor.h"
@@ -67,6 +68,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
         std::ranges::move(docketScreens(), std::back_inserter(screens));
         std::ranges::move(diskScreens(), std::back_inserter(screens));
+        std::ranges::move(popoverScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

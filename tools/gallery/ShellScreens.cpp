@@ -134,7 +134,7 @@ private:
     std::vector<QImage> faces_;
 };
 
-// The item's glyph on light and dark panels, and the popover until its board lands.
+// The item's glyph on light and dark panels, and the tooltip it carries.
 QWidget* statusItem() {
     auto* page = new PopoverBackground;
     auto* column = page->contentLayout();
@@ -146,9 +146,7 @@ QWidget* statusItem() {
     column->addWidget(new PanelSample(dark, std::nullopt, dark));            // the panel follows a dark desktop
     column->addWidget(new PanelSample(dark, QColor(Qt::white), light));      // a dark panel that names its ink
     column->addWidget(new PanelSample(light, QColor(Qt::black), dark));      // a light panel that names its ink
-    auto* popover = StatusItemController::popoverPlaceholder(QStringLiteral("Vantry: flowing freely"));
-    popover->setFixedSize(PopoverWindow::kWidth, 160);
-    column->addWidget(popover);
+    column->addWidget(sampleCaption(QStringLiteral("Vantry: flowing freely")));
     return page;
 }
 

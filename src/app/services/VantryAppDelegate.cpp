@@ -40,7 +40,9 @@
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
+#include "app/services/FreeFlowController.h"
 #include "monitoring/services/MemoryState.h"
+#include "ui/ValueFormatting.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
@@ -241,9 +243,32 @@ MemoryService& VantryAppDelegate::memory() {
         parts.notificationsTick = [self] {
             if (self) self->evaluateMemoryAlerts();
         };
+        parts.freeFlow = &freeFlow();
         memory_ = std::make_unique<MemoryService>(std::move(parts));
     }
     return *memory_;
+}
+
+FreeFlowController& VantryAppDelegate::freeFlow() {
+    if (!freeFlow_) {
+        QPointer self(this);
+        FreeFlowControllerParts parts;
+        parts.audit = audit_;
+        parts.motion = &motion_;
+        parts.freeNowText = [self] {
+            if (!self) return std::string();
+            const Snapshot& reading = self->model_->memory().snapshot();
+            return reading.totalGB > 0 ? formatGB(reading.freeGB, 1) : std::string();
+        };
+        parts.freeCompleted = [self] {
+            if (self) self->calls().refreshMemory(false);
+        };
+        parts.refreshDiskSizes = [self] {
+            if (self) self->disk().remeasureCategories();
+        };
+        freeFlow_ = std::make_unique<FreeFlowController>(*model_, std::move(parts));
+    }
+    return *freeFlow_;
 }
 
 MonitoringCoordinator& VantryAppDelegate::monitoring() {
@@ -388,6 +413,7 @@ DiskService& VantryAppDelegate::disk() {
         parts.overview = &model_->overview();
         parts.settings = &model_->settings();
         parts.audit = audit_;
+        parts.freeFlow = &freeFlow();
         parts.showToast = toastPresenter();
         parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };
         parts.refreshDiskSpace = [self] {

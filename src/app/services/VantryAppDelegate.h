@@ -48,6 +48,7 @@ class DocketService;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class FreeFlowController;
 class HelperRegistration;
 class LocalizationManager;
 class MainThreadWatchdog;
@@ -161,6 +162,8 @@ public:
     // Built on first use and kept.
     MainThreadWatchdog& hangs();
     MemoryService& memory();
+    // The one free-up flow, handed to the memory and disk services.
+    FreeFlowController& freeFlow();
     MonitoringCoordinator& monitoring();
     // This computer's sources of the overview readings, as the coordinator
     // is given them: who holds it awake, its power log, its backup and its
@@ -351,6 +354,7 @@ private:
     ServiceMotion motion_;
 
     std::unique_ptr<MainThreadWatchdog> hangs_;
+    std::unique_ptr<FreeFlowController> freeFlow_;
     std::unique_ptr<MemoryService> memory_;
     std::unique_ptr<MonitoringCoordinator> monitoring_;
     std::unique_ptr<MonitorsService> monitors_;

@@ -46,8 +46,20 @@ QRect PopoverWindow::placement(const QRect& anchor, const QSize& size, const QRe
     return {QPoint(x, y), size};
 }
 
+void PopoverWindow::fitContentHeight(int height) {
+    if (height == this->height()) return;
+    QScreen* screen = anchor_.isValid() ? QGuiApplication::screenAt(anchor_.center()) : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!isVisible() || !screen) {
+        resize(kWidth, height);
+        return;
+    }
+    setGeometry(placement(anchor_, QSize(kWidth, height), screen->availableGeometry()));
+}
+
 void PopoverWindow::showAt(const QRect& anchor) {
     if (isVisible()) return;
+    anchor_ = anchor;
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(anchor.topLeft(), QSize(kWidth, kWidth));

@@ -22,6 +22,8 @@ public:
     // Shows the popover hanging from `anchor` (screen coordinates).
     void showAt(const QRect& anchor);
     QWidget* content() const { return content_; }
+    // Takes `height` for its content, still hanging from where it was shown.
+    void fitContentHeight(int height);
 
     // Where a popover of `size` hangs from `anchor` on a screen whose
     // available area is `screen`.
@@ -45,6 +47,7 @@ protected:
 private:
     std::function<QWidget*()> makeContent_;
     QPointer<QWidget> content_;
+    QRect anchor_;
 };
 
 }  // namespace vantry

@@ -4,14 +4,20 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "devices/services/DevicesState.h"
+#include "docket/services/DocketRefresh.h"
+#include "docket/services/DocketService.h"
 #include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/services/OverviewRefresh.h"
+#include "platform/ComputerName.h"
 #include "shell/StatusItemTexts.h"
 #include "shell/services/AutopilotState.h"
+#include "shell/views/PopoverContentView.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusMenu.h"
 #include "ui/views/KitColor.h"
@@ -30,20 +36,42 @@
 
 namespace vantry {
 
-QWidget* StatusItemController::popoverPlaceholder(const QString& state) {
+QWidget* StatusItemController::makePopoverContent() {
     auto* root = new PopoverGlass;
     root->setObjectName(QStringLiteral("popoverRoot"));
-    auto* column = root->contentLayout();
-    column->setContentsMargins(20, 18, 20, 20);
-    column->setSpacing(6);
-    auto* title = new KitText(QStringLiteral("Vantry"), styleFont(TextStyle::title3, FontWeight::semibold), tokens::inkLabel);
-    title->setObjectName(QStringLiteral("popoverTitle"));
-    column->addWidget(title);
-    auto* line = new KitText(state, styleFont(TextStyle::callout), tokens::inkMuted);
-    line->setObjectName(QStringLiteral("popoverState"));
-    growsWithLines(line);
-    column->addWidget(line);
-    column->addStretch(1);
+    root->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    if (!delegate_) return root;
+    services_ = delegate_->services();
+    KitEnvironment::setOverrides(root, EnvironmentOverrides{.services = &*services_});
+    VantryModel& model = delegate_->model();
+    // The cards live with the content: built on show and on every change of
+    // the states they read, gone when the popover closes.
+    auto* board = new OverviewBoardState(root);
+    OverviewSources sources;
+    sources.vitals = &model.vitals();
+    sources.memory = &model.memory();
+    sources.process = &model.process();
+    sources.overview = &model.overview();
+    sources.cards = &model.overviewCards();
+    sources.apps = &model.apps();
+    sources.network = &model.network();
+    sources.devices = &model.devices();
+    sources.power = &model.power();
+    sources.quickTools = &model.quickTools();
+    auto* refresh = new OverviewRefresh(*board, std::move(sources), root);
+    PopoverContentParts parts;
+    parts.model = &model;
+    parts.services = services_;
+    parts.board = board;
+    parts.refreshBoard = [refresh] { refresh->refreshNow(); };
+    parts.fit = [this](int height) { popover_->fitContentHeight(height); };
+    parts.close = [this] { closePopover(); };
+    QPointer<VantryAppDelegate> delegate = delegate_;
+    parts.noteSeen = [delegate] {
+        if (delegate) delegate->docket().refresh().requestRefresh();
+    };
+    parts.computerName = QString::fromStdString(computerName());
+    root->contentLayout()->addWidget(new PopoverContentView(std::move(parts)));
     return root;
 }
 
@@ -51,14 +79,7 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
                                            QObject* parent)
     : QObject(parent), delegate_(&delegate), host_(std::move(host)), menu_(std::make_unique<QMenu>()) {
     menu_->setObjectName(QStringLiteral("statusMenu"));
-    popover_ = new PopoverWindow([this]() -> QWidget* {
-        QWidget* root = popoverPlaceholder(toolTip());
-        if (delegate_) {
-            services_ = delegate_->services();
-            KitEnvironment::setOverrides(root, EnvironmentOverrides{.services = &*services_});
-        }
-        return root;
-    });
+    popover_ = new PopoverWindow([this]() -> QWidget* { return makePopoverContent(); });
     connect(popover_, &PopoverWindow::shown, this, &StatusItemController::popoverShown);
     connect(popover_, &PopoverWindow::closed, this, &StatusItemController::popoverClosed);
 

@@ -74,9 +74,10 @@ public:
     MenuState menuState() const;
     QString toolTip() const;
     static QImage faceImage(MenuState state, int orphans, int side, GlyphInk ink);
-    // The popover's content until the overview board fills it: a title over
-    // what the tray's tooltip says (`state`), so the panel never opens blank.
-    static QWidget* popoverPlaceholder(const QString& state);
+    // The popover's content, made at every show: the board of the overview's
+    // cards with the digest's band, the tool rail and the top bar, or the
+    // free-up screens; the cards follow the overview's states while it shows.
+    QWidget* makePopoverContent();
     // The glyph's ink: light on a light-ink tray, dark on a dark-ink one,
     // where the tray names its ink; else the ink that reads on the desktop
     // palette's window colour, which the panel follows (never the app's own

@@ -1,0 +1,60 @@
+#include "shell/PopoverRoutes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace vantry::PopoverRoutes {
+
+std::optional<MetricDomain> domain(DocketTaskKind kind) {
+    switch (kind) {
+        case DocketTaskKind::almostOutOfSpace:
+        case DocketTaskKind::temporaryFiles:
+        case DocketTaskKind::leftovers:
+        case DocketTaskKind::unusedApps: return MetricDomain::storage;
+        case DocketTaskKind::runningSlow: return MetricDomain::speed;
+        case DocketTaskKind::backup: return MetricDomain::backup;
+        case DocketTaskKind::updates: return MetricDomain::updates;
+        case DocketTaskKind::microphoneMuted:
+        case DocketTaskKind::loginItems: break;
+    }
+    return std::nullopt;
+}
+
+std::vector<BentoWidget> coveredWidgets(const std::vector<DocketTask>& tasks) {
+    std::set<MetricDomain> domains;
+    for (std::size_t i = 0; i < tasks.size() && i < 2; ++i)
+        if (auto covered = domain(tasks[i].kind)) domains.insert(*covered);
+    std::vector<BentoWidget> widgets;
+    for (BentoWidget widget : allCases<BentoWidget>()) {
+        const auto own = vantry::domain(widget);
+        if (own && domains.contains(*own)) widgets.push_back(widget);
+    }
+    return widgets;
+}
+
+std::optional<DesktopSection> section(std::optional<MetricDomain> domain) {
+    if (!domain) return std::nullopt;
+    switch (*domain) {
+        case MetricDomain::storage:
+        case MetricDomain::photos:
+        case MetricDomain::trash:
+        case MetricDomain::downloads: return DesktopSection::disk;
+        case MetricDomain::speed: return DesktopSection::appsRunning;
+        case MetricDomain::battery:
+        case MetricDomain::devices: return DesktopSection::devices;
+        case MetricDomain::wifi:
+        case MetricDomain::network: return DesktopSection::network;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+int fittedHeight(double contentHeight) {
+    const long rounded = std::lround(contentHeight);
+    return static_cast<int>(std::clamp<long>(rounded, 200, 620));
+}
+
+bool shouldResize(double current, int fitted) { return std::abs(current - fitted) >= 1; }
+
+}  // namespace vantry::PopoverRoutes

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "docket/DocketTask.h"
+#include "model/BentoWidget.h"
+#include "model/DesktopSection.h"
+#include "model/MetricDomain.h"
+
+#include <optional>
+#include <vector>
+
+namespace vantry {
+
+// Where the popover's board and band lead.
+namespace PopoverRoutes {
+
+// The reading a digest task is about, if a card shows such readings.
+std::optional<MetricDomain> domain(DocketTaskKind kind);
+// The widgets whose subject the first two tasks already cover, in widget order.
+std::vector<BentoWidget> coveredWidgets(const std::vector<DocketTask>& tasks);
+// The page of the main window a card's reading opens, if any.
+std::optional<DesktopSection> section(std::optional<MetricDomain> domain);
+// The popover's height for a laid-out content height: whole points, within 200 to 620.
+int fittedHeight(double contentHeight);
+// Whether a popover of `current` height should take `fitted` (a change of a point or more).
+bool shouldResize(double current, int fitted);
+
+}  // namespace PopoverRoutes
+
+}  // namespace vantry

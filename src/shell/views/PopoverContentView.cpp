@@ -1,0 +1,317 @@
+#include "shell/views/PopoverContentView.h"
+
+#include "app/services/AppShellServicing.h"
+#include "app/services/VantryModel.h"
+#include "docket/services/DocketState.h"
+#include "docket/services/DocketServicing.h"
+#include "model/AppDefaults.h"
+#include "model/AuditLog.h"
+#include "model/services/SettingsState.h"
+#include "monitoring/services/FreeingState.h"
+#include "monitoring/services/MemoryState.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/services/OverviewCardsState.h"
+#include "overview/views/FreedView.h"
+#include "overview/views/FreeingView.h"
+#include "processes/services/ProcessServicing.h"
+#include "shell/PopoverRoutes.h"
+#include "shell/views/PopoverBoardView.h"
+#include "shell/views/PopoverDocketBand.h"
+#include "shell/views/PopoverRail.h"
+#include "shell/views/PopoverTopBar.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/ToastHost.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+// The 1-point rule above the expanded board.
+class Hairline final : public QWidget {
+public:
+    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), qcolor(Color(tokens::inkLabel).opacity(0.08), KitEnvironment::of(this)));
+    }
+};
+
+}  // namespace
+
+PopoverContentView::PopoverContentView(PopoverContentParts parts, QWidget* parent)
+    : QWidget(parent), parts_(std::move(parts)), root_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("popoverContent"));
+    setFixedWidth(kWidth);
+    setFocusPolicy(Qt::StrongFocus);
+    root_->setContentsMargins(0, 0, 0, 0);
+    root_->setSpacing(0);
+    if (parts_.services) KitEnvironment::setOverrides(this, EnvironmentOverrides{.services = &*parts_.services});
+    boardTimer_.setSingleShot(true);
+    boardTimer_.setInterval(0);
+    connect(&boardTimer_, &QTimer::timeout, this, &PopoverContentView::rebuildBoard);
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(0);
+    connect(&fitTimer_, &QTimer::timeout, this, &PopoverContentView::fitNow);
+
+    VantryModel& model = *parts_.model;
+    connect(&model, &VantryModel::phaseChanged, this, &PopoverContentView::showFace);
+    connect(&model.docket(), &DocketState::docketChanged, this, &PopoverContentView::scheduleBoard);
+    connect(&model.overviewCards(), &OverviewCardsState::arrangementChanged, this, &PopoverContentView::scheduleBoard);
+    if (parts_.board) connect(parts_.board, &OverviewBoardState::boardChanged, this, &PopoverContentView::scheduleBoard);
+
+    // The scheme the user chose for the app, over the desktop's.
+    const AppearanceMode appearance = model.settings().values().appearanceMode;
+    if (appearance != AppearanceMode::system) {
+        EnvironmentOverrides overrides = KitEnvironment::overridesOf(this);
+        overrides.colorScheme = appearance == AppearanceMode::dark ? ColorScheme::dark : ColorScheme::light;
+        KitEnvironment::setOverrides(this, overrides);
+    }
+    face_ = model.phase() == Phase::overview ? Phase::freed : Phase::overview;  // differs, so the first face is made
+    showFace();
+    toasts_ = new ToastHost(this);
+    toasts_->setToast(model.toast());
+    connect(&model, &VantryModel::toastChanged, this, [this] { toasts_->setToast(parts_.model->toast()); });
+}
+
+const PopoverBoardPlan& PopoverContentView::plan() const {
+    static const PopoverBoardPlan none;
+    return board_ ? board_->plan() : none;
+}
+
+void PopoverContentView::showFace() {
+    const Phase phase = parts_.model->phase();
+    if (phase == face_ && faceWidget_) return;
+    face_ = phase;
+    if (QWidget* old = faceWidget_.data()) {
+        root_->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    topBar_ = nullptr;
+    rail_ = nullptr;
+    band_ = nullptr;
+    board_ = nullptr;
+    hairline_ = nullptr;
+    scroller_ = nullptr;
+    block_ = nullptr;
+    QWidget* face = nullptr;
+    VantryModel& model = *parts_.model;
+    switch (phase) {
+        case Phase::overview: face = makeOrdinaryFace(); break;
+        case Phase::freeing: face = new FreeingView(model.freeing(), this); break;
+        case Phase::freed: {
+            FreedView::Inputs inputs;
+            inputs.kind = model.kind();
+            inputs.pressure = model.memory().snapshot().pressureLevel;
+            inputs.lifetimeGB = AppDefaults::store()
+                                    .object(AuditLog::kClearedKey)
+                                    .and_then([](const PropertyValue& value) { return value.doubleReading(); })
+                                    .value_or(0);
+            FreedView::Actions actions;
+            QPointer<VantryModel> owner(&model);
+            actions.done = [owner] {
+                if (owner) owner->setPhase(Phase::overview);
+            };
+            if (parts_.services && parts_.services->processes) {
+                actions.relaunch = [processes = parts_.services->processes] { processes->relaunchLastQuitHog(); };
+            }
+            face = new FreedView(model.freeing(), inputs, actions, this);
+            break;
+        }
+    }
+    faceWidget_ = face;
+    root_->addWidget(face);
+    if (toasts_) toasts_->raise();
+    if (phase == Phase::overview) rebuildBoard();
+    scheduleFit();
+}
+
+QWidget* PopoverContentView::makeOrdinaryFace() {
+    VantryModel& model = *parts_.model;
+    auto* face = new QWidget(this);
+    face->setObjectName(QStringLiteral("boardFace"));
+    auto* column = new QVBoxLayout(face);
+    // The right margin holds the expanded board's scroll bar; the rows
+    // above keep the full margin of their own.
+    scrollBarWidth_ = std::clamp(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0, 14);
+    column->setContentsMargins(14, 11, 14 - scrollBarWidth_, 14);
+    column->setSpacing(0);
+    auto padded = [face, bar = scrollBarWidth_](QWidget* child) {
+        auto* holder = new QWidget(face);
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, bar, 0);
+        line->addWidget(child);
+        return holder;
+    };
+
+    PopoverTopBar::Actions top;
+    top.openWindow = [this](VantryWindow window) { openWindow(window); };
+    top.quit = [this] {
+        if (parts_.services && parts_.services->shell) parts_.services->shell->requestQuit();
+    };
+    topBar_ = new PopoverTopBar(parts_.computerName, top, face);
+    column->addWidget(padded(topBar_));
+    rail_ = new PopoverRail(model, parts_.services, face);
+    column->addWidget(padded(rail_));
+
+    hairline_ = new Hairline(face);
+    column->addSpacing(8);
+    column->addWidget(padded(hairline_));
+    hairline_->hide();
+
+    scroller_ = new QScrollArea(face);
+    scroller_->setObjectName(QStringLiteral("boardScroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setWidgetResizable(false);
+
+    scroller_->setAutoFillBackground(false);
+    scroller_->viewport()->setAutoFillBackground(false);
+    block_ = new QWidget;
+    block_->setAutoFillBackground(false);
+    auto* blockColumn = new QVBoxLayout(block_);
+    blockColumn->setContentsMargins(0, 0, 0, 0);
+    blockColumn->setSpacing(12);
+
+    PopoverDocketBand::Actions bandActions;
+    QPointer<VantryModel> owner(&model);
+    auto services = parts_.services;
+    bandActions.perform = [services](const DocketTask& task) {
+        if (services && services->docket) services->docket->perform(task);
+    };
+    bandActions.openDashboard = [this] { openWindow(VantryWindow::dashboard); };
+    bandActions.skip = [owner](const std::string& id) {
+        if (owner) owner->docket().skip(id);
+    };
+    bandActions.mute = [owner](const std::string& key) {
+        if (owner) owner->docket().mute(key);
+    };
+    bandActions.reviewAll = [this, owner] {
+        if (owner) owner->navigate(DesktopSection::dashboard);
+        openWindow(VantryWindow::dashboard);
+    };
+    band_ = new PopoverDocketBand(bandActions, block_);
+    blockColumn->addWidget(band_);
+    board_ = new PopoverBoardView(block_);
+    blockColumn->addWidget(board_);
+    scroller_->setWidget(block_);
+    column->addWidget(scroller_);
+    column->addStretch(1);
+    return face;
+}
+
+void PopoverContentView::scheduleBoard() {
+    if (!boardTimer_.isActive()) boardTimer_.start();
+}
+
+void PopoverContentView::rebuildBoard() {
+    boardTimer_.stop();
+    if (!board_ || !band_) return;
+    VantryModel& model = *parts_.model;
+    const Docket& docket = model.docket().docket();
+    std::vector<BentoWidget> widgets;
+    std::map<BentoWidget, BentoCard> cards;
+    if (parts_.board) {
+        for (const BentoCard& card : parts_.board->board().cards) {
+            widgets.push_back(card.widget);
+            cards.emplace(card.widget, card);
+        }
+    }
+    const PopoverBoardPlan plan =
+        PopoverBoardPacking().plan(widgets, PopoverRoutes::coveredWidgets(docket.tasks), expanded_);
+    band_->setVisible(!docket.tasks.empty() || !docket.looked);
+    band_->setDocket(docket);
+    PopoverBoardView::Actions actions;
+    actions.open = [this](BentoWidget widget) { openWidget(widget); };
+    actions.openDoor = [this] { setExpanded(true); };
+    actions.showLess = [this] { setExpanded(false); };
+    board_->setBoard(plan, cards, model.overviewCards().arrangement().widgetGround, actions);
+
+    block_->setFixedWidth(PopoverBoardView::kWidth);
+    block_->adjustSize();
+    const int blockHeight = block_->sizeHint().height();
+    block_->setFixedHeight(blockHeight);
+    // Collapsed, the block shows whole; expanded, it scrolls past 360.
+    const int shown = expanded_ ? std::min(blockHeight, kExpandedMaxHeight) : blockHeight;
+    scroller_->setVerticalScrollBarPolicy(expanded_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroller_->setFixedSize(PopoverBoardView::kWidth + (expanded_ && blockHeight > shown ? scrollBarWidth_ : 0), shown);
+    hairline_->parentWidget()->setVisible(expanded_);
+    hairline_->setVisible(expanded_);
+    scheduleFit();
+}
+
+void PopoverContentView::setExpanded(bool expanded) {
+    if (expanded_ == expanded) return;
+    expanded_ = expanded;
+    rebuildBoard();
+    if (scroller_) scroller_->verticalScrollBar()->setValue(0);
+}
+
+void PopoverContentView::openWidget(BentoWidget widget) {
+    if (const auto section = PopoverRoutes::section(domain(widget))) parts_.model->navigate(*section);
+    openWindow(VantryWindow::dashboard);
+}
+
+void PopoverContentView::openWindow(VantryWindow window) {
+    if (parts_.services && parts_.services->shell) parts_.services->shell->openWindow(window);
+}
+
+void PopoverContentView::exitCommand() {
+    if (expanded_ && face_ == Phase::overview) {
+        setExpanded(false);
+        return;
+    }
+    if (parts_.model->phase() == Phase::freeing) return;
+    if (parts_.model->popoverVisible && parts_.close) parts_.close();
+}
+
+void PopoverContentView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        exitCommand();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PopoverContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+    if (parts_.refreshBoard) parts_.refreshBoard();
+    if (face_ == Phase::overview && parts_.noteSeen) parts_.noteSeen();
+    rebuildBoard();
+}
+
+bool PopoverContentView::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) scheduleFit();
+    return QWidget::event(event);
+}
+
+void PopoverContentView::scheduleFit() {
+    if (!fitTimer_.isActive()) fitTimer_.start();
+}
+
+void PopoverContentView::fitNow() {
+    fitTimer_.stop();
+    if (!faceWidget_) return;
+    // Wrapped lines need the height the popover's width gives them.
+    const int laidOut = faceWidget_->hasHeightForWidth() ? faceWidget_->heightForWidth(kWidth)
+                                                         : faceWidget_->sizeHint().height();
+    const int height = PopoverRoutes::fittedHeight(laidOut);
+    if (parts_.fit) parts_.fit(height);
+}
+
+}  // namespace vantry

@@ -1,0 +1,178 @@
+#include "shell/views/PopoverDocketBand.h"
+
+#include "docket/views/DocketCard.h"
+#include "docket/views/DocketDecisions.h"
+#include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+// The skeleton of a task card, drawn until the digest has looked.
+class BandPlaceholder final : public QWidget {
+public:
+    explicit BandPlaceholder(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("docketPlaceholder"));
+        setFixedSize(PopoverDocketBand::kWidth, PopoverDocketBand::kCardHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        painter.fillPath(ContinuousShape::roundedRect(QRectF(rect()), 14), qcolor(Color("widget-paper"), environment));
+        const QColor bone = qcolor(Color("widget-ink").opacity(0.09), environment);
+        auto bar = [&](QRectF box, double radius) {
+            painter.fillPath(ContinuousShape::roundedRect(box, radius), bone);
+        };
+        const double middle = height() / 2.0;
+        bar(QRectF(12, middle - 10, 30, 20), 5);
+        bar(QRectF(52, middle - 12, 150, 11), 3);
+        bar(QRectF(52, middle + 3, 96, 9), 3);
+        bar(QRectF(width() - 12 - 74, middle - 12, 74, 24), 8);
+    }
+};
+
+// Clips the sideways row to the band's rounded corners.
+class RoundedViewport final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        setMask(QRegion(ContinuousShape::roundedRect(QRectF(rect()), 14).toFillPolygon().toPolygon()));
+    }
+};
+
+}  // namespace
+
+PopoverDocketBand::PopoverDocketBand(Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), column_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("docketBand"));
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(kSpacing);
+    setFixedWidth(kWidth);
+    snapTimer_.setSingleShot(true);
+    snapTimer_.setInterval(120);
+    connect(&snapTimer_, &QTimer::timeout, this, &PopoverDocketBand::snap);
+}
+
+std::vector<DocketCard*> PopoverDocketBand::cards() const {
+    std::vector<DocketCard*> shown;
+    for (const auto& card : cards_)
+        if (card) shown.push_back(card);
+    return shown;
+}
+
+void PopoverDocketBand::setDocket(const Docket& docket) {
+    if (built_ && docket == docket_) return;
+    docket_ = docket;
+    built_ = true;
+    rebuild();
+}
+
+void PopoverDocketBand::rebuild() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    placeholder_ = nullptr;
+    scroller_ = nullptr;
+    review_ = nullptr;
+    cards_.clear();
+
+    if (!docket_.looked) {
+        placeholder_ = new BandPlaceholder(this);
+        hideFromAccessibility(placeholder_);
+        column_->addWidget(placeholder_);
+        return;
+    }
+    const std::size_t shown = std::min<std::size_t>(docket_.tasks.size(), 2);
+    auto makeCard = [this](const DocketTask& task, int position, QWidget* parent) {
+        auto open = [this, task] {
+            if (actions_.perform) actions_.perform(task);
+            if (actions_.openDashboard) actions_.openDashboard();
+        };
+        auto act = [this, task] {
+            if (actions_.perform) actions_.perform(task);
+        };
+        auto* card = new DocketCard(DocketCardContent{DocketCardContent::Job{task, false}}, DocketCardArrangement::row,
+                                    DocketTextReservation{}, std::nullopt, open, act, parent);
+        card->setTone(position == 0 ? WidgetTone::amber : WidgetTone::standard);
+        card->setObjectName(QString::fromStdString(task.id));
+        card->setFixedHeight(kCardHeight);
+        DocketDecisions decisions{tr("What is this?"), QString::fromStdString(task.muteLabel),
+                                  actions_.openDashboard,
+                                  [skip = actions_.skip, id = task.id] {
+                                      if (skip) skip(id);
+                                  },
+                                  [mute = actions_.mute, key = task.muteKey] {
+                                      if (mute) mute(key);
+                                  }};
+        decisions.attachRowMenu(card);
+        cards_.emplace_back(card);
+        return card;
+    };
+    if (shown == 1) {
+        DocketCard* card = makeCard(docket_.tasks.front(), 0, this);
+        card->setFixedWidth(kWidth);
+        column_->addWidget(card);
+    } else if (shown == 2) {
+        scroller_ = new QScrollArea(this);
+        scroller_->setObjectName(QStringLiteral("docketScroller"));
+        scroller_->setViewport(new RoundedViewport);
+        scroller_->setFrameShape(QFrame::NoFrame);
+        scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller_->setFixedSize(kWidth, kCardHeight);
+        scroller_->setAutoFillBackground(false);
+        scroller_->viewport()->setAutoFillBackground(false);
+        auto* row = new QWidget;
+        row->setAutoFillBackground(false);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(kSpacing);
+        for (int i = 0; i < 2; ++i) {
+            DocketCard* card = makeCard(docket_.tasks[static_cast<std::size_t>(i)], i, row);
+            card->setFixedWidth(kPairedCardWidth);
+            line->addWidget(card);
+        }
+        row->setFixedSize(2 * kPairedCardWidth + kSpacing, kCardHeight);
+        scroller_->setWidget(row);
+        connect(scroller_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { snapTimer_.start(); });
+        column_->addWidget(scroller_);
+    }
+    if (docket_.tasks.size() >= 3) {
+        review_ = new DocketTextButton(tr("Review all %1").arg(docket_.tasks.size()), std::nullopt, true, true,
+                                       std::nullopt, [this] {
+                                           if (actions_.reviewAll) actions_.reviewAll();
+                                       },
+                                       this);
+        review_->setObjectName(QStringLiteral("reviewAll"));
+        column_->addWidget(review_, 0, Qt::AlignLeft);
+    }
+}
+
+void PopoverDocketBand::snap() {
+    if (!scroller_) return;
+    QScrollBar* bar = scroller_->horizontalScrollBar();
+    // Rest on a whole card: the first, or the second at its end.
+    const int target = bar->value() * 2 < bar->maximum() ? 0 : bar->maximum();
+    if (bar->value() != target) bar->setValue(target);
+}
+
+}  // namespace vantry

@@ -1,0 +1,323 @@
+#include "shell/views/PopoverRail.h"
+
+#include "app/services/VantryModel.h"
+#include "devices/services/DevicesState.h"
+#include "model/services/QuickToolsState.h"
+#include "quicktools/services/AwakeOption.h"
+#include "quicktools/services/QuickToolsServicing.h"
+#include "quicktools/views/QuickToolOptionsPanel.h"
+#include "shell/views/QuickToolArranger.h"
+#include "ui/services/KitTimers.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/ShadowPainter.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <unicode/calendar.h>
+
+#include <chrono>
+
+namespace vantry {
+
+namespace {
+
+QString words(const std::string& text) { return PopoverRail::tr(text.c_str()); }
+
+bool isSwitch(QuickToolID tool) {
+    return tool == QuickToolID::mic || tool == QuickToolID::files || tool == QuickToolID::present ||
+           tool == QuickToolID::awake;
+}
+
+}  // namespace
+
+// MARK: - Disc
+
+PopoverToolDisc::PopoverToolDisc(QuickToolID tool, PopoverRail& rail, QWidget* parent)
+    : QWidget(parent), tool_(tool), rail_(rail) {
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(kSide, kSide);
+    setCursor(Qt::PointingHandCursor);
+    setObjectName(QString::fromLatin1(rawValue(tool).data()));
+}
+
+bool PopoverToolDisc::isOn() const { return rail_.isOn(tool_); }
+bool PopoverToolDisc::landed() const { return rail_.landed() == tool_; }
+bool PopoverToolDisc::failed() const {
+    const auto& outcome = rail_.outcome();
+    return outcome && outcome->kind == QuickToolOutcome::Kind::failed && outcome->tool == tool_;
+}
+bool PopoverToolDisc::available() const { return rail_.available(tool_); }
+bool PopoverToolDisc::offersOptions() const { return available() && tool_ == QuickToolID::awake; }
+
+std::string PopoverToolDisc::symbol() const {
+    if (failed()) return "exclamationmark.triangle.fill";
+    if (landed()) return "checkmark";
+    const bool on = isOn();
+    switch (tool_) {
+        case QuickToolID::awake: return on ? "cup.and.saucer.fill" : "cup.and.saucer";
+        case QuickToolID::mic: return on ? "mic.slash.fill" : "mic.fill";
+        case QuickToolID::present: return on ? "tv.fill" : "tv";
+        case QuickToolID::files: return on ? "eye.fill" : "eye";
+        default: return QuickToolTile::symbolOf(tool_);
+    }
+}
+
+QRect PopoverToolDisc::chevronRect() const { return {kSide - 13 + 1, kSide - 13 + 1, 13, 13}; }
+
+QString PopoverToolDisc::accessibleLabel() const { return words(QuickToolWords::title(tool_)); }
+
+QString PopoverToolDisc::accessibleValue() const {
+    if (failed()) return tr("failed");
+    if (!available()) return words(QuickToolWords::unavailableReason(tool_));
+    if (tool_ == QuickToolID::eject || !isSwitch(tool_)) return words(QuickToolWords::hint(tool_));
+    return isOn() ? tr("on") : tr("off");
+}
+
+void PopoverToolDisc::doAccessibleAction(const QString&) { rail_.press(tool_); }
+
+void PopoverToolDisc::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    hovering_ = true;
+    rail_.point(tool_, true);
+    update();
+}
+
+void PopoverToolDisc::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    hovering_ = false;
+    rail_.point(tool_, false);
+    update();
+}
+
+void PopoverToolDisc::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (offersOptions() && hovering_ && chevronRect().adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
+        rail_.toggleOptions(tool_);
+        return;
+    }
+    rail_.press(tool_);
+}
+
+void PopoverToolDisc::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    Color ground = Color(tokens::inkLabel).opacity(0.08);
+    Color ink = tokens::inkBody;
+    if (failed()) {
+        ground = Color(tokens::amberText).opacity(0.22);
+        ink = tokens::amberText;
+    } else if (landed() || isOn()) {
+        ground = tokens::violet;
+        ink = tokens::surfaceCard;
+    } else if (hovering_) {
+        ground = Color(tokens::inkLabel).opacity(0.15);
+        ink = tokens::inkLabel;
+    }
+    painter.setOpacity(available() ? 1.0 : 0.4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(qcolor(ground, environment));
+    painter.drawEllipse(QRectF(0, 0, kSide, kSide));
+    SymbolImage::paint(painter, QRectF(11, 11, 14, 14), symbol(), qcolor(ink, environment));
+    if (!offersOptions() || !hovering_) return;
+    painter.setOpacity(1);
+    const QRectF badge(chevronRect());
+    ShadowPainter::paint(painter, badge, badge.width() / 2, Shadow{QColor(0, 0, 0, 46), 1.5, QPointF(0, 0.5)});
+    painter.setBrush(qcolor(tokens::surfaceCard, environment));
+    painter.drawEllipse(badge);
+    SymbolImage::paint(painter, badge.adjusted(3.5, 3.5, -3.5, -3.5), "chevron.down", qcolor(tokens::inkBody, environment));
+}
+
+// MARK: - Rail
+
+PopoverRail::PopoverRail(VantryModel& model, std::optional<AppServices> services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
+    setObjectName(QStringLiteral("popoverRail"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(6);
+    row_ = new QHBoxLayout;
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(8);
+    tools_ = model.quickTools().popoverTools();
+    for (QuickToolID tool : tools_) {
+        auto* disc = new PopoverToolDisc(tool, *this, this);
+        discs_.push_back(disc);
+        row_->addWidget(disc);
+    }
+    row_->addStretch(1);
+    column->addLayout(row_);
+    caption_ = new KitText(QString(), FontSpec{10.5, FontWeight::regular}, tokens::inkMuted, this);
+    caption_->setObjectName(QStringLiteral("railCaption"));
+    caption_->setFixedHeight(16);
+    column->addWidget(caption_);
+    connect(&model.quickTools(), &QuickToolsState::changed, this, &PopoverRail::refresh);
+    connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &PopoverRail::refresh);
+    connect(&model.quickTools(), &QuickToolsState::liveChanged, this, &PopoverRail::refresh);
+    connect(&model.devices(), &DevicesState::devicesChanged, this, &PopoverRail::refresh);
+    refresh();
+}
+
+PopoverRail::~PopoverRail() {
+    // Gone with the popover: the pending clear is dropped, the outcome kept.
+    if (clearing_) KitTimers::cancel(*clearing_);
+    // An options panel still open (or closing) goes first, without telling
+    // a rail that is being taken apart.
+    for (auto* panel : findChildren<QuickToolOptionsPanel*>(Qt::FindDirectChildrenOnly)) {
+        disconnect(panel, nullptr, this, nullptr);
+        delete panel;
+    }
+}
+
+PopoverToolDisc* PopoverRail::disc(QuickToolID tool) const {
+    for (auto* disc : discs_)
+        if (disc->tool() == tool) return disc;
+    return nullptr;
+}
+
+bool PopoverRail::isOn(QuickToolID tool) const {
+    const QuickToolsState& state = model_.quickTools();
+    switch (tool) {
+        case QuickToolID::mic: return state.micMuted();
+        case QuickToolID::files: return state.hiddenFilesShown();
+        case QuickToolID::present: return state.presentationActive();
+        case QuickToolID::awake: return state.awakeEnabled();
+        default: return false;
+    }
+}
+
+bool PopoverRail::available(QuickToolID tool) const {
+    if (tool != QuickToolID::eject) return true;
+    for (const auto& volume : model_.devices().volumes())
+        if (volume.ejectable && !volume.isInternal) return true;
+    return false;
+}
+
+std::optional<std::string> PopoverRail::detail(QuickToolID tool) const {
+    const QuickToolsState& state = model_.quickTools();
+    if (tool != QuickToolID::awake || !state.awakeEnabled() || !state.awakeUntil()) return std::nullopt;
+    if (*state.awakeUntil() <= std::chrono::system_clock::now()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return std::nullopt;
+    return "Until " + optionTimeText(*state.awakeUntil(), *calendar);
+}
+
+void PopoverRail::press(QuickToolID tool) {
+    if (!available(tool)) {
+        showOutcome({tool, QuickToolOutcome::Kind::failed, false, std::nullopt, {}, QuickToolWords::unavailableReason(tool)});
+        return;
+    }
+    if (!isSwitch(tool)) return;  // the app has no way to run this tool yet
+    QuickToolsServicing* service = services_ ? services_->quickTools : nullptr;
+    if (tool == QuickToolID::awake && service) service->setKeepAwake(!isOn(tool));
+    // A switch reports the state it reads back, changed or not.
+    showOutcome({tool, QuickToolOutcome::Kind::switched, isOn(tool), detail(tool), {}, {}});
+}
+
+void PopoverRail::point(QuickToolID tool, bool inside) {
+    if (inside) {
+        pointingAt_ = tool;
+    } else if (pointingAt_ == tool) {
+        pointingAt_.reset();
+    }
+    refresh();
+}
+
+void PopoverRail::toggleOptions(QuickToolID tool) {
+    if (openPanel_ == tool) {
+        closePanel();
+        return;
+    }
+    closePanel();
+    if (tool != QuickToolID::awake) return;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return;
+    const AwakeConfig& config = model_.quickTools().awakeConfig();
+    QuickToolOptions options =
+        QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar);
+    auto* panel = new QuickToolOptionsPanel(
+        std::move(options), [this, tool](const QuickToolOptionRow& row) { chooseOption(tool, row); }, this);
+    panel->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setObjectName(QStringLiteral("railOptions"));
+    connect(panel, &QObject::destroyed, this, [this, panel] {
+        if (panel_ == nullptr || panel_ == panel) openPanel_.reset();
+        refresh();
+    });
+    PopoverToolDisc* anchor = disc(tool);
+    panel->adjustSize();
+    const QPoint below = anchor ? anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())) : mapToGlobal(QPoint());
+    panel->move(below.x() - panel->width() / 2, below.y() + 4);
+    panel_ = panel;
+    openPanel_ = tool;
+    panel->show();
+}
+
+void PopoverRail::closePanel() {
+    openPanel_.reset();
+    if (QWidget* panel = panel_.data()) {
+        panel_ = nullptr;
+        panel->close();
+    }
+}
+
+void PopoverRail::chooseOption(QuickToolID tool, const QuickToolOptionRow& row) {
+    if (row.unavailable) {
+        showOutcome({tool, QuickToolOutcome::Kind::failed, false, std::nullopt, {}, *row.unavailable});
+    } else if (tool == QuickToolID::awake) {
+        applyAwakeOption(row, model_.quickTools(), services_ ? services_->quickTools : nullptr);
+        showOutcome({tool, QuickToolOutcome::Kind::switched, isOn(tool), detail(tool), {}, {}});
+    }
+    if (row.role != QuickToolOptionRow::Role::modifier) closePanel();
+}
+
+void PopoverRail::showOutcome(QuickToolOutcome outcome) {
+    if (clearing_) KitTimers::cancel(*clearing_);
+    const bool oneShot = outcome.kind != QuickToolOutcome::Kind::failed && !isSwitch(outcome.tool);
+    landed_ = oneShot ? std::optional(outcome.tool) : std::nullopt;
+    outcome_ = std::move(outcome);
+    clearing_ = KitTimers::after(std::chrono::milliseconds(1500), this, [this] {
+        clearing_.reset();
+        landed_.reset();
+        outcome_.reset();
+        refresh();
+    });
+    refresh();
+}
+
+std::string PopoverRail::caption() const {
+    if (outcome_) return QuickToolWords::sentence(*outcome_);
+    if (pointingAt_) {
+        const QuickToolID tool = *pointingAt_;
+        return QuickToolWords::pointingCaption(
+            tool, isOn(tool), detail(tool),
+            available(tool) ? std::nullopt : std::optional(QuickToolWords::unavailableReason(tool)));
+    }
+    std::vector<QuickToolReading> readings;
+    for (QuickToolID tool : {QuickToolID::awake, QuickToolID::mic, QuickToolID::present, QuickToolID::files})
+        readings.push_back({tool, isOn(tool), detail(tool)});
+    return QuickToolWords::switchedOnSummary(readings);
+}
+
+void PopoverRail::refresh() {
+    const QString text = QString::fromStdString(caption());
+    caption_->setText(text);
+    caption_->setAccessibleName(text);
+    const bool failing = outcome_ && outcome_->kind == QuickToolOutcome::Kind::failed;
+    caption_->setColor(failing ? Color(tokens::amberText) : Color(tokens::inkMuted));
+    for (auto* disc : discs_) disc->update();
+}
+
+}  // namespace vantry

@@ -1,0 +1,314 @@
+#include "shell/views/PopoverWidgetCard.h"
+
+#include "overview/WidgetCardLook.h"
+#include "overview/WidgetTone.h"
+#include "overview/views/WidgetArtwork.h"
+#include "overview/views/WidgetBone.h"
+#include "shell/PopoverCardFace.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitFonts.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantry {
+
+namespace {
+
+QFont fontOf(double size, FontWeight weight, double tracking = 0, bool mono = false) {
+    QFont font = kitFont(FontSpec{size, weight, mono ? FontDesign::monospaced : FontDesign::standard});
+    if (tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return font;
+}
+
+// The largest font from `font` down to `minimumScale` of it that fits one
+// line of `width`.
+QFont shrunkToFit(QFont font, const QString& text, double width, double minimumScale) {
+    const double full = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    for (double scale = 1.0; scale >= minimumScale - 1e-9; scale -= 0.05) {
+        QFont trial = font;
+        trial.setPixelSize(std::max(1, static_cast<int>(std::lround(full * scale))));
+        if (QFontMetricsF(trial).horizontalAdvance(text) <= width) return trial;
+        font = trial;
+    }
+    return font;
+}
+
+// Draws `text` in at most `lines` lines from the top of `box`, the last one
+// cut with an ellipsis; returns the height used.
+double drawLines(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, int lines) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font);
+    double y = 0;
+    int drawn = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && drawn < lines; line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        if (drawn == lines - 1 && line.textStart() + line.textLength() < text.size()) {
+            const QString rest = metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, box.width());
+            painter.setFont(font);
+            painter.drawText(QPointF(box.left(), box.top() + y + metrics.ascent()), rest);
+        } else {
+            painter.setFont(font);
+            painter.drawText(QPointF(box.left(), box.top() + y + metrics.ascent()),
+                             text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        y += metrics.height();
+        ++drawn;
+    }
+    layout.endLayout();
+    return y;
+}
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+PopoverWidgetCard::PopoverWidgetCard(BentoWidget widget, QWidget* parent) : QWidget(parent), widget_(widget) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setObjectName(QString::fromLatin1(rawValue(widget).data()));
+}
+
+void PopoverWidgetCard::setReading(std::optional<BentoCard> card, WidgetGround ground, PopoverSize size,
+                                   std::function<void()> open) {
+    card_ = std::move(card);
+    ground_ = ground;
+    size_ = size;
+    open_ = std::move(open);
+    update();
+}
+
+WidgetTone PopoverWidgetCard::tone() const { return card_ ? card_->tone() : WidgetTone::standard; }
+
+QColor PopoverWidgetCard::inkColor() const {
+    const WidgetCardLook look{ground_, tone()};
+    return qcolor(Color(look.ink()), KitEnvironment::of(this));
+}
+
+QColor PopoverWidgetCard::secondaryInkColor() const {
+    const WidgetCardLook look{ground_, tone()};
+    return qcolor(Color(look.ink()).opacity(look.quietOpacity()), KitEnvironment::of(this));
+}
+
+QString PopoverWidgetCard::accessibleLabel() const { return tr(std::string(title(widget_)).c_str()); }
+
+QString PopoverWidgetCard::accessibleValue() const {
+    if (!card_ || !card_->content) return tr("still reading");
+    return qtext(PopoverCardFace::spokenValue(*card_->content));
+}
+
+QStringList PopoverWidgetCard::accessibleActionNames() const { return {QStringLiteral("Press")}; }
+
+void PopoverWidgetCard::doAccessibleAction(const QString&) {
+    if (open_) open_();
+}
+
+void PopoverWidgetCard::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    hovering_ = true;
+    emit hoveringChanged(true);
+}
+
+void PopoverWidgetCard::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    hovering_ = false;
+    emit hoveringChanged(false);
+}
+
+void PopoverWidgetCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && open_) {
+        open_();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void PopoverWidgetCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const WidgetCardLook look{ground_, tone()};
+    const QPainterPath shape = ContinuousShape::roundedRect(QRectF(rect()), kRadius);
+    painter.setClipPath(shape);
+    painter.fillPath(shape, qcolor(Color(look.groundColor()), environment));
+    const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    if (card_ && card_->content) {
+        paintContent(painter, area);
+        paintStrip(painter);
+    } else {
+        paintBones(painter, area);
+    }
+}
+
+void PopoverWidgetCard::paintBones(QPainter& painter, const QRectF& area) const {
+    const WidgetCardLook look{ground_, WidgetTone::standard};
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const double veil = environment.reduceTransparency ? 0.16 : look.veilOpacity();
+    const QColor fill = qcolor(Color(look.ink()).opacity(veil), environment);
+    const double sentence = PopoverCardFace::metrics(size_).sentence;
+    WidgetBone::paint(painter, QRectF(area.left(), area.top(), 9, 9), 3, fill);
+    WidgetBone::paint(painter, QRectF(area.left() + 13, area.top() + 0.25, 34, 8.5), 3, fill);
+    const double valueTop = area.top() + 9 + 2;
+    WidgetBone::paint(painter, QRectF(area.left(), valueTop, size_ == PopoverSize::small ? 44 : 92, sentence), 4, fill);
+    if (size_ != PopoverSize::block) return;
+    const double rowTop = valueTop + sentence + 3;
+    WidgetBone::paint(painter, QRectF(area.left(), rowTop, 110, 9.5), 3, fill);
+    WidgetBone::paint(painter, QRectF(area.left(), rowTop + 9.5 + 2, 84, 9.5), 3, fill);
+}
+
+void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) const {
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const WidgetContent& content = *card_->content;
+    const QColor ink = inkColor();
+    const QColor secondary = secondaryInkColor();
+    QColor soft = ink;
+    soft.setAlphaF(ink.alphaF() * 0.7);
+    const auto metrics = PopoverCardFace::metrics(size_);
+
+    // Header: symbol and title on one line, 4 apart.
+    std::string symbol = content.symbol().value_or(std::string());
+    if (symbol.empty()) symbol = std::string(vantry::symbol(widget_));
+    const QColor accent = qcolor(Color(toneColor(tone(), ground_)), environment);
+    SymbolImage::paint(painter, QRectF(area.left(), area.top() + 0.5, 9, 9), symbol, accent);
+    QFont header = fontOf(8.5, FontWeight::regular, 0.4, true);
+    header.setCapitalization(QFont::AllUppercase);
+    const QString heading = content.title() ? qtext(*content.title()) : tr(std::string(title(widget_)).c_str());
+    painter.setFont(header);
+    painter.setPen(secondary);
+    const QFontMetricsF headerMetrics(header);
+    const double titleLeft = area.left() + 13;
+    painter.drawText(QPointF(titleLeft, area.top() + 5 + (headerMetrics.ascent() - headerMetrics.descent()) / 2),
+                     headerMetrics.elidedText(heading, Qt::ElideRight, area.right() - titleLeft));
+    double y = area.top() + 10 + 2;
+
+    const auto value = PopoverCardFace::valueArea(content);
+    switch (value.kind) {
+        case PopoverCardFace::ValueArea::Kind::figure: {
+            const QString figure = qtext(value.figure->value);
+            const QString unit = value.figure->unit ? qtext(*value.figure->unit) : QString();
+            QFont figureFont = fontOf(metrics.figure, FontWeight::semibold, metrics.figureTracking);
+            QFont unitFont = fontOf(metrics.unit, FontWeight::medium);
+            // The row shrinks as one down to 70 %.
+            for (double scale = 1.0; scale >= 0.7 - 1e-9; scale -= 0.05) {
+                QFont f = figureFont;
+                QFont u = unitFont;
+                f.setPixelSize(std::max(1, static_cast<int>(std::lround(metrics.figure * scale))));
+                u.setPixelSize(std::max(1, static_cast<int>(std::lround(metrics.unit * scale))));
+                const double width = QFontMetricsF(f).horizontalAdvance(figure) +
+                                     (unit.isEmpty() ? 0 : 2 + QFontMetricsF(u).horizontalAdvance(unit));
+                figureFont = f;
+                unitFont = u;
+                if (width <= area.width()) break;
+            }
+            const QFontMetricsF fm(figureFont);
+            const double baseline = y + fm.ascent();
+            painter.setFont(figureFont);
+            painter.setPen(soft);
+            const QString shownFigure = fm.elidedText(figure, Qt::ElideRight, area.width());
+            painter.drawText(QPointF(area.left(), baseline), shownFigure);
+            if (!unit.isEmpty()) {
+                painter.setFont(unitFont);
+                painter.setPen(ink);
+                painter.drawText(QPointF(area.left() + fm.horizontalAdvance(shownFigure) + 2, baseline), unit);
+            }
+            y += fm.height();
+            if (size_ != PopoverSize::small) {
+                if (const auto summary = content.summary()) {
+                    const QFont line = fontOf(9.5, FontWeight::regular);
+                    painter.setFont(line);
+                    painter.setPen(ink);
+                    const QFontMetricsF lm(line);
+                    painter.drawText(QPointF(area.left(), y + lm.ascent()),
+                                     lm.elidedText(qtext(*summary), Qt::ElideRight, area.width()));
+                    y += lm.height();
+                }
+            }
+            break;
+        }
+        case PopoverCardFace::ValueArea::Kind::sentence: {
+            const QString text = qtext(value.sentence);
+            QFont font = fontOf(metrics.sentence, FontWeight::semibold, metrics.sentenceTracking);
+            if (metrics.sentenceLines == 1) font = shrunkToFit(font, text, area.width(), 0.75);
+            painter.setPen(soft);
+            y += drawLines(painter, QRectF(area.left(), y, area.width(), area.bottom() - y), text, font,
+                           metrics.sentenceLines);
+            break;
+        }
+        case PopoverCardFace::ValueArea::Kind::artwork: {
+            double x = area.left();
+            for (const auto& ref : value.artworks) {
+                const QRectF box(x, y, 16, 16);
+                if (auto picture = WidgetArtwork::pictureOf(ref, 16)) {
+                    picture->paint(&painter, box.toRect());
+                } else if (ref.kind == WidgetArtworkRef::Kind::symbol) {
+                    SymbolImage::paint(painter, box.adjusted(3, 3, -3, -3), ref.text, accent);
+                }
+                x += 16 - 3;
+            }
+            y += 16;
+            break;
+        }
+        case PopoverCardFace::ValueArea::Kind::nothing: break;
+    }
+
+    const auto rows = PopoverCardFace::evidenceRows(content, size_);
+    if (rows.empty()) return;
+    y += 3;
+    const QFont name = fontOf(9.5, FontWeight::regular);
+    const QFont figure = fontOf(9.5, FontWeight::regular, 0, true);
+    const QFontMetricsF nm(name);
+    const QFontMetricsF vm(figure);
+    for (const auto& row : rows) {
+        const double height = std::max(11.0, nm.height());
+        if (auto picture = WidgetArtwork::pictureOf(row.artwork, 11)) {
+            picture->paint(&painter, QRectF(area.left(), y + (height - 11) / 2, 11, 11).toRect());
+        } else if (row.artwork.kind == WidgetArtworkRef::Kind::symbol) {
+            SymbolImage::paint(painter, QRectF(area.left(), y + (height - 11) / 2, 11, 11), row.artwork.text, accent);
+        }
+        double right = area.right();
+        if (row.value) {
+            const QString shown = qtext(*row.value);
+            const double width = vm.horizontalAdvance(shown);
+            painter.setFont(figure);
+            painter.setPen(secondary);
+            painter.drawText(QPointF(right - width, y + (height + vm.ascent() - vm.descent()) / 2), shown);
+            right -= width + 3;
+        }
+        painter.setFont(name);
+        painter.setPen(ink);
+        const double left = area.left() + 15;
+        painter.drawText(QPointF(left, y + (height + nm.ascent() - nm.descent()) / 2),
+                         nm.elidedText(qtext(row.name), Qt::ElideRight, std::max(0.0, right - left)));
+        y += height + 2;
+    }
+}
+
+void PopoverWidgetCard::paintStrip(QPainter& painter) const {
+    const auto segments = PopoverCardFace::shareSegments(card_->content->shares());
+    if (card_->content->shares().empty()) return;
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    const WidgetCardLook look{ground_, tone()};
+    const QRectF strip(0, height() - kStripHeight, width(), kStripHeight);
+    painter.fillRect(strip, qcolor(Color(look.ink()).opacity(look.veilOpacity()), environment));
+    double x = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const double w = std::max(0.0, segments[i] * width());
+        painter.fillRect(QRectF(x, strip.top(), w, kStripHeight),
+                         qcolor(Color(toneColor(tone(), ground_)).opacity(1 - 0.22 * static_cast<double>(i)),
+                                environment));
+        x += w;
+    }
+}
+
+}  // namespace vantry

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "overview/BentoCard.h"
+#include "shell/PopoverBoardPacking.h"
+#include "ui/views/AccessibleControl.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vantry {
+
+// One overview widget on the popover's board: the compact face of its
+// overview card. A header (the symbol in the tone's colour, the title in
+// small capitals), the value sized to the cell (a figure with its unit and,
+// off a small cell, the summary line under it; or one sentence of one line
+// on wide and band cells, two elsewhere; or three overlapping artworks),
+// two evidence rows on a block cell, and the share strip along the bottom.
+// Before the overview has a card for the widget it shows the skeleton and
+// speaks "still reading". Paper or ink ground, corners of 13; a click opens
+// the widget's target. Read as one element: the title, valued with the
+// figure and the summary.
+class PopoverWidgetCard : public QWidget, public AccessibleControl {
+    Q_OBJECT
+public:
+    PopoverWidgetCard(BentoWidget widget, QWidget* parent = nullptr);
+
+    void setReading(std::optional<BentoCard> card, WidgetGround ground, PopoverSize size, std::function<void()> open);
+
+    BentoWidget widget() const { return widget_; }
+    const std::optional<BentoCard>& card() const { return card_; }
+    WidgetGround ground() const { return ground_; }
+    PopoverSize size() const { return size_; }
+    WidgetTone tone() const;
+    bool hovering() const { return hovering_; }
+    // The ink of the texts on this ground, and the secondary ink.
+    QColor inkColor() const;
+    QColor secondaryInkColor() const;
+
+    static constexpr double kPadding = 8;
+    static constexpr double kRadius = 13;
+    static constexpr double kStripHeight = 3;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleLabel() const override;
+    QString accessibleValue() const override;
+    QStringList accessibleActionNames() const override;
+    void doAccessibleAction(const QString& action) override;
+
+signals:
+    void hoveringChanged(bool hovering);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintBones(QPainter& painter, const QRectF& area) const;
+    void paintContent(QPainter& painter, const QRectF& area) const;
+    void paintStrip(QPainter& painter) const;
+
+    BentoWidget widget_;
+    std::optional<BentoCard> card_;
+    WidgetGround ground_ = WidgetGround::paper;
+    PopoverSize size_ = PopoverSize::small;
+    std::function<void()> open_;
+    bool hovering_ = false;
+};
+
+}  // namespace vantry

@@ -1,0 +1,94 @@
+#include "shell/PopoverCardFace.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace PopoverCardFace;
+using Kind = ValueArea::Kind;
+
+WidgetEvidenceRow row(const std::string& id) { return {id, WidgetArtworkRef::symbol("app"), id, std::nullopt, {}}; }
+
+TEST(PopoverCardFace, EachArchetypeFillsItsValueArea) {
+    SplitContent split{"42", "%", "of memory in use", {}, 0.42, "memorychip"};
+    DialContent dial{{"gauge", "Speed"}, 0.3, "Calm", "30 %", "Nothing is slowing it"};
+    SentenceContent sentence{{"sparkles", "Apps"}, "Three apps were never opened", {}, {}, {}, {}, {}};
+    ListContent list{{"doc", "Downloads"}, 12, "4.1 GB in all", 0.2, {row("a"), row("b"), row("c")}};
+    ProposalContent artworkOnly{{"trash", "Bin"}, {}, {}, {}, {},
+                                {WidgetArtworkRef::symbol("a"), WidgetArtworkRef::symbol("b"),
+                                 WidgetArtworkRef::symbol("c"), WidgetArtworkRef::symbol("d"),
+                                 WidgetArtworkRef::symbol("e")},
+                                {}, {}};
+    ProposalContent bare{{"trash", "Bin"}, {}, {}, {}, {}, {}, {}, {}};
+    ProposalContent captioned{{"trash", "Bin"}, {}, {}, {}, "Empty for now", {}, {}, {}};
+    struct Case {
+        const char* what;
+        WidgetContent content;
+        Kind kind;
+        std::string text;  // the figure's value or the sentence
+        std::string spoken;
+    };
+    const std::vector<Case> cases{
+        {"split: figure, caption spoken after the value (not the unit)", split, Kind::figure, "42",
+         "42, of memory in use"},
+        {"dial: figure and its headline", dial, Kind::figure, "Calm", "Calm, Nothing is slowing it"},
+        {"sentence: the sentence", sentence, Kind::sentence, "Three apps were never opened",
+         "Three apps were never opened"},
+        {"list: the found count", list, Kind::figure, "12", "12, 4.1 GB in all"},
+        {"proposal with a caption only", captioned, Kind::sentence, "Empty for now", "Empty for now"},
+        {"proposal with artworks only: three of them, nothing spoken", artworkOnly, Kind::artwork, "", ""},
+        {"proposal with nothing", bare, Kind::nothing, "", ""},
+    };
+    for (const auto& c : cases) {
+        const ValueArea area = valueArea(c.content);
+        EXPECT_EQ(area.kind, c.kind) << c.what;
+        EXPECT_EQ(area.kind == Kind::figure ? area.figure->value : area.sentence, c.text) << c.what;
+        EXPECT_EQ(spokenValue(c.content), c.spoken) << c.what;
+    }
+    EXPECT_EQ(valueArea(artworkOnly).artworks.size(), 3u);
+    EXPECT_EQ(valueArea(split).figure->unit, std::optional<std::string>("%"));
+}
+
+TEST(PopoverCardFace, OnlyABlockListsTwoEvidenceRows) {
+    ListContent list{{"doc", "Downloads"}, 3, "", 0, {row("a"), row("b"), row("c")}};
+    EXPECT_EQ(evidenceRows(list, PopoverSize::block).size(), 2u);
+    EXPECT_TRUE(evidenceRows(list, PopoverSize::wide).empty());
+    EXPECT_TRUE(evidenceRows(list, PopoverSize::band).empty());
+    ListContent one{{"doc", "Downloads"}, 1, "", 0, {row("a")}};
+    ASSERT_EQ(evidenceRows(one, PopoverSize::block).size(), 1u);
+    EXPECT_EQ(evidenceRows(one, PopoverSize::block)[0].id, "a");
+}
+
+TEST(PopoverCardFace, TextSizesFollowTheCell) {
+    EXPECT_EQ(metrics(PopoverSize::small).figure, 15);
+    EXPECT_EQ(metrics(PopoverSize::wide).sentenceLines, 1);
+    EXPECT_EQ(metrics(PopoverSize::band).sentenceLines, 1);
+    EXPECT_EQ(metrics(PopoverSize::small).sentenceLines, 2);
+    EXPECT_EQ(metrics(PopoverSize::block).figure, 21);
+    EXPECT_EQ(metrics(PopoverSize::slab).unit, 12);
+}
+
+TEST(PopoverCardFace, ShareSegmentsAreFractionsOfOneWhole) {
+    struct Case {
+        const char* what;
+        std::vector<double> shares;
+        std::vector<double> segments;
+    };
+    const std::vector<Case> cases{
+        {"under one: their own size", {0.3, 0.2}, {0.3, 0.2}},
+        {"over one: scaled to fill", {2, 2}, {0.5, 0.5}},
+        {"five: four drawn", {0.1, 0.1, 0.1, 0.1, 0.1}, {0.1, 0.1, 0.1, 0.1}},
+        {"a negative share counts in the sum", {-0.2, 0.5}, {-0.2, 0.5}},
+        {"a sum of zero: the track alone", {0.5, -0.5}, {}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto segments = shareSegments(c.shares);
+        ASSERT_EQ(segments.size(), c.segments.size()) << c.what;
+        for (std::size_t i = 0; i < segments.size(); ++i) EXPECT_NEAR(segments[i], c.segments[i], 1e-9) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vantry
