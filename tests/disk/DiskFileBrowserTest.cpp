@@ -1,0 +1,401 @@
+#include "base/CountWording.h"
+#include "disk/DiskBrowserStatus.h"
+#include "disk/DiskFileRowText.h"
+#include "disk/DiskFolderTree.h"
+#include "disk/views/DiskBrowseControls.h"
+#include "disk/views/DiskBrowserStatusBar.h"
+#include "disk/views/DiskFileBrowser.h"
+#include "disk/views/DiskFileColumns.h"
+#include "disk/views/DiskFileList.h"
+#include "disk/views/DiskRowCells.h"
+#include "disk/views/DiskSelectionInspector.h"
+#include "files/OpenSafety.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/InspectorColumn.h"
+#include "ui/views/KitText.h"
+#include "ui/views/PrimaryPillButton.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+DiskFileRow fileRow(const std::string& path, std::int64_t bytes, bool unknown = false,
+                    std::optional<std::string> reason = std::nullopt, bool isFolder = false) {
+    DiskFileRow::Fields fields;
+    fields.path = path;
+    fields.name = path.substr(path.find_last_of('/') + 1);
+    fields.bytes = bytes;
+    fields.sizeIsUnknown = unknown;
+    fields.reason = std::move(reason);
+    fields.isFolder = isFolder;
+    fields.artwork = isFolder ? DiskFileRow::Artwork::folder() : DiskFileRow::Artwork::fileNamed(fields.name);
+    return DiskFileRow(std::move(fields));
+}
+
+DiskFileSection section(std::string id, std::vector<DiskFileRow> rows, std::optional<std::string> title = "Title") {
+    DiskFileSection made;
+    made.id = std::move(id);
+    made.title = std::move(title);
+    made.rows = std::move(rows);
+    return made;
+}
+
+CategoryFile categoryFile(const std::string& path, std::int64_t bytes) {
+    CategoryFile file;
+    file.candidate.path = path;
+    file.candidate.name = path.substr(path.find_last_of('/') + 1);
+    file.candidate.bytes = bytes;
+    file.candidate.category = DiskCategoryID::downloads;
+    return file;
+}
+
+// MARK: The status bar's numbers and words
+
+// A count in the locale's digits with its grouping.
+std::string grouped(std::int64_t count) { return formatCountMessage("{count, number, integer}", count); }
+
+TEST(DiskBrowserStatusTest, CountsEveryInputRowOnceForEitherSet) {
+    const DiskBrowserStatusIndex index({section("a", {fileRow("/d/a", 100), fileRow("/d/b", 50, true)}),
+                                        section("b", {fileRow("/d/c", 7), fileRow("/d/a", 100)})});
+    struct Case {
+        DiskSelection selection;
+        DiskBrowserStatus expected;
+    };
+    const std::vector<Case> cases{
+        {{}, {4, 2, 0, 0, false}},
+        {{{"/d/c"}, {}}, {4, 2, 1, 7, false}},
+        // A path in two rows counts twice; one in both sets counts once per row.
+        {{{"/d/a"}, {"/d/a"}}, {4, 2, 2, 200, false}},
+        {{{}, {"/d/b"}}, {4, 2, 1, 50, true}},
+        {{{"/elsewhere"}, {}}, {4, 2, 0, 0, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(index.status(2, c.selection), c.expected);
+}
+
+TEST(DiskBrowserStatusTest, SummaryWording) {
+    struct Case {
+        DiskBrowserStatus status;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {{0, 0, 0, 0, false}, "0 items"},
+        {{1234, 1234, 0, 0, false}, grouped(1234) + " items"},
+        {{12, 3, 0, 0, false}, "3 of 12 items"},
+        {{12, 12, 2, 2'000'000, false}, "12 items \u00b7 2 selected \u00b7 2 MB"},
+        {{12, 12, 1, -5, true}, "12 items \u00b7 1 selected \u00b7 Zero KB so far"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(statusSummary(c.status), c.text) << c.text;
+}
+
+// MARK: Folders, clicks on tiles, sorting
+
+TEST(DiskFolderTreeTest, GroupsByParentLargestFirstThenByPath) {
+    const auto folders =
+        DiskFolderTree::folders({fileRow("/a/x", 10), fileRow("/b/y", 10), fileRow("/b/z", 5, true), fileRow("/c/w", 15),
+                                 fileRow("/top", 1), fileRow("bare", 1)});
+    ASSERT_EQ(folders.size(), 5u);
+    EXPECT_EQ(folders[0].path, "/b");  // ties with /c at 15: path order
+    EXPECT_EQ(folders[0].bytes, 15);   // an unknown size still adds its bytes
+    EXPECT_EQ(folders[0].rows.size(), 2u);
+    EXPECT_EQ(folders[1].path, "/c");
+    EXPECT_EQ(folders[2].path, "/a");
+    EXPECT_EQ(folders[3].path, "");
+    EXPECT_EQ(folders[4].path, "/");
+    EXPECT_EQ(folders[4].name, "/");
+    EXPECT_EQ(DiskFolderTree::displayName("/home/ann/Downloads/"), "Downloads");
+    EXPECT_EQ(DiskFolderTree::parentPath("/"), "/");
+    EXPECT_TRUE(DiskFolderTree::folders({}).empty());
+}
+
+TEST(GridSelectionRulesTest, ClicksWithAndWithoutModifiers) {
+    using Rules = GridSelectionRules;
+    const std::vector<std::string> order{"a", "b", "c", "d"};
+    EXPECT_EQ(Rules::click("b", Rules::Modifier::none, {"a", "c"}, "a", order), (Rules::Outcome{{"b"}, "b"}));
+    EXPECT_EQ(Rules::click("b", Rules::Modifier::command, {"b"}, "a", order), (Rules::Outcome{{}, "b"}));
+    // Ranges add to what is there and keep the anchor.
+    EXPECT_EQ(Rules::click("d", Rules::Modifier::shift, {"a"}, "b", order), (Rules::Outcome{{"a", "b", "c", "d"}, "b"}));
+    EXPECT_EQ(Rules::click("b", Rules::Modifier::shift, {"d"}, "b", order), (Rules::Outcome{{"b", "d"}, "b"}));
+    // An anchor that left the grid makes a plain click.
+    EXPECT_EQ(Rules::click("c", Rules::Modifier::shift, {"a"}, "gone", order), (Rules::Outcome{{"c"}, "c"}));
+}
+
+TEST(DiskFileSortTest, HeaderClicksKeepEarlierKeysAndMenuChoicesKeepOne) {
+    using Key = DiskFileSortKey;
+    const DiskFileSortOrder start{{Key::bytes, false}, {Key::name, true}};
+    EXPECT_EQ(DiskFileList::sortAfterClick(start, Key::name),
+              (DiskFileSortOrder{{Key::name, true}, {Key::bytes, false}}));
+    EXPECT_EQ(DiskFileList::sortAfterClick(start, Key::bytes), (DiskFileSortOrder{{Key::bytes, true}, {Key::name, true}}));
+    EXPECT_EQ(DiskFileList::sortAfterClick({}, Key::reason), (DiskFileSortOrder{{Key::reason, true}}));
+    EXPECT_EQ(DiskBrowseControls::choosingKey(start, Key::name), (DiskFileSortOrder{{Key::name, false}}));
+    EXPECT_EQ(DiskBrowseControls::choosingOrder({}, false), (DiskFileSortOrder{{Key::name, false}}));
+    EXPECT_EQ(DiskBrowseControls::choosingKey({}, Key::bytes), (DiskFileSortOrder{{Key::bytes, true}}));
+}
+
+TEST(OpenSafetyTest, ProgramsAreNeverOpened) {
+    struct Case {
+        const char* mime;
+        bool executable;
+        const char* name;
+        bool opens;
+    };
+    const std::vector<Case> cases{
+        {"application/pdf", false, "report.pdf", true},
+        {"image/png", false, "a.png", true},
+        {"application/pdf", true, "report.pdf", false},
+        {"application/x-shellscript", false, "go", false},
+        {"application/x-desktop", false, "x.desktop", false},
+        {"application/octet-stream", false, "Tool.AppImage", false},
+        {"application/x-executable", false, "tool", false},
+        {"text/plain", false, "install.sh", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(opensAsDocument(c.mime, c.executable, c.name), c.opens) << c.name;
+}
+
+TEST(DiskFileRowTextTest, CellsAndMenuTitles) {
+    EXPECT_EQ(DiskFileRowText::size(fileRow("/a", 5, true)), "\u2014");
+    EXPECT_EQ(DiskFileRowText::size(fileRow("/a", -5)), DiskFileRowText::size(fileRow("/a", 0)));
+    EXPECT_EQ(DiskFileRowText::date(fileRow("/a", 1)), "\u2014");
+    EXPECT_EQ(DiskFileRowText::spokenDate(fileRow("/a", 1)), "No record");
+    EXPECT_EQ(DiskFileRowText::previewSummary(fileRow("/home/ann/Downloads/a.zip", 5, true), "/home/ann"),
+              "\u2014 \u00b7 ~/Downloads");
+    EXPECT_EQ(DiskFileRowText::previewSummary(fileRow("/c.txt", 5, true), "/home/ann"), "\u2014 \u00b7 /");
+    EXPECT_EQ(DiskFileRowText::quickLookTitle(1), "Quick Look");
+    EXPECT_EQ(DiskFileRowText::quickLookTitle(1204), "Quick Look " + grouped(1204) + " Files");
+    EXPECT_EQ(DiskFileRowText::keepTitle(3), "Keep 3 Files");
+}
+
+// MARK: The browser on screen
+
+struct BrowserHarness {
+    DiskSelection selection;
+    DiskFileSortOrder sort;
+    std::vector<std::pair<std::vector<std::string>, std::string>> looks;
+    std::vector<std::set<std::string>> reviews;
+    std::vector<std::set<std::string>> kept;
+    std::unique_ptr<DiskFileBrowser> browser;
+
+    BrowserHarness(std::vector<DiskFileSection> sections, DiskBrowseView view = DiskBrowseView::list,
+                   std::optional<DiskBrowserInspector> inspector = std::nullopt, bool withReview = true) {
+        DiskFileListActions actions;
+        actions.quickLook = [this](const std::vector<std::string>& paths, const std::string& focus) {
+            looks.emplace_back(paths, focus);
+        };
+        actions.keep = [this](const std::set<std::string>& paths) { kept.push_back(paths); };
+        actions.reveal = [](const std::string&) {};
+        if (withReview) actions.review = [this](const std::set<std::string>& paths) { reviews.push_back(paths); };
+        browser = std::make_unique<DiskFileBrowser>(std::move(sections), Binding<DiskSelection>::to(selection), view,
+                                                    Binding<DiskFileSortOrder>::to(sort), "", 0, true,
+                                                    std::move(inspector), std::move(actions));
+        browser->resize(1100, 600);
+        browser->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return browser->hasResolved(); }, 60'000));
+    }
+
+    QTreeView* table() const { return browser->list()->table(); }
+    QPoint rowPoint(const std::string& path) const {
+        const int row = browser->list()->model()->rowOf(path);
+        return table()->visualRect(browser->list()->model()->index(row, 0)).center();
+    }
+    void click(const std::string& path, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, modifiers, rowPoint(path));
+    }
+};
+
+std::vector<DiskFileSection> downloads() {
+    return {section("recent", {fileRow("/Users/someone/Downloads/a.zip", 300'000),
+                               fileRow("/Users/someone/Downloads/b.dmg", 200'000),
+                               fileRow("/Users/someone/Downloads/c.pdf", 100'000, true)}),
+            section("old", {fileRow("/Users/someone/Documents", 50'000, false, std::nullopt, true),
+                            fileRow("/Users/someone/Downloads/d.txt", 10'000)},
+                    std::nullopt)};
+}
+
+TEST(DiskFileBrowserViewTest, ClicksSelectAndAStructureFolderNeverDoes) {
+    test::ensureApp();
+    BrowserHarness harness(downloads());
+    harness.selection.paths = {"/elsewhere/kept"};
+    harness.browser->selectionChanged();
+    harness.click("/Users/someone/Downloads/a.zip");
+    EXPECT_EQ(harness.selection.paths,
+              (std::set<std::string>{"/elsewhere/kept", "/Users/someone/Downloads/a.zip"}));
+    harness.click("/Users/someone/Downloads/c.pdf", Qt::ControlModifier);
+    EXPECT_EQ(harness.selection.paths.size(), 3u);
+    harness.click("/Users/someone/Downloads/d.txt", Qt::ShiftModifier);
+    // The shift range crosses the account's Documents folder, which stays out.
+    EXPECT_TRUE(harness.selection.paths.contains("/Users/someone/Downloads/d.txt"));
+    EXPECT_FALSE(harness.selection.paths.contains("/Users/someone/Documents"));
+    EXPECT_FALSE(harness.browser->list()->tableSelection().contains("/Users/someone/Documents"));
+    QTest::keyClick(harness.table(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(harness.selection.paths,
+              (std::set<std::string>{"/elsewhere/kept", "/Users/someone/Downloads/a.zip", "/Users/someone/Downloads/b.dmg",
+                                     "/Users/someone/Downloads/c.pdf", "/Users/someone/Downloads/d.txt"}));
+    EXPECT_EQ(harness.browser->status().selected, 4);
+    EXPECT_TRUE(harness.browser->status().unmeasured);
+    EXPECT_EQ(harness.browser->statusBar()->summary()->text().toStdString(),
+              "5 items \u00b7 4 selected \u00b7 610 KB so far");
+}
+
+TEST(DiskFileBrowserViewTest, KeysMenuAndHeaderSort) {
+    test::ensureApp();
+    BrowserHarness harness(downloads());
+    // Nothing chosen: every key passes on.
+    EXPECT_FALSE(harness.browser->list()->handleKey(Qt::Key_Space, {}));
+    EXPECT_FALSE(harness.browser->list()->handleKey(Qt::Key_Backspace, Qt::ControlModifier));
+    harness.click("/Users/someone/Downloads/b.dmg");
+    harness.click("/Users/someone/Downloads/a.zip", Qt::ControlModifier);
+    QTest::keyClick(harness.table(), Qt::Key_Space);
+    ASSERT_EQ(harness.looks.size(), 1u);
+    EXPECT_EQ(harness.looks[0].second, "/Users/someone/Downloads/a.zip");
+    EXPECT_EQ(harness.looks[0].first.size(), 2u);
+    QTest::keyClick(harness.table(), Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(harness.reviews.size(), 1u);
+    EXPECT_EQ(harness.reviews[0].size(), 2u);
+    EXPECT_FALSE(harness.browser->list()->handleKey(Qt::Key_Backspace, {}));
+
+    // The menu acts on the clicked row unless it is selected.
+    const QPoint selectedRow = harness.rowPoint("/Users/someone/Downloads/a.zip");
+    const QPoint otherRow = harness.rowPoint("/Users/someone/Downloads/c.pdf");
+    EXPECT_EQ(harness.browser->list()->menuItemsAt(selectedRow).size(), 2u);
+    EXPECT_EQ(harness.browser->list()->menuItemsAt(otherRow),
+              (std::set<std::string>{"/Users/someone/Downloads/c.pdf"}));
+    QMenu several;
+    harness.browser->list()->fillMenu(several, harness.browser->list()->menuItemsAt(selectedRow));
+    QStringList titles;
+    for (QAction* action : several.actions()) titles << (action->isSeparator() ? "|" : action->text());
+    EXPECT_EQ(titles, (QStringList{"Quick Look 2 Files", "|", "Keep 2 Files"}));
+    QMenu one;
+    harness.browser->list()->fillMenu(one, {"/Users/someone/Downloads/c.pdf"});
+    titles.clear();
+    for (QAction* action : one.actions()) titles << (action->isSeparator() ? "|" : action->text());
+    EXPECT_EQ(titles, (QStringList{"Quick Look", "Show in Files", "|", "Keep"}));
+
+    // A header click sorts through the binding and resolves again.
+    const int applied = harness.browser->resolutionsApplied();
+    QHeaderView* header = harness.table()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(DiskFileListModel::size) + 10, header->height() / 2));
+    EXPECT_EQ(harness.sort, (DiskFileSortOrder{{DiskFileSortKey::bytes, true}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.browser->resolutionsApplied() > applied; }, 60'000));
+    EXPECT_EQ(harness.browser->orderedPaths().front(), "/Users/someone/Downloads/c.pdf");
+}
+
+TEST(DiskFileBrowserViewTest, NewInputsCancelTheRunningResolutionAndOldRowsStay) {
+    test::ensureApp();
+    BrowserHarness harness(downloads());
+    const auto before = harness.browser->orderedPaths();
+    harness.browser->setQuery("zip");
+    harness.browser->setQuery("pdf");
+    // Until the result for "pdf" applies, the rows on screen are the old ones.
+    EXPECT_EQ(harness.browser->orderedPaths(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.browser->orderedPaths().size() == 1; }, 60'000));
+    QTest::qWait(50);
+    EXPECT_EQ(harness.browser->orderedPaths(), (std::vector<std::string>{"/Users/someone/Downloads/c.pdf"}));
+    EXPECT_EQ(harness.browser->resolutionsApplied(), 2);
+    harness.browser->setQuery("nothing-like-this");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.browser->orderedPaths().empty(); }, 60'000));
+    EXPECT_TRUE(harness.browser->noResults()->isVisible());
+    EXPECT_EQ(statusSummary(harness.browser->status()), "0 of 5 items");
+}
+
+TEST(DiskFileBrowserViewTest, InspectorFacesAndStatusBarVisibility) {
+    test::ensureApp();
+    const std::vector<CategoryFile> files{categoryFile("/Users/someone/Downloads/a.zip", 300'000),
+                                          categoryFile("/Users/someone/Downloads/b.dmg", 200'000)};
+    BrowserHarness harness(downloads(), DiskBrowseView::list, DiskBrowserInspector{files, true, true});
+    auto* inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_EQ(inspector->face(), DiskSelectionInspector::Face::nothing);
+    // A shown dismissable inspector takes the status bar's place.
+    EXPECT_FALSE(harness.browser->statusBar()->isVisible());
+    harness.click("/Users/someone/Downloads/a.zip");
+    inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
+    EXPECT_EQ(inspector->face(), DiskSelectionInspector::Face::one);
+    EXPECT_NE(inspector->infoPanel(), nullptr);
+    harness.click("/Users/someone/Downloads/b.dmg", Qt::ControlModifier);
+    inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
+    EXPECT_EQ(inspector->face(), DiskSelectionInspector::Face::several);
+    EXPECT_EQ(inspector->sizeLine()->text().toStdString(), "500 KB");
+    QTest::mouseClick(inspector->deselectButton(), Qt::LeftButton);
+    EXPECT_TRUE(harness.selection.empty());
+
+    // Hiding the inspector brings the bar back with today's numbers.
+    harness.click("/Users/someone/Downloads/a.zip");
+    harness.browser->setInspector(DiskBrowserInspector{files, false, true});
+    EXPECT_TRUE(harness.browser->statusBar()->isVisible());
+    EXPECT_EQ(harness.browser->status().selected, 1);
+    ASSERT_NE(harness.browser->statusBar()->reviewButton()->pill(), nullptr);
+    EXPECT_TRUE(harness.browser->statusBar()->reviewButton()->isVisible());
+    QTest::mouseClick(harness.browser->statusBar()->reviewButton()->pill(), Qt::LeftButton);
+    ASSERT_EQ(harness.reviews.size(), 1u);
+    EXPECT_EQ(harness.reviews[0], (std::set<std::string>{"/Users/someone/Downloads/a.zip"}));
+}
+
+TEST(DiskFileBrowserViewTest, InspectorWidthStartsWithinItsLimits) {
+    test::ensureApp();
+    struct Case {
+        double stored;
+        double width;
+    };
+    for (const Case c : {Case{100, 260}, Case{900, 480}, Case{0, 300}, Case{333, 333}}) {
+        DiskFileBrowser::kInspectorColumn.persist(c.stored);
+        BrowserHarness harness(downloads(), DiskBrowseView::list, DiskBrowserInspector{{}, true, false});
+        ASSERT_TRUE(harness.browser->inspectorColumn()->panelWidth().has_value());
+        EXPECT_EQ(*harness.browser->inspectorColumn()->panelWidth(), c.width) << c.stored;
+    }
+}
+
+TEST(DiskFileBrowserViewTest, ColumnsFollowEveryResolutionAndKeepOtherFoldersSelected) {
+    test::ensureApp();
+    BrowserHarness harness({section("s", {fileRow("/x/big", 500), fileRow("/y/one", 10), fileRow("/y/two", 20, true)})},
+                           DiskBrowseView::columns);
+    DiskFileColumns* columns = harness.browser->columns();
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->folders().size(), 2u);
+    EXPECT_EQ(columns->currentFolder()->path, "/x");
+    EXPECT_EQ(columns->previewRow()->path(), "/x/big");
+    columns->filePane()->item(0)->setSelected(true);
+    columns->chooseFolder("/y");
+    columns->filePane()->item(1)->setSelected(true);
+    EXPECT_EQ(harness.selection.paths, (std::set<std::string>{"/x/big", "/y/two"}));
+    EXPECT_EQ(columns->previewRow()->path(), "/y/two");
+    // A size that arrives later shows once the caller raises the revision.
+    harness.browser->setSections({section("s", {fileRow("/x/big", 500), fileRow("/y/one", 10), fileRow("/y/two", 900)})});
+    harness.browser->setRevision(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return columns->folders().front().path == "/y"; }, 60'000));
+    EXPECT_EQ(columns->folders().front().bytes, 910);
+}
+
+TEST(DiskFileBrowserViewTest, InspectorFactRowsAndVerdictInk) {
+    test::ensureApp();
+    SelectionFacts facts;
+    facts.count = 3;
+    facts.bytes = 3000;
+    facts.freeableBytes = 3000;
+    facts.vouched = 1;
+    facts.places = {DiskCategoryID::downloads, DiskCategoryID::documents};
+    facts.undated = 2;
+    facts.stillMeasuring = 1;
+    DiskSelectionInspector inspector(facts, [] {});
+    EXPECT_EQ(inspector.face(), DiskSelectionInspector::Face::several);
+    EXPECT_EQ(inspector.accountedLine(), nullptr);  // all of it accounted for
+    EXPECT_TRUE(inspector.sizeLine()->text().endsWith(" so far"));
+    ASSERT_EQ(inspector.factRows().size(), 2);
+    EXPECT_TRUE(inspector.factRows()[0].startsWith("Where: "));
+    EXPECT_TRUE(inspector.factRows()[0].contains(", "));
+    EXPECT_EQ(inspector.factRows()[1], "No opening recorded: 2 files");
+    EXPECT_EQ(inspector.reviewButton()->pill(), nullptr);  // no review action, no pill
+    DiskSelectionInspector nothing(SelectionFacts::empty(), [] {});
+    EXPECT_EQ(nothing.deselectButton(), nullptr);
+    EXPECT_FALSE(nothing.verdict()->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace vantry
