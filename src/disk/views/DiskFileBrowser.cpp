@@ -3,6 +3,7 @@
 #include "base/services/BackgroundLane.h"
 #include "disk/views/DiskBrowserStatusBar.h"
 #include "disk/views/DiskFileColumns.h"
+#include "disk/views/DiskFileGrid.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskSelectionInspector.h"
 #include "files/FileKindLookup.h"
@@ -71,6 +72,7 @@ DiskFileBrowser::DiskFileBrowser(std::vector<DiskFileSection> sections, Binding<
     outer->addWidget(inspectorColumn_);
     buildPresentation();
     updateChrome();
+    resolve();
 }
 
 DiskFileBrowser::~DiskFileBrowser() {
@@ -94,6 +96,7 @@ DiskFileBrowser::ResolveKey DiskFileBrowser::resolveKey() const {
 
 void DiskFileBrowser::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A browser that was stopped before its first result tries again.
     if (!runningKey_ && !hasResolved_) resolve();
 }
 
@@ -135,6 +138,7 @@ void DiskFileBrowser::apply(PreparedFileList prepared) {
     ++applied_;
     if (list_) list_->setContent(ordered_, orderedPaths_);
     if (columns_) columns_->setContent(ordered_, orderedPaths_);
+    if (grid_) grid_->setContent(ordered_, orderedPaths_);
     noResults_->setText(tr("No Results for \u201c%1\u201d").arg(QString::fromStdString(query_)));
     noResults_->setVisible(hasResolved_ && !query_.empty() && !sections_.empty() && orderedPaths_.empty());
     refresh();
@@ -192,12 +196,18 @@ void DiskFileBrowser::buildPresentation() {
     }
     list_ = nullptr;
     columns_ = nullptr;
-    if (view_ == DiskBrowseView::columns) {
+    grid_ = nullptr;
+    if (view_ == DiskBrowseView::icons) {
+        grid_ = new DiskFileGrid(presentationSelection(), actions_);
+        new TopScrollFade(grid_);
+        presentationLayout_->addWidget(grid_);
+        if (hasResolved_) grid_->setContent(ordered_, orderedPaths_);
+    } else if (view_ == DiskBrowseView::columns) {
         columns_ = new DiskFileColumns(presentationSelection(), actions_);
         presentationLayout_->addWidget(columns_);
         if (hasResolved_) columns_->setContent(ordered_, orderedPaths_);
     } else {
-        // Icons and gallery show the list until they have layouts of their own.
+        // The gallery shows the list until it has a layout of its own.
         // A header click sorts through the caller's binding, then resolves again.
         Binding<DiskFileSortOrder> sort{sort_.get, [this](DiskFileSortOrder order) {
                                             sort_.write(std::move(order));
@@ -234,6 +244,7 @@ void DiskFileBrowser::reviewSelection() {
 void DiskFileBrowser::selectionChanged() {
     if (list_) list_->showSelection();
     if (columns_) columns_->showSelection();
+    if (grid_) grid_->showSelection();
     refresh();
 }
 

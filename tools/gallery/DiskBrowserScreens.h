@@ -1,0 +1,14 @@
+#pragma once
+
+#include "gallery/ScreenCatalog.h"
+
+#include <vector>
+
+namespace vantry {
+
+// The Disk file browser over the files this machine really has in
+// ~/Downloads, ~/.cache and /usr/share/doc: the list with one file and with
+// several chosen, and the column browser.
+std::vector<Screen> diskBrowserScreens();
+
+}  // namespace vantry
