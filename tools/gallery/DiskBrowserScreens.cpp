@@ -2,6 +2,7 @@
 
 #include "disk/DiskFileRowText.h"
 #include "disk/views/DiskFileBrowser.h"
+#include "disk/views/DiskFileInfoPanel.h"
 #include "platform/SystemRoot.h"
 
 #include <QApplication>
@@ -45,6 +46,13 @@ void gather(const std::filesystem::path& root, DiskCategoryID category, std::siz
     }
 }
 
+std::vector<CategoryFile> realPictures() {
+    std::vector<CategoryFile> files;
+    gather("/usr/share/icons/Adwaita/512x512", DiskCategoryID::photos, 48, files);
+    gather("/usr/share/doc/valgrind/html/images", DiskCategoryID::photos, 12, files);
+    return files;
+}
+
 std::vector<CategoryFile> realFiles() {
     std::vector<CategoryFile> files;
     const std::filesystem::path home = homeFolder();
@@ -54,14 +62,32 @@ std::vector<CategoryFile> realFiles() {
     return files;
 }
 
+// Lets the inspector slide in, the facts load and thumbnails arrive.
+void settle(int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QWidget* fileInfo(const std::string& path) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(16, 16, 16, 16);
+    std::filesystem::path file(path);
+    column->addWidget(new DiskFileInfoPanel(path, file.filename().string(), std::string("PDF document"),
+                                            LastOpened::never(), [] {}));
+    column->addStretch(1);
+    settle(2500);
+    return holder;
+}
+
 struct Holder : QWidget {
     DiskSelection selection;
     DiskFileSortOrder sort{{DiskFileSortKey::bytes, false}};
 };
 
-QWidget* browser(DiskBrowseView view, int chosen) {
+QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> files = realFiles()) {
     auto* holder = new Holder;
-    const std::vector<CategoryFile> files = realFiles();
     DiskFileListActions actions;
     actions.quickLook = [](const std::vector<std::string>&, const std::string&) {};
     actions.reveal = [](const std::string&) {};
@@ -81,6 +107,7 @@ QWidget* browser(DiskBrowseView view, int chosen) {
     for (int index = 0; index < chosen && index < static_cast<int>(paths.size()); ++index)
         holder->selection.paths.insert(paths[index]);
     made->selectionChanged();
+    settle(1500);
     return holder;
 }
 
@@ -91,6 +118,8 @@ std::vector<Screen> diskBrowserScreens() {
         {"disk-browser-list", [] { return browser(DiskBrowseView::list, 1); }, kPageSize},
         {"disk-browser-list-several", [] { return browser(DiskBrowseView::list, 4); }, kPageSize},
         {"disk-browser-columns", [] { return browser(DiskBrowseView::columns, 1); }, kPageSize},
+        {"disk-browser-icons", [] { return browser(DiskBrowseView::icons, 3, realPictures()); }, kPageSize},
+        {"disk-file-info", [] { return fileInfo("/usr/share/doc/libtasn1-doc/libtasn1.pdf"); }, QSize(320, 620)},
     };
 }
 

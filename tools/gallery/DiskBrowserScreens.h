@@ -8,7 +8,8 @@ namespace vantry {
 
 // The Disk file browser over the files this machine really has in
 // ~/Downloads, ~/.cache and /usr/share/doc: the list with one file and with
-// several chosen, and the column browser.
+// several chosen, the column browser, the icons over real pictures, and the
+// info panel of a real PDF.
 std::vector<Screen> diskBrowserScreens();
 
 }  // namespace vantry
