@@ -6,6 +6,7 @@
 #include "disk/views/DiskBrowserStatusBar.h"
 #include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskFileColumns.h"
+#include "disk/views/DiskFileGallery.h"
 #include "disk/views/DiskFileGrid.h"
 #include "disk/DiskGridLayout.h"
 #include "disk/views/DiskFileList.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -499,6 +501,59 @@ TEST(DiskFileGridTest, MarqueeAfterScrollingSelectsWhatTheDrawnBandCovers) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(4, grid->viewport()->height() - 4));
     EXPECT_TRUE(harness.selection.paths.empty());
     EXPECT_FALSE(grid->anchor().has_value());
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// MARK: The gallery
+
+TEST(DiskFileGalleryTest, FocusMovesWithoutSelectingAndTheToggleSelects) {
+    test::ensureApp();
+    BrowserHarness harness(tenTiles(), DiskBrowseView::gallery);
+    DiskFileGallery* gallery = harness.browser->gallery();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->focused(), "/g/tile1.txt");
+    EXPECT_FALSE(gallery->handleKey(Qt::Key_Left, {}));  // no wrap
+    EXPECT_TRUE(gallery->handleKey(Qt::Key_Right, {}));
+    EXPECT_EQ(gallery->focused(), "/g/tile2.txt");
+    EXPECT_TRUE(harness.selection.paths.empty());
+    // A click on a thumbnail focuses it and leaves the selection alone.
+    const QRect fifth = gallery->strip()->thumbRect(4);
+    QTest::mouseClick(gallery->strip()->viewport(), Qt::LeftButton, {}, fifth.center());
+    EXPECT_EQ(gallery->focused(), "/g/tile5.txt");
+    EXPECT_TRUE(harness.selection.paths.empty());
+    // The strip follows the focus: the focused thumbnail sits in its middle.
+    EXPECT_LE(std::abs(gallery->strip()->thumbRect(4).center().x() - gallery->strip()->viewport()->width() / 2),
+              DiskGalleryStrip::kPitch);
+    ASSERT_NE(gallery->selectToggle(), nullptr);
+    gallery->selectToggle()->click();
+    EXPECT_EQ(harness.selection.paths, (std::set<std::string>{"/g/tile5.txt"}));
+    EXPECT_EQ(gallery->focused(), "/g/tile5.txt");
+    // Space looks over every path from the focused one, whatever is selected.
+    EXPECT_TRUE(gallery->handleKey(Qt::Key_Space, {}));
+    ASSERT_EQ(harness.looks.size(), 1u);
+    EXPECT_EQ(harness.looks[0].first.size(), 10u);
+    EXPECT_EQ(harness.looks[0].second, "/g/tile5.txt");
+    // A filter that drops the focused file moves the focus to the first left.
+    harness.browser->setQuery("tile1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gallery->rows().size() == 2; }, 60'000));
+    EXPECT_EQ(gallery->focused(), "/g/tile1.txt");
+}
+
+TEST(DiskFileGalleryTest, NothingToPreviewWithoutRows) {
+    test::ensureApp();
+    BrowserHarness harness({}, DiskBrowseView::gallery);
+    DiskFileGallery* gallery = harness.browser->gallery();
+    EXPECT_EQ(gallery->focusedRow(), nullptr);
+    EXPECT_FALSE(gallery->handleKey(Qt::Key_Space, {}));
+    EXPECT_FALSE(gallery->handleKey(Qt::Key_Right, {}));
+    harness.selection.paths = {"/elsewhere"};
+    EXPECT_TRUE(gallery->handleKey(Qt::Key_Backspace, Qt::ControlModifier));
+    EXPECT_EQ(harness.reviews.size(), 1u);
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ std::vector<Screen> diskBrowserScreens() {
         {"disk-browser-list-several", [] { return browser(DiskBrowseView::list, 4); }, kPageSize},
         {"disk-browser-columns", [] { return browser(DiskBrowseView::columns, 1); }, kPageSize},
         {"disk-browser-icons", [] { return browser(DiskBrowseView::icons, 3, realPictures()); }, kPageSize},
+        {"disk-browser-gallery", [] { return browser(DiskBrowseView::gallery, 2, realPictures()); }, kPageSize},
         {"disk-file-info", [] { return fileInfo("/usr/share/doc/libtasn1-doc/libtasn1.pdf"); }, QSize(320, 620)},
     };
 }

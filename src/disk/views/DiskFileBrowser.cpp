@@ -3,6 +3,7 @@
 #include "base/services/BackgroundLane.h"
 #include "disk/views/DiskBrowserStatusBar.h"
 #include "disk/views/DiskFileColumns.h"
+#include "disk/views/DiskFileGallery.h"
 #include "disk/views/DiskFileGrid.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskSelectionInspector.h"
@@ -139,6 +140,7 @@ void DiskFileBrowser::apply(PreparedFileList prepared) {
     if (list_) list_->setContent(ordered_, orderedPaths_);
     if (columns_) columns_->setContent(ordered_, orderedPaths_);
     if (grid_) grid_->setContent(ordered_, orderedPaths_);
+    if (gallery_) gallery_->setContent(ordered_, orderedPaths_);
     noResults_->setText(tr("No Results for \u201c%1\u201d").arg(QString::fromStdString(query_)));
     noResults_->setVisible(hasResolved_ && !query_.empty() && !sections_.empty() && orderedPaths_.empty());
     refresh();
@@ -197,7 +199,13 @@ void DiskFileBrowser::buildPresentation() {
     list_ = nullptr;
     columns_ = nullptr;
     grid_ = nullptr;
-    if (view_ == DiskBrowseView::icons) {
+    gallery_ = nullptr;
+    if (view_ == DiskBrowseView::gallery) {
+        gallery_ = new DiskFileGallery(presentationSelection(), actions_);
+        presentationLayout_->addWidget(gallery_);
+        if (hasResolved_) gallery_->setContent(ordered_, orderedPaths_);
+        gallery_->setFocus();
+    } else if (view_ == DiskBrowseView::icons) {
         grid_ = new DiskFileGrid(presentationSelection(), actions_);
         new TopScrollFade(grid_);
         presentationLayout_->addWidget(grid_);
@@ -207,7 +215,6 @@ void DiskFileBrowser::buildPresentation() {
         presentationLayout_->addWidget(columns_);
         if (hasResolved_) columns_->setContent(ordered_, orderedPaths_);
     } else {
-        // The gallery shows the list until it has a layout of its own.
         // A header click sorts through the caller's binding, then resolves again.
         Binding<DiskFileSortOrder> sort{sort_.get, [this](DiskFileSortOrder order) {
                                             sort_.write(std::move(order));
@@ -245,6 +252,7 @@ void DiskFileBrowser::selectionChanged() {
     if (list_) list_->showSelection();
     if (columns_) columns_->showSelection();
     if (grid_) grid_->showSelection();
+    if (gallery_) gallery_->showSelection();
     refresh();
 }
 

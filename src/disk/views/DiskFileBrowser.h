@@ -29,6 +29,7 @@ namespace vantry {
 class BrowseCard;
 class DiskBrowserStatusBar;
 class DiskFileColumns;
+class DiskFileGallery;
 class DiskFileGrid;
 class DiskFileList;
 class InspectorColumn;
@@ -45,8 +46,7 @@ struct DiskBrowserInspector {
 // sections, the shared selection, the presentation, the sort, the search
 // text and the file commands; the browser filters and sorts off the main
 // thread (keeping the old rows until a result for the current inputs
-// arrives), shows them as a list, columns or icons (the gallery shows the
-// list until it is built), merges what a presentation selects into the
+// arrives), shows them as a list, columns, icons or a gallery, merges what a presentation selects into the
 // shared selection without ever taking in the shape of the disk or of an
 // account, and keeps the status bar and the inspector up to date.
 class DiskFileBrowser : public QWidget {
@@ -100,6 +100,7 @@ public:
     DiskFileList* list() const { return list_; }
     DiskFileColumns* columns() const { return columns_; }
     DiskFileGrid* grid() const { return grid_; }
+    DiskFileGallery* gallery() const { return gallery_; }
     DiskBrowserStatusBar* statusBar() const { return statusBar_; }
     InspectorColumn* inspectorColumn() const { return inspectorColumn_; }
     QWidget* inspectorView() const { return inspectorView_; }
@@ -145,6 +146,7 @@ private:
     DiskFileList* list_ = nullptr;
     DiskFileColumns* columns_ = nullptr;
     DiskFileGrid* grid_ = nullptr;
+    DiskFileGallery* gallery_ = nullptr;
     KitText* noResults_;
     DiskBrowserStatusBar* statusBar_;
     InspectorColumn* inspectorColumn_;
