@@ -2,7 +2,9 @@
 
 #include "disk/DiskFileRowText.h"
 #include "disk/views/DiskFileBrowser.h"
+#include "disk/views/DiskFileGrid.h"
 #include "disk/views/DiskFileInfoPanel.h"
+#include "ui/services/ThumbnailStore.h"
 #include "platform/SystemRoot.h"
 
 #include <QApplication>
@@ -107,7 +109,11 @@ QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> file
     for (int index = 0; index < chosen && index < static_cast<int>(paths.size()); ++index)
         holder->selection.paths.insert(paths[index]);
     made->selectionChanged();
-    settle(1500);
+    // Tiles ask for pictures only once painted; ask ahead so the screen shows them.
+    ThumbnailStore::shared().warm(paths, DiskFileGrid::kArtwork - 8);
+    ThumbnailStore::shared().warm(paths, 88);
+    ThumbnailStore::shared().warm(paths, 512);
+    settle(2500);
     return holder;
 }
 
