@@ -4,6 +4,8 @@
 #include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskFileGrid.h"
 #include "disk/views/DiskFileInfoPanel.h"
+#include "disk/views/DiskFolderView.h"
+#include "disk/services/DiskScanState.h"
 #include "ui/services/ThumbnailStore.h"
 #include "platform/SystemRoot.h"
 
@@ -83,6 +85,17 @@ QWidget* fileInfo(const std::string& path) {
     return holder;
 }
 
+// A real folder whose subfolders are still being measured when it is drawn.
+QWidget* folder(const std::string& path) {
+    auto* holder = new QWidget;
+    auto* scan = new DiskScanState(holder);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new DiskFolderView(*scan, path, DiskCategoryID::other, {}));
+    settle(700);
+    return holder;
+}
+
 struct Holder : QWidget {
     DiskSelection selection;
     DiskFileSortOrder sort{{DiskFileSortKey::bytes, false}};
@@ -126,6 +139,7 @@ std::vector<Screen> diskBrowserScreens() {
         {"disk-browser-columns", [] { return browser(DiskBrowseView::columns, 1); }, kPageSize},
         {"disk-browser-icons", [] { return browser(DiskBrowseView::icons, 3, realPictures()); }, kPageSize},
         {"disk-browser-gallery", [] { return browser(DiskBrowseView::gallery, 2, realPictures()); }, kPageSize},
+        {"disk-folder", [] { return folder("/usr/share"); }, kPageSize},
         {"disk-file-info", [] { return fileInfo("/usr/share/doc/libtasn1-doc/libtasn1.pdf"); }, QSize(320, 620)},
     };
 }
