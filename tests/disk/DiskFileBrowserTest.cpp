@@ -21,6 +21,8 @@
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
@@ -632,6 +634,32 @@ TEST(DiskFolderViewTest, StopEndsMeasuringAndSaysSo) {
     EXPECT_FALSE(view.stopButton()->isVisible());
     EXPECT_EQ(view.subtitleText().toStdString(), "Stopped \u2014 some folders were never measured.");
     EXPECT_TRUE(view.sectionStat().ends_with(" so far"));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST(DiskFileGridTest, EachTileIsReadWithItsActions) {
+    test::ensureApp();
+    BrowserHarness harness(tenTiles(), DiskBrowseView::icons);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(harness.browser->grid());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->childCount(), 10);
+    QAccessibleInterface* third = grid->child(2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->text(QAccessible::Name).toStdString(), "tile3.txt, " + DiskFileRowText::size(fileRow("/x", 3000)));
+    QAccessibleActionInterface* actions = third->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains("Add to Selection"));
+    actions->doAction("Add to Selection");
+    EXPECT_EQ(harness.selection.paths, (std::set<std::string>{"/g/tile3.txt"}));
+    EXPECT_TRUE(third->state().selected);
+    actions->doAction("Open");
+    ASSERT_EQ(harness.looks.size(), 1u);
+    EXPECT_EQ(harness.looks[0].second, "/g/tile3.txt");
 }
 
 }  // namespace

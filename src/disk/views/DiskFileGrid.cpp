@@ -9,7 +9,11 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QPointer>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -47,6 +51,93 @@ QStringList twoLines(const QString& text, const QFont& font, int width) {
     return {text.left(split), metrics.elidedText(text.mid(split), Qt::ElideMiddle, width)};
 }
 
+// One tile as assistive technology reads it: "<name>, <size>", selected
+// or not, pressed to select, with "Add to Selection" and "Open".
+class TileAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TileAccessible(DiskFileGrid* grid, std::size_t index) : grid_(grid), index_(index) {}
+
+    static QString addName() { return QObject::tr("Add to Selection"); }
+    static QString openName() { return QObject::tr("Open"); }
+
+    bool isValid() const override { return grid_ && index_ < grid_->orderedPaths().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || t != QAccessible::Name) return {};
+        const DiskFileRow* row = grid_->tileRow(path());
+        return row ? DiskFileGrid::spokenTile(*row) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect local = grid_->tileViewportRect(path());
+        return QRect(grid_->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.selectable = true;
+        state.selected = isValid() && grid_->isChosen(path());
+        if (!grid_ || !grid_->isVisible()) state.invisible = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction(), addName(), openName()}; }
+    void doAction(const QString& action) override {
+        if (!isValid()) return;
+        if (action == pressAction()) grid_->select(path(), Modifier::none);
+        if (action == addName()) grid_->select(path(), Modifier::command);
+        if (action == openName())
+            if (const DiskFileRow* row = grid_->tileRow(path())) grid_->open(*row);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    std::string path() const { return grid_->orderedPaths()[index_]; }
+
+    QPointer<DiskFileGrid> grid_;
+    std::size_t index_;
+};
+
+class GridAccessible : public QAccessibleWidget {
+public:
+    explicit GridAccessible(DiskFileGrid* grid) : QAccessibleWidget(grid, QAccessible::List) {}
+    ~GridAccessible() override {
+        for (QAccessible::Id id : children_) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return static_cast<int>(grid()->orderedPaths().size()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        while (children_.size() <= static_cast<std::size_t>(index))
+            children_.push_back(QAccessible::registerAccessibleInterface(new TileAccessible(grid(), children_.size())));
+        return QAccessible::accessibleInterface(children_[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < children_.size(); ++i)
+            if (QAccessible::accessibleInterface(children_[i]) == child) return static_cast<int>(i);
+        return -1;
+    }
+
+private:
+    DiskFileGrid* grid() const { return static_cast<DiskFileGrid*>(widget()); }
+    mutable std::vector<QAccessible::Id> children_;
+};
+
+QAccessibleInterface* gridFactory(const QString&, QObject* object) {
+    if (auto* grid = qobject_cast<DiskFileGrid*>(object)) return new GridAccessible(grid);
+    return nullptr;
+}
+
 }  // namespace
 
 DiskFileGrid::DiskFileGrid(Binding<std::set<std::string>> selection, DiskFileListActions actions, QWidget* parent)
@@ -56,6 +147,11 @@ DiskFileGrid::DiskFileGrid(Binding<std::set<std::string>> selection, DiskFileLis
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     verticalScrollBar()->setSingleStep(24);
     setAccessibleName(tr("Files"));
+    static const bool installed = [] {
+        QAccessible::installFactory(gridFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 QString DiskFileGrid::spokenTile(const DiskFileRow& row) {

@@ -53,6 +53,11 @@ public:
     // "<name>, <size>": what is read for a tile.
     static QString spokenTile(const DiskFileRow& row);
 
+    // The tiles in display order, for assistive technology.
+    const std::vector<std::string>& orderedPaths() const { return paths_; }
+    const DiskFileRow* tileRow(const std::string& path) const { return rowForPath(path); }
+    bool isChosen(const std::string& path) const { return shownSelection_.contains(path); }
+
     static constexpr int kArtwork = 96;
 
 protected:
