@@ -66,11 +66,12 @@ std::vector<CategoryFile> realFiles() {
     return files;
 }
 
-// Lets the inspector slide in, the facts load and thumbnails arrive.
-void settle(int milliseconds) {
+// Runs the event loop until `ready` holds or the time is up (a screen is
+// drawn either way; the catalogue's test renders every screen in time).
+void settle(int milliseconds, const std::function<bool()>& ready = {}) {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (waited.elapsed() < milliseconds && !(ready && ready())) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 QWidget* fileInfo(const std::string& path) {
@@ -78,10 +79,14 @@ QWidget* fileInfo(const std::string& path) {
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(16, 16, 16, 16);
     std::filesystem::path file(path);
-    column->addWidget(new DiskFileInfoPanel(path, file.filename().string(), std::string("PDF document"),
-                                            LastOpened::never(), [] {}));
+    auto* panel = new DiskFileInfoPanel(path, file.filename().string(), std::string("PDF document"),
+                                        LastOpened::never(), [] {});
+    column->addWidget(panel);
     column->addStretch(1);
-    settle(2500);
+    ThumbnailStore::shared().warm({path}, 148);
+    settle(2000, [panel, path] {
+        return panel->currentFacts() && ThumbnailStore::shared().cachedThumbnail(path, 148).has_value();
+    });
     return holder;
 }
 
@@ -91,8 +96,10 @@ QWidget* folder(const std::string& path) {
     auto* scan = new DiskScanState(holder);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new DiskFolderView(*scan, path, DiskCategoryID::other, {}));
-    settle(700);
+    auto* view = new DiskFolderView(*scan, path, DiskCategoryID::other, {});
+    column->addWidget(view);
+    settle(1500, [view] { return view->isListed(); });
+    settle(150);
     return holder;
 }
 
@@ -123,10 +130,14 @@ QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> file
         holder->selection.paths.insert(paths[index]);
     made->selectionChanged();
     // Tiles ask for pictures only once painted; ask ahead so the screen shows them.
-    ThumbnailStore::shared().warm(paths, DiskFileGrid::kArtwork - 8);
-    ThumbnailStore::shared().warm(paths, 88);
-    ThumbnailStore::shared().warm(paths, 512);
-    settle(2500);
+    const bool pictures = view == DiskBrowseView::icons || view == DiskBrowseView::gallery;
+    if (pictures) ThumbnailStore::shared().warm(paths, 88);
+    settle(pictures ? 1500 : 500, [&paths, pictures] {
+        if (!pictures) return false;
+        return std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+            return ThumbnailStore::shared().cachedThumbnail(path, 88).has_value();
+        });
+    });
     return holder;
 }
 
