@@ -146,12 +146,13 @@ DiskFileGrid::DiskFileGrid(Binding<std::set<std::string>> selection, DiskFileLis
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     verticalScrollBar()->setSingleStep(24);
-    setAccessibleName(tr("Files"));
+    // Before anything asks for this grid's interface, so the tiles' one is made.
     static const bool installed = [] {
         QAccessible::installFactory(gridFactory);
         return true;
     }();
     (void)installed;
+    setAccessibleName(tr("Files"));
 }
 
 QString DiskFileGrid::spokenTile(const DiskFileRow& row) {
