@@ -344,6 +344,7 @@ TEST(DiskFileBrowserViewTest, InspectorFacesAndStatusBarVisibility) {
     EXPECT_EQ(harness.browser->status().selected, 1);
     ASSERT_NE(harness.browser->statusBar()->reviewButton()->pill(), nullptr);
     EXPECT_TRUE(harness.browser->statusBar()->reviewButton()->isVisible());
+    EXPECT_EQ(harness.browser->statusBar()->reviewButton()->pill()->accessibleName(), "Review what you chose, 1 item");
     QTest::mouseClick(harness.browser->statusBar()->reviewButton()->pill(), Qt::LeftButton);
     ASSERT_EQ(harness.reviews.size(), 1u);
     EXPECT_EQ(harness.reviews[0], (std::set<std::string>{"/Users/someone/Downloads/a.zip"}));

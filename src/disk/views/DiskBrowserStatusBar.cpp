@@ -1,5 +1,6 @@
 #include "disk/views/DiskBrowserStatusBar.h"
 
+#include "base/CountWording.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -18,7 +19,6 @@ DiskReviewButton::DiskReviewButton(int selected, std::function<void()> onReview,
     if (onReview_) {
         pill_ = new PrimaryPillButton(tr("Review"), static_cast<PrimaryPillStyle::Size>(size), tokens::brand2,
                                       tokens::white, std::nullopt, false, [this] { if (onReview_) onReview_(); });
-        pill_->setAccessibleName(tr("Review what you chose"));
         row->addWidget(pill_);
     }
     setSelected(selected);
@@ -26,6 +26,11 @@ DiskReviewButton::DiskReviewButton(int selected, std::function<void()> onReview,
 
 void DiskReviewButton::setSelected(int selected) {
     const bool shown = pill_ && selected >= 1;
+    // The pill says how many it would review.
+    if (pill_)
+        pill_->setAccessibleName(tr("Review what you chose") + QStringLiteral(", ") +
+                                 QString::fromStdString(formatCountMessage(
+                                     "{count, plural, one {# item} other {# items}}", selected)));
     if (pill_) pill_->setVisible(shown);
     setVisible(shown);
 }
