@@ -44,7 +44,9 @@ FileGeneral FileGeneral::read(const std::string& path, const FileTypes& types) {
         general.logicalBytes = status->size;
     }
     general.modified = status->modified;
-    general.created = status->created;
+    // A birth time of exactly the epoch is a file system that kept none
+    // (image layers, restored copies), not a file made in 1970.
+    if (status->created && status->created->time_since_epoch().count() != 0) general.created = status->created;
     if (auto type = types.typeOfFile(path)) {
         general.typeIdentifier = type->identifier;
         if (!type->description.empty()) general.kind = type->description;

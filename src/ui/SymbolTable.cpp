@@ -9,6 +9,9 @@ namespace {
 // Icon-name lists, kept alive for the spans of the table. `kOwn`: our SVG.
 constexpr std::array<std::string_view, 0> kOwn{};
 constexpr std::string_view kChevronRight[] = {"go-next", "arrow-right"};
+constexpr std::string_view kColumnsView[] = {"view-file-columns", "view-split-left-right"};
+constexpr std::string_view kGalleryView[] = {"view-preview", "fileview-preview"};
+constexpr std::string_view kSortOrder[] = {"view-sort", "view-sort-ascending"};
 constexpr std::string_view kChevronLeft[] = {"go-previous", "arrow-left"};
 constexpr std::string_view kChevronUp[] = {"go-up", "arrow-up"};
 constexpr std::string_view kChevronDown[] = {"go-down", "arrow-down"};
@@ -153,6 +156,9 @@ constexpr SymbolEntry kTable[] = {
     {"sparkle.magnifyingglass", kSearch},
     {"square.grid.2x2", kOwn},
     {"list.bullet", kList},
+    {"rectangle.split.3x1", kColumnsView},
+    {"square.grid.3x1.below.line.grid.1x2", kGalleryView},
+    {"arrow.up.arrow.down", kSortOrder},
     {"checklist", kChecklist},
     {"line.3.horizontal.decrease.circle", kFilter},
     {"textformat", kText},

@@ -19,6 +19,7 @@
 #include "docket/DocketRailCard.h"
 #include "docket/DocketReadings.h"
 #include "model/DiskCategoryID.h"
+#include "disk/DiskFileRowText.h"
 #include "disk/DiskRule.h"
 #include "disk/DiskUrgency.h"
 #include "disk/DiskWording.h"
@@ -112,6 +113,16 @@ Sentences diskWords() {
                   DiskWording::copyElsewhereExplanation(),  DiskWording::neverOpenedReason(),
                   DiskWording::neverOpenedExplanation(),    DiskWording::noOpeningRecorded()};
     eachCase<DiskCategoryID>(out, [](DiskCategoryID c) { return title(c); });
+    eachCase<EvidenceKind>(out, [](EvidenceKind e) { return evidenceReason(e); });
+    eachCase<EvidenceKind>(out, [](EvidenceKind e) { return evidenceExplanation(e); });
+    {
+        CategoryFile onlyCopy;
+        onlyCopy.candidate.path = "/x";
+        onlyCopy.concern = NeedsYouReason::onlyCopyOnThisMac;
+        const DiskFileRow row = categoryRow(onlyCopy);
+        out.push_back(*row.reason());
+        out.push_back(*row.explanation());
+    }
     eachCase<SystemDataItem>(out, [](SystemDataItem i) { return title(i); });
     eachCase<SystemDataItem>(out, [](SystemDataItem i) { return explanation(i); });
     for (DiskUrgency urgency : {DiskUrgency::low, DiskUrgency::critical}) {

@@ -4,6 +4,7 @@
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/DocketScreens.h"
+#include "gallery/DiskBrowserScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
@@ -69,6 +70,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(docketScreens(), std::back_inserter(screens));
         std::ranges::move(diskScreens(), std::back_inserter(screens));
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
+        std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

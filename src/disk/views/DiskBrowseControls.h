@@ -1,0 +1,48 @@
+#pragma once
+
+#include "disk/DiskBrowseView.h"
+#include "disk/DiskFileListPreparation.h"
+#include "ui/Binding.h"
+
+#include <QWidget>
+
+#include <string>
+
+class QButtonGroup;
+class QMenu;
+class QToolButton;
+
+namespace vantry {
+
+// The presentation picker (Icons, List, Columns, Gallery) and the Sort menu
+// (Name, Reason, Last opened, Size; Ascending or Descending) of the disk file
+// pages. It keeps nothing: it edits the two bindings it is given.
+class DiskBrowseControls : public QWidget {
+    Q_OBJECT
+public:
+    DiskBrowseControls(Binding<DiskBrowseView> view, Binding<DiskFileSortOrder> sort, QWidget* parent = nullptr);
+
+    // The option "Sort by" shows: the first comparator's key, "name" without one.
+    static DiskFileSortKey currentKey(const DiskFileSortOrder& sort);
+    static bool currentAscending(const DiskFileSortOrder& sort);
+    // A choice replaces the whole sort with one comparator: a new key keeps
+    // the direction, a new direction keeps the key.
+    static DiskFileSortOrder choosingKey(const DiskFileSortOrder& sort, DiskFileSortKey key);
+    static DiskFileSortOrder choosingOrder(const DiskFileSortOrder& sort, bool ascending);
+    static QString title(DiskBrowseView view);
+
+    QButtonGroup* viewButtons() const { return viewButtons_; }
+    QToolButton* sortButton() const { return sortButton_; }
+    QMenu* sortMenu() const { return sortMenu_; }
+    // Shows the bindings' values again.
+    void refresh();
+
+private:
+    Binding<DiskBrowseView> view_;
+    Binding<DiskFileSortOrder> sort_;
+    QButtonGroup* viewButtons_;
+    QToolButton* sortButton_;
+    QMenu* sortMenu_;
+};
+
+}  // namespace vantry

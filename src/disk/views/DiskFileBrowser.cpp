@@ -1,0 +1,300 @@
+#include "disk/views/DiskFileBrowser.h"
+
+#include "base/services/BackgroundLane.h"
+#include "disk/views/DiskBrowserStatusBar.h"
+#include "disk/views/DiskFileColumns.h"
+#include "disk/views/DiskFileGallery.h"
+#include "disk/views/DiskFileGrid.h"
+#include "disk/views/DiskFileList.h"
+#include "disk/views/DiskSelectionInspector.h"
+#include "files/FileKindLookup.h"
+#include "platform/qt/QtFileTypes.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/BrowseCard.h"
+#include "ui/views/InspectorColumn.h"
+#include "ui/views/KitText.h"
+#include "ui/views/TopScrollFade.h"
+
+#include <QFuture>
+#include <QStackedLayout>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace vantry {
+
+DiskFileBrowser::DiskFileBrowser(std::vector<DiskFileSection> sections, Binding<DiskSelection> selection,
+                                 DiskBrowseView view, Binding<DiskFileSortOrder> sort, std::string query, int revision,
+                                 bool showsStatusBar, std::optional<DiskBrowserInspector> inspector,
+                                 DiskFileListActions actions, QWidget* parent)
+    : QWidget(parent),
+      sections_(std::move(sections)),
+      selection_(std::move(selection)),
+      view_(view),
+      sort_(std::move(sort)),
+      query_(std::move(query)),
+      revision_(revision),
+      showsStatusBar_(showsStatusBar),
+      inspector_(std::move(inspector)),
+      actions_(std::move(actions)),
+      facts_(SelectionFacts::empty()),
+      card_(new BrowseCard),
+      presentationLayout_(new QVBoxLayout),
+      noResults_(new KitText({}, FontSpec{13}, tokens::inkMuted)),
+      statusBar_(new DiskBrowserStatusBar({}, {})) {
+    auto* main = new QWidget;
+    auto* mainColumn = new QVBoxLayout(main);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(0);
+    mainColumn->addWidget(card_, 1);
+    auto* stack = new QWidget;
+    auto* overlay = new QStackedLayout(stack);
+    overlay->setStackingMode(QStackedLayout::StackAll);
+    auto* presentation = new QWidget;
+    presentationLayout_->setContentsMargins(0, 0, 0, 0);
+    presentation->setLayout(presentationLayout_);
+    noResults_->setAlignment(Qt::AlignCenter);
+    noResults_->hide();
+    overlay->addWidget(noResults_);
+    overlay->addWidget(presentation);
+    card_->contentLayout()->addWidget(stack, 1);
+
+    // The status bar gets its review button only with a dismissable
+    // inspector and a review to call.
+    const bool barReviews = inspector_ && inspector_->isDismissable && actions_.review;
+    delete statusBar_;
+    statusBar_ = new DiskBrowserStatusBar({}, barReviews ? std::function<void()>([this] { reviewSelection(); })
+                                                         : std::function<void()>());
+    card_->contentLayout()->addWidget(statusBar_);
+
+    inspectorColumn_ = new InspectorColumn(main, kInspectorColumn);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(inspectorColumn_);
+    buildPresentation();
+    updateChrome();
+    resolve();
+}
+
+DiskFileBrowser::~DiskFileBrowser() {
+    if (stop_) stop_->request_stop();
+}
+
+DiskFileBrowser::ResolveKey DiskFileBrowser::resolveKey() const {
+    ResolveKey key;
+    for (const auto& section : sections_) {
+        key.sections.push_back(section.id);
+        key.rows += static_cast<int>(section.rows.size());
+    }
+    for (const auto& comparator : sort_.value()) {
+        key.orders.push_back(comparator.ascending);
+        key.columns.push_back(comparator.key);
+    }
+    key.query = query_;
+    key.revision = revision_;
+    return key;
+}
+
+void DiskFileBrowser::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A browser that was stopped before its first result tries again.
+    if (!runningKey_ && !hasResolved_) resolve();
+}
+
+void DiskFileBrowser::resolve() {
+    if (stop_) stop_->request_stop();
+    stop_ = std::make_shared<std::stop_source>();
+    const ResolveKey started = resolveKey();
+    runningKey_ = started;
+    QPointer<DiskFileBrowser> self(this);
+    auto stop = stop_;
+    QFuture<PreparedFileList> future =
+        QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(),
+                          [sections = sections_, sort = sort_.value(), query = query_, token = stop->get_token()] {
+                              return prepareFileSections(sections, sort, query, token);
+                          });
+    future.then(this, [self, stop, started](PreparedFileList prepared) {
+        // Always from the event loop, never inside the call that started it.
+        QMetaObject::invokeMethod(
+            self,
+            [self, stop, started, prepared = std::move(prepared)]() mutable {
+                // A result for inputs that changed meanwhile is dropped; the old rows stay.
+                if (!self || stop->stop_requested()) return;
+                if (self->resolveKey() != started) return;
+                self->runningKey_.reset();
+                self->apply(std::move(prepared));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DiskFileBrowser::apply(PreparedFileList prepared) {
+    ordered_ = std::move(prepared.sections);
+    orderedPaths_ = std::move(prepared.visiblePaths);
+    mine_ = std::set<std::string>(orderedPaths_.begin(), orderedPaths_.end());
+    protected_ = std::set<std::string>(prepared.structurePaths.begin(), prepared.structurePaths.end());
+    measuring_ = std::set<std::string>(prepared.unmeasuredPaths.begin(), prepared.unmeasuredPaths.end());
+    statusIndex_ = DiskBrowserStatusIndex(sections_);
+    hasResolved_ = true;
+    ++applied_;
+    if (list_) list_->setContent(ordered_, orderedPaths_);
+    if (columns_) columns_->setContent(ordered_, orderedPaths_);
+    if (grid_) grid_->setContent(ordered_, orderedPaths_);
+    if (gallery_) gallery_->setContent(ordered_, orderedPaths_);
+    noResults_->setText(tr("No Results for \u201c%1\u201d").arg(QString::fromStdString(query_)));
+    noResults_->setVisible(hasResolved_ && !query_.empty() && !sections_.empty() && orderedPaths_.empty());
+    refresh();
+}
+
+bool DiskFileBrowser::statusBarVisible() const {
+    return showsStatusBar_ && !(inspector_ && inspector_->isShown && inspector_->isDismissable);
+}
+
+void DiskFileBrowser::refresh() {
+    const DiskSelection selection = selection_.value();
+    if (statusBarVisible()) {
+        status_ = statusIndex_.status(static_cast<int>(orderedPaths_.size()), selection);
+    } else if (status_ != DiskBrowserStatus{}) {
+        status_ = {};
+    }
+    statusBar_->setStatus(status_);
+    if (inspector_ && inspector_->isShown) {
+        std::vector<FileCandidate> chosen;
+        for (const CategoryFile& file : inspector_->files)
+            if (selection.paths.contains(file.id()) || selection.approvedConcerns.contains(file.id()))
+                chosen.push_back(file.candidate);
+        const auto kinds = fileKindsByPath(chosen, QtFileTypes::shared());
+        SelectionFacts facts =
+            SelectionFacts::make(inspector_->files, selection.paths, selection.approvedConcerns, kinds, measuring_);
+        if (!inspectorView_ || facts != facts_) {
+            facts_ = std::move(facts);
+            std::function<void()> onReview;
+            if (actions_.review) onReview = [this] { reviewSelection(); };
+            std::function<void()> onQuickLook;
+            if (facts_.single && actions_.quickLook) {
+                onQuickLook = [this, path = facts_.single->candidate.path] {
+                    const auto walk = quickLookWalkPaths(orderedPaths_, {path});
+                    if (walk) actions_.quickLook(walk->first, walk->second);
+                };
+            }
+            inspectorView_ = new DiskSelectionInspector(facts_, [this] { clearSelection(); }, onReview, onQuickLook);
+            inspectorColumn_->setPanel(inspectorView_);
+        }
+    } else if (facts_ != SelectionFacts::empty()) {
+        facts_ = SelectionFacts::empty();
+    }
+}
+
+void DiskFileBrowser::updateChrome() {
+    statusBar_->setVisible(statusBarVisible());
+    const bool inspectorShown = inspector_ && inspector_->isShown;
+    inspectorColumn_->setShown(inspectorShown);
+}
+
+void DiskFileBrowser::buildPresentation() {
+    while (QLayoutItem* item = presentationLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    list_ = nullptr;
+    columns_ = nullptr;
+    grid_ = nullptr;
+    gallery_ = nullptr;
+    if (view_ == DiskBrowseView::gallery) {
+        gallery_ = new DiskFileGallery(presentationSelection(), actions_);
+        presentationLayout_->addWidget(gallery_);
+        if (hasResolved_) gallery_->setContent(ordered_, orderedPaths_);
+        gallery_->setFocus();
+    } else if (view_ == DiskBrowseView::icons) {
+        grid_ = new DiskFileGrid(presentationSelection(), actions_);
+        new TopScrollFade(grid_);
+        presentationLayout_->addWidget(grid_);
+        if (hasResolved_) grid_->setContent(ordered_, orderedPaths_);
+    } else if (view_ == DiskBrowseView::columns) {
+        columns_ = new DiskFileColumns(presentationSelection(), actions_);
+        presentationLayout_->addWidget(columns_);
+        if (hasResolved_) columns_->setContent(ordered_, orderedPaths_);
+    } else {
+        // A header click sorts through the caller's binding, then resolves again.
+        Binding<DiskFileSortOrder> sort{sort_.get, [this](DiskFileSortOrder order) {
+                                            sort_.write(std::move(order));
+                                            sortChanged();
+                                        }};
+        list_ = new DiskFileList(presentationSelection(), std::move(sort), actions_);
+        new TopScrollFade(list_->table());
+        presentationLayout_->addWidget(list_);
+        if (hasResolved_) list_->setContent(ordered_, orderedPaths_);
+    }
+}
+
+Binding<std::set<std::string>> DiskFileBrowser::presentationSelection() {
+    return {[this] { return selection_.value().paths; },
+            [this](std::set<std::string> local) { mergeSelection(local); }};
+}
+
+void DiskFileBrowser::mergeSelection(const std::set<std::string>& local) {
+    DiskSelection selection = selection_.value();
+    selection.paths = DiskSelection::merge(local, selection.paths, mine_, protected_);
+    selection_.write(std::move(selection));
+    selectionChanged();
+}
+
+void DiskFileBrowser::clearSelection() {
+    selection_.write(DiskSelection{});
+    selectionChanged();
+}
+
+void DiskFileBrowser::reviewSelection() {
+    if (actions_.review) actions_.review(selection_.value().paths);
+}
+
+void DiskFileBrowser::selectionChanged() {
+    if (list_) list_->showSelection();
+    if (columns_) columns_->showSelection();
+    if (grid_) grid_->showSelection();
+    if (gallery_) gallery_->showSelection();
+    refresh();
+}
+
+void DiskFileBrowser::sortChanged() {
+    if (list_) list_->showSort();
+    if (runningKey_ ? *runningKey_ != resolveKey() : true) resolve();
+}
+
+void DiskFileBrowser::setSections(std::vector<DiskFileSection> sections) {
+    const ResolveKey before = resolveKey();
+    sections_ = std::move(sections);
+    if (resolveKey() != before || !hasResolved_) resolve();
+}
+
+void DiskFileBrowser::setQuery(std::string query) {
+    if (query == query_) return;
+    query_ = std::move(query);
+    resolve();
+}
+
+void DiskFileBrowser::setRevision(int revision) {
+    if (revision == revision_) return;
+    revision_ = revision;
+    resolve();
+}
+
+void DiskFileBrowser::setView(DiskBrowseView view) {
+    if (view == view_) return;
+    view_ = view;
+    buildPresentation();
+}
+
+void DiskFileBrowser::setShowsStatusBar(bool shows) {
+    showsStatusBar_ = shows;
+    updateChrome();
+    refresh();  // a bar that comes into view shows today's numbers
+}
+
+void DiskFileBrowser::setInspector(std::optional<DiskBrowserInspector> inspector) {
+    inspector_ = std::move(inspector);
+    updateChrome();
+    refresh();  // an inspector that comes into view shows today's facts
+}
+
+}  // namespace vantry

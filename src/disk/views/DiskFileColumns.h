@@ -1,0 +1,91 @@
+#pragma once
+
+#include "disk/DiskFileListActions.h"
+#include "disk/DiskFileSection.h"
+#include "disk/DiskFolderTree.h"
+#include "ui/Binding.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QListWidget;
+class QMenu;
+
+namespace vantry {
+
+class KitText;
+
+// The third pane of the column browser: a large preview of one file, its
+// name, "<size> · <month year> · <folder>", its reason (amber when it needs
+// the user) and "Show in Files" when the host can reveal.
+class DiskFilePreviewPane : public QWidget {
+    Q_OBJECT
+public:
+    DiskFilePreviewPane(const DiskFileRow& row, std::function<void(const std::string&)> reveal,
+                        QWidget* parent = nullptr);
+
+    KitText* summary() const { return summary_; }
+    KitText* reason() const { return reason_; }
+    QWidget* revealLink() const { return reveal_; }
+
+private:
+    KitText* summary_;
+    KitText* reason_ = nullptr;
+    QWidget* reveal_ = nullptr;
+};
+
+// The columns layout of the disk file browser: the folders that hold the
+// rows (largest first), the files of the chosen folder (several selectable,
+// with the row menu, Space and Ctrl+Backspace), and a preview of the focused
+// file. It rebuilds whenever the browser applies a resolution, so sizes
+// that arrive later show.
+class DiskFileColumns : public QWidget {
+    Q_OBJECT
+public:
+    DiskFileColumns(Binding<std::set<std::string>> selection, DiskFileListActions actions, QWidget* parent = nullptr);
+
+    void setContent(const std::vector<DiskFileSection>& sections, std::vector<std::string> paths);
+    void showSelection();
+
+    const std::vector<DiskFolderTree::Folder>& folders() const { return folders_; }
+    // The folder the file pane lists: the chosen one while it exists, else the first.
+    const DiskFolderTree::Folder* currentFolder() const;
+    const DiskFileRow* previewRow() const;
+    void chooseFolder(const std::string& path);
+
+    QListWidget* folderPane() const { return folderPane_; }
+    QListWidget* filePane() const { return filePane_; }
+    QWidget* previewPane() const { return preview_; }
+
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    void fillMenu(QMenu& menu, const std::set<std::string>& items) const;
+    void quickLook(const std::set<std::string>& set) const;
+
+private:
+    void fillFolders();
+    void fillFiles();
+    void fillPreview();
+    void fileSelectionChanged();
+
+    Binding<std::set<std::string>> selection_;
+    DiskFileListActions actions_;
+    std::vector<std::string> paths_;
+    std::vector<DiskFileRow> rows_;
+    std::unordered_map<std::string, std::size_t> rowsByPath_;
+    std::vector<DiskFolderTree::Folder> folders_;
+    std::unordered_map<std::string, std::size_t> folderIndexByPath_;
+    std::optional<std::string> folder_;
+    std::optional<std::string> focused_;
+    QListWidget* folderPane_;
+    QListWidget* filePane_;
+    QWidget* previewHolder_;
+    QWidget* preview_ = nullptr;
+    bool syncing_ = false;
+};
+
+}  // namespace vantry

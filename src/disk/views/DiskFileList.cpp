@@ -1,0 +1,545 @@
+#include "disk/views/DiskFileList.h"
+
+#include "disk/DiskFileRowText.h"
+#include "disk/views/DiskRowCells.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitFonts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+constexpr int kRowHeight = 30;
+constexpr int kSubtitledRowHeight = 38;
+constexpr int kIconSize = 18;
+
+const std::array<int, DiskFileListModel::columns> kIdealWidths{360, 180, 96, 84};
+const std::array<int, DiskFileListModel::columns> kMinimumWidths{150, 84, 72, 64};
+
+DiskFileSortKey keyOf(int column) {
+    switch (column) {
+        case DiskFileListModel::reason: return DiskFileSortKey::reason;
+        case DiskFileListModel::lastOpened: return DiskFileSortKey::lastOpened;
+        case DiskFileListModel::size: return DiskFileSortKey::bytes;
+        default: return DiskFileSortKey::name;
+    }
+}
+
+int columnOf(DiskFileSortKey key) {
+    switch (key) {
+        case DiskFileSortKey::name: return DiskFileListModel::name;
+        case DiskFileSortKey::reason: return DiskFileListModel::reason;
+        case DiskFileSortKey::lastOpened: return DiskFileListModel::lastOpened;
+        case DiskFileSortKey::bytes: return DiskFileListModel::size;
+    }
+    return DiskFileListModel::name;
+}
+
+bool reasonShown(const DiskFileRow& row, const DiskFileSection* section) {
+    return row.reason() && !row.reasonIsOnTheHeading() && !(section && section->sharedReason);
+}
+
+// Where the heading's shared reason starts: after its title and stat.
+int headingReasonLeft(const DiskFileSection& section, int left) {
+    int x = left + 4;
+    if (section.title)
+        x += QFontMetrics(kitFont(FontSpec{13, FontWeight::semibold})).horizontalAdvance(QString::fromStdString(*section.title)) + 12;
+    if (section.stat)
+        x += QFontMetrics(kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced}))
+                 .horizontalAdvance(QString::fromStdString(*section.stat)) + 12;
+    return x;
+}
+
+class DiskFileListDelegate : public QStyledItemDelegate {
+public:
+    DiskFileListDelegate(const DiskFileListModel* model, QWidget* owner)
+        : QStyledItemDelegate(owner), model_(model), owner_(owner) {}
+
+    // The "why" mark of a cell, where it is painted.
+    QRect whyRect(const QModelIndex& index, const QRect& box) const {
+        if (const DiskFileSection* heading = model_->headingAt(index.row())) {
+            if (!heading->sharedReason || !heading->sharedExplanation) return {};
+            const int left = headingReasonLeft(*heading, box.left());
+            const QFontMetrics metrics(kitFont(FontSpec{12}));
+            const int x = left + metrics.horizontalAdvance(QString::fromStdString(*heading->sharedReason)) + 5;
+            return {x, box.center().y() - DiskRowCells::kWhySize / 2, DiskRowCells::kWhySize, DiskRowCells::kWhySize};
+        }
+        const DiskFileRow* row = model_->fileAt(index.row());
+        if (!row || index.column() != DiskFileListModel::reason) return {};
+        if (!reasonShown(*row, model_->sectionOf(index.row())) || !row->explanation()) return {};
+        const QRect inner = box.adjusted(6, 0, -6, 0);
+        const QFontMetrics metrics(kitFont(FontSpec{12}));
+        const int reserve = DiskRowCells::kWhySize + 5;
+        const QString text = metrics.elidedText(QString::fromStdString(*row->reason()), Qt::ElideRight,
+                                                std::max(0, inner.width() - reserve));
+        const int x = inner.left() + metrics.horizontalAdvance(text) + 5;
+        return {x, inner.center().y() - DiskRowCells::kWhySize / 2, DiskRowCells::kWhySize, DiskRowCells::kWhySize};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const ViewEnvironment environment = KitEnvironment::of(owner_);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (const DiskFileSection* heading = model_->headingAt(index.row())) {
+            paintHeading(*painter, option.rect, *heading, environment);
+            painter->restore();
+            return;
+        }
+        QStyleOptionViewItem base = option;
+        initStyleOption(&base, index);
+        base.text.clear();
+        base.icon = QIcon();
+        option.widget->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &base, painter, option.widget);
+        const DiskFileRow* row = model_->fileAt(index.row());
+        if (!row) {
+            painter->restore();
+            return;
+        }
+        const QRect box = option.rect.adjusted(6, 0, -6, 0);
+        switch (index.column()) {
+            case DiskFileListModel::name: {
+                const QRect icon(box.left(), box.center().y() - kIconSize / 2, kIconSize, kIconSize);
+                DiskRowCells::artwork(row->artwork()).paint(painter, icon);
+                const QRect text = box.adjusted(kIconSize + 8, 0, 0, 0);
+                const QFont nameFont = kitFont(FontSpec{13});
+                painter->setFont(nameFont);
+                painter->setPen(DiskRowCells::ink(tokens::inkLabel, false, option, environment));
+                const QString name = QFontMetrics(nameFont).elidedText(QString::fromStdString(row->name()),
+                                                                       Qt::ElideMiddle, text.width());
+                if (!row->subtitle()) {
+                    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name);
+                    break;
+                }
+                const QFont subFont = kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced});
+                const int nameHeight = QFontMetrics(nameFont).height();
+                const int subHeight = QFontMetrics(subFont).height();
+                const int top = text.center().y() - (nameHeight + 1 + subHeight) / 2;
+                painter->drawText(QRect(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                  name);
+                painter->setFont(subFont);
+                painter->setPen(DiskRowCells::ink(tokens::inkBody, true, option, environment));
+                painter->drawText(QRect(text.left(), top + nameHeight + 1, text.width(), subHeight),
+                                  Qt::AlignLeft | Qt::AlignVCenter,
+                                  QFontMetrics(subFont).elidedText(QString::fromStdString(*row->subtitle()),
+                                                                   Qt::ElideLeft, text.width()));
+                break;
+            }
+            case DiskFileListModel::reason: {
+                if (!reasonShown(*row, model_->sectionOf(index.row()))) break;
+                DiskRowCells::paintReason(*painter, box, *row->reason(), row->explanation().has_value(),
+                                          DiskRowCells::ink(DiskRowCells::reasonColor(row->needsYou()), true, option,
+                                                            environment),
+                                          environment);
+                break;
+            }
+            case DiskFileListModel::lastOpened: {
+                painter->setFont(kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced}));
+                painter->setPen(DiskRowCells::ink(tokens::inkMuted, true, option, environment));
+                painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter,
+                                  QString::fromStdString(DiskFileRowText::date(*row)));
+                break;
+            }
+            case DiskFileListModel::size: {
+                painter->setFont(kitFont(FontSpec{12, FontWeight::regular, FontDesign::monospaced}));
+                const Color ink = row->sizeIsUnknown() ? Color(tokens::inkMuted) : Color(tokens::inkLabel);
+                painter->setPen(DiskRowCells::ink(ink, false, option, environment));
+                painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter,
+                                  QString::fromStdString(DiskFileRowText::size(*row)));
+                break;
+            }
+            default: break;
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kIdealWidths[0], height_};
+    }
+
+    void setRowHeight(int height) { height_ = height; }
+
+private:
+    void paintHeading(QPainter& painter, const QRect& rect, const DiskFileSection& section,
+                      const ViewEnvironment& environment) const {
+        const QRect box = rect.adjusted(4, 3, -10, -3);
+        int x = box.left() + 4;
+        auto draw = [&](const std::string& text, const QFont& font, const Color& color) {
+            painter.setFont(font);
+            painter.setPen(qcolor(color, environment));
+            const QString shown = QString::fromStdString(text);
+            painter.drawText(QRect(x, box.top(), std::max(0, box.right() - x), box.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, shown);
+            x += QFontMetrics(font).horizontalAdvance(shown) + 12;
+        };
+        const QFont mono = kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced});
+        if (section.title)
+            draw(*section.title, kitFont(FontSpec{13, FontWeight::semibold}),
+                 section.isAged ? Color(tokens::amberText2) : Color(tokens::inkLabel));
+        if (section.stat) draw(*section.stat, mono, tokens::inkMuted);
+        if (section.note) {
+            painter.setFont(mono);
+            painter.setPen(qcolor(tokens::amberText2, environment));
+            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(*section.note));
+        }
+        if (section.sharedReason) {
+            QStyleOptionViewItem plain;
+            DiskRowCells::paintReason(painter, QRect(x, box.top(), std::max(0, box.right() - x), box.height()),
+                                      *section.sharedReason, section.sharedExplanation.has_value(),
+                                      qcolor(tokens::inkMuted, environment), environment);
+        }
+    }
+
+    const DiskFileListModel* model_;
+    QWidget* owner_;
+    int height_ = kRowHeight;
+};
+
+// The table itself: the list's keys first, and a click on a "why" mark.
+class DiskFileTable : public QTreeView {
+public:
+    explicit DiskFileTable(DiskFileList* owner) : QTreeView(owner), owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (owner_->handleKey(event->key(), event->modifiers())) {
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && owner_->explainAt(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+        QTreeView::mousePressEvent(event);
+    }
+
+private:
+    DiskFileList* owner_;
+};
+
+}  // namespace
+
+DiskFileListModel::DiskFileListModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void DiskFileListModel::setSections(std::vector<DiskFileSection> sections) {
+    beginResetModel();
+    sections_ = std::move(sections);
+    entries_.clear();
+    rowByPath_.clear();
+    for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+        const DiskFileSection& section = sections_[s];
+        if (section.title || section.stat) entries_.push_back({s, -1});
+        for (int r = 0; r < static_cast<int>(section.rows.size()); ++r) {
+            rowByPath_.try_emplace(section.rows[r].path(), static_cast<int>(entries_.size()));
+            entries_.push_back({s, r});
+        }
+    }
+    endResetModel();
+}
+
+const DiskFileSection* DiskFileListModel::headingAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[row].row >= 0) return nullptr;
+    return &sections_[entries_[row].section];
+}
+
+const DiskFileRow* DiskFileListModel::fileAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[row].row < 0) return nullptr;
+    return &sections_[entries_[row].section].rows[entries_[row].row];
+}
+
+const DiskFileSection* DiskFileListModel::sectionOf(int row) const {
+    if (row < 0 || row >= static_cast<int>(entries_.size())) return nullptr;
+    return &sections_[entries_[row].section];
+}
+
+int DiskFileListModel::rowOf(const std::string& path) const {
+    const auto found = rowByPath_.find(path);
+    return found == rowByPath_.end() ? -1 : found->second;
+}
+
+QModelIndex DiskFileListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columns) return {};
+    return createIndex(row, column);
+}
+
+QModelIndex DiskFileListModel::parent(const QModelIndex&) const { return {}; }
+
+int DiskFileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+int DiskFileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns; }
+
+QString DiskFileListModel::spokenRow(const DiskFileRow& row, bool reasonOnHeading) {
+    QString text = QString::fromStdString(row.name() + ", " + DiskFileRowText::size(row) + ", " +
+                                          DiskFileRowText::spokenDate(row));
+    if (row.reason() && !reasonOnHeading) text += QString::fromStdString(", " + *row.reason());
+    return text;
+}
+
+QVariant DiskFileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (const DiskFileSection* heading = headingAt(index.row())) {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+            QStringList parts;
+            if (heading->title) parts << QString::fromStdString(*heading->title);
+            if (heading->stat) parts << QString::fromStdString(*heading->stat);
+            if (heading->sharedReason) parts << QString::fromStdString(*heading->sharedReason);
+            if (heading->note) parts << QString::fromStdString(*heading->note);
+            return index.column() == 0 ? QVariant(parts.join(QStringLiteral(", "))) : QVariant();
+        }
+        return {};
+    }
+    const DiskFileRow* row = fileAt(index.row());
+    if (!row) return {};
+    const DiskFileSection* section = sectionOf(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+                case name: return QString::fromStdString(row->name());
+                case reason: return reasonShown(*row, section) ? QString::fromStdString(*row->reason()) : QString();
+                case lastOpened: return QString::fromStdString(DiskFileRowText::date(*row));
+                case size: return QString::fromStdString(DiskFileRowText::size(*row));
+            }
+            return {};
+        case Qt::AccessibleTextRole:
+            if (index.column() == name) return spokenRow(*row, section && section->sharedReason);
+            if (index.column() == lastOpened) return QString::fromStdString(DiskFileRowText::spokenDate(*row));
+            return data(index, Qt::DisplayRole);
+        case Qt::UserRole: return QString::fromStdString(row->path());
+        default: return {};
+    }
+}
+
+QVariant DiskFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+        case name: return tr("Name");
+        case reason: return tr("Reason");
+        case lastOpened: return tr("Last opened");
+        case size: return tr("Size");
+    }
+    return {};
+}
+
+Qt::ItemFlags DiskFileListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (headingAt(index.row())) return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+DiskFileList::DiskFileList(Binding<std::set<std::string>> selection, Binding<DiskFileSortOrder> sort,
+                           DiskFileListActions actions, QWidget* parent)
+    : QWidget(parent),
+      selection_(std::move(selection)),
+      sort_(std::move(sort)),
+      actions_(std::move(actions)),
+      model_(new DiskFileListModel(this)),
+      table_(new DiskFileTable(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(table_);
+    table_->setModel(model_);
+    table_->setItemDelegate(new DiskFileListDelegate(model_, this));
+    table_->setRootIsDecorated(false);
+    table_->setItemsExpandable(false);
+    table_->setUniformRowHeights(true);
+    table_->setAlternatingRowColors(true);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setFrameShape(QFrame::NoFrame);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    table_->setAccessibleName(tr("Files"));
+    QHeaderView* header = table_->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(kMinimumWidths[DiskFileListModel::size]);
+    header->setSectionResizeMode(DiskFileListModel::name, QHeaderView::Stretch);
+    for (int column = 1; column < DiskFileListModel::columns; ++column) header->resizeSection(column, kIdealWidths[column]);
+    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+        if (column > 0 && width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
+    });
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        sort_.write(sortAfterClick(sort_.value(), keyOf(column)));
+        showSort();
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { tableSelectionChanged(); });
+    connect(table_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (model_->fileAt(index.row())) openSelection(tableSelection());
+    });
+    connect(table_, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        const std::set<std::string> items = menuItemsAt(point);
+        if (items.empty()) return;
+        QMenu menu(this);
+        fillMenu(menu, items);
+        menu.exec(table_->viewport()->mapToGlobal(point));
+    });
+    showSort();
+}
+
+void DiskFileList::setContent(std::vector<DiskFileSection> sections, std::vector<std::string> paths) {
+    paths_ = std::move(paths);
+    bool subtitled = false;
+    for (const auto& section : sections)
+        for (const auto& row : section.rows) subtitled = subtitled || row.subtitle().has_value();
+    static_cast<DiskFileListDelegate*>(table_->itemDelegate())->setRowHeight(subtitled ? kSubtitledRowHeight : kRowHeight);
+    syncing_ = true;
+    model_->setSections(std::move(sections));
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (model_->headingAt(row)) table_->setFirstColumnSpanned(row, {}, true);
+    syncing_ = false;
+    showSelection();
+}
+
+void DiskFileList::showSelection() {
+    const std::set<std::string> chosen = selection_.value();
+    QItemSelection wanted;
+    int start = -1;
+    int last = -1;
+    auto flush = [&] {
+        if (start >= 0)
+            wanted.select(model_->index(start, 0), model_->index(last, DiskFileListModel::columns - 1));
+        start = -1;
+    };
+    // Rows in table order so that runs of selected rows make one range each.
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const DiskFileRow* file = model_->fileAt(row);
+        const bool selected = file && chosen.contains(file->path());
+        if (selected) {
+            if (start < 0) start = row;
+            last = row;
+        } else {
+            flush();
+        }
+    }
+    flush();
+    syncing_ = true;
+    table_->selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+}
+
+void DiskFileList::showSort() {
+    const DiskFileSortOrder sort = sort_.value();
+    QHeaderView* header = table_->header();
+    if (sort.empty()) {
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    header->setSortIndicator(columnOf(sort.front().key),
+                             sort.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+DiskFileSortOrder DiskFileList::sortAfterClick(DiskFileSortOrder sort, DiskFileSortKey key) {
+    if (!sort.empty() && sort.front().key == key) {
+        sort.front().ascending = !sort.front().ascending;
+        return sort;
+    }
+    std::erase_if(sort, [key](const DiskFileSortComparator& comparator) { return comparator.key == key; });
+    sort.insert(sort.begin(), DiskFileSortComparator{key, true});
+    return sort;
+}
+
+std::set<std::string> DiskFileList::tableSelection() const {
+    std::set<std::string> paths;
+    for (const QItemSelectionRange& range : table_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            if (const DiskFileRow* file = model_->fileAt(row)) paths.insert(file->path());
+    return paths;
+}
+
+void DiskFileList::tableSelectionChanged() {
+    if (syncing_) return;
+    selection_.write(tableSelection());
+}
+
+std::set<std::string> DiskFileList::menuItemsAt(const QPoint& viewportPoint) const {
+    const QModelIndex index = table_->indexAt(viewportPoint);
+    const DiskFileRow* row = index.isValid() ? model_->fileAt(index.row()) : nullptr;
+    if (!row) return {};
+    if (table_->selectionModel()->isRowSelected(index.row(), {})) return tableSelection();
+    return {row->path()};
+}
+
+const DiskFileRow* DiskFileList::rowForPath(const std::string& path) const {
+    const int row = model_->rowOf(path);
+    return row < 0 ? nullptr : model_->fileAt(row);
+}
+
+void DiskFileList::fillMenu(QMenu& menu, const std::set<std::string>& items) const {
+    fillDiskRowMenu(
+        menu, items, [this](const std::string& path) { return rowForPath(path); }, actions_,
+        [this](const std::set<std::string>& set) { quickLookSelection(set); });
+}
+
+void DiskFileList::quickLookSelection(const std::set<std::string>& set) const {
+    const auto walk = quickLookWalkPaths(paths_, set);
+    if (walk && actions_.quickLook) actions_.quickLook(walk->first, walk->second);
+}
+
+void DiskFileList::openSelection(const std::set<std::string>& set) const {
+    const auto focus = std::find_if(paths_.begin(), paths_.end(), [&set](const std::string& path) { return set.contains(path); });
+    if (focus == paths_.end()) return;
+    const DiskFileRow* row = rowForPath(*focus);
+    if (!row) return;
+    if (row->isFolder() && actions_.openFolder) {
+        actions_.openFolder(*row);
+        return;
+    }
+    const auto walk = quickLookWalkPaths(paths_, set);
+    if (walk && actions_.quickLook) actions_.quickLook(walk->first, row->path());
+}
+
+bool DiskFileList::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const std::set<std::string> chosen = selection_.value();
+    const bool control = modifiers.testFlag(Qt::ControlModifier);
+    if (key == Qt::Key_Space) {
+        if (chosen.empty()) return false;
+        quickLookSelection(chosen);
+        return true;
+    }
+    if (key == Qt::Key_Down && control) {
+        if (chosen.empty()) return false;
+        openSelection(chosen);
+        return true;
+    }
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && control) {
+        if (!actions_.review || chosen.empty()) return false;
+        actions_.review(chosen);
+        return true;
+    }
+    return false;
+}
+
+bool DiskFileList::explainAt(const QPoint& viewportPoint) {
+    const QModelIndex index = table_->indexAt(viewportPoint);
+    if (!index.isValid()) return false;
+    auto* delegate = static_cast<DiskFileListDelegate*>(table_->itemDelegate());
+    QRect box = table_->visualRect(index);
+    if (model_->headingAt(index.row())) box = QRect(0, box.top(), table_->viewport()->width(), box.height());
+    const QRect why = delegate->whyRect(index, box);
+    if (why.isEmpty() || !why.adjusted(-3, -3, 3, 3).contains(viewportPoint)) return false;
+    if (const DiskFileSection* heading = model_->headingAt(index.row())) {
+        DiskReasonPopover::open(table_->viewport(), why, *heading->sharedReason, *heading->sharedExplanation);
+    } else if (const DiskFileRow* row = model_->fileAt(index.row())) {
+        DiskReasonPopover::open(table_->viewport(), why, *row->reason(), *row->explanation());
+    }
+    return true;
+}
+
+}  // namespace vantry

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "disk/DiskFileListActions.h"
+#include "disk/DiskFileRow.h"
+#include "ui/Color.h"
+
+#include <QFrame>
+#include <QIcon>
+
+#include <functional>
+#include <set>
+#include <string>
+
+class QMenu;
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace vantry {
+
+struct ViewEnvironment;
+
+// The small pieces every disk file list draws its rows from.
+struct DiskRowCells {
+    // The row's icon: the type icon by name, the owning app's (the folder
+    // icon when no app has that id), or the folder icon.
+    static QIcon artwork(const DiskFileRow::Artwork& artwork);
+
+    // A row text's ink: its own colour at rest; on a selected row of a
+    // focused list the highlight's text colour, at 70 % for the quieter texts.
+    static QColor ink(const Color& base, bool secondary, const QStyleOptionViewItem& option,
+                      const ViewEnvironment& environment);
+
+    // The reason of a row: amber when it needs the user, else muted.
+    static Color reasonColor(bool needsYou);
+
+    // Paints the reason (ended with "…" when cut) and, with an explanation,
+    // the "why" mark after it; answers the mark's rectangle (empty without).
+    static QRect paintReason(QPainter& painter, const QRect& box, const std::string& reason, bool hasExplanation,
+                             const QColor& ink, const ViewEnvironment& environment);
+
+    static constexpr int kWhySize = 13;
+};
+
+// The explanation of a reason, opened from its "why" mark: the reason in
+// bold over its explanation, 280 wide, standing above the mark.
+class DiskReasonPopover : public QFrame {
+    Q_OBJECT
+public:
+    DiskReasonPopover(const std::string& reason, const std::string& explanation, QWidget* parent = nullptr);
+
+    // Opens over `anchor` (in `owner`'s coordinates); closes on a click outside.
+    static DiskReasonPopover* open(QWidget* owner, const QRect& anchor, const std::string& reason,
+                                   const std::string& explanation);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The entries of a row menu for the rows a click acts on: Quick Look (with
+// the count for two or more), Show in Files and Ask for a single row when
+// the host gives them, then Keep after a divider when it gives that. No
+// rows, no entries. `rowFor` finds the row of a path (null when it has none).
+void fillDiskRowMenu(QMenu& menu, const std::set<std::string>& items,
+                     const std::function<const DiskFileRow*(const std::string&)>& rowFor,
+                     const DiskFileListActions& actions,
+                     const std::function<void(const std::set<std::string>&)>& preview);
+
+}  // namespace vantry

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "disk/SelectionFacts.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vantry {
+
+class DiskReviewButton;
+class KitText;
+
+// What removing the chosen files would do, before anything happens: nothing
+// chosen, one file (its info panel) or several (their count, size, places,
+// kinds, ages and evidence), then the verdict sentence, Deselect and the
+// Review pill. It formats the facts it is given and calls its actions; it
+// holds nothing and the host makes it anew when the facts change.
+class DiskSelectionInspector : public QWidget {
+    Q_OBJECT
+public:
+    enum class Face { nothing, one, several };
+
+    DiskSelectionInspector(SelectionFacts facts, std::function<void()> onDeselect,
+                           std::function<void()> onReview = {}, std::function<void()> onQuickLook = {},
+                           QWidget* parent = nullptr);
+
+    Face face() const { return face_; }
+    // "<label>: <value>" of every fact row shown, in order.
+    QStringList factRows() const { return factRows_; }
+    KitText* verdict() const { return verdict_; }
+    QWidget* deselectButton() const { return deselect_; }
+    DiskReviewButton* reviewButton() const { return review_; }
+    QWidget* infoPanel() const { return infoPanel_; }
+    KitText* sizeLine() const { return sizeLine_; }
+    KitText* accountedLine() const { return accounted_; }
+
+private:
+    QWidget* factRow(const QString& label, const QString& value);
+
+    Face face_ = Face::nothing;
+    QStringList factRows_;
+    KitText* verdict_ = nullptr;
+    QWidget* deselect_ = nullptr;
+    DiskReviewButton* review_ = nullptr;
+    QWidget* infoPanel_ = nullptr;
+    KitText* sizeLine_ = nullptr;
+    KitText* accounted_ = nullptr;
+};
+
+}  // namespace vantry
