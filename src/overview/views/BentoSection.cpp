@@ -895,7 +895,8 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     arrange_ = new ArrangeButton(header_);
     headRow->addWidget(arrange_);
     arrivalsDot_ = new Dot(6, arrange_);
-    arrivalsDot_->move(arrange_->width() - 6 - 2 + 2, 2 - 2 + 2);
+    // Over the top-trailing corner, 2 in from it each way.
+    arrivalsDot_->move(arrange_->width() - 6 - 2, 2);
     connect(arrange_, &QAbstractButton::clicked, this, [this] { setEditing(!editing()); });
     header_->setFixedHeight(static_cast<int>(kHeaderHeight));
     column->addWidget(header_);
