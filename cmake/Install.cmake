@@ -1,5 +1,5 @@
 # What `cmake --install` puts on a machine, and the Debian package made of it.
-# Exactly: the app, the helper daemon, its two systemd units, the desktop entry,
+# Exactly: the app, its formats module, the helper daemon, its two systemd units, the desktop entry,
 # the icon, the app's manual page, and the package's copyright file and changelog.
 
 include(GNUInstallDirs)
@@ -11,6 +11,12 @@ set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS vantry RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS com.vantry.bellows RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantry)
+# The formats module, where platform/linux/FormatsModule.cpp looks for it
+# from the app's folder.
+install(TARGETS vantry_formats LIBRARY DESTINATION lib/vantry
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(RELATIVE_PATH _formats_from_program /prefix/${CMAKE_INSTALL_BINDIR} /prefix/lib/vantry)
+target_compile_definitions(vantry_platform PRIVATE VANTRY_FORMATS_MODULE_FROM_PROGRAM="${_formats_from_program}")
 
 # packaging/ holds the units as the package installs them, naming the daemon
 # at its path under /usr. They are copied at install time, when the prefix is

@@ -43,8 +43,16 @@ vantry_library(vantry_platform ${_platform_sources})
 target_include_directories(vantry_platform PUBLIC ${VANTRY_SRC})
 target_compile_definitions(vantry_platform PRIVATE VANTRY_VERSION="${PROJECT_VERSION}")
 target_link_libraries(vantry_platform PUBLIC vantry_base
-  spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST OpenSSL::Crypto
-  ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB PkgConfig::POPPLER)
+  spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST
+  ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB ${CMAKE_DL_LIBS})
+
+# --- the PDF and digest libraries, in a module loaded on first use
+# (platform/FormatsModule.h); built before anything that links the platform.
+add_library(vantry_formats MODULE ${VANTRY_SRC}/platform/module/FormatsModuleLibrary.cpp)
+target_include_directories(vantry_formats PRIVATE ${VANTRY_SRC})
+target_link_libraries(vantry_formats PRIVATE PkgConfig::POPPLER OpenSSL::Crypto)
+set_target_properties(vantry_formats PROPERTIES CXX_VISIBILITY_PRESET hidden)
+add_dependencies(vantry_platform vantry_formats)
 
 # --- privileged rule types and wire protocol (Qt-free; app and daemon)
 vantry_glob(_privileged_sources ${VANTRY_SRC}/privileged/*.cpp ${VANTRY_SRC}/privileged/*.h)

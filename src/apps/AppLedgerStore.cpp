@@ -1,11 +1,11 @@
 #include "apps/AppLedgerStore.h"
 
+#include "base/Base64.h"
 #include "base/PathText.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,37 +37,6 @@ std::optional<Date> dateFromReference(double seconds) {
     if (!std::isfinite(seconds) || std::fabs(seconds) > 8e9) return std::nullopt;
     const auto ns = static_cast<long long>(std::llroundl(static_cast<long double>(seconds) * 1e9L));
     return Date(duration_cast<Date::duration>(nanoseconds(ns) + referenceEpoch()));
-}
-
-std::string base64(std::string_view bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(std::max(written, 0)));
-    return out;
-}
-
-std::optional<std::string> fromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    for (char c : text) {
-        const bool valid = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                           c == '/' || c == '=';
-        if (!valid) return std::nullopt;
-    }
-    std::string out(text.size() / 4 * 3, '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (written < 0) return std::nullopt;
-    std::size_t padding = 0;
-    if (text.ends_with("==")) {
-        padding = 2;
-    } else if (text.ends_with('=')) {
-        padding = 1;
-    }
-    out.resize(static_cast<std::size_t>(written) - padding);
-    return out;
 }
 
 nlohmann::ordered_json identityObject(const FootprintIdentity& identity) {
@@ -129,7 +98,7 @@ std::optional<AppLedgerRecord> readRecord(const nlohmann::json& json) {
     }
     if (auto icon = json.find("iconPNG"); icon != json.end() && !icon->is_null()) {
         if (!icon->is_string()) return std::nullopt;
-        auto decoded = fromBase64(icon->get_ref<const std::string&>());
+        auto decoded = base64Decoded(icon->get_ref<const std::string&>());
         if (!decoded) return std::nullopt;
         record.iconPNG = std::move(*decoded);
     }
@@ -163,7 +132,7 @@ std::string AppLedgerStore::encode(const std::vector<AppLedgerRecord>& records) 
         json["bundlePath"] = record.bundlePath;
         json["displayVersion"] = record.displayVersion;
         if (record.appBytes) json["appBytes"] = *record.appBytes;
-        if (record.iconPNG) json["iconPNG"] = base64(*record.iconPNG);
+        if (record.iconPNG) json["iconPNG"] = base64Encoded(*record.iconPNG);
         json["firstSeen"] = referenceSeconds(record.firstSeen);
         json["lastSeen"] = referenceSeconds(record.lastSeen);
         array.push_back(std::move(json));

@@ -16,14 +16,15 @@ constexpr std::size_t kCategoryCount = allCases<DiskCategoryID>().size();
 // The merge of every wanted category in one walk of each list; categories
 // never meet, so each list comes out as if built on its own.
 std::array<std::vector<CategoryFile>, kCategoryCount> merged(const std::array<bool, kCategoryCount>& wanted,
-                                                             const std::vector<FileCandidate>& everything,
+                                                             const CandidateList& everything,
                                                              const std::vector<EvidencedFile>& safe,
                                                              const std::vector<ReviewFile>& needsYou,
                                                              const std::set<std::string>& excludedPaths) {
     auto index = [](DiskCategoryID category) { return static_cast<std::size_t>(category); };
     std::array<std::unordered_map<std::string_view, EvidenceKind>, kCategoryCount> evidence;
     std::array<std::unordered_set<std::string_view>, kCategoryCount> concerned;
-    std::array<std::unordered_set<std::string_view>, kCategoryCount> seen;
+    // Owned paths: the scan's list hands out its files as values.
+    std::array<std::unordered_set<std::string>, kCategoryCount> seen;
     std::array<std::vector<CategoryFile>, kCategoryCount> lists;
 
     for (const auto& file : safe) {
@@ -63,7 +64,7 @@ std::array<std::vector<CategoryFile>, kCategoryCount> merged(const std::array<bo
 
 }  // namespace
 
-std::vector<CategoryFile> CategoryFile::files(DiskCategoryID category, const std::vector<FileCandidate>& everything,
+std::vector<CategoryFile> CategoryFile::files(DiskCategoryID category, const CandidateList& everything,
                                               const std::vector<EvidencedFile>& safe,
                                               const std::vector<ReviewFile>& needsYou,
                                               const std::set<std::string>& excludedPaths) {
@@ -73,7 +74,7 @@ std::vector<CategoryFile> CategoryFile::files(DiskCategoryID category, const std
 }
 
 std::map<DiskCategoryID, std::vector<CategoryFile>> CategoryFile::pool(
-    const std::vector<FileCandidate>& everything, const std::vector<EvidencedFile>& safe,
+    const CandidateList& everything, const std::vector<EvidencedFile>& safe,
     const std::vector<ReviewFile>& needsYou, const std::set<std::string>& excludedPaths,
     const std::set<DiskCategoryID>& excludedCategories) {
     std::array<bool, kCategoryCount> wanted{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/CandidateList.h"
 #include "files/FileCandidate.h"
 #include "model/DiskCategoryID.h"
 #include "model/EvidenceKind.h"
@@ -29,7 +30,7 @@ struct CategoryFile {
     // file seen first, in scan order, then evidenced files the first list
     // lacked, then files needing the user that neither had. A path counts
     // once (its first occurrence wins); excluded paths are left out.
-    static std::vector<CategoryFile> files(DiskCategoryID category, const std::vector<FileCandidate>& everything,
+    static std::vector<CategoryFile> files(DiskCategoryID category, const CandidateList& everything,
                                            const std::vector<EvidencedFile>& safe,
                                            const std::vector<ReviewFile>& needsYou,
                                            const std::set<std::string>& excludedPaths);
@@ -37,7 +38,7 @@ struct CategoryFile {
     // The same merge for every category that is not excluded (an empty list
     // for one without files), each built on its own.
     static std::map<DiskCategoryID, std::vector<CategoryFile>> pool(
-        const std::vector<FileCandidate>& everything, const std::vector<EvidencedFile>& safe,
+        const CandidateList& everything, const std::vector<EvidencedFile>& safe,
         const std::vector<ReviewFile>& needsYou, const std::set<std::string>& excludedPaths,
         const std::set<DiskCategoryID>& excludedCategories);
 

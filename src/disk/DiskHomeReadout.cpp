@@ -14,19 +14,20 @@ std::unordered_set<std::string> offeredPaths(const std::vector<EvidencedFile>& s
     return paths;
 }
 
-std::vector<DecisionPile> decisionPiles(const std::vector<FileCandidate>& everything,
+std::vector<DecisionPile> decisionPiles(const CandidateList& everything,
                                         const std::unordered_set<std::string>& offered) {
     constexpr auto categories = allCases<DiskCategoryID>();
     std::array<std::int64_t, categories.size()> bytes{};
     std::array<int, categories.size()> counts{};
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<CandidateList::PathParts, CandidateList::PathPartsHash> seen;
     seen.reserve(everything.size());
-    for (const auto& file : everything) {
-        if (isUnpooled(file.category)) continue;
-        if (offered.contains(file.path)) continue;
-        if (!seen.insert(file.path).second) continue;
-        auto index = static_cast<std::size_t>(file.category);
-        bytes[index] += std::max<std::int64_t>(file.bytes, 0);
+    for (std::size_t at = 0; at < everything.size(); ++at) {
+        const DiskCategoryID category = everything.category(at);
+        if (isUnpooled(category)) continue;
+        if (offered.contains(everything.path(at))) continue;
+        if (!seen.insert(everything.pathParts(at)).second) continue;
+        auto index = static_cast<std::size_t>(category);
+        bytes[index] += std::max<std::int64_t>(everything.bytes(at), 0);
         counts[index] += 1;
     }
     std::vector<DecisionPile> piles;
@@ -41,28 +42,30 @@ std::vector<DecisionPile> decisionPiles(const std::vector<FileCandidate>& everyt
     return piles;
 }
 
-std::vector<std::string> pileFiles(DiskCategoryID category, const std::vector<FileCandidate>& everything,
+std::vector<std::string> pileFiles(DiskCategoryID category, const CandidateList& everything,
                                    const std::unordered_set<std::string>& offered) {
-    std::vector<const FileCandidate*> collected;
-    std::unordered_set<std::string_view> seen;
-    for (const auto& file : everything) {
-        if (file.category != category || offered.contains(file.path)) continue;
-        if (!seen.insert(file.path).second) continue;
-        collected.push_back(&file);
+    std::vector<std::pair<std::int64_t, std::string>> collected;
+    std::unordered_set<CandidateList::PathParts, CandidateList::PathPartsHash> seen;
+    for (std::size_t at = 0; at < everything.size(); ++at) {
+        if (everything.category(at) != category) continue;
+        std::string path = everything.path(at);
+        if (offered.contains(path)) continue;
+        if (!seen.insert(everything.pathParts(at)).second) continue;
+        collected.emplace_back(everything.bytes(at), std::move(path));
     }
-    std::sort(collected.begin(), collected.end(), [](const FileCandidate* a, const FileCandidate* b) {
-        if (a->bytes != b->bytes) return a->bytes > b->bytes;
-        return a->path < b->path;
+    std::sort(collected.begin(), collected.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return a.second < b.second;
     });
     std::vector<std::string> paths;
     paths.reserve(collected.size());
-    for (const auto* file : collected) paths.push_back(file->path);
+    for (auto& file : collected) paths.push_back(std::move(file.second));
     return paths;
 }
 
 DiskHomeReadout DiskHomeReadout::make(const DiskLedger& ledger, const std::vector<EvidencedFile>& safe,
                                       const std::vector<ReviewFile>& needsYou,
-                                      const std::vector<FileCandidate>& everything,
+                                      const CandidateList& everything,
                                       const std::unordered_set<std::string>& keptPaths,
                                       const std::set<DiskCategoryID>& locked) {
     DiskHomeReadout readout;

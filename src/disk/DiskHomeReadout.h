@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disk/DiskHomeVerdict.h"
+#include "files/CandidateList.h"
 
 #include <cstdint>
 #include <set>
@@ -35,7 +36,7 @@ struct DiskHomeReadout {
     // Kept paths lower the two offerable sums only; neither they nor the
     // locked categories change the piles.
     static DiskHomeReadout make(const DiskLedger& ledger, const std::vector<EvidencedFile>& safe,
-                                const std::vector<ReviewFile>& needsYou, const std::vector<FileCandidate>& everything,
+                                const std::vector<ReviewFile>& needsYou, const CandidateList& everything,
                                 const std::unordered_set<std::string>& keptPaths,
                                 const std::set<DiskCategoryID>& locked);
 };
@@ -47,11 +48,11 @@ std::unordered_set<std::string> offeredPaths(const std::vector<EvidencedFile>& s
 // One pile per category of the files not offered (apps never pile; a path
 // counts once, at its first occurrence that gets that far), biggest first,
 // equal sizes by the category's raw value.
-std::vector<DecisionPile> decisionPiles(const std::vector<FileCandidate>& everything,
+std::vector<DecisionPile> decisionPiles(const CandidateList& everything,
                                         const std::unordered_set<std::string>& offered);
 
 // The paths of one category's pile, biggest first, equal sizes by path.
-std::vector<std::string> pileFiles(DiskCategoryID category, const std::vector<FileCandidate>& everything,
+std::vector<std::string> pileFiles(DiskCategoryID category, const CandidateList& everything,
                                    const std::unordered_set<std::string>& offered);
 
 }  // namespace vantry

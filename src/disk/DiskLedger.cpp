@@ -14,7 +14,7 @@ std::int64_t atLeastZero(std::int64_t value) { return std::max<std::int64_t>(val
 RemovalTally CategoryRemoval::tally(const std::vector<std::string>& removedPaths,
                                     const std::vector<EvidencedFile>& safeFiles,
                                     const std::vector<ReviewFile>& needsYouFiles,
-                                    const std::vector<FileCandidate>& everything) {
+                                    const CandidateList& everything) {
     RemovalTally result;
     const std::unordered_set<std::string> removed(removedPaths.begin(), removedPaths.end());
     std::unordered_set<std::string> counted;

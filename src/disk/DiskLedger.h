@@ -2,6 +2,7 @@
 
 #include "disk/BrowseLens.h"
 #include "disk/VolumeFreeSpace.h"
+#include "files/CandidateList.h"
 #include "files/FileCandidate.h"
 #include "model/DiskCategoryID.h"
 
@@ -48,7 +49,7 @@ struct CategoryRemoval {
     static std::map<DiskCategoryID, CategoryRemoval> tally(const std::vector<std::string>& removedPaths,
                                                            const std::vector<EvidencedFile>& safeFiles,
                                                            const std::vector<ReviewFile>& needsYouFiles,
-                                                           const std::vector<FileCandidate>& everything);
+                                                           const CandidateList& everything);
 };
 
 using RemovalTally = std::map<DiskCategoryID, CategoryRemoval>;

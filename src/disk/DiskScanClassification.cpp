@@ -64,7 +64,9 @@ bool overlapsLaterRoot(const std::vector<CategoryRoot>& roots, std::size_t index
     return false;
 }
 
-constexpr std::size_t kTriageSlice = 4096;
+// Items a slice puts together: a wave of slices holds each item several
+// times over (the item, the triage's copies), so slices stay small.
+constexpr std::size_t kTriageSlice = 1024;
 // Slices made at once: enough for every core, few enough to stay small.
 constexpr std::size_t kTriageWave = 16;
 
@@ -82,14 +84,10 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
     int unreadable = 0;
     std::vector<EvidencedFile> safe;
     std::vector<ReviewFile> needsYou;
-    std::vector<FileCandidate> everything;
+    CandidateList everything;
     LensTally neverOpened;
     LensTally overAYear;
     SystemDataBreakdown::Tallies systemData;
-
-    std::size_t itemCount = 0;
-    for (const auto& [index, walk] : input.walks) itemCount += walk.items.size();
-    everything.reserve(itemCount);
 
     for (std::size_t index = 0; index < roots.size(); ++index) {
         const CategoryRoot& root = roots[index];
@@ -201,7 +199,7 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
                         SystemDataBreakdown::record(systemData, *root.systemDataItem, item.candidate.bytes, 1,
                                                     quietPaths.contains(item.candidate.path));
                     }
-                    everything.push_back(std::move(item.candidate));
+                    everything.push_back(item.candidate);
                 }
             }
         }
@@ -254,7 +252,7 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
     snapshot.systemData = SystemDataBreakdown::make(snapshots, systemData);
     snapshot.safe = shareList(std::move(safe));
     snapshot.needsYou = shareList(std::move(needsYou));
-    snapshot.everything = shareList(std::move(everything));
+    snapshot.everything = shareCandidates(std::move(everything));
     snapshot.unreadableLocations = unreadable;
     snapshot.lockedCategories = std::move(locked);
     return snapshot;

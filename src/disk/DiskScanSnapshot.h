@@ -3,6 +3,7 @@
 #include "disk/DiskLedger.h"
 #include "disk/SharedList.h"
 #include "disk/SystemDataBreakdown.h"
+#include "files/CandidateList.h"
 #include "files/FileCandidate.h"
 #include "model/DiskCategoryID.h"
 
@@ -17,7 +18,7 @@ struct DiskScanSnapshot {
     DiskLedger ledger;
     SharedList<EvidencedFile> safe = emptyList<EvidencedFile>();
     SharedList<ReviewFile> needsYou = emptyList<ReviewFile>();
-    SharedList<FileCandidate> everything = emptyList<FileCandidate>();
+    SharedCandidates everything = noCandidates();
     int unreadableLocations = 0;
     std::set<DiskCategoryID> lockedCategories;  // categories the scan could not see into
     SystemDataBreakdown systemData;

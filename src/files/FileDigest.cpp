@@ -5,17 +5,20 @@
 #include "files/InventoryItems.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
+#include "platform/FormatsModule.h"
 #include "platform/Log.h"
 #include "platform/QuietFile.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <tuple>
 
 namespace vantry {
@@ -25,11 +28,6 @@ namespace {
 const Log& diskLog() {
     static const Log log("disk");
     return log;
-}
-
-const EVP_MD* sha256() {
-    static EVP_MD* algorithm = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    return algorithm ? algorithm : EVP_sha256();
 }
 
 std::string digestText(std::span<const unsigned char, 32> digest) {
@@ -43,8 +41,22 @@ std::string digestText(std::span<const unsigned char, 32> digest) {
     return text;
 }
 
-struct ContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+// A hashing context of the formats module, freed by it.
+class HashContext {
+public:
+    explicit HashContext(const FormatsModule* module) : module_(module), context_(module ? module->sha256Create() : nullptr) {}
+    ~HashContext() {
+        if (context_) module_->sha256Destroy(context_);
+    }
+    HashContext(const HashContext&) = delete;
+    HashContext& operator=(const HashContext&) = delete;
+
+    const FormatsModule* module() const { return context_ ? module_ : nullptr; }
+    void* get() const { return context_; }
+
+private:
+    const FormatsModule* module_;
+    void* context_;
 };
 
 // One reading buffer per worker thread, so hashing never allocates per file.
@@ -91,9 +103,9 @@ namespace {
 using Sha256 = std::array<unsigned char, 32>;
 
 // One hashing context per worker thread, reset for every file.
-EVP_MD_CTX* threadContext() {
-    thread_local std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
-    return context.get();
+const HashContext& threadContext() {
+    thread_local HashContext context(formatsModule());
+    return context;
 }
 
 // Hashes an open file's first `prefix` bytes, or all of it.
@@ -103,8 +115,10 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
 
-    EVP_MD_CTX* context = threadContext();
-    if (!context || EVP_DigestInit_ex(context, sha256(), nullptr) != 1) return std::nullopt;
+    const HashContext& hashing = threadContext();
+    const FormatsModule* module = hashing.module();
+    void* context = hashing.get();
+    if (!module || !module->sha256Begin(context)) return std::nullopt;
     unsigned char* buffer = chunkBuffer();
     if (!buffer) return std::nullopt;
     std::int64_t hashed = 0;
@@ -113,13 +127,12 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, FileDigest::chunkLength));
         ssize_t got = ::pread(fd, buffer, size, hashed);
         if (got <= 0) break;
-        EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(got));
+        if (!module->sha256Add(context, buffer, static_cast<std::size_t>(got))) return std::nullopt;
         hashed += got;
     }
     if (hashed != wanted) return std::nullopt;
     Sha256 value{};
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context, value.data(), &length) != 1 || length != 32) return std::nullopt;
+    if (!module->sha256End(context, value.data())) return std::nullopt;
     return value;
 }
 
@@ -206,14 +219,12 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
 // share a folder, which then stays open for all of them.
 constexpr std::size_t kFilesPerTake = 32;
 
-// Digests the files in the order `order` gives (positions into the files),
-// handing each digest made to `done(index, digest)` on the worker that made
-// it, with the ladder's progress rule. A file is read only when
-// `isExpected(index, opened descriptor)` holds. False when cancelled.
-template <class PlaceOf, class IsExpected, class Done>
-bool digestFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf, const IsExpected& isExpected,
-                 std::int64_t prefix, bool wholeContent, const FileDigest::Progress& progress,
-                 const FileDigest::CancelCheck& isCancelled, const Done& done) {
+// Opens the files in the order `order` gives (positions into the files) and
+// hands each opened one to `visit(index, descriptor)` on the worker that
+// opened it, with the ladder's progress rule. False when cancelled.
+template <class PlaceOf, class Visit>
+bool visitFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf, const FileDigest::Progress& progress,
+                const FileDigest::CancelCheck& isCancelled, const Visit& visit) {
     std::mutex progressMutex;
     int finished = 0;
     const int total = static_cast<int>(order.size());
@@ -224,11 +235,7 @@ bool digestFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf
         for (std::size_t position = take * kFilesPerTake; position < end; ++position) {
             if (isCancelled && isCancelled()) return;
             const std::uint32_t index = order[position];
-            if (auto file = cursor.open(placeOf(index))) {
-                if (isExpected(index, file->fd())) {
-                    if (auto digest = hashFile(file->fd(), prefix, wholeContent, isCancelled)) done(index, *digest);
-                }
-            }
+            if (auto file = cursor.open(placeOf(index))) visit(index, file->fd());
             if (progress) {
                 int count;
                 {
@@ -246,6 +253,59 @@ std::vector<std::uint32_t> inOrder(std::size_t count) {
     std::vector<std::uint32_t> order(count);
     for (std::size_t index = 0; index < count; ++index) order[index] = static_cast<std::uint32_t>(index);
     return order;
+}
+
+// What the prefix rung reads of each file. Copies that are not identical
+// almost always differ in their first page, and this rung reads every file
+// of a shared length: a page there instead of 64 KiB is most of the ladder's
+// reading saved. The whole rung still decides, so the answer is the same.
+constexpr std::int64_t kPrefixRead = 4096;
+// Rounds of comparing a group against its first file before the rest of it
+// is digested file by file (a group of many different files stays linear).
+constexpr int kCompareRounds = 3;
+
+// A quick hash of a file's first page; it only groups files, so it need
+// not be a digest.
+std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
+    unsigned char* buffer = chunkBuffer();
+    if (!buffer) return std::nullopt;
+    const auto wanted = static_cast<std::size_t>(std::min(length, kPrefixRead));
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t read = ::pread(fd, buffer + got, wanted - got, static_cast<off_t>(got));
+        if (read <= 0) return std::nullopt;
+        got += static_cast<std::size_t>(read);
+    }
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
+}
+
+// Comparing reads both files in steps this long: two small buffers a
+// worker, where a digest's one megabyte would double what the ladder holds.
+constexpr std::size_t kCompareStep = 65'536;
+
+// Whether two open files hold the same `length` bytes.
+bool sameContent(int a, int b, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
+    thread_local std::array<unsigned char, kCompareStep> firstBuffer;
+    thread_local std::array<unsigned char, kCompareStep> secondBuffer;
+    unsigned char* first = firstBuffer.data();
+    unsigned char* second = secondBuffer.data();
+    auto readFully = [](int fd, unsigned char* into, std::size_t size, std::int64_t offset) {
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t read = ::pread(fd, into + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+            if (read <= 0) return false;
+            got += static_cast<std::size_t>(read);
+        }
+        return true;
+    };
+    for (std::int64_t offset = 0; offset < length;) {
+        if (isCancelled && isCancelled()) return false;
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kCompareStep));
+        if (!readFully(a, first, size, offset) || !readFully(b, second, size, offset)) return false;
+        if (std::memcmp(first, second, size) != 0) return false;
+        offset += static_cast<std::int64_t>(size);
+    }
+    return true;
 }
 
 // One file in the ladder: its candidate's position and the object measured.
@@ -321,70 +381,128 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
     if (collided.empty()) return finish();
     if (isCancelled && isCancelled()) return finish();
 
-    // One rung: digests of the files, then the runs of two or more files with
-    // equal length and digest, in that order.
-    struct Hashed {
-        Sha256 digest;
-        std::uint32_t file = 0;  // index into the rung's files
+    // A file replaced or rewritten to another length since it was measured
+    // is not the file the length rung matched: left out.
+    auto isMeasured = [](const Rung& file, int fd) {
+        auto opened = FileStatus::readOpen(fd);
+        return opened && opened->device == file.device && opened->inode == file.inode && opened->size == file.length;
+    };
+
+    // Prefix rung: a quick hash of each file's first page, read in the
+    // candidates' order (which keeps a folder's files together). It only
+    // sorts files into groups that may be equal; the whole rung compares.
+    struct Prefixed {
+        std::uint64_t hash = 0;
+        std::uint32_t file = 0;  // index into the collided files
         bool made = false;
     };
-    auto rung = [&](const std::vector<Rung>& files, bool wholeContent, const FileDigest::Progress& report) {
-        // Read in the candidates' order, which keeps a folder's files together.
-        std::vector<std::uint32_t> order = inOrder(files.size());
+    if (progress) progress(0, static_cast<int>(collided.size()));
+    std::vector<Prefixed> prefixed(collided.size());
+    {
+        std::vector<std::uint32_t> order = inOrder(collided.size());
         std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return files[a].candidate < files[b].candidate; });
-        // One slot per file, written by the worker that hashed it.
-        std::vector<Hashed> hashed(files.size());
-        // A file replaced or rewritten to another length since it was
-        // measured is not the file the length rung matched: left out.
-        auto isMeasured = [&](std::uint32_t index, int fd) {
-            const Rung& file = files[index];
-            auto opened = FileStatus::readOpen(fd);
-            return opened && opened->device == file.device && opened->inode == file.inode &&
-                   opened->size == file.length;
+                  [&](std::uint32_t a, std::uint32_t b) { return collided[a].candidate < collided[b].candidate; });
+        const bool finished = visitFiles(
+            order, [&](std::uint32_t index) { return placeOf(collided[index].candidate); }, progress, isCancelled,
+            [&](std::uint32_t index, int fd) {
+                if (!isMeasured(collided[index], fd)) return;
+                if (auto hash = prefixHash(fd, collided[index].length)) prefixed[index] = {*hash, index, true};
+            });
+        if (!finished) return finish();
+    }
+    std::erase_if(prefixed, [](const Prefixed& file) { return !file.made; });
+    std::sort(prefixed.begin(), prefixed.end(), [&](const Prefixed& a, const Prefixed& b) {
+        return std::tie(collided[a.file].length, a.hash, a.file) < std::tie(collided[b.file].length, b.hash, b.file);
+    });
+    // The groups of two or more files with equal length and prefix hash,
+    // one after another: group g is grouped[starts[g]] up to starts[g + 1].
+    std::vector<Rung> grouped;
+    std::vector<std::uint32_t> starts;
+    for (std::size_t first = 0; first < prefixed.size();) {
+        std::size_t last = first + 1;
+        while (last < prefixed.size() && prefixed[last].hash == prefixed[first].hash &&
+               collided[prefixed[last].file].length == collided[prefixed[first].file].length) {
+            ++last;
+        }
+        if (last - first >= 2) {
+            starts.push_back(static_cast<std::uint32_t>(grouped.size()));
+            for (std::size_t index = first; index < last; ++index) grouped.push_back(collided[prefixed[index].file]);
+        }
+        first = last;
+    }
+    const std::size_t groups = starts.size();
+    starts.push_back(static_cast<std::uint32_t>(grouped.size()));
+    std::vector<Prefixed>().swap(prefixed);
+    std::vector<Rung>().swap(collided);
+
+    // Whole rung, a group at a time: files byte-for-byte equal to the group's
+    // first are one set, and only that first is read for its SHA-256, which
+    // is every member's; the others go round again.
+    std::vector<std::vector<std::pair<std::uint32_t, Sha256>>> sets(groups);
+    concurrentReads(groups, [&](std::size_t at) {
+        std::vector<std::uint32_t> pending;
+        for (std::uint32_t file = starts[at]; file < starts[at + 1]; ++file) pending.push_back(file);
+        auto& found = sets[at];
+        auto open = [&](std::uint32_t file) -> std::optional<QuietFile> {
+            const Place place = placeOf(grouped[file].candidate);
+            std::string path(place.folder);
+            if (!path.empty() && path.back() != '/') path += '/';
+            path.append(place.name);
+            auto opened = openQuietly(path, false);
+            if (!opened || !isMeasured(grouped[file], opened->fd())) return std::nullopt;
+            return std::move(*opened);
         };
-        bool finished = digestFiles(order, [&](std::uint32_t index) { return placeOf(files[index].candidate); },
-                                    isMeasured, FileDigest::prefixLength, wholeContent, report, isCancelled,
-                                    [&](std::size_t index, const Sha256& digest) {
-                                        hashed[index] = Hashed{digest, static_cast<std::uint32_t>(index), true};
-                                    });
-        std::vector<std::uint32_t>().swap(order);
-        if (!finished) return std::vector<Hashed>{};
-        std::erase_if(hashed, [](const Hashed& file) { return !file.made; });
-        auto key = [&](const Hashed& file) {
-            return std::tie(files[file.file].length, file.digest, files[file.file].candidate);
-        };
-        std::sort(hashed.begin(), hashed.end(), [&](const Hashed& a, const Hashed& b) { return key(a) < key(b); });
-        // Keep the runs of two or more with equal length and digest.
-        auto same = [&](const Hashed& a, const Hashed& b) {
-            return files[a.file].length == files[b.file].length && a.digest == b.digest;
-        };
-        std::size_t kept = 0;
-        for (std::size_t first = 0; first < hashed.size();) {
+        for (int round = 0; pending.size() >= 2; ++round) {
+            if (isCancelled && isCancelled()) return;
+            if (round == kCompareRounds) {
+                // Many files alike in length and first page but not after:
+                // each is digested on its own instead.
+                for (std::uint32_t file : pending) {
+                    if (auto opened = open(file)) {
+                        if (auto digest = hashFile(opened->fd(), 0, true, isCancelled)) found.emplace_back(file, *digest);
+                    }
+                }
+                return;
+            }
+            auto first = open(pending.front());
+            if (!first) {
+                pending.erase(pending.begin());
+                continue;
+            }
+            std::vector<std::uint32_t> same{pending.front()};
+            std::vector<std::uint32_t> rest;
+            for (std::size_t index = 1; index < pending.size(); ++index) {
+                auto other = open(pending[index]);
+                if (!other) continue;
+                if (sameContent(first->fd(), other->fd(), grouped[pending[index]].length, isCancelled)) {
+                    same.push_back(pending[index]);
+                } else {
+                    rest.push_back(pending[index]);
+                }
+            }
+            if (same.size() >= 2) {
+                if (auto digest = hashFile(first->fd(), 0, true, isCancelled)) {
+                    for (std::uint32_t file : same) found.emplace_back(file, *digest);
+                }
+            }
+            pending = std::move(rest);
+        }
+    });
+    if (isCancelled && isCancelled()) return finish();
+    for (auto& found : sets) {
+        // Digested one by one, a file counts only beside another of its digest.
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (std::size_t first = 0; first < found.size();) {
             std::size_t last = first + 1;
-            while (last < hashed.size() && same(hashed[first], hashed[last])) ++last;
+            while (last < found.size() && found[last].second == found[first].second) ++last;
             if (last - first >= 2) {
-                for (std::size_t index = first; index < last; ++index) hashed[kept++] = hashed[index];
+                for (std::size_t index = first; index < last; ++index) {
+                    const Rung& file = grouped[found[index].first];
+                    confirmed[pathOf(file.candidate)] = groupKey(file.length, digestText(found[index].second));
+                }
             }
             first = last;
         }
-        hashed.resize(kept);
-        hashed.shrink_to_fit();
-        return hashed;
-    };
-
-    // Prefix rung, then the whole rung over its survivors.
-    if (progress) progress(0, static_cast<int>(collided.size()));
-    std::vector<Rung> survivors;
-    {
-        auto prefixed = rung(collided, false, progress);
-        survivors.reserve(prefixed.size());
-        for (const auto& file : prefixed) survivors.push_back(collided[file.file]);
-    }
-    std::vector<Rung>().swap(collided);
-    for (const auto& file : rung(survivors, true, {})) {
-        const Rung& survivor = survivors[file.file];
-        confirmed[pathOf(survivor.candidate)] = groupKey(survivor.length, digestText(file.digest));
     }
     return finish();
 }
@@ -405,13 +523,13 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
     auto placeOf = [&](std::uint32_t index) { return placeOfPath(files[index].file.path); };
     std::mutex resultsMutex;
     std::vector<std::pair<std::size_t, std::string>> results;
-    auto anyFile = [](std::uint32_t, int) { return true; };
-    bool finished = digestFiles(inOrder(files.size()), placeOf, anyFile, prefix, wholeContent, progress, isCancelled,
-                                [&](std::size_t index, const Sha256& digest) {
-                                    std::string text = digestText(digest);
-                                    std::lock_guard lock(resultsMutex);
-                                    results.emplace_back(index, std::move(text));
-                                });
+    bool finished = visitFiles(inOrder(files.size()), placeOf, progress, isCancelled, [&](std::uint32_t index, int fd) {
+        auto digest = hashFile(fd, prefix, wholeContent, isCancelled);
+        if (!digest) return;
+        std::string text = digestText(*digest);
+        std::lock_guard lock(resultsMutex);
+        results.emplace_back(index, std::move(text));
+    });
     if (!finished) return {};
     return results;
 }

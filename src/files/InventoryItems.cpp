@@ -83,8 +83,8 @@ void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::ui
     append(value);
 }
 
-void InventoryItems::push_back(const InventoryItem& item) {
-    const std::string& path = item.candidate.path;
+void InventoryItems::push_back(const FileCandidate& candidate, const FileFacts& facts) {
+    const std::string& path = candidate.path;
     // The path splits after its last slash; a last piece too long for a row
     // stays with the folder text, which is any text.
     std::size_t cut = path.rfind('/');
@@ -94,6 +94,8 @@ void InventoryItems::push_back(const InventoryItem& item) {
     std::string_view leaf = std::string_view(path).substr(cut);
 
     if (folders_.empty() || folders_.back().prefix != prefix) {
+        // The folder before is complete: its names need no room to grow.
+        if (!folders_.empty()) folders_.back().names.shrink_to_fit();
         folders_.push_back(Folder{std::string(prefix), {}});
     }
     Folder& folder = folders_.back();
@@ -102,26 +104,26 @@ void InventoryItems::push_back(const InventoryItem& item) {
     value.nameOffset = static_cast<std::uint32_t>(folder.names.size());
     value.nameLength = static_cast<std::uint16_t>(leaf.size());
     folder.names.append(leaf);
-    value.bytes = item.candidate.bytes;
-    value.category = static_cast<std::uint8_t>(item.candidate.category);
-    value.lastOpenedKind = static_cast<std::uint8_t>(item.candidate.lastOpened.kind());
-    if (auto date = item.candidate.lastOpened.date()) value.lastOpened = encode(*date);
-    if (item.candidate.created) {
-        value.created = encode(*item.candidate.created);
+    value.bytes = candidate.bytes;
+    value.category = static_cast<std::uint8_t>(candidate.category);
+    value.lastOpenedKind = static_cast<std::uint8_t>(candidate.lastOpened.kind());
+    if (auto date = candidate.lastOpened.date()) value.lastOpened = encode(*date);
+    if (candidate.created) {
+        value.created = encode(*candidate.created);
         value.flags |= kHasCreated;
     }
-    if (item.candidate.isDirectory) value.flags |= kIsDirectory;
-    if (item.candidate.name != leaf) {
+    if (candidate.isDirectory) value.flags |= kIsDirectory;
+    if (candidate.name != leaf) {
         value.flags |= kOwnName;
-        names_[count_] = item.candidate.name;
+        names_[count_] = candidate.name;
     }
-    if (item.candidate.useCount) {
+    if (candidate.useCount) {
         value.flags |= kHasUseCount;
-        useCounts_[count_] = *item.candidate.useCount;
+        useCounts_[count_] = *candidate.useCount;
     }
-    keepIdentity(value, folder, item.candidate.identity());
+    keepIdentity(value, folder, candidate.identity());
     append(value);
-    setFacts(count_ - 1, item.facts);
+    setFacts(count_ - 1, facts);
 }
 
 std::string InventoryItems::path(std::size_t index) const {
@@ -188,10 +190,17 @@ void InventoryItems::forgetLastUse() {
     useCounts_.clear();
 }
 
+DiskCategoryID InventoryItems::category(std::size_t index) const {
+    return static_cast<DiskCategoryID>(row(index).category);
+}
+
 InventoryItem InventoryItems::operator[](std::size_t index) const {
+    return InventoryItem{candidate(index), facts(index)};
+}
+
+FileCandidate InventoryItems::candidate(std::size_t index) const {
     const Row& value = row(index);
-    InventoryItem item;
-    FileCandidate& candidate = item.candidate;
+    FileCandidate candidate;
     candidate.path = path(index);
     candidate.name = std::string(name(index));
     candidate.bytes = value.bytes;
@@ -211,8 +220,7 @@ InventoryItem InventoryItems::operator[](std::size_t index) const {
         candidate.seenModified = value.modified;
         candidate.seenAsDirectory = (value.flags & kSeenAsDirectory) != 0;
     }
-    item.facts = facts(index);
-    return item;
+    return candidate;
 }
 
 }  // namespace vantry

@@ -18,6 +18,42 @@
 
 namespace vantry {
 
+// An iterator over a list read by index, whose items are values put together
+// on every read (the compact lists below hold no item objects to point at).
+template <class List, class Value>
+class IndexIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Value;
+    using difference_type = std::ptrdiff_t;
+    using reference = Value;
+    using pointer = void;
+
+    IndexIterator() = default;
+    IndexIterator(const List* list, std::size_t index) : list_(list), index_(index) {}
+
+    Value operator*() const { return (*list_)[index_]; }
+    Value operator[](difference_type offset) const { return (*list_)[index_ + offset]; }
+    IndexIterator& operator++() { ++index_; return *this; }
+    IndexIterator operator++(int) { IndexIterator old = *this; ++index_; return old; }
+    IndexIterator& operator--() { --index_; return *this; }
+    IndexIterator operator--(int) { IndexIterator old = *this; --index_; return old; }
+    IndexIterator& operator+=(difference_type offset) { index_ += offset; return *this; }
+    IndexIterator& operator-=(difference_type offset) { index_ -= offset; return *this; }
+    friend IndexIterator operator+(IndexIterator it, difference_type offset) { return it += offset; }
+    friend IndexIterator operator+(difference_type offset, IndexIterator it) { return it += offset; }
+    friend IndexIterator operator-(IndexIterator it, difference_type offset) { return it -= offset; }
+    friend difference_type operator-(const IndexIterator& a, const IndexIterator& b) {
+        return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+    friend bool operator==(const IndexIterator& a, const IndexIterator& b) { return a.index_ == b.index_; }
+    friend auto operator<=>(const IndexIterator& a, const IndexIterator& b) { return a.index_ <=> b.index_; }
+
+private:
+    const List* list_ = nullptr;
+    std::size_t index_ = 0;
+};
+
 // One candidate file the inventory found, with its first facts.
 struct InventoryItem {
     FileCandidate candidate;
@@ -32,38 +68,7 @@ struct InventoryItem {
 // are handed out as InventoryItem values, put together on every read.
 class InventoryItems {
 public:
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = InventoryItem;
-        using difference_type = std::ptrdiff_t;
-        using reference = InventoryItem;
-        using pointer = void;
-
-        Iterator() = default;
-        Iterator(const InventoryItems* items, std::size_t index) : items_(items), index_(index) {}
-
-        InventoryItem operator*() const { return (*items_)[index_]; }
-        InventoryItem operator[](difference_type offset) const { return (*items_)[index_ + offset]; }
-        Iterator& operator++() { ++index_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++index_; return old; }
-        Iterator& operator--() { --index_; return *this; }
-        Iterator operator--(int) { Iterator old = *this; --index_; return old; }
-        Iterator& operator+=(difference_type offset) { index_ += offset; return *this; }
-        Iterator& operator-=(difference_type offset) { index_ -= offset; return *this; }
-        friend Iterator operator+(Iterator it, difference_type offset) { return it += offset; }
-        friend Iterator operator+(difference_type offset, Iterator it) { return it += offset; }
-        friend Iterator operator-(Iterator it, difference_type offset) { return it -= offset; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b) {
-            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.index_ <=> b.index_; }
-
-    private:
-        const InventoryItems* items_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using Iterator = IndexIterator<InventoryItems, InventoryItem>;
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -78,6 +83,9 @@ public:
     std::pair<std::string_view, std::string_view> pathParts(std::size_t index) const;
     std::string_view name(std::size_t index) const;
     std::int64_t bytes(std::size_t index) const;
+    DiskCategoryID category(std::size_t index) const;
+    // The candidate alone, without its facts.
+    FileCandidate candidate(std::size_t index) const;
     FileFacts facts(std::size_t index) const;
 
     // Callers that learn more about an item after the walk (the disk scanner)
@@ -86,7 +94,8 @@ public:
     // Every item back to "not measured", with no use count.
     void forgetLastUse();
 
-    void push_back(const InventoryItem& item);
+    void push_back(const InventoryItem& item) { push_back(item.candidate, item.facts); }
+    void push_back(const FileCandidate& candidate, const FileFacts& facts);
 
     // Appending as a walk does, folder by folder: the folder's path and the
     // names of all its items at once, then each item by its place in those

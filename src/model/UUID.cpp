@@ -1,8 +1,8 @@
 #include "model/UUID.h"
 
-#include <sys/random.h>
+#include "platform/FormatsModule.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <cstdio>
 #include <random>
@@ -13,7 +13,9 @@ UUID UUID::random() {
     UUID uuid;
     auto* data = uuid.bytes.data();
     ssize_t got = getrandom(data, uuid.bytes.size(), 0);
-    if (got != static_cast<ssize_t>(uuid.bytes.size()) && RAND_bytes(data, static_cast<int>(uuid.bytes.size())) != 1) {
+    // The module is loaded only in the rare case the kernel's source fails.
+    const FormatsModule* module = got == static_cast<ssize_t>(uuid.bytes.size()) ? nullptr : formatsModule();
+    if (got != static_cast<ssize_t>(uuid.bytes.size()) && !(module && module->randomBytes(data, uuid.bytes.size()))) {
         // Identifiers only need to differ, not to be secret.
         std::random_device device;
         for (auto& byte : uuid.bytes) byte = static_cast<std::uint8_t>(device());

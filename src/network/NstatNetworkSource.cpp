@@ -45,8 +45,7 @@ std::map<std::int32_t, ByteCounts> NstatNetworkSource::snapshot() {
         std::chrono::steady_clock::now() + (priming ? options_.primingDeadline : options_.snapshotDeadline);
     retireDestroyed();
     std::vector<std::uint64_t> unowned;
-    readFamily(SocketFamily::inet, deadline, unowned);
-    readFamily(SocketFamily::inet6, deadline, unowned);
+    readSockets(deadline, unowned);
     findOwners(unowned, priming ? options_.primingOwnerLimit : options_.ownerLimit);
     sweep();
     if (!live_) return {};
@@ -84,9 +83,9 @@ void NstatNetworkSource::retireDestroyed() {
     }
 }
 
-void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clock::time_point deadline,
-                                    std::vector<std::uint64_t>& unowned) {
-    const DiagDump dump = dumps_->dump(family, deadline);
+void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadline,
+                                     std::vector<std::uint64_t>& unowned) {
+    const DiagDump dump = dumps_->dumpBoth(deadline);
     noteProblems(dump);
     std::set<std::uint64_t> seen;
     for (const DiagSocket& socket : dump.sockets) {
@@ -94,10 +93,7 @@ void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clo
         seen.insert(socket.cookie);
         auto [entry, added] = sources_.try_emplace(socket.cookie);
         Source& source = entry->second;
-        if (added) {
-            source.family = family;
-            source.inode = socket.inode;
-        }
+        if (added) source.inode = socket.inode;
         if (!socket.received || !socket.sent) {
             // No counts to keep. A socket dumped without tcp_info is one the
             // kernel gives none for and says nothing; a tcp_info too short for
@@ -121,7 +117,7 @@ void NstatNetworkSource::readFamily(SocketFamily family, std::chrono::steady_clo
     if (!dump.complete) return;
     // Gone from a whole dump: closed. Its last counts stay with its owner.
     for (auto it = sources_.begin(); it != sources_.end();) {
-        if (it->second.family != family || seen.contains(it->first)) {
+        if (seen.contains(it->first)) {
             ++it;
             continue;
         }

@@ -41,7 +41,7 @@ struct NstatLayoutConfidence {
 // sockets count; other users' and UDP traffic counts nowhere.
 //
 // A socket the kernel announces destroyed, or missing from a complete dump
-// of its family, has closed: its final (else its last) counts move to
+// of both families, has closed: its final (else its last) counts move to
 // `retired` under its owner, until that very process (pid and start time)
 // has ended, so a process's total never drops while it runs. A
 // dump cut short updates the sockets it saw; one not seen for two snapshots
@@ -81,7 +81,6 @@ public:
 
 private:
     struct Source {
-        SocketFamily family = SocketFamily::inet;
         std::uint32_t inode = 0;
         ByteCounts bytes;
         std::uint64_t seenGeneration = 0;
@@ -92,8 +91,8 @@ private:
 
     void noteProblems(const DiagDump& dump);
     void retireDestroyed();
-    void readFamily(SocketFamily family, std::chrono::steady_clock::time_point deadline,
-                    std::vector<std::uint64_t>& unowned);
+    // One dump of both families' sockets.
+    void readSockets(std::chrono::steady_clock::time_point deadline, std::vector<std::uint64_t>& unowned);
     void findOwners(const std::vector<std::uint64_t>& unowned, std::size_t limit);
     void conclude(Source& source, bool understood);
     void sweep();

@@ -35,6 +35,10 @@ struct FileStatus {
     static std::expected<FileStatus, int> readAt(int folder, const char* name, bool followLinks = false);
     // Of an open descriptor: what was opened, whatever its name holds now.
     static std::expected<FileStatus, int> readOpen(int fd);
+
+    // A birth time as reported; a file system that keeps none may still
+    // report the epoch (files from an image's lower layers do), so it is none.
+    static std::optional<Date> birthTime(bool reported, std::int64_t seconds, std::uint32_t nanoseconds);
 };
 
 // Whether the file system holding `path` records access times at all (it does

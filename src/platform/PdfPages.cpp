@@ -1,16 +1,13 @@
 #include "platform/PdfPages.h"
 
+#include "platform/FormatsModule.h"
 #include "platform/Log.h"
 #include "platform/QuietFile.h"
-
-#include <poppler-document.h>
-#include <poppler-global.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-#include <memory>
 #include <mutex>
 
 namespace vantry {
@@ -19,8 +16,9 @@ void quietPoppler() {
     static std::once_flag once;
     std::call_once(once, [] {
         // The library's complaints about damaged files belong in the debug log.
-        poppler::set_debug_error_function(
-            [](const std::string& message, void*) { Log("disk").debug("pdf: {}", message); }, nullptr);
+        if (const FormatsModule* module = formatsModule()) {
+            module->pdfComplaints([](const std::string& message) { Log("disk").debug("pdf: {}", message); });
+        }
     });
 }
 
@@ -34,10 +32,12 @@ std::optional<int> pdfPageCount(const std::string& path) {
     // Read into memory: a mapping would fault if the file were cut short meanwhile.
     auto data = file.readPrefix(static_cast<std::size_t>(info.st_size));
     if (!data) return std::nullopt;
+    const FormatsModule* module = formatsModule();
+    if (!module) return std::nullopt;
     quietPoppler();
-    std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&*data));
-    if (!document) return std::nullopt;
-    return document->pages();
+    const int pages = module->pdfPageCount(&*data);
+    if (pages < 0) return std::nullopt;
+    return pages;
 }
 
 }  // namespace vantry

@@ -45,6 +45,8 @@ struct DiagDump {
     std::vector<std::size_t> shortLengths;
     // A receive filled the whole buffer (the kernel may have dropped messages).
     bool bufferFilled = false;
+    // The kernel answered the request with an error rather than sockets.
+    bool refused = false;
 };
 
 // Reads the replies of one dump out of received bytes: the messages of
@@ -60,12 +62,21 @@ bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::option
 // The request of one dump, as sent to the kernel.
 std::vector<std::uint8_t> diagDumpRequest(SocketFamily family, std::uint32_t sequence);
 
+// The request of one dump of both families: the older inet_diag request,
+// which the kernel answers from a single walk of its socket tables where
+// the per-family request walks them once per family (each walk costs
+// milliseconds on a machine with large tables, whatever the sockets).
+std::vector<std::uint8_t> diagDumpBothRequest(std::uint32_t sequence);
+
 // The dumps, behind an interface so tests hand in recorded ones.
 class SocketDumping {
 public:
     virtual ~SocketDumping() = default;
     // One family's TCP sockets, read until done or `deadline` has passed.
     virtual DiagDump dump(SocketFamily family, std::chrono::steady_clock::time_point deadline) = 0;
+    // The TCP sockets of both families; complete only when every socket of
+    // both is in it. By default one dump per family.
+    virtual DiagDump dumpBoth(std::chrono::steady_clock::time_point deadline);
     // The TCP sockets destroyed since the last call, each with its final
     // counts, as the kernel announced them; none where it announces nothing.
     virtual DiagDump destroyed() { return {}; }
@@ -81,6 +92,9 @@ public:
     SocketDiag& operator=(const SocketDiag&) = delete;
 
     DiagDump dump(SocketFamily family, std::chrono::steady_clock::time_point deadline) override;
+    // One walk for both families; one dump per family on a kernel that
+    // refuses the older request.
+    DiagDump dumpBoth(std::chrono::steady_clock::time_point deadline) override;
     DiagDump destroyed() override;
 
     static constexpr std::size_t kBufferSize = 65536;
@@ -88,6 +102,8 @@ public:
 private:
     SocketDiag(int fd, int destroyFd) : fd_(fd), destroyFd_(destroyFd) {}
     static void configure(int fd);
+    DiagDump dumpWith(const std::vector<std::uint8_t>& request, std::uint32_t sequence,
+                      std::chrono::steady_clock::time_point deadline);
     int fd_;
     // Subscribed to the TCP destroy notices of both families; -1 when the
     // kernel does not let this user listen.
@@ -95,6 +111,7 @@ private:
     // The last dump was not read to its end.
     bool unfinished_ = false;
     std::uint32_t sequence_ = 0;
+    bool bothRefused_ = false;
     std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kBufferSize);
 };
 

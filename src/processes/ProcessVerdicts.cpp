@@ -46,7 +46,7 @@ Verdict judgeProcess(const TrackedProcess& process, const TrackedProcess* previo
 }
 
 ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const std::optional<ProcessSnapshot>& previous,
-                              std::optional<uid_t> user, const ProcessTable& table) {
+                              std::optional<uid_t> user, const ProcessTable& table, const ProcessSnapshot* sameRound) {
     const uid_t self = user.value_or(::getuid());
     std::unordered_set<std::int32_t> livePids;
     for (const auto& process : current.processes()) livePids.insert(process.pid);
@@ -57,11 +57,21 @@ ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const std::optiona
         const TrackedProcess* before = previous ? previous->process(process.pid) : nullptr;
         updated.verdict = judgeProcess(process, before, livePids, current.processes(), self, table);
         // The evidence reads only the process's own facts: the same process
-        // with the same facts keeps what the last scan found.
-        const bool sameFacts = before && before->startTime == process.startTime && before->spawner == process.spawner &&
-                               before->signer == process.signer && before->executablePath == process.executablePath &&
-                               before->args == process.args && before->apiKeyEnv == process.apiKeyEnv;
-        updated.agent = sameFacts ? before->agent : AgentEvidence::classify(updated);
+        // with the same facts keeps what this round's earlier pass or the
+        // last scan found.
+        const auto sameFacts = [&process](const TrackedProcess* judged) {
+            return judged && judged->startTime == process.startTime && judged->spawner == process.spawner &&
+                   judged->signer == process.signer && judged->executablePath == process.executablePath &&
+                   judged->args == process.args && judged->apiKeyEnv == process.apiKeyEnv;
+        };
+        const TrackedProcess* earlier = sameRound ? sameRound->process(process.pid) : nullptr;
+        if (sameFacts(earlier)) {
+            updated.agent = earlier->agent;
+        } else if (sameFacts(before)) {
+            updated.agent = before->agent;
+        } else {
+            updated.agent = AgentEvidence::classify(updated);
+        }
         judged.push_back(std::move(updated));
     }
     return ProcessSnapshot(current.at, std::move(judged));

@@ -18,9 +18,13 @@ namespace vantry {
 // against its reading in `previous` (when it had one), then its agent
 // evidence refreshed. `user` is the app's own user id unless a test names
 // another; `table` is where control groups are read (isAdoptedOrphan).
+// `sameRound`, when given, is an earlier pass of this round (before signers
+// were added): its evidence is kept wherever the facts still match, ahead
+// of `previous`'s.
 ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const std::optional<ProcessSnapshot>& previous,
                               std::optional<uid_t> user = std::nullopt,
-                              const ProcessTable& table = ProcessTable::system());
+                              const ProcessTable& table = ProcessTable::system(),
+                              const ProcessSnapshot* sameRound = nullptr);
 
 // One process, first rule that holds: likely left behind (adopted after its
 // parent ended, or a launcher in its chain has gone, while it idles), frozen,

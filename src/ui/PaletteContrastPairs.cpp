@@ -235,7 +235,7 @@ std::vector<ContrastPair> buildPairs() {
          .wash = ColorName("ink-primary"),
          .washOpacity = 0.10,
          .drawnBy = "inline confirm, Cancel pressed or under increased contrast"});
-    add({.ink = "white", .ground = "amber-action", .drawnBy = "inline confirm, confirm button"});
+    add({.ink = "white", .ground = "amber-action", .drawnBy = "inline confirm, confirm button, warning banner button"});
     add({.ink = "ink-body", .ground = "surface-panel-2", .drawnBy = "icon segment bar symbols"});
     // One-colour glyphs: the kit's symbols and the theme's folder and file
     // glyphs (the path bar, file rows) in the muted and secondary inks, on

@@ -21,12 +21,18 @@ DiskScanSnapshot snapshotOf(std::vector<FileCandidate> everything, std::vector<E
                             std::vector<ReviewFile> needsYou = {}) {
     DiskScanSnapshot snapshot;
     snapshot.ledger.capacityBytes = 1000;
-    snapshot.everything = shareList(std::move(everything));
+    snapshot.everything = shareCandidates(CandidateList(everything));
     snapshot.safe = shareList(std::move(safe));
     snapshot.needsYou = shareList(std::move(needsYou));
     snapshot.lockedCategories = {C::messages};
     snapshot.systemData = SystemDataBreakdown{{{SystemDataItem::logs, 10, 1}}, 2};
     return snapshot;
+}
+
+std::vector<std::string> pathsOf(const SharedCandidates& list) {
+    std::vector<std::string> paths;
+    for (const auto& file : *list) paths.push_back(file.path);
+    return paths;
 }
 
 template <class T>
@@ -61,11 +67,11 @@ TEST(DiskScanResultsTest, ApplyingAScanSharesItsListsInsteadOfCopyingThem) {
     std::vector<FileCandidate> many;
     for (int index = 0; index < 10'000; ++index) many.push_back(candidate("/v/f" + std::to_string(index), index));
     const auto snapshot = snapshotOf(std::move(many), {{candidate("/v/f1", 1), EvidenceKind::inTrash}});
-    const auto* files = snapshot.everything->data();
+    const auto* files = snapshot.everything.get();
     state.applySnapshot(snapshot);
     EXPECT_EQ(results.count(), 1);
     // The very same storage: nothing was copied on the way in.
-    EXPECT_EQ(state.everything()->data(), files);
+    EXPECT_EQ(state.everything().get(), files);
     EXPECT_EQ(state.safeFiles().get(), snapshot.safe.get());
     EXPECT_EQ(state.needsYouFiles().get(), snapshot.needsYou.get());
     EXPECT_EQ(state.ledger(), snapshot.ledger);
@@ -78,7 +84,7 @@ TEST(DiskScanResultsTest, ApplyingAScanSharesItsListsInsteadOfCopyingThem) {
     EXPECT_EQ(results.count(), 2);
 }
 
-TEST(DiskScanResultsTest, AllCandidatesListEverySourceAndKeepDuplicates) {
+TEST(DiskScanResultsTest, KnownCandidatesComeFromEverySourceAndKeepDuplicates) {
     DiskScanState state;
     state.applySnapshot(snapshotOf({candidate("/d/a.pdf", 1), candidate("/d/b.pdf", 2)}));
     state.setOpenedFolderFiles({{"/x/c", candidate("/x/c", 3)}});
@@ -89,8 +95,16 @@ TEST(DiskScanResultsTest, AllCandidatesListEverySourceAndKeepDuplicates) {
     captures.captures.push_back(ScreenCapture{candidate("/s/shot.png", 4, C::screenshots)});
     state.setScreenshots(captures);
     std::vector<std::string> paths;
-    for (const auto* file : state.allCandidates()) paths.push_back(file->path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/d/a.pdf", "/d/b.pdf", "/x/c", "/d/a.pdf", "/s/shot.png"}));
+    for (const auto& file : state.candidatesAmong({"/d/a.pdf", "/x/c", "/s/shot.png", "/nowhere"})) {
+        paths.push_back(file.path);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/d/a.pdf", "/x/c", "/d/a.pdf", "/s/shot.png"}));
+    const auto found = state.candidatesAmong({"/d/b.pdf"});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], candidate("/d/b.pdf", 2));
+    EXPECT_TRUE(state.candidatesAmong({}).empty());
+    EXPECT_EQ(state.candidatePaths(),
+              (std::unordered_set<std::string>{"/d/a.pdf", "/d/b.pdf", "/x/c", "/s/shot.png"}));
 }
 
 TEST(DiskScanResultsTest, ForgettingRemovesEveryTraceAndRecomputesTheFamilies) {

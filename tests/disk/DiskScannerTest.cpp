@@ -63,11 +63,12 @@ DiskScanSnapshot scanAll(test::DiskScanFixture& fixture, const DiskVolume& volum
     return scanner.scan(volume, kNow, roots, {}, kQuietAge, kYear);
 }
 
-const FileCandidate* findCandidate(const DiskScanSnapshot& snapshot, const std::string& path) {
+// The scan's list hands out values, so the file found is a copy.
+std::optional<FileCandidate> findCandidate(const DiskScanSnapshot& snapshot, const std::string& path) {
     for (const auto& file : *snapshot.everything) {
-        if (file.path == path) return &file;
+        if (file.path == path) return file;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::optional<EvidenceKind> evidenceOf(const DiskScanSnapshot& snapshot, const std::string& path) {
@@ -94,8 +95,8 @@ struct Verdict {
 void expectVerdicts(const DiskScanSnapshot& snapshot, const std::string& base, const std::vector<Verdict>& cases) {
     for (const auto& c : cases) {
         const std::string path = base + "/" + c.relative;
-        const FileCandidate* file = findCandidate(snapshot, path);
-        ASSERT_NE(file, nullptr) << c.relative;
+        const auto file = findCandidate(snapshot, path);
+        ASSERT_NE(file, std::nullopt) << c.relative;
         EXPECT_EQ(file->category, c.category) << c.relative;
         EXPECT_EQ(evidenceOf(snapshot, path), c.evidence) << c.relative;
         EXPECT_EQ(needsTheUser(snapshot, path), c.needsYou) << c.relative;
@@ -312,12 +313,12 @@ TEST_F(DiskScanClassificationTest, CapturesAreClaimedOnceBeforeTheFoldersThatHol
     }
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(findCandidate(snapshot, path("Desktop/notes.txt"))->category, C::desktop);
-    ASSERT_NE(findCandidate(snapshot, path("Pictures/Screenshots/Screenshot_20240501_100000.png")), nullptr);
+    ASSERT_NE(findCandidate(snapshot, path("Pictures/Screenshots/Screenshot_20240501_100000.png")), std::nullopt);
     // The capture folder itself is no Pictures item; what else it holds is counted nowhere.
-    EXPECT_EQ(findCandidate(snapshot, path("Pictures/Screenshots")), nullptr);
-    EXPECT_EQ(findCandidate(snapshot, path("Pictures/Screenshots/kept-by-hand.txt")), nullptr);
-    const FileCandidate* holiday = findCandidate(snapshot, path("Pictures/Holiday"));
-    ASSERT_NE(holiday, nullptr);
+    EXPECT_EQ(findCandidate(snapshot, path("Pictures/Screenshots")), std::nullopt);
+    EXPECT_EQ(findCandidate(snapshot, path("Pictures/Screenshots/kept-by-hand.txt")), std::nullopt);
+    const auto holiday = findCandidate(snapshot, path("Pictures/Holiday"));
+    ASSERT_NE(holiday, std::nullopt);
     EXPECT_EQ(holiday->category, C::photos);
 }
 
@@ -347,13 +348,13 @@ TEST_F(DiskScanClassificationTest, SystemDataCountsEveryLineAndTheSystemsOwnFile
     const std::string sleepImage = fixture.system / "private/var/vm/sleepimage";
     const std::string swap = fixture.system / "private/var/vm/swapfile0";
     for (const auto& file : {sleepImage, swap}) {
-        ASSERT_NE(findCandidate(snapshot, file), nullptr) << file;
+        ASSERT_NE(findCandidate(snapshot, file), std::nullopt) << file;
         EXPECT_EQ(evidenceOf(snapshot, file), std::nullopt);
         EXPECT_FALSE(needsTheUser(snapshot, file));
     }
     // The journal is the system's, whatever its age.
-    EXPECT_EQ(findCandidate(snapshot, fixture.system / "var/log/journal/abc/system.journal"), nullptr);
-    ASSERT_NE(findCandidate(snapshot, fixture.system / "var/log/syslog"), nullptr);
+    EXPECT_EQ(findCandidate(snapshot, fixture.system / "var/log/journal/abc/system.journal"), std::nullopt);
+    ASSERT_NE(findCandidate(snapshot, fixture.system / "var/log/syslog"), std::nullopt);
 
     std::map<SystemDataItem, int> counts;
     for (const auto& entry : snapshot.systemData.entries) counts[entry.item] = entry.fileCount;

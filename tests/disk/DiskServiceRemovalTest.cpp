@@ -32,7 +32,7 @@ protected:
         std::vector<FileCandidate> all;
         for (const auto& file : plan.canBeDeleted) all.push_back(file.candidate);
         for (const auto& file : plan.chosenByYou) all.push_back(file);
-        scan().setEverything(shareList(std::move(all)));
+        scan().setEverything(shareCandidates(CandidateList(all)));
         DiskSelection selection;
         for (const auto& file : plan.canBeDeleted) selection.paths.insert(file.candidate.path);
         for (const auto& file : plan.chosenByYou) selection.paths.insert(file.path);

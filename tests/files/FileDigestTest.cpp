@@ -108,6 +108,51 @@ TEST_F(FileDigestTest, GroupsOnlyIdenticalContent) {
     EXPECT_EQ(lastLadderLine(), "duplicate ladder: 8 files, 8 length collisions, 5 confirmed identical");
 }
 
+// Around the prefix the ladder reads first and the sizes where short files
+// are settled by it: the groups are those of a byte-by-byte comparison, each
+// keyed by the digest of the whole content.
+TEST_F(FileDigestTest, GroupsMatchAByteComparisonAtEveryLength) {
+    const std::size_t lengths[] = {1, 2, 4095, 4096, 4097, 65'535, 65'536, 65'537, 200'000};
+    std::vector<std::string> paths;
+    for (std::size_t length : lengths) {
+        const auto seed = static_cast<std::uint32_t>(length);
+        const std::string base = temp / ("len" + std::to_string(length));
+        paths.push_back(test::writeBytes(base + "-a", length, seed));
+        paths.push_back(test::writeBytes(base + "-b", length, seed));
+        // The same bytes but the last, and the same bytes but the first.
+        for (std::size_t at : {length - 1, std::size_t{0}}) {
+            std::ifstream in(paths.back(), std::ios::binary);
+            std::string data((std::istreambuf_iterator<char>(in)), {});
+            data[at] = static_cast<char>(data[at] ^ 0x5a);
+            paths.push_back(base + "-changed-at-" + std::to_string(at));
+            std::ofstream(paths.back(), std::ios::binary) << data;
+        }
+        paths.push_back(test::writeBytes(base + "-other", length, seed + 1));
+    }
+    std::map<std::string, std::set<std::string>> byContent;
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        byContent[std::string((std::istreambuf_iterator<char>(in)), {})].insert(path);
+    }
+    std::set<std::set<std::string>> expected;
+    for (const auto& [content, same] : byContent) {
+        if (same.size() >= 2) expected.insert(same);
+    }
+
+    std::vector<FileCandidate> files;
+    for (const auto& path : paths) files.push_back(candidate(path));
+    const auto result = FileDigest::confirmIdentical(files, {}, notCancelled);
+    std::map<std::string, std::set<std::string>> byKey;
+    for (const auto& [path, key] : result) {
+        byKey[key].insert(path);
+        const auto length = std::filesystem::file_size(path);
+        EXPECT_EQ(key, std::to_string(length) + "-" + *FileDigest::digest(path, 0, true, notCancelled)) << path;
+    }
+    std::set<std::set<std::string>> found;
+    for (const auto& [key, same] : byKey) found.insert(same);
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(FileDigestTest, TwoNamesOfOneFileAreNotCopies) {
     std::string original = test::writeBytes(temp / "original", 5000, 7);
     std::string hardLink = temp / "hard-link";
@@ -147,21 +192,25 @@ TEST_F(FileDigestTest, AFileChangedAfterMeasuringIsNotReportedIdentical) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        test::TempFolder folder;
-        const std::string a = test::writeBytes(folder / "a", 100'000, 1);
-        const std::string b = test::writeBytes(folder / "b", 100'000, 1);
-        const std::string c = test::writeBytes(folder / "c", 100'000, 2);
-        const std::string d = test::writeBytes(folder / "d", 100'000, 2);
-        bool changed = false;
-        auto changeOnFirstReport = [&](int, int) {
-            if (changed) return;
-            changed = true;
-            each.change(b, a);
-            each.change(d, c);
-        };
-        auto result = FileDigest::confirmIdentical(candidates({a, b, c, d}), changeOnFirstReport, notCancelled);
-        EXPECT_TRUE(changed);
-        EXPECT_TRUE(result.empty()) << result.size() << " files reported identical";
+        // Long files meet the whole rung; short ones are settled before it.
+        for (std::size_t length : {std::size_t{100'000}, std::size_t{3'000}}) {
+            SCOPED_TRACE(length);
+            test::TempFolder folder;
+            const std::string a = test::writeBytes(folder / "a", length, 1);
+            const std::string b = test::writeBytes(folder / "b", length, 1);
+            const std::string c = test::writeBytes(folder / "c", length, 2);
+            const std::string d = test::writeBytes(folder / "d", length, 2);
+            bool changed = false;
+            auto changeOnFirstReport = [&](int, int) {
+                if (changed) return;
+                changed = true;
+                each.change(b, a);
+                each.change(d, c);
+            };
+            auto result = FileDigest::confirmIdentical(candidates({a, b, c, d}), changeOnFirstReport, notCancelled);
+            EXPECT_TRUE(changed);
+            EXPECT_TRUE(result.empty()) << result.size() << " files reported identical";
+        }
     }
 }
 

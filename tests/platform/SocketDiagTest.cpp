@@ -16,6 +16,7 @@
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantry {
@@ -213,6 +214,90 @@ TEST(SocketDiagTest, ShortMessagesAndAttributesAreSkippedWithTheirLengths) {
     DiagDump third;
     EXPECT_FALSE(readDiagMessages(cut.bytes.data(), cut.bytes.size(), 1, third));
     EXPECT_EQ(third.shortLengths, std::vector<std::size_t>{9000});
+}
+
+// A loopback connection in the family of `address` (filled with the
+// listener's port); the client's socket inode, or 0 when the family is not there.
+struct Loopback {
+    int listener = -1, client = -1, server = -1;
+    std::uint32_t clientInode = 0;
+    ~Loopback() {
+        for (int fd : {listener, client, server})
+            if (fd >= 0) ::close(fd);
+    }
+    bool open(sockaddr* address, socklen_t size) {
+        listener = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0 || ::bind(listener, address, size) != 0 || ::listen(listener, 1) != 0) return false;
+        socklen_t length = size;
+        if (::getsockname(listener, address, &length) != 0) return false;
+        client = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (client < 0 || ::connect(client, address, size) != 0) return false;
+        server = ::accept(listener, nullptr, nullptr);
+        struct stat info {};
+        if (server < 0 || ::fstat(client, &info) != 0) return false;
+        clientInode = static_cast<std::uint32_t>(info.st_ino);
+        return ::write(client, "ping", 4) == 4;
+    }
+};
+
+// The kernel answers one request with the sockets of both families, each
+// with its family and counts, from a single walk of its tables.
+TEST(SocketDiagTest, OneDumpBringsBothFamilies) {
+    auto diag = SocketDiag::open();
+    ASSERT_NE(diag, nullptr);
+    sockaddr_in four{};
+    four.sin_family = AF_INET;
+    four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    Loopback inet;
+    ASSERT_TRUE(inet.open(reinterpret_cast<sockaddr*>(&four), sizeof(four)));
+    sockaddr_in6 six{};
+    six.sin6_family = AF_INET6;
+    six.sin6_addr = in6addr_loopback;
+    Loopback inet6;
+    if (!inet6.open(reinterpret_cast<sockaddr*>(&six), sizeof(six))) GTEST_SKIP() << "no IPv6 loopback here";
+
+    const DiagDump both = diag->dumpBoth(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    EXPECT_TRUE(both.complete);
+    EXPECT_FALSE(both.refused);
+    const auto find = [&](std::uint32_t inode) -> const DiagSocket* {
+        for (const DiagSocket& socket : both.sockets)
+            if (socket.inode == inode) return &socket;
+        return nullptr;
+    };
+    for (const auto& [loopback, family] : {std::pair{&inet, SocketFamily::inet}, std::pair{&inet6, SocketFamily::inet6}}) {
+        const DiagSocket* found = find(loopback->clientInode);
+        ASSERT_NE(found, nullptr) << (family == SocketFamily::inet ? "inet" : "inet6");
+        EXPECT_EQ(found->family, family);
+        EXPECT_EQ(found->uid, ::getuid());
+        EXPECT_TRUE(found->received && found->sent);
+    }
+    // The same sockets as the per-family dumps find.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    DiagDump separate = diag->dump(SocketFamily::inet, deadline);
+    const DiagDump inet6Only = diag->dump(SocketFamily::inet6, deadline);
+    separate.sockets.insert(separate.sockets.end(), inet6Only.sockets.begin(), inet6Only.sockets.end());
+    const auto inodes = [](const DiagDump& dump) {
+        std::vector<std::uint32_t> found;
+        for (const DiagSocket& socket : dump.sockets) found.push_back(socket.inode);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(inodes(both), inodes(separate));
+}
+
+TEST(SocketDiagTest, TheOneRequestForBothFamiliesAsksForTheSameStatesAndInfo) {
+    const auto bytes = diagDumpBothRequest(23);
+    ASSERT_EQ(bytes.size(), sizeof(nlmsghdr) + sizeof(inet_diag_req));
+    nlmsghdr header;
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    EXPECT_EQ(header.nlmsg_type, TCPDIAG_GETSOCK);
+    EXPECT_EQ(header.nlmsg_flags, NLM_F_REQUEST | NLM_F_DUMP);
+    EXPECT_EQ(header.nlmsg_seq, 23u);
+    inet_diag_req request;
+    std::memcpy(&request, bytes.data() + sizeof(header), sizeof(request));
+    EXPECT_EQ(request.idiag_ext, 1u << (INET_DIAG_INFO - 1));
+    for (std::uint32_t state : {1u, 2u, 4u, 5u, 7u, 8u, 9u, 11u}) EXPECT_TRUE(request.idiag_states & (1u << state)) << state;
+    for (std::uint32_t state : {6u, 10u, 12u}) EXPECT_FALSE(request.idiag_states & (1u << state)) << state;
 }
 
 TEST(SocketDiagTest, TheRequestAsksForTcpInfoOfEveryStateButListenTimeWaitAndNewSynRecv) {

@@ -176,6 +176,20 @@ TEST_F(ProcessVerdictsTest, ThePassJudgesAgainstThePreviousScanAndRefreshesAgent
                   std::vector<std::string>{"carried over"})
             << c.changed;
     }
+
+    // The signer pass of a round keeps what the round's first pass found
+    // (ahead of the last scan's), and looks again at a process given a
+    // signer since.
+    TrackedProcess cheapJudged = *first.process(4001);
+    cheapJudged.agent.reasons = {"found this round"};
+    ProcessSnapshot cheap(at, {cheapJudged});
+    EXPECT_EQ(applyVerdicts(current, earlier, kUser, table, &cheap).process(4001)->agent.reasons,
+              std::vector<std::string>{"found this round"});
+    TrackedProcess signedAgent = agent;
+    signedAgent.signer = SignerIdentity{"Anthropic", "TEAM", std::nullopt, SignerIdentity::Trust::developerID};
+    const auto resigned = applyVerdicts(ProcessSnapshot(at, {signedAgent}), earlier, kUser, table, &cheap);
+    EXPECT_EQ(resigned.process(4001)->agent.reasons,
+              (std::vector<std::string>{"signed: Claude", "installed under /.claude/"}));
 }
 
 }  // namespace

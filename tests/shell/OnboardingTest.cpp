@@ -20,6 +20,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PillButton.h"
+#include "ui/ColorMath.h"
 #include "ui/views/QuietTextButton.h"
 
 #include <QAccessible>
@@ -347,6 +348,17 @@ TEST_F(BannerTest, APermissionWaitingForARelaunchOffersOnlyTheRelaunch) {
                                    PermissionRequestBanner::Tone::neutral, PermissionRequestBanner::Layout::inline_);
     EXPECT_EQ(hosted.title(), "Scan everything");
     EXPECT_EQ(hosted.message(), "Why.");
+}
+
+TEST_F(BannerTest, AWarningBannersFilledButtonReadsUnderItsWhiteCaptionInBothSchemes) {
+    PermissionRequestBanner banner(model, P::fullDiskAccess, {}, PermissionRequestBanner::Tone::warning,
+                                   PermissionRequestBanner::Layout::stacked);
+    ASSERT_EQ(banner.primaryButton()->weight(), PillButton::Weight::filled);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const Rgba fill = banner.primaryButton()->accent().resolved(scheme);
+        const Rgba caption = banner.primaryButton()->captionColor().resolved(scheme);
+        EXPECT_GE(contrastRatio(caption, fill), 4.5) << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
 }
 
 TEST_F(BannerTest, AutomationRefusedForANamedAppSaysWhichAndRecheckReportsTheRecordedStatus) {

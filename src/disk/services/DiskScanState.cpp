@@ -23,6 +23,13 @@ bool assignListIfNew(SharedList<T>& field, SharedList<T> value) {
     return true;
 }
 
+bool assignListIfNew(SharedCandidates& field, SharedCandidates value) {
+    if (!value) value = noCandidates();
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+}
+
 // The list without the given paths; the same list when none of them is in it.
 template <class T, class PathOf>
 SharedList<T> withoutPaths(const SharedList<T>& list, const std::set<std::string>& paths, PathOf pathOf) {
@@ -34,6 +41,13 @@ SharedList<T> withoutPaths(const SharedList<T>& list, const std::set<std::string
         if (!paths.contains(pathOf(item))) kept.push_back(item);
     }
     return shareList(std::move(kept));
+}
+
+SharedCandidates withoutPaths(const SharedCandidates& list, const std::set<std::string>& paths) {
+    bool any = false;
+    for (std::size_t index = 0; index < list->size() && !any; ++index) any = paths.contains(list->path(index));
+    if (!any) return list;
+    return shareCandidates(list->without(paths));
 }
 
 }  // namespace
@@ -91,7 +105,7 @@ void DiskScanState::setNeedsYouFiles(SharedList<ReviewFile> files) {
     if (assignListIfNew(needsYouFiles_, std::move(files))) emit resultsChanged();
 }
 
-void DiskScanState::setEverything(SharedList<FileCandidate> files) {
+void DiskScanState::setEverything(SharedCandidates files) {
     if (assignListIfNew(everything_, std::move(files))) emit resultsChanged();
 }
 
@@ -121,19 +135,38 @@ void DiskScanState::applySnapshot(const DiskScanSnapshot& snapshot) {
     if (changed) emit resultsChanged();
 }
 
-std::vector<const FileCandidate*> DiskScanState::allCandidates() const {
-    std::vector<const FileCandidate*> all;
+std::unordered_set<std::string> DiskScanState::candidatePaths() const {
+    std::unordered_set<std::string> all;
     all.reserve(everything_->size() + openedFolderFiles_.size() + (documents_ ? documents_->files.size() : 0) +
                 (screenshots_ ? screenshots_->captures.size() : 0));
-    for (const auto& file : *everything_) all.push_back(&file);
-    for (const auto& [path, file] : openedFolderFiles_) all.push_back(&file);
+    for (std::size_t index = 0; index < everything_->size(); ++index) all.insert(everything_->path(index));
+    for (const auto& [path, file] : openedFolderFiles_) all.insert(file.path);
     if (documents_) {
-        for (const auto& file : documents_->files) all.push_back(&file);
+        for (const auto& file : documents_->files) all.insert(file.path);
     }
     if (screenshots_) {
-        for (const auto& capture : screenshots_->captures) all.push_back(&capture.candidate);
+        for (const auto& capture : screenshots_->captures) all.insert(capture.candidate.path);
     }
     return all;
+}
+
+std::vector<FileCandidate> DiskScanState::candidatesAmong(const std::set<std::string>& paths) const {
+    std::vector<FileCandidate> found;
+    if (paths.empty()) return found;
+    for (std::size_t index = 0; index < everything_->size(); ++index) {
+        if (paths.contains(everything_->path(index))) found.push_back((*everything_)[index]);
+    }
+    const auto take = [&](const FileCandidate& file) {
+        if (paths.contains(file.path)) found.push_back(file);
+    };
+    for (const auto& [path, file] : openedFolderFiles_) take(file);
+    if (documents_) {
+        for (const auto& file : documents_->files) take(file);
+    }
+    if (screenshots_) {
+        for (const auto& capture : screenshots_->captures) take(capture.candidate);
+    }
+    return found;
 }
 
 void DiskScanState::setDocuments(std::optional<DocumentSurvey> survey) {
@@ -226,9 +259,7 @@ void DiskScanState::forget(const std::set<std::string>& paths) {
     needsYouFiles_ = withoutPaths(needsYouFiles_, paths, [](const ReviewFile& file) -> const std::string& {
         return file.candidate.path;
     });
-    everything_ = withoutPaths(everything_, paths, [](const FileCandidate& file) -> const std::string& {
-        return file.path;
-    });
+    everything_ = withoutPaths(everything_, paths);
     for (const auto& path : paths) openedFolderFiles_.erase(path);
     emit resultsChanged();
 

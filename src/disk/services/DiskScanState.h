@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vantry {
@@ -86,8 +87,8 @@ public:
     void setSafeFiles(SharedList<EvidencedFile> files);
     const SharedList<ReviewFile>& needsYouFiles() const { return needsYouFiles_; }
     void setNeedsYouFiles(SharedList<ReviewFile> files);
-    const SharedList<FileCandidate>& everything() const { return everything_; }
-    void setEverything(SharedList<FileCandidate> files);
+    const SharedCandidates& everything() const { return everything_; }
+    void setEverything(SharedCandidates files);
     // Files measured while the user browsed folders, by path.
     const std::map<std::string, FileCandidate>& openedFolderFiles() const { return openedFolderFiles_; }
     void setOpenedFolderFiles(std::map<std::string, FileCandidate> files);
@@ -101,10 +102,12 @@ public:
     // change, its lists shared as they are.
     void applySnapshot(const DiskScanSnapshot& snapshot);
 
-    // Every known file: the scan's, the browsed folders', the documents
-    // survey's and the screenshot survey's, in that order, duplicates kept.
-    // The pointers are good until one of those lists changes.
-    std::vector<const FileCandidate*> allCandidates() const;
+    // The path of every known file: the scan's, the browsed folders', the
+    // documents survey's and the screenshot survey's.
+    std::unordered_set<std::string> candidatePaths() const;
+    // Those known files whose paths are among `paths`, in the same order,
+    // duplicates kept.
+    std::vector<FileCandidate> candidatesAmong(const std::set<std::string>& paths) const;
 
     // -- documents survey (documentsChanged, documentSurveyProgressChanged)
     const std::optional<DocumentSurvey>& documents() const override { return documents_; }
@@ -187,7 +190,7 @@ private:
     std::optional<DiskLedger> ledger_;
     SharedList<EvidencedFile> safeFiles_ = emptyList<EvidencedFile>();
     SharedList<ReviewFile> needsYouFiles_ = emptyList<ReviewFile>();
-    SharedList<FileCandidate> everything_ = emptyList<FileCandidate>();
+    SharedCandidates everything_ = noCandidates();
     std::map<std::string, FileCandidate> openedFolderFiles_;
     ScanProgress progress_;
     std::optional<DocumentSurvey> documents_;

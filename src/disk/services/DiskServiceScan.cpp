@@ -117,10 +117,9 @@ void DiskService::applyScanSnapshot(const DiskScanSnapshot& snapshot, const Disk
     scan.setPhase(complete ? DiskScanState::Phase::ready() : DiskScanState::Phase::stopped());
     activeScanner_.reset();
     if (auto quickLook = scan.quickLook()) {
-        std::unordered_set<std::string> known;
+        std::unordered_set<std::string> known = scan.candidatePaths();
         for (const auto& file : *scan.safeFiles()) known.insert(file.candidate.path);
         for (const auto& file : *scan.needsYouFiles()) known.insert(file.candidate.path);
-        for (const auto* file : scan.allCandidates()) known.insert(file->path);
         quickLook->walk.retainPaths(known);
         scan.setQuickLook(std::move(quickLook));
     }
@@ -147,7 +146,7 @@ void DiskService::clearScanResults() {
     scan.setLedger(std::nullopt);
     scan.setSafeFiles(emptyList<EvidencedFile>());
     scan.setNeedsYouFiles(emptyList<ReviewFile>());
-    scan.setEverything(emptyList<FileCandidate>());
+    scan.setEverything(noCandidates());
     scan.setOpenedFolderFiles({});
     FolderSizeCache::shared().clear();
     // A documents survey of the old volume must not land afterwards.
@@ -204,7 +203,7 @@ QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volum
 void DiskService::deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) {
     auto& scan = diskScan_;
     auto built = DiskReviewPlan::build(scan.selection().paths, *scan.safeFiles(), *scan.needsYouFiles(),
-                                       scan.allCandidates(), category);
+                                       scan.candidatesAmong(scan.selection().paths), category);
     if (built.plan.empty()) return;
     if (!built.unmatched.empty()) {
         log_.error("{} selected paths had no verdict and were deselected", built.unmatched.size());

@@ -188,7 +188,10 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     auto enrich = offMain(qos, [scanner, raw = first.raw, ownPid, previous = std::move(previous)] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
-        ProcessSnapshot enriched = applyVerdicts(scanner->enrichSigners(raw), previous);
+        // A process new this round keeps the evidence the cheap pass found
+        // unless a signer was added since.
+        ProcessSnapshot enriched =
+            applyVerdicts(scanner->enrichSigners(raw), previous, std::nullopt, ProcessTable::system(), &raw);
         enriched.signersResolved = true;
         EnrichResult result{enriched, buildRankings(enriched, ownPid)};
         log.debug("scan.enrich {} ms",

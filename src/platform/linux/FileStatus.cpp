@@ -29,7 +29,7 @@ FileStatus fromStatx(const struct statx& info) {
     if (info.stx_mask & STATX_BLOCKS) status.allocatedBytes = static_cast<std::int64_t>(info.stx_blocks) * 512;
     status.accessed = dateOf(info.stx_atime);
     status.modified = dateOf(info.stx_mtime);
-    if (info.stx_mask & STATX_BTIME) status.created = dateOf(info.stx_btime);
+    status.created = FileStatus::birthTime(info.stx_mask & STATX_BTIME, info.stx_btime.tv_sec, info.stx_btime.tv_nsec);
 #ifdef STATX_ATTR_MOUNT_ROOT
     status.isMountRoot = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
                          (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
@@ -45,6 +45,11 @@ std::expected<FileStatus, int> readStatus(int folder, const char* name, bool fol
 }
 
 }  // namespace
+
+std::optional<Date> FileStatus::birthTime(bool reported, std::int64_t seconds, std::uint32_t nanoseconds) {
+    if (!reported || (seconds == 0 && nanoseconds == 0)) return std::nullopt;
+    return dateOf(statx_timestamp{.tv_sec = seconds, .tv_nsec = nanoseconds, .__reserved = 0});
+}
 
 std::expected<FileStatus, int> FileStatus::read(const std::string& path, bool followLinks) {
     if (path.empty()) return std::unexpected(ENOENT);

@@ -103,9 +103,13 @@ bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::option
         }
         if (header.nlmsg_type == NLMSG_ERROR) {
             dump.complete = false;
+            dump.refused = true;
             return true;
         }
-        if (header.nlmsg_type == SOCK_DIAG_BY_FAMILY) readSocket(payload, payloadLength, dump);
+        // Replies carry the request's type: the older request's is TCPDIAG_GETSOCK.
+        if (header.nlmsg_type == SOCK_DIAG_BY_FAMILY || header.nlmsg_type == TCPDIAG_GETSOCK) {
+            readSocket(payload, payloadLength, dump);
+        }
     }
     if (interrupted) {
         dump.complete = false;
@@ -130,6 +134,34 @@ std::vector<std::uint8_t> diagDumpRequest(SocketFamily family, std::uint32_t seq
     std::vector<std::uint8_t> bytes(sizeof(message));
     std::memcpy(bytes.data(), &message, sizeof(message));
     return bytes;
+}
+
+std::vector<std::uint8_t> diagDumpBothRequest(std::uint32_t sequence) {
+    struct {
+        nlmsghdr header;
+        inet_diag_req request;
+    } message{};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = TCPDIAG_GETSOCK;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.header.nlmsg_seq = sequence;
+    message.request.idiag_family = AF_INET;  // not read by the dump: it serves both families
+    message.request.idiag_ext = 1u << (INET_DIAG_INFO - 1);
+    message.request.idiag_states = kDumpedStates;
+    std::vector<std::uint8_t> bytes(sizeof(message));
+    std::memcpy(bytes.data(), &message, sizeof(message));
+    return bytes;
+}
+
+DiagDump SocketDumping::dumpBoth(std::chrono::steady_clock::time_point deadline) {
+    DiagDump both = dump(SocketFamily::inet, deadline);
+    DiagDump six = dump(SocketFamily::inet6, deadline);
+    both.sockets.insert(both.sockets.end(), six.sockets.begin(), six.sockets.end());
+    both.shortLengths.insert(both.shortLengths.end(), six.shortLengths.begin(), six.shortLengths.end());
+    both.complete = both.complete && six.complete;
+    both.bufferFilled = both.bufferFilled || six.bufferFilled;
+    both.refused = both.refused || six.refused;
+    return both;
 }
 
 void SocketDiag::configure(int fd) {
@@ -188,6 +220,22 @@ DiagDump SocketDiag::destroyed() {
 }
 
 DiagDump SocketDiag::dump(SocketFamily family, std::chrono::steady_clock::time_point deadline) {
+    const std::uint32_t sequence = ++sequence_;
+    return dumpWith(diagDumpRequest(family, sequence), sequence, deadline);
+}
+
+DiagDump SocketDiag::dumpBoth(std::chrono::steady_clock::time_point deadline) {
+    if (!bothRefused_) {
+        const std::uint32_t sequence = ++sequence_;
+        DiagDump both = dumpWith(diagDumpBothRequest(sequence), sequence, deadline);
+        if (!both.refused) return both;
+        bothRefused_ = true;
+    }
+    return SocketDumping::dumpBoth(deadline);
+}
+
+DiagDump SocketDiag::dumpWith(const std::vector<std::uint8_t>& request, std::uint32_t sequence,
+                              std::chrono::steady_clock::time_point deadline) {
     DiagDump dump;
     if (unfinished_) {
         // The kernel keeps one dump per socket going until it is read to its
@@ -199,8 +247,6 @@ DiagDump SocketDiag::dump(SocketFamily family, std::chrono::steady_clock::time_p
         configure(fd_);
         unfinished_ = false;
     }
-    const std::uint32_t sequence = ++sequence_;
-    const auto request = diagDumpRequest(family, sequence);
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
     if (::sendto(fd_, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&kernel), sizeof(kernel)) <

@@ -18,11 +18,13 @@ namespace vantry {
 
 PermissionBanner::ToneColors PermissionBanner::colorsOf(Tone tone) {
     switch (tone) {
-        case Tone::warning: return {tokens::amber.at(0.12), tokens::amberText2.at(0.25), tokens::amberText2};
-        case Tone::neutral: return {tokens::surfacePanel, tokens::hairline, tokens::teal};
-        case Tone::invitation: return {tokens::violetPanel, tokens::brand2.at(0.18), tokens::brand2};
+        // The amber text colour is too light under a white caption in the dark scheme.
+        case Tone::warning:
+            return {tokens::amber.at(0.12), tokens::amberText2.at(0.25), tokens::amberText2, tokens::amberAction};
+        case Tone::neutral: return {tokens::surfacePanel, tokens::hairline, tokens::teal, tokens::teal};
+        case Tone::invitation: return {tokens::violetPanel, tokens::brand2.at(0.18), tokens::brand2, tokens::brand2};
     }
-    return {tokens::surfacePanel, tokens::hairline, tokens::teal};
+    return {tokens::surfacePanel, tokens::hairline, tokens::teal, tokens::teal};
 }
 
 PermissionBanner::PermissionBanner(Tone tone, Layout layout, Content content, QWidget* parent)
@@ -50,7 +52,7 @@ PermissionBanner::PermissionBanner(Tone tone, Layout layout, Content content, QW
 
     buttons_ = new QHBoxLayout;
     buttons_->setSpacing(8);
-    primary_ = new PillButton(content_.primaryLabel, PillButton::Weight::filled, colors.accent, false, [this] {
+    primary_ = new PillButton(content_.primaryLabel, PillButton::Weight::filled, colors.action, false, [this] {
         if (content_.onPrimary) content_.onPrimary();
     });
     buttons_->addWidget(primary_);

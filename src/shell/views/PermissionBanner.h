@@ -71,6 +71,7 @@ public:
         Color fill;
         Color border;
         Color accent;
+        Color action;  // the filled button under its white caption
     };
     static ToneColors colorsOf(Tone tone);
 

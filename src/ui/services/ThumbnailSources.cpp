@@ -1,14 +1,9 @@
 #include "ui/services/ThumbnailSources.h"
 
+#include "platform/FormatsModule.h"
 #include "platform/OwnFolders.h"
 #include "platform/PdfPages.h"
 #include "platform/QuietFile.h"
-
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -69,27 +64,13 @@ std::optional<QImage> renderFirstPage(const OpenFile& opened, int pixels, const 
     if (opened.info.st_size > limits.maxPdfBytes) return std::nullopt;
     auto data = opened.file.readPrefix(static_cast<std::size_t>(opened.info.st_size));
     if (!data) return std::nullopt;
+    const FormatsModule* module = formatsModule();
+    if (!module) return std::nullopt;
     quietPoppler();
-    try {
-        std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&*data));
-        if (!document || document->is_locked() || document->pages() < 1) return std::nullopt;
-        std::unique_ptr<poppler::page> page(document->create_page(0));
-        if (!page) return std::nullopt;
-        const poppler::rectf box = page->page_rect(poppler::media_box);
-        const double longer = std::max(box.width(), box.height());
-        if (!(longer > 0)) return std::nullopt;
-        const double resolution = std::clamp(72.0 * pixels / longer, 1.0, 1200.0);
-        poppler::page_renderer renderer;
-        renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
-        renderer.set_image_format(poppler::image::format_argb32);
-        poppler::image rendered = renderer.render_page(page.get(), resolution, resolution);
-        if (!rendered.is_valid() || rendered.format() != poppler::image::format_argb32) return std::nullopt;
-        QImage image(reinterpret_cast<const uchar*>(rendered.const_data()), rendered.width(), rendered.height(),
-                     rendered.bytes_per_row(), QImage::Format_ARGB32);
-        return fitted(image.copy(), pixels);  // the copy owns its pixels
-    } catch (...) {
-        return std::nullopt;
-    }
+    PdfRaster page;
+    if (!module->pdfFirstPage(&*data, pixels, &page)) return std::nullopt;
+    QImage image(page.pixels.data(), page.width, page.height, page.bytesPerRow, QImage::Format_ARGB32);
+    return fitted(image.copy(), pixels);  // the copy owns its pixels
 }
 
 bool isPdf(const std::string& path, int fd) {

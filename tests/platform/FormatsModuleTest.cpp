@@ -1,0 +1,103 @@
+#include "platform/FormatsModule.h"
+
+#include "files/FileDigest.h"
+#include "files/PdfFixture.h"
+#include "platform/PdfPages.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace vantry {
+namespace {
+
+// Whether a library whose file name begins with `name` is mapped into this process.
+bool mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto slash = line.rfind('/');
+        if (slash != std::string::npos && line.compare(slash + 1, name.size(), name) == 0) return true;
+    }
+    return false;
+}
+
+class FormatsModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("formats-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+};
+
+// A fresh process maps neither library until a PDF is opened or a file
+// hashed, and the answers through the module are the libraries' own.
+TEST_F(FormatsModuleTest, TheLibrariesArriveOnFirstUseWithTheSameAnswers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string pdf = test::writePdf((folder / "three.pdf").string(), 3);
+    const std::string abc = (folder / "abc").string();
+    std::ofstream(abc) << "abc";
+    EXPECT_EXIT(
+        {
+            std::ostringstream said;
+            if (mapped("libpoppler") || mapped("libcrypto.so")) said << "mapped at start; ";
+            if (pdfPageCount(pdf) != 3) said << "pages wrong; ";
+            if (!mapped("libpoppler")) said << "poppler not mapped after a PDF; ";
+            if (FileDigest::digest(abc, FileDigest::prefixLength, true, {}) !=
+                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")
+                said << "digest wrong; ";
+            if (!mapped("libcrypto.so")) said << "libcrypto not mapped after a digest; ";
+            std::fprintf(stderr, "%s", said.str().empty() ? "as expected" : said.str().c_str());
+            std::_Exit(said.str().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "as expected");
+}
+
+TEST_F(FormatsModuleTest, TheModuleAnswersFailureForWhatIsNoDocument) {
+    const FormatsModule* module = formatsModule();
+    ASSERT_NE(module, nullptr);
+    // Empty, damaged and valid documents, through the module directly.
+    std::vector<char> empty;
+    EXPECT_EQ(module->pdfPageCount(&empty), -1);
+    std::vector<char> damaged{'%', 'P', 'D', 'F', '-', 'x'};
+    EXPECT_EQ(module->pdfPageCount(&damaged), -1);
+    std::ifstream file(test::writePdf((folder / "one.pdf").string(), 1), std::ios::binary);
+    std::vector<char> one((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    PdfRaster page;
+    ASSERT_TRUE(module->pdfFirstPage(&one, 64, &page));
+    EXPECT_EQ(page.width, 64);  // a square page, fitted to 64 pixels
+    EXPECT_EQ(page.height, 64);
+    EXPECT_EQ(page.pixels.size(), static_cast<std::size_t>(page.bytesPerRow) * 64);
+    EXPECT_FALSE(module->pdfFirstPage(&damaged, 64, &page));
+}
+
+// A module from another build is refused by its own entry point.
+TEST_F(FormatsModuleTest, AModuleOfAnotherVersionIsRefused) {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe");
+    const auto candidates = formatsModuleCandidates(program.parent_path().string());
+    void* handle = nullptr;
+    for (const auto& candidate : candidates) {
+        if ((handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+    }
+    ASSERT_NE(handle, nullptr);
+    using Entry = const FormatsModule* (*)(int);
+    auto entry = reinterpret_cast<Entry>(::dlsym(handle, "vantry_formats_module"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry(kFormatsModuleVersion), nullptr);
+    EXPECT_EQ(entry(kFormatsModuleVersion + 1), nullptr);
+    ::dlclose(handle);
+}
+
+}  // namespace
+}  // namespace vantry
