@@ -16,6 +16,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
+#include "ui/views/LoopEffect.h"
 #include "ui/views/PageSectionHeader.h"
 #include "ui/views/SymbolImage.h"
 
@@ -58,22 +59,38 @@ void setOpacity(QWidget* widget, double opacity) {
     effect->setOpacity(opacity);
 }
 
-// The violet outline of a card while the board is arranged.
+// The violet outline of a card while the board is arranged: it breathes
+// between full and 38 % opacity and between scale 1 and 1.018 (still under
+// Reduce Motion). The widget reaches kBleed beyond the card so the swell is
+// not cut.
 class ChromeOutline : public QWidget {
 public:
+    static constexpr int kBleed = 4;
     explicit ChromeOutline(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        pulse_ = new LivePulse(this, 0.38, 1.018, LoopEffect::Target::ownerPaints);
+        connect(pulse_, &LoopEffect::lookChanged, this, qOverload<>(&QWidget::update));
     }
+    const LivePulse& pulse() const { return *pulse_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const EffectLook look = pulse_->look();
+        const QRectF card = QRectF(rect()).adjusted(kBleed, kBleed, -kBleed, -kBleed);
+        painter.setOpacity(look.opacity);
+        painter.translate(card.center());
+        painter.scale(look.scale, look.scale);
+        painter.translate(-card.center());
         QPen pen(token(this, tokens::violet.at(0.9)), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.setPen(pen);
-        painter.drawPath(ContinuousShape::insetRoundedRect(QRectF(rect()), kCorner, 2.5));
+        painter.drawPath(ContinuousShape::insetRoundedRect(card, kCorner, 2.5));
     }
+
+private:
+    LivePulse* pulse_;
 };
 
 // The arrange button of the board's title row.
@@ -523,7 +540,8 @@ void BentoCardCell::layOutChildren() {
         frame = frame.adjusted(dx, dy, -dx, -dy);
     }
     front_->setGeometry(frame.toRect());
-    outline_->setGeometry(rect());
+    outline_->setGeometry(rect().adjusted(-ChromeOutline::kBleed, -ChromeOutline::kBleed, ChromeOutline::kBleed,
+                                          ChromeOutline::kBleed));
     remove_->move(0, 0);
     edit_->move(width() - edit_->width(), 0);
     grip_->move(width() - grip_->width(), height() - grip_->height());
