@@ -1047,9 +1047,13 @@ void BentoSection::beginCarry(BentoWidget widget, bool fromTray, QPointF grab, Q
     carry_.holding = true;
     carry_.fromTray = fromTray;
     carry_.overTray = false;
-    // A picture of what is carried floats under the pointer.
-    QWidget* source = fromTray ? static_cast<QWidget*>(chip(widget)) : static_cast<QWidget*>(cell(widget));
-    if (source) static_cast<LiftedCard*>(lifted_)->setPicture(source->grab());
+    // A picture of what is carried floats under the pointer: the card when
+    // the widget has one on the board, else its chip.
+    if (!fromTray && cardMap_.contains(widget)) {
+        static_cast<LiftedCard*>(lifted_)->setPicture(cardPicture(widget, size));
+    } else if (BentoTrayChip* source = chip(widget)) {
+        static_cast<LiftedCard*>(lifted_)->setPicture(source->grab());
+    }
     if (auto* made = chip(widget)) made->setCarried(true);
     refresh();
 }
@@ -1090,8 +1094,23 @@ void BentoSection::moveCarry(BentoWidget widget, QPointF point) {
         carry_.grab = QPointF(w / 2, h / 2);
         carry_.size = QSizeF(w, h);
         if (auto* made = chip(widget)) made->setCarried(false);
+        if (cardMap_.contains(widget)) static_cast<LiftedCard*>(lifted_)->setPicture(cardPicture(widget, carry_.size));
         placeLifted();
     }
+}
+
+QPixmap BentoSection::cardPicture(BentoWidget widget, QSizeF size) {
+    const BentoLattice grid = lattice();
+    BentoSpan cells = span(sizeOf(widget));
+    cells.columns = std::max(1, std::min(cells.columns, grid.columns));
+    // The card's front as the board draws it while arranging, drawn in this
+    // section's environment (scheme, ground) and thrown away.
+    auto* front = new BentoWidgetView({cardMap_.at(widget), groundOf(widget), cells, true}, {}, {}, this);
+    front->hide();
+    front->resize(size.toSize());
+    const QPixmap picture = front->grab();
+    delete front;
+    return picture;
 }
 
 void BentoSection::dropCarry(BentoWidget widget) {

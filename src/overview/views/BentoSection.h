@@ -8,6 +8,7 @@
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -345,6 +346,7 @@ private:
     void write(const std::function<void(struct OverviewArrangement&)>& change);
     void relayout();
     void placeLifted();
+    QPixmap cardPicture(BentoWidget widget, QSizeF size);
     QRectF boardFrame() const;
 
     OverviewCardsState& cards_;
