@@ -25,6 +25,7 @@
 #include "processes/services/ProcessServicing.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/OverviewSheets.h"
+#include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QEvent>
@@ -187,9 +188,14 @@ DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
 }
 
 void OverviewGrid::openCard(BentoWidget widget) {
+    // One detail at a time: a card's sheet replaces the digest's.
+    const auto openSheet = [this](const std::function<void()>& open) {
+        page_->sheets()->dismissIfOpen();
+        open();
+    };
     switch (widget) {
         case BentoWidget::iCloud: return;
-        case BentoWidget::thisMac: openMachineProfileSheet(model_); return;
+        case BentoWidget::thisMac: openSheet([this] { openMachineProfileSheet(model_); }); return;
         case BentoWidget::apps: model_.navigate(DesktopSection::apps); return;
         case BentoWidget::browsers: model_.navigate(DesktopSection::browserProfiles); return;
         default: break;
@@ -199,7 +205,10 @@ void OverviewGrid::openCard(BentoWidget widget) {
     // The tile as it reads now; a tile still waiting opens nothing.
     for (const OverviewTiles::Slot& slot : boardState_->tiles()) {
         if (slot.id() != *wanted) continue;
-        if (const MetricTile* tile = slot.ready()) openMetricSheet(model_, *tile);
+        if (const MetricTile* tile = slot.ready()) {
+            const MetricTile shown = *tile;
+            openSheet([this, shown] { openMetricSheet(model_, shown); });
+        }
         return;
     }
 }
@@ -263,6 +272,7 @@ bool OverviewGrid::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             strip_->clear();
             if (model_.overviewSheet()) model_.setOverviewSheet(std::nullopt);
+            page_->sheets()->dismissIfOpen();
         }
     }
     return QWidget::eventFilter(watched, event);
