@@ -64,6 +64,20 @@ TEST(OverviewGridTest, TheWindowOpensOnTheOverviewAndItsSidebarRowLeadsBack) {
     EXPECT_TRUE(qobject_cast<OverviewGrid*>(view.page()));
 }
 
+TEST(OverviewGridTest, AWindowThatOutlivesTheModelAtQuitClosesCleanly) {
+    test::ensureApp();
+    auto model = std::make_unique<VantryModel>();
+    auto grid = std::make_unique<OverviewGrid>(*model);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->board()->setEditing(true);
+    // At quit the model goes first and the window after it: hiding and
+    // deleting the page touch none of the model's states.
+    model.reset();
+    grid->hide();
+    grid.reset();
+}
+
 class OverviewGridPageTest : public ::testing::Test {
 protected:
     OverviewGridPageTest() {

@@ -899,7 +899,7 @@ void BentoWidgetBack::paintEvent(QPaintEvent*) {
 
 BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board, BentoSectionActions actions,
                            QWidget* parent)
-    : QWidget(parent), cards_(cards), board_(board), actions_(std::move(actions)) {
+    : QWidget(parent), cards_(cards), cardsAlive_(&cards), board_(board), actions_(std::move(actions)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -1210,6 +1210,8 @@ QMenu* BentoSection::makeMenu(BentoWidget widget, bool inTray, QWidget* parent) 
 }
 
 void BentoSection::refresh() {
+    // At quit the window may outlive the model's states.
+    if (!cardsAlive_) return;
     const BentoBoard& board = board_.board();
     const OverviewArrangement& arrangement = cards_.arrangement();
     const bool arranging = editing();
@@ -1381,7 +1383,7 @@ void BentoSection::resizeEvent(QResizeEvent* event) {
 
 void BentoSection::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    endCarry();
+    if (cardsAlive_) endCarry();
 }
 
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include "model/FanMode.h"
 #include "overview/BentoCard.h"
 #include "overview/BentoLattice.h"
+#include "overview/services/OverviewCardsState.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
@@ -350,6 +351,7 @@ private:
     QRectF boardFrame() const;
 
     OverviewCardsState& cards_;
+    QPointer<OverviewCardsState> cardsAlive_;
     OverviewBoardState& board_;
     BentoSectionActions actions_;
     double lane_ = 760;

@@ -81,7 +81,10 @@ double OverviewGrid::laneFor(double width) {
 }
 
 OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), boardState_(std::make_unique<OverviewBoardState>()) {
+    : QWidget(parent),
+      model_(model),
+      cards_(&model.overviewCards()),
+      boardState_(std::make_unique<OverviewBoardState>()) {
     boardState_->setGivenName(givenNameOnce());
     strip_ = new StripSelectionState(this);
 
@@ -169,8 +172,9 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
 }
 
 OverviewGrid::~OverviewGrid() {
-    // The board's session ends with the page.
-    model_.overviewCards().setBentoSession({});
+    // The board's session ends with the page (the model may be gone already
+    // when the window goes at quit).
+    if (cards_) cards_->setBentoSession({});
 }
 
 DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
@@ -292,7 +296,7 @@ void OverviewGrid::showEvent(QShowEvent* event) {
 void OverviewGrid::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // The board's session starts afresh when it comes back.
-    refresh_->resetSession();
+    if (cards_) refresh_->resetSession();
 }
 
 }  // namespace vantry
