@@ -2,6 +2,11 @@
 
 #include "app/MenuCommands.h"
 #include "app/views/AppMenuBar.h"
+#include "docket/views/DocketBand.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/views/BentoSection.h"
+#include "overview/views/WidgetBones.h"
+#include "shell/views/OverviewGrid.h"
 #include "app/views/AppWindows.h"
 #include "model/AppDefaults.h"
 #include "shell/FakeStatusItemHost.h"
@@ -10,7 +15,6 @@
 #include "shell/views/DesktopOnboardingView.h"
 #include "ui/views/QuietTextButton.h"
 #include "shell/views/DesktopSidebarList.h"
-#include "shell/views/OverviewGrid.h"
 #include "shell/views/SettingsWindow.h"
 #include "shell/views/StatusMenu.h"
 #include "shell/views/SectionPlaceholderPage.h"
@@ -59,8 +63,20 @@ TEST(AppWindowsShell, TheDelegateShowsTheMainWindowWithItsPages) {
     EXPECT_TRUE(window->isVisible());
     auto* dashboard = qobject_cast<DesktopDashboardView*>(window->centralWidget());
     ASSERT_TRUE(dashboard);
-    // The overview's section shows the board.
-    EXPECT_TRUE(qobject_cast<OverviewGrid*>(dashboard->page()));
+    // The window opens on the overview: the digest's band over the board.
+    auto* overview = qobject_cast<OverviewGrid*>(dashboard->page());
+    ASSERT_TRUE(overview);
+    EXPECT_TRUE(overview->page());
+    // Once the first readings arrive the board draws live cards, not only bones.
+    const auto liveCards = [overview] {
+        int live = 0;
+        for (BentoWidget widget : overview->board()->shown()) {
+            BentoCardCell* cell = overview->board()->cell(widget);
+            if (cell && cell->findChildren<WidgetBones*>().isEmpty()) ++live;
+        }
+        return live;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return liveCards() > 0; }, 20000));
     EXPECT_GE(window->minimumSizeHint().width(), DesktopDashboardView::kMinimumWidth);
     // The views find the app's services around them.
     EXPECT_EQ(KitEnvironment::of(dashboard->page()).services->shell, shell.harness.delegate.get());

@@ -17,6 +17,7 @@
 #include "shell/views/OverviewGrid.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
+#include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
@@ -61,6 +62,20 @@ TEST(OverviewGridTest, TheWindowOpensOnTheOverviewAndItsSidebarRowLeadsBack) {
     click(DesktopSection::dashboard);
     EXPECT_EQ(model.desktopSection(), DesktopSection::dashboard);
     EXPECT_TRUE(qobject_cast<OverviewGrid*>(view.page()));
+}
+
+TEST(OverviewGridTest, AWindowThatOutlivesTheModelAtQuitClosesCleanly) {
+    test::ensureApp();
+    auto model = std::make_unique<VantryModel>();
+    auto grid = std::make_unique<OverviewGrid>(*model);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->board()->setEditing(true);
+    // At quit the model goes first and the window after it: hiding and
+    // deleting the page touch none of the model's states.
+    model.reset();
+    grid->hide();
+    grid.reset();
 }
 
 class OverviewGridPageTest : public ::testing::Test {
@@ -119,6 +134,16 @@ TEST_F(OverviewGridPageTest, TheWindowOpensOnTheOverviewWithLiveCards) {
 }
 
 TEST_F(OverviewGridPageTest, ACardOpensItsSheetItsPageOrNothing) {
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    // One detail at a time: the digest's review gives way to a card's sheet.
+    grid->page()->openReview();
+    ASSERT_TRUE(grid->page()->sheets()->shownItem());
+    grid->openCard(W::thisMac);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->page()->sheets()->shownItem(); }, 5000));
+    ASSERT_TRUE(model.overviewSheet());
+    model.setOverviewSheet(std::nullopt);
+
     grid->openCard(W::iCloud);
     EXPECT_FALSE(model.overviewSheet());
     grid->openCard(W::thisMac);

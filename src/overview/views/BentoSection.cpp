@@ -16,6 +16,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
+#include "ui/views/LoopEffect.h"
 #include "ui/views/PageSectionHeader.h"
 #include "ui/views/SymbolImage.h"
 
@@ -58,22 +59,38 @@ void setOpacity(QWidget* widget, double opacity) {
     effect->setOpacity(opacity);
 }
 
-// The violet outline of a card while the board is arranged.
+// The violet outline of a card while the board is arranged: it breathes
+// between full and 38 % opacity and between scale 1 and 1.018 (still under
+// Reduce Motion). The widget reaches kBleed beyond the card so the swell is
+// not cut.
 class ChromeOutline : public QWidget {
 public:
+    static constexpr int kBleed = 4;
     explicit ChromeOutline(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        pulse_ = new LivePulse(this, 0.38, 1.018, LoopEffect::Target::ownerPaints);
+        connect(pulse_, &LoopEffect::lookChanged, this, qOverload<>(&QWidget::update));
     }
+    const LivePulse& pulse() const { return *pulse_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const EffectLook look = pulse_->look();
+        const QRectF card = QRectF(rect()).adjusted(kBleed, kBleed, -kBleed, -kBleed);
+        painter.setOpacity(look.opacity);
+        painter.translate(card.center());
+        painter.scale(look.scale, look.scale);
+        painter.translate(-card.center());
         QPen pen(token(this, tokens::violet.at(0.9)), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.setPen(pen);
-        painter.drawPath(ContinuousShape::insetRoundedRect(QRectF(rect()), kCorner, 2.5));
+        painter.drawPath(ContinuousShape::insetRoundedRect(card, kCorner, 2.5));
     }
+
+private:
+    LivePulse* pulse_;
 };
 
 // The arrange button of the board's title row.
@@ -523,7 +540,8 @@ void BentoCardCell::layOutChildren() {
         frame = frame.adjusted(dx, dy, -dx, -dy);
     }
     front_->setGeometry(frame.toRect());
-    outline_->setGeometry(rect());
+    outline_->setGeometry(rect().adjusted(-ChromeOutline::kBleed, -ChromeOutline::kBleed, ChromeOutline::kBleed,
+                                          ChromeOutline::kBleed));
     remove_->move(0, 0);
     edit_->move(width() - edit_->width(), 0);
     grip_->move(width() - grip_->width(), height() - grip_->height());
@@ -881,7 +899,7 @@ void BentoWidgetBack::paintEvent(QPaintEvent*) {
 
 BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board, BentoSectionActions actions,
                            QWidget* parent)
-    : QWidget(parent), cards_(cards), board_(board), actions_(std::move(actions)) {
+    : QWidget(parent), cards_(cards), cardsAlive_(&cards), board_(board), actions_(std::move(actions)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -895,7 +913,8 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     arrange_ = new ArrangeButton(header_);
     headRow->addWidget(arrange_);
     arrivalsDot_ = new Dot(6, arrange_);
-    arrivalsDot_->move(arrange_->width() - 6 - 2 + 2, 2 - 2 + 2);
+    // Over the top-trailing corner, 2 in from it each way.
+    arrivalsDot_->move(arrange_->width() - 6 - 2, 2);
     connect(arrange_, &QAbstractButton::clicked, this, [this] { setEditing(!editing()); });
     header_->setFixedHeight(static_cast<int>(kHeaderHeight));
     column->addWidget(header_);
@@ -1028,9 +1047,13 @@ void BentoSection::beginCarry(BentoWidget widget, bool fromTray, QPointF grab, Q
     carry_.holding = true;
     carry_.fromTray = fromTray;
     carry_.overTray = false;
-    // A picture of what is carried floats under the pointer.
-    QWidget* source = fromTray ? static_cast<QWidget*>(chip(widget)) : static_cast<QWidget*>(cell(widget));
-    if (source) static_cast<LiftedCard*>(lifted_)->setPicture(source->grab());
+    // A picture of what is carried floats under the pointer: the card when
+    // the widget has one on the board, else its chip.
+    if (!fromTray && cardMap_.contains(widget)) {
+        static_cast<LiftedCard*>(lifted_)->setPicture(cardPicture(widget, size));
+    } else if (BentoTrayChip* source = chip(widget)) {
+        static_cast<LiftedCard*>(lifted_)->setPicture(source->grab());
+    }
     if (auto* made = chip(widget)) made->setCarried(true);
     refresh();
 }
@@ -1071,8 +1094,23 @@ void BentoSection::moveCarry(BentoWidget widget, QPointF point) {
         carry_.grab = QPointF(w / 2, h / 2);
         carry_.size = QSizeF(w, h);
         if (auto* made = chip(widget)) made->setCarried(false);
+        if (cardMap_.contains(widget)) static_cast<LiftedCard*>(lifted_)->setPicture(cardPicture(widget, carry_.size));
         placeLifted();
     }
+}
+
+QPixmap BentoSection::cardPicture(BentoWidget widget, QSizeF size) {
+    const BentoLattice grid = lattice();
+    BentoSpan cells = span(sizeOf(widget));
+    cells.columns = std::max(1, std::min(cells.columns, grid.columns));
+    // The card's front as the board draws it while arranging, drawn in this
+    // section's environment (scheme, ground) and thrown away.
+    auto* front = new BentoWidgetView({cardMap_.at(widget), groundOf(widget), cells, true}, {}, {}, this);
+    front->hide();
+    front->resize(size.toSize());
+    const QPixmap picture = front->grab();
+    delete front;
+    return picture;
 }
 
 void BentoSection::dropCarry(BentoWidget widget) {
@@ -1172,6 +1210,8 @@ QMenu* BentoSection::makeMenu(BentoWidget widget, bool inTray, QWidget* parent) 
 }
 
 void BentoSection::refresh() {
+    // At quit the window may outlive the model's states.
+    if (!cardsAlive_) return;
     const BentoBoard& board = board_.board();
     const OverviewArrangement& arrangement = cards_.arrangement();
     const bool arranging = editing();
@@ -1343,7 +1383,7 @@ void BentoSection::resizeEvent(QResizeEvent* event) {
 
 void BentoSection::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    endCarry();
+    if (cardsAlive_) endCarry();
 }
 
 }  // namespace vantry

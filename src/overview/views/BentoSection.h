@@ -5,9 +5,11 @@
 #include "model/FanMode.h"
 #include "overview/BentoCard.h"
 #include "overview/BentoLattice.h"
+#include "overview/services/OverviewCardsState.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -345,9 +347,11 @@ private:
     void write(const std::function<void(struct OverviewArrangement&)>& change);
     void relayout();
     void placeLifted();
+    QPixmap cardPicture(BentoWidget widget, QSizeF size);
     QRectF boardFrame() const;
 
     OverviewCardsState& cards_;
+    QPointer<OverviewCardsState> cardsAlive_;
     OverviewBoardState& board_;
     BentoSectionActions actions_;
     double lane_ = 760;

@@ -25,6 +25,7 @@
 #include "processes/services/ProcessServicing.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/OverviewSheets.h"
+#include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QEvent>
@@ -80,7 +81,10 @@ double OverviewGrid::laneFor(double width) {
 }
 
 OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), boardState_(std::make_unique<OverviewBoardState>()) {
+    : QWidget(parent),
+      model_(model),
+      cards_(&model.overviewCards()),
+      boardState_(std::make_unique<OverviewBoardState>()) {
     boardState_->setGivenName(givenNameOnce());
     strip_ = new StripSelectionState(this);
 
@@ -168,8 +172,9 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
 }
 
 OverviewGrid::~OverviewGrid() {
-    // The board's session ends with the page.
-    model_.overviewCards().setBentoSession({});
+    // The board's session ends with the page (the model may be gone already
+    // when the window goes at quit).
+    if (cards_) cards_->setBentoSession({});
 }
 
 DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
@@ -187,9 +192,14 @@ DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
 }
 
 void OverviewGrid::openCard(BentoWidget widget) {
+    // One detail at a time: a card's sheet replaces the digest's.
+    const auto openSheet = [this](const std::function<void()>& open) {
+        page_->sheets()->dismissIfOpen();
+        open();
+    };
     switch (widget) {
         case BentoWidget::iCloud: return;
-        case BentoWidget::thisMac: openMachineProfileSheet(model_); return;
+        case BentoWidget::thisMac: openSheet([this] { openMachineProfileSheet(model_); }); return;
         case BentoWidget::apps: model_.navigate(DesktopSection::apps); return;
         case BentoWidget::browsers: model_.navigate(DesktopSection::browserProfiles); return;
         default: break;
@@ -199,7 +209,10 @@ void OverviewGrid::openCard(BentoWidget widget) {
     // The tile as it reads now; a tile still waiting opens nothing.
     for (const OverviewTiles::Slot& slot : boardState_->tiles()) {
         if (slot.id() != *wanted) continue;
-        if (const MetricTile* tile = slot.ready()) openMetricSheet(model_, *tile);
+        if (const MetricTile* tile = slot.ready()) {
+            const MetricTile shown = *tile;
+            openSheet([this, shown] { openMetricSheet(model_, shown); });
+        }
         return;
     }
 }
@@ -263,6 +276,7 @@ bool OverviewGrid::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             strip_->clear();
             if (model_.overviewSheet()) model_.setOverviewSheet(std::nullopt);
+            page_->sheets()->dismissIfOpen();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -282,7 +296,7 @@ void OverviewGrid::showEvent(QShowEvent* event) {
 void OverviewGrid::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // The board's session starts afresh when it comes back.
-    refresh_->resetSession();
+    if (cards_) refresh_->resetSession();
 }
 
 }  // namespace vantry

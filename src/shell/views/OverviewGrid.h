@@ -4,6 +4,7 @@
 #include "docket/views/DocketPageHeader.h"
 #include "overview/BentoCard.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,7 @@ class BentoSection;
 class ConsumerStripe;
 class DocketPage;
 class OverviewBoardState;
+class OverviewCardsState;
 class OverviewRefresh;
 class StripSelectionState;
 class VantryModel;
@@ -63,6 +65,7 @@ private:
     void relayoutBelow();
 
     VantryModel& model_;
+    QPointer<OverviewCardsState> cards_;
     std::unique_ptr<OverviewBoardState> boardState_;
     OverviewRefresh* refresh_;
     StripSelectionState* strip_;
