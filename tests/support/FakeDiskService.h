@@ -37,15 +37,19 @@ public:
     void cancelScreenshotSurvey() override {}
     void selectNeverOpenedScreenshots() override {}
     void beginReview(const std::vector<std::string>&, std::optional<DiskCategoryID>) override {}
-    void reviewAllSafe() override {}
-    void reviewCategories(const std::vector<DiskCategoryID>&) override {}
+    void reviewAllSafe() override { calls.push_back("disk.reviewAllSafe"); }
+    void reviewCategories(const std::vector<DiskCategoryID>& categories) override {
+        std::string call = "disk.reviewCategories";
+        for (DiskCategoryID category : categories) call += " " + std::string(rawValue(category));
+        calls.push_back(call);
+    }
     void reviewSystemData(std::optional<SystemDataItem>) override {}
-    void reviewNeedsYou() override {}
+    void reviewNeedsYou() override { calls.push_back("disk.reviewNeedsYou"); }
     void keepOutOfOffer(const std::set<std::string>&) override {}
     void restoreSelectionBeforeReview(const std::set<std::string>&) override {}
     void setCacheQuietDays(int) override {}
     void deleteReviewed() override {}
-    void stopDeleting() override {}
+    void stopDeleting() override { calls.push_back("disk.stopDeleting"); }
     void recordQuickLookVerdict(FileReviewWalk::Verdict) override {}
     void stepQuickLook(int) override {}
     void jumpQuickLook(const std::string&) override {}

@@ -1,9 +1,13 @@
 #include "gallery/DiskScreens.h"
 
+#include "disk/DiskScanner.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskSectionView.h"
+#include "platform/CommandRunner.h"
+#include "platform/Places.h"
 #include "platform/SystemRoot.h"
+#include "platform/qt/QtFileTypes.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QVBoxLayout>
@@ -87,6 +91,50 @@ QWidget* scanning(ScanEffect effect) {
     return holder;
 }
 
+// A real scan of this machine's home folder (the startup volume's table,
+// only the roots inside the home), as the home shows it.
+QWidget* scannedHome() {
+    std::vector<DiskVolume> volumes = startupOnly();
+    return diskPage(volumes, [volumes](DiskScanState& scan) {
+        if (volumes.empty()) return;
+        auto runner = systemCommandRunner();
+        DiskScanner scanner(DiskScanner::Environment::live(*runner, QtFileTypes::shared(), Places::current()));
+        std::vector<CategoryRoot> roots;
+        const std::string home = homeFolder() + "/";
+        for (const CategoryRoot& root : scanner.categoryRoots(volumes.front()))
+            if (root.path.starts_with(home)) roots.push_back(root);
+        const DiskScanSnapshot snapshot = scanner.scan(volumes.front(), std::chrono::system_clock::now(), roots, {},
+                                                       std::chrono::days(90), std::chrono::days(365));
+        scan.applySnapshot(snapshot);
+        scan.setLastScanned(std::chrono::system_clock::now() - 12min);
+        scan.setPhase(DiskScanState::Phase::ready());
+    });
+}
+
+// A disk 2 GB short of full, with a little of everything recorded.
+QWidget* nearlyFullHome() {
+    constexpr std::int64_t GB = 1'000'000'000;
+    DiskVolume volume = recorded("0", "Studio", VolumeRole::startup, 256 * GB, 2 * GB);
+    return diskPage({volume}, [](DiskScanState& scan) {
+        DiskLedger ledger;
+        ledger.capacityBytes = 256 * GB;
+        ledger.freeSpace.importantUsageBytes = 2 * GB;
+        ledger.freeSpace.posixBytes = 2 * GB;
+        ledger.categories = {
+            {DiskCategoryID::downloads, 38 * GB, 21 * GB, 1'204},
+            {DiskCategoryID::trash, 9 * GB, 9 * GB, 312},
+            {DiskCategoryID::systemData, 41 * GB, 6 * GB, 18'400},
+            {DiskCategoryID::archives, 12 * GB, 4 * GB, 88},
+            {DiskCategoryID::movies, 64 * GB, 2 * GB, 41},
+            {DiskCategoryID::documents, 22 * GB, 0, 5'310},
+            {DiskCategoryID::apps, 30 * GB, 0, 120},
+        };
+        scan.setLedger(ledger);
+        scan.setLastScanned(std::chrono::system_clock::now() - 3min);
+        scan.setPhase(DiskScanState::Phase::ready());
+    });
+}
+
 }  // namespace
 
 std::vector<Screen> diskScreens() {
@@ -109,6 +157,8 @@ std::vector<Screen> diskScreens() {
              });
          },
          kPageSize},
+        {"disk-home", [] { return scannedHome(); }, kPageSize},
+        {"disk-home-rescue", [] { return nearlyFullHome(); }, kPageSize},
         {"disk-scanning", [] { return scanning(ScanEffect::automatic); }, kPageSize},
         {"disk-scanning-light", [] { return scanning(ScanEffect::light); }, kPageSize},
         {"disk-scanning-dark", [] { return scanning(ScanEffect::dark); }, kPageSize},

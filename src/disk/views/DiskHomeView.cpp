@@ -66,11 +66,13 @@ QDateTime toQDateTime(Date date) {
 
 }  // namespace
 
-QString pileSentence(int fileCount, int pileCount) {
+QString pileSentence(int fileCount, int pileCount, const std::string& locale) {
     const QString files = filePhrase(fileCount);
     if (pileCount < 2) return files + QObject::tr(", all in one pile.");
-    return files + QObject::tr(", sorted into ") + grouped(pileCount) + QObject::tr(" piles. ") + grouped(pileCount) +
-           QObject::tr(" decisions instead of ") + grouped(fileCount) + QStringLiteral(".");
+    const QString piles = QString::fromStdString(formatNumber(pileCount, 0, locale));
+    return files + QObject::tr(", sorted into ") + piles + QObject::tr(" piles. ") + piles +
+           QObject::tr(" decisions instead of ") + QString::fromStdString(formatNumber(fileCount, 0, locale)) +
+           QStringLiteral(".");
 }
 
 DiskHomeView::ReadoutKey DiskHomeView::ReadoutKey::of(const DiskScanState& scan) {

@@ -4,6 +4,7 @@
 #include "disk/DiskRoute.h"
 #include "disk/SharedList.h"
 #include "disk/views/DiskHomeTiles.h"
+#include "ui/ValueFormatting.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -113,7 +114,8 @@ private:
     QPointer<DiskTextButton> contentsToggle_;
 };
 
-// The file phrase and pile count under "What only you can decide".
-QString pileSentence(int fileCount, int pileCount);
+// The file phrase and pile count under "What only you can decide", counts
+// grouped as `locale` writes them.
+QString pileSentence(int fileCount, int pileCount, const std::string& locale = currentLocale());
 
 }  // namespace vantry
