@@ -48,7 +48,9 @@ public:
     void keepOutOfOffer(const std::set<std::string>&) override {}
     void restoreSelectionBeforeReview(const std::set<std::string>&) override {}
     void setCacheQuietDays(int) override {}
-    void deleteReviewed() override {}
+    void deleteReviewed(const std::vector<std::string>& shownPaths) override {
+        calls.push_back("disk.deleteReviewed " + std::to_string(shownPaths.size()));
+    }
     void stopDeleting() override { calls.push_back("disk.stopDeleting"); }
     void recordQuickLookVerdict(FileReviewWalk::Verdict) override {}
     void stepQuickLook(int) override {}
