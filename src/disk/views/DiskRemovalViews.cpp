@@ -161,8 +161,7 @@ DiskRemovingView::DiskRemovingView(const DiskScanState& scan, std::function<void
         tr("Items are deleted immediately, not moved to the Trash. Stopping keeps anything not yet deleted."),
         FontSpec{12}, tokens::inkMuted));
     note->setWraps(true);
-    note->setMaximumWidth(520);
-    column->addWidget(note, 0, Qt::AlignHCenter);
+    column->addWidget(note);
     closeFrame(column);
     if (scan_.removal()) setProgress(*scan_.removal());
 }
@@ -224,8 +223,7 @@ DiskFreedView::DiskFreedView(const DiskScanState& scan, RemovalProgress result, 
     detail_ = centred(new KitText(removalDetail(result_, scan.reviewKeptCount(), helperApproved), FontSpec{14},
                                   tokens::inkBody));
     detail_->setWraps(true);
-    detail_->setMaximumWidth(560);
-    stack->addWidget(detail_, 0, Qt::AlignHCenter);
+    stack->addWidget(detail_);
     column->addLayout(stack);
     done_ = new PrimaryPillButton(tr("Done"), PrimaryPillStyle::Size::hero, tokens::brand2, tokens::white, std::nullopt,
                                   false, std::move(onDone));
