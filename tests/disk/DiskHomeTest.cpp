@@ -7,6 +7,7 @@
 #include "disk/views/DiskRescue.h"
 #include "disk/views/DiskSectionView.h"
 #include "disk/views/DiskSegmentBars.h"
+#include "disk/views/DiskSystemDataView.h"
 #include "apps/views/RemovalRecordView.h"
 #include "model/services/AppServices.h"
 #include "platform/SystemRoot.h"
@@ -584,6 +585,63 @@ TEST_F(DiskHomeFixture, TheRemovalScreensCountOffTheRunAndDoneHandsBack) {
     settle();
     EXPECT_FALSE(scan.removal());
     EXPECT_EQ(page->shownScreen(), DiskRootScreen::home);
+}
+
+// MARK: System Data
+
+TEST_F(DiskHomeFixture, SystemDataOpensFromItsRowAndReviewsWhatCanGo) {
+    finishScan();
+    SystemDataBreakdown breakdown;
+    breakdown.entries = {{SystemDataItem::quietCaches, 3 * GB, 10}, {SystemDataItem::swap, 2 * GB, 1},
+                         {SystemDataItem::logs, GB, 40}, {SystemDataItem::liveCaches, GB / 2, 3}};
+    scan.setSystemData(breakdown);
+    DiskLedger withSystem = *scan.ledger();
+    withSystem.categories.push_back({DiskCategoryID::systemData, 6 * GB, 3 * GB, 54});
+    scan.setLedger(withSystem);
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    QAbstractButton* row = nullptr;
+    for (auto* button : page->findChildren<DiskRowButton*>())
+        if (button->text().startsWith("System Data, ")) row = button;
+    ASSERT_TRUE(row);
+    test::click(row);
+    auto* view = qobject_cast<DiskSystemDataView*>(page->topScreen());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(PageChrome::of(page.get())->modifier().title, "System Data");
+    auto* pill = qobject_cast<PrimaryPillButton*>(PageChrome::of(page.get())->modifier().actions.data());
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->text(), "Review 3 GB");
+    pill->click();
+    EXPECT_EQ(calls.back(), "disk.reviewSystemData");
+    auto* itemReview = view->findChild<QWidget*>("quietCaches")->findChild<QAbstractButton*>("reviewItem");
+    ASSERT_TRUE(itemReview);
+    itemReview->click();
+    EXPECT_EQ(calls.back(), "disk.reviewSystemData quietCaches");
+    for (const char* kept : {"swap", "logs", "liveCaches"})
+        EXPECT_FALSE(view->findChild<QWidget*>(kept)->findChild<QAbstractButton*>("reviewItem")) << kept;
+    EXPECT_EQ(systemDataTreatment(SystemDataItem::swap), "Required by the system");
+    EXPECT_EQ(systemDataTreatment(SystemDataItem::logs), "Not included");
+
+    std::unique_ptr<QMenu> quiet(view->makeQuietDaysMenu());
+    quiet->actions()[1]->trigger();  // the value it holds: nothing
+    quiet->actions()[3]->trigger();
+    EXPECT_EQ(calls.back(), "disk.setCacheQuietDays 365");
+
+    // Read again: Stop in the pill's place.
+    scan.setPhase(DiskScanState::Phase::scanning());
+    settle();
+    EXPECT_EQ(page->routes().size(), 1u);
+    auto* stop = qobject_cast<QAbstractButton*>(PageChrome::of(page.get())->modifier().actions.data());
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->objectName(), "stopRereading");
+    stop->click();
+    EXPECT_EQ(calls.back(), "disk.stopScan");
+}
+
+TEST(DiskSystemDataBand, TheBarSplitsTheWidthAroundItsGap) {
+    EXPECT_EQ(DiskSystemDataBand::barWidths(50, 100, 202), (std::pair<double, double>{100, 100}));
+    EXPECT_EQ(DiskSystemDataBand::barWidths(100, 100, 200), (std::pair<double, double>{199, 0}));
+    EXPECT_EQ(DiskSystemDataBand::barWidths(0, 0, 200), (std::pair<double, double>{0, 0}));
 }
 
 }  // namespace

@@ -43,11 +43,13 @@ public:
         for (DiskCategoryID category : categories) call += " " + std::string(rawValue(category));
         calls.push_back(call);
     }
-    void reviewSystemData(std::optional<SystemDataItem>) override {}
+    void reviewSystemData(std::optional<SystemDataItem> item) override {
+        calls.push_back("disk.reviewSystemData" + (item ? " " + std::string(rawValue(*item)) : std::string()));
+    }
     void reviewNeedsYou() override { calls.push_back("disk.reviewNeedsYou"); }
     void keepOutOfOffer(const std::set<std::string>&) override {}
     void restoreSelectionBeforeReview(const std::set<std::string>&) override {}
-    void setCacheQuietDays(int) override {}
+    void setCacheQuietDays(int days) override { calls.push_back("disk.setCacheQuietDays " + std::to_string(days)); }
     void deleteReviewed(const std::vector<std::string>& shownPaths) override {
         calls.push_back("disk.deleteReviewed " + std::to_string(shownPaths.size()));
     }

@@ -6,6 +6,7 @@
 #include "disk/views/DiskHomeView.h"
 #include "disk/views/DiskRemovalViews.h"
 #include "disk/views/DiskScanStage.h"
+#include "disk/views/DiskSystemDataView.h"
 #include "disk/views/VolumePickerView.h"
 #include "apps/views/RemovalRecordView.h"
 #include "model/services/PowerState.h"
@@ -61,7 +62,9 @@ DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
 }
 
 bool DiskSectionView::hasDestination(const DiskRoute& route) {
-    return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>();
+    const auto* category = route.as<DiskRoute::Category>();
+    return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>() ||
+           (category && category->id == DiskCategoryID::systemData);
 }
 
 DiskSectionView::DiskSectionView(DiskScanState& scan, const PowerState* power, QWidget* parent)
@@ -173,6 +176,15 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         title = tr("What Vantry Deleted");
         return new RemovalRecordView(scan_.history());
     }
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::systemData) {
+        title = tr("System Data");
+        auto* page =
+            new DiskSystemDataView(scan_, [self]() -> DiskServicing* { return self ? self->service() : nullptr; });
+        connect(page, &DiskSystemDataView::chromeChanged, this, [self, page] {
+            if (self && self->topScreen() == page) self->applyChrome();
+        });
+        return page;
+    }
     return nullptr;
 }
 
@@ -213,7 +225,10 @@ void DiskSectionView::goForward() {
 
 void DiskSectionView::applyChrome() {
     if (!route_.empty()) {
-        pageChrome(this, std::nullopt, PageChromeSlots{});
+        if (auto* systemData = qobject_cast<DiskSystemDataView*>(topScreen()))
+            pageChrome(this, DiskSystemDataView::subtitle(scan_).toStdString(), systemData->toolbar());
+        else
+            pageChrome(this, std::nullopt, PageChromeSlots{});
         PageChrome::of(this)->setTitle(routeTitles_.back().toStdString());
         return;
     }
@@ -246,6 +261,7 @@ void DiskSectionView::writeHistory() {
         QString title;
         if (forward_.back().as<DiskRoute::DecisionPiles>()) title = tr("Sort It Out");
         if (forward_.back().as<DiskRoute::DeletedItems>()) title = tr("What Vantry Deleted");
+        if (forward_.back().as<DiskRoute::Category>()) title = tr("System Data");
         history.forwardTitle = title.toStdString();
         history.goForward = [self] {
             if (self) self->goForward();
