@@ -230,6 +230,14 @@ std::vector<Screen> diskScreens() {
          kPageSize},
         {"disk-home", [] { return scannedHome(); }, kPageSize},
         {"disk-home-rescue", [] { return nearlyFullHome(); }, kPageSize},
+        {"disk-system-data",
+         [] {
+             QWidget* page = scannedHome();
+             if (auto* section = qobject_cast<DiskSectionView*>(page))
+                 section->push(DiskRoute::category(DiskCategoryID::systemData));
+             return page;
+         },
+         kPageSize},
         {"disk-review", [] { return recordedReview(false); }, kPageSize},
         {"disk-delete-confirm", [] { return recordedReview(true); }, kPageSize},
         {"disk-removing", [] { return removal(false); }, kPageSize},
