@@ -16,6 +16,7 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "ui/NavigationHistory.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/HeroReadout.h"
 #include "ui/views/KitEnvironment.h"
@@ -642,6 +643,37 @@ TEST(DiskSystemDataBand, TheBarSplitsTheWidthAroundItsGap) {
     EXPECT_EQ(DiskSystemDataBand::barWidths(50, 100, 202), (std::pair<double, double>{100, 100}));
     EXPECT_EQ(DiskSystemDataBand::barWidths(100, 100, 200), (std::pair<double, double>{199, 0}));
     EXPECT_EQ(DiskSystemDataBand::barWidths(0, 0, 200), (std::pair<double, double>{0, 0}));
+}
+
+}  // namespace
+}  // namespace vantry
+
+#include "disk/views/DiskGroupHeader.h"
+
+#include <map>
+
+namespace vantry {
+namespace {
+
+TEST(DiskGroupHeader, AHeaderInACardStandsOnItsOwnGroundAndOneOutsideHasNone) {
+    test::ensureApp();
+    std::map<bool, QColor> edge;
+    for (const bool inCard : {true, false}) {
+        QWidget holder;
+        auto* header = new DiskGroupHeader("Locked folders", "3 locations", inCard, tokens::inkLabel, &holder);
+        holder.resize(400, 60);
+        header->setGeometry(0, 0, 400, header->sizeHint().height());
+        holder.show();
+        settle();
+        // Inside a card the title starts 12 in and sits 8 below the ground's top.
+        EXPECT_EQ(header->titleText()->geometry().left(), inCard ? 12 : 0);
+        EXPECT_GE(header->titleText()->geometry().top(), inCard ? 8 : 0);
+        EXPECT_LT(header->statText()->geometry().left(), 200);  // right after the title, not pushed to the end
+        const QImage drawn = header->grab().toImage();
+        edge[inCard] = drawn.pixelColor(3, drawn.height() / 2);
+    }
+    // Only the header in a card lays a ground under its leading edge.
+    EXPECT_NE(edge[true], edge[false]);
 }
 
 }  // namespace
