@@ -1,235 +1,679 @@
-#include "disk/DiskHomeBarSegments.h"
 #include "disk/DiskHomeReadout.h"
-#include "disk/DiskHomeVerdict.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/views/DiskDecisionPilesView.h"
+#include "disk/views/DiskHomeTiles.h"
+#include "disk/views/DiskHomeView.h"
+#include "disk/views/DiskRemovalViews.h"
+#include "disk/views/DiskRescue.h"
+#include "disk/views/DiskSectionView.h"
+#include "disk/views/DiskSegmentBars.h"
+#include "disk/views/DiskSystemDataView.h"
+#include "apps/views/RemovalRecordView.h"
+#include "model/services/AppServices.h"
+#include "platform/SystemRoot.h"
+#include "support/FakeDiskService.h"
+#include "ui/views/OutlineButton.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
+#include "ui/NavigationHistory.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/CardSurface.h"
+#include "ui/views/HeroReadout.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/NavigationHistoryKey.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/PrimaryPillButton.h"
 
-#include "DiskTestSupport.h"
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
 
 namespace vantry {
 namespace {
 
-using test::candidate;
-using Cat = DiskCategoryID;
+using namespace std::chrono_literals;
 
-DiskLedger ledgerOf(std::int64_t capacity, std::int64_t free, std::vector<DiskCategoryTotals> categories,
-                    std::optional<std::int64_t> posix = std::nullopt) {
-    return DiskLedger{capacity, VolumeFreeSpace{free, posix}, std::move(categories), {}};
+constexpr std::int64_t GB = 1'000'000'000;
+
+// Pending events handled and replaced content gone.
+void settle() {
+    for (int round = 0; round < 4; ++round) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
-EvidencedFile offered(const std::string& path, std::int64_t bytes, EvidenceKind evidence, Cat category = Cat::documents) {
-    return EvidencedFile{candidate(path, bytes, category), evidence};
+// A text anywhere under `root`, shown or not.
+bool holdsText(const QWidget* root, const QString& text) {
+    for (const KitText* found : root->findChildren<KitText*>())
+        if (found->text() == text) return true;
+    return false;
 }
 
-ReviewFile flagged(const std::string& path, std::int64_t bytes, Cat category = Cat::documents) {
-    return ReviewFile{candidate(path, bytes, category), NeedsYouReason::onlyCopyOnThisMac};
+DiskVolume volume(std::string id, std::string name, VolumeRole role) {
+    DiskVolume made;
+    made.id = std::move(id);
+    made.name = std::move(name);
+    made.mountPath = role == VolumeRole::startup ? "/" : "/media/" + made.id;
+    made.role = role;
+    made.capacityBytes = 500 * GB;
+    made.availableBytes = 200 * GB;
+    return made;
 }
 
-TEST(DiskHomeVerdictTest, RecoverySharesAreCutToTheBudgetSmallestFirst) {
-    std::vector<EvidencedFile> files{offered("/a", 500, EvidenceKind::quietCache),
-                                     offered("/b", 100, EvidenceKind::systemRecreates),
-                                     offered("/c", 300, EvidenceKind::alreadyInstalled),
-                                     offered("/d", 200, EvidenceKind::inTrash),
-                                     offered("/e", 200, EvidenceKind::inTrash),
-                                     offered("/f", -50, EvidenceKind::copyElsewhere)};
-    auto shares = recoveryShares(files, 850);
-    EXPECT_EQ(shares, (std::vector<RecoveryShare>{{DiskRecovery::comesBackByItself, 600, 2},
-                                                  {DiskRecovery::alreadyInTheTrash, 250, 2}}));
-    // Equal bytes: by raw value, "alreadyInTheTrash" before "alreadyInstalled".
-    auto tied = recoveryShares({offered("/x", 10, EvidenceKind::alreadyInstalled), offered("/y", 10, EvidenceKind::inTrash)},
-                               100);
-    ASSERT_EQ(tied.size(), 2u);
-    EXPECT_EQ(tied[0].recovery, DiskRecovery::alreadyInTheTrash);
-    EXPECT_TRUE(recoveryShares(files, -1).empty());
+FileCandidate candidate(std::string path, std::int64_t bytes, DiskCategoryID category) {
+    FileCandidate file;
+    file.path = std::move(path);
+    file.bytes = bytes;
+    file.category = category;
+    return file;
 }
 
-TEST(DiskHomeVerdictTest, VerdictOfALedger) {
-    auto ledger = ledgerOf(1000, 200,
-                           {{Cat::documents, 300, 100, 3}, {Cat::photos, 200, 0, 2}, {Cat::other, 50, 0, 1},
-                            {Cat::messages, 100, 0, 1}, {Cat::apps, 0, 0, 0}});
-    std::vector<EvidencedFile> safe{offered("/a", 60, EvidenceKind::copyElsewhere)};
-    std::vector<ReviewFile> needsYou{flagged("/n", 80)};
-    auto verdict = DiskHomeVerdict::make(ledger, safe, needsYou, {Cat::messages, Cat::other});
-    EXPECT_EQ(verdict.usedBytes, 800);
-    EXPECT_EQ(verdict.comesBackBytes, 100);  // from the ledger, though the offered files hold only 60
-    EXPECT_EQ(verdict.comesBack, (std::vector<RecoveryShare>{{DiskRecovery::keptSomewhereElse, 60, 1}}));
-    EXPECT_EQ(verdict.comesBackFileCount, 1);
-    EXPECT_EQ(verdict.needsYouBytes, 80);
-    EXPECT_EQ(verdict.needsYouFileCount, 1);
-    EXPECT_EQ(verdict.unmeasuredBytes, 150);
-    EXPECT_EQ(verdict.measuredBytes, 650);
-    ASSERT_EQ(verdict.places.size(), 2u);  // other, locked and empty categories are no places
-    EXPECT_EQ(verdict.places[0].id, Cat::documents);
-    EXPECT_DOUBLE_EQ(verdict.places[0].share, 300.0 / 650.0);
-    EXPECT_EQ(verdict.lockedPlaces, std::vector<Cat>{Cat::messages});
+EvidencedFile safe(std::string path, std::int64_t bytes, DiskCategoryID category, EvidenceKind evidence) {
+    EvidencedFile file;
+    file.candidate = candidate(std::move(path), bytes, category);
+    file.evidence = evidence;
+    return file;
 }
 
-TEST(DiskHomeVerdictTest, EdgesOfTheUsedSpace) {
-    // Free at or above capacity: nothing is used.
-    auto empty = DiskHomeVerdict::make(ledgerOf(100, 150, {{Cat::documents, 10, 10, 1}}),
-                                       {offered("/a", 10, EvidenceKind::quietCache)}, {flagged("/b", 5)}, {});
-    EXPECT_EQ(empty.usedBytes, 0);
-    EXPECT_EQ(empty.comesBackBytes, 0);
-    EXPECT_TRUE(empty.comesBack.empty());
-    EXPECT_TRUE(empty.needsYou.empty());
-    EXPECT_EQ(empty.measuredBytes, 0);
-    ASSERT_EQ(empty.places.size(), 1u);
-    EXPECT_EQ(empty.places[0].share, 0.0);
-    EXPECT_TRUE(empty.bands().empty());
-
-    // Safe bytes above the used space leave no budget for concerns.
-    auto spent = DiskHomeVerdict::make(ledgerOf(1000, 900, {{Cat::documents, 100, 500, 1}}), {}, {flagged("/b", 5)}, {});
-    EXPECT_EQ(spent.comesBackBytes, 100);
-    EXPECT_TRUE(spent.needsYou.empty());
-    EXPECT_EQ(spent.needsYouBytes, 0);
-
-    // Totals above the used space: everything used counts as measured.
-    auto over = DiskHomeVerdict::make(ledgerOf(1000, 900, {{Cat::documents, 400, 0, 1}}), {}, {}, {});
-    EXPECT_EQ(over.unmeasuredBytes, 0);
-    EXPECT_EQ(over.measuredBytes, 100);
+ReviewFile needsYou(std::string path, std::int64_t bytes) {
+    ReviewFile file;
+    file.candidate = candidate(std::move(path), bytes, DiskCategoryID::documents);
+    return file;
 }
 
-TEST(DiskHomeVerdictTest, CoverageBandsFoldSmallerPlaces) {
-    auto verdictWith = [](std::vector<std::int64_t> sizes, std::int64_t used, std::int64_t unmeasured) {
-        DiskHomeVerdict verdict;
-        verdict.usedBytes = used;
-        verdict.unmeasuredBytes = unmeasured;
-        const Cat order[] = {Cat::photos, Cat::documents, Cat::music, Cat::movies, Cat::downloads, Cat::trash};
-        for (std::size_t index = 0; index < sizes.size(); ++index) {
-            verdict.places.push_back(MeasuredPlace{order[index], sizes[index], 1, 0});
-        }
-        return verdict;
+DiskLedger ledger(std::int64_t capacity, std::int64_t free) {
+    DiskLedger made;
+    made.capacityBytes = capacity;
+    made.freeSpace.importantUsageBytes = free;
+    made.freeSpace.posixBytes = free;
+    made.categories = {{DiskCategoryID::downloads, 40 * GB, 6 * GB, 300},
+                       {DiskCategoryID::documents, 30 * GB, 0, 900},
+                       {DiskCategoryID::movies, 20 * GB, 0, 12},
+                       {DiskCategoryID::apps, 10 * GB, 0, 40}};
+    return made;
+}
+
+class DiskHomeFixture : public ::testing::Test {
+protected:
+    DiskHomeFixture() : disk(calls) {
+        test::ensureApp();
+        services.disk = &disk;
+        scan.setVolumes({volume("w", "Work", VolumeRole::startup), volume("x", "Travel", VolumeRole::external)});
+    }
+
+    // A finished scan of a comfortable 500 GB disk: offered downloads, one
+    // document only here, and undecided movies and documents.
+    void finishScan(std::int64_t free = 200 * GB) {
+        scan.setLedger(ledger(500 * GB, free));
+        scan.setSafeFiles(shareList<EvidencedFile>({
+            safe("/h/Downloads/a.dmg", 4 * GB, DiskCategoryID::downloads, EvidenceKind::alreadyInstalled),
+            safe("/h/Downloads/b.zip", 2 * GB, DiskCategoryID::downloads, EvidenceKind::inTrash),
+        }));
+        scan.setNeedsYouFiles(shareList<ReviewFile>({needsYou("/h/Documents/thesis.pdf", 3 * GB)}));
+        scan.setEverything(shareList<FileCandidate>({
+            candidate("/h/Downloads/a.dmg", 4 * GB, DiskCategoryID::downloads),
+            candidate("/h/Downloads/b.zip", 2 * GB, DiskCategoryID::downloads),
+            candidate("/h/Documents/thesis.pdf", 3 * GB, DiskCategoryID::documents),
+            candidate("/h/Movies/trip.mov", 9 * GB, DiskCategoryID::movies),
+            candidate("/h/Movies/cut.mov", 5 * GB, DiskCategoryID::movies),
+            candidate("/h/Documents/notes.txt", 1 * GB, DiskCategoryID::documents),
+            candidate("/Applications/Big.app", 8 * GB, DiskCategoryID::apps),
+        }));
+        scan.setLastScanned(std::chrono::system_clock::now());
+        scan.setPhase(DiskScanState::Phase::ready());
+    }
+
+    template <typename View>
+    View& show(std::unique_ptr<View>& view) {
+        KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        view->resize(1100, 900);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        settle();
+        return *view;
+    }
+
+    std::vector<std::string> calls;
+    test::FakeDiskService disk;
+    AppServices services;
+    DiskScanState scan;
+};
+
+// MARK: The root table
+
+TEST_F(DiskHomeFixture, TheRootShowsTheFirstScreenWhoseConditionHolds) {
+    RemovalProgress running;
+    running.total = 5;
+    running.removed = 2;
+    RemovalProgress allDealtWith = running;
+    allDealtWith.failures = {"/a", "/b"};
+    allDealtWith.removed = 3;
+    RemovalProgress stopped = running;
+    stopped.stopped = true;
+    RemovalProgress someAlreadyGone = running;
+    someAlreadyGone.removed = 3;
+    someAlreadyGone.alreadyGone = {"/c", "/d"};
+
+    using Kind = DiskScanState::Phase;
+    const struct {
+        const char* name;
+        std::optional<RemovalProgress> removal;
+        bool picker;
+        Kind phase;
+        bool ledger;
+        DiskRootScreen expected;
+    } cases[] = {
+        {"a run under way", running, true, Kind::failed("x"), true, DiskRootScreen::removing},
+        {"every item removed or failed", allDealtWith, false, Kind::ready(), true, DiskRootScreen::freed},
+        {"stopped with items left", stopped, false, Kind::ready(), true, DiskRootScreen::freed},
+        // Items found already gone finish a run too; it never hangs on "removing".
+        {"the rest already gone", someAlreadyGone, false, Kind::ready(), true, DiskRootScreen::freed},
+        {"the picker over a failure", std::nullopt, true, Kind::failed("x"), false, DiskRootScreen::picker},
+        {"a failure", std::nullopt, false, Kind::failed("x"), true, DiskRootScreen::failed},
+        {"idle", std::nullopt, false, Kind::idle(), true, DiskRootScreen::scan},
+        {"scanning", std::nullopt, false, Kind::scanning(), true, DiskRootScreen::scan},
+        {"ready", std::nullopt, false, Kind::ready(), true, DiskRootScreen::home},
+        {"stopped", std::nullopt, false, Kind::stopped(), true, DiskRootScreen::home},
+        {"ready without a ledger", std::nullopt, false, Kind::ready(), false, DiskRootScreen::scan},
     };
-    auto ids = [](const std::vector<CoverageBand>& bands) {
-        std::vector<std::string> out;
-        for (const auto& band : bands) out.push_back(band.id + ":" + std::to_string(band.bytes));
-        return out;
-    };
-    EXPECT_EQ(ids(verdictWith({40, 30, 20, 10}, 200, 50).bands()),
-              (std::vector<std::string>{"photos:40", "documents:30", "music:20", "movies:10", "not-looked-at:50"}));
-    auto five = verdictWith({40, 30, 20, 10, 5}, 200, 0).bands();
-    EXPECT_EQ(ids(five), (std::vector<std::string>{"photos:40", "documents:30", "music:20", "smaller-places:15"}));
-    EXPECT_EQ(five.back().ground, CoverageBand::Ground::smallerPlaces(2));
-    // The used bytes run out: later places get no band.
-    EXPECT_EQ(ids(verdictWith({40, 30, 20}, 55, 10).bands()), (std::vector<std::string>{"photos:40", "documents:15"}));
+    for (const auto& c : cases) {
+        DiskScanState state;
+        state.setRemoval(c.removal);
+        state.setShowingPicker(c.picker);
+        state.setPhase(c.phase);
+        if (c.ledger) state.setLedger(DiskLedger{});
+        EXPECT_EQ(DiskSectionView::rootScreen(state), c.expected) << c.name;
+    }
 }
 
-TEST(DiskHomeVerdictTest, CoverageSentence) {
-    test::ScopedLocale locale("en_US");
-    DiskHomeVerdict verdict;
-    verdict.usedBytes = 200'000'000'000;
-    verdict.measuredBytes = 150'000'000'000;
-    EXPECT_EQ(verdict.coverageSentence(), "150 GB of the 200 GB this disk holds \u00b7 75%");
-    verdict.measuredBytes = 1'000'000'000;
-    EXPECT_EQ(verdict.coverageSentence(), "1 GB of the 200 GB this disk holds");
-    verdict.usedBytes = 0;
-    verdict.measuredBytes = 0;
-    EXPECT_EQ(verdict.coverageSentence(), "Zero KB of the Zero KB this disk holds");
-    EXPECT_EQ(coverageSummary(verdict), "What Vantry can see. Zero KB of the Zero KB this disk holds");
+// MARK: The readout and its key
+
+TEST_F(DiskHomeFixture, TheReadoutIsHeldUntilItsKeyChanges) {
+    finishScan();
+    DiskHomeView home(scan, {});
+    EXPECT_EQ(home.readoutRuns(), 1);
+    EXPECT_EQ(home.readout().offerableBytes, 6 * GB);
+
+    // Outside the key: the held readout stays.
+    scan.setLastScanned(std::chrono::system_clock::now() + 1h);
+    scan.setHistory(CleanHistory{});
+    EXPECT_EQ(home.readoutRuns(), 1);
+
+    // A kept path moves the key: the sums shrink.
+    scan.setKeptPaths({"/h/Downloads/a.dmg"});
+    EXPECT_EQ(home.readoutRuns(), 2);
+    EXPECT_EQ(home.readout().offerableBytes, 2 * GB);
+
+    // A new scan with the same counts is a new list: worked out again.
+    auto everything = *scan.everything();
+    everything[3].bytes = 1;
+    scan.setEverything(shareList(std::move(everything)));
+    EXPECT_EQ(home.readoutRuns(), 3);
+    EXPECT_EQ(home.readout(), DiskHomeView::computeReadout(scan));
 }
 
-TEST(DiskHomeSegmentsTest, CapacitySegments) {
-    struct Case {
-        const char* what;
-        DiskLedger ledger;
-        std::vector<std::int64_t> bytes;  // safe, used, purgeable, available
-    };
-    const std::vector<Case> cases{
-        {"with purgeable space", ledgerOf(1000, 300, {{Cat::documents, 500, 100, 1}}, 200), {100, 600, 100, 200}},
-        {"no POSIX figure", ledgerOf(1000, 300, {{Cat::documents, 500, 100, 1}}), {100, 600, 0, 300}},
-        {"POSIX above important usage", ledgerOf(1000, 300, {}, 400), {0, 700, 0, 300}},
-    };
-    for (const auto& item : cases) {
-        auto segments = capacitySegments(item.ledger);
-        ASSERT_EQ(segments.size(), 4u);
+TEST_F(DiskHomeFixture, TheTitleAndSubtitleFollowTheDiskAndTheScan) {
+    EXPECT_EQ(DiskHomeView::subtitle(scan), "");
+    finishScan();
+    EXPECT_EQ(DiskHomeView::title(scan), "Work");
+    EXPECT_TRUE(DiskHomeView::subtitle(scan).startsWith("500 GB \u00b7 last scanned "));
+    scan.setLastScanned(std::nullopt);
+    EXPECT_EQ(DiskHomeView::subtitle(scan), "500 GB");
+    DiskScanState none;
+    EXPECT_EQ(DiskHomeView::title(none), "Disk");
+}
+
+// MARK: The page
+
+TEST_F(DiskHomeFixture, AComfortableDiskOffersWhatComesBackAndDisclosesWhatIsInIt) {
+    finishScan();
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    DiskHomeView* home = page->home();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(test::findText(page.get(), "What you can get back"));
+    EXPECT_FALSE(page->findChild<DiskRescueBanner*>());
+    auto* review = page->findChild<PrimaryPillButton*>("reviewOffer");
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->text(), "Review 6 GB");
+    test::click(review);
+    EXPECT_EQ(calls.back(), "disk.reviewAllSafe");
+
+    // "What's in it" opens and closes the recovery rows.
+    ASSERT_TRUE(home->contentsCard());
+    EXPECT_FALSE(home->contentsCard()->isVisible());
+    test::click(home->contentsToggle());
+    EXPECT_TRUE(home->contentsCard()->isVisible());
+    EXPECT_TRUE(home->showingContents());
+    test::click(home->contentsToggle());
+    EXPECT_FALSE(home->contentsCard()->isVisible());
+
+    // The sections, each only when it has something.
+    EXPECT_TRUE(test::findText(page.get(), "What needs a look"));
+    auto* decide = page->findChild<QAbstractButton*>("decideAbout");
+    ASSERT_TRUE(decide);
+    EXPECT_EQ(decide->text(), "Decide About 3 GB");
+    test::click(decide);
+    EXPECT_EQ(calls.back(), "disk.reviewNeedsYou");
+    EXPECT_TRUE(test::findText(page.get(), "What only you can decide"));
+    EXPECT_TRUE(test::findText(page.get(), "What Vantry can see"));
+
+    // Everything offered kept: no pill, the hero stays; every concern kept: no button.
+    scan.setKeptPaths({"/h/Downloads/a.dmg", "/h/Downloads/b.zip", "/h/Documents/thesis.pdf"});
+    settle();
+    EXPECT_FALSE(page->findChild<PrimaryPillButton*>("reviewOffer"));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>("decideAbout"));
+    EXPECT_TRUE(test::findText(page.get(), "What needs a look"));
+    EXPECT_TRUE(page->findChild<HeroReadout*>("homeHero"));
+}
+
+TEST_F(DiskHomeFixture, ADiskShortOfSpaceOpensWithTheRescue) {
+    finishScan(GB / 2);
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    auto* banner = page->findChild<DiskRescueBanner*>();
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->accessibleName().startsWith("This disk is out of space. 500 MB available. "));
+    EXPECT_FALSE(test::findText(page.get(), "What you can get back"));
+    auto* rescue = page->findChild<DiskHomeRescue*>();
+    ASSERT_TRUE(rescue);
+    ASSERT_EQ(rescue->recommendations().size(), 1u);
+    EXPECT_TRUE(test::findText(page.get(), "Removing all 1 would leave 6.5 GB available"));
+    test::click(rescue->reviewButton());
+    EXPECT_EQ(calls.back(), "disk.reviewCategories downloads");
+}
+
+TEST_F(DiskHomeFixture, TheRescuePanelOffersTheFourBiggestThatApplyToTheDisk) {
+    DiskLedger full = ledger(100 * GB, GB / 2);
+    full.categories = {{DiskCategoryID::photos, 9 * GB, 1 * GB, 1},    {DiskCategoryID::downloads, 9 * GB, 5 * GB, 1},
+                       {DiskCategoryID::trash, 9 * GB, 5 * GB, 1},     {DiskCategoryID::archives, 9 * GB, 3 * GB, 1},
+                       {DiskCategoryID::documents, 9 * GB, 2 * GB, 1}, {DiskCategoryID::movies, 9 * GB, 0, 1}};
+    scan.setLedger(full);
+    // The startup disk: the four biggest, equal ones in ledger order.
+    DiskHomeRescue startup(scan, full, {}, {});
+    std::vector<DiskCategoryID> ids;
+    for (const auto& totals : startup.recommendations()) ids.push_back(totals.id);
+    EXPECT_EQ(ids, (std::vector{DiskCategoryID::downloads, DiskCategoryID::trash, DiskCategoryID::archives,
+                                DiskCategoryID::documents}));
+    // Another disk whose only recoverable bytes are photos: nothing to offer.
+    scan.setSelectedVolumeID("x");
+    DiskLedger photos = full;
+    photos.categories = {{DiskCategoryID::photos, 9 * GB, 9 * GB, 1}};
+    DiskHomeRescue other(scan, photos, {}, {});
+    EXPECT_TRUE(other.recommendations().empty());
+    EXPECT_TRUE(holdsText(&other, "Nothing here can be removed without losing something"));
+}
+
+TEST(DiskHomeWords, ThePileSentenceCountsPilesOnlyWhenThereAreSeveral) {
+    test::ensureApp();
+    EXPECT_EQ(pileSentence(1, 1), "1 file, all in one pile.");
+    EXPECT_EQ(pileSentence(12, 1), "12 files, all in one pile.");
+    EXPECT_EQ(pileSentence(1200, 3, "en_US").toStdString(), "1200 files, sorted into 3 piles. 3 decisions instead of 1,200.");
+}
+
+TEST(DiskHomeWords, BrowseLooksThroughTheMeasuredSpaceLessTheApps) {
+    DiskLedger made = ledger(500 * GB, 200 * GB);  // 300 used, 100 listed, 10 of them apps
+    EXPECT_EQ(DiskHomeView::browseFigures(made), (std::pair<std::int64_t, std::int64_t>{90 * GB, 1212}));
+    made.categories.pop_back();  // no apps: nothing taken off
+    EXPECT_EQ(DiskHomeView::browseFigures(made), (std::pair<std::int64_t, std::int64_t>{90 * GB, 1212}));
+    made.categories[0].totalBytes = 900 * GB;  // more listed than used
+    EXPECT_EQ(DiskHomeView::browseFigures(made).first, 300 * GB);
+    EXPECT_EQ(DiskHomeView::browseFigures(std::nullopt), (std::pair<std::int64_t, std::int64_t>{0, 0}));
+}
+
+// MARK: Bars
+
+TEST(DiskSegmentBars, TheCapacityRowNeverRunsPastItsTrack) {
+    const struct {
         std::vector<std::int64_t> bytes;
-        for (const auto& segment : segments) bytes.push_back(segment.bytes);
-        EXPECT_EQ(bytes, item.bytes) << item.what;
-    }
-    auto segments = capacitySegments(ledgerOf(1000, 300, {}, 200));
-    EXPECT_EQ(segments[0].id, "safe");
-    EXPECT_EQ(segments[0].label, "can be removed");
-    EXPECT_EQ(segments[0].color, SegmentColor::named("brand-2"));
-    EXPECT_TRUE(segments[0].isRemovable);
-    EXPECT_EQ(segments[1].color, SegmentColor::label(0.62));
-    EXPECT_EQ(segments[2].label, "System can reclaim");
-    EXPECT_EQ(segments[2].texture, SegmentTexture::hatched);
-    EXPECT_EQ(segments[3].label, "available");
-    EXPECT_FALSE(segments[3].isRemovable);
-}
-
-TEST(DiskHomeSegmentsTest, CoverageSegmentsTakeTheirColoursInOrder) {
-    test::ScopedLocale locale("en_US");
-    DiskHomeVerdict verdict;
-    verdict.usedBytes = 10'000;
-    verdict.unmeasuredBytes = 100;
-    for (auto [category, bytes] : std::vector<std::pair<Cat, std::int64_t>>{
-             {Cat::photos, 500}, {Cat::music, 400}, {Cat::documents, 300}, {Cat::trash, 200}, {Cat::apps, 100}}) {
-        verdict.places.push_back(MeasuredPlace{category, bytes, 1, 0});
-    }
-    auto segments = coverageSegments(verdict);
-    ASSERT_EQ(segments.size(), 5u);
-    EXPECT_EQ(segments[0].label, "Photos & Videos");
-    EXPECT_EQ(segments[0].category, Cat::photos);
-    EXPECT_EQ(segments[1].label, "Music & Audio");
-    std::vector<std::string> colors;
-    for (const auto& segment : segments) colors.push_back(*segment.color.paletteName);
-    EXPECT_EQ(colors, (std::vector<std::string>{"coverage-1", "coverage-2", "coverage-3", "coverage-4", "surface-fill"}));
-    EXPECT_EQ(segments[3].label, "2 smaller places");
-    EXPECT_EQ(segments[3].category, std::nullopt);
-    EXPECT_EQ(segments[4].label, "not looked at yet");
-    EXPECT_EQ(segments[4].texture, SegmentTexture::hatched);
-
-    verdict.places.pop_back();
-    auto four = coverageSegments(verdict);
-    EXPECT_EQ(*four[3].color.paletteName, "coverage-4");
-    EXPECT_EQ(four[3].label, "Trash");
-    EXPECT_TRUE(coverageSegments(DiskHomeVerdict{}).empty());
-}
-
-TEST(DiskHomeReadoutTest, DecisionPilesAndTheirFiles) {
-    std::vector<FileCandidate> everything{
-        candidate("/h/app", 900, Cat::apps),        // apps never pile
-        candidate("/h/twice.pdf", 40, Cat::apps),   // an app occurrence does not use up the path
-        candidate("/h/twice.pdf", 40, Cat::documents),
-        candidate("/h/twice.pdf", 40, Cat::downloads),  // counted already
-        candidate("/h/b.pdf", 60, Cat::documents),
-        candidate("/h/a.pdf", 60, Cat::documents),
-        candidate("/h/zero", 0, Cat::music),         // a category of 0 bytes has no pile
-        candidate("/h/negative", -10, Cat::music),
-        candidate("/h/dl.zip", 160, Cat::downloads),
-        candidate("/h/offered.mov", 999, Cat::movies),
+        std::int64_t total;
+        double width;
+    } cases[] = {
+        {{1, 1, 1'000'000'000'000 - 2}, 1'000'000'000'000, 300},
+        {{1, 1, 1, 1}, 1'000'000'000'000, 600},
+        {{500, 500}, 1000, 200},
+        {{0, -5, 1000}, 1000, 100},
     };
-    auto taken = offeredPaths({offered("/h/offered.mov", 999, EvidenceKind::inTrash, Cat::movies)},
-                              {flagged("/h/offered.mov", 999, Cat::movies)});
-    EXPECT_EQ(taken.size(), 1u);
-    auto piles = decisionPiles(everything, taken);
-    // Equal bytes: "documents" before "downloads".
-    EXPECT_EQ(piles, (std::vector<DecisionPile>{{Cat::documents, 160, 3}, {Cat::downloads, 160, 1}}));
-    EXPECT_EQ(pileFiles(Cat::documents, everything, taken),
-              (std::vector<std::string>{"/h/a.pdf", "/h/b.pdf", "/h/twice.pdf"}));
-    EXPECT_TRUE(decisionPiles({}, {}).empty());
+    for (const auto& c : cases) {
+        const auto widths = capacityBarWidths(c.bytes, c.total, c.width);
+        EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0.0), c.width + 1e-9);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (c.bytes[i] <= 0) EXPECT_EQ(widths[i], 0);
+            else EXPECT_GE(widths[i], 3);
+        }
+    }
+    // A total below 1 counts as 1.
+    EXPECT_EQ(capacityBarWidths({1}, 0, 50), std::vector<double>{50});
 }
 
-TEST(DiskHomeReadoutTest, KeptPathsLowerOnlyTheOfferableSums) {
-    auto ledger = ledgerOf(1000, 200, {{Cat::documents, 500, 100, 3}});
-    std::vector<EvidencedFile> safe{offered("/h/a", 70, EvidenceKind::quietCache), offered("/h/b", 30, EvidenceKind::inTrash)};
-    std::vector<ReviewFile> needsYou{flagged("/h/c", 20), flagged("/h/d", 5)};
-    std::vector<FileCandidate> everything{candidate("/h/a", 70), candidate("/h/e", 11), candidate("/h/f", 4, Cat::music)};
+TEST(DiskSegmentBars, CoverageSegmentsShareTheWidthLeftBetweenGaps) {
+    EXPECT_EQ(coverageBarWidths({100}, 100, 200), std::vector<double>{200});
+    EXPECT_EQ(coverageBarWidths({50, 50}, 100, 203), (std::vector<double>{100, 100}));
+    EXPECT_EQ(coverageBarWidths({1, 0}, 1'000'000'000'000, 400), (std::vector<double>{4, 0}));
+    // Gaps that use up the width leave 1 pixel to share; every segment keeps 4.
+    EXPECT_EQ(coverageBarWidths({10, 10, 10}, 30, 5), (std::vector<double>{4, 4, 4}));
+    EXPECT_TRUE(diagonalHatch(QRectF(0, 0, 10, 0), 6).isEmpty());
+    EXPECT_TRUE(diagonalHatch(QRectF(0, 0, 10, 6), 0).isEmpty());
+}
 
-    auto open = DiskHomeReadout::make(ledger, safe, needsYou, everything, {}, {});
-    EXPECT_EQ(open.offerableBytes, 100);
-    EXPECT_EQ(open.offerableConcernBytes, 25);
-    EXPECT_EQ(open.piles, (std::vector<DecisionPile>{{Cat::documents, 11, 1}, {Cat::music, 4, 1}}));
-    EXPECT_EQ(open.onlyYouBytes, 15);
-    EXPECT_EQ(open.onlyYouFileCount, 2);
+TEST(DiskSegmentBars, TheCoverageBarReadsAsOneElementWithItsLockedPlaces) {
+    test::ensureApp();
+    std::vector<CoverageSegment> segments{{"downloads", 2 * GB, "Downloads", DiskCategoryID::downloads, {}, {}},
+                                          {"not-looked-at", GB, "not looked at yet", std::nullopt, {}, {}}};
+    CoverageSegmentBar one(segments, 1, 3 * GB, "What Vantry can see.", 26);
+    EXPECT_EQ(one.spokenValue(), "2 GB Downloads, 1 GB not looked at yet, 1 place behind a permission, not measured");
+    CoverageSegmentBar two(segments, 2, 3 * GB, "x", 26);
+    EXPECT_TRUE(two.spokenValue().endsWith("2 places behind a permission, not measured"));
+    CoverageSegmentBar none(segments, 0, 3 * GB, "x", 26);
+    EXPECT_TRUE(none.spokenValue().endsWith("not looked at yet"));
+}
 
-    auto kept = DiskHomeReadout::make(ledger, safe, needsYou, everything, {"/h/a", "/h/c"}, {Cat::music});
-    EXPECT_EQ(kept.offerableBytes, 30);
-    EXPECT_EQ(kept.offerableConcernBytes, 5);
-    EXPECT_EQ(kept.piles, open.piles);  // neither kept paths nor locked categories change the piles
-    EXPECT_EQ(kept.verdict.comesBack, open.verdict.comesBack);
-    EXPECT_EQ(kept.verdict, DiskHomeVerdict::make(ledger, safe, needsYou, {Cat::music}));
+// MARK: Routes
+
+TEST_F(DiskHomeFixture, SortItOutPushesThePilesAndTheToolbarWalksBackAndForward) {
+    finishScan();
+    QWidget window;
+    auto* page = new DiskSectionView(scan, nullptr, &window);
+    bool windowWentBack = false;
+    NavigationHistoryKey::write(&window, NavigationHistory{"Overview", std::nullopt,
+                                                           [&] { windowWentBack = true; }, {}});
+    auto holder = std::unique_ptr<QWidget>(&window);
+    KitEnvironment::setOverrides(&window, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    window.resize(1100, 900);
+    page->resize(1100, 900);
+    window.show();
+    settle();
+
+    auto* sort = page->findChild<QAbstractButton*>("sortItOut");
+    ASSERT_TRUE(sort);
+    test::click(sort);
+    ASSERT_EQ(page->routes(), std::vector<DiskRoute>{DiskRoute::decisionPiles()});
+    EXPECT_TRUE(qobject_cast<DiskDecisionPilesView*>(page->topScreen()));
+    EXPECT_EQ(PageChrome::of(page)->modifier().title, "Sort It Out");
+    auto history = NavigationHistoryKey::read(page);
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->backTitle, "Work");
+    history->goBack();
+    EXPECT_TRUE(page->routes().empty());
+    EXPECT_EQ(PageChrome::of(page)->modifier().title, "Work");
+    history = NavigationHistoryKey::read(page);
+    ASSERT_TRUE(history && history->goForward);
+    EXPECT_EQ(history->forwardTitle, "Sort It Out");
+    history->goForward();
+    EXPECT_EQ(page->routes().size(), 1u);
+    EXPECT_TRUE(page->forwardRoutes().empty());
+    page->pop();
+    // At the root, back is the window's again.
+    NavigationHistoryKey::read(page)->goBack();
+    EXPECT_TRUE(windowWentBack);
+    (void)holder.release();
+}
+
+TEST_F(DiskHomeFixture, ADeletionThatStartsClearsTheStackAndOthersLeaveIt) {
+    finishScan();
+    CleanRecord record;
+    record.finishedAt = std::chrono::system_clock::now() - 40 * 24h;
+    record.bytesRemoved = 3 * GB;
+    scan.setHistory(CleanHistory{{record}});
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    auto* door = page->findChild<QAbstractButton*>("deletedDoor");
+    ASSERT_TRUE(door);
+    test::click(door);
+    EXPECT_TRUE(qobject_cast<RemovalRecordView*>(page->topScreen()));
+    page->push(DiskRoute::decisionPiles());
+    EXPECT_EQ(page->routes().size(), 2u);
+    // Routes without a screen are never pushed.
+    page->push(DiskRoute::allFiles(DiskAllLens::everything));
+    EXPECT_EQ(page->routes().size(), 2u);
+
+    RemovalProgress run;
+    run.total = 4;
+    scan.setRemoval(run);
+    EXPECT_TRUE(page->routes().empty());
+    EXPECT_EQ(page->shownScreen(), DiskRootScreen::removing);
+    page->push(DiskRoute::decisionPiles());
+    run.removed = 1;
+    scan.setRemoval(run);  // a change during the run leaves the stack
+    EXPECT_EQ(page->routes().size(), 1u);
+    run.removed = 4;
+    scan.setRemoval(run);  // and so does its end
+    EXPECT_EQ(page->routes().size(), 1u);
+    EXPECT_EQ(page->shownScreen(), DiskRootScreen::freed);
+}
+
+TEST_F(DiskHomeFixture, TheDiskMenuSwitchesDiskOrGoesToEveryDisk) {
+    finishScan();
+    int changed = 0;
+    VolumeMenu menu(scan, [this] { return &disk; }, [&] { ++changed; });
+    EXPECT_EQ(menu.accessibleName(), "Disk: Work. Choose another disk");
+    std::unique_ptr<QMenu> items(menu.makeMenu());
+    QStringList titles;
+    for (QAction* action : items->actions()) titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"Work", "Travel", "", "All Disks\u2026"}));
+    items->actions()[1]->trigger();
+    EXPECT_EQ(calls.back(), "disk.selectVolume x");
+    items->actions()[3]->trigger();
+    EXPECT_EQ(changed, 1);
+
+    // Without a service a disk is not chosen, yet "All Disks…" still goes.
+    calls.clear();
+    VolumeMenu lone(scan, [] { return nullptr; }, [&] { ++changed; });
+    std::unique_ptr<QMenu> loneItems(lone.makeMenu());
+    loneItems->actions()[0]->trigger();
+    loneItems->actions()[3]->trigger();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(DiskHomeFixture, TheBackButtonListsTheDisksAgain) {
+    finishScan();
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    QWidget* leading = PageChrome::of(page.get())->modifier().leading;
+    ASSERT_TRUE(leading);
+    auto* back = leading->findChild<QAbstractButton*>("diskBack");
+    ASSERT_TRUE(back);
+    back->click();
+    EXPECT_EQ(calls.back(), "disk.refreshVolumes");
+    EXPECT_TRUE(scan.showingPicker());
+    EXPECT_EQ(page->shownScreen(), DiskRootScreen::picker);
+}
+
+// MARK: Piles
+
+TEST_F(DiskHomeFixture, PilesAreRecomputedForANewScanAndOpenTheirBiggestFileFirst) {
+    finishScan();
+    auto piles = std::make_unique<DiskDecisionPilesView>(scan, [this] { return &disk; });
+    ASSERT_EQ(piles->piles().size(), 2u);
+    EXPECT_EQ(piles->piles()[0].id, DiskCategoryID::movies);
+    EXPECT_EQ(piles->piles()[0].bytes, 14 * GB);
+
+    piles->openPile(DiskCategoryID::movies);
+    ASSERT_TRUE(scan.quickLook());
+    EXPECT_EQ(scan.quickLook()->walk.paths, (std::vector<std::string>{"/h/Movies/trip.mov", "/h/Movies/cut.mov"}));
+    EXPECT_EQ(scan.quickLook()->category, DiskCategoryID::movies);
+
+    // Same counts, new scan: the rows follow it.
+    auto everything = *scan.everything();
+    everything[3].bytes = 1 * GB;
+    scan.setEverything(shareList(std::move(everything)));
+    EXPECT_EQ(piles->piles()[0].bytes, 6 * GB);
+
+    // Everything decided: nothing to sort.
+    scan.setEverything(shareList<FileCandidate>({candidate("/h/Downloads/a.dmg", 4 * GB, DiskCategoryID::downloads)}));
+    EXPECT_TRUE(piles->piles().empty());
+    EXPECT_TRUE(holdsText(piles.get(), "Nothing left to sort"));
+
+    // Without the service nothing opens.
+    scan.setQuickLook(std::nullopt);
+    finishScan();
+    DiskDecisionPilesView lone(scan, [] { return nullptr; });
+    lone.openPile(DiskCategoryID::movies);
+    EXPECT_FALSE(scan.quickLook());
+}
+
+// MARK: Removal screens
+
+TEST(DiskRemovalWords, TheFreedDetailSaysWhatHappenedToEveryFile) {
+    test::ensureApp();
+    RemovalProgress one;
+    one.total = 1;
+    one.removed = 1;
+    EXPECT_EQ(removalDetail(one, 0, false), "1 file removed.");
+    RemovalProgress stopped;
+    stopped.total = 10;
+    stopped.removed = 3;
+    stopped.stopped = true;
+    stopped.failures = {"/h/locked"};
+    stopped.alreadyGone = {"/h/gone"};
+    EXPECT_EQ(removalDetail(stopped, 2, false),
+              "3 files removed. 1 was already gone. You stopped after 3; the rest are untouched. 1 couldn't be "
+              "deleted and are still on the disk. None of them is somewhere Vantry could reach with more permission. "
+              "The 2 you weren't sure about are untouched.");
+    RemovalProgress nothingLeft = stopped;
+    nothingLeft.removed = 8;  // 8 + 1 + 1 = 10: no "You stopped after"
+    EXPECT_FALSE(removalDetail(nothingLeft, 0, false).contains("You stopped"));
+    RemovalProgress none;
+    EXPECT_EQ(removalDetail(none, 0, false), "0 files removed.");
+}
+
+TEST(DiskRemovalWords, TheHelperHintFollowsTheSharedRuleOfWhatTheHelperMayRemove) {
+    test::ensureApp();
+    EXPECT_EQ(helperHint({"/Library/Caches/com.x"}, true),
+              "Vantry's background helper is already approved, so more permission won't free these.");
+    EXPECT_EQ(helperHint({"/Library/Caches"}, false),
+              "None of them is somewhere Vantry could reach with more permission.");
+    EXPECT_TRUE(helperHint({"/Library/Caches", "/Library/Caches/com.x"}, false).startsWith("1 of them is in a folder"));
+    EXPECT_TRUE(helperHint({"/Library/Caches/a", "/System/Library/Caches/b"}, false).startsWith("2 of them are"));
+}
+
+TEST_F(DiskHomeFixture, TheRemovalScreensCountOffTheRunAndDoneHandsBack) {
+    finishScan();
+    RemovalProgress run;
+    run.total = 4;
+    run.removed = 1;
+    run.bytesRemoved = 2 * GB;
+    run.currentPath = homeFolder() + "/Downloads/a.dmg";
+    scan.setRemoval(run);
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    auto* removing = qobject_cast<DiskRemovingView*>(page->rootContent());
+    ASSERT_TRUE(removing);
+    EXPECT_EQ(removing->title()->text(), "Deleting 4 files");
+    EXPECT_EQ(removing->accessibleName(), "Deleting, 1 of 4 files removed");
+    EXPECT_EQ(DiskRemovingView::pathLine(run.currentPath), "~/Downloads/a.dmg");
+    EXPECT_EQ(DiskRemovingView::pathLine(""), " ");
+    test::click(removing->stopButton());
+    EXPECT_EQ(calls.back(), "disk.stopDeleting");
+
+    run.removed = 4;
+    run.bytesRemoved = 6 * GB;
+    scan.setRemoval(run);
+    settle();
+    auto* freed = qobject_cast<DiskFreedView*>(page->rootContent());
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(freed->headline()->accessibleName(), "6 GB deleted");
+    EXPECT_TRUE(freed->announcement().startsWith("6 GB deleted. 4 files removed."));
+    EXPECT_EQ(freed->footer()->text(), "200 GB available");
+    QTest::keyClick(page->window(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(scan.removal());
+    EXPECT_EQ(page->shownScreen(), DiskRootScreen::home);
+}
+
+// MARK: System Data
+
+TEST_F(DiskHomeFixture, SystemDataOpensFromItsRowAndReviewsWhatCanGo) {
+    finishScan();
+    SystemDataBreakdown breakdown;
+    breakdown.entries = {{SystemDataItem::quietCaches, 3 * GB, 10}, {SystemDataItem::swap, 2 * GB, 1},
+                         {SystemDataItem::logs, GB, 40}, {SystemDataItem::liveCaches, GB / 2, 3}};
+    scan.setSystemData(breakdown);
+    DiskLedger withSystem = *scan.ledger();
+    withSystem.categories.push_back({DiskCategoryID::systemData, 6 * GB, 3 * GB, 54});
+    scan.setLedger(withSystem);
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    QAbstractButton* row = nullptr;
+    for (auto* button : page->findChildren<DiskRowButton*>())
+        if (button->text().startsWith("System Data, ")) row = button;
+    ASSERT_TRUE(row);
+    test::click(row);
+    auto* view = qobject_cast<DiskSystemDataView*>(page->topScreen());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(PageChrome::of(page.get())->modifier().title, "System Data");
+    auto* pill = qobject_cast<PrimaryPillButton*>(PageChrome::of(page.get())->modifier().actions.data());
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->text(), "Review 3 GB");
+    pill->click();
+    EXPECT_EQ(calls.back(), "disk.reviewSystemData");
+    auto* itemReview = view->findChild<QWidget*>("quietCaches")->findChild<QAbstractButton*>("reviewItem");
+    ASSERT_TRUE(itemReview);
+    itemReview->click();
+    EXPECT_EQ(calls.back(), "disk.reviewSystemData quietCaches");
+    for (const char* kept : {"swap", "logs", "liveCaches"})
+        EXPECT_FALSE(view->findChild<QWidget*>(kept)->findChild<QAbstractButton*>("reviewItem")) << kept;
+    EXPECT_EQ(systemDataTreatment(SystemDataItem::swap), "Required by the system");
+    EXPECT_EQ(systemDataTreatment(SystemDataItem::logs), "Not included");
+
+    std::unique_ptr<QMenu> quiet(view->makeQuietDaysMenu());
+    quiet->actions()[1]->trigger();  // the value it holds: nothing
+    quiet->actions()[3]->trigger();
+    EXPECT_EQ(calls.back(), "disk.setCacheQuietDays 365");
+
+    // Read again: Stop in the pill's place.
+    scan.setPhase(DiskScanState::Phase::scanning());
+    settle();
+    EXPECT_EQ(page->routes().size(), 1u);
+    auto* stop = qobject_cast<QAbstractButton*>(PageChrome::of(page.get())->modifier().actions.data());
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->objectName(), "stopRereading");
+    stop->click();
+    EXPECT_EQ(calls.back(), "disk.stopScan");
+}
+
+TEST(DiskSystemDataBand, TheBarSplitsTheWidthAroundItsGap) {
+    EXPECT_EQ(DiskSystemDataBand::barWidths(50, 100, 202), (std::pair<double, double>{100, 100}));
+    EXPECT_EQ(DiskSystemDataBand::barWidths(100, 100, 200), (std::pair<double, double>{199, 0}));
+    EXPECT_EQ(DiskSystemDataBand::barWidths(0, 0, 200), (std::pair<double, double>{0, 0}));
+}
+
+}  // namespace
+}  // namespace vantry
+
+#include "disk/views/DiskGroupHeader.h"
+
+#include <map>
+
+namespace vantry {
+namespace {
+
+TEST(DiskGroupHeader, AHeaderInACardStandsOnItsOwnGroundAndOneOutsideHasNone) {
+    test::ensureApp();
+    std::map<bool, QColor> edge;
+    for (const bool inCard : {true, false}) {
+        QWidget holder;
+        auto* header = new DiskGroupHeader("Locked folders", "3 locations", inCard, tokens::inkLabel, &holder);
+        holder.resize(400, 60);
+        header->setGeometry(0, 0, 400, header->sizeHint().height());
+        holder.show();
+        settle();
+        // Inside a card the title starts 12 in and sits 8 below the ground's top.
+        EXPECT_EQ(header->titleText()->geometry().left(), inCard ? 12 : 0);
+        EXPECT_GE(header->titleText()->geometry().top(), inCard ? 8 : 0);
+        EXPECT_LT(header->statText()->geometry().left(), 200);  // right after the title, not pushed to the end
+        const QImage drawn = header->grab().toImage();
+        edge[inCard] = drawn.pixelColor(3, drawn.height() / 2);
+    }
+    // Only the header in a card lays a ground under its leading edge.
+    EXPECT_NE(edge[true], edge[false]);
 }
 
 }  // namespace

@@ -42,18 +42,52 @@ protected:
         scan().setReviewPlan(std::move(plan));
     }
 
+    // Delete as the confirmation does: with the files it showed going.
+    void deleteShown() {
+        DiskService& service = make();
+        std::vector<std::string> shown;
+        if (scan().reviewPlan()) {
+            for (const auto& file : DiskReviewPlan::goingFiles(*scan().reviewPlan(), scan().selection().approvedConcerns))
+                shown.push_back(file.path);
+        }
+        std::sort(shown.begin(), shown.end());
+        service.deleteReviewed(shown);
+    }
+
     bool finished() const { return model.diskScan().lastRemoval().has_value(); }
 };
 
 TEST_F(DiskServiceRemovalTest, NothingToReviewChangesNothing) {
-    make().deleteReviewed();
+    deleteShown();
     EXPECT_FALSE(scan().removal().has_value());
     DiskReviewPlan plan;
     plan.needsYou = {{candidate("/h/unapproved", 100), {}}};
     scan().setReviewPlan(plan);
-    make().deleteReviewed();
+    deleteShown();
     EXPECT_FALSE(scan().removal().has_value());
     EXPECT_TRUE(scan().reviewPlan().has_value());
+}
+
+TEST_F(DiskServiceRemovalTest, ADeletionOfAReviewChangedUnderTheConfirmationIsRefused) {
+    auto offered = found("Downloads/shown.iso");
+    auto flagged = found("Documents/only.pdf", DiskCategoryID::documents);
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {{offered, EvidenceKind::alreadyInstalled}};
+    plan.needsYou = {{flagged, {}}};
+    review(plan);
+    const std::vector<std::string> shown{offered.path};
+    // The needs-you file was approved after the confirmation was drawn.
+    DiskSelection selection = scan().selection();
+    selection.approvedConcerns.insert(flagged.path);
+    scan().setSelection(selection);
+    make().deleteReviewed(shown);
+    EXPECT_FALSE(scan().removal().has_value());
+    EXPECT_TRUE(scan().reviewPlan().has_value());
+    EXPECT_TRUE(exists(offered.path));
+    EXPECT_TRUE(exists(flagged.path));
+    // The files shown now go.
+    deleteShown();
+    EXPECT_TRUE(scan().removal().has_value());
 }
 
 TEST_F(DiskServiceRemovalTest, AnAppliedRunUpdatesTheListsTheHistoryAndTheAuditOnce) {
@@ -71,7 +105,7 @@ TEST_F(DiskServiceRemovalTest, AnAppliedRunUpdatesTheListsTheHistoryAndTheAuditO
     bool refreshed = false;
     parts().refreshDiskSpace = [&] { refreshed = true; };
 
-    make().deleteReviewed();
+    deleteShown();
     EXPECT_FALSE(scan().reviewPlan().has_value());
     EXPECT_EQ(scan().reviewKeptCount(), 1);
     EXPECT_EQ(scan().removal()->total, 4);
@@ -115,7 +149,7 @@ TEST_F(DiskServiceRemovalTest, AFileRewrittenSinceTheScanIsKept) {
     DiskReviewPlan plan;
     plan.canBeDeleted = {{changed, EvidenceKind::inTrash}};
     review(plan);
-    make().deleteReviewed();
+    deleteShown();
     ASSERT_TRUE(waitFor([&] { return finished(); }));
     EXPECT_TRUE(exists(changed.path));
     EXPECT_EQ(scan().lastRemoval()->failures, std::vector<std::string>{changed.path});
@@ -158,7 +192,7 @@ TEST_F(DiskServiceAdminTest, TheHelpersRemovalsMergeIntoTheRun) {
         results.push_back({"/Library/Caches/never-sent", true, {}, {}});  // never asked: ignored
         return results;
     };
-    make().deleteReviewed();
+    deleteShown();
     ASSERT_TRUE(waitFor([&] { return finished(); }));
     ASSERT_EQ(helper.calls.size(), 1u);
     EXPECT_EQ(helper.calls[0].target, PrivilegedRemoval::Target::systemCache);
@@ -207,7 +241,7 @@ TEST_F(DiskServiceAdminTest, TheNoticeSaysWhyItemsStayed) {
         approved = testCase.approved;
         helper.answer = testCase.answer;
         loopLeaves(testCase.blocked);
-        make().deleteReviewed();
+        deleteShown();
         ASSERT_TRUE(waitFor([&] { return finished(); })) << testCase.name;
         EXPECT_EQ(helper.calls.size(), testCase.asked) << testCase.name;
         ASSERT_EQ(toasts.size(), 1u) << testCase.name;
@@ -218,7 +252,7 @@ TEST_F(DiskServiceAdminTest, TheNoticeSaysWhyItemsStayed) {
 TEST_F(DiskServiceAdminTest, AStoppedRunNeverAsksTheHelper) {
     loopLeaves(caches, true);
     helper.answer = [](const auto&) { return std::optional(std::vector<PrivilegedRemovalResult>{}); };
-    make().deleteReviewed();
+    deleteShown();
     ASSERT_TRUE(waitFor([&] { return finished(); }));
     EXPECT_TRUE(helper.calls.empty());
     EXPECT_TRUE(scan().lastRemoval()->stopped);
@@ -245,11 +279,11 @@ TEST_F(DiskServiceRemovalTest, ASupersededRunIsDroppedButStillAudited) {
     DiskReviewPlan plan;
     plan.canBeDeleted = {{first, EvidenceKind::inTrash}};
     review(plan);
-    make().deleteReviewed();
+    deleteShown();
     auto firstRemover = make().activeDiskRemover();
     plan.canBeDeleted = {{second, EvidenceKind::inTrash}};
     review(plan);
-    make().deleteReviewed();
+    deleteShown();
     EXPECT_NE(make().activeDiskRemover(), firstRemover);
     ASSERT_TRUE(waitFor([&] { return finished(); }));
     EXPECT_EQ(scan().lastRemoval()->removedPaths, std::vector<std::string>{second.path});
@@ -276,7 +310,7 @@ TEST_F(DiskServiceRemovalTest, TheRemovalScreensStopEndsTheRunBeforeItsNextItem)
     DiskReviewPlan plan;
     plan.canBeDeleted = {{one, EvidenceKind::inTrash}, {two, EvidenceKind::inTrash}};
     review(plan);
-    make().deleteReviewed();
+    deleteShown();
     make().stopDeleting();
     gate.open();
     ASSERT_TRUE(waitFor([&] { return finished(); }));

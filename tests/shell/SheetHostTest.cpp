@@ -41,7 +41,8 @@ struct Window {
     }
     QAbstractButton* closeButton() const {
         for (auto* button : host->card()->findChildren<QAbstractButton*>()) {
-            if (button->text() == "Close" || button->accessibleName() == "Close About") return button;
+            if (button->text() == "Close" || button->text() == "Cancel" || button->accessibleName() == "Close About")
+                return button;
         }
         return nullptr;
     }

@@ -37,15 +37,23 @@ public:
     void cancelScreenshotSurvey() override {}
     void selectNeverOpenedScreenshots() override {}
     void beginReview(const std::vector<std::string>&, std::optional<DiskCategoryID>) override {}
-    void reviewAllSafe() override {}
-    void reviewCategories(const std::vector<DiskCategoryID>&) override {}
-    void reviewSystemData(std::optional<SystemDataItem>) override {}
-    void reviewNeedsYou() override {}
+    void reviewAllSafe() override { calls.push_back("disk.reviewAllSafe"); }
+    void reviewCategories(const std::vector<DiskCategoryID>& categories) override {
+        std::string call = "disk.reviewCategories";
+        for (DiskCategoryID category : categories) call += " " + std::string(rawValue(category));
+        calls.push_back(call);
+    }
+    void reviewSystemData(std::optional<SystemDataItem> item) override {
+        calls.push_back("disk.reviewSystemData" + (item ? " " + std::string(rawValue(*item)) : std::string()));
+    }
+    void reviewNeedsYou() override { calls.push_back("disk.reviewNeedsYou"); }
     void keepOutOfOffer(const std::set<std::string>&) override {}
     void restoreSelectionBeforeReview(const std::set<std::string>&) override {}
-    void setCacheQuietDays(int) override {}
-    void deleteReviewed() override {}
-    void stopDeleting() override {}
+    void setCacheQuietDays(int days) override { calls.push_back("disk.setCacheQuietDays " + std::to_string(days)); }
+    void deleteReviewed(const std::vector<std::string>& shownPaths) override {
+        calls.push_back("disk.deleteReviewed " + std::to_string(shownPaths.size()));
+    }
+    void stopDeleting() override { calls.push_back("disk.stopDeleting"); }
     void recordQuickLookVerdict(FileReviewWalk::Verdict) override {}
     void stepQuickLook(int) override {}
     void jumpQuickLook(const std::string&) override {}

@@ -1,9 +1,14 @@
 #include "gallery/DiskScreens.h"
 
+#include "disk/DiskScanner.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/views/DiskDeleteModal.h"
 #include "disk/views/DiskSectionView.h"
+#include "platform/CommandRunner.h"
+#include "platform/Places.h"
 #include "platform/SystemRoot.h"
+#include "platform/qt/QtFileTypes.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QVBoxLayout>
@@ -87,6 +92,120 @@ QWidget* scanning(ScanEffect effect) {
     return holder;
 }
 
+// A real scan of this machine's home folder (the startup volume's table,
+// only the roots inside the home), as the home shows it.
+QWidget* scannedHome() {
+    std::vector<DiskVolume> volumes = startupOnly();
+    return diskPage(volumes, [volumes](DiskScanState& scan) {
+        if (volumes.empty()) return;
+        auto runner = systemCommandRunner();
+        DiskScanner scanner(DiskScanner::Environment::live(*runner, QtFileTypes::shared(), Places::current()));
+        std::vector<CategoryRoot> roots;
+        const std::string home = homeFolder() + "/";
+        for (const CategoryRoot& root : scanner.categoryRoots(volumes.front()))
+            if (root.path.starts_with(home)) roots.push_back(root);
+        const DiskScanSnapshot snapshot = scanner.scan(volumes.front(), std::chrono::system_clock::now(), roots, {},
+                                                       std::chrono::days(90), std::chrono::days(365));
+        scan.applySnapshot(snapshot);
+        scan.setLastScanned(std::chrono::system_clock::now() - 12min);
+        scan.setPhase(DiskScanState::Phase::ready());
+    });
+}
+
+// A disk 2 GB short of full, with a little of everything recorded.
+QWidget* nearlyFullHome() {
+    constexpr std::int64_t GB = 1'000'000'000;
+    DiskVolume volume = recorded("0", "Studio", VolumeRole::startup, 256 * GB, 2 * GB);
+    return diskPage({volume}, [](DiskScanState& scan) {
+        DiskLedger ledger;
+        ledger.capacityBytes = 256 * GB;
+        ledger.freeSpace.importantUsageBytes = 2 * GB;
+        ledger.freeSpace.posixBytes = 2 * GB;
+        ledger.categories = {
+            {DiskCategoryID::downloads, 38 * GB, 21 * GB, 1'204},
+            {DiskCategoryID::trash, 9 * GB, 9 * GB, 312},
+            {DiskCategoryID::systemData, 41 * GB, 6 * GB, 18'400},
+            {DiskCategoryID::archives, 12 * GB, 4 * GB, 88},
+            {DiskCategoryID::movies, 64 * GB, 2 * GB, 41},
+            {DiskCategoryID::documents, 22 * GB, 0, 5'310},
+            {DiskCategoryID::apps, 30 * GB, 0, 120},
+        };
+        scan.setLedger(ledger);
+        scan.setLastScanned(std::chrono::system_clock::now() - 3min);
+        scan.setPhase(DiskScanState::Phase::ready());
+    });
+}
+
+FileCandidate recordedFile(const std::string& path, std::int64_t bytes, bool folder = false) {
+    FileCandidate file;
+    file.path = homeFolder() + path;
+    file.name = path.substr(path.rfind('/') + 1);
+    file.bytes = bytes;
+    file.isDirectory = folder;
+    return file;
+}
+
+// A review with a group of every kind of evidence, a pick and two files only
+// the user can decide about; `confirmed` approves one and opens a band.
+QWidget* recordedReview(bool confirmed) {
+    constexpr std::int64_t MB = 1'000'000;
+    auto* scan = new DiskScanState;
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {
+        {recordedFile("/Downloads/editor_2.4_amd64.deb", 182 * MB), EvidenceKind::alreadyInstalled},
+        {recordedFile("/Downloads/editor_2.3_amd64.deb", 176 * MB), EvidenceKind::alreadyInstalled},
+        {recordedFile("/.cache/old-player", 940 * MB, true), EvidenceKind::quietCache},
+        {recordedFile("/.local/share/Trash/files/export.mov", 2'300 * MB), EvidenceKind::inTrash},
+        {recordedFile("/.cache/thumbnails", 88 * MB, true), EvidenceKind::systemRecreates},
+        {recordedFile("/Music/synced/album.flac", 412 * MB), EvidenceKind::copyElsewhere},
+    };
+    plan.chosenByYou = {recordedFile("/Videos/screen-recording.webm", 1'250 * MB)};
+    plan.needsYou = {{recordedFile("/Documents/tax-2023.pdf", 3 * MB), {}},
+                     {recordedFile("/Pictures/holiday-raw", 6'100 * MB, true), {}}};
+    DiskSelection selection;
+    if (confirmed) selection.approvedConcerns = {homeFolder() + "/Documents/tax-2023.pdf"};
+    scan->setSelection(selection);
+    scan->setReviewPlan(plan);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(24, 24, 24, 24);
+    auto* sheet = new DiskReviewSheet(*scan, [] { return nullptr; });
+    scan->setParent(sheet);
+    column->addWidget(sheet, 0, Qt::AlignHCenter | Qt::AlignTop);
+    if (confirmed) {
+        if (auto* band = sheet->findChild<ConfirmBand*>("alreadyInstalled")) band->setRevealed(true);
+    }
+    return holder;
+}
+
+// A deletion under way, and one that finished with a failure and files kept.
+QWidget* removal(bool finished) {
+    constexpr std::int64_t GB = 1'000'000'000;
+    std::vector<DiskVolume> volumes = startupOnly();
+    return diskPage(volumes, [finished](DiskScanState& scan) {
+        DiskLedger ledger;
+        ledger.capacityBytes = 500 * GB;
+        ledger.freeSpace.importantUsageBytes = 48 * GB;
+        scan.setLedger(ledger);
+        scan.setPhase(DiskScanState::Phase::ready());
+        CleanRecord record;
+        record.finishedAt = std::chrono::system_clock::now() - 24h * 70;
+        record.bytesRemoved = 12 * GB;
+        scan.setHistory(CleanHistory{{record}});
+        RemovalProgress run;
+        run.total = 1'240;
+        run.removed = finished ? 1'236 : 412;
+        run.bytesRemoved = finished ? 9'420'000'000 : 3'180'000'000;
+        run.currentPath = finished ? "" : homeFolder() + "/.cache/old-player/shader-cache/0a/4f1c.bin";
+        if (finished) {
+            run.failures = {"/Library/Caches/com.vendor.agent/blob", homeFolder() + "/Downloads/locked.iso"};
+            run.alreadyGone = {homeFolder() + "/Downloads/moved.zip", homeFolder() + "/Downloads/moved-2.zip"};
+        }
+        scan.setReviewKeptCount(finished ? 1 : 0);
+        scan.setRemoval(run);
+    });
+}
+
 }  // namespace
 
 std::vector<Screen> diskScreens() {
@@ -109,6 +228,20 @@ std::vector<Screen> diskScreens() {
              });
          },
          kPageSize},
+        {"disk-home", [] { return scannedHome(); }, kPageSize},
+        {"disk-home-rescue", [] { return nearlyFullHome(); }, kPageSize},
+        {"disk-system-data",
+         [] {
+             QWidget* page = scannedHome();
+             if (auto* section = qobject_cast<DiskSectionView*>(page))
+                 section->push(DiskRoute::category(DiskCategoryID::systemData));
+             return page;
+         },
+         kPageSize},
+        {"disk-review", [] { return recordedReview(false); }, kPageSize},
+        {"disk-delete-confirm", [] { return recordedReview(true); }, kPageSize},
+        {"disk-removing", [] { return removal(false); }, kPageSize},
+        {"disk-freed", [] { return removal(true); }, kPageSize},
         {"disk-scanning", [] { return scanning(ScanEffect::automatic); }, kPageSize},
         {"disk-scanning-light", [] { return scanning(ScanEffect::light); }, kPageSize},
         {"disk-scanning-dark", [] { return scanning(ScanEffect::dark); }, kPageSize},

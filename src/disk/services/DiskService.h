@@ -247,7 +247,7 @@ public:
     void setCacheQuietDays(int days) override;
 
     // MARK: delete run
-    void deleteReviewed() override;
+    void deleteReviewed(const std::vector<std::string>& shownPaths) override;
     void stopDeleting() override;
     // The evidence of each offered file of the review, by path (the first wins).
     using EvidenceIndex = std::map<std::string, std::pair<EvidenceKind, DiskCategoryID>>;

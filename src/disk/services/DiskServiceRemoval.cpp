@@ -8,6 +8,7 @@
 #include "files/FolderSizeCache.h"
 #include "helper/services/PrivilegedRemoving.h"
 #include "model/AuditLog.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 
@@ -28,13 +29,20 @@ void recordRun(AuditLog& audit, const RemovalProgress& run) {
 
 }  // namespace
 
-void DiskService::deleteReviewed() {
+void DiskService::deleteReviewed(const std::vector<std::string>& shownPaths) {
     auto& scan = diskScan_;
     if (!scan.reviewPlan()) return;
     const DiskReviewPlan plan = *scan.reviewPlan();
     const auto& approved = scan.selection().approvedConcerns;
     auto items = DiskReviewPlan::goingFiles(plan, approved);
     if (items.empty()) return;
+    std::vector<std::string> going;
+    for (const auto& item : items) going.push_back(item.path);
+    std::sort(going.begin(), going.end());
+    if (going != shownPaths) {
+        Log("disk").error("refused a deletion: the review changed after it was shown");
+        return;
+    }
 
     auto remover = std::make_shared<DiskRemover>();
     activeRemover_ = remover;

@@ -61,7 +61,10 @@ public:
     virtual void restoreSelectionBeforeReview(const std::set<std::string>& leaveOut) = 0;
     virtual void cancelReview() = 0;
     virtual void setCacheQuietDays(int days) = 0;
-    virtual void deleteReviewed() = 0;
+    // Deletes what the open review would delete, only when that is exactly
+    // `shownPaths` (sorted), the files the user saw go; a review changed
+    // under the confirmation is refused and stays open.
+    virtual void deleteReviewed(const std::vector<std::string>& shownPaths) = 0;
     // The removal screen's stop: the running delete run ends before its next item.
     virtual void stopDeleting() = 0;
 

@@ -2,9 +2,15 @@
 
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskDecisionPilesView.h"
+#include "disk/views/DiskHomeView.h"
+#include "disk/views/DiskRemovalViews.h"
 #include "disk/views/DiskScanStage.h"
+#include "disk/views/DiskSystemDataView.h"
 #include "disk/views/VolumePickerView.h"
-#include "files/DiskFormat.h"
+#include "apps/views/RemovalRecordView.h"
+#include "model/services/PowerState.h"
+#include "ui/views/NavigationHistoryKey.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ClearScrollArea.h"
@@ -14,7 +20,9 @@
 #include "ui/views/PageChrome.h"
 #include "ui/views/PrimaryPillButton.h"
 
+#include <QScrollArea>
 #include <QSocketNotifier>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -22,23 +30,6 @@ namespace vantry {
 namespace {
 
 constexpr AnimationSpec kQuickSpring = AnimationSpec::spring(0.25, 1.0);
-
-// What a finished scan found, in one line, until the page has its home.
-QWidget* foundLine(const DiskScanState& scan) {
-    auto* screen = new QWidget;
-    auto* column = new QVBoxLayout(screen);
-    column->setContentsMargins(24, 48, 24, 48);
-    const auto volume = scan.selectedVolume();
-    const std::int64_t removable = scan.ledger() ? scan.ledger()->removableBytes() : 0;
-    const std::string text = diskByteFormatter().string(std::max<std::int64_t>(removable, 0)) +
-                             " you can get back on " + (volume ? volume->name : std::string("this disk")) + ".";
-    auto* line = new KitText(QString::fromStdString(text), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
-    line->setWraps(true);
-    line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    column->addWidget(line);
-    column->addStretch(1);
-    return screen;
-}
 
 }  // namespace
 
@@ -62,6 +53,7 @@ DiskScanFailureView::DiskScanFailureView(const std::string& message, std::functi
 
 DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
     using Kind = DiskScanState::Phase::Kind;
+    if (scan.removal()) return removalRunning(*scan.removal()) ? DiskRootScreen::removing : DiskRootScreen::freed;
     if (scan.showingPicker()) return DiskRootScreen::picker;
     const Kind phase = scan.phase().kind;
     if (phase == Kind::failed) return DiskRootScreen::failed;
@@ -69,17 +61,32 @@ DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
     return DiskRootScreen::scan;
 }
 
-DiskSectionView::DiskSectionView(DiskScanState& scan, QWidget* parent)
-    : QWidget(parent), scan_(scan), scroll_(new ClearScrollArea) {
+bool DiskSectionView::hasDestination(const DiskRoute& route) {
+    const auto* category = route.as<DiskRoute::Category>();
+    return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>() ||
+           (category && category->id == DiskCategoryID::systemData);
+}
+
+DiskSectionView::DiskSectionView(DiskScanState& scan, const PowerState* power, QWidget* parent)
+    : QWidget(parent), scan_(scan), power_(power), stack_(new QStackedWidget), scroll_(new ClearScrollArea) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
-    column->addWidget(scroll_);
-    pageChrome(this, std::nullopt, PageChromeSlots{});
+    column->addWidget(stack_);
+    stack_->addWidget(scroll_);
     for (auto signal : {&DiskScanState::phaseChanged, &DiskScanState::resultsChanged})
         connect(&scan_, signal, this, &DiskSectionView::refresh);
+    connect(&scan_, &DiskScanState::removalChanged, this, &DiskSectionView::removalChanged);
+    // The home's subtitle and title follow the last scan and the chosen disk.
+    for (auto signal : {&DiskScanState::volumesChanged, &DiskScanState::resultsChanged}) {
+        connect(&scan_, signal, this, [this] {
+            if (route_.empty() && shown_ == DiskRootScreen::home) applyChrome();
+        });
+    }
+    if (scan_.removal()) removalTotal_ = scan_.removal()->total;
     shown_ = rootScreen(scan_);
     content_ = makeScreen(shown_);
     scroll_->replaceContent(content_);
+    applyChrome();
     if (mounts_.descriptor() >= 0) {
         auto* notifier = new QSocketNotifier(mounts_.descriptor(), QSocketNotifier::Exception, this);
         connect(notifier, &QSocketNotifier::activated, this, [this] {
@@ -94,28 +101,214 @@ DiskServicing* DiskSectionView::service() const {
     return services ? services->disk : nullptr;
 }
 
+DiskHomeView* DiskSectionView::home() const { return qobject_cast<DiskHomeView*>(content_.data()); }
+
+QWidget* DiskSectionView::topScreen() const {
+    if (route_.empty()) return content_;
+    auto* area = qobject_cast<QScrollArea*>(stack_->currentWidget());
+    return area ? area->widget() : nullptr;
+}
+
 QWidget* DiskSectionView::makeScreen(DiskRootScreen screen) {
+    QPointer<DiskSectionView> self(this);
+    auto service = [self]() -> DiskServicing* { return self ? self->service() : nullptr; };
     switch (screen) {
+        case DiskRootScreen::removing:
+            return new DiskRemovingView(scan_, [service] {
+                if (DiskServicing* disk = service()) disk->stopDeleting();
+            });
+        case DiskRootScreen::freed:
+            return new DiskFreedView(scan_, *scan_.removal(), power_ && power_->helperApproved(), [self] {
+                if (self) self->scan_.setRemoval(std::nullopt);
+            });
         case DiskRootScreen::picker: return new VolumePickerView(scan_);
         case DiskRootScreen::failed:
-            return new DiskScanFailureView(scan_.phase().failure, [this] {
+            return new DiskScanFailureView(scan_.phase().failure, [service] {
                 if (DiskServicing* disk = service()) disk->startScan();
             });
         case DiskRootScreen::scan: return new DiskScanStage(scan_);
-        case DiskRootScreen::home: return foundLine(scan_);
+        case DiskRootScreen::home: {
+            DiskHomeView::Actions actions;
+            actions.service = service;
+            actions.canOpen = [](const DiskRoute& route) { return hasDestination(route); };
+            actions.onChangeDisk = [self, service] {
+                DiskServicing* disk = service();
+                if (!self || !disk) return;
+                disk->refreshVolumes();
+                self->scan_.setShowingPicker(true);
+            };
+            actions.onOpenCategory = [self](DiskCategoryID id) {
+                if (self) self->push(DiskRoute::category(id));
+            };
+            actions.onOpenAll = [self](DiskAllLens lens) {
+                if (self) self->push(DiskRoute::allFiles(lens));
+            };
+            actions.onReview = [service] {
+                if (DiskServicing* disk = service()) disk->reviewAllSafe();
+            };
+            actions.onOpenPermission = [self] {
+                if (self) self->push(DiskRoute::permission());
+            };
+            actions.onOpenReceipt = [self] {
+                if (self) self->push(DiskRoute::deletedItems());
+            };
+            actions.onOpenEverythingElse = [self] {
+                if (!self) return;
+                const auto volume = self->scan_.selectedVolume();
+                self->push(DiskRoute::folder(volume ? volume->mountPath : std::string("/"), DiskCategoryID::other));
+            };
+            actions.onSortItOut = [self] {
+                if (self) self->push(DiskRoute::decisionPiles());
+            };
+            return new DiskHomeView(scan_, std::move(actions));
+        }
     }
     return new QWidget;
 }
 
+QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title) {
+    QPointer<DiskSectionView> self(this);
+    if (route.as<DiskRoute::DecisionPiles>()) {
+        title = tr("Sort It Out");
+        return new DiskDecisionPilesView(scan_, [self]() -> DiskServicing* { return self ? self->service() : nullptr; });
+    }
+    if (route.as<DiskRoute::DeletedItems>()) {
+        title = tr("What Vantry Deleted");
+        return new RemovalRecordView(scan_.history());
+    }
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::systemData) {
+        title = tr("System Data");
+        auto* page =
+            new DiskSystemDataView(scan_, [self]() -> DiskServicing* { return self ? self->service() : nullptr; });
+        connect(page, &DiskSystemDataView::chromeChanged, this, [self, page] {
+            if (self && self->topScreen() == page) self->applyChrome();
+        });
+        return page;
+    }
+    return nullptr;
+}
+
+void DiskSectionView::push(const DiskRoute& route) {
+    if (!hasDestination(route)) return;
+    QString title;
+    QWidget* screen = makeDestination(route, title);
+    if (!screen) return;
+    // Forward history ends where a new route is taken; going forward keeps it.
+    if (forward_.empty() || !(forward_.back() == route)) forward_.clear();
+    else forward_.pop_back();
+    route_.push_back(route);
+    routeTitles_.push_back(title);
+    auto* area = new ClearScrollArea;
+    area->replaceContent(screen);
+    stack_->addWidget(area);
+    stack_->setCurrentWidget(area);
+    applyChrome();
+    writeHistory();
+}
+
+void DiskSectionView::pop() {
+    if (route_.empty()) return;
+    forward_.push_back(route_.back());
+    route_.pop_back();
+    routeTitles_.pop_back();
+    QWidget* top = stack_->widget(stack_->count() - 1);
+    stack_->removeWidget(top);
+    top->deleteLater();
+    applyChrome();
+    writeHistory();
+}
+
+void DiskSectionView::goForward() {
+    if (forward_.empty()) return;
+    push(forward_.back());
+}
+
+void DiskSectionView::applyChrome() {
+    if (!route_.empty()) {
+        if (auto* systemData = qobject_cast<DiskSystemDataView*>(topScreen()))
+            pageChrome(this, DiskSystemDataView::subtitle(scan_).toStdString(), systemData->toolbar());
+        else
+            pageChrome(this, std::nullopt, PageChromeSlots{});
+        PageChrome::of(this)->setTitle(routeTitles_.back().toStdString());
+        return;
+    }
+    if (DiskHomeView* page = home()) {
+        pageChrome(this, DiskHomeView::subtitle(scan_).toStdString(), page->toolbar());
+        PageChrome::of(this)->setTitle(DiskHomeView::title(scan_).toStdString());
+        return;
+    }
+    pageChrome(this, std::nullopt, PageChromeSlots{});
+}
+
+void DiskSectionView::writeHistory() {
+    if (writingHistory_) return;
+    writingHistory_ = true;
+    const std::optional<NavigationHistory> outer =
+        parentWidget() ? NavigationHistoryKey::read(parentWidget()) : std::nullopt;
+    NavigationHistory history;
+    QPointer<DiskSectionView> self(this);
+    if (!route_.empty()) {
+        history.backTitle = route_.size() >= 2 ? routeTitles_[route_.size() - 2].toStdString()
+                                               : DiskHomeView::title(scan_).toStdString();
+        history.goBack = [self] {
+            if (self) self->pop();
+        };
+    } else if (outer) {
+        history.backTitle = outer->backTitle;
+        history.goBack = outer->goBack;
+    }
+    if (!forward_.empty()) {
+        QString title;
+        if (forward_.back().as<DiskRoute::DecisionPiles>()) title = tr("Sort It Out");
+        if (forward_.back().as<DiskRoute::DeletedItems>()) title = tr("What Vantry Deleted");
+        if (forward_.back().as<DiskRoute::Category>()) title = tr("System Data");
+        history.forwardTitle = title.toStdString();
+        history.goForward = [self] {
+            if (self) self->goForward();
+        };
+    } else if (route_.empty() && outer) {
+        history.forwardTitle = outer->forwardTitle;
+        history.goForward = outer->goForward;
+    }
+    NavigationHistoryKey::write(this, history.isEmpty() && !outer ? std::nullopt
+                                                                  : std::optional<NavigationHistory>(history));
+    writingHistory_ = false;
+}
+
+bool DiskSectionView::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) writeHistory();
+    return QWidget::event(event);
+}
+
+void DiskSectionView::removalChanged() {
+    const std::optional<int> total = scan_.removal() ? std::optional<int>(scan_.removal()->total) : std::nullopt;
+    // A deletion that starts brings its progress into view.
+    if (!removalTotal_ && total && !route_.empty()) {
+        while (!route_.empty()) pop();
+        forward_.clear();
+        writeHistory();
+    }
+    removalTotal_ = total;
+    refresh();
+}
+
 void DiskSectionView::refresh() {
     const DiskRootScreen screen = rootScreen(scan_);
-    // The stage and the picker follow the state themselves; the others are
-    // made again with what they show.
-    if (screen == shown_ && (screen == DiskRootScreen::scan || screen == DiskRootScreen::picker)) return;
+    if (screen == shown_) {
+        // The stage, the picker and the home follow the state themselves; the
+        // removal screen takes each new record.
+        if (screen == DiskRootScreen::removing) {
+            if (auto* removing = qobject_cast<DiskRemovingView*>(content_.data()); removing && scan_.removal())
+                removing->setProgress(*scan_.removal());
+            return;
+        }
+        if (screen != DiskRootScreen::failed) return;
+    }
     shown_ = screen;
     content_ = makeScreen(screen);
     scroll_->replaceContent(content_);
     MotionTransition::insert(content_, Transition::fade(), kQuickSpring);
+    applyChrome();
 }
 
 }  // namespace vantry

@@ -171,7 +171,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             page.enter = scanStartupItems;
             break;
         case DesktopSection::disk:
-            page.make = [](VantryModel& model) -> QWidget* { return new DiskSectionView(model.diskScan()); };
+            page.make = [](VantryModel& model) -> QWidget* { return new DiskSectionView(model.diskScan(), &model.power()); };
             // The volume list, and the clean history when none is loaded yet.
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.disk) services.disk->refreshVolumes();

@@ -5,6 +5,7 @@
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
+#include "disk/views/DiskDeleteModal.h"
 #include "monitoring/views/MemoryRescueSheet.h"
 #include "shell/views/DesktopOnboardingView.h"
 #include "shell/views/OverviewSheets.h"
@@ -162,6 +163,17 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
     if (sheet == Sheet::about) return new AboutView(dismiss);
     if (sheet == Sheet::batterySaver) return new BatterySaverView(model_.process(), model_.vitals(), model_.power(), dismiss);
     if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_.memory(), model_.vitals(), model_.process(), dismiss);
+    if (sheet == Sheet::diskReview) {
+        auto* review = new DiskReviewSheet(model_.diskScan(), [self = QPointer(this)]() -> DiskServicing* {
+            const AppServices* services = self ? KitEnvironment::of(self).services : nullptr;
+            return services ? services->disk : nullptr;
+        });
+        // Keep and Include change how tall the confirmation is.
+        connect(&model_.diskScan(), &DiskScanState::selectionChanged, review, [self = QPointer(this)] {
+            if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->placeCard(); }, Qt::QueuedConnection);
+        });
+        return review;
+    }
     if (sheet == Sheet::overviewSheet && model_.overviewSheet())
         return makeOverviewSheetCard(model_, *model_.overviewSheet(), dismiss);
     return new PlaceholderSheet(placeholderTitle(sheet), dismiss);

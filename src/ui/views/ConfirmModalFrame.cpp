@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -84,9 +85,17 @@ ConfirmModalFrame::ConfirmModalFrame(const QString& title, const QString& conseq
 
 void ConfirmModalFrame::fitBody() {
     const int inner = width() - 2 * kInset;
-    bands_->setFixedWidth(std::max(inner, 0));
-    const int content = bands_->hasHeightForWidth() ? bands_->heightForWidth(inner) : bands_->sizeHint().height();
-    body_->setFixedHeight(std::min(content, static_cast<int>(std::floor(bodyMaxHeight_))));
+    const int limit = static_cast<int>(std::floor(bodyMaxHeight_));
+    auto heightAt = [this](int w) { return bands_->hasHeightForWidth() ? bands_->heightForWidth(w) : bands_->sizeHint().height(); };
+    int content = heightAt(inner);
+    // A body that scrolls gives its scroll bar room beside the bands.
+    int bandsWidth = inner;
+    if (content > limit && body_->verticalScrollBar()) {
+        bandsWidth = inner - body_->verticalScrollBar()->sizeHint().width();
+        content = heightAt(bandsWidth);
+    }
+    bands_->setFixedWidth(std::max(bandsWidth, 0));
+    body_->setFixedHeight(std::min(content, limit));
 }
 
 bool ConfirmModalFrame::event(QEvent* event) {

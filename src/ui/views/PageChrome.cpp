@@ -63,6 +63,12 @@ void PageChrome::apply(PageChromeModifier modifier) {
     emit changed();
 }
 
+void PageChrome::setTitle(std::optional<std::string> title) {
+    if (title == modifier_.title) return;
+    modifier_.title = std::move(title);
+    emit changed();
+}
+
 void PageChrome::setSubtitle(std::optional<std::string> subtitle) {
     if (subtitle == modifier_.subtitle) return;
     modifier_.subtitle = std::move(subtitle);

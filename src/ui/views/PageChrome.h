@@ -42,6 +42,8 @@ struct ToolbarEntry {
 // with it when the page applies a new one.
 struct PageChromeModifier {
     std::optional<std::string> subtitle;
+    // A title of the page's own in place of the window's (shown verbatim).
+    std::optional<std::string> title;
     std::optional<Binding<QString>> search;
     std::string searchPrompt = "Search";
     QPointer<QWidget> subtabs;
@@ -74,6 +76,8 @@ public:
     void apply(PageChromeModifier modifier);
     // Replaces the subtitle alone (a live summary); the slot views stay.
     void setSubtitle(std::optional<std::string> subtitle);
+    // Replaces the page's own title alone; none gives the window's back.
+    void setTitle(std::optional<std::string> title);
 
     // True when the page is shown in a presented window (a dialog or sheet).
     static bool isPresented(const QWidget* page);

@@ -90,8 +90,11 @@ void PageChromeBar::setPage(QWidget* page) {
 }
 
 void PageChromeBar::setTitle(const QString& title) {
-    title_->setText(title);
-    title_->setVisible(!title.isEmpty());
+    windowTitle_ = title;
+    const QString shown =
+        chrome_ && chrome_->modifier().title ? QString::fromStdString(*chrome_->modifier().title) : title;
+    title_->setText(shown);
+    title_->setVisible(!shown.isEmpty());
 }
 
 QString PageChromeBar::title() const { return title_->text(); }
@@ -154,6 +157,9 @@ void PageChromeBar::refresh() {
     trailingGroup_->setVisible(showsTrailing);
 
     const QString subtitle = QString::fromStdString(chrome.subtitle.value_or(""));
+    const QString title = chrome.title ? QString::fromStdString(*chrome.title) : windowTitle_;
+    title_->setText(title);
+    title_->setVisible(!title.isEmpty());
     const bool newSubtitle = subtitle != subtitle_->text();
     subtitle_->setText(subtitle);
     subtitle_->setVisible(!subtitle.isEmpty());

@@ -30,7 +30,8 @@ public:
     void setPage(QWidget* page);
     QWidget* page() const { return page_; }
 
-    // The window title (the page's title), shown above the subtitle.
+    // The window title (the page's title), shown above the subtitle unless
+    // the page's chrome gives a title of its own.
     void setTitle(const QString& title);
     QString title() const;
     // The subtitle shown now ("" when the page gave none).
@@ -62,6 +63,7 @@ private:
     QWidget* actionsGroup_;
     QWidget* trailingGroup_;
     QLineEdit* search_;
+    QString windowTitle_;
 };
 
 }  // namespace vantry

@@ -1,0 +1,118 @@
+#include "disk/DiskDeletePlan.h"
+
+#include "base/RawEnum.h"
+#include "files/DiskFormat.h"
+#include "model/BTMItem.h"
+#include "ui/ValueFormatting.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+std::string parentFolder(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string grouped(std::int64_t count, const std::string& locale) {
+    return formatNumber(static_cast<double>(count), 0, locale);
+}
+
+}  // namespace
+
+ConfirmPlace ConfirmPlace::of(const std::vector<std::string>& paths, const std::string& home) {
+    std::set<std::string> folders;
+    for (const std::string& path : paths) folders.insert(abbreviatingHome(parentFolder(path), home));
+    if (folders.size() == 1) return ConfirmPlace{*folders.begin(), 1};
+    return ConfirmPlace{std::nullopt, static_cast<int>(folders.size())};
+}
+
+std::string ConfirmGroup::id() const {
+    return ground.vouched ? std::string(rawValue(*ground.vouched)) : std::string("~yourChoice");
+}
+
+ConfirmGroup ConfirmGroup::make(ConfirmGround ground, std::vector<FileCandidate> files, const std::string& home) {
+    ConfirmGroup group;
+    group.ground = ground;
+    std::vector<std::string> paths;
+    for (const FileCandidate& file : files) {
+        group.bytes += file.bytes;
+        paths.push_back(file.path);
+    }
+    group.place = ConfirmPlace::of(paths, home);
+    group.files = std::move(files);
+    return group;
+}
+
+DiskDeletePlan DiskDeletePlan::make(const DiskReviewPlan& review, const std::set<std::string>& approved,
+                                    const std::map<std::string, std::int64_t>& byteOverrides,
+                                    const std::string& home) {
+    DiskDeletePlan plan;
+    std::map<EvidenceKind, std::vector<FileCandidate>> byKind;
+    for (const EvidencedFile& file : review.canBeDeleted) {
+        byKind[file.evidence].push_back(file.candidate);
+        const auto override = byteOverrides.find(file.candidate.path);
+        plan.comesBackBytes += override != byteOverrides.end() ? override->second : file.candidate.bytes;
+    }
+    for (auto& [kind, files] : byKind)
+        plan.groups.push_back(ConfirmGroup::make(ConfirmGround::evidence(kind), std::move(files), home));
+    std::sort(plan.groups.begin(), plan.groups.end(), [](const ConfirmGroup& a, const ConfirmGroup& b) {
+        if (a.bytes != b.bytes) return a.bytes > b.bytes;
+        return a.id() < b.id();
+    });
+    if (!review.chosenByYou.empty())
+        plan.groups.push_back(ConfirmGroup::make(ConfirmGround::yourChoice(), review.chosenByYou, home));
+    plan.goingFiles = DiskReviewPlan::goingFiles(review, approved);
+    for (const FileCandidate& file : plan.goingFiles) {
+        plan.goingBytes += file.bytes;
+        if (file.isDirectory) ++plan.folderCount;
+    }
+    plan.vouchedCount = static_cast<int>(review.canBeDeleted.size());
+    plan.needsYou = review.needsYou;
+    plan.approved = approved;
+    return plan;
+}
+
+std::string DiskDeletePlan::title(const std::string& locale) const {
+    const auto n = static_cast<std::int64_t>(goingFiles.size());
+    const std::int64_t k = folderCount;
+    const std::int64_t f = n - k;
+    if (n == 0) return "Nothing is going yet";
+    if (k == 0) return n == 1 ? "Delete this file?" : "Delete these " + grouped(n, locale) + " files?";
+    if (f == 0) return k == 1 ? "Delete this folder?" : "Delete these " + grouped(k, locale) + " folders?";
+    const std::string files = f == 1 ? "1 file" : grouped(f, locale) + " files";
+    const std::string folders = k == 1 ? "1 folder" : grouped(k, locale) + " folders";
+    return "Delete " + files + " and " + folders + "?";
+}
+
+std::string DiskDeletePlan::deleteLabel() const {
+    const auto n = static_cast<long long>(goingFiles.size());
+    const long long k = folderCount;
+    const long long f = n - k;
+    if (n == 0) return "Delete";
+    if (k == 0) return "Delete " + std::to_string(n) + " Files";
+    if (f == 0) return "Delete " + std::to_string(k) + " Folders";
+    return "Delete " + std::to_string(f) + " Files and " + std::to_string(k) + " Folders";
+}
+
+std::vector<std::string> DiskDeletePlan::goingPaths() const {
+    std::vector<std::string> paths;
+    for (const FileCandidate& file : goingFiles) paths.push_back(file.path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::string confirmMeta(int fileCount, std::int64_t bytes, const ConfirmPlace& place, const std::string& locale) {
+    std::string where;
+    if (place.folder) where = *place.folder;
+    else if (place.folders == 1) where = "1 folder";
+    else where = grouped(place.folders, locale) + " folders";
+    return grouped(fileCount, locale) + " files \u00b7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)) +
+           " \u00b7 " + where;
+}
+
+}  // namespace vantry

@@ -1,0 +1,248 @@
+#include "disk/DiskDeletePlan.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/views/DiskDeleteModal.h"
+#include "disk/views/DiskHomeTiles.h"
+#include "model/services/AppServices.h"
+#include "support/FakeDiskService.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/ConfirmModalFrame.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/OutlineButton.h"
+#include "ui/views/PrimaryPillButton.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+FileCandidate file(std::string path, std::int64_t bytes, bool folder = false) {
+    FileCandidate made;
+    made.path = std::move(path);
+    made.name = made.path.substr(made.path.rfind('/') + 1);
+    made.bytes = bytes;
+    made.isDirectory = folder;
+    return made;
+}
+
+EvidencedFile vouched(std::string path, std::int64_t bytes, EvidenceKind kind, bool folder = false) {
+    return EvidencedFile{file(std::move(path), bytes, folder), kind};
+}
+
+ReviewFile onlyHere(std::string path, std::int64_t bytes) { return ReviewFile{file(std::move(path), bytes), {}}; }
+
+std::vector<std::string> ids(const DiskDeletePlan& plan) {
+    std::vector<std::string> out;
+    for (const auto& group : plan.groups) out.push_back(group.id());
+    return out;
+}
+
+const std::string kHome = "/home/ann";
+
+TEST(DiskDeletePlan, GroupsGoBiggestFirstByEvidenceWithTheUsersPicksLast) {
+    DiskReviewPlan review;
+    review.canBeDeleted = {vouched("/home/ann/.cache/a/x", 10, EvidenceKind::quietCache),
+                           vouched("/home/ann/.local/share/Trash/files/y", 10, EvidenceKind::inTrash),
+                           vouched("/home/ann/Downloads/app.deb", 30, EvidenceKind::alreadyInstalled),
+                           vouched("/home/ann/.cache/b/z", 5, EvidenceKind::quietCache)};
+    review.chosenByYou = {file("/home/ann/Videos/big.mkv", 900)};
+    review.needsYou = {onlyHere("/home/ann/Documents/only.pdf", 40)};
+    const DiskDeletePlan plan = DiskDeletePlan::make(review, {}, {}, kHome);
+    // Equal bytes: by identity, so the Trash before the quiet caches; the picks last though biggest.
+    EXPECT_EQ(ids(plan), (std::vector<std::string>{"alreadyInstalled", "quietCache", "inTrash", "~yourChoice"}));
+    EXPECT_EQ(plan.groups[1].bytes, 15);
+    EXPECT_EQ(plan.groups[1].place, (ConfirmPlace{std::nullopt, 2}));
+    EXPECT_EQ(plan.groups[0].place, (ConfirmPlace{"~/Downloads", 1}));
+    EXPECT_EQ(plan.comesBackBytes, 55);
+    EXPECT_EQ(plan.goingBytes, 955);
+    EXPECT_EQ(plan.vouchedCount, 4);
+    EXPECT_EQ(plan.title("en_US"), "Delete these 5 files?");
+    EXPECT_EQ(plan.deleteLabel(), "Delete 5 Files");
+
+    // Approving the needs-you file adds it at the end; the groups and what comes back stay.
+    const DiskDeletePlan approved = DiskDeletePlan::make(review, {"/home/ann/Documents/only.pdf"}, {}, kHome);
+    EXPECT_EQ(approved.goingFiles.back().path, "/home/ann/Documents/only.pdf");
+    EXPECT_EQ(approved.goingBytes, 995);
+    EXPECT_EQ(approved.groups, plan.groups);
+    EXPECT_EQ(approved.comesBackBytes, 55);
+    // A path no needs-you file has changes nothing but the approved set.
+    const DiskDeletePlan stray = DiskDeletePlan::make(review, {"/elsewhere"}, {}, kHome);
+    EXPECT_EQ(stray.goingFiles, plan.goingFiles);
+    // An override replaces a vouched file's bytes in what comes back, and only there.
+    const DiskDeletePlan measured =
+        DiskDeletePlan::make(review, {}, {{"/home/ann/Downloads/app.deb", 1}, {"/home/ann/Videos/big.mkv", 1}}, kHome);
+    EXPECT_EQ(measured.comesBackBytes, 26);
+    EXPECT_EQ(measured.goingBytes, 955);
+}
+
+TEST(DiskDeletePlan, TitleAndLabelCountFilesAndFolders) {
+    const struct {
+        int files;
+        int folders;
+        const char* title;
+        const char* label;
+    } cases[] = {
+        {0, 0, "Nothing is going yet", "Delete"},
+        {1, 0, "Delete this file?", "Delete 1 Files"},
+        {1200, 0, "Delete these 1,200 files?", "Delete 1200 Files"},
+        {0, 1, "Delete this folder?", "Delete 1 Folders"},
+        {0, 3, "Delete these 3 folders?", "Delete 3 Folders"},
+        {1, 1, "Delete 1 file and 1 folder?", "Delete 1 Files and 1 Folders"},
+        {1, 2, "Delete 1 file and 2 folders?", "Delete 1 Files and 2 Folders"},
+        {2, 1, "Delete 2 files and 1 folder?", "Delete 2 Files and 1 Folders"},
+        {4, 2, "Delete 4 files and 2 folders?", "Delete 4 Files and 2 Folders"},
+    };
+    for (const auto& c : cases) {
+        DiskReviewPlan review;
+        for (int i = 0; i < c.files; ++i) review.chosenByYou.push_back(file("/f/" + std::to_string(i), 1));
+        for (int i = 0; i < c.folders; ++i) review.chosenByYou.push_back(file("/d/" + std::to_string(i), 1, true));
+        const DiskDeletePlan plan = DiskDeletePlan::make(review, {}, {}, kHome);
+        EXPECT_EQ(plan.title("en_US"), c.title);
+        EXPECT_EQ(plan.deleteLabel(), c.label);
+    }
+    // Only needs-you files, none approved: nothing goes, no group.
+    DiskReviewPlan undecided;
+    undecided.needsYou = {onlyHere("/a", 1)};
+    const DiskDeletePlan plan = DiskDeletePlan::make(undecided, {}, {}, kHome);
+    EXPECT_TRUE(plan.groups.empty());
+    EXPECT_EQ(plan.needsYou.size(), 1u);
+    EXPECT_EQ(plan.title("en_US"), "Nothing is going yet");
+}
+
+TEST(DiskDeletePlan, TheSummaryLineNamesTheOneFolderOrCountsThem) {
+    EXPECT_EQ(confirmMeta(1200, 3'000'000, ConfirmPlace{"~", 1}, "en_US"), "1,200 files \u00b7 3 MB \u00b7 ~");
+    EXPECT_EQ(confirmMeta(2, -5, ConfirmPlace{std::nullopt, 1}, "en_US"), "2 files \u00b7 Zero KB \u00b7 1 folder");
+    EXPECT_EQ(confirmMeta(2, 0, ConfirmPlace{std::nullopt, 2000}, "en_US"), "2 files \u00b7 Zero KB \u00b7 2,000 folders");
+    EXPECT_EQ(ConfirmPlace::of({"/home/ann/notes.txt"}, kHome), (ConfirmPlace{"~", 1}));
+}
+
+// MARK: The confirmation
+
+void settle() {
+    for (int round = 0; round < 4; ++round) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class DiskReviewSheetTest : public ::testing::Test {
+protected:
+    DiskReviewSheetTest() : disk(calls) {
+        test::ensureApp();
+        services.disk = &disk;
+    }
+
+    void review(DiskReviewPlan plan) {
+        DiskSelection selection;
+        scan.setSelection(selection);
+        scan.setReviewPlan(std::move(plan));
+    }
+
+    std::unique_ptr<DiskReviewSheet> show() {
+        auto sheet = std::make_unique<DiskReviewSheet>(scan, [this] { return &disk; });
+        KitEnvironment::setOverrides(sheet.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        sheet->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        settle();
+        return sheet;
+    }
+
+    template <class Button>
+    Button* rowButton(DiskReviewSheet& sheet, const std::string& path, const char* name) {
+        QWidget* row = sheet.modal()->findChild<QWidget*>(QString::fromStdString(path));
+        return row ? row->findChild<Button*>(name) : nullptr;
+    }
+
+    std::vector<std::string> calls;
+    test::FakeDiskService disk;
+    AppServices services;
+    DiskScanState scan;
+};
+
+TEST_F(DiskReviewSheetTest, KeepAndIncludeRoundTripThroughTheApprovedSet) {
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {vouched("/h/Downloads/a.deb", 4'000'000, EvidenceKind::alreadyInstalled)};
+    plan.needsYou = {onlyHere("/h/Documents/only.pdf", 2'000'000)};
+    review(plan);
+    auto sheet = show();
+    EXPECT_EQ(sheet->planBuilds(), 1);
+    EXPECT_EQ(sheet->modal()->frame()->costText()->text().toStdString().substr(0, 40),
+              "Vantry can account for all of these. Rem");
+    auto* include = rowButton<OutlineButton>(*sheet, "/h/Documents/only.pdf", "include");
+    ASSERT_TRUE(include);
+    EXPECT_FALSE(rowButton<OutlineButton>(*sheet, "/h/Documents/only.pdf", "keep")->isEnabled());
+    include->click();
+    settle();
+    EXPECT_EQ(scan.selection().approvedConcerns, std::set<std::string>{"/h/Documents/only.pdf"});
+    EXPECT_EQ(sheet->planBuilds(), 2);
+    EXPECT_EQ(sheet->plan().goingFiles.size(), 2u);
+    EXPECT_TRUE(sheet->modal()->frame()->costText()->text().startsWith("One of these has no copy"));
+    QWidget* row = sheet->modal()->findChild<QWidget*>("/h/Documents/only.pdf");
+    EXPECT_TRUE(row->accessibleName().endsWith(", going"));
+    auto* keep = rowButton<OutlineButton>(*sheet, "/h/Documents/only.pdf", "keep");
+    ASSERT_TRUE(keep && keep->isEnabled());
+    keep->click();
+    settle();
+    EXPECT_TRUE(scan.selection().approvedConcerns.empty());
+    EXPECT_EQ(sheet->planBuilds(), 3);
+    EXPECT_EQ(sheet->plan().goingFiles.size(), 1u);
+
+    // Delete hands over exactly the files shown.
+    sheet->modal()->deleteButton()->click();
+    EXPECT_EQ(calls.back(), "disk.deleteReviewed 1");
+}
+
+TEST_F(DiskReviewSheetTest, ReturnNeverDeletesAndEscapeCancels) {
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {vouched("/h/a", 10, EvidenceKind::inTrash)};
+    plan.needsYou = {onlyHere("/h/b", 5)};
+    review(plan);
+    auto sheet = show();
+    sheet->activateWindow();
+    QList<QWidget*> focusable{sheet.get()};
+    for (QWidget* child : sheet->findChildren<QWidget*>())
+        if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) focusable << child;
+    ASSERT_GT(focusable.size(), 2);
+    for (QWidget* target : focusable) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+    }
+    settle();
+    for (const std::string& call : calls) EXPECT_NE(call.rfind("disk.deleteReviewed", 0), 0u) << call;
+    QTest::keyClick(sheet->modal()->deleteButton(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(calls.back(), "disk.cancelReview");
+}
+
+TEST_F(DiskReviewSheetTest, ABandListsTwoHundredRowsThenCountsTheRest) {
+    for (const int count : {200, 201}) {
+        DiskReviewPlan plan;
+        for (int i = 0; i < count; ++i)
+            plan.canBeDeleted.push_back(vouched("/h/c/" + std::to_string(i), 1, EvidenceKind::quietCache));
+        review(plan);
+        auto sheet = show();
+        auto* band = sheet->modal()->findChild<ConfirmBand*>("quietCache");
+        ASSERT_TRUE(band);
+        EXPECT_EQ(band->listedRows(), 0);
+        band->toggle()->click();
+        EXPECT_EQ(band->listedRows(), 200);
+        EXPECT_EQ(band->moreLine(), count == 200 ? QString() : QStringLiteral("and 1 more, not listed here"));
+    }
+}
+
+TEST(DiskDeleteRows, APlaceLineAndSpokenRowSayWhatAFolderTakesWithIt) {
+    test::ensureApp();
+    FileCandidate folder = file("/srv/data/old", -4, true);
+    EXPECT_EQ(confirmPlaceLine(folder), "Folder \u00b7 /srv/data");
+    EXPECT_EQ(confirmRowSpoken(folder), "Folder old, in /srv/data, Zero KB, and everything inside it");
+    EXPECT_EQ(confirmPlaceLine(file("/x.txt", 1)), "/");
+}
+
+}  // namespace
+}  // namespace vantry
