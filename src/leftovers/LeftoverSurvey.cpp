@@ -159,15 +159,19 @@ std::vector<Measurement> measureAll(const std::vector<std::string>& paths, bool 
 LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& folders, const std::string& home,
                             bool readsOtherAppData, const Fence& fence, std::set<std::string>& surveyed,
                             std::stop_token stop) {
-    const std::string literal = home + "/" + std::string(relativePath(root));
-    if (!readsOtherAppData && ScanScope::isOtherAppData(literal, home)) {
-        surveyLog().info("{} not read — needs Full Disk Access", rawValue(root));
-        return {LeftoverRootReading::Kind::refused, {}};
-    }
     bool listed = false;
     bool refused = false;
     std::vector<std::pair<std::string, std::string>> entries;
     for (const auto& folder : folders) {
+        if (!readsOtherAppData && ScanScope::isOtherAppData(folder, home)) {
+            // Only the Library folder is gated; a gate over nothing there refuses nothing.
+            struct stat gated {};
+            if (lstat(folder.c_str(), &gated) == 0) {
+                surveyLog().info("{} not read — needs Full Disk Access", rawValue(root));
+                refused = true;
+            }
+            continue;
+        }
         if (!surveyed.insert(standardized(folder)).second) continue;  // read under an earlier root
         auto [names, error] = listFolder(folder);
         if (error) {
@@ -197,7 +201,7 @@ LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& f
     std::vector<std::string> paths;
     for (const auto& entry : entries) paths.push_back(entry.second);
     const auto measurements = measureAll(paths, readsOtherAppData, home, stop);
-    LeftoverRootReading reading{LeftoverRootReading::Kind::read, {}};
+    LeftoverRootReading reading{LeftoverRootReading::Kind::read, {}, refused};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto& [name, path] = entries[i];
         LeftoverCandidate candidate;
@@ -239,6 +243,7 @@ Collected surveyAll(const Places& places, bool readsOtherAppData, const Fence& f
             case LeftoverRootReading::Kind::read:
                 std::ranges::move(reading.candidates, std::back_inserter(collected.candidates));
                 collected.read.push_back(root);
+                if (reading.partlyRefused) collected.refused.push_back(root);
                 break;
             case LeftoverRootReading::Kind::absent: collected.absent.push_back(root); break;
             case LeftoverRootReading::Kind::refused: collected.refused.push_back(root); break;

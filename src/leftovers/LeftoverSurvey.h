@@ -19,6 +19,8 @@ struct LeftoverRootReading {
     enum class Kind { read, absent, refused };
     Kind kind = Kind::absent;
     std::vector<LeftoverCandidate> candidates;
+    // Read, but one of its folders refused: the answer is not whole.
+    bool partlyRefused = false;
 };
 
 // Finds what could be a leftover: every top-level entry of the roots, with
@@ -47,8 +49,8 @@ struct Fence {
 // Reads one root's folders in order. A folder already read under an earlier
 // root (`surveyed`) is not read again; entries on another device than their
 // folder, names beginning with ".", symbolic links and fenced paths are no
-// candidates. Read when some folder listed; refused when none listed and
-// one refused; absent when none exists.
+// candidates. Read when some folder listed (partly refused when another
+// refused); refused when none listed and one refused; absent when none exists.
 LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& folders, const std::string& home,
                             bool readsOtherAppData, const Fence& fence, std::set<std::string>& surveyed,
                             std::stop_token stop = {});
@@ -70,7 +72,8 @@ std::vector<std::string> orderPreferenceNames(std::vector<std::string> names);
 void logSurvey(std::size_t candidates, const std::vector<LeftoverRoot>& read, const std::vector<LeftoverRoot>& refused);
 
 // The whole survey: every root in order, progress before each and after the
-// last. A stop between roots ends the loop without the last report.
+// last. A stop between roots ends the loop without the last report. A root
+// read only in part is among both the read and the refused roots.
 struct Collected {
     std::vector<LeftoverCandidate> candidates;
     std::vector<LeftoverRoot> read, refused, absent;

@@ -159,3 +159,22 @@ TEST(LeftoverSurvey, AnotherDiskInsideAnEntryOrAtTheTopIsNotCounted) {
 
 }  // namespace
 }  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST(LeftoverSurvey, WithoutWideScopeOnlyTheLibraryFoldersThereAreRefused) {
+    FixtureHome fixture;
+    fixture.write("Library/Caches/com.foo/x", 10);
+    fixture.write(".cache/oldapp/x", 10);
+    fixture.write(".config/hello/x", 10);
+    const auto collected = LeftoverSurvey::surveyAll(fixture.places, false, {}, {});
+    EXPECT_EQ(names(collected.candidates), (std::vector<std::string>{"applicationSupport:hello", "caches:oldapp"}));
+    // Caches were read in part: counted as read and as refused, so the answer says it is not whole.
+    EXPECT_EQ(collected.refused, (std::vector<LeftoverRoot>{LeftoverRoot::caches}));
+    EXPECT_TRUE(std::ranges::find(collected.read, LeftoverRoot::caches) != collected.read.end());
+    EXPECT_TRUE(std::ranges::find(collected.absent, LeftoverRoot::webKit) != collected.absent.end());
+}
+
+}  // namespace
+}  // namespace vantry
