@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/UninstallReview.h"
 #include "leftovers/LeftoverVocabulary.h"
 
 #include <unicode/calendar.h>
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace vantry {
-
-enum class DisposalPreference { trash, permanent };
 
 // The sentences the leftovers views share, and each item's one-line story:
 // whose it was, when that app went or the item was last written, and what

@@ -3,6 +3,7 @@
 #include "gallery/AppsScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
+#include "gallery/LeftoversScreens.h"
 #include "gallery/DocketScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FilesScreens.h"
@@ -65,6 +66,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(overviewSheetScreens(), std::back_inserter(screens));
         std::ranges::move(docketScreens(), std::back_inserter(screens));
         std::ranges::move(diskScreens(), std::back_inserter(screens));
+        std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;
