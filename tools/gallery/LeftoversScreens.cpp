@@ -5,6 +5,7 @@
 #include "leftovers/views/LeftoversPage.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
+#include "ui/views/KitEnvironment.h"
 
 #include <chrono>
 
@@ -63,7 +64,11 @@ QWidget* page(const std::function<void(DiskState&)>& fill, std::optional<std::st
     context.home = Places::current().home();
     auto* view = new LeftoversPage(std::move(context));
     disk->setParent(view);
-    if (inspected) view->setInspected(*inspected);
+    if (inspected) {
+        // The picture shows the inspector where it settles.
+        KitEnvironment::setOverrides(view, EnvironmentOverrides{.reduceMotion = true});
+        view->setInspected(*inspected);
+    }
     return view;
 }
 

@@ -74,7 +74,8 @@ LeftoversAnswerCard::LeftoversAnswerCard(const LeftoverScan& scan, DisposalPrefe
     if (holdsWholeSet) {
         const bool trash = disposal == DisposalPreference::trash;
         commit_ = new HoldToConfirmButton(qs(figures.commitLabel(disposal)), trash ? "trash" : "trash.slash",
-                                          tokens::surfaceCard, kWidgetInk, PrimaryPillStyle::Size::bar,
+                                          // Light on the always-dark card in both schemes.
+                                          kWidgetInkBody, kWidgetInk, PrimaryPillStyle::Size::bar,
                                           std::move(commit));
         commit_->setNamesGesture(true);
         column->addWidget(commit_);
