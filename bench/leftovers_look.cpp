@@ -12,6 +12,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
 
 #include <benchmark/benchmark.h>
@@ -72,7 +73,8 @@ void BM_LeftoversSurveyAndJudge(benchmark::State& state) {
         surveySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const auto start = std::chrono::steady_clock::now();
-    runCommand("du", {"-s", home.home + "/.config"});
+    const auto measured = runCommand("/usr/bin/du", {"-s", home.home + "/.config"});
+    if (!measured.succeeded()) state.SkipWithError("du did not run");
     const double du = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["vsDu"] = surveySeconds / static_cast<double>(state.iterations()) / std::max(du, 1e-6);
 }
@@ -104,6 +106,8 @@ void BM_LeftoversPageLayout(benchmark::State& state) {
         page.resize(1080, 860);
         QPixmap frame = page.grab();
         benchmark::DoNotOptimize(frame);
+        // What the event loop would do before the page goes.
+        QCoreApplication::sendPostedEvents();
     }
 }
 BENCHMARK(BM_LeftoversPageLayout)->Unit(benchmark::kMillisecond)->Iterations(3);

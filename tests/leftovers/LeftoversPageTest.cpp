@@ -221,7 +221,10 @@ TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
     std::set<std::string> picked;
     std::optional<std::string> inspected;
     LeftoverRowContext context;
-    context.selection = Binding<std::set<std::string>>::to(picked);
+    context.isPicked = [&](const std::string& id) { return picked.contains(id); };
+    context.togglePick = [&](const std::string& id) {
+        if (!picked.erase(id)) picked.insert(id);
+    };
     context.inspected = Binding<std::optional<std::string>>::to(inspected);
     context.now = system_clock::now();
     context.disposal = DisposalPreference::permanent;

@@ -113,7 +113,7 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     refresh();
 }
 
-bool LeftoverFindingRow::isPicked() const { return context_.selection.value().contains(item_.id); }
+bool LeftoverFindingRow::isPicked() const { return context_.isPicked && context_.isPicked(item_.id); }
 bool LeftoverFindingRow::isInspected() const { return context_.inspected.value() == item_.id; }
 
 void LeftoverFindingRow::refresh() {
@@ -122,9 +122,7 @@ void LeftoverFindingRow::refresh() {
 }
 
 void LeftoverFindingRow::toggleSelection() {
-    auto selection = context_.selection.value();
-    if (!selection.erase(item_.id)) selection.insert(item_.id);
-    context_.selection.write(std::move(selection));
+    if (context_.togglePick) context_.togglePick(item_.id);
     refresh();
     emit changed();
 }

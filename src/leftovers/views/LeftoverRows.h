@@ -25,7 +25,9 @@ class RowMenu;
 // ids, the inspected id, the reference time and the page's three actions.
 struct LeftoverRowContext {
     DisposalPreference disposal = DisposalPreference::trash;
-    Binding<std::set<std::string>> selection;
+    // Whether an id is picked, and flipping it (read per row, so no set is copied).
+    std::function<bool(const std::string& id)> isPicked;
+    std::function<void(const std::string& id)> togglePick;
     Binding<std::optional<std::string>> inspected;
     Date now{};
     std::function<void(const LeftoverItem&)> keep, reveal, dispose;

@@ -142,10 +142,10 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
     QPointer self(this);
     LeftoverRowContext rows;
     rows.disposal = disposal();
-    rows.selection = {[self] { return self ? self->selection_ : std::set<std::string>(); },
-                      [self](std::set<std::string> value) {
-                          if (self) self->selection_ = std::move(value);
-                      }};
+    rows.isPicked = [self](const std::string& id) { return self && self->selection_.contains(id); };
+    rows.togglePick = [self](const std::string& id) {
+        if (self && !self->selection_.erase(id)) self->selection_.insert(id);
+    };
     rows.inspected = {[self] { return self ? self->inspected_ : std::nullopt; },
                       [self](std::optional<std::string> value) {
                           if (self) self->setInspected(std::move(value));
