@@ -77,19 +77,11 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     row->addLayout(texts, 1);
     row->addSpacing(12);
 
-    std::vector<RowAction> actions{
-        {"reveal", tr("Show in Files"), "folder", tr("Show this in Files, where you can see it in place."), false,
-         [this] {
-             if (context_.reveal) context_.reveal(item_);
-         }},
-        {"keep", tr("Keep this, never offer it"), "hand.raised",
-         tr("Take this off the list for good. It won't be offered again."), true,
-         [this] {
-             if (context_.keep) context_.keep(item_);
-         }},
-    };
-    actions_ = new RowActionIcons(std::move(actions), false, title);
-    row->addWidget(actions_, 0, Qt::AlignVCenter);
+    // The hover icons and the menu are made on first hover: a list of
+    // thousands of rows makes only what the pointer reaches.
+    actionsSlot_ = new QHBoxLayout;
+    actionsSlot_->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(actionsSlot_);
 
     const auto label = LeftoversWording::sizeLabel(item_);
     const bool promised = label && item_.sizeBytes != 0;
@@ -99,15 +91,11 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     size_->setFixedWidth(72);
     row->addWidget(size_, 0, Qt::AlignVCenter);
 
-    menu_ = new RowMenu;
-    fillMenu(*menu_->rowMenu());
-    auto* menuSlot = new QWidget;
-    menuSlot->setFixedWidth(24);
-    auto* slotLayout = new QHBoxLayout(menuSlot);
+    menuSlot_ = new QWidget;
+    menuSlot_->setFixedWidth(24);
+    auto* slotLayout = new QHBoxLayout(menuSlot_);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(menu_, 0, Qt::AlignCenter);
-    menu_->setVisible(false);
-    row->addWidget(menuSlot, 0, Qt::AlignVCenter);
+    row->addWidget(menuSlot_, 0, Qt::AlignVCenter);
 
     setAccessibleName(qs(LeftoversAnswerWording::rowAccessibleLabel(item_, detail_->text().toStdString())));
     refresh();
@@ -146,15 +134,44 @@ void LeftoverFindingRow::fillMenu(QMenu& menu) {
                    });
 }
 
-QStringList LeftoverFindingRow::menuTitles() const {
+QStringList LeftoverFindingRow::menuTitles() {
+    makeHoverParts();
     QStringList titles;
     for (const QAction* action : menu_->rowMenu()->actions()) titles << (action->isSeparator() ? QString() : action->text());
     return titles;
 }
 
+RowActionIcons* LeftoverFindingRow::actionIcons() {
+    makeHoverParts();
+    return actions_;
+}
+
+void LeftoverFindingRow::makeHoverParts() {
+    if (actions_) return;
+    const QString title = qs(LeftoversWording::displayableName(item_.title()));
+    std::vector<RowAction> actions{
+        {"reveal", tr("Show in Files"), "folder", tr("Show this in Files, where you can see it in place."), false,
+         [this] {
+             if (context_.reveal) context_.reveal(item_);
+         }},
+        {"keep", tr("Keep this, never offer it"), "hand.raised",
+         tr("Take this off the list for good. It won't be offered again."), true,
+         [this] {
+             if (context_.keep) context_.keep(item_);
+         }},
+    };
+    actions_ = new RowActionIcons(std::move(actions), false, title);
+    actionsSlot_->addWidget(actions_, 0, Qt::AlignVCenter);
+    menu_ = new RowMenu;
+    fillMenu(*menu_->rowMenu());
+    menu_->setVisible(false);
+    menuSlot_->layout()->addWidget(menu_);
+}
+
 void LeftoverFindingRow::setHovering(bool hovering) {
     if (hovering == hovering_) return;
     hovering_ = hovering;
+    makeHoverParts();
     actions_->setHovering(hovering);
     menu_->setVisible(hovering);
     update();

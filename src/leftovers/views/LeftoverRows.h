@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace vantry {
@@ -49,13 +50,13 @@ public:
     bool isInspected() const;
     bool isHovering() const { return hovering_; }
     // The texts of the row menu's commands, in order ("" for the divider).
-    QStringList menuTitles() const;
+    QStringList menuTitles();
 
     Checkbox* checkbox() const { return checkbox_; }
     KitText* titleLabel() const { return title_; }
     KitText* detailLabel() const { return detail_; }
     KitText* sizeLabel() const { return size_; }
-    RowActionIcons* actionIcons() const { return actions_; }
+    RowActionIcons* actionIcons();
 
 signals:
     void changed();  // picked or inspected through this row
@@ -70,6 +71,7 @@ protected:
 private:
     void fillMenu(class QMenu& menu);
     void setHovering(bool hovering);
+    void makeHoverParts();
 
     LeftoverItem item_;
     LeftoverRowContext context_;
@@ -78,8 +80,10 @@ private:
     KitText* title_;
     KitText* detail_;
     KitText* size_;
-    RowActionIcons* actions_;
-    RowMenu* menu_;
+    RowActionIcons* actions_ = nullptr;
+    RowMenu* menu_ = nullptr;
+    QHBoxLayout* actionsSlot_ = nullptr;
+    QWidget* menuSlot_ = nullptr;
 };
 
 // A titled group of findings: the section header with its note, then one
