@@ -64,11 +64,10 @@ QWidget* page(const std::function<void(DiskState&)>& fill, std::optional<std::st
     context.home = Places::current().home();
     auto* view = new LeftoversPage(std::move(context));
     disk->setParent(view);
-    if (inspected) {
-        // The picture shows the inspector where it settles.
-        KitEnvironment::setOverrides(view, EnvironmentOverrides{.reduceMotion = true});
-        view->setInspected(*inspected);
-    }
+    // The pictures show every part where it settles (the folders open, the
+    // readouts in, the inspector beside the list).
+    KitEnvironment::setOverrides(view, EnvironmentOverrides{.reduceMotion = true});
+    if (inspected) view->setInspected(*inspected);
     return view;
 }
 
