@@ -15,6 +15,8 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ScanStage.h"
+#include "ui/views/WorkingReadouts.h"
+#include <QApplication>
 
 #include <QLabel>
 #include <QTest>
@@ -155,6 +157,19 @@ TEST(LeftoversPage, MovesThroughItsStatesWithTheDiskState) {
     EXPECT_TRUE(page->incompleteNote());
     EXPECT_TRUE(page->watchedGroup());
     EXPECT_FALSE(page->inferredGroup());
+}
+
+TEST(LeftoversPage, AMadeWhileLookingPageShowsTheReadouts) {
+    PageFixture f;
+    f.disk.setLeftoverScanning(true);
+    f.disk.setLeftoverProgress(LeftoverScanProgress{3, 10, LeftoverRoot::groupContainers, 128});
+    auto* page = f.make();
+    QApplication::processEvents();
+    ASSERT_TRUE(page->lookStage());
+    auto* readouts = page->lookStage()->stage()->readouts();
+    EXPECT_FALSE(readouts->isHidden());
+    EXPECT_TRUE(readouts->isVisible());
+    EXPECT_GT(readouts->height(), 40);
 }
 
 TEST(LeftoversPage, FirmItemsArePickedAndTheCardCommitsExactlyThem) {
