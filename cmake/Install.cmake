@@ -1,6 +1,6 @@
 # What `cmake --install` puts on a machine, and the Debian package made of it.
 # Exactly: the app, its formats module, the helper daemon, its two systemd units, the desktop entry,
-# the icon, the app's manual page, and the package's copyright file and changelog.
+# the icon, the leftovers corpus, the app's manual page, and the package's copyright file and changelog.
 
 include(GNUInstallDirs)
 
@@ -45,6 +45,10 @@ install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallUnits.cmake)
 
 install(FILES ${_packaging}/com.dunmarrow.vantry.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging}/com.dunmarrow.vantry.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The leftovers judge's hand-written list of common apps' folder names; a
+# build tree keeps a copy beside the executables, where the app looks too.
+install(FILES ${_packaging}/leftover-corpus.json DESTINATION ${CMAKE_INSTALL_DATADIR}/vantry)
+configure_file(${_packaging}/leftover-corpus.json ${CMAKE_BINARY_DIR}/share/vantry/leftover-corpus.json COPYONLY)
 
 # Who answers for the package: the Maintainer field, the copyright file's
 # contact and the changelog's signature. A build for another maintainer sets

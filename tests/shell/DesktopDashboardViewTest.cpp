@@ -4,6 +4,11 @@
 #include "checkup/views/CheckupPage.h"
 #include "shell/views/OverviewGrid.h"
 #include "disk/views/DiskSectionView.h"
+#include "leftovers/views/LeftoversLookStage.h"
+#include "leftovers/views/LeftoversPage.h"
+#include "ui/views/PrimaryPillButton.h"
+#include "ui/views/ScanLaunch.h"
+#include "ui/views/ScanStage.h"
 #include "checkup/views/CheckupStart.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppProfileView.h"
@@ -97,6 +102,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             EXPECT_FALSE(dashboard.placeholder()) << title(section);
             continue;
         }
+        if (section == DesktopSection::leftovers) {
+            EXPECT_TRUE(qobject_cast<LeftoversPage*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
         if (section == DesktopSection::disk) {
             EXPECT_TRUE(qobject_cast<DiskSectionView*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
@@ -126,6 +136,23 @@ TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
     EXPECT_EQ(page->service(), &clean);
     EXPECT_EQ(page->stage(), CleanSectionView::Stage::firstLook);
     EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Filter this review");
+}
+
+TEST(DesktopDashboardView, TheSidebarsLeftoversRowOpensTheLeftoversPageWhichStartsALook) {
+    Dashboard dashboard;
+    dashboard.show();
+    SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::leftovers);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::leftovers);
+    auto* page = qobject_cast<LeftoversPage*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->lookStage(), nullptr);
+    dashboard.fake.calls.clear();
+    auto* look = page->lookStage()->stage()->actions()->button();
+    QTest::mouseClick(look, Qt::LeftButton, {}, look->rect().center());
+    EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.scanLeftovers"});
 }
 
 // The Installed, Updates and Opens-at-login rows open their pages, and an

@@ -66,6 +66,13 @@ public:
     void copyToPasteboard(const std::string& text) override { calls.push_back("disk.copyToPasteboard " + text); }
     void emptyTrash() override { calls.push_back("disk.emptyTrash"); }
     void binTick() override {}
+    void scanLeftovers() override { calls.push_back("disk.scanLeftovers"); }
+    void cancelLeftoverScan() override { calls.push_back("disk.cancelLeftoverScan"); }
+    void keepLeftover(const LeftoverItem& item) override { calls.push_back("disk.keepLeftover " + item.id); }
+    void lookInsideLeftover(const LeftoverItem& item) override { calls.push_back("disk.lookInsideLeftover " + item.id); }
+    void disposeLeftovers(const std::set<std::string>& ids) override {
+        for (const auto& id : ids) calls.push_back("disk.disposeLeftovers " + id);
+    }
 };
 
 }  // namespace vantry::test

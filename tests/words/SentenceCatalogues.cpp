@@ -23,6 +23,9 @@
 #include "disk/DiskRule.h"
 #include "disk/DiskUrgency.h"
 #include "disk/DiskWording.h"
+#include "leftovers/LeftoversAnswerFigures.h"
+#include "leftovers/LeftoversLookReadouts.h"
+#include "leftovers/LeftoversWording.h"
 #include "disk/SystemDataItem.h"
 #include "disk/TrashEmptyReport.h"
 #include "disk/VolumePickerWording.h"
@@ -711,6 +714,43 @@ std::vector<std::string> quickToolWords() {
     return out;
 }
 
+Sentences leftoversWords() {
+    using namespace LeftoversWording;
+    Sentences out{growsWithTime, watchedHeading, watchedNote, inferredHeading, inferredNote, showThem, showInFiles,
+                  keepForever, notLookedYet, lookingExplained, lookAction, nothingLeft, incomplete, looking, empty,
+                  emptyFoldersAction(DisposalPreference::trash, 3), removalAction(DisposalPreference::permanent, "1 GB"),
+                  watchedSummary(2, 1), leftoversLookReassurance(true), leftoversLookReassurance(false)};
+    for (const auto root : kAllLeftoverRoots) out.push_back(whatWasLeft(root));
+    LeftoverItem item;
+    item.paths = {"a"};
+    item.sizeBytes = 1 << 20;
+    item.verdict = {LeftoverVerdict::Attributed{{"Foo", std::nullopt, std::nullopt, std::nullopt}, {LeftoverProof::Ledger{}}}};
+    const auto figures = LeftoversAnswerFigures::of({item});
+    out.push_back(figures.headline().first);
+    out.push_back(figures.provenanceSentence());
+    out.push_back(figures.commitLabel(DisposalPreference::trash));
+    out.push_back(LeftoversAnswerFigures::of({}).provenanceSentence());
+    for (const LeftoverPageState& state :
+         {LeftoverPageState{LeftoverPageState::Unavailable{{"Foo"}}}, LeftoverPageState{LeftoverPageState::NeverLooked{}},
+          LeftoverPageState{LeftoverPageState::Looking{}}, LeftoverPageState{LeftoverPageState::NothingFound{}}}) {
+        const auto heading = LeftoversAnswerWording::emptyHeading(state);
+        out.push_back(heading->first);
+        out.push_back(heading->second);
+    }
+    out.push_back(*LeftoversAnswerWording::quietLine({"Foo"}));
+    out.push_back(LeftoversAnswerWording::reportedLine(2));
+    for (const LeftoverVerdict& verdict : {LeftoverVerdict{LeftoverVerdict::System{LeftoverSystemEvidence::systemExecutable}},
+                                           LeftoverVerdict{LeftoverVerdict::Unknown{}}, LeftoverVerdict{LeftoverVerdict::Kept{LeftoverVeto::gracePeriod}}})
+        out.push_back(LeftoversAnswerWording::reportedReason(verdict));
+    out.push_back(LeftoversAnswerWording::rowAccessibleLabel(item, "detail"));
+    out.push_back(LeftoversAnswerWording::uninstalledHeadline(std::nullopt, 3));
+    const auto readouts = leftoversLookReadouts(LeftoverScanProgress{1, 10, LeftoverRoot::caches, 2}, {});
+    out.push_back(*readouts.title);
+    out.push_back(*readouts.detail);
+    out.push_back(*readouts.ticker);
+    return out;
+}
+
 }  // namespace
 
 const std::vector<SentenceCatalogue>& sentenceCatalogues() {
@@ -734,6 +774,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"first run", onboardingWords},
         {"running apps", runningWords},
         {"quick tools", quickToolWords},
+        {"leftovers", leftoversWords},
     };
     return catalogues;
 }

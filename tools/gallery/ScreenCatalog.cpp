@@ -3,6 +3,7 @@
 #include "gallery/AppsScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
+#include "gallery/LeftoversScreens.h"
 #include "gallery/DocketScreens.h"
 #include "gallery/DiskBrowserScreens.h"
 #include "gallery/DiskScreens.h"
@@ -71,6 +72,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(diskScreens(), std::back_inserter(screens));
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
+        std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -423,6 +423,20 @@ DiskService& VantryAppDelegate::disk() {
         parts.helperApproved = [self] {
             return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
         };
+        // What the apps state knows when a leftovers look starts.
+        parts.leftovers.appsFacts = [self] {
+            LeftoverAppsFacts facts;
+            if (!self) return facts;
+            const AppsState& apps = self->model_->apps();
+            for (const auto& app : apps.installed()) facts.installed.push_back({app.bundleId, app.name});
+            for (const auto& record : apps.departed()) {
+                facts.departed.push_back(
+                    {record.bundlePath, record.identity.displayName, record.identity.bundleID, record.lastSeen});
+            }
+            facts.ledgerKeysByBundleID = apps.ledgerKeysByBundleID();
+            facts.ledgerKeysByName = apps.ledgerNamesToKeys();
+            return facts;
+        };
         disk_ = std::make_unique<DiskService>(std::move(parts));
     }
     return *disk_;

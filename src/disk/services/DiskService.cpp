@@ -171,6 +171,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         };
     }
     if (!parts_.reclaimFixes) parts_.reclaimFixes = topCleanlinessFixes;
+    fillLeftoverParts(parts_.leftovers, *parts_.places, parts_.commands);
     if (!parts_.reveal) {
         parts_.reveal = [](const std::vector<std::string>& paths) {
             for (const auto& path : paths) revealInFileManager(path);
@@ -192,6 +193,7 @@ DiskService::~DiskService() {
         if (auto finder = weak.lock()) finder->cancel();
     }
     if (activeRemover_) activeRemover_->stop();
+    if (leftoverStop_) leftoverStop_->request_stop();
 }
 
 void DiskService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {

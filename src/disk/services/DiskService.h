@@ -34,6 +34,7 @@
 #include "removal/DisposalFunnel.h"
 #include "removal/TrashCan.h"
 #endif
+#include "disk/services/DiskLeftovers.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DocumentSurveyDriver.h"
 
@@ -187,6 +188,9 @@ struct DiskServiceParts {
     std::function<void(const std::vector<std::string>& paths)> reveal;
     std::function<void(const std::string& text)> putOnPasteboard;
 
+    // The leftovers look's evidence, keep list and listings.
+    DiskLeftoverParts leftovers;
+
     struct Timings {
         std::chrono::milliseconds categoryBatchGap{350};
         std::chrono::milliseconds quietDaysSettle{400};
@@ -278,6 +282,14 @@ public:
     // Reads and publishes the Trash figure whatever its folder's date.
     void readBin();
 
+    // MARK: leftovers
+    void scanLeftovers() override;
+    void cancelLeftoverScan() override;
+    void keepLeftover(const LeftoverItem& item) override;
+    void lookInsideLeftover(const LeftoverItem& item) override;
+    void disposeLeftovers(const std::set<std::string>& ids) override;
+    bool leftoverScanRunning() const { return leftoverStop_ != nullptr; }
+
     // The used and total space (GiB) of the volume holding the home folder.
     static VolumeUsageGB readHomeVolumeSpace();
     // The folders whose entries are the user's discarded items: the
@@ -347,6 +359,14 @@ private:
     static QCoro::Task<> runReadBin(QPointer<DiskService> self);
     static QCoro::Task<std::optional<BenchFolder>> measureBin(QPointer<DiskService> self);
 
+    // Leftovers.
+    static QCoro::Task<> runLeftoverScan(QPointer<DiskService> self, LeftoversPassInput input,
+                                         std::shared_ptr<std::stop_source> stop);
+    static QCoro::Task<> runLookInside(QPointer<DiskService> self, std::string id, std::string folder);
+    static QCoro::Task<> runDisposeLeftovers(QPointer<DiskService> self, std::set<std::string> ids,
+                                             std::vector<std::string> paths, std::string label, bool permanent);
+    void dropLeftoverItems(const std::set<std::string>& ids);
+
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(int kind, const std::function<void()>& body) const;
     bool helperApproved() const { return parts_.privilegedRemover && parts_.helperApproved && parts_.helperApproved(); }
@@ -367,6 +387,7 @@ private:
     std::shared_ptr<DiskScanWorker> activeScanner_;
     std::shared_ptr<DiskRemover> activeRemover_;
     std::shared_ptr<ScreenshotSurveyWorker> activeScreenshots_;
+    std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
     // Finders started and not yet ended, so none walks on once the service is gone.
     std::vector<std::weak_ptr<ScreenshotSurveyWorker>> startedScreenshots_;
 };

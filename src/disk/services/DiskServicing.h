@@ -6,6 +6,7 @@
 #include "disk/ScanValue.h"
 #include "disk/SystemDataItem.h"
 #include "files/FileReviewWalk.h"
+#include "leftovers/LeftoverVocabulary.h"
 #include "model/DiskCategoryID.h"
 #include "model/DotfileEntry.h"
 #include "model/UUID.h"
@@ -86,6 +87,14 @@ public:
     // The Trash.
     virtual void emptyTrash() = 0;
     virtual void binTick() = 0;
+
+    // What removed apps left behind: a look, its stop, keeping an item for
+    // good, listing what an item holds, and removing attributed items.
+    virtual void scanLeftovers() = 0;
+    virtual void cancelLeftoverScan() = 0;
+    virtual void keepLeftover(const LeftoverItem& item) = 0;
+    virtual void lookInsideLeftover(const LeftoverItem& item) = 0;
+    virtual void disposeLeftovers(const std::set<std::string>& ids) = 0;
 };
 
 }  // namespace vantry

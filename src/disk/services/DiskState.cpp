@@ -127,6 +127,20 @@ void DiskState::setDepartedNames(std::vector<std::string> names) {
     if (assignIfChanged(departedNames_, std::move(names))) emit leftoversChanged();
 }
 
+void DiskState::setLeftoverProgress(std::optional<LeftoverScanProgress> progress) {
+    if (assignIfChanged(leftoverProgress_, std::move(progress))) emit leftoversChanged();
+}
+
+void DiskState::setLeftoverScan(std::optional<LeftoverScan> scan) {
+    if (assignIfChanged(leftoverScan_, std::move(scan))) emit leftoversChanged();
+}
+
+void DiskState::setLeftoverInside(const std::string& id, std::vector<LeftoverChild> children, int unreachable) {
+    leftoverInside_[id] = std::move(children);
+    leftoverInsideUnreachable_[id] = unreachable;
+    emit leftoversChanged();
+}
+
 void DiskState::setConfigScanning(bool scanning) {
     if (assignIfChanged(configScanning_, scanning)) emit configChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "leftovers/LeftoverScan.h"
 #include "model/BiggestEntry.h"
 #include "model/CleanlinessFix.h"
 #include "model/CronJob.h"
@@ -93,6 +94,16 @@ public:
     // The departed apps the running survey looks for.
     const std::vector<std::string>& departedNames() const { return departedNames_; }
     void setDepartedNames(std::vector<std::string> names);
+    // The running look's progress; none when no look runs.
+    const std::optional<LeftoverScanProgress>& leftoverProgress() const { return leftoverProgress_; }
+    void setLeftoverProgress(std::optional<LeftoverScanProgress> progress);
+    // The last published look; kept while a later one runs.
+    const std::optional<LeftoverScan>& leftoverScan() const { return leftoverScan_; }
+    void setLeftoverScan(std::optional<LeftoverScan> scan);
+    // What each looked-inside item holds, and whether its folder was unreadable (1).
+    const std::map<std::string, std::vector<LeftoverChild>>& leftoverInside() const { return leftoverInside_; }
+    const std::map<std::string, int>& leftoverInsideUnreachable() const { return leftoverInsideUnreachable_; }
+    void setLeftoverInside(const std::string& id, std::vector<LeftoverChild> children, int unreachable);
 
     // -- configuration page (configChanged)
     // Empty until the config scan has published.
@@ -156,6 +167,10 @@ private:
     bool leftoverScanning_ = false;
     bool leftoverScanned_ = false;
     std::vector<std::string> departedNames_;
+    std::optional<LeftoverScanProgress> leftoverProgress_;
+    std::optional<LeftoverScan> leftoverScan_;
+    std::map<std::string, std::vector<LeftoverChild>> leftoverInside_;
+    std::map<std::string, int> leftoverInsideUnreachable_;
     std::vector<DotfileEntry> dotfiles_;
     std::optional<std::vector<CleanlinessFix>> reclaimFixes_;
     bool configScanning_ = false;

@@ -16,10 +16,12 @@
 #include "docket/views/DocketBand.h"
 #include "disk/views/DiskSectionView.h"
 #include "helper/services/MaintenanceServicing.h"
+#include "leftovers/views/LeftoversPage.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
 #include "network/services/NetworkServicing.h"
 #include "network/views/DesktopNetworkView.h"
+#include "platform/Places.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QPointer>
@@ -70,6 +72,31 @@ QWidget* makeCleanPage(VantryModel& model) {
     };
     auto* page = new CleanSectionView(std::move(context));
     QObject::connect(&permissions, &PermissionsState::knownChanged, page, &CleanSectionView::permissionsChanged);
+    return page;
+}
+
+// The Leftovers page over the disk state; the access banner is the clean
+// page's kind, asking for the wide scan scope.
+QWidget* makeLeftoversPage(VantryModel& model) {
+    PermissionsState& permissions = model.permissions();
+    LeftoversPageContext context;
+    context.disk = &model.disk();
+    context.settings = &model.settings();
+    context.home = Places::current().home();
+    context.fullDiskAccessMissing = [&permissions] {
+        return permissions.known().contains(PermissionID::fullDiskAccess) &&
+               permissions.status(PermissionID::fullDiskAccess) != PermissionStatus::granted;
+    };
+    context.accessBanner = [&model]() -> QWidget* {
+        return new PermissionRequestBanner(
+            model, PermissionID::fullDiskAccess,
+            {QObject::tr("Let Vantry read the whole Library first"),
+             QObject::tr("Most of what apps leave behind sits in folders the system keeps shut. Allow them and Vantry "
+                         "can say what is really there, instead of what it was allowed to see.")},
+            PermissionRequestBanner::Tone::invitation, PermissionRequestBanner::Layout::inline_);
+    };
+    auto* page = new LeftoversPage(std::move(context));
+    QObject::connect(&permissions, &PermissionsState::knownChanged, page, &LeftoversPage::permissionsChanged);
     return page;
 }
 
@@ -186,6 +213,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::leftovers:
+            page.make = makeLeftoversPage;
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.disk) services.disk->scanConfig();
             };

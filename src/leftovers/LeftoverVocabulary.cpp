@@ -1,0 +1,47 @@
+#include "leftovers/LeftoverVocabulary.h"
+
+namespace vantry {
+
+std::string_view relativePath(LeftoverRoot root) {
+    switch (root) {
+        case LeftoverRoot::applicationSupport: return "Library/Application Support";
+        case LeftoverRoot::caches: return "Library/Caches";
+        case LeftoverRoot::containers: return "Library/Containers";
+        case LeftoverRoot::groupContainers: return "Library/Group Containers";
+        case LeftoverRoot::preferences: return "Library/Preferences";
+        case LeftoverRoot::savedApplicationState: return "Library/Saved Application State";
+        case LeftoverRoot::applicationScripts: return "Library/Application Scripts";
+        case LeftoverRoot::httpStorages: return "Library/HTTPStorages";
+        case LeftoverRoot::webKit: return "Library/WebKit";
+        case LeftoverRoot::logs: return "Library/Logs";
+    }
+    return {};
+}
+
+const std::set<LeftoverVeto>& allLeftoverVetoesInForce() {
+    // Built once; a function-local static is initialised thread-safely.
+    static const std::set<LeftoverVeto> all = [] {
+        std::set<LeftoverVeto> vetoes;
+        for (std::size_t i = 0; i < RawNames<LeftoverVeto>::names.size(); ++i) vetoes.insert(static_cast<LeftoverVeto>(i));
+        return vetoes;
+    }();
+    return all;
+}
+
+int LeftoverItem::proofClass() const {
+    const auto* attributed = verdict.attributed();
+    if (!attributed) return 2;
+    return attributed->proof.isFirm() ? 0 : 1;
+}
+
+bool LeftoverItem::isSharedUmbrella() const {
+    const auto* attributed = verdict.attributed();
+    return attributed && attributed->proof.isSharedUmbrella();
+}
+
+const std::string& LeftoverItem::title() const {
+    if (const auto* attributed = verdict.attributed()) return attributed->owner.name;
+    return name;
+}
+
+}  // namespace vantry

@@ -1,0 +1,104 @@
+#include "leftovers/LeftoversAnswerFigures.h"
+
+#include "base/CountWording.h"
+
+#include <fmt/format.h>
+
+namespace vantry {
+
+LeftoversAnswerFigures LeftoversAnswerFigures::of(const std::vector<LeftoverItem>& items) {
+    LeftoversAnswerFigures figures;
+    for (const auto& item : items) {
+        const int proofClass = item.proofClass();
+        if (proofClass == 2) continue;
+        ++figures.appCount;
+        if (!item.isSharedUmbrella()) figures.leftBytes += item.sizeBytes;
+        if (proofClass == 0) {
+            ++figures.watchedCount;
+            figures.firmFolderCount += static_cast<std::int64_t>(item.paths.size());
+            if (!item.isSharedUmbrella()) figures.firmBytes += item.sizeBytes;
+        } else {
+            ++figures.workedOutCount;
+        }
+    }
+    return figures;
+}
+
+std::string LeftoversAnswerFigures::commitLabel(DisposalPreference disposal) const {
+    if (firmBytes == 0) return LeftoversWording::emptyFoldersAction(disposal, firmFolderCount);
+    return LeftoversWording::removalAction(disposal, LeftoversWording::sizeText(firmBytes));
+}
+
+std::pair<std::string, std::vector<std::string>> LeftoversAnswerFigures::headline() const {
+    const std::string count = std::to_string(appCount);
+    if (leftBytes == 0) return {count + " apps you no longer have left empty folders behind on this computer.", {count}};
+    const std::string size = LeftoversWording::sizeText(leftBytes);
+    return {count + " apps you no longer have left " + size + " behind on this computer.", {count, size}};
+}
+
+std::string LeftoversAnswerFigures::provenanceSentence() const {
+    if (watchedCount == 0) {
+        return fmt::format("Vantry did not watch these {} apps go. It worked them out from what is on this computer, so "
+                           "check before removing.",
+                           workedOutCount);
+    }
+    return LeftoversWording::watchedSummary(watchedCount, workedOutCount);
+}
+
+namespace LeftoversAnswerWording {
+
+std::optional<std::pair<std::string, std::string>> emptyHeading(const LeftoverPageState& state) {
+    using S = LeftoverPageState;
+    if (const auto* unavailable = std::get_if<S::Unavailable>(&state.value)) {
+        // Linux has no access switch to offer: the title says what happened, nothing more.
+        return std::pair{fmt::format("You removed {} apps. Vantry knows what they were, but the system will not let it "
+                                     "see what they left.",
+                                     unavailable->named.size()),
+                         std::string()};
+    }
+    if (std::holds_alternative<S::NeverLooked>(state.value))
+        return std::pair{std::string(LeftoversWording::notLookedYet), std::string(LeftoversWording::lookingExplained)};
+    if (std::holds_alternative<S::Looking>(state.value))
+        return std::pair{std::string(LeftoversWording::looking), std::string(LeftoversWording::lookingExplained)};
+    if (std::holds_alternative<S::NothingFound>(state.value)) {
+        return std::pair{std::string(LeftoversWording::nothingLeft),
+                         std::string("Vantry read every folder it needed to and found nothing an app you removed left "
+                                     "behind.")};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> quietLine(const std::vector<std::string>& names) {
+    if (names.empty()) return std::nullopt;
+    std::string listed;
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) listed += (i ? ", " : "") + LeftoversWording::displayableName(names[i]);
+    return listed + " and others, named from Vantry's own record of what left.";
+}
+
+std::string uninstalledHeadline(const std::optional<std::string>& name, std::int64_t count) {
+    if (name) return *name + " was uninstalled";
+    return spelledCount(count) + " apps were uninstalled";
+}
+
+std::string reportedLine(std::int64_t count) {
+    return fmt::format("Vantry left {} more folders alone. Something still writes to them, or it cannot tell you whose "
+                       "they are.",
+                       count);
+}
+
+std::string reportedReason(const LeftoverVerdict& verdict) {
+    if (std::holds_alternative<LeftoverVerdict::System>(verdict.value)) return "Part of the system";
+    if (std::holds_alternative<LeftoverVerdict::Kept>(verdict.value)) return "Something still uses this";
+    return "Vantry could not tell you whose this is";
+}
+
+std::string rowAccessibleLabel(const LeftoverItem& item, const std::string& detail) {
+    const auto size = LeftoversWording::sizeLabel(item);
+    return LeftoversWording::displayableName(item.title()) + ", " + detail + ", " +
+           (size ? *size : std::string("size not promised, it is removed only if empty")) + ", " +
+           (item.isWatched() ? "Vantry watched this app leave" : "Vantry did not see this go. Check before removing.");
+}
+
+}  // namespace LeftoversAnswerWording
+
+}  // namespace vantry

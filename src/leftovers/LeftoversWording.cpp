@@ -1,0 +1,143 @@
+#include "leftovers/LeftoversWording.h"
+
+#include "system/CalendarMath.h"
+#include "ui/ValueFormatting.h"
+
+#include <fmt/format.h>
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+namespace vantry::LeftoversWording {
+
+namespace {
+
+icu::Locale localeOf(const icu::Calendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = calendar.getLocale(ULOC_VALID_LOCALE, status);
+    if (U_FAILURE(status) || locale.isBogus() || std::string(locale.getName()).empty()) return icu::Locale::getDefault();
+    return locale;
+}
+
+std::string format(Date date, const char16_t* skeleton, const icu::Calendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = localeOf(calendar);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status)) return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    icu::SimpleDateFormat formatter(pattern, locale, status);
+    if (U_FAILURE(status)) return {};
+    formatter.setCalendar(calendar);
+    icu::UnicodeString text;
+    formatter.format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+// Whole years from one date to the other in the calendar; 0 when it cannot tell.
+int yearsBetween(Date from, Date to, const icu::Calendar& calendar) {
+    std::unique_ptr<icu::Calendar> working(calendar.clone());
+    UErrorCode status = U_ZERO_ERROR;
+    working->setTime(std::chrono::duration<double, std::milli>(from.time_since_epoch()).count(), status);
+    const int years = working->fieldDifference(std::chrono::duration<double, std::milli>(to.time_since_epoch()).count(),
+                                               UCAL_YEAR, status);
+    return U_FAILURE(status) ? 0 : years;
+}
+
+bool sameYear(Date a, Date b, const icu::Calendar& calendar) {
+    const auto left = calendarField(a, UCAL_EXTENDED_YEAR, calendar);
+    return left && left == calendarField(b, UCAL_EXTENDED_YEAR, calendar);
+}
+
+}  // namespace
+
+std::string whatWasLeft(LeftoverRoot root) {
+    switch (root) {
+        case LeftoverRoot::containers:
+        case LeftoverRoot::groupContainers: return "settings, and anything you saved in it";
+        case LeftoverRoot::applicationSupport: return "settings and saved data";
+        case LeftoverRoot::preferences:
+        case LeftoverRoot::applicationScripts: return "settings";
+        case LeftoverRoot::savedApplicationState: return "saved windows";
+        default: return "temporary files";
+    }
+}
+
+std::string departureWording(Date departed, Date now, const icu::Calendar& calendar) {
+    if (yearsBetween(departed, now, calendar) >= 2)
+        return fmt::format("Removed over {} years ago", yearsBetween(departed, now, calendar));
+    if (sameYear(departed, now, calendar)) return "Removed in " + format(departed, u"MMMM", calendar);
+    return "Removed in " + format(departed, u"MMMMy", calendar);
+}
+
+std::string lastWrittenWording(Date written, Date now, const icu::Calendar& calendar) {
+    if (sameYear(written, now, calendar)) return "Nothing has opened this since " + format(written, u"MMMM", calendar);
+    const int years = yearsBetween(written, now, calendar);
+    if (years < 2) return "Nothing has opened this since " + format(written, u"MMMMy", calendar);
+    return fmt::format("Nothing has opened this in over {} years", years);
+}
+
+std::string detailLine(const LeftoverItem& item, Date now, const icu::Calendar& calendar) {
+    const auto* attributed = item.verdict.attributed();
+    if (attributed && attributed->proof.isSharedUmbrella())
+        return displayableName(item.name) + " is shared by several apps, so Vantry removes it only if it turns out to be empty";
+    if (attributed) {
+        if (const auto* scratch = std::get_if<LeftoverProof::AbandonedScratch>(&attributed->proof.value))
+            return displayableName(scratch->app) + " made this and will not read it again";
+    }
+    if (item.sizeBytes != 0) {
+        if (attributed && attributed->owner.departedOn)
+            return departureWording(*attributed->owner.departedOn, now, calendar) + " \u00B7 " + whatWasLeft(item.root);
+        if (!item.newestContentWrite) return "Vantry could not read when this was last written";
+        return lastWrittenWording(*item.newestContentWrite, now, calendar);
+    }
+    return fmt::format("{} empty folders \u00B7 removing them frees no space", item.paths.size());
+}
+
+std::string emptyFoldersAction(DisposalPreference disposal, std::int64_t count) {
+    return disposal == DisposalPreference::trash ? fmt::format("move {} empty folders to the Trash", count)
+                                                 : fmt::format("delete {} empty folders for good", count);
+}
+
+std::string removalAction(DisposalPreference disposal, const std::string& size) {
+    return disposal == DisposalPreference::trash ? "move " + size + " to the Trash" : "delete " + size + " for good";
+}
+
+std::string watchedSummary(std::int64_t watched, std::int64_t workedOut) {
+    return fmt::format("Vantry watched {} of these leave, and worked the other {} out from what is on this computer.",
+                       watched, workedOut);
+}
+
+std::string sizeText(std::int64_t bytes) { return formatSizeGB(static_cast<double>(bytes) / 1073741824.0); }
+
+std::optional<std::string> sizeLabel(const LeftoverItem& item) {
+    if (item.isSharedUmbrella()) return std::nullopt;
+    if (item.sizeBytes == 0) return std::string(empty);
+    return sizeText(item.sizeBytes);
+}
+
+std::string displayableName(std::string_view name) {
+    std::string out;
+    int32_t index = 0;
+    const auto length = static_cast<int32_t>(name.size());
+    while (index < length) {
+        const int32_t start = index;
+        UChar32 point = 0;
+        U8_NEXT(name.data(), index, length, point);
+        if (point < 0) {
+            for (int32_t i = start; i < index; ++i) out += fmt::format("\\x{:02X}", static_cast<unsigned char>(name[static_cast<std::size_t>(i)]));
+        } else if (point < 0x20 || point == 0x7F || (point >= 0x80 && point < 0xA0) || point == 0x2028 || point == 0x2029 ||
+                   (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069)) {
+            // Control and bidirectional-override characters could make a name read as another.
+            out += fmt::format("\\u{{{:X}}}", static_cast<unsigned>(point));
+        } else {
+            out.append(name.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(index - start)));
+        }
+    }
+    return out;
+}
+
+}  // namespace vantry::LeftoversWording

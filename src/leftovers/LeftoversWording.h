@@ -1,0 +1,61 @@
+#pragma once
+
+#include "apps/UninstallReview.h"
+#include "leftovers/LeftoverVocabulary.h"
+
+#include <unicode/calendar.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// The sentences the leftovers views share, and each item's one-line story:
+// whose it was, when that app went or the item was last written, and what
+// removing it takes away.
+namespace LeftoversWording {
+
+inline constexpr const char* growsWithTime =
+    "Vantry finds more the longer it has been installed. It can only be certain about apps it watched leave.";
+inline constexpr const char* watchedHeading = "Apps you removed";
+inline constexpr const char* watchedNote = "Vantry saw each one go";
+inline constexpr const char* inferredHeading = "Old files with no app to open them";
+inline constexpr const char* inferredNote = "Vantry did not see these go. Check before removing.";
+inline constexpr const char* showThem = "Show them";
+inline constexpr const char* showInFiles = "Show in Files";
+inline constexpr const char* keepForever = "Keep this, never offer it";
+inline constexpr const char* notLookedYet = "Vantry hasn't looked yet.";
+inline constexpr const char* lookingExplained =
+    "Looking reads the folders in your Library and checks which apps are still installed. Nothing is changed.";
+inline constexpr const char* lookAction = "Look for leftovers";
+inline constexpr const char* nothingLeft = "Nothing was left behind.";
+inline constexpr const char* incomplete = "Vantry could not read every folder, so this is not the whole picture.";
+inline constexpr const char* looking = "Looking…";
+inline constexpr const char* empty = "Empty";
+
+// What an app leaves in a root: "settings and saved data", "temporary files"…
+std::string whatWasLeft(LeftoverRoot root);
+
+std::string detailLine(const LeftoverItem& item, Date now, const icu::Calendar& calendar);
+// "Removed in March", "Removed in March 2024", "Removed over 2 years ago".
+std::string departureWording(Date departed, Date now, const icu::Calendar& calendar);
+// "Nothing has opened this since December 2025", "… in over 3 years".
+std::string lastWrittenWording(Date written, Date now, const icu::Calendar& calendar);
+
+std::string emptyFoldersAction(DisposalPreference disposal, std::int64_t count);
+std::string removalAction(DisposalPreference disposal, const std::string& size);
+std::string watchedSummary(std::int64_t watched, std::int64_t workedOut);
+
+// None for a shared folder, "Empty" at 0 bytes, else the size in GB/MB.
+std::optional<std::string> sizeLabel(const LeftoverItem& item);
+// Bytes as the leftovers views write them (GiB through the one formatter).
+std::string sizeText(std::int64_t bytes);
+
+// A name from the disk as plain text: control characters and bytes that
+// are not UTF-8 written as escapes, so no name can disguise itself.
+std::string displayableName(std::string_view name);
+
+}  // namespace LeftoversWording
+
+}  // namespace vantry

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "leftovers/LeftoverScan.h"
+#include "leftovers/LeftoversWording.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace vantry {
+
+class DiskServicing;
+class DiskState;
+class HoldToConfirmButton;
+class InspectorColumn;
+class LeftoversAnswerCard;
+class LeftoversEmptyState;
+class LeftoversGroup;
+class LeftoversInspectorPanel;
+class LeftoversLookStage;
+class LeftoversReportedLine;
+class SettingsState;
+
+struct LeftoversPageContext {
+    DiskState* disk = nullptr;          // required
+    SettingsState* settings = nullptr;  // the disposal; none: to the Trash
+    std::function<bool()> fullDiskAccessMissing;
+    std::function<QWidget*()> accessBanner;
+    std::string home;  // for "~" in the inspector's folder lines
+};
+
+// The Leftovers page: what removed apps left behind. Before a look and
+// while one runs, the look stage; then the answer card, the note when not
+// every folder could be read, the firmly and the inferred attributed
+// groups, the line of folders left alone, and the inspector beside the
+// list for the item picked. Follows the disk state; acts only through the
+// disk service of its environment (none: the buttons do nothing).
+class LeftoversPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit LeftoversPage(LeftoversPageContext context, QWidget* parent = nullptr);
+
+    LeftoverPageState pageState() const;
+    const std::set<std::string>& selection() const { return selection_; }
+    const std::optional<std::string>& inspected() const { return inspected_; }
+    void setInspected(std::optional<std::string> id);
+    // Rebuilds from the disk state (on every leftovers change).
+    void refresh();
+    void permissionsChanged() { refresh(); }
+
+    LeftoversLookStage* lookStage() const { return lookStage_; }
+    LeftoversAnswerCard* answerCard() const { return card_; }
+    LeftoversEmptyState* emptyState() const { return empty_; }
+    QWidget* incompleteNote() const { return incomplete_; }
+    LeftoversGroup* watchedGroup() const { return watched_; }
+    LeftoversGroup* inferredGroup() const { return inferred_; }
+    LeftoversReportedLine* reportedLine() const { return reported_; }
+    LeftoversInspectorPanel* inspector() const { return inspector_; }
+    HoldToConfirmButton* selectionCommit() const { return selectionCommit_; }
+
+private:
+    DiskServicing* service() const;
+    DisposalPreference disposal() const;
+    void clear();
+    void buildResults(const LeftoverScan& scan);
+    void refreshInspector();
+    void selectionChanged();
+
+    LeftoversPageContext context_;
+    std::set<std::string> selection_;
+    std::set<std::string> seenIDs_;  // items the selection was set up for
+    std::optional<std::string> inspected_;
+    bool showingReported_ = false;
+
+    QWidget* body_ = nullptr;
+    LeftoversLookStage* lookStage_ = nullptr;
+    LeftoversAnswerCard* card_ = nullptr;
+    LeftoversEmptyState* empty_ = nullptr;
+    QWidget* incomplete_ = nullptr;
+    LeftoversGroup* watched_ = nullptr;
+    LeftoversGroup* inferred_ = nullptr;
+    LeftoversReportedLine* reported_ = nullptr;
+    InspectorColumn* column_ = nullptr;
+    LeftoversInspectorPanel* inspector_ = nullptr;
+    HoldToConfirmButton* selectionCommit_ = nullptr;
+    QWidget* commitHolder_ = nullptr;
+};
+
+}  // namespace vantry

@@ -1,0 +1,178 @@
+#include "leftovers/LeftoverJudge.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono;
+using Sets = LeftoverIdentitySets;
+
+const Date kNow = Date(seconds(1'800'000'000));
+const Date kOld = kNow - days(400);
+
+// A corpus answering from a small table.
+struct TableCorpus : LeftoverCorpusLooking {
+    std::map<std::pair<LeftoverRoot, std::string>, LeftoverCorpusMatch> rows;
+    std::optional<LeftoverCorpusMatch> match(const LeftoverCandidate& c) const override {
+        const auto it = rows.find({c.root, c.name});
+        return it == rows.end() ? std::nullopt : std::optional(it->second);
+    }
+};
+
+Sets baseSets() {
+    Sets sets;
+    sets.installedBundleIDs = {"org.example.installed"};
+    sets.installedAppNames = {"Installed"};
+    sets.harvestSucceeded = true;
+    return sets;
+}
+
+LeftoverCandidate candidate(std::string name, LeftoverRoot root = LeftoverRoot::applicationSupport,
+                            std::optional<Date> written = kOld) {
+    LeftoverCandidate c;
+    c.path = "/home/a/.config/" + name;
+    c.name = std::move(name);
+    c.root = root;
+    c.sizeBytes = 4096;
+    c.newestContentWrite = written;
+    return c;
+}
+
+std::string describe(const LeftoverVerdict& verdict) {
+    if (const auto veto = verdict.veto()) return "kept:" + std::string(rawValue(*veto));
+    if (const auto* system = std::get_if<LeftoverVerdict::System>(&verdict.value)) return "system:" + std::string(rawValue(system->evidence));
+    if (std::holds_alternative<LeftoverVerdict::Unknown>(verdict.value)) return "unknown";
+    const auto* a = verdict.attributed();
+    static const char* proofs[] = {"receipt", "bundleIDAbsent", "corpus", "departedAppName", "abandonedScratch", "ledger"};
+    return std::string("attributed:") + proofs[a->proof.value.index()] + ":" + a->owner.name;
+}
+
+TEST(LeftoverJudge, DecisionsFollowTheOrderedStepsAndVetoes) {
+    TableCorpus corpus;
+    corpus.rows[{LeftoverRoot::applicationSupport, "Foozle"}] = {"foo-app", "Foozle", false, {"Foo App", "Foozle"}};
+    corpus.rows[{LeftoverRoot::applicationSupport, "Shared"}] = {"shared", "Shared Stuff", true, {"Shared Stuff"}};
+    corpus.rows[{LeftoverRoot::applicationSupport, "Installedish"}] = {"installed", "Installed Pro", false, {"Installed"}};
+
+    struct Case {
+        std::string note;
+        std::function<void(Sets&)> setUp;
+        LeftoverCandidate input;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"installed ancestor", [](Sets& s) { s.installedBundleIDs.insert("com.foo"); },
+         candidate("com.foo.bar.plist", LeftoverRoot::preferences), "kept:installedAncestor"},
+        {"installed vendor", [](Sets& s) { s.installedBundleIDs.insert("com.foo.other"); },
+         candidate("com.foo.bar.plist", LeftoverRoot::preferences), "kept:installedVendor"},
+        {"group core claimed", [](Sets& s) { s.installedAppGroupIDs.insert("group.com.foo.shared"); },
+         candidate("group.com.foo.shared", LeftoverRoot::groupContainers), "kept:appGroupClaimed"},
+        {"team-prefixed group by raw name", [](Sets& s) { s.installedAppGroupIDs.insert("abcde12345.com.foo"); },
+         candidate("ABCDE12345.com.foo.shared", LeftoverRoot::groupContainers), "kept:appGroupClaimed"},
+        {"apple", [](Sets&) {}, candidate("com.apple.Notes.savedState", LeftoverRoot::savedApplicationState),
+         "system:appleBundleID"},
+        {"installed before apple", [](Sets& s) { s.installedBundleIDs.insert("com.apple.notes"); },
+         candidate("com.apple.Notes.savedState", LeftoverRoot::savedApplicationState), "kept:installedBundleID"},
+        {"departed by bundle id",
+         [](Sets& s) { s.departed.push_back({"/Applications/Bar.app", "Bar", "com.bar.app", kOld}); },
+         candidate("com.bar.app", LeftoverRoot::caches), "attributed:ledger:Bar"},
+        {"orphaned receipt", [](Sets& s) { s.orphanedReceiptIdentifiers.insert("com.gone"); },
+         candidate("com.gone.tool"), "attributed:receipt:Tool"},
+        {"absent identifier", [](Sets&) {}, candidate("com.gone.tool"), "attributed:bundleIDAbsent:Tool"},
+        {"departed by name with a copy number",
+         [](Sets& s) { s.departed.push_back({"key", "foo", std::nullopt, kOld}); }, candidate("Foo 2"),
+         "attributed:ledger:foo"},
+        {"receipt of a removed package by folder name", [](Sets& s) { s.orphanedReceiptIdentifiers.insert("hello"); },
+         candidate("hello"), "attributed:receipt:hello"},
+        {"scratch of an installed app", [](Sets& s) { s.installedAppNames.insert("Sketchpad"); },
+         candidate("Sketchpad-0F4E6C2A-1B3D-4E5F-8A9B-0C1D2E3F4A5B"), "attributed:abandonedScratch:Sketchpad"},
+        {"scratch while the app runs",
+         [](Sets& s) {
+             s.installedAppNames.insert("Sketchpad");
+             s.runningAppNames.insert("sketchpad");
+         },
+         candidate("Sketchpad-0F4E6C2A-1B3D-4E5F-8A9B-0C1D2E3F4A5B"), "kept:openByRunningProcess"},
+        {"installed app name", [](Sets& s) { s.installedAppNames.insert("Sketchpad"); }, candidate("Sketchpad-backup"),
+         "kept:nameMatchesInstalledApp"},
+        {"no boundary", [](Sets& s) { s.installedAppNames.insert("Sketchpad"); }, candidate("Sketchpads"), "unknown"},
+        {"system executable", [](Sets& s) { s.systemExecutableNames.insert("pulse"); }, candidate("pulse"),
+         "system:systemExecutable"},
+        {"corpus", [](Sets&) {}, candidate("Foozle"), "attributed:corpus:Foozle"},
+        {"corpus vendor installed", [](Sets&) {}, candidate("Installedish"), "kept:nameMatchesInstalledApp"},
+        {"uuid without identifier", [](Sets&) {},
+         [] {
+             auto c = candidate("0F4E6C2A-1B3D-4E5F-8A9B-0C1D2E3F4A5B", LeftoverRoot::containers);
+             c.containerPreferenceNames = {"com.apple.security.plist"};
+             return c;
+         }(),
+         "unknown"},
+        {"own data", [](Sets&) {}, candidate("Vantry"), "kept:ownData"},
+        {"unusable sets", [](Sets& s) { s.installedAppNames.clear(); }, candidate("com.gone.tool"),
+         "kept:identitySetsUnusable"},
+        {"unreadable date", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, std::nullopt),
+         "kept:unreadableDate"},
+        {"29 days 23 hours", [](Sets&) {},
+         candidate("com.gone.tool", LeftoverRoot::caches, kNow - days(30) + hours(1)), "kept:gracePeriod"},
+        {"exactly 30 days", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, kNow - days(30)),
+         "attributed:bundleIDAbsent:Tool"},
+        {"written in the future", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, kNow + hours(2)),
+         "kept:gracePeriod"},
+        {"loaded job inside", [](Sets& s) { s.loadedJobProgramPaths.insert("/home/a/.config/Foozle/bin/agent"); },
+         candidate("Foozle"), "kept:loadedLaunchJob"},
+        {"loaded job beside", [](Sets& s) { s.loadedJobProgramPaths.insert("/home/a/.config/Foozlebar/agent"); },
+         candidate("Foozle"), "attributed:corpus:Foozle"},
+        {"open file inside", [](Sets& s) { s.openPaths.insert("/home/a/.config/com.gone.tool/db"); },
+         candidate("com.gone.tool"), "kept:openByRunningProcess"},
+    };
+    for (const auto& c : cases) {
+        Sets sets = baseSets();
+        c.setUp(sets);
+        const auto verdict = LeftoverJudge::verdict(c.input, sets, allLeftoverVetoesInForce(), corpus, kNow);
+        EXPECT_EQ(describe(verdict), c.expected) << c.note;
+    }
+}
+
+TEST(LeftoverJudge, SharedCorpusAndScratchProofsAreNeverFirm) {
+    TableCorpus corpus;
+    corpus.rows[{LeftoverRoot::applicationSupport, "Shared"}] = {"shared", "Shared Stuff", true, {"Shared Stuff"}};
+    auto sets = baseSets();
+    sets.installedAppNames.insert("Sketchpad");
+    for (const auto& name : {"Shared", "Sketchpad-0F4E6C2A-1B3D-4E5F-8A9B-0C1D2E3F4A5B"}) {
+        const auto verdict = LeftoverJudge::verdict(candidate(name), sets, allLeftoverVetoesInForce(), corpus, kNow);
+        ASSERT_TRUE(verdict.attributed()) << name;
+        EXPECT_FALSE(verdict.attributed()->proof.isFirm()) << name;
+    }
+}
+
+TEST(LeftoverJudge, WithoutVetoesNothingIsKept) {
+    TableCorpus corpus;
+    Sets sets;  // empty: would be unusable with vetoes in force
+    sets.installedBundleIDs = {"com.foo"};
+    sets.installedAppNames = {"Sketchpad"};
+    sets.openPaths = {"/home/a/.config/com.foo.bar/x"};
+    for (const auto& c : {candidate("com.foo.bar"), candidate("Vantry"), candidate("Sketchpad-x"),
+                          candidate("com.foo.bar", LeftoverRoot::caches, std::nullopt)}) {
+        const auto verdict = LeftoverJudge::verdict(c, sets, {}, corpus, kNow);
+        EXPECT_FALSE(verdict.veto().has_value()) << c.name << " " << describe(verdict);
+    }
+}
+
+TEST(LeftoverJudge, EvidenceTests) {
+    Sets sets = baseSets();
+    sets.installedAppGroupIDs = {"group.com.foo"};
+    sets.loadedJobLabels = {"com.vendor.agent", "org.freedesktop.pipewire."};
+    EXPECT_TRUE(LeftoverJudge::appGroupClaimed("group.com.foo.cache", sets));
+    EXPECT_FALSE(LeftoverJudge::appGroupClaimed("group.com.foobar", sets));
+    EXPECT_FALSE(LeftoverJudge::vendorStillPresent("vendor", sets));
+    EXPECT_TRUE(LeftoverJudge::vendorStillPresent("com.vendor", sets));
+    EXPECT_EQ(LeftoverJudge::systemEvidence("PipeWire", sets), LeftoverSystemEvidence::loadedSystemJob);
+    EXPECT_EQ(LeftoverJudge::systemEvidence("agent", sets), LeftoverSystemEvidence::loadedSystemJob);
+    EXPECT_TRUE(LeftoverJudge::namesMatch("Foo-App", "foo"));
+    EXPECT_TRUE(LeftoverJudge::namesMatch("Foo App", "fooapp"));
+    EXPECT_FALSE(LeftoverJudge::namesMatch("Fo", "F-o"));
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,305 @@
+#include "disk/services/DiskState.h"
+#include "leftovers/LeftoversAnswerFigures.h"
+#include "leftovers/LeftoversLookReadouts.h"
+#include "leftovers/views/LeftoverRows.h"
+#include "leftovers/views/LeftoversAnswer.h"
+#include "leftovers/views/LeftoversArtwork.h"
+#include "leftovers/views/LeftoversInspector.h"
+#include "leftovers/views/LeftoversLookStage.h"
+#include "leftovers/views/LeftoversPage.h"
+#include "model/services/AppServices.h"
+#include "support/FakeDiskService.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/Checkbox.h"
+#include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/ScanStage.h"
+#include "ui/views/WorkingReadouts.h"
+#include <QApplication>
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono;
+
+LeftoverItem item(std::string id, LeftoverVerdict verdict, std::int64_t bytes, std::vector<std::string> paths = {}) {
+    LeftoverItem i;
+    i.id = "/h/" + id;
+    i.name = id;
+    i.root = LeftoverRoot::caches;
+    i.verdict = std::move(verdict);
+    i.paths = paths.empty() ? std::vector<std::string>{i.id} : paths;
+    i.sizeBytes = bytes;
+    i.newestContentWrite = system_clock::now() - days(100);
+    return i;
+}
+
+LeftoverVerdict owned(std::string owner, LeftoverProof proof) {
+    return {LeftoverVerdict::Attributed{{std::move(owner), std::nullopt, std::nullopt, std::nullopt}, std::move(proof)}};
+}
+
+TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
+    const std::vector<LeftoverItem> emptyFirm{
+        item("a", owned("A", {LeftoverProof::Ledger{}}), 0, {"/x", "/y"}),
+        item("b", owned("B", {LeftoverProof::Receipt{"b"}}), 0),
+        item("shared", owned("S", {LeftoverProof::Corpus{"s", true}}), 5'000'000'000),
+    };
+    const auto figures = LeftoversAnswerFigures::of(emptyFirm);
+    EXPECT_EQ(figures.appCount, 3);
+    EXPECT_EQ(figures.headline().first, "3 apps you no longer have left empty folders behind on this computer.");
+    EXPECT_EQ(figures.headline().second, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(figures.commitLabel(DisposalPreference::trash), "move 3 empty folders to the Trash");
+    EXPECT_EQ(figures.provenanceSentence(),
+              "Vantry watched 2 of these leave, and worked the other 1 out from what is on this computer.");
+
+    const auto inferred = LeftoversAnswerFigures::of({item("c", owned("C", {LeftoverProof::BundleIDAbsent{"c"}}), 1 << 30)});
+    EXPECT_EQ(inferred.provenanceSentence(), "Vantry did not watch these 1 apps go. It worked them out from what is on this "
+                                             "computer, so check before removing.");
+    EXPECT_EQ(inferred.headline().second.size(), 2u);
+}
+
+TEST(LeftoversAnswerWording, EmptyStatesQuietLineAndHeadlines) {
+    using S = LeftoverPageState;
+    EXPECT_FALSE(LeftoversAnswerWording::emptyHeading({S::Complete{}}));
+    EXPECT_FALSE(LeftoversAnswerWording::emptyHeading({S::Incomplete{}}));
+    EXPECT_EQ(LeftoversAnswerWording::emptyHeading({S::NeverLooked{}})->first, "Vantry hasn't looked yet.");
+    EXPECT_EQ(LeftoversAnswerWording::emptyHeading({S::Looking{}})->first, "Looking…");
+    EXPECT_FALSE(LeftoversAnswerWording::quietLine({}));
+    EXPECT_EQ(*LeftoversAnswerWording::quietLine({"A", "B"}), "A, B and others, named from Vantry's own record of what left.");
+    EXPECT_EQ(*LeftoversAnswerWording::quietLine({"A", "B", "C", "D", "E"}),
+              "A, B, C and others, named from Vantry's own record of what left.");
+    EXPECT_EQ(LeftoversAnswerWording::uninstalledHeadline("Foo", 1), "Foo was uninstalled");
+    EXPECT_EQ(LeftoversAnswerWording::uninstalledHeadline(std::nullopt, 3), "three apps were uninstalled");
+    EXPECT_EQ(LeftoversAnswerWording::uninstalledHeadline(std::nullopt, 12), "12 apps were uninstalled");
+}
+
+TEST(LeftoversLookReadouts, FromProgress) {
+    const auto none = leftoversLookReadouts(std::nullopt, {});
+    EXPECT_EQ(none.heroValue, "0");
+    EXPECT_EQ(none.detail, "0 of 10 places looked at");
+    EXPECT_FALSE(none.ticker);
+    const auto zero = leftoversLookReadouts(LeftoverScanProgress{0, 0, std::nullopt, 12345}, {});
+    EXPECT_EQ(zero.detail, "0 of 1 places looked at");
+    EXPECT_EQ(zero.heroValue, "12345");
+    EXPECT_EQ(zero.heroNumber, 12345);
+    const auto reading = leftoversLookReadouts(LeftoverScanProgress{7, 10, LeftoverRoot::httpStorages, 3}, {});
+    EXPECT_EQ(reading.ticker, "Reading HTTPStorages");
+}
+
+// A page over a disk state of its own, with a fake disk service in its environment.
+struct PageFixture {
+    PageFixture() {
+        services.disk = &fake;
+        window.resize(1000, 800);
+        KitEnvironment::setOverrides(&window, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    }
+    LeftoversPage* make() {
+        LeftoversPageContext context;
+        context.disk = &disk;
+        context.home = "/h";
+        auto* page = new LeftoversPage(std::move(context), &window);
+        page->resize(window.size());
+        window.show();
+        return page;
+    }
+    void publish(LeftoverScan scan) {
+        disk.setLeftoverScan(std::move(scan));
+        disk.setLeftoverScanned(true);
+    }
+    bool app = (test::ensureApp(), true);  // before any widget
+    std::vector<std::string> calls;
+    test::FakeDiskService fake{calls};
+    AppServices services;
+    DiskState disk;
+    QWidget window;
+};
+
+LeftoverScan scanOf(std::vector<LeftoverItem> items, bool refused = false) {
+    LeftoverScan scan;
+    scan.items = std::move(items);
+    scan.readRoots = {LeftoverRoot::caches};
+    if (refused) scan.unreadableRoots = {LeftoverRoot::logs};
+    scan.identitySetsUsable = true;
+    return scan;
+}
+
+TEST(LeftoversPage, MovesThroughItsStatesWithTheDiskState) {
+    PageFixture f;
+    auto* page = f.make();
+    ASSERT_TRUE(page->lookStage());
+    EXPECT_EQ(page->lookStage()->stage()->phase(), ScanStage::Phase::launch);
+
+    f.disk.setLeftoverScanning(true);
+    f.disk.setLeftoverProgress(LeftoverScanProgress{2, 10, LeftoverRoot::containers, 4});
+    ASSERT_TRUE(page->lookStage());
+    EXPECT_EQ(page->lookStage()->stage()->phase(), ScanStage::Phase::working);
+
+    f.disk.setLeftoverScanning(false);
+    f.publish(scanOf({}));
+    EXPECT_FALSE(page->lookStage());
+    ASSERT_TRUE(page->emptyState());
+    EXPECT_EQ(page->emptyState()->title()->text(), "Nothing was left behind.");
+
+    f.disk.setDepartedNames({"Foo", "Bar"});
+    f.publish(LeftoverScan{{}, {}, {LeftoverRoot::caches}, true});
+    ASSERT_TRUE(page->emptyState());
+    ASSERT_TRUE(page->emptyState()->quietLine());
+    EXPECT_TRUE(page->emptyState()->title()->text().startsWith("You removed 2 apps."));
+
+    f.publish(scanOf({item("a", owned("A", {LeftoverProof::Ledger{}}), 100)}, true));
+    EXPECT_TRUE(page->answerCard());
+    EXPECT_TRUE(page->incompleteNote());
+    EXPECT_TRUE(page->watchedGroup());
+    EXPECT_FALSE(page->inferredGroup());
+}
+
+TEST(LeftoversPage, AMadeWhileLookingPageShowsTheReadouts) {
+    PageFixture f;
+    f.disk.setLeftoverScanning(true);
+    f.disk.setLeftoverProgress(LeftoverScanProgress{3, 10, LeftoverRoot::groupContainers, 128});
+    auto* page = f.make();
+    QApplication::processEvents();
+    ASSERT_TRUE(page->lookStage());
+    auto* readouts = page->lookStage()->stage()->readouts();
+    EXPECT_FALSE(readouts->isHidden());
+    EXPECT_TRUE(readouts->isVisible());
+    EXPECT_GT(readouts->height(), 40);
+}
+
+TEST(LeftoversPage, FirmItemsArePickedAndTheCardCommitsExactlyThem) {
+    PageFixture f;
+    auto* page = f.make();
+    f.publish(scanOf({
+        item("firm", owned("A", {LeftoverProof::Ledger{}}), 2'000'000),
+        item("scratch", owned("S", {LeftoverProof::AbandonedScratch{"S"}}), 10),
+        item("unknown", {LeftoverVerdict::Unknown{}}, 10),
+    }));
+    EXPECT_EQ(page->selection(), (std::set<std::string>{"/h/firm"}));
+    ASSERT_TRUE(page->answerCard()->commitButton());
+    EXPECT_FALSE(page->selectionCommit());
+    ASSERT_TRUE(page->reportedLine());
+    EXPECT_FALSE(page->reportedLine()->isShowing());
+    page->reportedLine()->toggle();
+    EXPECT_FALSE(page->reportedLine()->rowsCard()->isHidden());
+
+    // Picking the scratch item too: the card drops its action, the page offers the picked set.
+    ASSERT_TRUE(page->inferredGroup());
+    auto* scratch = page->inferredGroup()->rows().front();
+    EXPECT_EQ(scratch->checkbox()->state(), CheckState::off);
+    scratch->toggleSelection();
+    EXPECT_EQ(page->selection(), (std::set<std::string>{"/h/firm", "/h/scratch"}));
+    EXPECT_FALSE(page->answerCard()->commitButton());
+    ASSERT_TRUE(page->selectionCommit());
+
+    f.calls.clear();
+    HoldToConfirmButton* hold = page->selectionCommit();
+    QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.calls.empty(); }, 30'000));
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, hold->rect().center());
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"disk.disposeLeftovers /h/firm", "disk.disposeLeftovers /h/scratch"}));
+}
+
+TEST(LeftoversPage, ARowClickOpensAndClosesTheInspectorWhichAsksWhatIsInside) {
+    PageFixture f;
+    auto* page = f.make();
+    f.publish(scanOf({item("a", owned("A", {LeftoverProof::Ledger{}}), 5000), item("b", owned("B", {LeftoverProof::Ledger{}}), 4000)}));
+    auto* row = page->watchedGroup()->rows().front();
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    EXPECT_EQ(page->inspected(), "/h/a");
+    ASSERT_TRUE(page->inspector());
+    EXPECT_EQ(page->inspector()->contentsLine()->text(), "Looking inside…");
+    EXPECT_EQ(f.calls.back(), "disk.lookInsideLeftover /h/a");
+    EXPECT_FALSE(row->checkbox()->state() == CheckState::off);  // firm: picked
+
+    f.disk.setLeftoverInside("/h/a", {{"/h/a/Report.PDF", "Report.PDF", 10, false, "/h/a/Report.PDF"},
+                                      {"/h/a/old.zip", "old.zip", 10, false, "/h/a/old.zip"},
+                                      {"/h/a/pics.png", "pics.png", std::nullopt, true, "/h/a/pics.png"}},
+                            0);
+    ASSERT_TRUE(page->inspector());
+    ASSERT_TRUE(page->inspector()->ownFilesWarning());
+    EXPECT_EQ(page->inspector()->ownFilesWarning()->text(), "1 files you wrote are in here.");
+
+    row = page->watchedGroup()->rows().front();
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    EXPECT_FALSE(page->inspected());
+    EXPECT_FALSE(page->inspector());
+}
+
+TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
+    test::ensureApp();
+    std::set<std::string> picked;
+    std::optional<std::string> inspected;
+    LeftoverRowContext context;
+    context.isPicked = [&](const std::string& id) { return picked.contains(id); };
+    context.togglePick = [&](const std::string& id) {
+        if (!picked.erase(id)) picked.insert(id);
+    };
+    context.inspected = Binding<std::optional<std::string>>::to(inspected);
+    context.now = system_clock::now();
+    context.disposal = DisposalPreference::permanent;
+
+    LeftoverFindingRow shared(item("s", owned("S", {LeftoverProof::Corpus{"s", true}}), 500), context);
+    EXPECT_EQ(shared.sizeLabel()->text(), "\u2013");
+    EXPECT_TRUE(shared.accessibleName().contains("size not promised, it is removed only if empty"));
+    EXPECT_EQ(shared.menuTitles().back(), "Delete for good");
+
+    LeftoverFindingRow empty(item("e", {LeftoverVerdict::Unknown{}}, 0), context);
+    EXPECT_EQ(empty.sizeLabel()->text(), "Empty");
+    EXPECT_EQ(empty.titleLabel()->text(), "e");
+    EXPECT_TRUE(empty.accessibleName().endsWith("Vantry did not see this go. Check before removing."));
+
+    LeftoverFindingRow watched(item("w", owned("W", {LeftoverProof::Ledger{}}), 0), context);
+    EXPECT_GT(watched.sizeHint().height(), empty.sizeHint().height());
+
+    inspected = "/h/w";
+    watched.refresh();
+    EXPECT_TRUE(watched.isInspected());
+    EXPECT_FALSE(watched.isPicked());
+    EXPECT_EQ(watched.checkbox()->state(), CheckState::off);
+}
+
+TEST(LeftoversInspector, ContentsCasesAndPaths) {
+    test::ensureApp();
+    EXPECT_EQ(parentDisplayPath("/h/x", "/h"), "~");
+    EXPECT_EQ(parentDisplayPath("/Library/Caches/x", "/h"), "/Library/Caches");
+    EXPECT_EQ(parentDisplayPath("/hx/y", "/h"), "/hx");
+
+    std::vector<std::string> revealed;
+    LeftoversInspectorPanel::Actions actions;
+    actions.revealFolder = [&](const std::string& path) { revealed.push_back(path); };
+    const std::vector<CleanInsideEntry> inside{{"1", "Notes.PDF", 1, false, {}, {}}};
+    LeftoversInspectorPanel nothing(item("n", owned("N", {LeftoverProof::Ledger{}}), 0, {"/h/n", "/h/m"}), inside, 0,
+                                    system_clock::now(), DisposalPreference::trash, "/h", actions);
+    EXPECT_EQ(nothing.contentsLine()->text(), "Nothing. The folders are here, and there is nothing in them.");
+    EXPECT_FALSE(nothing.ownFilesWarning());
+    EXPECT_EQ(nothing.folderRows().size(), 2u);
+    EXPECT_EQ(nothing.disposeButton()->label(), "Move to Trash");
+
+    LeftoversInspectorPanel unknown(item("u", {LeftoverVerdict::Unknown{}}, 5), std::vector<CleanInsideEntry>{}, 0,
+                                    system_clock::now(), DisposalPreference::permanent, "/h", actions);
+    EXPECT_EQ(unknown.title()->text(), "u");
+    EXPECT_FALSE(unknown.ownFilesWarning());
+    EXPECT_EQ(unknown.disposeButton()->label(), "Delete for good");
+}
+
+TEST(LeftoversArtwork, OpensAtOnceUnderReduceMotion) {
+    test::ensureApp();
+    QWidget holder;
+    KitEnvironment::setOverrides(&holder, EnvironmentOverrides{.reduceMotion = true});
+    auto* artwork = new LeftoversArtwork(184, &holder);
+    EXPECT_FALSE(artwork->isOpened());
+    EXPECT_EQ(artwork->layerProgress(0), 0);
+    holder.show();
+    EXPECT_TRUE(artwork->isOpened());
+    EXPECT_EQ(artwork->layerProgress(0.11), 1);
+    EXPECT_EQ(artwork->layerProgress(0.3), 1);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,145 @@
+#include "gallery/LeftoversScreens.h"
+
+#include "disk/services/DiskLeftovers.h"
+#include "disk/services/DiskState.h"
+#include "leftovers/views/LeftoversPage.h"
+#include "platform/CommandRunner.h"
+#include "platform/Places.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <chrono>
+
+namespace vantry {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr QSize kPageSize{1080, 860};
+
+LeftoverItem sample(std::string name, LeftoverRoot root, std::int64_t bytes, LeftoverVerdict verdict,
+                    std::vector<std::string> extra = {}) {
+    const std::string home = Places::current().home();
+    LeftoverItem item;
+    item.id = home + "/.config/" + name;
+    item.name = name;
+    item.root = root;
+    item.verdict = std::move(verdict);
+    item.paths = {item.id};
+    for (auto& path : extra) item.paths.push_back(home + "/" + path);
+    item.sizeBytes = bytes;
+    item.newestContentWrite = system_clock::now() - days(200);
+    return item;
+}
+
+LeftoverVerdict owned(std::string owner, LeftoverProof proof, std::optional<Date> departed = std::nullopt) {
+    return {LeftoverVerdict::Attributed{{std::move(owner), std::nullopt, std::nullopt, departed}, std::move(proof)}};
+}
+
+LeftoverScan sampleScan(bool refused) {
+    LeftoverScan scan;
+    scan.identitySetsUsable = true;
+    scan.readRoots = {LeftoverRoot::applicationSupport, LeftoverRoot::caches, LeftoverRoot::containers};
+    if (refused) scan.unreadableRoots = {LeftoverRoot::logs};
+    scan.items = {
+        sample("hello", LeftoverRoot::applicationSupport, 48'200'000, owned("hello", {LeftoverProof::Receipt{"hello"}})),
+        sample("com.example.Sketchpad", LeftoverRoot::containers, 1'310'000'000,
+               owned("Sketchpad", {LeftoverProof::Ledger{}}, system_clock::now() - days(40)),
+               {".cache/com.example.Sketchpad"}),
+        sample("Slack", LeftoverRoot::applicationSupport, 612'000'000, owned("Slack", {LeftoverProof::Corpus{"slack", false}})),
+        sample("org.example.Gone", LeftoverRoot::caches, 0, owned("Gone", {LeftoverProof::BundleIDAbsent{"org.example.Gone"}}),
+               {".local/share/org.example.Gone"}),
+        sample("JetBrains", LeftoverRoot::caches, 2'000'000, owned("JetBrains Toolbox", {LeftoverProof::Corpus{"jetbrains", true}})),
+        sample("pulse", LeftoverRoot::applicationSupport, 12'000, {LeftoverVerdict::System{LeftoverSystemEvidence::loadedSystemJob}}),
+        sample("mystery-tool", LeftoverRoot::caches, 3'400'000, {LeftoverVerdict::Unknown{}}),
+    };
+    return scan;
+}
+
+QWidget* page(const std::function<void(DiskState&)>& fill, std::optional<std::string> inspected = std::nullopt) {
+    auto* disk = new DiskState;
+    fill(*disk);
+    LeftoversPageContext context;
+    context.disk = disk;
+    context.home = Places::current().home();
+    auto* view = new LeftoversPage(std::move(context));
+    disk->setParent(view);
+    // The pictures show every part where it settles (the folders open, the
+    // readouts in, the inspector beside the list).
+    KitEnvironment::setOverrides(view, EnvironmentOverrides{.reduceMotion = true});
+    if (inspected) view->setInspected(*inspected);
+    return view;
+}
+
+// A look over this computer's own folders, with its own registers and evidence.
+void lookHere(DiskState& disk) {
+    DiskLeftoverParts parts;
+    const Places& places = Places::current();
+    fillLeftoverParts(parts, places, systemCommandRunner());
+    LeftoversPassInput input;
+    input.places = &places;
+    input.fence = leftoverFence(places);
+    auto scan = runLeftoversPass(input, parts, {}, {});
+    disk.setLeftoverScan(std::move(scan));
+    disk.setLeftoverScanned(true);
+}
+
+}  // namespace
+
+std::vector<Screen> leftoversScreens() {
+    return {
+        {"leftovers-never-looked", [] { return page([](DiskState&) {}); }, kPageSize},
+        {"leftovers-looking",
+         [] {
+             return page([](DiskState& disk) {
+                 disk.setLeftoverScanning(true);
+                 disk.setLeftoverProgress(LeftoverScanProgress{3, 10, LeftoverRoot::groupContainers, 128});
+             });
+         },
+         kPageSize},
+        {"leftovers-unavailable",
+         [] {
+             return page([](DiskState& disk) {
+                 disk.setDepartedNames({"Sketchpad", "Foozle", "Mail Merge", "Tinker"});
+                 disk.setLeftoverScan(LeftoverScan{{}, {}, {LeftoverRoot::applicationSupport}, true});
+                 disk.setLeftoverScanned(true);
+             });
+         },
+         kPageSize},
+        {"leftovers-nothing-found",
+         [] {
+             return page([](DiskState& disk) {
+                 disk.setLeftoverScan(LeftoverScan{{}, {LeftoverRoot::caches}, {}, true});
+                 disk.setLeftoverScanned(true);
+             });
+         },
+         kPageSize},
+        {"leftovers-incomplete",
+         [] {
+             return page([](DiskState& disk) {
+                 disk.setLeftoverScan(sampleScan(true));
+                 disk.setLeftoverScanned(true);
+             });
+         },
+         kPageSize},
+        {"leftovers-complete", [] { return page(lookHere); }, kPageSize},
+        {"leftovers-inspector",
+         [] {
+             const auto scan = sampleScan(false);
+             return page(
+                 [scan](DiskState& disk) {
+                     disk.setLeftoverScan(scan);
+                     disk.setLeftoverScanned(true);
+                     disk.setLeftoverInside(scan.items[1].id,
+                                            {{"a", "Notes.pdf", 120'000, false, "a"},
+                                             {"b", "cache", std::nullopt, true, "b"},
+                                             {"c", "settings.json", 2'000, false, "c"}},
+                                            0);
+                 },
+                 scan.items[1].id);
+         },
+         kPageSize},
+    };
+}
+
+}  // namespace vantry
