@@ -116,7 +116,7 @@ protected:
             safe("/h/Downloads/b.zip", 2 * GB, DiskCategoryID::downloads, EvidenceKind::inTrash),
         }));
         scan.setNeedsYouFiles(shareList<ReviewFile>({needsYou("/h/Documents/thesis.pdf", 3 * GB)}));
-        scan.setEverything(shareList<FileCandidate>({
+        scan.setEverything(shareCandidates(CandidateList{
             candidate("/h/Downloads/a.dmg", 4 * GB, DiskCategoryID::downloads),
             candidate("/h/Downloads/b.zip", 2 * GB, DiskCategoryID::downloads),
             candidate("/h/Documents/thesis.pdf", 3 * GB, DiskCategoryID::documents),
@@ -211,9 +211,9 @@ TEST_F(DiskHomeFixture, TheReadoutIsHeldUntilItsKeyChanges) {
     EXPECT_EQ(home.readout().offerableBytes, 2 * GB);
 
     // A new scan with the same counts is a new list: worked out again.
-    auto everything = *scan.everything();
+    std::vector<FileCandidate> everything(scan.everything()->begin(), scan.everything()->end());
     everything[3].bytes = 1;
-    scan.setEverything(shareList(std::move(everything)));
+    scan.setEverything(shareCandidates(CandidateList(everything)));
     EXPECT_EQ(home.readoutRuns(), 3);
     EXPECT_EQ(home.readout(), DiskHomeView::computeReadout(scan));
 }
@@ -501,13 +501,13 @@ TEST_F(DiskHomeFixture, PilesAreRecomputedForANewScanAndOpenTheirBiggestFileFirs
     EXPECT_EQ(scan.quickLook()->category, DiskCategoryID::movies);
 
     // Same counts, new scan: the rows follow it.
-    auto everything = *scan.everything();
+    std::vector<FileCandidate> everything(scan.everything()->begin(), scan.everything()->end());
     everything[3].bytes = 1 * GB;
-    scan.setEverything(shareList(std::move(everything)));
+    scan.setEverything(shareCandidates(CandidateList(everything)));
     EXPECT_EQ(piles->piles()[0].bytes, 6 * GB);
 
     // Everything decided: nothing to sort.
-    scan.setEverything(shareList<FileCandidate>({candidate("/h/Downloads/a.dmg", 4 * GB, DiskCategoryID::downloads)}));
+    scan.setEverything(shareCandidates(CandidateList{candidate("/h/Downloads/a.dmg", 4 * GB, DiskCategoryID::downloads)}));
     EXPECT_TRUE(piles->piles().empty());
     EXPECT_TRUE(holdsText(piles.get(), "Nothing left to sort"));
 
