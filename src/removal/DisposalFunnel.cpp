@@ -1,5 +1,7 @@
 #include "removal/DisposalFunnel.h"
 
+#include "platform/OwnFileChanges.h"
+
 #include "base/PathText.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
@@ -133,6 +135,8 @@ std::optional<Funnel::Disposal> descend(
 std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const Funnel::Context& context) {
     return descend(path, context, [](const Descent& descent, const SafeRemoval::Descent& opened)
                                       -> std::optional<Funnel::Disposal> {
+        // The app's own removal is no departure for the folder watch.
+        OwnFileChanges::note(descent.path);
         auto removed = opened.removeItem();
         if (!removed) return descentFailure(removed.error(), descent);
         return std::nullopt;
@@ -142,7 +146,9 @@ std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const 
 std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funnel::Context& context) {
     return descend(path, context, [&](const Descent& descent, const SafeRemoval::Descent& opened)
                                       -> std::optional<Funnel::Disposal> {
+        OwnFileChanges::note(descent.path);
         auto moved = Trash::moveEntry(opened.directory(), opened.name(), descent.path, *context.places);
+        if (moved) OwnFileChanges::note(moved->trashFolder + "/files/" + moved->name);
         if (!moved) {
             if (moved.error().kind == FileWriteError::Kind::noSuchFile) return alreadyGone();
             cleaning().error("could not move {} to the Trash: {}", priv(descent.path), pub(moved.error().userMessage()));

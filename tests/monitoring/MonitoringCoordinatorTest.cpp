@@ -163,6 +163,9 @@ struct CoordinatorFixture : ::testing::Test {
     std::vector<VitalsSnapshot> published;
     std::vector<std::vector<ProcessToken>> terminated;
     std::vector<IdleServer> idleServers;
+    bool trackFront = false;
+    std::optional<std::int32_t> frontPid;
+    std::vector<std::string> fronts;
 
     std::unique_ptr<MonitoringCoordinator> make(double scanBound = 120) {
         MonitoringCoordinatorParts parts;
@@ -197,6 +200,10 @@ struct CoordinatorFixture : ::testing::Test {
         parts.clock = [this] { return clock; };
         parts.ownPid = 4242;
         parts.scanBoundSeconds = scanBound;
+        if (trackFront) {
+            parts.frontmostPid = [this] { return frontPid; };
+            parts.noteFrontmost = [this](const std::string& path) { fronts.push_back(path); };
+        }
         return std::make_unique<MonitoringCoordinator>(std::move(parts));
     }
 
@@ -280,6 +287,23 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     coordinator->scanProcesses(QualityOfService::userInitiated);
     while (coordinator->processScanRunning()) published.wait(50);
     EXPECT_EQ(published.count(), 2);
+}
+
+TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {
+    auto app = proc(10, "Foo");
+    app.executablePath = "/opt/Foo.app/Contents/MacOS/Foo";
+    scanner->tables = {{app, proc(11, "bash")}};
+    trackFront = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    // No active window, then a pid without an app, then the app's pid.
+    for (std::optional<std::int32_t> pid : {std::optional<std::int32_t>(), std::optional<std::int32_t>(11),
+                                            std::optional<std::int32_t>(10)}) {
+        frontPid = pid;
+        coordinator->scanProcesses(QualityOfService::userInitiated);
+        while (coordinator->processScanRunning()) published.wait(50);
+    }
+    EXPECT_EQ(fronts, std::vector<std::string>{"/opt/Foo.app"});
 }
 
 TEST_F(CoordinatorFixture, EachScanIsJudgedAgainstThePreviousRound) {

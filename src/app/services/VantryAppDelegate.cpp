@@ -4,6 +4,7 @@
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
 #include "app/services/MainThreadWatchdog.h"
+#include "monitoring/services/AppActivationTracker.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/StatusItemControlling.h"
@@ -279,6 +280,9 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
         parts.process = &model_->process();
         parts.vitals = &model_->vitals();
         parts.desktopApp = sharedDesktopAppLookup();
+        parts.noteFrontmost = [self](const std::string& bundlePath) {
+            if (self && self->activationTracker_) self->activationTracker_->noteFrontmost(bundlePath);
+        };
         parts.autopilot = autopilotAccess_.get();
         parts.audit = audit_;
         parts.suspension = suspension_;

@@ -34,6 +34,7 @@
 
 namespace vantry {
 
+class AppActivationTracker;
 class AppLoginItem;
 class ApplicationControl;
 class AppsService;
@@ -357,6 +358,7 @@ private:
     std::unique_ptr<FreeFlowController> freeFlow_;
     std::unique_ptr<MemoryService> memory_;
     std::unique_ptr<MonitoringCoordinator> monitoring_;
+    std::unique_ptr<AppActivationTracker> activationTracker_;
     std::unique_ptr<MonitorsService> monitors_;
     std::unique_ptr<ProcessService> processes_;
     std::unique_ptr<DiagnoseService> diagnose_;

@@ -18,6 +18,7 @@
 #include "monitoring/MemorySampler.h"
 #include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryState.h"
+#include "monitoring/services/AppActivationTracker.h"
 #include "monitoring/services/ProcessState.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
@@ -71,6 +72,9 @@ void VantryAppDelegate::didFinishLaunching() {
     announceHangReports(self);
     model_->setShell(this, this);
     motion_.animated = parts_.animatedMotion;
+    // The stored last-in-front times before the first scan stamps anything.
+    activationTracker_ = std::make_unique<AppActivationTracker>(model_->process(), AppDefaults::store());
+    activationTracker_->start();
 
     model_->loadSettings();
     // Traffic that no app could be named for, in the user's language.

@@ -4,6 +4,7 @@
 
 #include "model/AppDefaults.h"
 #include "monitoring/MonitoringTicks.h"
+#include "monitoring/services/AppActivationTracker.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
@@ -14,6 +15,7 @@
 #include "overview/OverviewBaselines.h"
 #include "platform/MachineFacts.h"
 #include "platform/VolumeCapacity.h"
+#include "platform/WindowServer.h"
 #include "system/PowerLog.h"
 #include "system/StorageHistory.h"
 
@@ -169,13 +171,20 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     // Each phase's processes are judged against the previous round's readings.
     std::optional<ProcessSnapshot> previous = self->parts_.process->snapshot();
 
-    auto cheap = offMain(qos, [scanner, audio, cursor, full, ownPid, previous] {
+    std::function<std::optional<std::int32_t>()> frontmostPid;
+    if (self->parts_.noteFrontmost) {
+        frontmostPid = self->parts_.frontmostPid ? self->parts_.frontmostPid
+                                                 : [] { return activeWindowOwnerPid(); };
+    }
+
+    auto cheap = offMain(qos, [scanner, audio, cursor, full, ownPid, previous, frontmostPid] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessScanResult raw = scanner->scan(cursor, false);
         CheapResult result{applyVerdicts(raw.snapshot, previous), std::move(raw.cursor), std::nullopt, {}};
         if (full) result.rankings = buildRankings(result.raw, ownPid);
         if (audio) result.audio = audio->playingAudio();
+        if (frontmostPid) result.frontPid = frontmostPid();
         log.debug("scan.cheap {} ms",
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         return result;
@@ -213,6 +222,10 @@ void MonitoringCoordinator::publishCheap(const CheapResult& result) {
     if (const auto& history = state.history()) {
         history->cursor = result.cursor;
         history->record(result.raw);
+    }
+    if (result.frontPid && parts_.noteFrontmost) {
+        if (auto app = AppActivationTracker::appOfPid(result.raw, *result.frontPid, parts_.desktopApp))
+            parts_.noteFrontmost(*app);
     }
     if (result.rankings) {
         state.setSnapshot(result.raw);

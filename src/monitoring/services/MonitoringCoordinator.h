@@ -107,6 +107,12 @@ struct MonitoringCoordinatorParts {
     // The desktop application a process runs as (decision 13), on the main
     // thread; the processor trail counts such processes for their app.
     ProcessAppLookup desktopApp;
+    // The app in front, learned at each process scan: the pid owning the
+    // active window (off the main thread; the window server's when empty),
+    // and its app handed over on the main thread. Nothing is read while
+    // nobody takes the app.
+    std::function<std::optional<std::int32_t>()> frontmostPid;
+    std::function<void(const std::string& bundlePath)> noteFrontmost;
     // Each called off the main thread; left empty, the system's own: who holds
     // the machine awake ("pmset -g assertions"; nothing when it cannot be
     // read), the backup (Time Machine's tool; nothing: no backup tool here),
@@ -187,6 +193,7 @@ private:
         ScanCursor cursor;
         std::optional<ProcessRankings> rankings;
         std::set<pid_t> audio;
+        std::optional<std::int32_t> frontPid;
     };
     struct EnrichResult {
         ProcessSnapshot snapshot;

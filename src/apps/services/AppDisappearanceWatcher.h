@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace vantry {
+
+
+// Watches the folders applications live in and hands the paths that
+// changed to a callback on the main thread.
+class AppDirectoryWatching {
+public:
+    virtual ~AppDirectoryWatching() = default;
+    // Replaces any earlier subscription; an empty list watches nothing.
+    virtual void start(const std::vector<std::string>& directories,
+                       std::function<void(const std::set<std::string>&)> onChange) = 0;
+    virtual void stop() = 0;
+};
+
+// Watches nothing and never calls back.
+class NoAppDirectoryWatch final : public AppDirectoryWatching {
+public:
+    void start(const std::vector<std::string>&, std::function<void(const std::set<std::string>&)>) override {}
+    void stop() override {}
+};
+
+// One inotify descriptor on the main thread: creations, deletions and
+// renames in each folder, and the folder itself going away. A folder that
+// is missing is skipped; the start fails (logged, nothing watched) only when
+// no folder could be watched. The first change is handed over at once, the
+// ones after it gathered for the latency; an overflowed event queue hands
+// over the empty set (look at everything). Paths this process noted as its
+// own changes (OwnFileChanges) are dropped. Log category "app-watch".
+class AppDisappearanceWatcher final : public QObject, public AppDirectoryWatching {
+public:
+    explicit AppDisappearanceWatcher(std::chrono::milliseconds latency = std::chrono::seconds(2),
+                                     QObject* parent = nullptr);
+    ~AppDisappearanceWatcher() override;
+
+    void start(const std::vector<std::string>& directories,
+               std::function<void(const std::set<std::string>&)> onChange) override;
+    void stop() override;
+
+    bool watching() const { return fd_ >= 0; }
+    // The folders actually watched, in the order given.
+    std::vector<std::string> watchedDirectories() const;
+
+private:
+    void readEvents();
+    void flush();
+    void deliver(const std::set<std::string>& paths);
+
+    std::chrono::milliseconds latency_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer* window_ = nullptr;
+    std::map<int, std::string> folders_;  // watch descriptor -> folder
+    std::vector<std::string> order_;
+    std::function<void(const std::set<std::string>&)> onChange_;
+    std::set<std::string> pending_;
+    bool pendingAll_ = false;
+    bool pendingAny_ = false;
+};
+
+// The folders the departure watch observes: "/Applications" and its
+// Utilities, the home's Applications, every folder desktop entries are read
+// from (the data folders' "applications", snap's exports included), and
+// the home Trash's files/. Duplicates dropped, order kept.
+std::vector<std::string> watchedAppDirectories(const std::string& home, const std::string& trashFolder,
+                                               const std::string& dataHome,
+                                               const std::vector<std::string>& dataDirs);
+// The same for this session.
+std::vector<std::string> watchedAppDirectories();
+
+}  // namespace vantry

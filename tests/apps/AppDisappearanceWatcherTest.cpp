@@ -1,0 +1,182 @@
+#include "apps/services/AppDisappearanceWatcher.h"
+#include "platform/OwnFileChanges.h"
+#include "platform/Places.h"
+#include "removal/DisposalFunnel.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace vantry {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Paths = std::set<std::string>;
+
+// A watcher over a temporary Applications folder and Trash, recording each delivery.
+struct WatchFixture : ::testing::Test {
+    WatchFixture() {
+        test::ensureApp();
+        OwnFileChanges::resetForTesting();
+        apps = tree.mkdir("Applications");
+        trash = tree.mkdir("Trash/files");
+    }
+    void startWatching(std::chrono::milliseconds latency = 300ms) {
+        watcher = std::make_unique<AppDisappearanceWatcher>(latency);
+        watcher->start({apps, trash}, [this](const Paths& paths) { deliveries.push_back(paths); });
+        ASSERT_TRUE(watcher->watching());
+    }
+    // Every path delivered so far, waiting until `path` is among them.
+    bool waitFor(const std::string& path) {
+        return QTest::qWaitFor([&] {
+            for (const auto& d : deliveries)
+                if (d.contains(path)) return true;
+            return false;
+        }, 10000);
+    }
+    Paths everything() const {
+        Paths all;
+        for (const auto& d : deliveries) all.insert(d.begin(), d.end());
+        return all;
+    }
+
+    test::TempFolder tree;
+    std::string apps, trash;
+    std::unique_ptr<AppDisappearanceWatcher> watcher;
+    std::vector<Paths> deliveries;
+};
+
+TEST_F(WatchFixture, CreationsDeletionsRenamesAndMovesToTheTrashAreDelivered) {
+    startWatching();
+    const std::string app = apps + "/Tool.AppImage";
+    tree.write("Applications/Tool.AppImage", "x");
+    ASSERT_TRUE(waitFor(app));
+
+    fs::rename(app, apps + "/Renamed.AppImage");
+    ASSERT_TRUE(waitFor(apps + "/Renamed.AppImage"));
+    EXPECT_TRUE(everything().contains(app));  // the old name too
+
+    // A bundle dragged to the Trash: its old place and its new one.
+    tree.mkdir("Applications/Foo.app/Contents");
+    ASSERT_TRUE(waitFor(apps + "/Foo.app"));
+    fs::rename(apps + "/Foo.app", trash + "/Foo.app");
+    ASSERT_TRUE(waitFor(trash + "/Foo.app"));
+
+    fs::remove(apps + "/Renamed.AppImage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries.back().contains(apps + "/Renamed.AppImage"); }, 10000));
+    // Nothing inside a bundle is watched: only the folders' own entries.
+    for (const auto& path : everything()) {
+        EXPECT_TRUE(fs::path(path).parent_path() == apps || fs::path(path).parent_path() == trash) << path;
+    }
+}
+
+TEST_F(WatchFixture, ThisProcessesOwnMovesAreDroppedWhileOthersStillCount) {
+    startWatching();
+    tree.mkdir("Applications/Own.app");
+    tree.mkdir("Applications/Theirs.app");
+    ASSERT_TRUE(waitFor(apps + "/Theirs.app"));
+    deliveries.clear();
+
+    OwnFileChanges::note(apps + "/Own.app");
+    OwnFileChanges::note(trash + "/Own.app");
+    fs::rename(apps + "/Own.app", trash + "/Own.app");
+    fs::remove(apps + "/Theirs.app");
+    ASSERT_TRUE(waitFor(apps + "/Theirs.app"));
+    QTest::qWait(600);  // past one gathering window
+    EXPECT_FALSE(everything().contains(apps + "/Own.app"));
+    EXPECT_FALSE(everything().contains(trash + "/Own.app"));
+
+    // A note lapses after five seconds.
+    const auto later = OwnFileChanges::Clock::now() + 6s;
+    EXPECT_FALSE(OwnFileChanges::isOwn(apps + "/Own.app", later));
+    EXPECT_TRUE(OwnFileChanges::isOwn(apps + "/Own.app/Contents/Info.plist"));
+    EXPECT_FALSE(OwnFileChanges::isOwn(apps + "/Own.application"));
+}
+
+TEST(OwnRemovalsTest, WhatTheFunnelMovesToTheTrashNeverReachesTheWatch) {
+    test::ensureApp();
+    OwnFileChanges::resetForTesting();
+    test::TempFolder temp;
+    const std::string apps = temp.mkdir("home/Applications");
+    const std::string files = temp.mkdir("home/.local/share/Trash/files");
+    temp.mkdir("home/.local/share/Trash/info");
+    temp.write("home/Applications/Tool.AppImage", "x");
+    Places::Sources sources;
+    sources.home = temp / "home";
+    sources.uid = ::getuid();
+    const Places places(sources);
+    const auto context = DisposalFunnel::Context::forPlaces(places);
+
+    std::vector<Paths> deliveries;
+    AppDisappearanceWatcher watcher(200ms);
+    watcher.start({apps, files}, [&](const Paths& paths) { deliveries.push_back(paths); });
+    DisposalFunnel::Request request;
+    request.path = apps + "/Tool.AppImage";
+    request.lane = CleanDisposal::trash;
+    ASSERT_TRUE(DisposalFunnel::dispose(request, context).removed());
+    ASSERT_TRUE(fs::exists(files + "/Tool.AppImage"));
+    temp.write("home/Applications/marker", "m");  // another writer's change
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !deliveries.empty(); }, 10000));
+    QTest::qWait(400);
+    for (const auto& d : deliveries) EXPECT_EQ(d, Paths{apps + "/marker"});
+}
+
+TEST_F(WatchFixture, TheFirstChangeGoesOutAtOnceAndABurstAfterItIsGathered) {
+    startWatching(1500ms);
+    tree.write("Applications/a.AppImage");
+    ASSERT_TRUE(waitFor(apps + "/a.AppImage"));
+    ASSERT_EQ(deliveries.size(), 1u);
+    for (const char* name : {"b.AppImage", "c.AppImage", "d.AppImage"}) tree.write(std::string("Applications/") + name);
+    ASSERT_TRUE(waitFor(apps + "/d.AppImage"));
+    EXPECT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[1], (Paths{apps + "/b.AppImage", apps + "/c.AppImage", apps + "/d.AppImage"}));
+}
+
+TEST_F(WatchFixture, MissingFoldersAreSkippedAndStartFailsOnlyWhenNoneCanBeWatched) {
+    AppDisappearanceWatcher partly(100ms);
+    partly.start({tree / "nowhere", apps}, [](const Paths&) {});
+    EXPECT_TRUE(partly.watching());
+    EXPECT_EQ(partly.watchedDirectories(), std::vector<std::string>{apps});
+
+    AppDisappearanceWatcher none(100ms);
+    none.start({tree / "nowhere", tree / "nor-here"}, [](const Paths&) {});
+    EXPECT_FALSE(none.watching());
+    none.start({}, [](const Paths&) {});
+    EXPECT_FALSE(none.watching());
+    none.stop();
+    none.stop();
+    EXPECT_FALSE(none.watching());
+}
+
+TEST_F(WatchFixture, ASecondStartReplacesTheFirstAndStopEndsDeliveries) {
+    startWatching();
+    std::vector<Paths> second;
+    watcher->start({trash}, [&](const Paths& paths) { second.push_back(paths); });
+    tree.write("Applications/ignored.AppImage");
+    tree.write("Trash/files/seen");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second.empty(); }, 10000));
+    EXPECT_EQ(second.front(), Paths{trash + "/seen"});
+    EXPECT_TRUE(deliveries.empty());
+
+    watcher->stop();
+    tree.write("Trash/files/after-stop");
+    QTest::qWait(500);
+    EXPECT_EQ(second.size(), 1u);
+}
+
+TEST(WatchedAppDirectoriesTest, ApplicationFoldersDesktopEntryFoldersAndTheTrash) {
+    const auto folders = watchedAppDirectories("/home/u", "/home/u/.local/share/Trash", "/home/u/.local/share",
+                                               {"/usr/share/", "/var/lib/snapd/desktop", "/usr/share"});
+    EXPECT_EQ(folders, (std::vector<std::string>{"/Applications", "/Applications/Utilities", "/home/u/Applications",
+                                                 "/home/u/.local/share/applications", "/usr/share/applications",
+                                                 "/var/lib/snapd/desktop/applications",
+                                                 "/home/u/.local/share/Trash/files"}));
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,152 @@
+#include "apps/AppActivationLog.h"
+#include "ProcessFixtures.h"
+#include "monitoring/services/AppActivationTracker.h"
+#include "monitoring/services/ProcessState.h"
+#include "platform/Log.h"
+#include "platform/PreferenceDomain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+
+Date at(double referenceSeconds) { return dateFromReferenceSeconds(referenceSeconds); }
+
+PropertyValue bytesValue(const std::string& text) { return PropertyValue(PropertyValue::Data(text.begin(), text.end())); }
+
+std::string storedText(const PreferenceDomain& defaults, const char* key) {
+    const auto value = defaults.object(key);
+    if (!value || !value->asData()) return {};
+    return std::string(value->asData()->begin(), value->asData()->end());
+}
+
+TEST(AppActivationLogTest, NoteStampsTheNewAppAndTheOneThatLostTheFront) {
+    AppActivationLog log;
+    log.lastInFront["/opt/Old.app"] = at(100);
+    log.note("/opt/A.app", at(200));  // nothing was in front after the load
+    EXPECT_EQ(log.lastInFront.at("/opt/Old.app"), at(100));
+    EXPECT_EQ(log.lastInFront.at("/opt/A.app"), at(200));
+    log.note("/opt/B.app", at(300));
+    EXPECT_EQ(log.lastInFront.at("/opt/A.app"), at(300));
+    EXPECT_EQ(log.lastInFront.at("/opt/B.app"), at(300));
+    EXPECT_EQ(log.frontmost, std::optional<std::string>("/opt/B.app"));
+}
+
+TEST(AppActivationLogTest, AFullLogDropsTheOldestEntryForANewApp) {
+    AppActivationLog log;
+    for (int i = 0; i < 500; ++i) log.lastInFront["/apps/" + std::to_string(i) + ".app"] = at(1000 + i);
+    log.frontmost = "/apps/250.app";
+    log.note("/apps/new.app", at(5000));
+    EXPECT_EQ(log.lastInFront.size(), 500u);
+    EXPECT_FALSE(log.lastInFront.contains("/apps/0.app"));
+    EXPECT_EQ(log.lastInFront.at("/apps/new.app"), at(5000));
+    EXPECT_EQ(log.lastInFront.at("/apps/250.app"), at(5000));
+    EXPECT_TRUE(log.lastInFront.contains("/apps/1.app"));
+
+    // A stored log of more than 500 is cut to the newest at the first note.
+    AppActivationLog big;
+    for (int i = 0; i < 620; ++i) big.lastInFront["/b/" + std::to_string(i)] = at(i);
+    big.note("/b/619", at(700));
+    EXPECT_EQ(big.lastInFront.size(), 500u);
+    EXPECT_FALSE(big.lastInFront.contains("/b/119"));
+    EXPECT_TRUE(big.lastInFront.contains("/b/120"));
+}
+
+TEST(AppActivationLogTest, StoredFormRoundTripsAndRejectsOtherShapes) {
+    AppActivationLog log;
+    log.lastInFront["/home/u/Applications/Odd \"<b>\" name.app"] = at(788'000'000.5);
+    log.frontmost = "/x";
+    const std::string text = log.encode();
+    EXPECT_EQ(text.find("frontmost"), std::string::npos);
+    const auto back = AppActivationLog::decode(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->lastInFront, log.lastInFront);
+    EXPECT_FALSE(back->frontmost);
+
+    for (const char* bad : {"", "[]", "{}", R"({"lastInFront":[]})", R"({"lastInFront":{"/a":"yesterday"}})",
+                            R"({"lastInFront":{"/a":1,"/b":null}})", "\xff\xfe"}) {
+        EXPECT_FALSE(AppActivationLog::decode(bad)) << bad;
+    }
+}
+
+TEST(AppActivationLogTest, UndecodableStoreLoadsEmptyAndKeepsTheFirstBadBytes) {
+    PreferenceDomain defaults("com.dunmarrow.vantry.tests.activation.bad");
+    defaults.removeAll();
+    EXPECT_TRUE(AppActivationLog::load(defaults).lastInFront.empty());  // nothing stored
+    EXPECT_FALSE(defaults.hasObject(AppActivationLog::kBackupKey));
+
+    defaults.set(AppActivationLog::kStoreKey, bytesValue("first garbage"));
+    Log::clearRecent();
+    EXPECT_TRUE(AppActivationLog::load(defaults).lastInFront.empty());
+    EXPECT_EQ(storedText(defaults, AppActivationLog::kBackupKey), "first garbage");
+    bool logged = false;
+    for (const auto& line : Log::recent())
+        logged = logged || (line.category == "process" && line.message.find("failed to decode") != std::string::npos);
+    EXPECT_TRUE(logged);
+
+    defaults.set(AppActivationLog::kStoreKey, bytesValue("{\"second\":1}"));
+    EXPECT_TRUE(AppActivationLog::load(defaults).lastInFront.empty());
+    EXPECT_EQ(storedText(defaults, AppActivationLog::kBackupKey), "first garbage");
+    // The bad value stays until a save replaces it.
+    EXPECT_EQ(storedText(defaults, AppActivationLog::kStoreKey), "{\"second\":1}");
+    defaults.removeAll();
+}
+
+TEST(AppActivationTrackerTest, StartLoadsTheStoredLogAndEachChangeOfFrontIsSaved) {
+    PreferenceDomain defaults("com.dunmarrow.vantry.tests.activation.tracker");
+    defaults.removeAll();
+    AppActivationLog stored;
+    stored.lastInFront["/opt/Seen.app"] = at(10);
+    stored.save(defaults);
+
+    ProcessState state;
+    Date now = at(1000);
+    AppActivationTracker tracker(state, defaults, [&] { return now; });
+    tracker.start();
+    EXPECT_EQ(state.activation().lastInFront, stored.lastInFront);
+    EXPECT_FALSE(state.activation().frontmost);
+
+    int changes = 0;
+    QObject::connect(&state, &ProcessState::activationChanged, [&] { ++changes; });
+    tracker.noteFrontmost("/opt/A.app");
+    EXPECT_EQ(changes, 1);
+    defaults.reloadForTesting();
+    EXPECT_EQ(AppActivationLog::load(defaults).lastInFront.at("/opt/A.app"), at(1000));
+
+    // Again in front: nothing stamped, nothing written.
+    defaults.set(AppActivationLog::kStoreKey, bytesValue("sentinel"));
+    now = at(2000);
+    tracker.noteFrontmost("/opt/A.app");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(storedText(defaults, AppActivationLog::kStoreKey), "sentinel");
+    EXPECT_EQ(state.activation().lastInFront.at("/opt/A.app"), at(1000));
+    defaults.removeAll();
+}
+
+TEST(AppActivationTrackerTest, APidMapsToItsBundleOrDesktopApplication) {
+    auto bundled = test::proc(10, "Foo");
+    bundled.executablePath = "/home/u/Applications/Foo.app/Contents/MacOS/Foo";
+    auto desktop = test::proc(11, "gedit");
+    auto plain = test::proc(12, "bash");
+    const auto snapshot = test::snap({bundled, desktop, plain});
+    ProcessAppLookup lookup = [](const TrackedProcess& process) -> std::optional<ProcessApp> {
+        if (process.comm != "gedit") return std::nullopt;
+        ProcessApp app;
+        app.bundlePath = "/usr/share/applications/org.gnome.gedit.desktop";
+        app.name = "Text Editor";
+        return app;
+    };
+    EXPECT_EQ(AppActivationTracker::appOfPid(snapshot, 10, lookup),
+              std::optional<std::string>("/home/u/Applications/Foo.app"));
+    EXPECT_EQ(AppActivationTracker::appOfPid(snapshot, 11, lookup),
+              std::optional<std::string>("/usr/share/applications/org.gnome.gedit.desktop"));
+    EXPECT_FALSE(AppActivationTracker::appOfPid(snapshot, 12, lookup));
+    EXPECT_FALSE(AppActivationTracker::appOfPid(snapshot, 99, lookup));  // not in the scan
+}
+
+}  // namespace
+}  // namespace vantry
