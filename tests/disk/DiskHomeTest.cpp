@@ -1,5 +1,9 @@
 #include "disk/DiskHomeReadout.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/views/DiskCategoryBrowser.h"
+#include "disk/views/DiskFileBrowser.h"
+#include "disk/views/DiskFileList.h"
+#include "disk/views/DiskFolderView.h"
 #include "disk/views/DiskDecisionPilesView.h"
 #include "disk/views/DiskHomeTiles.h"
 #include "disk/views/DiskHomeView.h"
@@ -26,6 +30,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -446,6 +453,32 @@ TEST_F(DiskHomeFixture, ADeletionThatStartsClearsTheStackAndOthersLeaveIt) {
     scan.setRemoval(run);  // and so does its end
     EXPECT_EQ(page->routes().size(), 1u);
     EXPECT_EQ(page->shownScreen(), DiskRootScreen::freed);
+}
+
+TEST_F(DiskHomeFixture, ACategoryAndAFolderOpenTheFileBrowsersAndASubfolderGoesDeeper) {
+    finishScan();
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("inner/deeper"));
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    page->push(DiskRoute::category(DiskCategoryID::downloads));
+    ASSERT_EQ(page->routes().size(), 1u);
+    EXPECT_TRUE(qobject_cast<DiskCategoryBrowser*>(page->topScreen()));
+    EXPECT_EQ(DiskSectionView::titleOf(page->routes().back()), "Downloads");
+
+    const std::string folder = root.path().toStdString();
+    page->push(DiskRoute::folder(folder, DiskCategoryID::other));
+    auto* view = qobject_cast<DiskFolderView*>(page->topScreen());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(DiskSectionView::titleOf(page->routes().back()), QFileInfo(root.path()).fileName());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->browser() && view->browser()->hasResolved() && view->browser()->list(); }, 60'000));
+    // A row of the folder opens as the next route, under the same category.
+    view->browser()->list()->openSelection({folder + "/inner"});
+    ASSERT_EQ(page->routes().size(), 3u);
+    EXPECT_EQ(page->routes().back(), DiskRoute::folder(folder + "/inner", DiskCategoryID::other));
+    EXPECT_TRUE(qobject_cast<DiskFolderView*>(page->topScreen()));
+    page->pop();
+    EXPECT_EQ(page->topScreen(), view);
 }
 
 TEST_F(DiskHomeFixture, TheDiskMenuSwitchesDiskOrGoesToEveryDisk) {

@@ -1,5 +1,9 @@
 #include "disk/views/DiskSectionView.h"
 
+#include "base/PathText.h"
+#include "disk/views/DiskCategoryBrowser.h"
+#include "disk/views/DiskFolderView.h"
+
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskDecisionPilesView.h"
@@ -62,9 +66,19 @@ DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
 }
 
 bool DiskSectionView::hasDestination(const DiskRoute& route) {
-    const auto* category = route.as<DiskRoute::Category>();
     return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>() ||
-           (category && category->id == DiskCategoryID::systemData);
+           route.as<DiskRoute::Category>() || route.as<DiskRoute::Folder>();
+}
+
+QString DiskSectionView::titleOf(const DiskRoute& route) {
+    if (route.as<DiskRoute::DecisionPiles>()) return tr("Sort It Out");
+    if (route.as<DiskRoute::DeletedItems>()) return tr("What Vantry Deleted");
+    if (const auto* category = route.as<DiskRoute::Category>()) return QString::fromStdString(title(category->id));
+    if (const auto* folder = route.as<DiskRoute::Folder>()) {
+        const std::string name = lastPathComponent(folder->path);
+        return QString::fromStdString(name.empty() ? folder->path : name);
+    }
+    return {};
 }
 
 DiskSectionView::DiskSectionView(DiskScanState& scan, const PowerState* power, QWidget* parent)
@@ -105,8 +119,9 @@ DiskHomeView* DiskSectionView::home() const { return qobject_cast<DiskHomeView*>
 
 QWidget* DiskSectionView::topScreen() const {
     if (route_.empty()) return content_;
-    auto* area = qobject_cast<QScrollArea*>(stack_->currentWidget());
-    return area ? area->widget() : nullptr;
+    QWidget* current = stack_->currentWidget();
+    auto* area = qobject_cast<QScrollArea*>(current);
+    return area ? area->widget() : current;
 }
 
 QWidget* DiskSectionView::makeScreen(DiskRootScreen screen) {
@@ -168,22 +183,25 @@ QWidget* DiskSectionView::makeScreen(DiskRootScreen screen) {
 
 QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title) {
     QPointer<DiskSectionView> self(this);
+    title = titleOf(route);
     if (route.as<DiskRoute::DecisionPiles>()) {
-        title = tr("Sort It Out");
         return new DiskDecisionPilesView(scan_, [self]() -> DiskServicing* { return self ? self->service() : nullptr; });
     }
-    if (route.as<DiskRoute::DeletedItems>()) {
-        title = tr("What Vantry Deleted");
-        return new RemovalRecordView(scan_.history());
-    }
+    if (route.as<DiskRoute::DeletedItems>()) return new RemovalRecordView(scan_.history());
     if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::systemData) {
-        title = tr("System Data");
         auto* page =
             new DiskSystemDataView(scan_, [self]() -> DiskServicing* { return self ? self->service() : nullptr; });
         connect(page, &DiskSystemDataView::chromeChanged, this, [self, page] {
             if (self && self->topScreen() == page) self->applyChrome();
         });
         return page;
+    }
+    if (const auto* category = route.as<DiskRoute::Category>()) return new DiskCategoryBrowser(scan_, category->id);
+    if (const auto* folder = route.as<DiskRoute::Folder>()) {
+        const DiskCategoryID under = folder->category;
+        return new DiskFolderView(scan_, folder->path, under, [self, under](const std::string& path) {
+            if (self) self->push(DiskRoute::folder(path, under));
+        });
     }
     return nullptr;
 }
@@ -198,10 +216,17 @@ void DiskSectionView::push(const DiskRoute& route) {
     else forward_.pop_back();
     route_.push_back(route);
     routeTitles_.push_back(title);
-    auto* area = new ClearScrollArea;
-    area->replaceContent(screen);
-    stack_->addWidget(area);
-    stack_->setCurrentWidget(area);
+    // The file browsers scroll their own rows; the other screens scroll whole.
+    if (route.as<DiskRoute::Folder>() ||
+        (route.as<DiskRoute::Category>() && route.as<DiskRoute::Category>()->id != DiskCategoryID::systemData)) {
+        stack_->addWidget(screen);
+        stack_->setCurrentWidget(screen);
+    } else {
+        auto* area = new ClearScrollArea;
+        area->replaceContent(screen);
+        stack_->addWidget(area);
+        stack_->setCurrentWidget(area);
+    }
     applyChrome();
     writeHistory();
 }
@@ -258,11 +283,7 @@ void DiskSectionView::writeHistory() {
         history.goBack = outer->goBack;
     }
     if (!forward_.empty()) {
-        QString title;
-        if (forward_.back().as<DiskRoute::DecisionPiles>()) title = tr("Sort It Out");
-        if (forward_.back().as<DiskRoute::DeletedItems>()) title = tr("What Vantry Deleted");
-        if (forward_.back().as<DiskRoute::Category>()) title = tr("System Data");
-        history.forwardTitle = title.toStdString();
+        history.forwardTitle = titleOf(forward_.back()).toStdString();
         history.goForward = [self] {
             if (self) self->goForward();
         };

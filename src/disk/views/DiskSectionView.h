@@ -68,6 +68,8 @@ public:
     static DiskRootScreen rootScreen(const DiskScanState& scan);
     // Whether a route has a screen here.
     static bool hasDestination(const DiskRoute& route);
+    // The toolbar's title for a pushed screen, and the forward button's.
+    static QString titleOf(const DiskRoute& route);
 
     DiskRootScreen shownScreen() const { return shown_; }
     QWidget* rootContent() const { return content_; }
