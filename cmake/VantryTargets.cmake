@@ -127,10 +127,16 @@ if(VANTRY_BUILD_TESTS)
       set_target_properties(test_${feature} PROPERTIES AUTOMOC ON)
       target_link_libraries(test_${feature} PRIVATE vantry_test_support)
       add_dependencies(test_${feature} com.vantry.bellows)
+      # test_ui renders every screen twice, as the words test does: 95-180 s
+      # under the sanitizers.
+      set(_timeout 120)
+      if(feature STREQUAL "ui")
+        set(_timeout 300)
+      endif()
       gtest_discover_tests(test_${feature}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${_timeout})
     endif()
   endforeach()
   # The file walk's tests build small trees with the benches' generator.

@@ -100,7 +100,16 @@ std::optional<AssertionHold> holdOf(std::string_view line, Date at) {
         auto seconds = duration(words[index]);
         if (!seconds) continue;
         if (*seconds <= 0) return std::nullopt;
-        return AssertionHold{std::string(process), at - std::chrono::seconds(*seconds), at};
+        // Nine hour digits reach past what the nanosecond clock holds: such a
+        // hold starts at the clock's earliest date instead of wrapping around.
+        // Counted in whole seconds, where no such span overflows.
+        const auto held = std::chrono::seconds(*seconds);
+        const auto atSeconds = std::chrono::floor<std::chrono::seconds>(at);
+        const auto earliest = std::chrono::ceil<std::chrono::seconds>(distantPast());
+        const Date start = atSeconds - earliest <= held
+                               ? std::min(at, distantPast())
+                               : std::chrono::time_point_cast<Date::duration>(atSeconds - held) + (at - atSeconds);
+        return AssertionHold{std::string(process), start, at};
     }
     return std::nullopt;
 }

@@ -52,7 +52,9 @@ TEST(AppLedgerStoreTest, TheFileFormRoundTripsByteForByte) {
     full.identity.appGroupIDs = {"group.com.acme"};
     full.identity.embeddedNames = {"Sketch", "Sketch Helper"};
     full.appBytes = 123'456'789;
-    full.iconPNG = std::string("\x89PNG\r\n\x1a\n\0\xff/+=", 15);
+    // Bytes JSON cannot hold as text: a NUL, a high byte, base64's own signs.
+    const char png[] = "\x89PNG\r\n\x1a\n\0\xff/+=";
+    full.iconPNG = std::string(png, sizeof png - 1);
     AppLedgerRecord bare = record("/home/ada/.local/share/applications/org.example.Tool.desktop", 734'000'000.5, "Tool");
 
     {

@@ -20,7 +20,11 @@ protected:
             return std::vector<CleanlinessFix>{};
         };
     }
-    ~DiskServiceActionsTest() override { gate.open(); }
+    // The job let through still reads this fixture's members.
+    ~DiskServiceActionsTest() override {
+        gate.open();
+        drain();
+    }
 
     static DotfileEntry entry(std::string name, bool isConfig, std::optional<Date> lastActive) {
         DotfileEntry dotfile;

@@ -53,7 +53,11 @@ protected:
         };
         QObject::connect(&disk(), &DiskState::categoriesChanged, [this] { ++categoryWrites; });
     }
-    ~DiskServiceCategoriesTest() override { measured.openAll(); }
+    // The measurements still running read `measured`.
+    ~DiskServiceCategoriesTest() override {
+        measured.openAll();
+        drain();
+    }
 
     std::vector<std::string> rowIDs() const {
         std::vector<std::string> ids;

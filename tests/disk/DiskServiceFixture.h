@@ -178,7 +178,11 @@ protected:
         }
     }
 
-    ~DiskServiceFixture() override {
+    ~DiskServiceFixture() override { drain(); }
+
+    // Ends the service and waits for every job it started; a fixture whose
+    // members those jobs reach calls it before they go.
+    void drain() {
         service.reset();
         // Nothing a test started may run on past it.
         for (const auto& scanner : scanners) scanner->gate.open();

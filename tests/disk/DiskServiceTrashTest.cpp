@@ -36,7 +36,11 @@ protected:
         parts().privilegedRemover = &helper;
         parts().helperApproved = [] { return true; };
     }
-    ~DiskServiceTrashTest() override { gate.open(); }
+    // The job let through still reads this fixture's members.
+    ~DiskServiceTrashTest() override {
+        gate.open();
+        drain();
+    }
 
     // Moves the Trash folder's modification date.
     void touchTrash(int secondsLater) {

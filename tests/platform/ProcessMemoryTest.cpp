@@ -23,6 +23,10 @@ std::size_t residentBytes() {
 // Memory freed in the middle of the heap stays with the allocator until it
 // is handed back: then it leaves the process's resident set.
 TEST(ProcessMemory, FreedMemoryGoesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its allocator stands in for glibc's and holds freed blocks in quarantine.
+    GTEST_SKIP() << "under AddressSanitizer, malloc_trim does not reach the allocator in use";
+#endif
     constexpr std::size_t kBlocks = 4096;
     constexpr std::size_t kBlock = 16 * 1024;  // below the allocator's own mapping threshold
     std::vector<char*> blocks;

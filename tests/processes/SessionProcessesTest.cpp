@@ -175,7 +175,10 @@ TEST(SessionProcesses, TheScanClassesTheSessionWithTheSystemAndNothingOffersIt) 
 
 TEST(SessionProcesses, ARecordedTableIsNeverJudgedByThisMachinesSession) {
     ProcessScanner scanner(nullptr, ProcessTable(std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic"));
-    for (const auto& process : scanner.scan(ScanCursor::empty(), false).snapshot.processes()) {
+    // Held: a range over a member of the temporary would outlive it.
+    const auto result = scanner.scan(ScanCursor::empty(), false);
+    ASSERT_FALSE(result.snapshot.processes().empty());
+    for (const auto& process : result.snapshot.processes()) {
         EXPECT_FALSE(process.sessionPart) << process.pid;
     }
 }

@@ -70,7 +70,15 @@ TEST(PowerLogLineTest, HeldStretchesFromReleasedAssertions) {
         {"PID 1(Music) Released PreventUserIdleSystemSleep \"Playing some audio\" 0:05:00 id:1", held("Music", 300)},
         {"PID 1(Music) Created PreventUserIdleSystemSleep \"Playing\" 0:05:00", std::nullopt},
         {"PID 1(Music) Released PreventUserIdleDisplaySleep \"Playing\" 0:05:00", std::nullopt},
-        {"PID 1(  Spaced Out  ) TimedOut NoIdleSleepAssertion 123456789:00:01", held("Spaced Out", 123456789LL * 3600 + 1)},
+        {"PID 1(  Spaced Out  ) TimedOut NoIdleSleepAssertion 1234:00:01", held("Spaced Out", 1234LL * 3600 + 1)},
+        // Longer than the clock reaches back (1678): the hold starts there.
+        {"PID 1(x) TimedOut NoIdleSleepAssertion 123456789:00:01",
+         AssertionHold{"x", distantPast(), utc(2024, 3, 5, 12, 0)}},
+        {"PID 1(x) TimedOut NoIdleSleepAssertion 999999999:59:59",
+         AssertionHold{"x", distantPast(), utc(2024, 3, 5, 12, 0)}},
+        // Longer than the clock's 292 years of nanoseconds, shorter than its reach back.
+        {"PID 1(x) TimedOut NoIdleSleepAssertion 3000000:00:00",
+         AssertionHold{"x", utc(1681, 12, 8, 12, 0), utc(2024, 3, 5, 12, 0)}},
         {"PID 1(x) Released PreventSystemSleep 1234567890:00:00", std::nullopt},  // ten hour digits
         {"PID 1(x) Released PreventSystemSleep 00:00:00", std::nullopt},
         {"PID 1(x) Released PreventSystemSleep 5:7:00", std::nullopt},

@@ -147,11 +147,23 @@ QWidget* pageWithChrome(Scene& scene, std::optional<CheckResult> opened = std::n
     return holder;
 }
 
-Scene& recordedScene(RecordedCheckup& checkup) {
-    auto* scene = new Scene;
+// Holds a scene for as long as the page drawn from it: made the holder's last
+// child, it goes after the page.
+class SceneKeeper final : public QObject {
+public:
+    SceneKeeper(std::unique_ptr<Scene> scene, QObject* parent) : QObject(parent), scene_(std::move(scene)) {}
+
+private:
+    std::unique_ptr<Scene> scene_;
+};
+
+QWidget* recordedPage(RecordedCheckup& checkup, std::optional<CheckResult> opened = std::nullopt) {
+    auto scene = std::make_unique<Scene>();
     scene->services.checkup = &checkup;
     scene->maintenance.setTasks({task("dns", "Flush DNS cache"), task("ql", "Reset thumbnails")});
-    return *scene;
+    QWidget* holder = pageWithChrome(*scene, std::move(opened));
+    new SceneKeeper(std::move(scene), holder);
+    return holder;
 }
 
 // A real checkup of this machine, run once for both schemes.
@@ -190,7 +202,7 @@ std::vector<Screen> checkupScreens() {
     screens.push_back({"checkup-start",
                        [] {
                            static RecordedCheckup idle;
-                           return pageWithChrome(recordedScene(idle));
+                           return recordedPage(idle);
                        },
                        kPageSize});
     screens.push_back({"checkup-running",
@@ -200,7 +212,7 @@ std::vector<Screen> checkupScreens() {
                            running.category = CheckCategory::security;
                            running.completed = 7;
                            running.planned = 24;
-                           return pageWithChrome(recordedScene(running));
+                           return recordedPage(running);
                        },
                        kPageSize});
     screens.push_back({"checkup-report-live", [] { return pageWithChrome(liveScene()); }, kPageSize});
@@ -208,14 +220,14 @@ std::vector<Screen> checkupScreens() {
                        [] {
                            static RecordedCheckup recorded;
                            recorded.held = recordedReport();
-                           return pageWithChrome(recordedScene(recorded));
+                           return recordedPage(recorded);
                        },
                        {1080, 1500}});
     screens.push_back({"checkup-sheet",
                        [] {
                            static RecordedCheckup recorded;
                            recorded.held = recordedReport();
-                           return pageWithChrome(recordedScene(recorded), recorded.held->results[4]);
+                           return recordedPage(recorded, recorded.held->results[4]);
                        },
                        kPageSize});
     return screens;

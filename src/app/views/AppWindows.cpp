@@ -29,7 +29,9 @@ AppWindows::AppWindows(QObject* parent, HostFactory hosts) : QObject(parent), ho
 
 AppWindows::~AppWindows() {
     // A window being destroyed is no longer the type the filter compares it
-    // as, and the delegate is not told about windows going at the end.
+    // as, and the delegate is not told about windows going at the end. The
+    // dashboard's surface gets a close event from the dashboard's destructor.
+    if (dashboardSurface_) dashboardSurface_->removeEventFilter(this);
     for (QWidget* window : {static_cast<QWidget*>(dashboard_.data()), static_cast<QWidget*>(buildAware_.data())}) {
         if (!window) continue;
         window->removeEventFilter(this);

@@ -108,6 +108,12 @@ DocketBand::DocketBand(DocketState& state, DocketBandContext context, DocketHead
     connect(header_, &QObject::destroyed, this, [this] { header_ = nullptr; });
 }
 
+// The header is a child: QWidget deletes it after this object's own part is
+// gone, and its `destroyed` would reach into what is left.
+DocketBand::~DocketBand() {
+    if (header_) disconnect(header_, &QObject::destroyed, this, nullptr);
+}
+
 void DocketBand::releaseHeader() {
     ownsHeader_ = false;
     relayout();

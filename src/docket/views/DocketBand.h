@@ -59,6 +59,8 @@ public:
     DocketBand(DocketState& state, DocketBandContext context, DocketHeaderScroll* scroll,
                QWidget* parent = nullptr);
 
+    ~DocketBand() override;
+
     static constexpr double kMargin = 40;
 
     DocketPageHeader* header() const { return header_; }
