@@ -7,6 +7,7 @@
 #include "gallery/DocketScreens.h"
 #include "gallery/DiskBrowserScreens.h"
 #include "gallery/DiskScreens.h"
+#include "gallery/FeedbackScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
@@ -73,6 +74,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
+        std::ranges::move(feedbackScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

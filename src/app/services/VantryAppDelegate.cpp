@@ -23,6 +23,8 @@
 #include "clean/services/CleanService.h"
 #include "docket/services/DocketService.h"
 #include "docket/services/DocketState.h"
+#include "feedback/services/FeedbackClient.h"
+#include "feedback/services/FeedbackService.h"
 #include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -61,6 +63,8 @@
 #include "overview/services/OverviewState.h"
 #include "platform/RepeatingFailure.h"
 #include "platform/qt/FirmwareUpdates.h"
+#include "platform/qt/Pasteboard.h"
+#include "platform/qt/WorkspaceURL.h"
 #include "platform/qt/UserIdleTime.h"
 #include "platform/qt/UserNotifications.h"
 #include "processes/OpenApplications.h"
@@ -688,6 +692,44 @@ NetworkService& VantryAppDelegate::network() {
     return *network_;
 }
 
+FeedbackService& VantryAppDelegate::feedback() {
+    if (!feedback_) {
+        QPointer self(this);
+        FeedbackService::Hooks hooks;
+        hooks.isShown = [self] { return self && self->model_->showFeedback(); };
+        hooks.setShown = [self](bool shown) {
+            if (self) self->model_->setShowFeedback(shown);
+        };
+        hooks.openWindow = [self] {
+            if (self) self->openWindow(VantryWindow::dashboard);
+        };
+        hooks.showToast = [self](const std::string& text, ToastStyle style, const std::string& symbol) {
+            if (self) self->model_->showToast(text, style, symbol);
+        };
+        hooks.grantedPermissions = [self] {
+            std::vector<std::string> granted;
+            if (!self) return granted;
+            const PermissionsState& permissions = self->model_->permissions();
+            for (std::size_t index = 0; index < RawNames<PermissionID>::names.size(); ++index) {
+                const auto id = static_cast<PermissionID>(index);
+                if (permissions.known().contains(id) && permissions.status(id) == PermissionStatus::granted) {
+                    granted.emplace_back(rawValue(id));
+                }
+            }
+            return granted;
+        };
+        hooks.openURL = [](const std::string& url) {
+            return openWorkspaceURL(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+        };
+        hooks.copyText = [](const std::string& text) { copyPlainText(text); };
+        const FeedbackRelayEndpoint endpoint = FeedbackRelayEndpoint::fromBuild();
+        feedback_ = std::make_unique<FeedbackService>(
+            model_->feedback(), motion(), FeedbackCrashFinder::standard(parts_.commands ? parts_.commands : systemCommandRunner()),
+            endpoint, std::make_shared<FeedbackClient>(endpoint.url), std::move(hooks));
+    }
+    return *feedback_;
+}
+
 void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
@@ -709,6 +751,7 @@ const AppServices& VantryAppDelegate::services() {
         built.checkup = &checkup();
         built.docket = &docket();
         built.network = &network();
+        built.feedback = &feedback();
         built.shell = this;
         services_ = built;
     }

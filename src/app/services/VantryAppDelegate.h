@@ -49,6 +49,7 @@ class DocketService;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class FeedbackService;
 class FreeFlowController;
 class HelperRegistration;
 class LocalizationManager;
@@ -188,6 +189,8 @@ public:
     // The attention digest: keeps the model's docket current and runs its verbs.
     DocketService& docket();
     NetworkService& network();
+    // The feedback sheet's service, with the app's crash finder and the build's relay.
+    FeedbackService& feedback();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
@@ -376,6 +379,7 @@ private:
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;
     std::unique_ptr<NetworkService> network_;
+    std::unique_ptr<FeedbackService> feedback_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

@@ -5,6 +5,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
+#include "feedback/services/FeedbackService.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
@@ -70,8 +71,7 @@ void VantryMenuCommands::perform(MenuCommand command) {
             delegate.calls().reviewDiskSelection();
             break;
         case MenuCommand::keepAwake: delegate.setKeepAwake(!model.quickTools().awakeEnabled()); break;
-        // The feedback composer joins with its service.
-        case MenuCommand::sendFeedback: break;
+        case MenuCommand::sendFeedback: delegate.feedback().open(); break;
         case MenuCommand::arrangeOverviewCards:
             delegate.openWindow(VantryWindow::dashboard);
             model.navigate(DesktopSection::dashboard);

@@ -1,8 +1,8 @@
 #include "apps/services/AppFeedSession.h"
 
+#include "platform/qt/NoCookieJar.h"
+
 #include <QCoro/QCoroSignal>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -11,14 +11,6 @@
 namespace vantry {
 
 namespace {
-
-// Accepts no cookie and offers none.
-class NoCookies final : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
 
 // A server answered: its body counts, whatever its status.
 bool serverAnswered(const QNetworkReply& reply) {
@@ -30,7 +22,7 @@ bool serverAnswered(const QNetworkReply& reply) {
 }  // namespace
 
 AppFeedSession::AppFeedSession() {
-    manager_.setCookieJar(new NoCookies(&manager_));
+    manager_.setCookieJar(new NoCookieJar(&manager_));
     manager_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     manager_.setStrictTransportSecurityEnabled(false);
 }

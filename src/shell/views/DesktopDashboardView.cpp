@@ -1,5 +1,7 @@
 #include "shell/views/DesktopDashboardView.h"
 
+#include "feedback/views/FeedbackOverlay.h"
+
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
@@ -101,6 +103,19 @@ DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent)
 
     firstClear_ = new FirstClearOverlay(model, this);
     sheets_ = new SheetHost(model, this);
+    FeedbackOverlay::Context feedback;
+    feedback.state = &model.feedback();
+    QPointer<VantryModel> guarded(&model);
+    feedback.isShown = [guarded] { return guarded && guarded->showFeedback(); };
+    feedback.service = [this]() -> FeedbackServicing* {
+        const AppServices* services = KitEnvironment::of(this).services;
+        return services ? services->feedback : nullptr;
+    };
+    feedback_ = new FeedbackOverlay(std::move(feedback), this);
+    connect(&model, &VantryModel::sheetsChanged, feedback_, [this] {
+        feedback_->refresh();
+        placeOverlays();
+    });
 
     connect(&model, &VantryModel::navigationChanged, this, &DesktopDashboardView::navigationChanged);
     connect(&model.settings(), &SettingsState::featuresChanged, this, &DesktopDashboardView::featuresChanged);
@@ -288,8 +303,10 @@ void DesktopDashboardView::resizeEvent(QResizeEvent* event) {
 void DesktopDashboardView::placeOverlays() {
     firstClear_->place(rect());
     sheets_->setGeometry(rect());
+    feedback_->place(rect());
     firstClear_->raise();
     sheets_->raise();
+    feedback_->raise();
 }
 
 }  // namespace vantry

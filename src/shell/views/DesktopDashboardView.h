@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace vantry {
 
 class DesktopSidebarList;
+class FeedbackOverlay;
 class FirstClearOverlay;
 class PageChromeBar;
 class SheetHost;
@@ -52,6 +53,7 @@ public:
     QSplitter* splitter() const { return splitter_; }
     SheetHost* sheets() const { return sheets_; }
     FirstClearOverlay* firstClear() const { return firstClear_; }
+    FeedbackOverlay* feedbackOverlay() const { return feedback_; }
 
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
@@ -96,6 +98,7 @@ private:
     QPointer<QWidget> page_;
     FirstClearOverlay* firstClear_ = nullptr;
     SheetHost* sheets_ = nullptr;
+    FeedbackOverlay* feedback_ = nullptr;
 };
 
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
 #include "model/DesktopSectionGroup.h"
+#include "feedback/services/FeedbackServicing.h"
 #include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
@@ -78,7 +79,10 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
     column->addSpacing(2);
     settings_ = footerButton(column, tr("Settings"), "gearshape", tr("Settings (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)));
     column->addSpacing(8);
-    // The feedback composer joins with the feedback service.
+    connect(feedback_, &QAbstractButton::clicked, this, [this] {
+        const AppServices* services = KitEnvironment::of(this).services;
+        if (services && services->feedback) services->feedback->open();
+    });
     connect(settings_, &QAbstractButton::clicked, this, [this] {
         const AppServices* services = KitEnvironment::of(this).services;
         if (services && services->shell) services->shell->openWindow(VantryWindow::settings);

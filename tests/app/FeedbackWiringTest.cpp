@@ -1,0 +1,49 @@
+#include "DelegateHarness.h"
+
+#include "app/services/VantryMenuCommands.h"
+#include "feedback/services/FeedbackService.h"
+#include "feedback/services/FeedbackState.h"
+#include "shell/services/PermissionsState.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+// The feedback service is built once, sits in the container, and the menu
+// command opens the sheet with the permissions the model has recorded granted.
+TEST(FeedbackWiringTest, TheMenuCommandOpensTheSheetThroughTheOneService) {
+    test::DelegateHarness harness;
+    harness.attachWindows();
+    auto& delegate = *harness.delegate;
+    FeedbackService& feedback = delegate.feedback();
+    EXPECT_EQ(&delegate.feedback(), &feedback);
+    EXPECT_EQ(delegate.services().feedback, static_cast<FeedbackServicing*>(&feedback));
+
+    VantryModel& model = harness.model();
+    model.permissions().record(PermissionID::notifications, PermissionStatus::granted);
+    model.permissions().record(PermissionID::inputMonitoring, PermissionStatus::denied);
+    model.permissions().record(PermissionID::fullDiskAccess, PermissionStatus::granted);
+    VantryMenuCommands commands(delegate);
+    commands.perform(MenuCommand::sendFeedback);
+    EXPECT_TRUE(model.showFeedback());
+    ASSERT_TRUE(model.feedback().diagnostics());
+    EXPECT_EQ(model.feedback().diagnostics()->grantedPermissions,
+              (std::vector<std::string>{"fullDiskAccess", "notifications"}));
+    ASSERT_TRUE(model.feedback().environment());
+    EXPECT_FALSE(model.feedback().environment()->osVersion.empty());
+    // This build sets no relay: nothing can be sent.
+    EXPECT_FALSE(feedback.sendingConfigured());
+
+    feedback.close();
+    EXPECT_FALSE(model.showFeedback());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200) QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace vantry
