@@ -56,6 +56,7 @@
 #include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
+#include "tweaks/services/SystemServices.h"
 #include "overview/BackupReading.h"
 #include "overview/LinuxSoftwareUpdates.h"
 #include "overview/services/OverviewState.h"
@@ -688,6 +689,15 @@ NetworkService& VantryAppDelegate::network() {
     return *network_;
 }
 
+SystemServices& VantryAppDelegate::system() {
+    if (!system_) {
+        SystemServices::Parts parts;
+        parts.commands = parts_.commands;
+        system_ = std::make_unique<SystemServices>(std::move(parts));
+    }
+    return *system_;
+}
+
 void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
@@ -709,6 +719,8 @@ const AppServices& VantryAppDelegate::services() {
         built.checkup = &checkup();
         built.docket = &docket();
         built.network = &network();
+        built.systemTweaks = &system().tweaks();
+        built.keyboardSettings = &system().keyboard();
         built.shell = this;
         services_ = built;
     }

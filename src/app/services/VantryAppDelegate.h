@@ -72,6 +72,7 @@ class ServiceCalls;
 class SettingsPaneOpener;
 class StatusItemControlling;
 class SystemRestarting;
+class SystemServices;
 class SuspensionManager;
 class UpdateService;
 class UpdaterController;
@@ -188,6 +189,8 @@ public:
     // The attention digest: keeps the model's docket current and runs its verbs.
     DocketService& docket();
     NetworkService& network();
+    // The system tweaks: one desktop settings store, one change ledger.
+    SystemServices& system();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
@@ -376,6 +379,7 @@ private:
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;
     std::unique_ptr<NetworkService> network_;
+    std::unique_ptr<SystemServices> system_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 
