@@ -35,10 +35,10 @@ public:
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::optional<double> timeout) override {
         std::vector<std::string> wrapped{"XDG_CONFIG_HOME=" + folder + "/config", "XDG_RUNTIME_DIR=" + folder + "/run"};
-        if (executable == "gsettings") wrapped.insert(wrapped.end(), {"dbus-run-session", "--"});
+        if (executable.ends_with("/gsettings")) wrapped.insert(wrapped.end(), {"/usr/bin/dbus-run-session", "--"});
         wrapped.push_back(executable);
         wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
-        return runCommand("env", wrapped, timeout);
+        return runCommand("/usr/bin/env", wrapped, timeout);
     }
     std::string folder;
 };
@@ -46,7 +46,7 @@ public:
 void BM_BareGsettingsSet(benchmark::State& state) {
     PrivateTools tools;
     int value = 200;
-    for (auto _ : state) tools.run("gsettings", {"set", kSchema, "delay", "uint32 " + std::to_string(value++)}, 10);
+    for (auto _ : state) tools.run("/usr/bin/gsettings", {"set", kSchema, "delay", "uint32 " + std::to_string(value++)}, 10);
 }
 BENCHMARK(BM_BareGsettingsSet)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -13,6 +13,11 @@ namespace vantry {
 namespace {
 
 constexpr double kToolSeconds = 10;
+// The tools by path, as the command runner starts them.
+const std::string kGsettings = "/usr/bin/gsettings";
+const std::string kDconf = "/usr/bin/dconf";
+const std::string kReadConfig = "/usr/bin/kreadconfig5";
+const std::string kWriteConfig = "/usr/bin/kwriteconfig5";
 // What kreadconfig5 answers for a key that is not set.
 constexpr std::string_view kUnsetMarker = "\x1fvantry-unset\x1f";
 
@@ -161,10 +166,10 @@ std::optional<std::string> DesktopSettingsStore::keyType(const std::string& sche
     std::lock_guard lock(mutex_);
     auto cached = types_.find({schema, key});
     if (!fresh && cached != types_.end()) return cached->second;
-    ShellResult result = run("gsettings", {"range", schema, key});
+    ShellResult result = run(kGsettings, {"range", schema, key});
     if (!result.succeeded()) {
         types_.erase({schema, key});
-        if (!toolIsAbsent("gsettings", result))
+        if (!toolIsAbsent(kGsettings, result))
             log_.info("no key {} in {}: {}", pub(key), pub(schema), pub(std::string(trimmed(result.err))));
         return std::nullopt;
     }
@@ -194,13 +199,13 @@ std::string DesktopSettingsStore::dconfPath(const std::string& schema, const std
 
 std::optional<std::string> DesktopSettingsStore::storedText(const Location& location, const std::string& key) {
     if (location.kind == Location::Kind::gsettings) {
-        ShellResult result = run("dconf", {"read", dconfPath(location.schemaOrFile, key)});
+        ShellResult result = run(kDconf, {"read", dconfPath(location.schemaOrFile, key)});
         if (!result.succeeded()) return std::nullopt;
         auto text = trimmed(result.out);
         if (text.empty()) return std::nullopt;
         return std::string(text);
     }
-    ShellResult result = run("kreadconfig5", {"--file", location.schemaOrFile, "--group", location.group, "--key", key,
+    ShellResult result = run(kReadConfig, {"--file", location.schemaOrFile, "--group", location.group, "--key", key,
                                               "--default", std::string(kUnsetMarker)});
     if (!result.succeeded()) return std::nullopt;
     std::string_view text = result.out;
@@ -251,15 +256,15 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
         } else {
             arguments.push_back("--delete");
         }
-        result = run("kwriteconfig5", arguments);
+        result = run(kWriteConfig, arguments);
     } else if (!value) {
-        result = run("gsettings", {"reset", location->schemaOrFile, key});
+        result = run(kGsettings, {"reset", location->schemaOrFile, key});
     } else {
         auto type = keyType(location->schemaOrFile, key, false);
         if (!type) return refuse("the key does not exist here");
         auto text = variantText(*value, *type);
         if (!text) return refuse("the value does not fit the key's type " + *type);
-        result = run("gsettings", {"set", location->schemaOrFile, key, *text});
+        result = run(kGsettings, {"set", location->schemaOrFile, key, *text});
     }
     if (!result.succeeded()) {
         // A schema gone since its type was read is looked up afresh next time.
@@ -283,9 +288,9 @@ bool DesktopSettingsStore::hasKey(const std::string& key, const std::string& dom
     if (location->kind == Location::Kind::gsettings) {
         if (!keyType(location->schemaOrFile, key, true)) return false;
         // Without dconf the user's own value cannot be told from the default.
-        return run("dconf", {"read", dconfPath(location->schemaOrFile, key)}).succeeded();
+        return run(kDconf, {"read", dconfPath(location->schemaOrFile, key)}).succeeded();
     }
-    ShellResult probe = run("kreadconfig5", {"--file", location->schemaOrFile, "--group", location->group, "--key", key,
+    ShellResult probe = run(kReadConfig, {"--file", location->schemaOrFile, "--group", location->group, "--key", key,
                                              "--default", std::string(kUnsetMarker)});
     return probe.succeeded();
 }

@@ -61,10 +61,10 @@ struct DesktopSession : ::testing::Test {
     }
 
     std::string dconfRead(const std::string& key) {
-        return trimmedOutput(runCommand("dconf", {"read", "/org/gnome/desktop/peripherals/keyboard/" + key}));
+        return trimmedOutput(runCommand("/usr/bin/dconf", {"read", "/org/gnome/desktop/peripherals/keyboard/" + key}));
     }
     std::string gsettingsGet(const std::string& schema, const std::string& key) {
-        return trimmedOutput(runCommand("gsettings", {"get", schema, key}));
+        return trimmedOutput(runCommand("/usr/bin/gsettings", {"get", schema, key}));
     }
 };
 
@@ -95,8 +95,8 @@ TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
 
 TEST_F(DesktopSession, AUsersOwnValueIsWhatARevertWritesBack) {
     test::ensureApp();
-    ASSERT_TRUE(runCommand("gsettings", {"set", kSchema, "repeat-interval", "uint32 45"}).succeeded());
-    ASSERT_TRUE(runCommand("gsettings", {"set", kSchema, "repeat", "false"}).succeeded());
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", kSchema, "repeat-interval", "uint32 45"}).succeeded());
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", kSchema, "repeat", "false"}).succeeded());
     SystemServices system({.prefs = store, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
     auto before = QCoro::waitFor(system.keyboard().load());
     EXPECT_EQ(before.keyRepeat, 3);
@@ -115,7 +115,7 @@ TEST_F(DesktopSession, AUsersOwnValueIsWhatARevertWritesBack) {
 
 TEST_F(DesktopSession, AValueTheLedgerCannotHoldIsNeverWrittenOver) {
     const std::string sources = "[('xkb', 'us')]";
-    ASSERT_TRUE(runCommand("gsettings", {"set", "org.gnome.desktop.input-sources", "sources", sources}).succeeded());
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", "org.gnome.desktop.input-sources", "sources", sources}).succeeded());
     SystemTweakLedger ledger(store, std::make_shared<FileSystemLedgerStore>(folder / "ledger.json"));
     EXPECT_EQ(ledger.apply({{"sources", V::string("x")}}, "gsettings:org.gnome.desktop.input-sources"),
               TweakOutcome::refusedUnrecordable);
@@ -143,9 +143,9 @@ TEST_F(DesktopSession, RefusedWritesAndMissingKeysAreReportedNotTakenForSuccess)
 }
 
 TEST_F(DesktopSession, StoredTextOfAnotherTypeReadsAsAbsent) {
-    ASSERT_TRUE(runCommand("dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "'abc'"}).succeeded());
+    ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "'abc'"}).succeeded());
     EXPECT_FALSE(store->copyValue("delay", kKeyboard));
-    ASSERT_TRUE(runCommand("dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "uint32 300"}).succeeded());
+    ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "uint32 300"}).succeeded());
     EXPECT_EQ(store->copyValue("delay", kKeyboard), V::integer(300));
 }
 
@@ -198,13 +198,13 @@ TEST(DesktopSettingsStoreTest, KdeKeysGoThroughItsConfigToolsAsText) {
         return std::vector<std::string>{"--file", "kcminputrc", "--group", "Keyboard", "--key", key, "--default",
                                         "\x1fvantry-unset\x1f"};
     };
-    runner->answer("kreadconfig5", read("RepeatDelay"), {"600\n", "", 0});
-    runner->answer("kreadconfig5", read("RepeatRate"), {"\x1fvantry-unset\x1f\n", "", 0});
+    runner->answer("/usr/bin/kreadconfig5", read("RepeatDelay"), {"600\n", "", 0});
+    runner->answer("/usr/bin/kreadconfig5", read("RepeatRate"), {"\x1fvantry-unset\x1f\n", "", 0});
     EXPECT_EQ(store.copyValue("RepeatDelay", domain), V::string("600"));
     EXPECT_FALSE(store.copyValue("RepeatRate", domain));  // unset
     EXPECT_TRUE(store.hasKey("RepeatDelay", domain));
 
-    runner->answerAny("kwriteconfig5", {"", "", 0});
+    runner->answerAny("/usr/bin/kwriteconfig5", {"", "", 0});
     store.setValue("RepeatDelay", V::integer(-1), domain);
     store.setValue("RepeatRate", std::nullopt, domain);
     EXPECT_TRUE(store.synchronize(domain));
@@ -215,7 +215,7 @@ TEST(DesktopSettingsStoreTest, KdeKeysGoThroughItsConfigToolsAsText) {
     EXPECT_EQ(calls[calls.size() - 2].arguments, write);
     EXPECT_EQ(calls.back().arguments, remove);
 
-    runner->answerAny("kwriteconfig5", {"", "cannot write", 1});
+    runner->answerAny("/usr/bin/kwriteconfig5", {"", "cannot write", 1});
     store.setValue("RepeatDelay", V::integer(300), domain);
     EXPECT_FALSE(store.synchronize(domain));
     // Without the tools there is no key, and a domain of another form has none either.

@@ -43,10 +43,10 @@ public:
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::optional<double> timeoutSeconds) override {
         std::vector<std::string> wrapped{"XDG_CONFIG_HOME=" + config_, "XDG_RUNTIME_DIR=" + runtime_};
-        if (executable == "gsettings") wrapped.insert(wrapped.end(), {"dbus-run-session", "--"});
+        if (executable.ends_with("/gsettings")) wrapped.insert(wrapped.end(), {"/usr/bin/dbus-run-session", "--"});
         wrapped.push_back(executable);
         wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
-        return runCommand("env", wrapped, timeoutSeconds);
+        return runCommand("/usr/bin/env", wrapped, timeoutSeconds);
     }
 
     std::string ledgerPath() const { return folder_.filePath("system-ledger.json").toStdString(); }
