@@ -214,10 +214,11 @@ TEST(DesktopDashboardView, TheSidebarsAppsRowsOpenTheirPagesAndAnAppsProfile) {
 // The System page's rows push the keyboard page and the ledger page on the
 // detail path, both over the container's system services.
 TEST(DesktopDashboardView, TheSystemPagesRowsOpenTheKeyboardAndLedgerPages) {
-    Dashboard dashboard;
+    // The services outlive the pages, as the app's do.
     test::TempFolder folder;
     auto prefs = std::make_shared<test::FakePreferenceStore>();
     SystemServices system({.prefs = prefs, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
+    Dashboard dashboard;
     dashboard.fake.services.systemTweaks = &system.tweaks();
     dashboard.fake.services.keyboardSettings = &system.keyboard();
     dashboard.show();

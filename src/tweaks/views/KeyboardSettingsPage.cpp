@@ -200,6 +200,8 @@ QCoro::Task<> KeyboardSettingsPage::runReload(QPointer<KeyboardSettingsPage> sel
     if (!keyboard) co_return;
     auto keys = keyboard->availableKeys();
     auto available = co_await keys;
+    // The page may have gone while the desktop was asked.
+    if (!self || !(keyboard = keyboardOf(self))) co_return;
     auto reading = keyboard->load();
     auto configuration = co_await reading;
     if (!self) co_return;

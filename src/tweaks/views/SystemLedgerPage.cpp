@@ -137,6 +137,7 @@ void SystemLedgerPage::rebuild() {
     });
     if (list_) {
         column_->replaceWidget(list_, list);
+        list_->hide();
         list_->deleteLater();
     } else {
         column_->addWidget(list);
