@@ -28,6 +28,31 @@ namespace W = SystemTweakWording;
 
 namespace {
 
+// The domain and key, selectable, in the label ink of the scheme it is drawn in.
+class SelectableKey final : public QLabel {
+public:
+    explicit SelectableKey(const QString& text) : QLabel(text) {
+        setObjectName("ledgerKey");
+        setTextFormat(Qt::PlainText);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        const QColor ink = qcolor(tokens::inkLabel, environment);
+        if (palette().color(QPalette::WindowText) != ink) {
+            QPalette inked = palette();
+            inked.setColor(QPalette::WindowText, ink);
+            setPalette(inked);
+        }
+        const QFont font =
+            scaledFont(pixelSize(TextStyle::caption), FontWeight::medium, FontDesign::monospaced, environment);
+        if (this->font() != font) setFont(font);
+        QLabel::paintEvent(event);
+    }
+};
+
 SystemTweakServicing* tweaksOf(const QWidget* widget) {
     AppServices* services = KitEnvironment::of(widget).services;
     return services ? services->systemTweaks : nullptr;
@@ -60,15 +85,9 @@ QWidget* entryRow(const PreferenceLedgerEntry& entry, bool busy, QAbstractButton
     line->setAlignment(Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new QLabel(systemText(entry.domain + " " + entry.key));
-    name->setObjectName("ledgerKey");
-    name->setTextFormat(Qt::PlainText);
-    name->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    const ViewEnvironment environment = KitEnvironment::shared().base();
-    name->setFont(scaledFont(pixelSize(TextStyle::caption), FontWeight::medium, FontDesign::monospaced, environment));
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, qcolor(tokens::inkLabel, environment));
-    name->setPalette(palette);
+    auto* name = new SelectableKey(systemText(entry.domain + " " + entry.key));
+    name->setFont(scaledFont(pixelSize(TextStyle::caption), FontWeight::medium, FontDesign::monospaced,
+                             KitEnvironment::shared().base()));
     texts->addWidget(name);
     auto* values = new QHBoxLayout;
     values->setSpacing(4);
