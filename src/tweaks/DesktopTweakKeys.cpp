@@ -28,6 +28,13 @@ constexpr std::array kRows{
 
 constexpr std::int64_t kStep = 15;
 
+// The same in both directions: the opposite Boolean.
+std::optional<PreferenceValue> inverted(const std::optional<PreferenceValue>& value) {
+    auto flag = readPreferenceFlag(value);
+    if (!flag) return std::nullopt;
+    return PreferenceValue::boolean(!*flag);
+}
+
 }  // namespace
 
 DesktopFamily desktopFamily(std::string_view currentDesktop) {
@@ -58,11 +65,7 @@ std::optional<std::string> DesktopTweakKeys::dconfPath(std::string_view schema, 
 std::optional<PreferenceValue> DesktopTweakKeys::toDesktop(const DesktopTweakKey& row, const PreferenceValue& value) {
     switch (row.conversion) {
         case TweakConversion::same: return value;
-        case TweakConversion::inverted: {
-            auto flag = readPreferenceFlag(value);
-            if (!flag) return std::nullopt;
-            return PreferenceValue::boolean(!*flag);
-        }
+        case TweakConversion::inverted: return inverted(value);
         case TweakConversion::fifteenMilliseconds: {
             auto steps = readPreferenceInteger(value);
             if (!steps) return std::nullopt;
@@ -77,11 +80,7 @@ std::optional<PreferenceValue> DesktopTweakKeys::fromDesktop(const DesktopTweakK
     if (!value) return std::nullopt;
     switch (row.conversion) {
         case TweakConversion::same: return value;
-        case TweakConversion::inverted: {
-            auto flag = readPreferenceFlag(value);
-            if (!flag) return std::nullopt;
-            return PreferenceValue::boolean(!*flag);
-        }
+        case TweakConversion::inverted: return inverted(value);
         case TweakConversion::fifteenMilliseconds: {
             auto milliseconds = readPreferenceInteger(value);
             if (!milliseconds) return std::nullopt;

@@ -111,14 +111,7 @@ void DesktopSystemView::rebuild() {
     ledger->addRow(ledgerRow_);
     column->addWidget(ledger);
 
-    if (content_) {
-        column_->replaceWidget(content_, content);
-        content_->hide();
-        content_->deleteLater();
-    } else {
-        column_->addWidget(content);
-    }
-    content_ = content;
+    replaceInColumn(column_, content_, content);
 }
 
 void DesktopSystemView::refresh() {

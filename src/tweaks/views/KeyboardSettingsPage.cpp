@@ -180,14 +180,7 @@ void KeyboardSettingsPage::rebuild() {
                                         [self](const KeyboardKey& key, std::optional<PreferenceValue> value) {
                                             if (self) self->perform(key, std::move(value));
                                         });
-    if (group_) {
-        column_->replaceWidget(group_, group);
-        group_->hide();
-        group_->deleteLater();
-    } else {
-        column_->addWidget(group);
-    }
-    group_ = group;
+    replaceInColumn(column_, group_, group);
 }
 
 void KeyboardSettingsPage::reload() {

@@ -60,6 +60,16 @@ QSize SystemNavigationRow::sizeHint() const { return layout() ? layout()->sizeHi
 
 void SystemNavigationRow::paintEvent(QPaintEvent*) {}
 
+void replaceWidgetInColumn(QVBoxLayout* column, QWidget* current, QWidget* next) {
+    if (!current) {
+        column->addWidget(next);
+        return;
+    }
+    column->replaceWidget(current, next);
+    current->hide();
+    current->deleteLater();
+}
+
 QVBoxLayout* systemPageColumn(QWidget* page) {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);

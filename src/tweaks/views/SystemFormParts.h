@@ -61,6 +61,17 @@ private:
 // The scrolling column every system page lays out in; returns the column.
 QVBoxLayout* systemPageColumn(QWidget* page);
 
+// Puts `next` in the column where `current` is (or at its end), and takes
+// the old one off the screen at once: it goes later, as it may hold the
+// control whose click led here.
+void replaceWidgetInColumn(QVBoxLayout* column, QWidget* current, QWidget* next);
+// The same, and `current` then names `next`.
+template <class View>
+void replaceInColumn(QVBoxLayout* column, View*& current, View* next) {
+    replaceWidgetInColumn(column, current, next);
+    current = next;
+}
+
 inline QString systemText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace vantry

@@ -154,14 +154,7 @@ void SystemLedgerPage::rebuild() {
     auto* list = new SystemLedgerView(shown, inFlight_ > 0, [self](const PreferenceLedgerEntry& entry) {
         if (self) self->revert(entry);
     });
-    if (list_) {
-        column_->replaceWidget(list_, list);
-        list_->hide();
-        list_->deleteLater();
-    } else {
-        column_->addWidget(list);
-    }
-    list_ = list;
+    replaceInColumn(column_, list_, list);
 
     PageChromeSlots toolbar;
     if (!shown.empty()) {
