@@ -99,8 +99,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the network page lists sockets and their processes with lsof.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, breeze-icon-theme, fonts-dejavu-core, smartmontools, lsof")
 # The maintainer scripts turn the socket on and off with deb-systemd-helper
-# and deb-systemd-invoke.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "init-system-helpers (>= 1.54~)")
+# and deb-systemd-invoke; the System page reads and writes the desktop's
+# settings with dconf and gsettings.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "init-system-helpers (>= 1.54~), dconf-cli, libglib2.0-bin")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${_packaging}/debian/postinst ${_packaging}/debian/prerm ${_packaging}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -30,6 +30,22 @@ public:
     virtual void setValue(const std::string& key, const std::optional<PreferenceValue>& value,
                           const std::string& domain) = 0;
     virtual std::expected<void, PreferenceStoreError> synchronize(const std::string& domain) = 0;
+
+    // The key's value as a ledger can record it: none when it is unset, and
+    // `unrecordable` when it holds a value of a type outside the four (an
+    // array, a tuple), which a revert could not write back.
+    enum class ReadRefusal { unrecordable };
+    virtual std::expected<std::optional<PreferenceValue>, ReadRefusal> copyValueForLedger(const std::string& key,
+                                                                                         const std::string& domain) {
+        return copyValue(key, domain);
+    }
+    // Whether the key exists in this store now (a store of another program's
+    // settings may lack a schema or its tool).
+    virtual bool hasKey(const std::string& key, const std::string& domain) {
+        (void)key;
+        (void)domain;
+        return true;
+    }
 };
 
 }  // namespace vantry

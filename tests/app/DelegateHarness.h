@@ -94,6 +94,10 @@ public:
         log.push_back("clean.hydrateLedgers");
         co_return;
     }
+    QCoro::Task<> hydrateSystemLedger() override {
+        log.push_back("system.hydrateLedger");
+        co_return;
+    }
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }

@@ -44,6 +44,7 @@
 #include "processes/services/ProcessService.h"
 #include "shell/services/PermissionsState.h"
 #include "support/SleepingChild.h"
+#include "tweaks/services/SystemServices.h"
 
 #include <QDBusConnection>
 #include <QSignalSpy>
@@ -109,6 +110,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "energy.refresh",
         "fans.reconcileDaemon",
         "clean.hydrateLedgers",
+        "system.hydrateLedger",
         "memory.refresh",
         "disk.scanCategories",
         "disk.scanDeveloperTools",
@@ -296,6 +298,19 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+// One tweak service and one ledger behind both slots; building them reads
+// no file (the launch hydrates the ledger off the main thread).
+TEST_F(DelegateTest, TheSystemTweaksAreBuiltOnceAroundOneTweakService) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    auto& system = delegate.system();
+    EXPECT_EQ(&delegate.system(), &system);
+    const AppServices& services = delegate.services();
+    EXPECT_EQ(services.systemTweaks, static_cast<SystemTweakServicing*>(&system.tweaks()));
+    EXPECT_EQ(services.keyboardSettings, static_cast<KeyboardSettingsServicing*>(&system.keyboard()));
+    EXPECT_FALSE(system.tweaks().ledger()->isLoaded());
 }
 
 TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {

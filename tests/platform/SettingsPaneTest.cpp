@@ -153,6 +153,37 @@ TEST(SettingsPaneTest, APaneOpensOnlyAtAPanelTheDesktopLists) {
     EXPECT_EQ(kdeDesktop.listedWith, (std::vector<std::string>{kcmshell, "--list"}));
 }
 
+// Updates open the desktop's software centre and backups the backup tool,
+// when installed in a system folder; the settings program need not be there.
+TEST(SettingsPaneTest, UpdatesAndBackupsOpenTheDesktopsOwnProgramsWhenInstalled) {
+    TempFolder root;
+    ScopedSystemRoot systemRoot(root.path());
+    const std::string software = executable(root, "usr/bin/gnome-software");
+    const std::string discover = executable(root, "usr/bin/plasma-discover");
+    struct Case {
+        std::string desktop;
+        SettingsPane pane;
+        std::optional<SettingsPanel> expected;
+    };
+    const std::vector<Case> cases{
+        {"GNOME", SettingsPane::softwareUpdate, SettingsPanel{software, {"gnome-software", "--mode=updates"}}},
+        {"KDE", SettingsPane::softwareUpdate, SettingsPanel{discover, {"plasma-discover", "--mode", "update"}}},
+        {"GNOME", SettingsPane::timeMachine, std::nullopt},  // no backup tool here
+        {"XFCE", SettingsPane::softwareUpdate, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        FakeDesktop desktop{c.desktop, std::nullopt};
+        SettingsPaneOpener opener(desktop.environment());
+        SCOPED_TRACE(c.desktop + " " + std::string(rawValue(c.pane)));
+        EXPECT_EQ(opener.panel(c.pane), c.expected);
+        EXPECT_EQ(opener.open(c.pane), c.expected.has_value());
+    }
+    const std::string backups = executable(root, "bin/deja-dup");
+    FakeDesktop gnome{"GNOME", std::nullopt};
+    SettingsPaneOpener opener(gnome.environment());
+    EXPECT_EQ(opener.panel(SettingsPane::timeMachine), (SettingsPanel{backups, {"deja-dup"}}));
+}
+
 TEST(SettingsPaneTest, WithoutTheProgramInASystemFolderNothingIsListedOrOpened) {
     TempFolder root;
     ScopedSystemRoot systemRoot(root.path());

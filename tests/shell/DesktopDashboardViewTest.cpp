@@ -27,6 +27,13 @@
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SectionPlaceholderPage.h"
+#include "tweaks/views/DesktopSystemView.h"
+#include "tweaks/views/KeyboardSettingsPage.h"
+#include "tweaks/views/SystemLedgerPage.h"
+#include "tweaks/FakePreferenceStore.h"
+#include "tweaks/services/SystemServices.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
 #include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/CollectionBrowser.h"
@@ -105,6 +112,10 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         if (section == DesktopSection::leftovers) {
             EXPECT_TRUE(qobject_cast<LeftoversPage*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
+        if (section == DesktopSection::system) {
+            EXPECT_TRUE(qobject_cast<DesktopSystemView*>(dashboard.view->page()));
             continue;
         }
         if (section == DesktopSection::disk) {
@@ -198,6 +209,31 @@ TEST(DesktopDashboardView, TheSidebarsAppsRowsOpenTheirPagesAndAnAppsProfile) {
     auto* scope = dashboard.view->chromeBar()->findChild<CollectionScopeMenu*>();
     ASSERT_TRUE(scope);
     EXPECT_TRUE(scope->isVisible());
+}
+
+// The System page's rows push the keyboard page and the ledger page on the
+// detail path, both over the container's system services.
+TEST(DesktopDashboardView, TheSystemPagesRowsOpenTheKeyboardAndLedgerPages) {
+    // The services outlive the pages, as the app's do.
+    test::TempFolder folder;
+    auto prefs = std::make_shared<test::FakePreferenceStore>();
+    SystemServices system({.prefs = prefs, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
+    Dashboard dashboard;
+    dashboard.fake.services.systemTweaks = &system.tweaks();
+    dashboard.fake.services.keyboardSettings = &system.keyboard();
+    dashboard.show();
+    dashboard.model.navigate(DesktopSection::system);
+    auto* page = qobject_cast<DesktopSystemView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->groupRow(SystemGroup::keyboard) != nullptr; }, 5000));
+    test::click(page->groupRow(SystemGroup::keyboard));
+    ASSERT_EQ(dashboard.view->detailPath().size(), 1u);
+    EXPECT_EQ(dashboard.view->detailPath().back(), SectionRoute::systemGroup(SystemGroup::keyboard));
+    EXPECT_TRUE(qobject_cast<KeyboardSettingsPage*>(dashboard.view->topScreen()));
+    dashboard.view->popRoute();
+    test::click(page->ledgerRow());
+    EXPECT_EQ(dashboard.view->detailPath().back(), SectionRoute::systemLedger());
+    EXPECT_TRUE(qobject_cast<SystemLedgerPage*>(dashboard.view->topScreen()));
 }
 
 TEST(DesktopDashboardView, TheSidebarsCheckupRowOpensTheCheckupPageOverTheCheckupService) {

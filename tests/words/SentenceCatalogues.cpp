@@ -65,6 +65,7 @@
 #include "shell/PermissionCatalog.h"
 #include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
+#include "tweaks/SystemTweakWording.h"
 #include "ui/ArchivePeek.h"
 
 namespace vantry::words {
@@ -751,6 +752,8 @@ Sentences leftoversWords() {
     return out;
 }
 
+Sentences systemTweakWords() { return SystemTweakWording::catalogue(); }
+
 }  // namespace
 
 const std::vector<SentenceCatalogue>& sentenceCatalogues() {
@@ -775,6 +778,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"running apps", runningWords},
         {"quick tools", quickToolWords},
         {"leftovers", leftoversWords},
+        {"system tweaks", systemTweakWords},
     };
     return catalogues;
 }

@@ -28,6 +28,7 @@
 #include "gallery/PopoverScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
+#include "gallery/SystemScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -75,6 +76,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         std::ranges::move(feedbackScreens(), std::back_inserter(screens));
+        std::ranges::move(systemScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -18,6 +18,7 @@
 #include "monitoring/services/MonitorsService.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/services/NetworkService.h"
+#include "tweaks/services/SystemServices.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
 #include "shell/services/PermissionCoordinator.h"
@@ -143,6 +144,7 @@ void LiveServiceCalls::checkForUpdates() { delegate_.updates().checkForUpdates()
 void LiveServiceCalls::widenScanScope() { ScanScope::setCurrent(true); }
 
 QCoro::Task<> LiveServiceCalls::hydrateCleanLedgers() { return delegate_.clean().hydrate(); }
+QCoro::Task<> LiveServiceCalls::hydrateSystemLedger() { return delegate_.system().tweaks().hydrate(); }
 
 void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskReading(); }
 

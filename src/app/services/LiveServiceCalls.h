@@ -59,6 +59,7 @@ public:
     void widenScanScope() override;
 
     QCoro::Task<> hydrateCleanLedgers() override;
+    QCoro::Task<> hydrateSystemLedger() override;
     void refreshDiskSpace() override;
 
     void checkForAppUpdates() override;

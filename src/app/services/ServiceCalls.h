@@ -89,6 +89,8 @@ public:
     // scheduled clean included; and the startup disk's free space read again
     // (MonitoringCoordinator) while a clean frees space.
     virtual QCoro::Task<> hydrateCleanLedgers() = 0;
+    // The system tweaks' change ledger, off the main thread.
+    virtual QCoro::Task<> hydrateSystemLedger() = 0;
     virtual void refreshDiskSpace() = 0;
 
     // Apps (AppsService): the check of installed apps for updates, the

@@ -58,6 +58,7 @@
 #include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
+#include "tweaks/services/SystemServices.h"
 #include "overview/BackupReading.h"
 #include "overview/LinuxSoftwareUpdates.h"
 #include "overview/services/OverviewState.h"
@@ -730,6 +731,15 @@ FeedbackService& VantryAppDelegate::feedback() {
     return *feedback_;
 }
 
+SystemServices& VantryAppDelegate::system() {
+    if (!system_) {
+        SystemServices::Parts parts;
+        parts.commands = parts_.commands;
+        system_ = std::make_unique<SystemServices>(std::move(parts));
+    }
+    return *system_;
+}
+
 void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
@@ -752,6 +762,8 @@ const AppServices& VantryAppDelegate::services() {
         built.docket = &docket();
         built.network = &network();
         built.feedback = &feedback();
+        built.systemTweaks = &system().tweaks();
+        built.keyboardSettings = &system().keyboard();
         built.shell = this;
         services_ = built;
     }

@@ -73,6 +73,7 @@ class ServiceCalls;
 class SettingsPaneOpener;
 class StatusItemControlling;
 class SystemRestarting;
+class SystemServices;
 class SuspensionManager;
 class UpdateService;
 class UpdaterController;
@@ -191,6 +192,8 @@ public:
     NetworkService& network();
     // The feedback sheet's service, with the app's crash finder and the build's relay.
     FeedbackService& feedback();
+    // The system tweaks: one desktop settings store, one change ledger.
+    SystemServices& system();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
@@ -380,6 +383,7 @@ private:
     std::shared_ptr<ReverseDNS> reverseDNS_;
     std::unique_ptr<NetworkService> network_;
     std::unique_ptr<FeedbackService> feedback_;
+    std::unique_ptr<SystemServices> system_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

@@ -159,7 +159,9 @@ void VantryAppDelegate::didFinishLaunching() {
 QCoro::Task<> VantryAppDelegate::hydrateLaunchLedgers(QPointer<VantryAppDelegate> self) {
     if (!self) co_return;
     auto clean = self->calls().hydrateCleanLedgers();
+    auto system = self->calls().hydrateSystemLedger();
     co_await clean;
+    co_await system;
     if (!self) co_return;
     self->launchLog_.debug("launch ledgers hydrated");
 }

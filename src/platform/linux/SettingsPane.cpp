@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace vantry {
 
@@ -57,6 +58,24 @@ constexpr std::array<PanelRow, 6> kPanels{{
     {SettingsPane::dateAndTime, "datetime", "kcm_clock"},
     {SettingsPane::battery, "power", "kcm_powerdevilprofilesconfig"},
 }};
+
+// Panes no settings panel covers but a program of the desktop's does: its
+// software centre for updates, the backup tool for backups.
+struct ProgramRow {
+    SettingsPane pane;
+    std::string_view gnome;  // program name, then its arguments; "" for none
+    std::vector<std::string_view> gnomeArguments;
+    std::string_view kde;
+    std::vector<std::string_view> kdeArguments;
+};
+
+const std::vector<ProgramRow>& programRows() {
+    static const std::vector<ProgramRow> rows{
+        {SettingsPane::softwareUpdate, "gnome-software", {"--mode=updates"}, "plasma-discover", {"--mode", "update"}},
+        {SettingsPane::timeMachine, "deja-dup", {}, "deja-dup", {}},
+    };
+    return rows;
+}
 
 const Log& systemLog() {
     static const Log log("system");
@@ -171,7 +190,19 @@ std::set<std::string> SettingsPaneOpener::parseListing(std::string_view output) 
 std::optional<SettingsPanel> SettingsPaneOpener::panel(SettingsPane pane, std::optional<PrivacyAnchor> anchor) const {
     if (anchor) return std::nullopt;
     const Listed& listed = listed_.get();
-    if (listed.desktop == Desktop::none || listed.program.empty()) return std::nullopt;
+    if (listed.desktop == Desktop::none) return std::nullopt;
+    for (const auto& row : programRows()) {
+        if (row.pane != pane) continue;
+        const bool gnome = listed.desktop == Desktop::gnome;
+        std::string_view name = gnome ? row.gnome : row.kde;
+        std::string program = name.empty() ? std::string() : systemProgram(name);
+        // Not installed: no link.
+        if (program.empty()) return std::nullopt;
+        std::vector<std::string> arguments{std::string(name)};
+        for (std::string_view argument : gnome ? row.gnomeArguments : row.kdeArguments) arguments.emplace_back(argument);
+        return SettingsPanel{program, std::move(arguments)};
+    }
+    if (listed.program.empty()) return std::nullopt;
     for (const auto& row : kPanels) {
         if (row.pane != pane) continue;
         std::string_view name = listed.desktop == Desktop::gnome ? row.gnome : row.kde;

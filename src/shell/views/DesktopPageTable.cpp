@@ -34,6 +34,9 @@
 #include "shell/views/OverviewGrid.h"
 #include "shell/views/PermissionRequestBanner.h"
 #include "shell/views/SectionPlaceholderPage.h"
+#include "tweaks/views/DesktopSystemView.h"
+#include "tweaks/views/KeyboardSettingsPage.h"
+#include "tweaks/views/SystemLedgerPage.h"
 
 namespace vantry {
 
@@ -181,6 +184,29 @@ QWidget* makeRunningPage(VantryModel& model) {
     return new RunningAppsView(std::move(context));
 }
 
+// The System page; a row pushes its group's page or the ledger page.
+QWidget* makeSystemPage(VantryModel&) {
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto* page = new DesktopSystemView([holder](std::optional<SystemGroup> group) {
+        if (!*holder) return;
+        if (DesktopDashboardView* dashboard = DesktopDashboardView::of(*holder))
+            dashboard->pushRoute(group ? SectionRoute::systemGroup(*group) : SectionRoute::systemLedger());
+    });
+    *holder = page;
+    return page;
+}
+
+// The pages the System page pushes; groups without a page here show nothing.
+QWidget* makeSystemDestination(VantryModel& model, const SectionRoute& route) {
+    QPointer<VantryModel> owner(&model);
+    SystemToast toast = [owner](const std::string& text, ToastStyle style, std::optional<std::string> symbol) {
+        if (owner) owner->showToast(text, style, std::move(symbol));
+    };
+    if (route.isSystemLedger()) return new SystemLedgerPage(std::move(toast));
+    if (route.isSystemGroup() && route.group() == SystemGroup::keyboard) return new KeyboardSettingsPage(std::move(toast));
+    return nullptr;
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -231,6 +257,10 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::clean: page.make = makeCleanPage; break;
+        case DesktopSection::system:
+            page.make = makeSystemPage;
+            page.destination = makeSystemDestination;
+            break;
         case DesktopSection::appsRunning: page.make = makeRunningPage; break;
         case DesktopSection::network:
             page.make = [](VantryModel& model) -> QWidget* {

@@ -96,6 +96,7 @@ public:
     void checkForUpdates() override {}
     void widenScanScope() override {}
     QCoro::Task<> hydrateCleanLedgers() override { co_return; }
+    QCoro::Task<> hydrateSystemLedger() override { co_return; }
     void refreshDiskSpace() override {}
     void checkForAppUpdates() override {}
     void scanStartupItems() override {}

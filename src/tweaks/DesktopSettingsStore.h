@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/CommandRunner.h"
+#include "platform/Log.h"
+#include "tweaks/PreferenceDomainWriting.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace vantry {
+
+// The desktop's own settings as preference domains, through its tools run
+// as program plus arguments:
+//   "gsettings:<schema>"  the user's value by `dconf read` (empty is unset,
+//                         so a revert resets rather than pinning the
+//                         default), writes by `gsettings set` with text made
+//                         for the key's type (`gsettings range`), removal by
+//                         `gsettings reset`;
+//   "kde:<file>#<group>"  `kreadconfig5` / `kwriteconfig5 --file --group
+//                         --key`, removal by `--delete`; values are text.
+// A write that fails is held against its domain and the next synchronize
+// reports it, so a refused change is never taken for success. A missing tool
+// or schema makes its keys absent. Safe from any thread; calls run one at a time.
+class DesktopSettingsStore final : public PreferenceDomainWriting {
+public:
+    explicit DesktopSettingsStore(std::shared_ptr<CommandRunner> runner);
+
+    std::optional<PreferenceValue> copyValue(const std::string& key, const std::string& domain) override;
+    std::expected<std::optional<PreferenceValue>, ReadRefusal> copyValueForLedger(const std::string& key,
+                                                                                 const std::string& domain) override;
+    void setValue(const std::string& key, const std::optional<PreferenceValue>& value,
+                  const std::string& domain) override;
+    std::expected<void, PreferenceStoreError> synchronize(const std::string& domain) override;
+    // Asks the tool afresh, so a schema removed since the last look is seen.
+    bool hasKey(const std::string& key, const std::string& domain) override;
+
+    // GVariant text of a value of the given type ("b", "u", "d", "s", or
+    // "enum"), as `gsettings set` takes it; nothing when the value does not
+    // fit the type.
+    static std::optional<std::string> variantText(const PreferenceValue& value, const std::string& type);
+    // What `dconf read` printed, read as the type; nothing when unset or
+    // when it does not parse as that type. `recordable` is false when the
+    // type is outside the four cases (arrays, tuples...).
+    static std::optional<PreferenceValue> parseVariant(const std::string& text, const std::string& type);
+    static bool recordableType(const std::string& type);
+
+private:
+    struct Location {
+        enum class Kind { gsettings, kde } kind;
+        std::string schemaOrFile;
+        std::string group;
+    };
+    static std::optional<Location> locate(const std::string& domain);
+    // The key's GVariant type by `gsettings range`; kept once known.
+    std::optional<std::string> keyType(const std::string& schema, const std::string& key, bool fresh);
+    std::string dconfPath(const std::string& schema, const std::string& key) const;
+    // The stored text: nothing when unset or unreadable.
+    std::optional<std::string> storedText(const Location& location, const std::string& key);
+    ShellResult run(const std::string& tool, const std::vector<std::string>& arguments);
+
+    std::shared_ptr<CommandRunner> runner_;
+    Log log_;
+    std::recursive_mutex mutex_;
+    std::map<std::pair<std::string, std::string>, std::string> types_;
+    std::set<std::string> failed_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,94 @@
+#include "tweaks/DesktopTweakKeys.h"
+
+#include "tweaks/PreferenceReading.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+
+namespace vantry {
+
+namespace {
+
+constexpr std::string_view kGlobal = "NSGlobalDomain";
+constexpr std::string_view kGnomeKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+
+// GNOME keys as Debian 12's schemas hold them. KDE's keyboard keys are left
+// out until they are checked on a live Plasma session.
+constexpr std::array kRows{
+    DesktopTweakKey{kGlobal, "ApplePressAndHoldEnabled", DesktopFamily::gnome, kGnomeKeyboard, "repeat",
+                    "/org/gnome/desktop/peripherals/keyboard/repeat", TweakConversion::inverted},
+    DesktopTweakKey{kGlobal, "InitialKeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "delay",
+                    "/org/gnome/desktop/peripherals/keyboard/delay", TweakConversion::fifteenMilliseconds, 1, 120},
+    DesktopTweakKey{kGlobal, "KeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "repeat-interval",
+                    "/org/gnome/desktop/peripherals/keyboard/repeat-interval", TweakConversion::fifteenMilliseconds, 1,
+                    30},
+};
+
+constexpr std::int64_t kStep = 15;
+
+// The same in both directions: the opposite Boolean.
+std::optional<PreferenceValue> inverted(const std::optional<PreferenceValue>& value) {
+    auto flag = readPreferenceFlag(value);
+    if (!flag) return std::nullopt;
+    return PreferenceValue::boolean(!*flag);
+}
+
+}  // namespace
+
+DesktopFamily desktopFamily(std::string_view currentDesktop) {
+    std::string upper(currentDesktop);
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (upper.find("KDE") != std::string::npos) return DesktopFamily::kde;
+    if (upper.find("GNOME") != std::string::npos) return DesktopFamily::gnome;
+    return DesktopFamily::other;
+}
+
+std::span<const DesktopTweakKey> DesktopTweakKeys::all() { return kRows; }
+
+const DesktopTweakKey* DesktopTweakKeys::find(std::string_view domain, std::string_view key, DesktopFamily family) {
+    auto found = std::ranges::find_if(
+        kRows, [&](const DesktopTweakKey& row) { return row.domain == domain && row.key == key && row.family == family; });
+    return found == kRows.end() ? nullptr : &*found;
+}
+
+std::optional<std::string> DesktopTweakKeys::dconfPath(std::string_view schema, std::string_view key) {
+    for (const auto& row : kRows) {
+        if (row.desktopKey == key && row.desktopDomain.starts_with("gsettings:") &&
+            row.desktopDomain.substr(10) == schema && !row.dconfPath.empty())
+            return std::string(row.dconfPath);
+    }
+    return std::nullopt;
+}
+
+std::optional<PreferenceValue> DesktopTweakKeys::toDesktop(const DesktopTweakKey& row, const PreferenceValue& value) {
+    switch (row.conversion) {
+        case TweakConversion::same: return value;
+        case TweakConversion::inverted: return inverted(value);
+        case TweakConversion::fifteenMilliseconds: {
+            auto steps = readPreferenceInteger(value);
+            if (!steps) return std::nullopt;
+            return PreferenceValue::integer(std::clamp(*steps, row.lowest, row.highest) * kStep);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PreferenceValue> DesktopTweakKeys::fromDesktop(const DesktopTweakKey& row,
+                                                            const std::optional<PreferenceValue>& value) {
+    if (!value) return std::nullopt;
+    switch (row.conversion) {
+        case TweakConversion::same: return value;
+        case TweakConversion::inverted: return inverted(value);
+        case TweakConversion::fifteenMilliseconds: {
+            auto milliseconds = readPreferenceInteger(value);
+            if (!milliseconds) return std::nullopt;
+            const auto steps = static_cast<std::int64_t>(std::llround(static_cast<double>(*milliseconds) / kStep));
+            return PreferenceValue::integer(std::clamp(steps, row.lowest, row.highest));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantry

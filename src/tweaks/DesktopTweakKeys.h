@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tweaks/PreferenceValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vantry {
+
+// Which desktop's settings the tweaks change, from $XDG_CURRENT_DESKTOP.
+enum class DesktopFamily { gnome, kde, other };
+DesktopFamily desktopFamily(std::string_view currentDesktop);
+
+// How a value in the pages' terms becomes the desktop's, and back.
+enum class TweakConversion {
+    same,
+    inverted,             // a Boolean meaning the opposite
+    fifteenMilliseconds,  // a count of 15 ms steps on the page, milliseconds on the desktop
+};
+
+// One setting the pages show, in their own terms (domain, key, unit), and
+// the desktop key that holds it. Desktop domains are "gsettings:<schema>"
+// or "kde:<file>#<group>".
+struct DesktopTweakKey {
+    std::string_view domain;
+    std::string_view key;
+    DesktopFamily family;
+    std::string_view desktopDomain;
+    std::string_view desktopKey;
+    // The user's own value, read by dconf (gsettings keys only).
+    std::string_view dconfPath;
+    TweakConversion conversion = TweakConversion::same;
+    // The page's range, which a value read back is clamped to.
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+};
+
+// The one table of the desktop keys behind the pages' settings. A setting
+// with no row for a desktop has no counterpart there and its row is hidden.
+class DesktopTweakKeys {
+public:
+    static std::span<const DesktopTweakKey> all();
+    static const DesktopTweakKey* find(std::string_view domain, std::string_view key, DesktopFamily family);
+    // The dconf path of a gsettings key the table names.
+    static std::optional<std::string> dconfPath(std::string_view schema, std::string_view key);
+
+    // The page's value as the desktop stores it; none stays none (a reset).
+    // Nothing when the value cannot be given in the desktop's terms.
+    static std::optional<PreferenceValue> toDesktop(const DesktopTweakKey& row, const PreferenceValue& value);
+    // The desktop's value in the page's terms, none when unset or unreadable.
+    static std::optional<PreferenceValue> fromDesktop(const DesktopTweakKey& row,
+                                                      const std::optional<PreferenceValue>& value);
+};
+
+}  // namespace vantry

@@ -1,0 +1,48 @@
+#include "tweaks/PreferenceLedgerEntry.h"
+
+#include "model/InternetDateTime.h"
+
+#include <nlohmann/json.hpp>
+
+using vantry::PreferenceLedgerEntry;
+using vantry::PreferenceValue;
+
+namespace {
+
+std::optional<PreferenceValue> optionalValue(const nlohmann::json& json, const char* name) {
+    auto found = json.find(name);
+    if (found == json.end() || found->is_null()) return std::nullopt;
+    return found->get<PreferenceValue>();
+}
+
+const std::string& requiredString(const nlohmann::json& json, const char* name) {
+    const auto& member = json.at(name);
+    if (!member.is_string()) throw nlohmann::json::type_error::create(302, std::string(name) + " is not a string", &json);
+    return member.get_ref<const std::string&>();
+}
+
+}  // namespace
+
+void nlohmann::adl_serializer<PreferenceLedgerEntry>::to_json(nlohmann::json& json, const PreferenceLedgerEntry& entry) {
+    json = nlohmann::json::object();
+    json["domain"] = entry.domain;
+    json["key"] = entry.key;
+    json["changedAt"] = vantry::formatInternetDateTime(entry.changedAt);
+    if (entry.previousValue) json["previousValue"] = *entry.previousValue;
+    if (entry.appliedValue) json["appliedValue"] = *entry.appliedValue;
+}
+
+PreferenceLedgerEntry nlohmann::adl_serializer<PreferenceLedgerEntry>::from_json(const nlohmann::json& json) {
+    if (!json.is_object()) throw nlohmann::json::type_error::create(302, "a ledger entry is an object", &json);
+    PreferenceLedgerEntry entry;
+    entry.domain = requiredString(json, "domain");
+    entry.key = requiredString(json, "key");
+    const std::string& date = requiredString(json, "changedAt");
+    // Only the written form: UTC, whole seconds, "Z".
+    auto parsed = date.ends_with('Z') ? vantry::parseInternetDateTime(date) : std::nullopt;
+    if (!parsed) throw nlohmann::json::type_error::create(302, "changedAt is not an internet date-time", &json);
+    entry.changedAt = *parsed;
+    entry.previousValue = optionalValue(json, "previousValue");
+    entry.appliedValue = optionalValue(json, "appliedValue");
+    return entry;
+}

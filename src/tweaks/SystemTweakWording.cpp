@@ -1,0 +1,106 @@
+#include "tweaks/SystemTweakWording.h"
+
+#include "tweaks/TweakOutcome.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace vantry::SystemTweakWording {
+
+namespace {
+std::string count(std::size_t n) { return std::to_string(n); }
+}  // namespace
+
+std::string systemSubtitle(std::size_t changes) {
+    if (changes == 0) return "Desktop settings Vantry can change — and put back";
+    return count(changes) + " setting(s) changed by Vantry — every one reversible";
+}
+
+std::optional<std::string> issueCount(std::size_t findings) {
+    if (findings == 0) return std::nullopt;
+    return findings == 1 ? "1 issue" : count(findings) + " issues";
+}
+
+std::optional<std::string> changeCount(std::size_t changes) {
+    if (changes == 0) return std::nullopt;
+    return changes == 1 ? "1 change" : count(changes) + " changes";
+}
+
+std::string ledgerSubtitle(std::size_t changes) {
+    if (changes == 0) return "Nothing changed yet — anything Vantry changes is recorded here";
+    if (changes == 1) return "1 setting changed, with the value that was there before";
+    return count(changes) + " settings changed, each with the value that was there before";
+}
+
+std::string restoreAllTitle(std::size_t changes) {
+    return changes == 1 ? "Put this setting back?" : "Put all " + count(changes) + " settings back?";
+}
+
+std::string revertHelp(bool hadValue) {
+    return hadValue ? "Writes back the value that was there before"
+                    : "Removes the key, putting it back to the desktop's default";
+}
+
+std::string revertFailed(const std::string& key) {
+    return "Couldn't put " + key +
+           " back — the desktop didn't accept the change. It's still in this list, so you can try again.";
+}
+
+std::optional<Toast> restoreAllToast(RestoreCounts counts) {
+    if (counts.failed > 0)
+        return Toast{"Put " + std::to_string(counts.restored) + " back, but " + std::to_string(counts.failed) +
+                         " couldn't be restored — those are still in this list.",
+                     true};
+    if (counts.restored == 0) return std::nullopt;
+    return Toast{"Restored " + std::to_string(counts.restored) + " settings", false};
+}
+
+std::string valueText(const std::optional<PreferenceValue>& value, bool previous) {
+    if (!value) return previous ? "was unset" : "removed";
+    switch (value->kind()) {
+        case PreferenceValue::Case::string: return *value->asString();
+        case PreferenceValue::Case::boolean: return *value->asBool() ? "1" : "0";
+        case PreferenceValue::Case::integer: return std::to_string(*value->asInt());
+        case PreferenceValue::Case::real: {
+            char buffer[64];
+            auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *value->asDouble());
+            std::string text(buffer, error == std::errc() ? end : buffer);
+            // Always a fraction or an exponent, so 1 reads 1.0.
+            if (text.find_first_of(".en") == std::string::npos) text += ".0";
+            return text;
+        }
+    }
+    return {};
+}
+
+std::string pressAndHoldCaption() {
+    return "ApplePressAndHoldEnabled · stored inverted — off means a held key types once";
+}
+
+std::string stepperTitle(const std::string& title, std::int64_t value) { return title + ": " + std::to_string(value); }
+
+std::string stepperCaption(const std::string& key, std::int64_t value, bool pastSlider) {
+    std::int64_t milliseconds = 0;
+    const bool fits = !__builtin_mul_overflow(value, std::int64_t{15}, &milliseconds);
+    const std::string figure = fits ? std::to_string(milliseconds) : "more than " + std::to_string(INT64_MAX);
+    return key + " · about " + figure +
+           (pastSlider ? " ms — past the desktop's slider" : " ms — also reachable in the desktop's settings");
+}
+
+std::vector<std::string> catalogue() {
+    std::vector<std::string> out{systemSubtitle(0), systemSubtitle(3), *issueCount(1), *issueCount(2),
+                                 *changeCount(1), *changeCount(4), ledgerTitle, ledgerSubtitle(0), ledgerSubtitle(1),
+                                 ledgerSubtitle(3), emptyLedger, restoreAll, restoreAllHelp, restoreAllMessage,
+                                 restoreAllTitle(1), restoreAllTitle(3), revert, revertHelp(true), revertHelp(false),
+                                 revertFailed("delay"), restoreAllToast({3, 0})->text, restoreAllToast({2, 1})->text,
+                                 valueText(std::nullopt, true), valueText(std::nullopt, false), keyboardSubtitle,
+                                 searchPrompt, holdingSection, repeatSection, repeatHeldKey, delayUntilRepeat,
+                                 repeatRate, pressAndHoldCaption(), stepperTitle(delayUntilRepeat, 25),
+                                 stepperCaption("InitialKeyRepeat", 25, false), stepperCaption("KeyRepeat", 1, true),
+                                 holdingFooter, repeatFooter};
+    for (auto outcome : {TweakOutcome::refusedUnrecordable, TweakOutcome::notWritten, TweakOutcome::unavailable})
+        out.push_back(tweakFailureMessage(outcome, "delay"));
+    return out;
+}
+
+}  // namespace vantry::SystemTweakWording

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "tweaks/PreferenceValue.h"
+#include "tweaks/SystemTweakLedger.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// Every sentence of the System page, the change ledger page and the
+// keyboard page, in one place so each reads the same wherever it shows.
+namespace SystemTweakWording {
+
+// The System page.
+std::string systemSubtitle(std::size_t changes);
+// "1 issue", "3 issues"; nothing for none.
+std::optional<std::string> issueCount(std::size_t findings);
+// "1 change", "3 changes"; nothing for none.
+std::optional<std::string> changeCount(std::size_t changes);
+inline const std::string ledgerTitle = "Changed by Vantry";
+
+// The change ledger page.
+std::string ledgerSubtitle(std::size_t changes);
+inline const std::string emptyLedger =
+    "Vantry hasn't changed any desktop settings. Anything it does change is listed here with what was there before.";
+inline const std::string restoreAll = "Restore defaults";
+inline const std::string restoreAllHelp = "Puts every setting in this list back to what it was before Vantry changed it";
+inline const std::string restoreAllMessage =
+    "Every setting in this list returns to the value it had before Vantry changed it. This empties the list.";
+std::string restoreAllTitle(std::size_t changes);
+inline const std::string revert = "Revert";
+std::string revertHelp(bool hadValue);
+std::string revertFailed(const std::string& key);
+// The toast after restoring everything: nothing when nothing was there.
+struct Toast {
+    std::string text;
+    bool failed = false;
+};
+std::optional<Toast> restoreAllToast(RestoreCounts counts);
+// A value as a row shows it; none reads "was unset" before and "removed" after.
+std::string valueText(const std::optional<PreferenceValue>& value, bool previous);
+
+// The keyboard page.
+inline const std::string keyboardSubtitle = "Key behaviour the desktop's settings stop short of";
+inline const std::string searchPrompt = "Search settings";
+inline const std::string holdingSection = "Holding a key";
+inline const std::string repeatSection = "Key repeat";
+inline const std::string repeatHeldKey = "Repeat a held key";
+inline const std::string delayUntilRepeat = "Delay until repeat";
+inline const std::string repeatRate = "Repeat rate";
+std::string pressAndHoldCaption();
+// "Delay until repeat: 25"
+std::string stepperTitle(const std::string& title, std::int64_t value);
+// "InitialKeyRepeat · about 375 ms — also reachable in the desktop's settings"
+std::string stepperCaption(const std::string& key, std::int64_t value, bool pastSlider);
+inline const std::string holdingFooter = "The desktop applies this at once, to every app.";
+inline const std::string repeatFooter =
+    "The desktop's typing settings have sliders for both, but they stop before the keys do. Values marked as past "
+    "the slider can only be set here or with gsettings. The desktop applies a change at once.";
+
+// Every fixed sentence above and a sample of each formed one, for the words check.
+std::vector<std::string> catalogue();
+
+}  // namespace SystemTweakWording
+
+}  // namespace vantry

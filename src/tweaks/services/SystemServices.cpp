@@ -1,0 +1,24 @@
+#include "tweaks/services/SystemServices.h"
+
+#include "tweaks/DesktopSettingsStore.h"
+
+#include <cstdlib>
+
+namespace vantry {
+
+namespace {
+DesktopFamily currentFamily() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktopFamily(desktop ? desktop : "");
+}
+}  // namespace
+
+SystemServices::SystemServices(Parts parts) : family_(parts.family ? *parts.family : currentFamily()) {
+    prefs_ = parts.prefs;
+    if (!prefs_)
+        prefs_ = std::make_shared<DesktopSettingsStore>(parts.commands ? parts.commands : systemCommandRunner());
+    tweaks_ = std::make_unique<SystemTweakService>(prefs_, std::make_shared<FileSystemLedgerStore>(parts.ledgerPath));
+    keyboard_ = std::make_unique<KeyboardSettingsService>(*tweaks_, family_);
+}
+
+}  // namespace vantry

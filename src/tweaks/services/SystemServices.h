@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/CommandRunner.h"
+#include "tweaks/DesktopTweakKeys.h"
+#include "tweaks/FileSystemLedgerStore.h"
+#include "tweaks/services/KeyboardSettingsService.h"
+#include "tweaks/services/SystemTweakService.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// The system tweaks built together around one desktop settings store, one
+// change ledger and one shared tweak service. Built once; nothing in it is
+// ever replaced, and building it reads no file.
+class SystemServices {
+public:
+    struct Parts {
+        // The tools the store runs; the system's runner when empty.
+        std::shared_ptr<CommandRunner> commands;
+        // The store of the desktop's settings; a DesktopSettingsStore over `commands` when empty.
+        std::shared_ptr<PreferenceDomainWriting> prefs;
+        // The ledger file; the default place when empty.
+        std::optional<std::string> ledgerPath;
+        // $XDG_CURRENT_DESKTOP when empty.
+        std::optional<DesktopFamily> family;
+    };
+
+    explicit SystemServices(Parts parts = {});
+
+    SystemTweakService& tweaks() { return *tweaks_; }
+    KeyboardSettingsService& keyboard() { return *keyboard_; }
+    PreferenceDomainWriting& prefs() { return *prefs_; }
+    DesktopFamily family() const { return family_; }
+
+private:
+    DesktopFamily family_;
+    std::shared_ptr<PreferenceDomainWriting> prefs_;
+    std::unique_ptr<SystemTweakService> tweaks_;
+    std::unique_ptr<KeyboardSettingsService> keyboard_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,47 @@
+#include "tweaks/services/SystemTweakService.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace vantry {
+
+SystemTweakService::SystemTweakService(std::shared_ptr<PreferenceDomainWriting> prefs,
+                                       std::shared_ptr<SystemLedgerStoring> store)
+    : ledger_(std::make_shared<SystemTweakLedger>(std::move(prefs), std::move(store))) {
+    // One thread: operations run whole and in the order they were asked.
+    serial_.setMaxThreadCount(1);
+}
+
+SystemTweakService::~SystemTweakService() { serial_.waitForDone(); }
+
+QCoro::Task<TweakOutcome> SystemTweakService::apply(std::vector<PreferenceChange> changes, std::string domain) {
+    auto ledger = ledger_;
+    auto future = QtConcurrent::run(&serial_, [ledger, changes = std::move(changes), domain = std::move(domain)] {
+        return ledger->apply(changes, domain);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<bool> SystemTweakService::revert(PreferenceLedgerEntry entry) {
+    auto ledger = ledger_;
+    auto future = QtConcurrent::run(&serial_, [ledger, entry = std::move(entry)] { return ledger->revert(entry); });
+    co_return co_await future;
+}
+
+QCoro::Task<RestoreCounts> SystemTweakService::restoreAll() {
+    auto ledger = ledger_;
+    auto future = QtConcurrent::run(&serial_, [ledger] { return ledger->restoreAll(); });
+    co_return co_await future;
+}
+
+QCoro::Task<> SystemTweakService::hydrate() {
+    if (ledger_->isLoaded()) co_return;
+    auto ledger = ledger_;
+    const Log log = log_;  // the service may be gone when the load comes back
+    auto pending = runOffMain(QualityOfService::userInitiated, [ledger] { return ledger->store().load(); });
+    auto loaded = co_await pending;
+    const auto count = static_cast<long>(loaded.size());
+    // An operation that loaded the ledger meanwhile keeps its own.
+    if (ledger->adopt(std::move(loaded))) log.debug("system ledger hydrated: {} entries", pub(count));
+}
+
+}  // namespace vantry

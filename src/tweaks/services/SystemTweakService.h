@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/services/BackgroundLane.h"
+#include "platform/Log.h"
+#include "tweaks/SystemTweakLedger.h"
+#include "tweaks/services/SystemTweakServicing.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <type_traits>
+
+namespace vantry {
+
+// The tweak service on the main thread: every operation of the ledger and
+// every read of the area services runs on one serial lane of its own, in
+// the order asked, and its result comes back to the awaiting coroutine.
+class SystemTweakService final : public SystemTweakServicing {
+public:
+    SystemTweakService(std::shared_ptr<PreferenceDomainWriting> prefs, std::shared_ptr<SystemLedgerStoring> store);
+    ~SystemTweakService() override;
+
+    std::vector<PreferenceLedgerEntry> entries() override { return ledger_->entries(); }
+    QCoro::Task<TweakOutcome> apply(std::vector<PreferenceChange> changes, std::string domain) override;
+    QCoro::Task<bool> revert(PreferenceLedgerEntry entry) override;
+    QCoro::Task<RestoreCounts> restoreAll() override;
+    // Loads the ledger off the main thread once, at launch.
+    QCoro::Task<> hydrate();
+
+    const std::shared_ptr<SystemTweakLedger>& ledger() const { return ledger_; }
+
+    // Runs `work(store)` on the serial lane, between the ledger's operations.
+    template <class Work>
+    auto perform(Work work) -> QCoro::Task<std::invoke_result_t<Work&, PreferenceDomainWriting&>> {
+        auto ledger = ledger_;
+        auto future = QtConcurrent::run(&serial_, [ledger, work = std::move(work)]() mutable {
+            return ledger->perform(work);
+        });
+        co_return co_await future;
+    }
+
+private:
+    std::shared_ptr<SystemTweakLedger> ledger_;
+    Log log_{"system-tweaks"};
+    QThreadPool serial_;
+};
+
+}  // namespace vantry

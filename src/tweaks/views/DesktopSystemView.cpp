@@ -1,0 +1,138 @@
+#include "tweaks/views/DesktopSystemView.h"
+
+#include "checkup/views/SystemAttentionStrip.h"
+#include "model/services/AppServices.h"
+#include "tweaks/SystemTweakWording.h"
+#include "tweaks/services/KeyboardSettingsServicing.h"
+#include "tweaks/services/SystemTweakServicing.h"
+#include "tweaks/views/SystemFormParts.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/PageChrome.h"
+
+#include <QGuiApplication>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace vantry {
+
+namespace W = SystemTweakWording;
+
+namespace {
+
+constexpr std::array kGroups{SystemGroup::screenshots, SystemGroup::finder, SystemGroup::dock, SystemGroup::keyboard,
+                             SystemGroup::dialogs};
+
+const char* groupSymbol(SystemGroup group) {
+    switch (group) {
+        case SystemGroup::screenshots: return "camera.viewfinder";
+        case SystemGroup::finder: return "folder";
+        case SystemGroup::dock: return "dock.rectangle";
+        case SystemGroup::keyboard: return "keyboard";
+        case SystemGroup::dialogs: return "macwindow";
+    }
+    return "keyboard";
+}
+
+}  // namespace
+
+DesktopSystemView::DesktopSystemView(std::function<void(std::optional<SystemGroup>)> open, QWidget* parent)
+    : QWidget(parent), open_(std::move(open)) {
+    column_ = systemPageColumn(this);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) refresh();
+    });
+    rebuild();
+}
+
+std::size_t DesktopSystemView::ledgerCount() const {
+    AppServices* services = KitEnvironment::of(this).services;
+    if (!services || !services->systemTweaks) return 0;
+    return services->systemTweaks->entries().size();
+}
+
+SystemNavigationRow* DesktopSystemView::groupRow(SystemGroup group) const {
+    for (const auto& [shown, row] : groupRows_)
+        if (shown == group) return row;
+    return nullptr;
+}
+
+void DesktopSystemView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Back from a group or the ledger page: the count may have moved.
+    rebuild();
+    refresh();
+}
+
+void DesktopSystemView::rebuild() {
+    const std::size_t changes = ledgerCount();
+    pageChrome(this, W::systemSubtitle(changes), PageChromeSlots{});
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    // The strongest findings first, equal ones in the order found.
+    auto findings = findings_;
+    std::ranges::stable_sort(findings, std::greater{}, &SystemFinding::severity);
+    strip_ = new SystemAttentionStrip(findings, [](SystemGroup) {});
+    column->addWidget(strip_);
+
+    QPointer<DesktopSystemView> self(this);
+    groupRows_.clear();
+    auto* groups = new SystemFormSection(std::nullopt, std::nullopt);
+    for (SystemGroup group : kGroups) {
+        if (!groupsWithRows_.contains(group)) continue;
+        const auto issues = static_cast<std::size_t>(
+            std::ranges::count_if(findings, [group](const SystemFinding& finding) { return finding.group == group; }));
+        auto status = W::issueCount(issues);
+        auto* row = new SystemNavigationRow(groupSymbol(group), systemText(std::string(systemGroupLabel(group))),
+                                            status ? std::optional(systemText(*status)) : std::nullopt, issues > 0);
+        connect(row, &QAbstractButton::clicked, this, [self, group] {
+            if (self && self->open_) self->open_(group);
+        });
+        groups->addRow(row);
+        groupRows_.emplace_back(group, row);
+    }
+    if (groups->rowCount() > 0) {
+        column->addWidget(groups);
+    } else {
+        delete groups;
+    }
+
+    auto* ledger = new SystemFormSection(std::nullopt, std::nullopt);
+    auto status = W::changeCount(changes);
+    ledgerRow_ = new SystemNavigationRow("clock.arrow.circlepath", systemText(W::ledgerTitle),
+                                         status ? std::optional(systemText(*status)) : std::nullopt, false);
+    connect(ledgerRow_, &QAbstractButton::clicked, this, [self] {
+        if (self && self->open_) self->open_(std::nullopt);
+    });
+    ledger->addRow(ledgerRow_);
+    column->addWidget(ledger);
+
+    replaceInColumn(column_, content_, content);
+}
+
+void DesktopSystemView::refresh() {
+    if (!KitEnvironment::of(this).services) return;
+    runRefresh(QPointer<DesktopSystemView>(this));
+}
+
+QCoro::Task<> DesktopSystemView::runRefresh(QPointer<DesktopSystemView> self) {
+    AppServices* services = KitEnvironment::of(self).services;
+    std::set<SystemGroup> groups;
+    // A group is listed when its service has settings on this desktop.
+    if (services->keyboardSettings) {
+        auto keys = services->keyboardSettings->availableKeys();
+        auto available = co_await keys;
+        if (!available.empty()) groups.insert(SystemGroup::keyboard);
+    }
+    if (!self) co_return;
+    // Only screenshots have findings, and that service is not part of the app yet.
+    self->groupsWithRows_ = std::move(groups);
+    self->rebuild();
+    emit self->refreshed();
+}
+
+}  // namespace vantry

@@ -1,0 +1,229 @@
+#include "tweaks/views/KeyboardSettingsPage.h"
+
+#include "model/services/AppServices.h"
+#include "tweaks/SystemFinding.h"
+#include "tweaks/SystemTweakWording.h"
+#include "tweaks/TweakOutcome.h"
+#include "tweaks/services/KeyboardSettingsServicing.h"
+#include "ui/DesignTokens.h"
+#include "ui/TextStyle.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/OutlineButton.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/ToggleSwitch.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace W = SystemTweakWording;
+
+namespace {
+
+KeyboardSettingsServicing* keyboardOf(const QWidget* widget) {
+    AppServices* services = KitEnvironment::of(widget).services;
+    return services ? services->keyboardSettings : nullptr;
+}
+
+// One stepper of the table: its key, title, range, the value shown when
+// unset, and below which a value lies past the desktop's slider.
+struct StepperSpec {
+    KeyboardKey key;
+    const std::string& title;
+    std::int64_t lowest, highest, unset, sliderStart;
+};
+
+QWidget* textColumn(KitText* title, KitText* caption) {
+    auto* holder = new QWidget;
+    auto* texts = new QVBoxLayout(holder);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(title);
+    texts->addWidget(caption);
+    return holder;
+}
+
+QWidget* controlRow(QWidget* texts, QWidget* control) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(16, 10, 16, 10);
+    line->setSpacing(12);
+    line->addWidget(texts, 1);
+    line->addWidget(control, 0, Qt::AlignVCenter);
+    return row;
+}
+
+}  // namespace
+
+bool KeyboardGroupView::matches(const QString& title, const std::string& key, const QString& query) {
+    if (query.isEmpty()) return true;
+    const QString needle = query.toLower();
+    return title.toLower().contains(needle) || QString::fromStdString(key).toLower().contains(needle);
+}
+
+KeyboardGroupView::KeyboardGroupView(KeyboardConfiguration configuration, std::vector<KeyboardKey> available,
+                                     bool busy, QString query, OnSet onSet, QWidget* parent)
+    : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    auto shows = [&](const KeyboardKey& key, const std::string& title) {
+        return std::ranges::any_of(available, [&](const KeyboardKey& known) { return known.name == key.name; }) &&
+               matches(systemText(title), key.name, query);
+    };
+    auto captionFont = styleFont(TextStyle::caption);
+
+    const KeyboardKey hold = KeyboardKey::pressAndHold();
+    if (shows(hold, W::repeatHeldKey)) {
+        auto* section = new SystemFormSection(systemText(W::holdingSection), systemText(W::holdingFooter));
+        headers_.push_back(section->headerText());
+        // The key says whether holding opens a picker; the switch whether the key repeats.
+        const bool repeats = !configuration.pressAndHold.value_or(true);
+        switch_ = new ToggleSwitch(Binding<bool>{[repeats] { return repeats; },
+                                                 [onSet, hold](bool on) {
+                                                     if (onSet) onSet(hold, PreferenceValue::boolean(!on));
+                                                 }});
+        switch_->setAccessibleName(systemText(W::repeatHeldKey));
+        switch_->setEnabled(!busy);
+        auto* title = new KitText(systemText(W::repeatHeldKey), styleFont(TextStyle::body), tokens::inkLabel);
+        auto* caption = new KitText(systemText(W::pressAndHoldCaption()), captionFont, tokens::inkMuted);
+        section->addRow(controlRow(textColumn(title, caption), switch_));
+        column->addWidget(section);
+    }
+
+    const StepperSpec specs[] = {
+        {KeyboardKey::initialKeyRepeat(), W::delayUntilRepeat, 1, 120, 15, 15},
+        {KeyboardKey::keyRepeat(), W::repeatRate, 1, 30, 2, 2},
+    };
+    SystemFormSection* repeat = nullptr;
+    for (const auto& spec : specs) {
+        if (!shows(spec.key, spec.title)) continue;
+        if (!repeat) {
+            repeat = new SystemFormSection(systemText(W::repeatSection), systemText(W::repeatFooter));
+            headers_.push_back(repeat->headerText());
+            column->addWidget(repeat);
+        }
+        const auto stored = spec.key.name == "InitialKeyRepeat" ? configuration.initialKeyRepeat : configuration.keyRepeat;
+        const std::int64_t value = stored.value_or(spec.unset);
+        Stepper stepper;
+        stepper.title = new KitText(systemText(W::stepperTitle(spec.title, value)), styleFont(TextStyle::body),
+                                    tokens::inkLabel);
+        stepper.caption = new KitText(systemText(W::stepperCaption(spec.key.name, value, value < spec.sliderStart)),
+                                      captionFont, tokens::inkMuted);
+        auto step = [onSet, key = spec.key, low = spec.lowest, high = spec.highest, value](std::int64_t by) {
+            // A value held outside the range steps back into it.
+            const std::int64_t next = std::clamp(value + by, low, high);
+            if (next != value && onSet) onSet(key, PreferenceValue::integer(next));
+        };
+        auto* buttons = new QWidget;
+        auto* pair = new QHBoxLayout(buttons);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(6);
+        stepper.decrease = new OutlineButton(QStringLiteral("\u2212"), tokens::inkLabel, [step] { step(-1); });
+        stepper.increase = new OutlineButton(QStringLiteral("+"), tokens::inkLabel, [step] { step(1); });
+        stepper.decrease->setAccessibleName(systemText(spec.title) + QStringLiteral(" down"));
+        stepper.increase->setAccessibleName(systemText(spec.title) + QStringLiteral(" up"));
+        stepper.decrease->setEnabled(!busy && value > spec.lowest);
+        stepper.increase->setEnabled(!busy && value < spec.highest);
+        pair->addWidget(stepper.decrease);
+        pair->addWidget(stepper.increase);
+        repeat->addRow(controlRow(textColumn(stepper.title, stepper.caption), buttons));
+        steppers_.emplace_back(spec.key.name, stepper);
+    }
+    column->addStretch(1);
+}
+
+std::optional<KeyboardGroupView::Stepper> KeyboardGroupView::stepper(const std::string& key) const {
+    for (const auto& [name, stepper] : steppers_)
+        if (name == key) return stepper;
+    return std::nullopt;
+}
+
+KeyboardSettingsPage::KeyboardSettingsPage(SystemToast showToast, QWidget* parent)
+    : QWidget(parent), showToast_(std::move(showToast)) {
+    const auto all = KeyboardKey::all();
+    available_.assign(all.begin(), all.end());
+    column_ = systemPageColumn(this);
+    QPointer<KeyboardSettingsPage> self(this);
+    pageChrome(this, W::keyboardSubtitle,
+               Binding<QString>{[self] { return self ? self->query_ : QString(); },
+                                [self](QString text) {
+                                    if (self) self->setQuery(text);
+                                }},
+               W::searchPrompt, {});
+    PageChrome::of(this)->setTitle(std::string(systemGroupLabel(SystemGroup::keyboard)));
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) reload();
+    });
+    rebuild();
+}
+
+void KeyboardSettingsPage::setQuery(const QString& query) {
+    if (query == query_) return;
+    query_ = query;
+    rebuild();
+}
+
+void KeyboardSettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reload();
+}
+
+void KeyboardSettingsPage::rebuild() {
+    QPointer<KeyboardSettingsPage> self(this);
+    auto* group = new KeyboardGroupView(configuration_, available_, inFlight_ > 0, query_,
+                                        [self](const KeyboardKey& key, std::optional<PreferenceValue> value) {
+                                            if (self) self->perform(key, std::move(value));
+                                        });
+    replaceInColumn(column_, group_, group);
+}
+
+void KeyboardSettingsPage::reload() {
+    if (!keyboardOf(this)) return;
+    runReload(QPointer<KeyboardSettingsPage>(this));
+}
+
+QCoro::Task<> KeyboardSettingsPage::runReload(QPointer<KeyboardSettingsPage> self) {
+    KeyboardSettingsServicing* keyboard = keyboardOf(self);
+    if (!keyboard) co_return;
+    auto keys = keyboard->availableKeys();
+    auto available = co_await keys;
+    // The page may have gone while the desktop was asked.
+    if (!self || !(keyboard = keyboardOf(self))) co_return;
+    auto reading = keyboard->load();
+    auto configuration = co_await reading;
+    if (!self) co_return;
+    self->available_ = std::move(available);
+    self->configuration_ = configuration;
+    self->rebuild();
+    emit self->reloaded();
+}
+
+void KeyboardSettingsPage::perform(const KeyboardKey& key, std::optional<PreferenceValue> value) {
+    if (!keyboardOf(this)) return;
+    ++inFlight_;
+    rebuild();
+    runPerform(QPointer<KeyboardSettingsPage>(this), key, std::move(value));
+}
+
+QCoro::Task<> KeyboardSettingsPage::runPerform(QPointer<KeyboardSettingsPage> self, KeyboardKey key,
+                                               std::optional<PreferenceValue> value) {
+    KeyboardSettingsServicing* keyboard = keyboardOf(self);
+    auto writing = keyboard->set(key, std::move(value));
+    const TweakOutcome outcome = co_await writing;
+    if (!self) co_return;
+    if (outcome != TweakOutcome::applied && self->showToast_)
+        self->showToast_(tweakFailureMessage(outcome, key.name), ToastStyle::error, std::nullopt);
+    auto reading = runReload(self);
+    co_await reading;
+    if (!self) co_return;
+    --self->inFlight_;
+    self->rebuild();
+}
+
+}  // namespace vantry

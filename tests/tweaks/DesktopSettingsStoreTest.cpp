@@ -1,0 +1,229 @@
+#include "tweaks/DesktopSettingsStore.h"
+
+#include "support/FakeCommandRunner.h"
+#include "support/PrivateBus.h"
+#include "support/TestEnvironment.h"
+#include "tweaks/services/SystemServices.h"
+
+#include <QCoro/QCoroTask>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using test::FakeCommandRunner;
+using test::ScopedEnv;
+using test::TempFolder;
+using V = PreferenceValue;
+
+constexpr const char* kSchema = "org.gnome.desktop.peripherals.keyboard";
+constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+
+std::string trimmedOutput(ShellResult result) {
+    while (!result.out.empty() && result.out.back() == '\n') result.out.pop_back();
+    return result.out;
+}
+
+// The real gsettings and dconf, on a private bus with a private dconf
+// database, so nothing of the developer's desktop is read or changed.
+struct DesktopSession : ::testing::Test {
+    TempFolder folder;
+    std::unique_ptr<ScopedEnv> config;
+    std::unique_ptr<ScopedEnv> runtime;
+    std::unique_ptr<ScopedEnv> busAddress;
+    std::unique_ptr<test::PrivateBus> bus;
+    std::shared_ptr<DesktopSettingsStore> store;
+
+    void SetUp() override {
+        for (const char* tool : {"gsettings", "dconf", "dbus-daemon"})
+            if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+        const std::string run = folder.mkdir("run");
+        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+        config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", folder.mkdir("config"));
+        runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", run);
+        // The bus starts the dconf service with the folders above.
+        bus = std::make_unique<test::PrivateBus>();
+        ASSERT_FALSE(bus->address().isEmpty());
+        busAddress = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus->address().toStdString());
+        store = std::make_shared<DesktopSettingsStore>(systemCommandRunner());
+    }
+    void TearDown() override {
+        store.reset();
+        busAddress.reset();
+        bus.reset();
+        runtime.reset();
+        config.reset();
+    }
+
+    std::string dconfRead(const std::string& key) {
+        return trimmedOutput(runCommand("/usr/bin/dconf", {"read", "/org/gnome/desktop/peripherals/keyboard/" + key}));
+    }
+    std::string gsettingsGet(const std::string& schema, const std::string& key) {
+        return trimmedOutput(runCommand("/usr/bin/gsettings", {"get", schema, key}));
+    }
+};
+
+TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
+    test::ensureApp();
+    SystemServices system({.prefs = store, .ledgerPath = folder / "Vantry/system-ledger.json",
+                           .family = DesktopFamily::gnome});
+    auto available = QCoro::waitFor(system.keyboard().availableKeys());
+    EXPECT_EQ(available.size(), 3u);
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()), KeyboardConfiguration{});  // nothing of the user's own
+
+    auto outcome = QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(14)));
+    EXPECT_EQ(outcome, TweakOutcome::applied);
+    EXPECT_EQ(gsettingsGet(kSchema, "delay"), "uint32 210");
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()).initialKeyRepeat, 14);
+
+    auto entries = system.tweaks().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].domain, kKeyboard);
+    EXPECT_EQ(entries[0].key, "delay");
+    EXPECT_FALSE(entries[0].previousValue);
+    EXPECT_EQ(entries[0].appliedValue, V::integer(210));
+
+    EXPECT_TRUE(QCoro::waitFor(system.tweaks().revert(entries[0])));
+    EXPECT_EQ(dconfRead("delay"), "");  // reset, not pinned to the default
+    EXPECT_EQ(gsettingsGet(kSchema, "delay"), "uint32 500");
+}
+
+TEST_F(DesktopSession, AUsersOwnValueIsWhatARevertWritesBack) {
+    test::ensureApp();
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", kSchema, "repeat-interval", "uint32 45"}).succeeded());
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", kSchema, "repeat", "false"}).succeeded());
+    SystemServices system({.prefs = store, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
+    auto before = QCoro::waitFor(system.keyboard().load());
+    EXPECT_EQ(before.keyRepeat, 3);
+    EXPECT_EQ(before.pressAndHold, true);  // repeat off: the switch shows off
+
+    QCoro::waitFor(system.keyboard().set(KeyboardKey::keyRepeat(), V::integer(1)));
+    QCoro::waitFor(system.keyboard().set(KeyboardKey::pressAndHold(), V::boolean(false)));
+    EXPECT_EQ(gsettingsGet(kSchema, "repeat-interval"), "uint32 15");
+    EXPECT_EQ(gsettingsGet(kSchema, "repeat"), "true");
+
+    auto counts = QCoro::waitFor(system.tweaks().restoreAll());
+    EXPECT_EQ(counts, (RestoreCounts{2, 0}));
+    EXPECT_EQ(dconfRead("repeat-interval"), "uint32 45");
+    EXPECT_EQ(dconfRead("repeat"), "false");
+}
+
+TEST_F(DesktopSession, AValueTheLedgerCannotHoldIsNeverWrittenOver) {
+    const std::string sources = "[('xkb', 'us')]";
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", "org.gnome.desktop.input-sources", "sources", sources}).succeeded());
+    SystemTweakLedger ledger(store, std::make_shared<FileSystemLedgerStore>(folder / "ledger.json"));
+    EXPECT_EQ(ledger.apply({{"sources", V::string("x")}}, "gsettings:org.gnome.desktop.input-sources"),
+              TweakOutcome::refusedUnrecordable);
+    EXPECT_EQ(gsettingsGet("org.gnome.desktop.input-sources", "sources"), sources);
+    EXPECT_TRUE(ledger.entries().empty());
+}
+
+TEST_F(DesktopSession, RefusedWritesAndMissingKeysAreReportedNotTakenForSuccess) {
+    // A value of another type than the key's.
+    store->setValue("delay", V::boolean(true), kKeyboard);
+    EXPECT_FALSE(store->synchronize(kKeyboard));
+    // Out of the key's range: gsettings itself refuses it.
+    store->setValue("delay", V::integer(-5), kKeyboard);
+    EXPECT_FALSE(store->synchronize(kKeyboard));
+    EXPECT_TRUE(store->synchronize(kKeyboard));  // reported once
+    EXPECT_EQ(dconfRead("delay"), "");
+
+    const std::string missing = "gsettings:org.example.vantry.none";
+    EXPECT_FALSE(store->hasKey("delay", missing));
+    EXPECT_FALSE(store->copyValue("delay", missing));
+    store->setValue("delay", V::integer(1), missing);
+    EXPECT_FALSE(store->synchronize(missing));
+    EXPECT_TRUE(store->hasKey("delay", kKeyboard));
+    EXPECT_FALSE(store->hasKey("no-such-key", kKeyboard));
+}
+
+TEST_F(DesktopSession, StoredTextOfAnotherTypeReadsAsAbsent) {
+    ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "'abc'"}).succeeded());
+    EXPECT_FALSE(store->copyValue("delay", kKeyboard));
+    ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "uint32 300"}).succeeded());
+    EXPECT_EQ(store->copyValue("delay", kKeyboard), V::integer(300));
+}
+
+TEST(DesktopSettingsStoreTest, VariantTextFollowsTheKeysType) {
+    const std::tuple<V, const char*, std::optional<std::string>> cases[] = {
+        {V::boolean(true), "b", "true"},
+        {V::integer(210), "u", "uint32 210"},
+        {V::integer(-5), "i", "int32 -5"},
+        {V::real(0.5), "d", "double 0.5"},
+        {V::real(-1), "d", "double -1.0"},
+        {V::integer(2), "d", "double 2.0"},
+        {V::string("it's"), "s", "'it\\'s'"},
+        {V::string("prefer-dark"), "enum", "'prefer-dark'"},
+        {V::integer(1), "b", std::nullopt},
+        {V::boolean(true), "u", std::nullopt},
+        {V::string("x"), "as", std::nullopt},
+    };
+    for (const auto& [value, type, text] : cases) EXPECT_EQ(DesktopSettingsStore::variantText(value, type), text) << type;
+}
+
+TEST(DesktopSettingsStoreTest, StoredTextParsesOnlyAsTheKeysType) {
+    const std::tuple<const char*, const char*, std::optional<V>> cases[] = {
+        {"uint32 500", "u", V::integer(500)},
+        {"500", "u", V::integer(500)},
+        {"int32 -5", "i", V::integer(-5)},
+        {"byte 0x10", "y", V::integer(16)},
+        {"true", "b", V::boolean(true)},
+        {"1", "b", std::nullopt},
+        {"2.0", "d", V::real(2.0)},
+        {"'it\\'s \\u00e9'", "s", V::string("it's é")},
+        {"\"plain\"", "s", V::string("plain")},
+        {"'prefer-dark'", "enum", V::string("prefer-dark")},
+        {"'abc'", "u", std::nullopt},
+        {"uint32 5x", "u", std::nullopt},
+        {"abc", "s", std::nullopt},
+        {"'unterminated", "s", std::nullopt},
+        {"[('xkb', 'us')]", "a(ss)", std::nullopt},
+    };
+    for (const auto& [text, type, value] : cases) EXPECT_EQ(DesktopSettingsStore::parseVariant(text, type), value) << text;
+    EXPECT_FALSE(DesktopSettingsStore::recordableType("a(ss)"));
+    EXPECT_FALSE(DesktopSettingsStore::recordableType("flags"));
+    EXPECT_TRUE(DesktopSettingsStore::recordableType("x"));
+}
+
+TEST(DesktopSettingsStoreTest, KdeKeysGoThroughItsConfigToolsAsText) {
+    auto runner = std::make_shared<FakeCommandRunner>();
+    DesktopSettingsStore store(runner);
+    const std::string domain = "kde:kcminputrc#Keyboard";
+    auto read = [](const std::string& key) {
+        return std::vector<std::string>{"--file", "kcminputrc", "--group", "Keyboard", "--key", key, "--default",
+                                        "\x1fvantry-unset\x1f"};
+    };
+    runner->answer("/usr/bin/kreadconfig5", read("RepeatDelay"), {"600\n", "", 0});
+    runner->answer("/usr/bin/kreadconfig5", read("RepeatRate"), {"\x1fvantry-unset\x1f\n", "", 0});
+    EXPECT_EQ(store.copyValue("RepeatDelay", domain), V::string("600"));
+    EXPECT_FALSE(store.copyValue("RepeatRate", domain));  // unset
+    EXPECT_TRUE(store.hasKey("RepeatDelay", domain));
+
+    runner->answerAny("/usr/bin/kwriteconfig5", {"", "", 0});
+    store.setValue("RepeatDelay", V::integer(-1), domain);
+    store.setValue("RepeatRate", std::nullopt, domain);
+    EXPECT_TRUE(store.synchronize(domain));
+    auto calls = runner->calls();
+    ASSERT_GE(calls.size(), 2u);
+    const std::vector<std::string> write{"--file", "kcminputrc", "--group", "Keyboard", "--key", "RepeatDelay", "--", "-1"};
+    const std::vector<std::string> remove{"--file", "kcminputrc", "--group", "Keyboard", "--key", "RepeatRate", "--delete"};
+    EXPECT_EQ(calls[calls.size() - 2].arguments, write);
+    EXPECT_EQ(calls.back().arguments, remove);
+
+    runner->answerAny("/usr/bin/kwriteconfig5", {"", "cannot write", 1});
+    store.setValue("RepeatDelay", V::integer(300), domain);
+    EXPECT_FALSE(store.synchronize(domain));
+    // Without the tools there is no key, and a domain of another form has none either.
+    DesktopSettingsStore bare(std::make_shared<FakeCommandRunner>());
+    EXPECT_FALSE(bare.hasKey("RepeatDelay", domain));
+    EXPECT_FALSE(bare.copyValue("RepeatDelay", domain));
+    EXPECT_FALSE(bare.hasKey("delay", "NSGlobalDomain"));
+}
+
+}  // namespace
+}  // namespace vantry

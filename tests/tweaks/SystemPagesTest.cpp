@@ -1,0 +1,286 @@
+#include "tweaks/views/DesktopSystemView.h"
+#include "checkup/views/SystemAttentionStrip.h"
+#include "tweaks/views/KeyboardSettingsPage.h"
+#include "tweaks/views/SystemLedgerPage.h"
+
+#include "FakePreferenceStore.h"
+#include "model/services/AppServices.h"
+#include "support/RecordedToast.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
+#include "tweaks/SystemTweakWording.h"
+#include "tweaks/services/SystemServices.h"
+#include "ui/views/ConfirmationDialog.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/SettingsRowLabel.h"
+#include "ui/views/ToggleSwitch.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantry {
+namespace {
+
+using test::FakePreferenceStore;
+using test::RecordedToast;
+using V = PreferenceValue;
+
+constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+
+// The real services over settings in memory, and the toasts the pages show.
+struct Pages : ::testing::Test {
+    test::TempFolder folder;
+    std::shared_ptr<FakePreferenceStore> prefs = std::make_shared<FakePreferenceStore>();
+    std::unique_ptr<SystemServices> system;
+    AppServices services;
+    std::vector<RecordedToast> toasts;
+
+    void SetUp() override {
+        test::ensureApp();
+        system = std::make_unique<SystemServices>(SystemServices::Parts{
+            .prefs = prefs, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
+        services.systemTweaks = &system->tweaks();
+        services.keyboardSettings = &system->keyboard();
+    }
+    SystemToast toast() {
+        return [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+            toasts.push_back({text, style, std::move(icon)});
+        };
+    }
+    template <class Page>
+    std::unique_ptr<Page> place(Page* page, bool withServices = true) {
+        if (withServices) KitEnvironment::setOverrides(page, EnvironmentOverrides{.services = &services});
+        page->resize(900, 700);
+        page->show();
+        QApplication::processEvents();
+        return std::unique_ptr<Page>(page);
+    }
+    // Three keys changed through the keyboard service, oldest first.
+    void changeThree() {
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(20)));
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), V::integer(1)));
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::pressAndHold(), V::boolean(false)));
+    }
+    static std::string subtitleOf(QWidget* page) { return PageChrome::of(page)->modifier().subtitle.value_or(""); }
+};
+
+TEST_F(Pages, AnEmptyLedgerSaysSoAndOffersNoRestore) {
+    for (bool withServices : {true, false}) {
+        auto page = place(new SystemLedgerPage(toast()), withServices);
+        EXPECT_EQ(subtitleOf(page.get()), "Nothing changed yet — anything Vantry changes is recorded here");
+        ASSERT_TRUE(page->list()->emptyText());
+        EXPECT_EQ(page->list()->emptyText()->text().toStdString(), SystemTweakWording::emptyLedger);
+        EXPECT_FALSE(page->restoreAllButton());
+        page->askToRestoreAll();
+        EXPECT_FALSE(page->confirmation());
+    }
+}
+
+TEST_F(Pages, EachEntryShowsWhatWasThereAndWhatWasWritten) {
+    prefs->values[{kKeyboard, "delay"}] = V::integer(500);
+    QCoro::waitFor(system->tweaks().apply({{"delay", std::nullopt}}, kKeyboard));
+    QCoro::waitFor(system->keyboard().set(KeyboardKey::pressAndHold(), V::boolean(false)));
+    auto page = place(new SystemLedgerPage(toast()));
+    EXPECT_EQ(subtitleOf(page.get()), "2 settings changed, each with the value that was there before");
+    const QStringList texts = test::shownTexts(page->list());
+    // The desktop's default chosen: the old value, then "removed".
+    EXPECT_TRUE(texts.contains("500"));
+    EXPECT_TRUE(texts.contains("removed"));
+    // A key that was unset, now a Boolean true.
+    EXPECT_TRUE(texts.contains("was unset"));
+    EXPECT_TRUE(texts.contains("1"));
+    ASSERT_EQ(page->list()->revertButtons().size(), 2u);
+    EXPECT_EQ(page->list()->revertButtons()[0]->toolTip(), "Writes back the value that was there before");
+    EXPECT_EQ(page->list()->revertButtons()[1]->toolTip(), "Removes the key, putting it back to the desktop's default");
+}
+
+TEST_F(Pages, RestoringThreeAsksFirstThenEmptiesTheListWithOneToast) {
+    changeThree();
+    auto page = place(new SystemLedgerPage(toast()));
+    EXPECT_EQ(subtitleOf(page.get()), "3 settings changed, each with the value that was there before");
+    ASSERT_TRUE(page->restoreAllButton());
+    page->restoreAllButton()->click();
+    ASSERT_TRUE(page->confirmation());
+    EXPECT_EQ(page->confirmation()->titleLabel()->text(), "Put all 3 settings back?");
+    page->confirmation()->confirm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
+    EXPECT_TRUE(system->tweaks().entries().empty());
+    EXPECT_TRUE(page->list()->emptyText());
+    EXPECT_EQ(toasts, (std::vector<RecordedToast>{{"Restored 3 settings", ToastStyle::success, "arrow.uturn.backward"}}));
+    EXPECT_TRUE(prefs->values.empty());  // every key was unset before
+}
+
+TEST_F(Pages, ARestoreWhereEveryRevertFailsKeepsTheListAndSaysBothCounts) {
+    changeThree();
+    for (const char* key : {"delay", "repeat-interval", "repeat"}) prefs->refused.insert({kKeyboard, key});
+    auto page = place(new SystemLedgerPage(toast()));
+    page->askToRestoreAll();
+    ASSERT_TRUE(page->confirmation());
+    page->confirmation()->confirm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
+    EXPECT_EQ(system->tweaks().entries().size(), 3u);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "Put 0 back, but 3 couldn't be restored — those are still in this list.");
+    EXPECT_EQ(toasts[0].style, ToastStyle::error);
+}
+
+TEST_F(Pages, ARevertDisablesEveryButtonUntilItEndsAndAFailureStaysListed) {
+    QCoro::waitFor(system->keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(20)));
+    auto page = place(new SystemLedgerPage(toast()));
+    EXPECT_EQ(subtitleOf(page.get()), "1 setting changed, with the value that was there before");
+    page->askToRestoreAll();
+    ASSERT_TRUE(page->confirmation());
+    EXPECT_EQ(page->confirmation()->titleLabel()->text(), "Put this setting back?");
+    page->confirmation()->cancel();
+
+    prefs->refused.insert({kKeyboard, "delay"});
+    prefs->writeDelay = std::chrono::milliseconds(200);
+    test::click(page->list()->revertButtons()[0]);
+    EXPECT_EQ(page->inFlight(), 1);
+    for (auto* button : page->list()->revertButtons()) EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(page->restoreAllButton());
+    EXPECT_FALSE(page->restoreAllButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, SystemTweakWording::revertFailed("delay"));
+    ASSERT_EQ(page->list()->revertButtons().size(), 1u);
+    EXPECT_TRUE(page->list()->revertButtons()[0]->isEnabled());
+}
+
+TEST_F(Pages, WithNothingStoredTheKeyboardShowsTheTablesValues) {
+    auto page = place(new KeyboardSettingsPage(toast()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->group()->stepper("KeyRepeat").has_value(); }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(subtitleOf(page.get()), SystemTweakWording::keyboardSubtitle);
+    ASSERT_TRUE(page->group()->repeatSwitch());
+    EXPECT_FALSE(page->group()->repeatSwitch()->isOn());
+    auto delay = page->group()->stepper("InitialKeyRepeat");
+    auto interval = page->group()->stepper("KeyRepeat");
+    ASSERT_TRUE(delay && interval);
+    EXPECT_EQ(delay->title->text(), "Delay until repeat: 15");
+    EXPECT_EQ(delay->caption->text(), "InitialKeyRepeat · about 225 ms — also reachable in the desktop's settings");
+    EXPECT_EQ(interval->title->text(), "Repeat rate: 2");
+    EXPECT_EQ(interval->caption->text(), "KeyRepeat · about 30 ms — also reachable in the desktop's settings");
+}
+
+TEST_F(Pages, AStepDownWritesTheDesktopsMillisecondsAndReadsBackPastTheSlider) {
+    auto page = place(new KeyboardSettingsPage(toast()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->group()->stepper("InitialKeyRepeat").has_value(); }, 5000));
+    prefs->writeDelay = std::chrono::milliseconds(100);
+    test::click(page->group()->stepper("InitialKeyRepeat")->decrease);
+    // While the write runs every control is off.
+    EXPECT_EQ(page->inFlight(), 1);
+    EXPECT_FALSE(page->group()->repeatSwitch()->isEnabled());
+    EXPECT_FALSE(page->group()->stepper("KeyRepeat")->increase->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
+    EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(210));
+    EXPECT_EQ(page->configuration().initialKeyRepeat, 14);
+    EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->caption->text(),
+              "InitialKeyRepeat · about 210 ms — past the desktop's slider");
+    EXPECT_TRUE(toasts.empty());
+
+    // Turning "Repeat a held key" on writes the desktop's repeat switch on.
+    test::click(page->group()->repeatSwitch());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
+    EXPECT_EQ(prefs->values.at({kKeyboard, "repeat"}), V::boolean(true));
+    EXPECT_TRUE(page->group()->repeatSwitch()->isOn());
+    auto entries = system->tweaks().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].key, "repeat");
+}
+
+TEST_F(Pages, AWriteTheDesktopRefusesIsAnErrorToast) {
+    prefs->refused.insert({kKeyboard, "repeat-interval"});
+    auto page = place(new KeyboardSettingsPage(toast()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->group()->stepper("KeyRepeat").has_value(); }, 5000));
+    test::click(page->group()->stepper("KeyRepeat")->increase);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "Couldn't change KeyRepeat — the desktop didn't accept the change.");
+    EXPECT_EQ(toasts[0].style, ToastStyle::error);
+    EXPECT_EQ(page->group()->stepper("KeyRepeat")->title->text(), "Repeat rate: 2");
+}
+
+TEST_F(Pages, SearchKeepsMatchingControlsAndDropsEmptySections) {
+    struct Case {
+        QString query;
+        bool holding;
+        bool delay;
+        bool interval;
+    };
+    const Case cases[] = {{"repeat", true, true, true}, {"initial", false, true, false},
+                          {"PRESSANDHOLD", true, false, false}, {"accent", false, false, false}, {"", true, true, true}};
+    const auto all = KeyboardKey::all();
+    for (const auto& c : cases) {
+        KeyboardGroupView group({}, {all.begin(), all.end()}, false, c.query, {});
+        EXPECT_EQ(group.repeatSwitch() != nullptr, c.holding) << c.query.toStdString();
+        EXPECT_EQ(group.stepper("InitialKeyRepeat").has_value(), c.delay) << c.query.toStdString();
+        EXPECT_EQ(group.stepper("KeyRepeat").has_value(), c.interval) << c.query.toStdString();
+        EXPECT_EQ(group.sectionHeaders().size(), std::size_t(c.holding) + std::size_t(c.delay || c.interval));
+    }
+    // A key with no counterpart here shows no control, whatever the search.
+    KeyboardGroupView partial({}, {KeyboardKey::keyRepeat()}, false, {}, {});
+    EXPECT_FALSE(partial.repeatSwitch());
+    EXPECT_FALSE(partial.stepper("InitialKeyRepeat"));
+    EXPECT_TRUE(partial.stepper("KeyRepeat"));
+}
+
+TEST_F(Pages, TheSystemPageListsGroupsWithSettingsHereAndTheLedgerWithItsCount) {
+    std::vector<std::optional<SystemGroup>> opened;
+    auto open = [&](std::optional<SystemGroup> group) { opened.push_back(group); };
+    {
+        // No services: no group rows, no count, the general subtitle.
+        auto page = place(new DesktopSystemView(open), false);
+        EXPECT_EQ(subtitleOf(page.get()), "Desktop settings Vantry can change — and put back");
+        EXPECT_FALSE(page->groupRow(SystemGroup::keyboard));
+        ASSERT_TRUE(page->ledgerRow());
+        EXPECT_FALSE(page->ledgerRow()->label()->statusText());
+        EXPECT_FALSE(page->strip()->isVisibleTo(page.get()));
+    }
+    QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), V::integer(1)));
+    auto page = place(new DesktopSystemView(open));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->groupRow(SystemGroup::keyboard) != nullptr; }, 5000));
+    EXPECT_EQ(subtitleOf(page.get()), "1 setting(s) changed by Vantry — every one reversible");
+    ASSERT_TRUE(page->ledgerRow()->label()->statusText());
+    EXPECT_EQ(page->ledgerRow()->label()->statusText()->text(), "1 change");
+    EXPECT_FALSE(page->groupRow(SystemGroup::keyboard)->label()->statusText());  // no findings, no count
+    EXPECT_FALSE(page->groupRow(SystemGroup::screenshots));  // no settings of these here yet
+    EXPECT_FALSE(page->groupRow(SystemGroup::dock));
+    test::click(page->groupRow(SystemGroup::keyboard));
+    test::click(page->ledgerRow());
+    EXPECT_EQ(opened, (std::vector<std::optional<SystemGroup>>{SystemGroup::keyboard, std::nullopt}));
+
+    // After putting everything back the count is gone.
+    QCoro::waitFor(system->tweaks().restoreAll());
+    page->rebuild();
+    EXPECT_EQ(subtitleOf(page.get()), "Desktop settings Vantry can change — and put back");
+    EXPECT_FALSE(page->ledgerRow()->label()->statusText());
+
+    // A desktop without the keys: the group leaves the page.
+    prefs->missing = {{kKeyboard, "delay"}, {kKeyboard, "repeat-interval"}, {kKeyboard, "repeat"}};
+    page->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->groupRow(SystemGroup::keyboard) == nullptr; }, 5000));
+}
+
+TEST(SystemTweakWordingTest, ValuesReadAsTheLedgerShowsThem) {
+    using SystemTweakWording::valueText;
+    const std::tuple<std::optional<V>, bool, const char*> cases[] = {
+        {V::boolean(true), false, "1"},   {V::boolean(false), true, "0"},  {V::real(0.5), false, "0.5"},
+        {V::real(1.0), false, "1.0"},     {V::integer(15), false, "15"},   {V::string("'a b'"), false, "'a b'"},
+        {std::nullopt, true, "was unset"}, {std::nullopt, false, "removed"},
+    };
+    for (const auto& [value, previous, text] : cases) EXPECT_EQ(valueText(value, previous), text);
+    EXPECT_EQ(SystemTweakWording::stepperCaption("InitialKeyRepeat", 500, false),
+              "InitialKeyRepeat · about 7500 ms — also reachable in the desktop's settings");
+    EXPECT_FALSE(SystemTweakWording::restoreAllToast({0, 0}));
+    EXPECT_EQ(SystemTweakWording::issueCount(2), "2 issues");
+    EXPECT_EQ(SystemTweakWording::changeCount(3), "3 changes");
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,114 @@
+#include "tweaks/services/SystemServices.h"
+
+#include "FakePreferenceStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::FakePreferenceStore;
+using test::MemoryLedgerStore;
+using V = PreferenceValue;
+
+constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+
+QCoro::Task<TweakOutcome> applyAll(SystemTweakService& service, std::vector<PreferenceChange> changes) {
+    co_return co_await service.apply(std::move(changes), kKeyboard);
+}
+
+// Two writes of a new key started together: the second waits for the
+// first, so the ledger keeps the user's value, not the app's own.
+TEST(SystemTweakServiceTest, OverlappingWritesRecordTheValueFromBeforeTheFirst) {
+    test::ensureApp();
+    auto prefs = std::make_shared<FakePreferenceStore>();
+    prefs->values[{kKeyboard, "delay"}] = V::integer(500);
+    prefs->writeDelay = std::chrono::milliseconds(30);
+    SystemTweakService service(prefs, std::make_shared<MemoryLedgerStore>());
+    auto first = applyAll(service, {{"delay", V::integer(210)}});
+    auto second = applyAll(service, {{"delay", V::integer(300)}});
+    EXPECT_EQ(QCoro::waitFor(first), TweakOutcome::applied);
+    EXPECT_EQ(QCoro::waitFor(second), TweakOutcome::applied);
+    auto entries = service.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].previousValue, V::integer(500));
+    EXPECT_EQ(entries[0].appliedValue, V::integer(300));
+
+    EXPECT_TRUE(QCoro::waitFor(service.revert(entries[0])));
+    EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(500));
+}
+
+TEST(SystemTweakServiceTest, HydrateLoadsOnceAndNeverReplacesALoadedLedger) {
+    test::ensureApp();
+    auto file = std::make_shared<MemoryLedgerStore>();
+    file->stored = {{kKeyboard, "delay", V::integer(500), V::integer(210), {}}};
+    SystemTweakService service(std::make_shared<FakePreferenceStore>(), file);
+    QCoro::waitFor(service.hydrate());
+    EXPECT_EQ(file->loads, 1);
+    EXPECT_EQ(service.entries().size(), 1u);
+    QCoro::waitFor(service.hydrate());
+    EXPECT_EQ(file->loads, 1);
+
+    // A ledger an operation loaded first is the one kept.
+    auto other = std::make_shared<MemoryLedgerStore>();
+    SystemTweakService racing(std::make_shared<FakePreferenceStore>(), other);
+    auto applied = applyAll(racing, {{"repeat", V::boolean(true)}});
+    QCoro::waitFor(applied);
+    QCoro::waitFor(racing.hydrate());
+    EXPECT_EQ(racing.entries().size(), 1u);
+}
+
+TEST(SystemTweakServiceTest, TheKeyboardServiceSpeaksInStepsAndWritesTheDesktopsKeys) {
+    test::ensureApp();
+    auto prefs = std::make_shared<FakePreferenceStore>();
+    test::TempFolder folder;
+    SystemServices system({.prefs = prefs, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
+    EXPECT_EQ(&system.keyboard(), &system.keyboard());
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()), KeyboardConfiguration{});
+
+    prefs->values[{kKeyboard, "delay"}] = V::integer(375);
+    prefs->values[{kKeyboard, "repeat-interval"}] = V::integer(30);
+    prefs->values[{kKeyboard, "repeat"}] = V::boolean(true);
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()), (KeyboardConfiguration{false, 25, 2}));
+
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(14))),
+              TweakOutcome::applied);
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::pressAndHold(), V::boolean(true))),
+              TweakOutcome::applied);
+    EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(210));
+    EXPECT_EQ(prefs->values.at({kKeyboard, "repeat"}), V::boolean(false));
+    auto entries = system.tweaks().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "delay");
+    EXPECT_EQ(entries[0].previousValue, V::integer(375));  // desktop units
+    EXPECT_EQ(entries[1].key, "repeat");
+
+    // A value of the wrong kind is refused, never taken for a reset.
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::keyRepeat(), V::string("fast"))),
+              TweakOutcome::notWritten);
+    EXPECT_EQ(prefs->values.at({kKeyboard, "repeat-interval"}), V::integer(30));
+
+    prefs->missing.insert({kKeyboard, "repeat"});
+    auto keys = QCoro::waitFor(system.keyboard().availableKeys());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].name, "InitialKeyRepeat");
+}
+
+TEST(SystemTweakServiceTest, ADesktopWithoutCounterpartsHasNoKeyboardKeys) {
+    test::ensureApp();
+    auto prefs = std::make_shared<FakePreferenceStore>();
+    prefs->values[{kKeyboard, "delay"}] = V::integer(375);
+    test::TempFolder folder;
+    SystemServices system({.prefs = prefs, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::kde});
+    EXPECT_TRUE(QCoro::waitFor(system.keyboard().availableKeys()).empty());
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()), KeyboardConfiguration{});
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(20))),
+              TweakOutcome::unavailable);
+    EXPECT_TRUE(prefs->log.empty());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,141 @@
+#include "gallery/SystemScreens.h"
+
+#include "model/services/AppServices.h"
+#include "platform/CommandRunner.h"
+#include "tweaks/services/SystemServices.h"
+#include "tweaks/views/DesktopSystemView.h"
+#include "tweaks/views/KeyboardSettingsPage.h"
+#include "tweaks/views/SystemLedgerPage.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/PageChromeBar.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vantry {
+
+namespace {
+
+constexpr QSize kPageSize{1080, 720};
+
+// A dconf database of the gallery's own. Tools run through `env` with its
+// folders, and gsettings on a message bus of its own for that one run
+// (dbus-run-session), so the gallery's environment and the desktop around
+// it are never touched and no bus outlives the run.
+class PrivateDesktop final : public CommandRunner {
+public:
+    PrivateDesktop() {
+        config_ = folder_.filePath("config").toStdString();
+        runtime_ = folder_.filePath("run").toStdString();
+        QDir().mkpath(QString::fromStdString(config_));
+        QDir().mkpath(QString::fromStdString(runtime_));
+        QFile::setPermissions(QString::fromStdString(runtime_),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double> timeoutSeconds) override {
+        std::vector<std::string> wrapped{"XDG_CONFIG_HOME=" + config_, "XDG_RUNTIME_DIR=" + runtime_};
+        if (executable.ends_with("/gsettings")) wrapped.insert(wrapped.end(), {"/usr/bin/dbus-run-session", "--"});
+        wrapped.push_back(executable);
+        wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
+        return runCommand("/usr/bin/env", wrapped, timeoutSeconds);
+    }
+
+    std::string ledgerPath() const { return folder_.filePath("system-ledger.json").toStdString(); }
+
+private:
+    QTemporaryDir folder_;
+    std::string config_;
+    std::string runtime_;
+};
+
+// The services over the private desktop, with three keyboard changes made
+// through them so the ledger holds three entries.
+struct Scene {
+    std::shared_ptr<PrivateDesktop> desktop = std::make_shared<PrivateDesktop>();
+    std::unique_ptr<SystemServices> system;
+    AppServices services;
+
+    Scene() {
+        SystemServices::Parts parts;
+        parts.commands = desktop;
+        parts.ledgerPath = desktop->ledgerPath();
+        parts.family = DesktopFamily::gnome;
+        system = std::make_unique<SystemServices>(std::move(parts));
+        services.systemTweaks = &system->tweaks();
+        services.keyboardSettings = &system->keyboard();
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::initialKeyRepeat(), PreferenceValue::integer(12)));
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), PreferenceValue::integer(2)));
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::pressAndHold(), PreferenceValue::boolean(false)));
+    }
+};
+
+Scene& scene() {
+    static Scene made;
+    return made;
+}
+
+// Waits (a few seconds at most) for a page's read to be shown.
+template <class Page, class Signal>
+void settle(Page* page, Signal signal, const std::function<void()>& start) {
+    QEventLoop loop;
+    QObject::connect(page, signal, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    start();
+    loop.exec();
+}
+
+QWidget* underToolbar(QWidget* page, const QString& title) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageChromeBar;
+    bar->setTitle(title);
+    KitEnvironment::setOverrides(page, EnvironmentOverrides{.reduceMotion = true, .services = &scene().services});
+    bar->setPage(page);
+    column->addWidget(bar);
+    column->addWidget(page, 1);
+    return holder;
+}
+
+}  // namespace
+
+std::vector<Screen> systemScreens() {
+    std::vector<Screen> screens;
+    screens.push_back({"system-page",
+                       [] {
+                           auto* page = new DesktopSystemView([](std::optional<SystemGroup>) {});
+                           QWidget* holder = underToolbar(page, QStringLiteral("System"));
+                           settle(page, &DesktopSystemView::refreshed, [page] { page->refresh(); });
+                           return holder;
+                       },
+                       kPageSize});
+    screens.push_back({"system-keyboard",
+                       [] {
+                           auto* page = new KeyboardSettingsPage({});
+                           QWidget* holder = underToolbar(page, QStringLiteral("Keyboard"));
+                           settle(page, &KeyboardSettingsPage::reloaded, [page] { page->reload(); });
+                           return holder;
+                       },
+                       kPageSize});
+    screens.push_back({"system-ledger",
+                       [] {
+                           auto* page = new SystemLedgerPage({});
+                           QWidget* holder = underToolbar(page, QStringLiteral("Changed by Vantry"));
+                           page->rebuild();
+                           return holder;
+                       },
+                       kPageSize});
+    return screens;
+}
+
+}  // namespace vantry
