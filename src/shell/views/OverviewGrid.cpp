@@ -29,6 +29,7 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -277,6 +278,31 @@ bool OverviewGrid::eventFilter(QObject* watched, QEvent* event) {
             strip_->clear();
             if (model_.overviewSheet()) model_.setOverviewSheet(std::nullopt);
             page_->sheets()->dismissIfOpen();
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && !model_.overviewCards().editing()) {
+                marqueeStart_ = mouse->position();
+                marqueeDragging_ = false;
+                return true;  // the page takes the press, so the drag's moves come here
+            }
+        }
+        if (event->type() == QEvent::MouseMove && marqueeStart_) {
+            const QPointF at = static_cast<QMouseEvent*>(event)->position();
+            if (!marqueeDragging_ && QLineF(*marqueeStart_, at).length() < 4) return true;
+            marqueeDragging_ = true;
+            // The band lives in the row's space, where the tiles report their frames.
+            const QWidget* space = stripe_->tileArea();
+            strip_->dragChanged(space->mapFrom(below_, *marqueeStart_), space->mapFrom(below_, at), [this] {
+                std::vector<std::string> ids;
+                for (const auto& tile : stripe_->shownTiles()) ids.push_back(tile.app.bundlePath);
+                return ids;
+            });
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && marqueeStart_) {
+            if (marqueeDragging_) strip_->dragEnded();
+            marqueeStart_.reset();
+            marqueeDragging_ = false;
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
