@@ -288,26 +288,6 @@ TEST_F(WidgetBodiesTest, ALedgerDrawsAGaugeWithoutPartsAndTheLearningNoteInstead
     EXPECT_NEAR(placed(body->gauge()).bottom(), kCell - 20, 1);
 }
 
-TEST_F(WidgetBodiesTest, ALedgerOnACardTooShortForItsLearningNoteLeavesTheNoteOutRatherThanCutIt) {
-    LedgerContent content = disk();
-    content.parts.clear();
-    content.learning = "Still learning what is normal for this computer";
-    for (int cell : {244, 200}) {
-        SCOPED_TRACE(cell);
-        auto* body = new LedgerBody(content, std::nullopt, nullptr);
-        auto card = inCard(body, WidgetSize::wide);
-        card->resize(2 * cell + 16, cell);
-        QCoreApplication::processEvents();
-        ASSERT_NE(body->learning(), nullptr);
-        if (body->learning()->isVisible()) {
-            EXPECT_LE(placed(body->learning()).bottom(), cell - 20 + 0.5);
-        } else {
-            EXPECT_LT(cell, 244);  // only a short card drops it
-        }
-        EXPECT_LE(placed(body->gauge()).bottom(), cell - 20 + 0.5);
-    }
-}
-
 TEST_F(WidgetBodiesTest, PointingAtALedgerSegmentNamesItToTheBoardAndFadesTheFoot) {
     std::vector<std::optional<std::string>> told;
     auto* body = new LedgerBody(disk(), std::nullopt, [&](const auto& id) { told.push_back(id); });

@@ -207,17 +207,9 @@ void LedgerBody::layOut() {
     const double titles = title.height() + subtitle.height();
     const double header = std::max({58.0, titles, WidgetCornerMark::kEdge});
 
-    QWidget* bar = segments_ ? static_cast<QWidget*>(segments_) : static_cast<QWidget*>(gauge_);
     std::vector<Item> items{room(header), Item::space(8), Item::of(figure_, 0, 12)};
-    items.push_back(Item::of(bar));
-    if (learning_) {
-        // On a card too short for the note it gives way, so no line is cut.
-        const double needed = header + 8 + measure(figure_, area.width()).height() + 12 +
-                              measure(bar, area.width()).height() + 10 + measure(learning_, area.width()).height();
-        const bool fits = needed <= area.height() + 0.5;
-        learning_->setVisible(fits);
-        if (fits) items.push_back(Item::of(learning_, 10));
-    }
+    items.push_back(Item::of(segments_ ? static_cast<QWidget*>(segments_) : static_cast<QWidget*>(gauge_)));
+    if (learning_) items.push_back(Item::of(learning_, 10));
     if (foot_) items.push_back(Item::of(foot_));
     const double top = layColumn(items, area).front();
 
