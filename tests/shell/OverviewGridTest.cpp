@@ -5,6 +5,7 @@
 #include "model/AppDefaults.h"
 #include "monitoring/services/StripSelectionState.h"
 #include "monitoring/services/VitalsState.h"
+#include "monitoring/services/ProcessState.h"
 #include "monitoring/views/ConsumerStripe.h"
 #include "processes/ProcessSnapshot.h"
 #include "running/views/AppTileCard.h"

@@ -226,6 +226,9 @@ TEST(PopoverContent, ThePopoverIsSizedToItsContentWithinBounds) {
     }
     const int collapsed = popover.fitted.back();
     popover.view->setExpanded(true);
+    // Measured once the board's view has come to rest.
+    KitAnimation& growth = popover.view->boardMotion().animation();
+    if (growth.state() == QAbstractAnimation::Running) growth.setCurrentTime(growth.duration());
     popover.settle();
     EXPECT_GT(popover.fitted.back(), collapsed);
     // Seventeen cards scroll inside their 360 points.

@@ -189,6 +189,7 @@ DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
     const OverviewVerdict verdict = OverviewVerdict::make(boardState_->concerns(), verdictTasks(docket.tasks));
     made.verdict = verdict.sentence;
     made.emphasis = verdict.emphasis;
+    made.needsYouNow = verdict.needsYouNow;
     return made;
 }
 
