@@ -4,7 +4,6 @@
 // /proc/self/stat. Run alone (a widget app cannot share the process with a
 // console one):
 //   vantry_bench --benchmark_filter=BM_OverviewPageIdle
-#include "BenchCpu.h"
 #include "BenchWidgetApp.h"
 #include "app/services/VantryModel.h"
 #include "monitoring/services/MemoryState.h"
@@ -56,14 +55,8 @@ void BM_OverviewPageIdle(benchmark::State& state) {
         });
         readings.start(2000);
         // The first readings settle before the page is measured.
-        QTimer::singleShot(3000, qApp, [] { QCoreApplication::quit(); });
-        QCoreApplication::exec();
-        const double before = ownCpuSeconds();
-        const auto wallBefore = steady_clock::now();
-        QTimer::singleShot(milliseconds(static_cast<long long>(seconds * 1000)), qApp, [] { QCoreApplication::quit(); });
-        QCoreApplication::exec();
-        const double wall = duration<double>(steady_clock::now() - wallBefore).count();
-        const double share = wall > 0 ? 100.0 * (ownCpuSeconds() - before) / wall : 0;
+        cpuShareOver(3);
+        const double share = cpuShareOver(seconds);
         state.counters["cpu_pct_of_one_core"] = share;
         state.counters["readings"] = tick;
         if (share >= 1) state.SkipWithError("the idle overview page costs 1 % of a core or more");

@@ -93,18 +93,7 @@ VantryModel* liveOverviewModel(QObject* owner) {
 
 OverviewBoardState* liveOverviewBoard(VantryModel& model, QObject* owner) {
     auto* board = new OverviewBoardState(owner);
-    OverviewSources sources;
-    sources.vitals = &model.vitals();
-    sources.memory = &model.memory();
-    sources.process = &model.process();
-    sources.overview = &model.overview();
-    sources.cards = &model.overviewCards();
-    sources.apps = &model.apps();
-    sources.network = &model.network();
-    sources.devices = &model.devices();
-    sources.power = &model.power();
-    sources.quickTools = &model.quickTools();
-    (new OverviewRefresh(*board, std::move(sources), owner))->refreshNow();
+    (new OverviewRefresh(*board, OverviewGrid::modelSources(model), owner))->refreshNow();
     return board;
 }
 

@@ -76,6 +76,21 @@ public:
 
 }  // namespace
 
+OverviewSources OverviewGrid::modelSources(VantryModel& model) {
+    OverviewSources sources;
+    sources.vitals = &model.vitals();
+    sources.memory = &model.memory();
+    sources.process = &model.process();
+    sources.overview = &model.overview();
+    sources.cards = &model.overviewCards();
+    sources.apps = &model.apps();
+    sources.network = &model.network();
+    sources.devices = &model.devices();
+    sources.power = &model.power();
+    sources.quickTools = &model.quickTools();
+    return sources;
+}
+
 double OverviewGrid::laneFor(double width) {
     if (!(width > 0)) return 760;
     return std::min(std::max(width - 2 * kSide, 0.0), 1300.0);
@@ -90,17 +105,7 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     strip_ = new StripSelectionState(this);
 
     // The board's readings, with what lives above the overview filled in here.
-    OverviewSources sources;
-    sources.vitals = &model.vitals();
-    sources.memory = &model.memory();
-    sources.process = &model.process();
-    sources.overview = &model.overview();
-    sources.cards = &model.overviewCards();
-    sources.apps = &model.apps();
-    sources.network = &model.network();
-    sources.devices = &model.devices();
-    sources.power = &model.power();
-    sources.quickTools = &model.quickTools();
+    OverviewSources sources = modelSources(model);
     sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions()};
     QPointer<OverviewGrid> self(this);
     sources.fillMore = [self, &model](OverviewInputs& in) {

@@ -20,6 +20,7 @@ class DocketPage;
 class OverviewBoardState;
 class OverviewCardsState;
 class OverviewRefresh;
+struct OverviewSources;
 class StripSelectionState;
 class VantryModel;
 
@@ -40,6 +41,10 @@ class OverviewGrid : public QWidget {
 public:
     explicit OverviewGrid(VantryModel& model, QWidget* parent = nullptr);
     ~OverviewGrid() override;
+
+    // The model's states the overview's readings are built from (the
+    // disk, digest and permissions are the page's own to add).
+    static OverviewSources modelSources(VantryModel& model);
 
     // The board's lane for a page `width` wide: 40 in from each side, at
     // most 1300; 760 before the width is known.
