@@ -16,6 +16,7 @@
 #include "ui/views/KitText.h"
 
 #include <QAction>
+#include <QGraphicsOpacityEffect>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -647,6 +648,27 @@ TEST_F(BentoSectionTest, TheBackCoversItsCardAndEscapeOrLeavingArrangingTurnsItB
     section->setEditing(false);
     settle();
     EXPECT_EQ(section->back(), nullptr);
+}
+
+TEST_F(BentoSectionTest, ABackTurnsInWithItsSpringAndAtOnceUnderReduceMotion) {
+    section->setEditing(true);
+    settle();
+    const auto opacity = [](QWidget* widget) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    section->toggleFlip(W::space);
+    ASSERT_NE(section->back(), nullptr);
+    EXPECT_EQ(opacity(section->back()), 1.0) << "under Reduce Motion the back is there at once";
+    section->toggleFlip(W::space);
+    ASSERT_EQ(section->back(), nullptr);
+
+    KitEnvironment::setOverrides(section.get(), {.reduceMotion = false});
+    section->toggleFlip(W::space);
+    ASSERT_NE(section->back(), nullptr);
+    BentoWidgetBack* back = section->back();
+    EXPECT_LT(opacity(back), 0.1) << "it turns in from nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(back) >= 1.0; }, 3000));
 }
 
 TEST_F(BentoSectionTest, TheResetLinkShowsOnlyOnceTheBoardIsChanged) {

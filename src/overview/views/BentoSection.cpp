@@ -1326,6 +1326,16 @@ void BentoSection::refresh() {
             back_ = new BentoWidgetBack(*this, *flipped_, grid_);
             gridLayout_->addWidget(back_, placement);
             back_->show();
+            // The back turns in with the turning spring.
+            if (!reduceMotion(this)) {
+                setOpacity(back_, 0);
+                QPointer<BentoWidgetBack> back = back_;
+                auto* turn = new MotionScope(std::nullopt, 0, back_);
+                connect(turn, &MotionScope::valueChanged, back_, [back](double value) {
+                    if (back) setOpacity(back, std::clamp(value, 0.0, 1.0));
+                });
+                turn->changeWith(1, kTurnSpring);
+            }
         } else {
             gridLayout_->setPlacement(back_, placement);
             back_->refresh();

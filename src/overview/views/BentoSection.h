@@ -258,8 +258,9 @@ private:
 // the arrangement goes through the cards state at once (and so to the
 // defaults). Cards glide to their new places when the board re-packs
 // (settling while idle, quicker while a card is carried or resized), and a
-// dropped card glides onto its place before the carry ends; under Reduce
-// Motion everything lands at once.
+// dropped card glides onto its place before the carry ends, and a turned
+// card's back comes in with the turning spring; under Reduce Motion
+// everything lands at once.
 class BentoSection : public QWidget {
     Q_OBJECT
 public:
@@ -272,6 +273,8 @@ public:
     // while a card is carried or resized.
     static constexpr AnimationSpec kSettleSpring = AnimationSpec::spring(0.25, 1.0);
     static constexpr AnimationSpec kCarrySpring = AnimationSpec::spring(0.2, 0.85);
+    // Turning a card to its back.
+    static constexpr AnimationSpec kTurnSpring = AnimationSpec::spring(0.42, 0.86);
 
     OverviewCardsState& cards() const { return cards_; }
     const BentoSectionActions& actions() const { return actions_; }
