@@ -671,6 +671,32 @@ TEST_F(BentoSectionTest, ABackTurnsInWithItsSpringAndAtOnceUnderReduceMotion) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(back) >= 1.0; }, 3000));
 }
 
+TEST_F(BentoSectionTest, ArrangingFadesItsChromeInWithItsSpringAndLeavesAtOnce) {
+    const auto opacity = [](QWidget* widget) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    BentoCardCell* cell = section->cell(section->shown()[0]);
+    section->setEditing(true);
+    settle();
+    EXPECT_EQ(opacity(cell->removeButton()), 1.0) << "under Reduce Motion the chrome is there at once";
+    section->setEditing(false);
+    settle();
+
+    KitEnvironment::setOverrides(section.get(), {.reduceMotion = false});
+    section->setEditing(true);
+    settle();
+    EXPECT_TRUE(cell->removeButton()->isVisible());
+    EXPECT_LT(opacity(cell->removeButton()), 0.5) << "it fades in";
+    EXPECT_LT(opacity(section->trayArea()), 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(cell->removeButton()) >= 1.0; }, 3000));
+    EXPECT_EQ(opacity(section->trayArea()), 1.0);
+    section->setEditing(false);
+    settle();
+    EXPECT_FALSE(cell->removeButton()->isVisible());
+    EXPECT_FALSE(section->trayArea()->isVisible());
+}
+
 TEST_F(BentoSectionTest, TheResetLinkShowsOnlyOnceTheBoardIsChanged) {
     section->setEditing(true);
     settle();

@@ -507,6 +507,12 @@ void BentoCardCell::setCard(const BentoCard& card, WidgetGround ground, WidgetSi
     update();
 }
 
+void BentoCardCell::setChromeOpacity(double opacity) {
+    for (QWidget* chrome : std::initializer_list<QWidget*>{outline_, remove_, edit_, grip_}) {
+        setOpacity(chrome, std::clamp(opacity, 0.0, 1.0));
+    }
+}
+
 QString BentoCardCell::accessibleLabel() const {
     const QString title = QString::fromUtf8(vantry::title(card_.widget));
     const auto name = BentoWidgetView::contentName(card_);
@@ -971,6 +977,13 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
 
     connect(&board_, &OverviewBoardState::boardChanged, this, &BentoSection::refresh);
     connect(&cards_, &OverviewCardsState::arrangementChanged, this, &BentoSection::refresh);
+    arranging_ = new MotionScope(std::nullopt, cards_.editing() ? 1 : 0, this);
+    connect(arranging_, &MotionScope::valueChanged, this, [this](double value) {
+        for (const auto& [widget, cell] : cells_) {
+            if (cell) cell->setChromeOpacity(value);
+        }
+        setOpacity(trayArea_, std::clamp(value, 0.0, 1.0));
+    });
     connect(&cards_, &OverviewCardsState::editingChanged, this, [this] {
         // Leaving arranging mode turns the card back and ends any carry.
         if (!cards_.editing()) {
@@ -978,6 +991,13 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
             endCarry();
         }
         refresh();
+        // Entering it fades the chrome and the tray in; leaving is at once.
+        if (cards_.editing() && !reduceMotion(this)) {
+            arranging_->changeWith(0, std::nullopt);
+            arranging_->changeWith(1, kArrangeSpring);
+        } else {
+            arranging_->changeWith(cards_.editing() ? 1 : 0, std::nullopt);
+        }
     });
     refresh();
 }

@@ -30,6 +30,7 @@ class BentoSection;
 class BentoWidgetView;
 class KitAnimation;
 class KitText;
+class MotionScope;
 class OverviewBoardState;
 class OverviewCardsState;
 class PageSectionHeader;
@@ -133,6 +134,8 @@ public:
     BentoRoundButton* removeButton() const { return remove_; }
     BentoRoundButton* editButton() const { return edit_; }
     BentoResizeGrip* grip() const { return grip_; }
+    // How far the arranging chrome has faded in.
+    void setChromeOpacity(double opacity);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
@@ -259,8 +262,9 @@ private:
 // defaults). Cards glide to their new places when the board re-packs
 // (settling while idle, quicker while a card is carried or resized), and a
 // dropped card glides onto its place before the carry ends, and a turned
-// card's back comes in with the turning spring; under Reduce Motion
-// everything lands at once.
+// card's back comes in with the turning spring, and entering arranging
+// mode fades the chrome and the tray in; under Reduce Motion everything
+// lands at once.
 class BentoSection : public QWidget {
     Q_OBJECT
 public:
@@ -273,8 +277,9 @@ public:
     // while a card is carried or resized.
     static constexpr AnimationSpec kSettleSpring = AnimationSpec::spring(0.25, 1.0);
     static constexpr AnimationSpec kCarrySpring = AnimationSpec::spring(0.2, 0.85);
-    // Turning a card to its back.
+    // Turning a card to its back; entering arranging mode.
     static constexpr AnimationSpec kTurnSpring = AnimationSpec::spring(0.42, 0.86);
+    static constexpr AnimationSpec kArrangeSpring = AnimationSpec::spring(0.55, 0.825);
 
     OverviewCardsState& cards() const { return cards_; }
     const BentoSectionActions& actions() const { return actions_; }
@@ -401,6 +406,7 @@ private:
     QWidget* resetLink_;
     QWidget* lifted_;
     KitAnimation* landing_;
+    MotionScope* arranging_;
     QPointF landingFrom_;
     QPointF landingTo_;
 };
