@@ -34,16 +34,7 @@ using namespace vantry;
 
 using bench::widgetApp;
 
-// Runs the event loop for `seconds`; answers the share of one core used.
-double cpuShareOver(double seconds) {
-    const double cpuBefore = bench::ownCpuSeconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
-    QTimer::singleShot(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)), qApp,
-                       [] { QCoreApplication::quit(); });
-    QCoreApplication::exec();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    return wall > 0 ? 100.0 * (bench::ownCpuSeconds() - cpuBefore) / wall : 0;
-}
+using bench::cpuShareOver;
 
 std::unique_ptr<QWidget> animatedWindow() {
     auto window = std::make_unique<QWidget>();

@@ -1,14 +1,19 @@
 // The overview's board as a page draws it: seventeen made at three columns
 // (a lane of 760) made into cells and painted once, the first frame; and a
-// re-pack after one card moves (every cell placed again and painted). The
-// first frame's target is under 60 ms, a re-pack's under 16 ms. Run alone:
+// re-pack after one card moves (every cell placed again and painted); and
+// one frame of the glide that follows a re-pack (every cell moved a step
+// along its way and the board painted). The first frame's target is under
+// 60 ms, a re-pack's and a glide frame's under 16 ms. Run alone:
 //   vantry_bench --benchmark_filter=BM_OverviewBoard
 #include "BenchWidgetApp.h"
 #include "model/OverviewArrangement.h"
 #include "overview/BentoBoard.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
+#include "overview/views/BentoGridLayout.h"
 #include "overview/views/BentoSection.h"
+#include "ui/views/KitAnimation.h"
+#include "ui/views/KitEnvironment.h"
 
 #include <QPixmap>
 
@@ -16,6 +21,7 @@
 
 #include <unicode/calendar.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -66,14 +72,23 @@ void BM_OverviewBoardFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OverviewBoardFirstFrame)->Unit(benchmark::kMillisecond);
 
-void BM_OverviewBoardRepack(benchmark::State& state) {
-    widgetApp();
+// A board of seventeen laid out at three columns.
+struct LaidOutBoard {
+    LaidOutBoard() {
+        widgetApp();
+        fillBoard(board);
+        section = std::make_unique<BentoSection>(cards, board, BentoSectionActions{});
+        section->setLane(760);
+        section->resize(760, section->heightForWidth(760));
+    }
     OverviewCardsState cards;
     OverviewBoardState board;
-    fillBoard(board);
-    BentoSection section(cards, board, {});
-    section.setLane(760);
-    section.resize(760, section.heightForWidth(760));
+    std::unique_ptr<BentoSection> section;
+};
+
+void BM_OverviewBoardRepack(benchmark::State& state) {
+    LaidOutBoard laid;
+    BentoSection& section = *laid.section;
     bool right = true;
     for (auto _ : state) {
         // The first card steps one place and back: every cell is placed again.
@@ -85,6 +100,32 @@ void BM_OverviewBoardRepack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OverviewBoardRepack)->Unit(benchmark::kMillisecond);
+
+void BM_OverviewBoardGlideFrame(benchmark::State& state) {
+    LaidOutBoard laid;
+    BentoSection& section = *laid.section;
+    KitEnvironment::setOverrides(&section, {.reduceMotion = false});
+    section.show();
+    QApplication::processEvents();
+    bool right = true;
+    int frame = 0;
+    KitAnimation& glide = section.gridLayout()->glideAnimation();
+    for (auto _ : state) {
+        if (!section.gridLayout()->gliding()) {
+            state.PauseTiming();
+            section.move(section.shown().front(), right, section.shown());
+            right = !right;
+            QApplication::processEvents();
+            frame = 0;
+            state.ResumeTiming();
+        }
+        // The next frame at 60 a second.
+        glide.setCurrentTime(std::min(++frame * 1000 / 60, glide.duration()));
+        QPixmap picture = section.grab();
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_OverviewBoardGlideFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantry::bench

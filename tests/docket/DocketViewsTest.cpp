@@ -584,7 +584,10 @@ TEST_F(DocketViews, TheBandFollowsTheSharedState) {
     DocketBandContext context;
     std::vector<std::string> performed;
     context.perform = [&](const DocketTask& t) { performed.push_back(t.id); };
-    context.words = [](const Docket&) { return DocketHeaderWords{"Good evening", "Friday", "Running well", {}}; };
+    bool needsYouNow = false;
+    context.words = [&needsYouNow](const Docket&) {
+        return DocketHeaderWords{"Good evening", "Friday", "Running well", {}, needsYouNow};
+    };
     DocketHeaderScroll scroll;
     DocketBand band(*state, context, &scroll);
     band.resize(1080, band.heightForWidth(1080));
@@ -605,7 +608,11 @@ TEST_F(DocketViews, TheBandFollowsTheSharedState) {
     looked.tasks = {task(K::microphoneMuted, "microphoneMuted"), task(K::backup, "backup")};
     state->setDocket(looked);
     EXPECT_EQ(band.expression(), VantryExpression::concerned);
-    EXPECT_EQ(band.reviewLabel(), "See all 2");
+    // Two tasks: "Review all", counted only when something needs the user now.
+    EXPECT_EQ(band.reviewLabel(), "Review all");
+    needsYouNow = true;
+    EXPECT_EQ(band.reviewLabel(), "Review all 2");
+    needsYouNow = false;
     DocketCard* backup = band.rail()->card("backup");
     ASSERT_TRUE(backup);
     ASSERT_TRUE(backup->decisionsButton());
@@ -614,6 +621,11 @@ TEST_F(DocketViews, TheBandFollowsTheSharedState) {
     EXPECT_TRUE(state->muted().contains("backup"));
     band.rail()->card("microphoneMuted")->verb()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(performed, std::vector<std::string>{"microphoneMuted"});
+    // One task has no review label, however pressing.
+    looked.tasks = {task(K::microphoneMuted, "microphoneMuted")};
+    state->setDocket(looked);
+    needsYouNow = true;
+    EXPECT_EQ(band.reviewLabel(), std::nullopt);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "overview/views/WidgetText.h"
 #include "overview/views/WidgetUnavailable.h"
 #include "support/TestEnvironment.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 
 #include <QAction>
+#include <QGraphicsOpacityEffect>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -80,6 +82,48 @@ TEST(BentoGridLayoutTest, ItemsSitOnTheLatticeAtTheirSpan) {
     layout->setPlacement(small, {0, 1, {1, 1}});
     layout->setGeometry(QRect(0, 0, 600, 600));
     EXPECT_EQ(small->geometry().topLeft(), QPoint(0, 310));
+}
+
+TEST(BentoGridLayoutTest, AMovedItemGlidesToItsPlaceAndWithoutAGlideJumps) {
+    test::ensureApp();
+    for (const bool glides : {true, false}) {
+        QWidget board;
+        auto* layout = new BentoGridLayout(&board);
+        layout->setLattice(BentoLattice(600), 2);  // 2 columns of 290
+        auto* moving = new QWidget;
+        auto* staying = new QWidget;
+        layout->addWidget(moving, {0, 0, span(WidgetSize::small)});
+        layout->addWidget(staying, {1, 0, span(WidgetSize::small)});
+        board.resize(600, 600);
+        board.show();
+        layout->setGeometry(QRect(0, 0, 600, 600));
+        ASSERT_EQ(moving->geometry(), QRect(0, 0, 290, 290));
+        layout->setGlide(glides ? std::optional(BentoSection::kSettleSpring) : std::nullopt);
+        // Grows to a wide card on the second row.
+        layout->setPlacement(moving, {0, 1, span(WidgetSize::wide)});
+        layout->setGeometry(QRect(0, 0, 600, 600));
+        const QRect target(0, 310, 600, 290);
+        EXPECT_EQ(staying->geometry(), QRect(310, 0, 290, 290)) << "an unmoved item stays put";
+        if (!glides) {
+            EXPECT_EQ(moving->geometry(), target);
+            EXPECT_FALSE(layout->gliding());
+            continue;
+        }
+        EXPECT_EQ(moving->geometry(), QRect(0, 0, 290, 290)) << "the glide starts where the item stood";
+        EXPECT_TRUE(layout->gliding());
+        KitAnimation& glide = layout->glideAnimation();
+        glide.setCurrentTime(glide.duration() / 4);
+        const QRect midway = moving->geometry();
+        EXPECT_GT(midway.y(), 0);
+        EXPECT_LT(midway.y(), 310);
+        EXPECT_GT(midway.width(), 290);
+        // A layout pass with no new move keeps the glide going.
+        layout->setGeometry(QRect(0, 0, 600, 600));
+        EXPECT_EQ(moving->geometry(), midway);
+        glide.setCurrentTime(glide.duration());
+        EXPECT_EQ(moving->geometry(), target);
+        EXPECT_FALSE(layout->gliding());
+    }
 }
 
 // MARK: - Arranging rules
@@ -434,6 +478,76 @@ TEST_F(BentoSectionTest, ADragPastFourPointsLiftsReordersLiveAndDropsOnce) {
     EXPECT_EQ(cards.arrangement(), settled);
 }
 
+TEST_F(BentoSectionTest, CardsGlideToTheirNewPlacesAndADroppedCardLandsBeforeTheCarryEnds) {
+    KitEnvironment::setOverrides(section.get(), {.reduceMotion = false});
+    const W first = section->shown()[0];
+    const W second = section->shown()[1];
+    const QRect before = section->cell(second)->geometry();
+    const QRect firstPlace = section->cell(first)->geometry();
+    // Idle, the board settles with the settling spring.
+    section->move(first, true, section->shown());
+    settle();
+    BentoGridLayout* grid = section->gridLayout();
+    ASSERT_TRUE(grid->gliding());
+    EXPECT_EQ(grid->glide(), BentoSection::kSettleSpring);
+    EXPECT_EQ(section->cell(second)->geometry(), before) << "the glide starts where the card stood";
+    grid->glideAnimation().setCurrentTime(grid->glideAnimation().duration());
+    EXPECT_EQ(section->cell(second)->geometry().topLeft(), firstPlace.topLeft());
+
+    // A drop glides the carried card onto its place; the carry ends when it lands.
+    section->setEditing(true);
+    settle();
+    const W carried = section->shown()[0];
+    BentoCardCell* cell = section->cell(carried);
+    const QPointF start = cell->rect().center();
+    send(cell, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(cell, QEvent::MouseMove, start + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_EQ(section->carry().lifted, carried);
+    EXPECT_EQ(grid->glide(), BentoSection::kCarrySpring) << "while carrying the board moves quicker";
+    const QPointF away = start + QPointF(0, 8);
+    send(cell, QEvent::MouseMove, away, Qt::LeftButton);
+    send(cell, QEvent::MouseButtonRelease, away, Qt::NoButton);
+    ASSERT_EQ(section->carry().lifted, carried) << "still landing";
+    EXPECT_TRUE(section->liftedCard()->isVisible());
+    EXPECT_TRUE(section->ghost()->isVisible());
+    KitAnimation& landing = section->landing();
+    landing.setCurrentTime(landing.duration() - 1);
+    const QPoint home = cell->mapTo(section.get(), QPoint(0, 0));
+    const QPoint landed = section->liftedCard()->geometry().center();
+    EXPECT_NEAR(landed.x(), home.x() + cell->width() / 2, 2);
+    EXPECT_NEAR(landed.y(), home.y() + cell->height() / 2, 2);
+    // A second release while it lands changes nothing; the end ends the carry.
+    section->dropCarry(carried);
+    landing.setCurrentTime(landing.duration());
+    EXPECT_FALSE(section->carry().lifted);
+    EXPECT_FALSE(section->liftedCard()->isVisible());
+
+    // Over the tray the carried card fades to 55 % with the carrying spring.
+    send(cell, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(cell, QEvent::MouseMove, start + QPointF(6, 0), Qt::LeftButton);
+    send(cell, QEvent::MouseMove, cell->mapFrom(section.get(), section->trayArea()->geometry().center()), Qt::LeftButton);
+    ASSERT_TRUE(section->carry().overTray);
+    EXPECT_GT(section->liftedOpacity(), 0.9) << "the fade starts from full";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(section->liftedOpacity() - 0.55) < 0.01; }, 3000));
+    send(cell, QEvent::MouseMove, start, Qt::LeftButton);
+    EXPECT_FALSE(section->carry().overTray);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(section->liftedOpacity() - 1) < 0.01; }, 3000));
+    send(cell, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    section->landing().setCurrentTime(section->landing().duration());
+    ASSERT_FALSE(section->carry().lifted);
+
+    // A page hidden while a card lands ends the carry once, writing nothing.
+    send(cell, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(cell, QEvent::MouseMove, start + QPointF(6, 0), Qt::LeftButton);
+    send(cell, QEvent::MouseButtonRelease, start + QPointF(6, 0), Qt::NoButton);
+    ASSERT_EQ(section->carry().lifted, carried);
+    const auto settled = cards.arrangement();
+    section->hide();
+    EXPECT_FALSE(section->carry().lifted);
+    EXPECT_FALSE(section->landing().state() == QAbstractAnimation::Running);
+    EXPECT_EQ(cards.arrangement(), settled);
+}
+
 TEST_F(BentoSectionTest, ACardDroppedOnTheTrayGoesOffAndAChipCarriedOntoACardComesBack) {
     section->setEditing(true);
     settle();
@@ -534,6 +648,53 @@ TEST_F(BentoSectionTest, TheBackCoversItsCardAndEscapeOrLeavingArrangingTurnsItB
     section->setEditing(false);
     settle();
     EXPECT_EQ(section->back(), nullptr);
+}
+
+TEST_F(BentoSectionTest, ABackTurnsInWithItsSpringAndAtOnceUnderReduceMotion) {
+    section->setEditing(true);
+    settle();
+    const auto opacity = [](QWidget* widget) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    section->toggleFlip(W::space);
+    ASSERT_NE(section->back(), nullptr);
+    EXPECT_EQ(opacity(section->back()), 1.0) << "under Reduce Motion the back is there at once";
+    section->toggleFlip(W::space);
+    ASSERT_EQ(section->back(), nullptr);
+
+    KitEnvironment::setOverrides(section.get(), {.reduceMotion = false});
+    section->toggleFlip(W::space);
+    ASSERT_NE(section->back(), nullptr);
+    BentoWidgetBack* back = section->back();
+    EXPECT_LT(opacity(back), 0.1) << "it turns in from nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(back) >= 1.0; }, 3000));
+}
+
+TEST_F(BentoSectionTest, ArrangingFadesItsChromeInWithItsSpringAndLeavesAtOnce) {
+    const auto opacity = [](QWidget* widget) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    BentoCardCell* cell = section->cell(section->shown()[0]);
+    section->setEditing(true);
+    settle();
+    EXPECT_EQ(opacity(cell->removeButton()), 1.0) << "under Reduce Motion the chrome is there at once";
+    section->setEditing(false);
+    settle();
+
+    KitEnvironment::setOverrides(section.get(), {.reduceMotion = false});
+    section->setEditing(true);
+    settle();
+    EXPECT_TRUE(cell->removeButton()->isVisible());
+    EXPECT_LT(opacity(cell->removeButton()), 0.5) << "it fades in";
+    EXPECT_LT(opacity(section->trayArea()), 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(cell->removeButton()) >= 1.0; }, 3000));
+    EXPECT_EQ(opacity(section->trayArea()), 1.0);
+    section->setEditing(false);
+    settle();
+    EXPECT_FALSE(cell->removeButton()->isVisible());
+    EXPECT_FALSE(section->trayArea()->isVisible());
 }
 
 TEST_F(BentoSectionTest, TheResetLinkShowsOnlyOnceTheBoardIsChanged) {

@@ -5,6 +5,10 @@
 #include "model/AppDefaults.h"
 #include "monitoring/services/StripSelectionState.h"
 #include "monitoring/services/VitalsState.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/views/ConsumerStripe.h"
+#include "processes/ProcessSnapshot.h"
+#include "running/views/AppTileCard.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewRefresh.h"
@@ -27,6 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+
+#include <unistd.h>
 
 namespace vantry {
 namespace {
@@ -243,6 +250,59 @@ TEST_F(OverviewGridPageTest, ATapOnEmptySpaceClearsTheSelectionAndClosesTheDetai
     QApplication::sendEvent(below, &press);
     EXPECT_TRUE(grid->strip().selection().ids.empty());
     EXPECT_FALSE(model.overviewSheet());
+}
+
+TEST_F(OverviewGridPageTest, ADragFromEmptySpaceSelectsTheAppsItsBandMeetsExceptWhileArranging) {
+    std::vector<TrackedProcess> running;
+    for (int i = 0; i < 3; ++i) {
+        TrackedProcess app;
+        app.pid = 300 + i;
+        app.uid = ::getuid();
+        app.comm = std::string(1, static_cast<char>('A' + i));
+        app.executablePath = "/Applications/" + app.comm + ".app/Contents/MacOS/" + app.comm;
+        app.residentGB = app.footprintGB = 6.0 - i;
+        app.startTime = 9000 + static_cast<std::uint64_t>(i);
+        running.push_back(app);
+    }
+    model.process().setSnapshot(ProcessSnapshot(Date{}, running));
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    QApplication::processEvents();
+    ConsumerStripe* stripe = grid->stripe();
+    ASSERT_EQ(stripe->shownTiles().size(), 3u);
+    QWidget* below = grid->page()->below();
+    const auto send = [below](QEvent::Type type, QPoint at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), below->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(below, &event);
+    };
+    ASSERT_NE(stripe->card("/Applications/A.app"), nullptr);
+    const auto firstTile = [&] {
+        const AppTileCard* card = stripe->card("/Applications/A.app");
+        return card->mapTo(below, card->rect().center());
+    };
+    // From the gap under the board down to the first tile: only it is met.
+    const QPoint empty(2, grid->board()->geometry().bottom() + 10);
+    send(QEvent::MouseButtonPress, empty);
+    send(QEvent::MouseMove, empty + QPoint(2, 1));
+    EXPECT_FALSE(grid->strip().marquee()) << "under 4 points no band starts";
+    send(QEvent::MouseMove, firstTile());
+    EXPECT_TRUE(grid->strip().marquee());
+    EXPECT_EQ(grid->strip().selection().ids, (std::set<std::string>{"/Applications/A.app"}));
+    send(QEvent::MouseButtonRelease, firstTile());
+    EXPECT_FALSE(grid->strip().marquee());
+    EXPECT_EQ(grid->strip().selection().ids.size(), 1u);
+
+    // While the board is arranged the same drag draws nothing.
+    model.overviewCards().setEditing(true);
+    QApplication::processEvents();
+    const QPoint gap(2, grid->board()->geometry().bottom() + 10);
+    send(QEvent::MouseButtonPress, gap);
+    send(QEvent::MouseMove, firstTile());
+    EXPECT_FALSE(grid->strip().marquee());
+    EXPECT_TRUE(grid->strip().selection().ids.empty());
+    send(QEvent::MouseButtonRelease, firstTile());
 }
 
 TEST_F(OverviewGridPageTest, LeavingThePageStartsTheBoardsSessionAfresh) {

@@ -1,4 +1,9 @@
 #include "shell/PopoverCardFace.h"
+#include "shell/views/PopoverWidgetCard.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/KitFonts.h"
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +72,24 @@ TEST(PopoverCardFace, TextSizesFollowTheCell) {
     EXPECT_EQ(metrics(PopoverSize::small).sentenceLines, 2);
     EXPECT_EQ(metrics(PopoverSize::block).figure, 21);
     EXPECT_EQ(metrics(PopoverSize::slab).unit, 12);
+}
+
+TEST(PopoverCardFace, ASentenceShrinksRatherThanBreakAWord) {
+    test::ensureApp();
+    QFont semibold = kitFont(FontSpec{15, FontWeight::semibold});
+    const QFontMetricsF full(semibold);
+    const QString text = QStringLiteral("Restarted today");
+    // A cell a little narrower than its longest word at full size.
+    const double width = full.horizontalAdvance(QStringLiteral("Restarted")) * 0.9;
+    const QFont two = PopoverWidgetCard::sentenceFont(semibold, text, width, 2);
+    EXPECT_LT(two.pixelSize(), 15);
+    EXPECT_GE(two.pixelSize(), 11);
+    EXPECT_LE(QFontMetricsF(two).horizontalAdvance(QStringLiteral("Restarted")), width);
+    // Room enough: the full size.
+    EXPECT_EQ(PopoverWidgetCard::sentenceFont(semibold, text, full.horizontalAdvance(text), 2).pixelSize(), 15);
+    // One line fits the whole sentence's width, no smaller than three quarters.
+    const QFont one = PopoverWidgetCard::sentenceFont(semibold, text, 10, 1);
+    EXPECT_EQ(one.pixelSize(), 11);
 }
 
 TEST(PopoverCardFace, ShareSegmentsAreFractionsOfOneWhole) {

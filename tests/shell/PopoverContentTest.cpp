@@ -25,7 +25,10 @@
 #include "shell/views/PopoverWidgetCard.h"
 #include "support/TestEnvironment.h"
 #include "ui/KitClock.h"
+#include "ui/views/KitAnimation.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
 
 #include <QMenu>
 #include <QScrollArea>
@@ -135,6 +138,43 @@ TEST(PopoverContent, TheDoorExpandsTheShowLessCollapsesAndEscapeCollapsesBeforeC
     EXPECT_EQ(popover.closes, 1) << "never while freeing";
 }
 
+TEST(PopoverContent, TheBoardViewGrowsAndShrinksWithItsSpringOrAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        Popover popover({W::battery, W::apps, W::downloads, W::awake, W::wifi, W::bin, W::network, W::devices,
+                         W::permissions, W::updates, W::temperature, W::restart});
+        EnvironmentOverrides overrides = KitEnvironment::overridesOf(popover.view.get());
+        overrides.reduceMotion = reduceMotion;
+        KitEnvironment::setOverrides(popover.view.get(), overrides);
+        popover.setDocket(looked({}));
+        QScrollArea* scroller = popover.view->scroller();
+        const int collapsed = scroller->height();
+        const auto settled = [&] {
+            return std::min(scroller->widget()->height(), PopoverContentView::kExpandedMaxHeight);
+        };
+        popover.view->setExpanded(true);
+        ASSERT_NE(settled(), collapsed) << "the expanded board differs in height";
+        MotionScope& motion = popover.view->boardMotion();
+        if (reduceMotion) {
+            EXPECT_FALSE(motion.isAnimating());
+            EXPECT_EQ(scroller->height(), settled());
+            continue;
+        }
+        EXPECT_TRUE(motion.isAnimating());
+        EXPECT_EQ(scroller->height(), collapsed) << "the view starts from where it stood";
+        motion.animation().setCurrentTime(motion.animation().duration() / 5);
+        const int midway = scroller->height();
+        EXPECT_NE(midway, collapsed);
+        EXPECT_NE(midway, settled());
+        motion.animation().setCurrentTime(motion.animation().duration());
+        EXPECT_EQ(scroller->height(), settled());
+        // Show less shrinks it back the same way.
+        popover.view->setExpanded(false);
+        EXPECT_TRUE(motion.isAnimating());
+        motion.animation().setCurrentTime(motion.animation().duration());
+        EXPECT_EQ(scroller->height(), collapsed);
+    }
+}
+
 TEST(PopoverContent, TheBandDecidesWhetherTheBoardOpensAllClear) {
     struct Case {
         const char* what;
@@ -186,6 +226,9 @@ TEST(PopoverContent, ThePopoverIsSizedToItsContentWithinBounds) {
     }
     const int collapsed = popover.fitted.back();
     popover.view->setExpanded(true);
+    // Measured once the board's view has come to rest.
+    KitAnimation& growth = popover.view->boardMotion().animation();
+    if (growth.state() == QAbstractAnimation::Running) growth.setCurrentTime(growth.duration());
     popover.settle();
     EXPECT_GT(popover.fitted.back(), collapsed);
     // Seventeen cards scroll inside their 360 points.

@@ -8,6 +8,7 @@
 #include "monitoring/services/VitalsState.h"
 #include "overview/BenchFolder.h"
 #include "overview/HealthScore.h"
+#include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewRefresh.h"
 #include "overview/services/OverviewState.h"
@@ -68,7 +69,9 @@ const Readings& readings() {
     return taken;
 }
 
-VantryModel* liveModel(QObject* owner) {
+}  // namespace
+
+VantryModel* liveOverviewModel(QObject* owner) {
     const Readings& taken = readings();
     auto* model = new VantryModel(owner);
     model->process().setSnapshot(taken.processes);
@@ -88,10 +91,18 @@ VantryModel* liveModel(QObject* owner) {
     return model;
 }
 
+OverviewBoardState* liveOverviewBoard(VantryModel& model, QObject* owner) {
+    auto* board = new OverviewBoardState(owner);
+    (new OverviewRefresh(*board, OverviewGrid::modelSources(model), owner))->refreshNow();
+    return board;
+}
+
+namespace {
+
 // The page as the window shows it, in a window of a laptop's width.
 QWidget* overviewPage(bool arranging) {
     auto* holder = new QWidget;
-    VantryModel* model = liveModel(holder);
+    VantryModel* model = liveOverviewModel(holder);
     // A still picture: nothing on its way.
     KitEnvironment::setOverrides(holder, {.reduceMotion = true});
     OverviewArrangement arrangement;
@@ -109,6 +120,8 @@ QWidget* overviewPage(bool arranging) {
     docket.settings = &model->settings();
     (new DocketRefresh(model->docket(), std::move(docket), holder))->refreshNow();
     auto* grid = new OverviewGrid(*model, holder);
+    // The catalogue sets the holder's scheme over its overrides; the grid keeps still on its own.
+    KitEnvironment::setOverrides(grid, {.reduceMotion = true});
     grid->refresher().refreshNow();
     if (arranging) model->overviewCards().setEditing(true);
     grid->resize(1240, 1600);

@@ -11,4 +11,12 @@ namespace vantry {
 // card taken off into the tray).
 std::vector<Screen> overviewScreens();
 
+class OverviewBoardState;
+class VantryModel;
+
+// A model over this machine's readings (taken once per run), owned by
+// `owner`, and a board state kept current from it.
+VantryModel* liveOverviewModel(QObject* owner);
+OverviewBoardState* liveOverviewBoard(VantryModel& model, QObject* owner);
+
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "docket/services/DocketState.h"
 #include "gallery/OverviewBoardGallery.h"
+#include "gallery/OverviewScreens.h"
 #include "model/SettingsPersistence.h"
 #include "model/services/QuickToolsState.h"
 #include "monitoring/services/FreeingState.h"
@@ -88,12 +89,13 @@ std::vector<DocketTask> sampleTasks() {
     };
 }
 
-// A popover over its own model: the recorded board, the digest holding
-// `tasks` (none looked at yet when `looked` is false), expanded or not.
-QWidget* popover(std::vector<DocketTask> tasks, bool looked, bool expanded) {
+// A popover over its own model: the recorded board, or this machine's
+// readings when `live`, the digest holding `tasks` (none looked at yet when
+// `looked` is false), expanded or not.
+QWidget* popover(std::vector<DocketTask> tasks, bool looked, bool expanded, bool live = false) {
     auto* root = new PopoverGlass;
     root->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    auto* model = new VantryModel(root);
+    auto* model = live ? liveOverviewModel(root) : new VantryModel(root);
     QuickToolsValues tools;
     tools.order = {QuickToolID::awake, QuickToolID::mic, QuickToolID::present, QuickToolID::files, QuickToolID::eject};
     model->quickTools().setValues(tools);
@@ -102,19 +104,25 @@ QWidget* popover(std::vector<DocketTask> tasks, bool looked, bool expanded) {
     docket.looked = looked;
     docket.tasks = std::move(tasks);
     model->docket().setDocket(docket);
-    auto* board = new OverviewBoardState(root);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    const Date now = system_clock::now();
-    const BentoInputs inputs = OverviewBoardGallery::sampleInputs(now);
-    const auto made = BentoAssembly::widgetSlots(inputs, now, *calendar, {});
-    const auto cards = BentoAssembly::cards(made, BentoAssembly::pressingWidget(inputs.snapshot, now, *calendar));
-    board->setBoard(made, BentoAssembly::board(cards, OverviewBoardGallery::sampleArrangement(), {}));
+    OverviewBoardState* board = live ? liveOverviewBoard(*model, root) : new OverviewBoardState(root);
+    if (!live) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+        const Date now = system_clock::now();
+        const BentoInputs inputs = OverviewBoardGallery::sampleInputs(now);
+        const auto made = BentoAssembly::widgetSlots(inputs, now, *calendar, {});
+        const auto cards = BentoAssembly::cards(made, BentoAssembly::pressingWidget(inputs.snapshot, now, *calendar));
+        board->setBoard(made, BentoAssembly::board(cards, OverviewBoardGallery::sampleArrangement(), {}));
+    }
     PopoverContentParts parts;
     parts.model = model;
     parts.board = board;
     parts.computerName = QStringLiteral("studio-desk");
     auto* content = new PopoverContentView(std::move(parts));
+    // A still picture: the board is drawn where it comes to rest.
+    EnvironmentOverrides still = KitEnvironment::overridesOf(content);
+    still.reduceMotion = true;
+    KitEnvironment::setOverrides(content, still);
     root->contentLayout()->addWidget(content);
     if (expanded) content->setExpanded(true);
     content->rebuildBoard();
@@ -165,8 +173,8 @@ QWidget* health() {
 std::vector<Screen> popoverScreens() {
     const auto tasks = sampleTasks();
     return {
-        {"popover-board", [tasks] { return popover({tasks[1]}, true, false); }, {}},
-        {"popover-board-expanded", [tasks] { return popover({tasks[1]}, true, true); }, {}},
+        {"popover-board", [tasks] { return popover({tasks[1]}, true, false, true); }, {}},
+        {"popover-board-expanded", [tasks] { return popover({tasks[1]}, true, true, true); }, {}},
         {"popover-all-clear", [] { return popover({}, true, false); }, {}},
         {"popover-band-looking", [] { return popover({}, false, false); }, {}},
         {"popover-band-one", [tasks] { return popover({tasks[0]}, true, false); }, {}},

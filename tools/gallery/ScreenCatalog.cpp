@@ -95,10 +95,13 @@ QWidget* ScreenCatalog::build(const Screen& screen, ColorScheme scheme) {
     return page;
 }
 
-QStringList ScreenCatalog::renderAll(const QString& folder) {
+QStringList ScreenCatalog::renderAll(const QString& folder, const QStringList& prefixes) {
     QDir().mkpath(folder);
     QStringList written;
     for (const Screen& screen : screens()) {
+        if (!prefixes.isEmpty() &&
+            std::none_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return screen.name.startsWith(p); }))
+            continue;
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             std::unique_ptr<QWidget> page(build(screen, scheme));
             page->show();

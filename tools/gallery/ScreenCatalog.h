@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -31,8 +32,9 @@ public:
     static QWidget* build(const Screen& screen, ColorScheme scheme);
 
     // Renders every screen in light and dark to "<folder>/<name>-light.png"
-    // and "-dark.png"; answers the files written.
-    static QStringList renderAll(const QString& folder);
+    // and "-dark.png" (only those whose names start with one of `prefixes`,
+    // when any are given); answers the files written.
+    static QStringList renderAll(const QString& folder, const QStringList& prefixes = {});
 };
 
 }  // namespace vantry

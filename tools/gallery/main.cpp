@@ -16,7 +16,9 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--screens")); at >= 0) {
         const QString folder = at + 1 < arguments.size() ? arguments[at + 1] : QStringLiteral("build/screens");
-        const QStringList written = vantry::ScreenCatalog::renderAll(folder);
+        // Further arguments keep only the screens whose names start with one of them.
+        const QStringList prefixes = at + 2 < arguments.size() ? arguments.mid(at + 2) : QStringList();
+        const QStringList written = vantry::ScreenCatalog::renderAll(folder, prefixes);
         QTextStream out(stdout);
         for (const QString& file : written) out << file << '\n';
         return written.isEmpty() ? 1 : 0;

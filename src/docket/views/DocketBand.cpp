@@ -167,9 +167,11 @@ VantryExpression DocketBand::expression() const {
 }
 
 std::optional<QString> DocketBand::reviewLabel() const {
-    const std::size_t count = state_.docket().tasks.size();
-    if (count == 0) return std::nullopt;
-    return count == 1 ? tr("See it on its own") : tr("See all %1").arg(count);
+    const Docket& docket = state_.docket();
+    const std::size_t count = docket.tasks.size();
+    if (count < 2) return std::nullopt;
+    const bool now = context_.words && context_.words(docket).needsYouNow;
+    return now ? tr("Review all %1").arg(count) : tr("Review all");
 }
 
 void DocketBand::refresh() {

@@ -44,6 +44,8 @@ struct DocketHeaderWords {
     QString stamp;
     std::string verdict;
     std::vector<std::string> emphasis;
+    // Something needs the user now: the review label counts the tasks.
+    bool needsYouNow = false;
     friend bool operator==(const DocketHeaderWords&, const DocketHeaderWords&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -13,9 +14,14 @@
 
 namespace vantry {
 
-BentoGridLayout::BentoGridLayout(QWidget* parent) : QLayout(parent) {
+BentoGridLayout::BentoGridLayout(QWidget* parent) : QLayout(parent), runner_(new KitAnimation(this)) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
+    connect(runner_, &KitAnimation::valueChanged, this, &BentoGridLayout::glideTo);
+    connect(runner_, &QAbstractAnimation::finished, this, [this] {
+        glideTo(1);
+        moves_.clear();
+    });
 }
 
 BentoGridLayout::~BentoGridLayout() {
@@ -39,6 +45,7 @@ void BentoGridLayout::setPlacement(QWidget* widget, const BentoPlacement& placem
     for (Entry& entry : items_) {
         if (entry.item->widget() == widget && !(entry.placement == placement)) {
             entry.placement = placement;
+            entry.moved = true;
             invalidate();
         }
     }
@@ -64,6 +71,7 @@ QLayoutItem* BentoGridLayout::takeAt(int index) {
     if (index < 0 || index >= count()) return nullptr;
     QLayoutItem* item = items_[static_cast<std::size_t>(index)].item;
     items_.erase(items_.begin() + index);
+    std::erase_if(moves_, [item](const Move& move) { return move.item == item; });
     invalidate();
     return item;
 }
@@ -85,12 +93,54 @@ int BentoGridLayout::heightForWidth(int width) const {
     return static_cast<int>(std::ceil(sizeFor(width).height()));
 }
 
+bool BentoGridLayout::gliding() const { return runner_->state() == QAbstractAnimation::Running; }
+
 void BentoGridLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    for (const Entry& entry : items_) {
+    const auto findMove = [this](QLayoutItem* item) {
+        return std::find_if(moves_.begin(), moves_.end(), [item](const Move& move) { return move.item == item; });
+    };
+    // A new move starts every glide afresh from where each item stands; a
+    // layout with no new move keeps the running glide on its targets.
+    const bool restart = glide_ && std::any_of(items_.begin(), items_.end(), [](const Entry& entry) {
+                             return entry.moved && entry.item->widget() && entry.item->widget()->isVisible();
+                         });
+    std::vector<Move> moves;
+    for (Entry& entry : items_) {
         const BentoRect placed = placedRect(lattice_, entry.placement, rect.width());
-        entry.item->setGeometry(
-            QRectF(rect.x() + placed.x, rect.y() + placed.y, placed.width, placed.height).toRect());
+        const QRect target = QRectF(rect.x() + placed.x, rect.y() + placed.y, placed.width, placed.height).toRect();
+        QWidget* widget = entry.item->widget();
+        const auto running = findMove(entry.item);
+        const bool wasGliding = running != moves_.end() && gliding();
+        const QRect now = widget ? widget->geometry() : QRect();
+        if (restart && (entry.moved || wasGliding) && widget && widget->isVisible() && !now.isEmpty() && now != target) {
+            moves.push_back({entry.item, now, target});
+        } else if (!restart && wasGliding) {
+            moves.push_back({entry.item, running->from, target});
+        } else {
+            entry.item->setGeometry(target);
+        }
+        entry.moved = false;
+    }
+    moves_ = std::move(moves);
+    if (moves_.empty()) {
+        runner_->stop();
+    } else if (restart) {
+        runner_->run(*glide_);
+        glideTo(0);
+    } else {
+        glideTo(runner_->value());
+    }
+}
+
+void BentoGridLayout::glideTo(double progress) {
+    for (const Move& move : moves_) {
+        const auto between = [progress](int from, int to) {
+            return static_cast<int>(std::lround(from + (to - from) * progress));
+        };
+        move.item->setGeometry(QRect(QPoint(between(move.from.x(), move.to.x()), between(move.from.y(), move.to.y())),
+                                     QPoint(between(move.from.right(), move.to.right()),
+                                            between(move.from.bottom(), move.to.bottom()))));
     }
 }
 

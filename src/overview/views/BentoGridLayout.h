@@ -1,20 +1,26 @@
 #pragma once
 
 #include "overview/BentoLattice.h"
+#include "ui/AnimationSpec.h"
 
 #include <QLayout>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace vantry {
+
+class KitAnimation;
 
 // Lays the board's cards on its lattice: each item sits at its placement's
 // column and row with a pitch of unit + 20 and is sized to its span (the
 // columns held to the lattice's). A board narrower than the lattice's lane
 // shrinks the unit, never the column count, and a wider one does not grow
 // beyond the lane. An item added without a placement is one cell at the
-// top-left corner.
+// top-left corner. Items whose placement changed glide from where they
+// stand to their new place with the glide animation set, or jump there
+// without one; an item already gliding keeps gliding to its place.
 class BentoGridLayout : public QLayout {
     Q_OBJECT
 public:
@@ -29,6 +35,13 @@ public:
     // Moves an item already held; nothing for a widget the layout does not hold.
     void setPlacement(QWidget* widget, const BentoPlacement& placement);
     BentoPlacement placement(QWidget* widget) const;
+
+    // How moved items reach their places from the next layout on.
+    void setGlide(std::optional<AnimationSpec> glide) { glide_ = glide; }
+    const std::optional<AnimationSpec>& glide() const { return glide_; }
+    bool gliding() const;
+    // The running glide (tests step it with `setCurrentTime`).
+    KitAnimation& glideAnimation() { return *runner_; }
 
     // The unit in force for a board `width` wide.
     double unitFor(double width) const { return lattice_.unitFor(width); }
@@ -50,8 +63,19 @@ private:
     struct Entry {
         QLayoutItem* item;
         BentoPlacement placement;
+        bool moved = false;
     };
+    struct Move {
+        QLayoutItem* item;
+        QRect from;
+        QRect to;
+    };
+    void glideTo(double progress);
+
     std::vector<Entry> items_;
+    std::vector<Move> moves_;
+    std::optional<AnimationSpec> glide_;
+    KitAnimation* runner_;
     BentoLattice lattice_;
     int rows_ = 0;
 };

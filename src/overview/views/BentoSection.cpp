@@ -11,12 +11,14 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/ChipFlow.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/LoopEffect.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/PageSectionHeader.h"
 #include "ui/views/SymbolImage.h"
 
@@ -146,51 +148,55 @@ protected:
     }
 };
 
-// The tray's area: its outline lights while a carried card hovers over it.
+// The tray's area: its outline lights while a carried card hovers over it
+// (with the carrying spring, at once when `animated` is false).
 class TrayArea : public QWidget {
 public:
-    explicit TrayArea(QWidget* parent) : QWidget(parent) {}
-    void setLit(bool lit) {
-        if (lit_ == lit) return;
-        lit_ = lit;
-        update();
+    explicit TrayArea(QWidget* parent) : QWidget(parent), lit_(new MotionScope(std::nullopt, 0, this)) {
+        connect(lit_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+    void setLit(bool lit, bool animated) {
+        lit_->changeWith(lit ? 1 : 0, animated ? std::optional(BentoSection::kCarrySpring) : std::nullopt);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!lit_) return;
+        const double amount = std::clamp(lit_->value(), 0.0, 1.0);
+        if (amount <= 0) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
         const QPainterPath shape = ContinuousShape::roundedRect(box, 16);
-        painter.fillPath(shape, token(this, tokens::violet.at(0.1)));
-        QPen pen(token(this, tokens::violet.at(0.35)), 1.5, Qt::CustomDashLine);
+        painter.fillPath(shape, token(this, tokens::violet.at(0.1 * amount)));
+        QPen pen(token(this, tokens::violet.at(0.35 * amount)), 1.5, Qt::CustomDashLine);
         pen.setDashPattern({6 / 1.5, 5 / 1.5});
         painter.setPen(pen);
         painter.drawPath(shape);
     }
 
 private:
-    bool lit_ = false;
+    MotionScope* lit_;
 };
 
 // The card or chip floating under the pointer: a picture of it, lifted by
 // 4 % with a soft shadow, faded while over the tray.
 class LiftedCard : public QWidget {
 public:
-    explicit LiftedCard(QWidget* parent) : QWidget(parent) {
+    explicit LiftedCard(QWidget* parent) : QWidget(parent), over_(new MotionScope(std::nullopt, 0, this)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(over_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
         hide();
     }
     void setPicture(QPixmap picture) {
         picture_ = std::move(picture);
         update();
     }
-    void setOverTray(bool over) {
-        if (over_ == over) return;
-        over_ = over;
-        update();
+    // Fades to 55 % over the tray with the carrying spring, at once when
+    // `animated` is false.
+    void setOverTray(bool over, bool animated) {
+        over_->changeWith(over ? 1 : 0, animated ? std::optional(BentoSection::kCarrySpring) : std::nullopt);
     }
+    double opacity() const { return 1 - 0.45 * over_->value(); }
     static constexpr double kMargin = 44;
 
 protected:
@@ -199,7 +205,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(over_ ? 0.55 : 1.0);
+        painter.setOpacity(opacity());
         const QRectF card = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
         const QPointF centre = card.center();
         painter.translate(centre);
@@ -218,7 +224,7 @@ protected:
 
 private:
     QPixmap picture_;
-    bool over_ = false;
+    MotionScope* over_;
 };
 
 // One segment of the back's rows, or its Done and Reset buttons.
@@ -499,6 +505,12 @@ void BentoCardCell::setCard(const BentoCard& card, WidgetGround ground, WidgetSi
     if (wasFlipped && !flipped && !editing) setFocus(Qt::OtherFocusReason);
     layOutChildren();
     update();
+}
+
+void BentoCardCell::setChromeOpacity(double opacity) {
+    for (QWidget* chrome : std::initializer_list<QWidget*>{outline_, remove_, edit_, grip_}) {
+        setOpacity(chrome, std::clamp(opacity, 0.0, 1.0));
+    }
 }
 
 QString BentoCardCell::accessibleLabel() const {
@@ -955,9 +967,23 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     column->addStretch(1);
 
     lifted_ = new LiftedCard(this);
+    landing_ = new KitAnimation(this);
+    connect(landing_, &KitAnimation::valueChanged, this, [this](double progress) {
+        carry_.pointer = landingFrom_ + (landingTo_ - landingFrom_) * progress + carry_.grab;
+        placeLifted();
+    });
+    // The carry ends once the card has landed.
+    connect(landing_, &QAbstractAnimation::finished, this, [this] { endCarry(); });
 
     connect(&board_, &OverviewBoardState::boardChanged, this, &BentoSection::refresh);
     connect(&cards_, &OverviewCardsState::arrangementChanged, this, &BentoSection::refresh);
+    arranging_ = new MotionScope(std::nullopt, cards_.editing() ? 1 : 0, this);
+    connect(arranging_, &MotionScope::valueChanged, this, [this](double value) {
+        for (const auto& [widget, cell] : cells_) {
+            if (cell) cell->setChromeOpacity(value);
+        }
+        setOpacity(trayArea_, std::clamp(value, 0.0, 1.0));
+    });
     connect(&cards_, &OverviewCardsState::editingChanged, this, [this] {
         // Leaving arranging mode turns the card back and ends any carry.
         if (!cards_.editing()) {
@@ -965,9 +991,18 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
             endCarry();
         }
         refresh();
+        // Entering it fades the chrome and the tray in; leaving is at once.
+        if (cards_.editing() && !reduceMotion(this)) {
+            arranging_->changeWith(0, std::nullopt);
+            arranging_->changeWith(1, kArrangeSpring);
+        } else {
+            arranging_->changeWith(cards_.editing() ? 1 : 0, std::nullopt);
+        }
     });
     refresh();
 }
+
+double BentoSection::liftedOpacity() const { return static_cast<const LiftedCard*>(lifted_)->opacity(); }
 
 BentoLattice BentoSection::lattice() const {
     return BentoLattice(std::clamp(std::isfinite(lane_) ? lane_ : 0.0, 0.0, BentoLattice::kMaxLane));
@@ -1040,6 +1075,8 @@ void BentoSection::move(BentoWidget widget, bool right, const std::vector<BentoW
 QRectF BentoSection::boardFrame() const { return QRectF(grid_->geometry()); }
 
 void BentoSection::beginCarry(BentoWidget widget, bool fromTray, QPointF grab, QSizeF size) {
+    // A card still landing lands at once.
+    if (landing_->state() == QAbstractAnimation::Running) endCarry();
     carry_.lifted = widget;
     carry_.over = fromTray ? std::nullopt : std::optional(widget);
     carry_.grab = grab;
@@ -1064,8 +1101,8 @@ void BentoSection::moveCarry(BentoWidget widget, QPointF point) {
     const bool inside = trayArea_->isVisible() && QRectF(trayArea_->geometry()).contains(point);
     if (inside != carry_.overTray) {
         carry_.overTray = inside;
-        static_cast<TrayArea*>(trayArea_)->setLit(inside);
-        static_cast<LiftedCard*>(lifted_)->setOverTray(inside);
+        static_cast<TrayArea*>(trayArea_)->setLit(inside, !reduceMotion(this));
+        static_cast<LiftedCard*>(lifted_)->setOverTray(inside, !reduceMotion(this));
     }
     placeLifted();
     if (inside) return;
@@ -1114,19 +1151,32 @@ QPixmap BentoSection::cardPicture(BentoWidget widget, QSizeF size) {
 }
 
 void BentoSection::dropCarry(BentoWidget widget) {
-    if (carry_.lifted != widget) return;
+    if (carry_.lifted != widget || landing_->state() == QAbstractAnimation::Running) return;
     if (carry_.overTray) {
         setOnPage(widget, false);
+        endCarry();
+        return;
     }
-    // The card lands on the slot it already has; nothing else is written.
-    endCarry();
+    // The card glides onto the slot it already has (nothing else is
+    // written); one with no slot, as a chip that never reached a card, or
+    // under Reduce Motion, ends where it is.
+    BentoCardCell* home = cell(widget);
+    if (!home || carry_.fromTray || !carry_.holding || reduceMotion(this)) {
+        endCarry();
+        return;
+    }
+    const BentoRect rect = placedRect(lattice(), gridLayout_->placement(home), grid_->width());
+    landingFrom_ = carry_.pointer - carry_.grab;
+    landingTo_ = QPointF(grid_->pos()) + QPointF(rect.x, rect.y);
+    landing_->run(kSettleSpring);
 }
 
 void BentoSection::endCarry() {
+    landing_->stop();
     const auto was = carry_.lifted;
     carry_ = Carry{.pointer = carry_.pointer};
-    static_cast<TrayArea*>(trayArea_)->setLit(false);
-    static_cast<LiftedCard*>(lifted_)->setOverTray(false);
+    static_cast<TrayArea*>(trayArea_)->setLit(false, false);
+    static_cast<LiftedCard*>(lifted_)->setOverTray(false, false);
     lifted_->hide();
     if (was) {
         if (auto* made = chip(*was)) made->setCarried(false);
@@ -1236,6 +1286,9 @@ void BentoSection::refresh() {
     }
 
     gridLayout_->setLattice(grid, rows_);
+    gridLayout_->setGlide(reduceMotion(this)  ? std::nullopt
+                          : carry_.lifted || resize_ ? std::optional(kCarrySpring)
+                                                    : std::optional(kSettleSpring));
     // Cells: kept per widget, so hover and focus survive a new reading.
     for (auto it = cells_.begin(); it != cells_.end();) {
         if (!it->second || std::find(onBoard.begin(), onBoard.end(), it->first) == onBoard.end()) {
@@ -1293,6 +1346,16 @@ void BentoSection::refresh() {
             back_ = new BentoWidgetBack(*this, *flipped_, grid_);
             gridLayout_->addWidget(back_, placement);
             back_->show();
+            // The back turns in with the turning spring.
+            if (!reduceMotion(this)) {
+                setOpacity(back_, 0);
+                QPointer<BentoWidgetBack> back = back_;
+                auto* turn = new MotionScope(std::nullopt, 0, back_);
+                connect(turn, &MotionScope::valueChanged, back_, [back](double value) {
+                    if (back) setOpacity(back, std::clamp(value, 0.0, 1.0));
+                });
+                turn->changeWith(1, kTurnSpring);
+            }
         } else {
             gridLayout_->setPlacement(back_, placement);
             back_->refresh();

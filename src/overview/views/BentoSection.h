@@ -6,6 +6,7 @@
 #include "overview/BentoCard.h"
 #include "overview/BentoLattice.h"
 #include "overview/services/OverviewCardsState.h"
+#include "ui/AnimationSpec.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
@@ -27,7 +28,9 @@ class BentoGhost;
 class BentoGridLayout;
 class BentoSection;
 class BentoWidgetView;
+class KitAnimation;
 class KitText;
+class MotionScope;
 class OverviewBoardState;
 class OverviewCardsState;
 class PageSectionHeader;
@@ -131,6 +134,8 @@ public:
     BentoRoundButton* removeButton() const { return remove_; }
     BentoRoundButton* editButton() const { return edit_; }
     BentoResizeGrip* grip() const { return grip_; }
+    // How far the arranging chrome has faded in.
+    void setChromeOpacity(double opacity);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
@@ -254,7 +259,12 @@ private:
 // the tray of widgets taken off the page. It reads the arrangement from the
 // overview cards state and the cards from the board state; every change of
 // the arrangement goes through the cards state at once (and so to the
-// defaults). Changes apply without animation.
+// defaults). Cards glide to their new places when the board re-packs
+// (settling while idle, quicker while a card is carried or resized), and a
+// dropped card glides onto its place before the carry ends, and a turned
+// card's back comes in with the turning spring, and entering arranging
+// mode fades the chrome and the tray in; under Reduce Motion everything
+// lands at once.
 class BentoSection : public QWidget {
     Q_OBJECT
 public:
@@ -263,6 +273,13 @@ public:
 
     static constexpr double kHeaderHeight = 30;
     static constexpr double kHeaderGap = 10;
+    // The board's re-layout while idle and a drop's glide; the re-layout
+    // while a card is carried or resized.
+    static constexpr AnimationSpec kSettleSpring = AnimationSpec::spring(0.25, 1.0);
+    static constexpr AnimationSpec kCarrySpring = AnimationSpec::spring(0.2, 0.85);
+    // Turning a card to its back; entering arranging mode.
+    static constexpr AnimationSpec kTurnSpring = AnimationSpec::spring(0.42, 0.86);
+    static constexpr AnimationSpec kArrangeSpring = AnimationSpec::spring(0.55, 0.825);
 
     OverviewCardsState& cards() const { return cards_; }
     const BentoSectionActions& actions() const { return actions_; }
@@ -285,6 +302,11 @@ public:
     QWidget* resetLink() const { return resetLink_; }
     KitText* trayEmptyText() const { return trayEmpty_; }
     QWidget* liftedCard() const { return lifted_; }
+    // The carried card's opacity: 0.55 over the tray, else 1.
+    double liftedOpacity() const;
+    BentoGridLayout* gridLayout() const { return gridLayout_; }
+    // The glide of a dropped card onto its place (tests step it).
+    KitAnimation& landing() const { return *landing_; }
 
     // Arranging mode, the card turned over.
     bool editing() const;
@@ -383,6 +405,10 @@ private:
     KitText* trayEmpty_;
     QWidget* resetLink_;
     QWidget* lifted_;
+    KitAnimation* landing_;
+    MotionScope* arranging_;
+    QPointF landingFrom_;
+    QPointF landingTo_;
 };
 
 }  // namespace vantry

@@ -29,6 +29,7 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -75,6 +76,21 @@ public:
 
 }  // namespace
 
+OverviewSources OverviewGrid::modelSources(VantryModel& model) {
+    OverviewSources sources;
+    sources.vitals = &model.vitals();
+    sources.memory = &model.memory();
+    sources.process = &model.process();
+    sources.overview = &model.overview();
+    sources.cards = &model.overviewCards();
+    sources.apps = &model.apps();
+    sources.network = &model.network();
+    sources.devices = &model.devices();
+    sources.power = &model.power();
+    sources.quickTools = &model.quickTools();
+    return sources;
+}
+
 double OverviewGrid::laneFor(double width) {
     if (!(width > 0)) return 760;
     return std::min(std::max(width - 2 * kSide, 0.0), 1300.0);
@@ -89,17 +105,7 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     strip_ = new StripSelectionState(this);
 
     // The board's readings, with what lives above the overview filled in here.
-    OverviewSources sources;
-    sources.vitals = &model.vitals();
-    sources.memory = &model.memory();
-    sources.process = &model.process();
-    sources.overview = &model.overview();
-    sources.cards = &model.overviewCards();
-    sources.apps = &model.apps();
-    sources.network = &model.network();
-    sources.devices = &model.devices();
-    sources.power = &model.power();
-    sources.quickTools = &model.quickTools();
+    OverviewSources sources = modelSources(model);
     sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions()};
     QPointer<OverviewGrid> self(this);
     sources.fillMore = [self, &model](OverviewInputs& in) {
@@ -188,6 +194,7 @@ DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
     const OverviewVerdict verdict = OverviewVerdict::make(boardState_->concerns(), verdictTasks(docket.tasks));
     made.verdict = verdict.sentence;
     made.emphasis = verdict.emphasis;
+    made.needsYouNow = verdict.needsYouNow;
     return made;
 }
 
@@ -277,6 +284,31 @@ bool OverviewGrid::eventFilter(QObject* watched, QEvent* event) {
             strip_->clear();
             if (model_.overviewSheet()) model_.setOverviewSheet(std::nullopt);
             page_->sheets()->dismissIfOpen();
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && !model_.overviewCards().editing()) {
+                marqueeStart_ = mouse->position();
+                marqueeDragging_ = false;
+                return true;  // the page takes the press, so the drag's moves come here
+            }
+        }
+        if (event->type() == QEvent::MouseMove && marqueeStart_) {
+            const QPointF at = static_cast<QMouseEvent*>(event)->position();
+            if (!marqueeDragging_ && QLineF(*marqueeStart_, at).length() < 4) return true;
+            marqueeDragging_ = true;
+            // The band lives in the row's space, where the tiles report their frames.
+            const QWidget* space = stripe_->tileArea();
+            strip_->dragChanged(space->mapFrom(below_, *marqueeStart_), space->mapFrom(below_, at), [this] {
+                std::vector<std::string> ids;
+                for (const auto& tile : stripe_->shownTiles()) ids.push_back(tile.app.bundlePath);
+                return ids;
+            });
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && marqueeStart_) {
+            if (marqueeDragging_) strip_->dragEnded();
+            marqueeStart_.reset();
+            marqueeDragging_ = false;
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -4,11 +4,13 @@
 #include "docket/views/DocketPageHeader.h"
 #include "overview/BentoCard.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vantry {
 
@@ -18,6 +20,7 @@ class DocketPage;
 class OverviewBoardState;
 class OverviewCardsState;
 class OverviewRefresh;
+struct OverviewSources;
 class StripSelectionState;
 class VantryModel;
 
@@ -29,12 +32,19 @@ class VantryModel;
 // above), opens what stands behind a card (a metric sheet, this computer's
 // profile, or a page), and carries out the cards' own actions through the
 // services of its environment. Entering arranging mode closes the strip's
-// detail; leaving the page starts the board's session afresh.
+// detail; leaving the page starts the board's session afresh. A drag from
+// empty page space draws the strip's rubber band over the running apps,
+// except while the board is arranged (cards, tiles and hold bands keep
+// their own presses).
 class OverviewGrid : public QWidget {
     Q_OBJECT
 public:
     explicit OverviewGrid(VantryModel& model, QWidget* parent = nullptr);
     ~OverviewGrid() override;
+
+    // The model's states the overview's readings are built from (the
+    // disk, digest and permissions are the page's own to add).
+    static OverviewSources modelSources(VantryModel& model);
 
     // The board's lane for a page `width` wide: 40 in from each side, at
     // most 1300; 760 before the width is known.
@@ -73,6 +83,8 @@ private:
     QWidget* below_;
     BentoSection* board_;
     ConsumerStripe* stripe_;
+    std::optional<QPointF> marqueeStart_;
+    bool marqueeDragging_ = false;
 };
 
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include "shell/views/PopoverTopBar.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/ToastHost.h"
 
 #include <QHBoxLayout>
@@ -30,8 +31,10 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include <algorithm>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vantry {
 
@@ -52,7 +55,10 @@ protected:
 }  // namespace
 
 PopoverContentView::PopoverContentView(PopoverContentParts parts, QWidget* parent)
-    : QWidget(parent), parts_(std::move(parts)), root_(new QVBoxLayout(this)) {
+    : QWidget(parent),
+      parts_(std::move(parts)),
+      root_(new QVBoxLayout(this)),
+      boardMotion_(new MotionScope(std::nullopt, 1, this)) {
     setObjectName(QStringLiteral("popoverContent"));
     setFixedWidth(kWidth);
     setFocusPolicy(Qt::StrongFocus);
@@ -65,6 +71,11 @@ PopoverContentView::PopoverContentView(PopoverContentParts parts, QWidget* paren
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, &PopoverContentView::fitNow);
+    connect(boardMotion_, &MotionScope::valueChanged, this, [this](double progress) {
+        if (!scroller_) return;
+        scroller_->setFixedHeight(static_cast<int>(std::lround(boardFrom_ + (boardTo_ - boardFrom_) * progress)));
+        scheduleFit();
+    });
 
     VantryModel& model = *parts_.model;
     connect(&model, &VantryModel::phaseChanged, this, &PopoverContentView::showFace);
@@ -107,6 +118,7 @@ void PopoverContentView::showFace() {
     hairline_ = nullptr;
     scroller_ = nullptr;
     block_ = nullptr;
+    boardMotion_->changeWith(1, std::nullopt);
     QWidget* face = nullptr;
     VantryModel& model = *parts_.model;
     switch (phase) {
@@ -247,7 +259,21 @@ void PopoverContentView::rebuildBoard() {
     // Collapsed, the block shows whole; expanded, it scrolls past 360.
     const int shown = expanded_ ? std::min(blockHeight, kExpandedMaxHeight) : blockHeight;
     scroller_->setVerticalScrollBarPolicy(expanded_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    scroller_->setFixedSize(PopoverBoardView::kWidth + (expanded_ && blockHeight > shown ? scrollBarWidth_ : 0), shown);
+    scroller_->setFixedWidth(PopoverBoardView::kWidth + (expanded_ && blockHeight > shown ? scrollBarWidth_ : 0));
+    // A door or show-less grows or shrinks the view from where it stands;
+    // a new reading during that keeps it going to the new height.
+    const int from = scroller_->height();
+    if (animateBoard_ && scroller_->isVisible() && from > 0 && from != shown) {
+        boardFrom_ = from;
+        boardTo_ = shown;
+        boardMotion_->changeWith(0, std::nullopt);
+        boardMotion_->changeWith(1, kExpandSpring);
+    } else if (boardMotion_->isAnimating()) {
+        boardTo_ = shown;
+    } else {
+        boardFrom_ = boardTo_ = shown;
+        scroller_->setFixedHeight(shown);
+    }
     hairline_->parentWidget()->setVisible(expanded_);
     hairline_->setVisible(expanded_);
     scheduleFit();
@@ -256,7 +282,9 @@ void PopoverContentView::rebuildBoard() {
 void PopoverContentView::setExpanded(bool expanded) {
     if (expanded_ == expanded) return;
     expanded_ = expanded;
+    animateBoard_ = !KitEnvironment::of(this).reduceMotion;
     rebuildBoard();
+    animateBoard_ = false;
     if (scroller_) scroller_->verticalScrollBar()->setValue(0);
 }
 

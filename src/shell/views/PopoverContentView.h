@@ -4,6 +4,7 @@
 #include "model/VantryWindow.h"
 #include "model/services/AppServices.h"
 #include "shell/PopoverBoardPacking.h"
+#include "ui/AnimationSpec.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -18,6 +19,7 @@ class QVBoxLayout;
 
 namespace vantry {
 
+class MotionScope;
 class OverviewBoardState;
 class PopoverBoardView;
 class PopoverDocketBand;
@@ -45,7 +47,8 @@ struct PopoverContentParts {
 // reads changes (joined into one rebuild per turn of the event loop) and on
 // show, never per paint. Escape collapses an expanded board first, then
 // closes the popover (never while freeing). The popover's height follows
-// the content between 200 and 620.
+// the content between 200 and 620. Expanding and collapsing grow or shrink
+// the board's view with its spring, at once under Reduce Motion.
 class PopoverContentView : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +72,9 @@ public:
 
     static constexpr int kWidth = 372;
     static constexpr int kExpandedMaxHeight = 360;
+    static constexpr AnimationSpec kExpandSpring = AnimationSpec::spring(0.4, 1.0);
+    // The board view's change of height (tests step it).
+    MotionScope& boardMotion() const { return *boardMotion_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,6 +105,10 @@ private:
     ToastHost* toasts_ = nullptr;
     QTimer boardTimer_;
     QTimer fitTimer_;
+    MotionScope* boardMotion_;
+    bool animateBoard_ = false;
+    int boardFrom_ = 0;
+    int boardTo_ = 0;
 };
 
 }  // namespace vantry

@@ -41,6 +41,38 @@ QFont shrunkToFit(QFont font, const QString& text, double width, double minimumS
     return font;
 }
 
+// The largest font from `font` down to `minimumScale` of it in which `text`
+// wraps into at most `lines` lines of `width` without breaking a word.
+QFont shrunkToLines(QFont font, const QString& text, double width, int lines, double minimumScale) {
+    const double full = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto fits = [&](const QFont& trial) {
+        const QFontMetricsF metrics(trial);
+        for (const QString& word : words) {
+            if (metrics.horizontalAdvance(word) > width) return false;
+        }
+        QTextLayout layout(text, trial);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        int count = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+        return count <= lines;
+    };
+    for (double scale = 1.0; scale >= minimumScale - 1e-9; scale -= 0.05) {
+        QFont trial = font;
+        trial.setPixelSize(std::max(1, static_cast<int>(std::lround(full * scale))));
+        font = trial;
+        if (fits(trial)) break;
+    }
+    return font;
+}
+
 // Draws `text` in at most `lines` lines from the top of `box`, the last one
 // cut with an ellipsis; returns the height used.
 double drawLines(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, int lines) {
@@ -73,6 +105,10 @@ double drawLines(QPainter& painter, const QRectF& box, const QString& text, cons
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
+
+QFont PopoverWidgetCard::sentenceFont(const QFont& font, const QString& text, double width, int lines) {
+    return lines <= 1 ? shrunkToFit(font, text, width, 0.75) : shrunkToLines(font, text, width, lines, 0.75);
+}
 
 PopoverWidgetCard::PopoverWidgetCard(BentoWidget widget, QWidget* parent) : QWidget(parent), widget_(widget) {
     setAttribute(Qt::WA_Hover);
@@ -239,7 +275,7 @@ void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) cons
         case PopoverCardFace::ValueArea::Kind::sentence: {
             const QString text = qtext(value.sentence);
             QFont font = fontOf(metrics.sentence, FontWeight::semibold, metrics.sentenceTracking);
-            if (metrics.sentenceLines == 1) font = shrunkToFit(font, text, area.width(), 0.75);
+            font = sentenceFont(font, text, area.width(), metrics.sentenceLines);
             painter.setPen(soft);
             y += drawLines(painter, QRectF(area.left(), y, area.width(), area.bottom() - y), text, font,
                            metrics.sentenceLines);

@@ -38,6 +38,11 @@ public:
     QColor inkColor() const;
     QColor secondaryInkColor() const;
 
+    // The sentence's font: the largest from `font` down to 75 % of it in
+    // which `text` takes at most `lines` lines of `width`, wrapped between
+    // words (one line: fitting its width).
+    static QFont sentenceFont(const QFont& font, const QString& text, double width, int lines);
+
     static constexpr double kPadding = 8;
     static constexpr double kRadius = 13;
     static constexpr double kStripHeight = 3;

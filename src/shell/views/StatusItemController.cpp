@@ -17,6 +17,7 @@
 #include "platform/ComputerName.h"
 #include "shell/StatusItemTexts.h"
 #include "shell/services/AutopilotState.h"
+#include "shell/views/OverviewGrid.h"
 #include "shell/views/PopoverContentView.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusMenu.h"
@@ -47,18 +48,7 @@ QWidget* StatusItemController::makePopoverContent() {
     // The cards live with the content: built on show and on every change of
     // the states they read, gone when the popover closes.
     auto* board = new OverviewBoardState(root);
-    OverviewSources sources;
-    sources.vitals = &model.vitals();
-    sources.memory = &model.memory();
-    sources.process = &model.process();
-    sources.overview = &model.overview();
-    sources.cards = &model.overviewCards();
-    sources.apps = &model.apps();
-    sources.network = &model.network();
-    sources.devices = &model.devices();
-    sources.power = &model.power();
-    sources.quickTools = &model.quickTools();
-    auto* refresh = new OverviewRefresh(*board, std::move(sources), root);
+    auto* refresh = new OverviewRefresh(*board, OverviewGrid::modelSources(model), root);
     PopoverContentParts parts;
     parts.model = &model;
     parts.services = services_;
