@@ -1,6 +1,7 @@
 #include "gallery/ScreenCatalog.h"
 
 #include "gallery/AppsScreens.h"
+#include "gallery/BrowsersScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/LeftoversScreens.h"
@@ -73,6 +74,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
+        std::ranges::move(browsersScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

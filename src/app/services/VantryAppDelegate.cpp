@@ -53,6 +53,7 @@
 #include "network/NstatNetworkSource.h"
 #include "network/ReverseDNS.h"
 #include "network/services/NetworkService.h"
+#include "browsers/services/BrowserInventoryService.h"
 #include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
@@ -172,6 +173,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     docket_.reset();
     permissions_.reset();
     network_.reset();
+    browsers_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -688,6 +690,13 @@ NetworkService& VantryAppDelegate::network() {
     return *network_;
 }
 
+BrowserInventoryService& VantryAppDelegate::browsers() {
+    if (!browsers_) {
+        browsers_ = std::make_unique<BrowserInventoryService>(BrowserInventoryService::standardParts(model_->browsers()));
+    }
+    return *browsers_;
+}
+
 void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
@@ -709,6 +718,7 @@ const AppServices& VantryAppDelegate::services() {
         built.checkup = &checkup();
         built.docket = &docket();
         built.network = &network();
+        built.browsers = &browsers();
         built.shell = this;
         services_ = built;
     }

@@ -2,6 +2,7 @@
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
+#include "browsers/services/BrowserState.h"
 #include "ask/services/AskState.h"
 #include "clean/services/CleanServicing.h"
 #include "disk/services/DiskScanState.h"
@@ -100,11 +101,15 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     sources.devices = &model.devices();
     sources.power = &model.power();
     sources.quickTools = &model.quickTools();
-    sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions()};
+    sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions(), &model.browsers()};
     QPointer<OverviewGrid> self(this);
     sources.fillMore = [self, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
         board.emptyingTrash = model.disk().emptyingTrash();
+        // The browsers the last scan read; Linux browsers have no app bundle to draw.
+        board.browsers.emplace();
+        for (const DetectedBrowser& browser : model.browsers().detected()) board.browsers->push_back({browser.name, {}});
+        board.browsersScanning = model.browsers().scanning();
         if (const auto& ledger = model.diskScan().ledger()) {
             for (const DiskCategoryTotals& category : ledger->categories) {
                 board.ledgerCategories.push_back({category.id, category.totalBytes});
