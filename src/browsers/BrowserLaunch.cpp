@@ -44,7 +44,7 @@ std::optional<Plan> plan(const DesktopEntry& entry, const std::string& address, 
     const std::vector<std::string> words = DesktopApplications::execArguments(entry.exec);
     if (words.empty()) return std::nullopt;
     const char* path = std::getenv("PATH");
-    const std::string executable = findProgram(words.front(), searchPath.empty() ? (path ? path : "") : searchPath);
+    const std::string executable = DesktopAppInventory::findProgram(words.front(), searchPath.empty() ? (path ? path : "") : searchPath);
     if (executable.empty()) return std::nullopt;
 
     Plan plan{executable, {words.front()}};

@@ -8,6 +8,7 @@
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MetaRow.h"
+#include "ui/views/MiniChip.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/RescanButton.h"
 
@@ -118,7 +119,7 @@ protected:
     BrowserState state;
     RecordingBrowsers browsers;
     std::vector<std::string> diskCalls;
-    FakeDiskService disk{diskCalls};
+    test::FakeDiskService disk{diskCalls};
     AppServices services;
     bool granted = false;
     std::function<void()> recheck;
@@ -174,7 +175,8 @@ TEST_F(BrowserPagesTest, SectionsChipsAndNotes) {
     browsersList.push_back(firefox);
     publish(state, browsersList, {{"vivaldi", "Vivaldi", "com.vivaldi.Vivaldi"}});
     auto page = show<DesktopBrowsersView>();
-    const QStringList texts = shownTexts(page.get());
+    QStringList texts = shownTexts(page.get());
+    for (const MiniChip* chip : page->findChildren<MiniChip*>()) texts << chip->content();
     for (const char* expected : {"Disabled", "Sideloaded", "Reads all sites", "Status unknown", "1 site", "2 extensions",
                                  "Extensions unknown", "This profile's extensions couldn't be read.",
                                  "No extensions in this profile.", "\u00b7 Signed out", "ana@example.com", "Vivaldi",

@@ -37,7 +37,9 @@ TEST(GeckoAddons, WhichRecordsAreExtensionsAndWhetherTheyAreOn) {
     for (const auto& c : cases) {
         const auto extension = GeckoBrowserReader::decodeAddon(c.record, "p");
         EXPECT_EQ(extension.has_value(), c.listed) << c.record.dump();
-        if (extension) EXPECT_EQ(extension->isEnabled, c.enabled) << c.record.dump();
+        if (extension) {
+            EXPECT_EQ(extension->isEnabled, c.enabled) << c.record.dump();
+        }
     }
 }
 

@@ -119,8 +119,11 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
         unknownNote_ = new KitText(tr("Whether this extension is switched on is kept in a file that couldn't be read."),
                                    styleFont(TextStyle::caption), tokens::inkMuted);
         unknownNote_->setWraps(true);
-        unknownNote_->setContentsMargins(4, 0, 4, 0);
-        column->addWidget(unknownNote_);
+        auto* inset = new QWidget;
+        auto* insetLayout = new QVBoxLayout(inset);
+        insetLayout->setContentsMargins(4, 0, 4, 0);
+        insetLayout->addWidget(unknownNote_);
+        column->addWidget(inset);
     }
     auto addSection = [&](const QString& title, const std::vector<std::string>& entries, bool highlightAll,
                           std::vector<QLabel*>& shown) {

@@ -128,10 +128,8 @@ QWidget* unreadableSection(const UnreadableBrowser& browser) {
 
 }  // namespace
 
-BrowserExtensionRow::BrowserExtensionRow(const DetectedBrowser& browser, const InstalledExtension& extension,
-                                         QWidget* parent)
+BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QWidget* parent)
     : HoverHighlight(12, parent), id_(extension.id()) {
-    (void)browser;
     auto* layout = rowLayout(this, 12, {16, 8, 16, 8});
     layout->addWidget(new ExtensionIconView(extension.iconPath, 30), 0, Qt::AlignVCenter);
 
@@ -240,7 +238,7 @@ QWidget* DesktopBrowserExtensionsList::buildList() {
             for (const auto& extension : browser.extensions) {
                 if (extension.profileName != profile.directoryName) continue;
                 anyListed = true;
-                auto* row = new BrowserExtensionRow(browser, extension);
+                auto* row = new BrowserExtensionRow(extension);
                 const std::string id = extension.id();
                 connect(row, &BrowserExtensionRow::pressed, this,
                         [this, id](Qt::KeyboardModifiers modifiers) { press(id, modifiers); });

@@ -26,7 +26,7 @@ using BrowserAccessBanner = std::function<QWidget*(std::function<void()> onReche
 class BrowserExtensionRow : public HoverHighlight {
     Q_OBJECT
 public:
-    BrowserExtensionRow(const DetectedBrowser& browser, const InstalledExtension& extension, QWidget* parent = nullptr);
+    explicit BrowserExtensionRow(const InstalledExtension& extension, QWidget* parent = nullptr);
     const std::string& extensionID() const { return id_; }
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
