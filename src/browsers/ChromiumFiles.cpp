@@ -30,16 +30,6 @@ bool isTrue(const json& object, const char* key) {
     return found != object.end() && found->is_boolean() && found->get<bool>();
 }
 
-std::vector<std::string> strings(const json& object, const char* key) {
-    std::vector<std::string> result;
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_array()) return result;
-    for (const auto& element : *found) {
-        if (element.is_string()) result.push_back(element.get<std::string>());
-    }
-    return result;
-}
-
 // An optional sign, then digits only.
 std::optional<long long> plainInteger(const std::string& key) {
     std::size_t start = (!key.empty() && (key[0] == '+' || key[0] == '-')) ? 1 : 0;
@@ -52,6 +42,16 @@ std::optional<long long> plainInteger(const std::string& key) {
 }
 
 }  // namespace
+
+std::vector<std::string> jsonStrings(const json& object, const char* key) {
+    std::vector<std::string> result;
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_array()) return result;
+    for (const auto& element : *found) {
+        if (element.is_string()) result.push_back(element.get<std::string>());
+    }
+    return result;
+}
 
 ChromiumLocalState decodeLocalState(std::string_view bytes) {
     ChromiumLocalState state;
@@ -165,8 +165,8 @@ std::optional<ChromiumManifest> decodeChromiumManifest(std::string_view bytes) {
         const long long value = format->get<long long>();
         if (value >= INT32_MIN && value <= INT32_MAX) manifest.manifestVersion = static_cast<int>(value);
     }
-    manifest.hostPermissions = strings(root, "host_permissions");
-    for (auto& permission : strings(root, "permissions")) {
+    manifest.hostPermissions = jsonStrings(root, "host_permissions");
+    for (auto& permission : jsonStrings(root, "permissions")) {
         if (permission == "<all_urls>" || permission.find("://") != std::string::npos) {
             manifest.hostPermissions.push_back(std::move(permission));
         } else {

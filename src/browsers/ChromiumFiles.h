@@ -62,6 +62,10 @@ std::optional<std::string> largestIcon(const nlohmann::json& sizes);
 // lower case); anything else, or a failed lookup, is the raw name.
 std::string resolveLocalizedName(const std::string& rawName, const std::optional<std::string>& messages);
 
+// The string elements of an array under `key`, in order; others are dropped
+// (the Firefox records read their arrays the same way).
+std::vector<std::string> jsonStrings(const nlohmann::json& object, const char* key);
+
 // JSON files larger than this count as unreadable.
 inline constexpr std::size_t kBrowserJsonLimit = 64u * 1024 * 1024;
 

@@ -1,6 +1,7 @@
 #include "browsers/GeckoBrowserReader.h"
 
 #include "browsers/BrowserFolders.h"
+#include "browsers/ChromiumFiles.h"
 #include "platform/KeyFile.h"
 
 #include <nlohmann/json.hpp>
@@ -19,16 +20,6 @@ using nlohmann::json;
 bool flag(const json& record, const char* key, bool fallback) {
     const auto found = record.find(key);
     return found != record.end() && found->is_boolean() ? found->get<bool>() : fallback;
-}
-
-std::vector<std::string> strings(const json& object, const char* key) {
-    std::vector<std::string> result;
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_array()) return result;
-    for (const auto& element : *found) {
-        if (element.is_string()) result.push_back(element.get<std::string>());
-    }
-    return result;
 }
 
 std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -103,8 +94,8 @@ std::optional<InstalledExtension> decodeAddon(const json& record, const std::str
     extension.isEnabled = flag(record, "active", true) && !flag(record, "userDisabled", false) &&
                           !flag(record, "appDisabled", false);
     if (const auto granted = record.find("userPermissions"); granted != record.end() && granted->is_object()) {
-        extension.permissions = strings(*granted, "permissions");
-        extension.hostPermissions = strings(*granted, "origins");
+        extension.permissions = jsonStrings(*granted, "permissions");
+        extension.hostPermissions = jsonStrings(*granted, "origins");
     }
     extension.installSource = installSource(record);
     extension.profileName = profileName;

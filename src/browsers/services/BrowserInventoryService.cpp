@@ -36,8 +36,10 @@ QCoro::Task<> BrowserInventoryService::perform(QPointer<BrowserInventoryService>
     state->setScanning(true);
     auto scanner = self->parts_.scanner;
     auto readsOtherAppData = self->parts_.readsOtherAppData;
+    // The interval's log lives in the frame: the service may go during the scan.
+    const Log scanLog = self->log_;
     std::optional<SignpostInterval> interval;
-    interval.emplace(self->log_, "browser scan");
+    interval.emplace(scanLog, "browser scan");
     auto work = runOffMain(QualityOfService::utility, [scanner, readsOtherAppData] {
         if (!scanner) return BrowserInventory{};
         return scanner->scan(readsOtherAppData ? readsOtherAppData() : ScanScope::current().readsOtherAppData);

@@ -155,7 +155,8 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
     barLine->setSpacing(8);
     TintPillButton::Look look;
     look.font = styleFont(TextStyle::callout, FontWeight::semibold);
-    look.horizontalPadding = 16;
+    // 12 rather than 16 so both buttons fit the narrowest column in this font.
+    look.horizontalPadding = 12;
     look.verticalPadding = 8;
     if (extension_.folderPath) {
         look.fillOpacity = 0.12;

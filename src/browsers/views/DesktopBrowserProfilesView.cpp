@@ -191,7 +191,9 @@ QWidget* DesktopBrowserProfilesView::buildContent() {
     auto* column = columnLayout(content, 36, {24, 8, 24, 88});
 
     auto* summary = new CardSurface(30);
-    auto* summaryColumn = columnLayout(summary, 8, {20, 20, 20, 20});
+    QVBoxLayout* summaryColumn = summary->contentLayout();
+    summaryColumn->setContentsMargins(20, 20, 20, 20);
+    summaryColumn->setSpacing(8);
     headline_ = new KitText(translated(BrowserWording::profilesHeadline(unreadableNames, static_cast<int>(stale.size()))),
                             styleFont(TextStyle::title2, FontWeight::semibold), tokens::inkLabel);
     headline_->setWraps(true);

@@ -106,10 +106,14 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     sources.fillMore = [self, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
         board.emptyingTrash = model.disk().emptyingTrash();
-        // The browsers the last scan read; Linux browsers have no app bundle to draw.
-        board.browsers.emplace();
-        for (const DetectedBrowser& browser : model.browsers().detected()) board.browsers->push_back({browser.name, {}});
-        board.browsersScanning = model.browsers().scanning();
+        // The browsers the last scan read (none listed before the first scan);
+        // Linux browsers have no app bundle to draw.
+        const BrowserState& browsers = model.browsers();
+        if (browsers.scanned() || browsers.scanning()) {
+            board.browsers.emplace();
+            for (const DetectedBrowser& browser : browsers.detected()) board.browsers->push_back({browser.name, {}});
+        }
+        board.browsersScanning = browsers.scanning();
         if (const auto& ledger = model.diskScan().ledger()) {
             for (const DiskCategoryTotals& category : ledger->categories) {
                 board.ledgerCategories.push_back({category.id, category.totalBytes});
