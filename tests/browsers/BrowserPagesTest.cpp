@@ -8,7 +8,6 @@
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MetaRow.h"
-#include "ui/views/MiniChip.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/RescanButton.h"
 
@@ -176,7 +175,7 @@ TEST_F(BrowserPagesTest, SectionsChipsAndNotes) {
     publish(state, browsersList, {{"vivaldi", "Vivaldi", "com.vivaldi.Vivaldi"}});
     auto page = show<DesktopBrowsersView>();
     QStringList texts = shownTexts(page.get());
-    for (const MiniChip* chip : page->findChildren<MiniChip*>()) texts << chip->content();
+    for (const auto& row : page->list()->rows()) texts << row->chipTexts();
     for (const char* expected : {"Disabled", "Sideloaded", "Reads all sites", "Status unknown", "1 site", "2 extensions",
                                  "Extensions unknown", "This profile's extensions couldn't be read.",
                                  "No extensions in this profile.", "\u00b7 Signed out", "ana@example.com", "Vivaldi",

@@ -55,19 +55,22 @@ std::optional<QImage> ExtensionIconView::extensionIconImage(const std::string& p
 
 bool ExtensionIconView::showsImage() const { return iconPath_ && extensionIconImage(*iconPath_); }
 
-void ExtensionIconView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void ExtensionIconView::paintIcon(QPainter& painter, const QRectF& box, const std::optional<std::string>& iconPath,
+                                  const QColor& ink) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(0, 0, size_, size_);
-    if (iconPath_) {
-        if (const auto image = extensionIconImage(*iconPath_)) {
-            painter.drawImage(bounds, *image);
+    if (iconPath) {
+        if (const auto image = extensionIconImage(*iconPath)) {
+            painter.drawImage(box, *image);
             return;
         }
     }
-    paintCentredSymbol(painter, bounds, 0.6, "puzzlepiece.extension.fill",
-                       qcolor(tokens::inkMuted, KitEnvironment::of(this)));
+    paintCentredSymbol(painter, box, 0.6, "puzzlepiece.extension.fill", ink);
+}
+
+void ExtensionIconView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintIcon(painter, QRectF(0, 0, size_, size_), iconPath_, qcolor(tokens::inkMuted, KitEnvironment::of(this)));
 }
 
 QIcon BrowserIconView::browserAppIcon(const std::string& bundleID) {

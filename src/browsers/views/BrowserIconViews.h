@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 #include <optional>
 #include <string>
 
@@ -20,6 +22,9 @@ public:
 
     // The cached image of a path, else the one loaded now (kept when it loads).
     static std::optional<QImage> extensionIconImage(const std::string& path);
+    // Paints what the view shows into `box` (rows that draw themselves use it).
+    static void paintIcon(QPainter& painter, const QRectF& box, const std::optional<std::string>& iconPath,
+                          const QColor& ink);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,12 +16,14 @@
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/SymbolGlyph.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantry {
 
@@ -30,10 +32,6 @@ namespace {
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QString translated(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
-
-MiniChip* mutedChip(const QString& content) {
-    return new MiniChip(content, std::nullopt, tokens::inkMuted, tokens::surfaceFill);
-}
 
 MiniChip* toneChip(const QString& content, ColorToken tone) {
     return new MiniChip(content, std::nullopt, tone, tone.at(0.14));
@@ -128,39 +126,82 @@ QWidget* unreadableSection(const UnreadableBrowser& browser) {
 
 }  // namespace
 
-BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QWidget* parent)
-    : HoverHighlight(12, parent), id_(extension.id()) {
-    auto* layout = rowLayout(this, 12, {16, 8, 16, 8});
-    layout->addWidget(new ExtensionIconView(extension.iconPath, 30), 0, Qt::AlignVCenter);
+namespace {
 
-    auto* texts = new QWidget;
-    auto* column = columnLayout(texts, 2);
-    auto* top = new QWidget;
-    auto* topLine = rowLayout(top, 6);
-    topLine->addWidget(line(text(extension.name), styleFont(TextStyle::headline), tokens::inkLabel), 1);
-    if (auto state = BrowserWording::stateChipText(extension)) topLine->addWidget(mutedChip(translated(*state)));
-    if (auto source = BrowserWording::sourceChipText(extension.installSource)) {
-        topLine->addWidget(extension.installSource == ExtensionInstallSource::sideloaded
-                               ? toneChip(translated(*source), tokens::amberText2)
-                               : mutedChip(translated(*source)));
-    }
-    topLine->addStretch(0);
-    column->addWidget(top);
-    QString detail = QStringLiteral("v") + text(extension.version);
-    if (extension.updatedAt) {
-        detail += QStringLiteral(" \u00b7 ") +
-                  QObject::tr("Updated %1").arg(text(BrowserWording::abbreviatedDate(*extension.updatedAt)));
-    }
-    column->addWidget(line(detail, FontSpec{10, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted));
-    layout->addWidget(texts, 1);
+constexpr int kRowPaddingX = 16;
+constexpr int kRowPaddingY = 8;
+constexpr int kIconSide = 30;
+constexpr int kGap = 12;
+constexpr int kChipGap = 6;
 
-    if (auto chip = BrowserWording::siteAccessChip(extension.hostPermissions)) {
-        layout->addWidget(chip->allSites ? toneChip(translated(chip->text), tokens::amberText2)
-                                         : mutedChip(translated(chip->text)),
-                          0, Qt::AlignVCenter);
-    }
-    setAccessibleName(text(extension.name));
+QFont rowFont(const FontSpec& spec, const QWidget* widget) { return KitText::fontFor(spec, KitEnvironment::of(widget)); }
+
+const FontSpec kNameFont = styleFont(TextStyle::headline);
+const FontSpec kDetailFont{10, FontWeight::regular, FontDesign::monospaced};
+const FontSpec kChipFont = styleFont(TextStyle::caption, FontWeight::medium);
+
+double chipWidth(const QFontMetricsF& metrics, const QString& text) {
+    return std::ceil(metrics.horizontalAdvance(text)) + 2 * MiniChip::kPaddingX;
 }
+
+// A chip as MiniChip draws it: the text on a capsule, padded 8 by 2.
+double paintChip(QPainter& painter, double x, double centreY, const BrowserExtensionRow::Chip& chip,
+                 const QFont& font, const ViewEnvironment& environment) {
+    const QFontMetricsF metrics(font);
+    const double width = chipWidth(metrics, chip.text);
+    const double height = std::ceil(metrics.height()) + 2 * MiniChip::kPaddingY;
+    const QRectF box(x, centreY - height / 2, width, height);
+    painter.fillPath(ContinuousShape::capsule(box), qcolor(Color(chip.bg), environment));
+    painter.setFont(font);
+    painter.setPen(qcolor(Color(chip.fg), environment));
+    painter.drawText(box.adjusted(MiniChip::kPaddingX, 0, -MiniChip::kPaddingX, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     chip.text);
+    return width;
+}
+
+}  // namespace
+
+BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QWidget* parent)
+    : HoverHighlight(12, parent), id_(extension.id()), iconPath_(extension.iconPath), name_(text(extension.name)) {
+    if (auto state = BrowserWording::stateChipText(extension)) {
+        chips_.push_back({translated(*state), tokens::inkMuted, tokens::surfaceFill});
+    }
+    if (auto source = BrowserWording::sourceChipText(extension.installSource)) {
+        if (extension.installSource == ExtensionInstallSource::sideloaded) {
+            chips_.push_back({translated(*source), tokens::amberText2, tokens::amberText2.at(0.14)});
+        } else {
+            chips_.push_back({translated(*source), tokens::inkMuted, tokens::surfaceFill});
+        }
+    }
+    detail_ = QStringLiteral("v") + text(extension.version);
+    if (extension.updatedAt) {
+        detail_ += QStringLiteral(" \u00b7 ") +
+                   QObject::tr("Updated %1").arg(text(BrowserWording::abbreviatedDate(*extension.updatedAt)));
+    }
+    if (auto chip = BrowserWording::siteAccessChip(extension.hostPermissions)) {
+        siteChip_ = chip->allSites ? Chip{translated(chip->text), tokens::amberText2, tokens::amberText2.at(0.14)}
+                                   : Chip{translated(chip->text), tokens::inkMuted, tokens::surfaceFill};
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(name_);
+}
+
+QStringList BrowserExtensionRow::chipTexts() const {
+    QStringList texts;
+    for (const auto& chip : chips_) texts << chip.text;
+    if (siteChip_) texts << siteChip_->text;
+    return texts;
+}
+
+QSize BrowserExtensionRow::sizeHint() const {
+    const QFontMetricsF name(rowFont(kNameFont, this));
+    const QFontMetricsF detail(rowFont(kDetailFont, this));
+    const double texts = std::ceil(name.height()) + 2 + std::ceil(detail.height());
+    const int height = static_cast<int>(std::max<double>(kIconSide, texts)) + 2 * kRowPaddingY;
+    return {2 * kRowPaddingX + kIconSide + kGap + 120, height};
+}
+
+QSize BrowserExtensionRow::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
 void BrowserExtensionRow::setSelected(bool selected) {
     if (selected == selected_) return;
@@ -175,14 +216,54 @@ void BrowserExtensionRow::mousePressEvent(QMouseEvent* event) {
 }
 
 void BrowserExtensionRow::paintEvent(QPaintEvent* event) {
+    const ViewEnvironment environment = KitEnvironment::of(this);
     if (selected_) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF plate = QRectF(rect()).adjusted(8, 0, -8, 0);
-        painter.fillPath(ContinuousShape::roundedRect(plate, 12),
-                         qcolor(Color(tokens::brand2.at(0.14)), KitEnvironment::of(this)));
+        painter.fillPath(ContinuousShape::roundedRect(plate, 12), qcolor(Color(tokens::brand2.at(0.14)), environment));
     }
     HoverHighlight::paintEvent(event);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double centreY = height() / 2.0;
+    ExtensionIconView::paintIcon(painter, QRectF(kRowPaddingX, centreY - kIconSide / 2.0, kIconSide, kIconSide),
+                                 iconPath_, qcolor(tokens::inkMuted, environment));
+    const QFont chipFont = rowFont(kChipFont, this);
+    const QFontMetricsF chipMetrics(chipFont);
+    double right = width() - kRowPaddingX;
+    if (siteChip_) {
+        const double chip = chipWidth(chipMetrics, siteChip_->text);
+        paintChip(painter, right - chip, centreY, *siteChip_, chipFont, environment);
+        right -= chip + kGap;
+    }
+    const double left = kRowPaddingX + kIconSide + kGap;
+    const QFont nameFont = rowFont(kNameFont, this);
+    const QFont detailFont = rowFont(kDetailFont, this);
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF detailMetrics(detailFont);
+    const double nameHeight = std::ceil(nameMetrics.height());
+    const double top = centreY - (nameHeight + 2 + std::ceil(detailMetrics.height())) / 2;
+
+    double chipsWidth = 0;
+    for (const auto& chip : chips_) chipsWidth += kChipGap + chipWidth(chipMetrics, chip.text);
+    const double nameRoom = std::max(0.0, right - left - chipsWidth);
+    const QString name = nameMetrics.elidedText(name_, Qt::ElideRight, nameRoom);
+    painter.setFont(nameFont);
+    painter.setPen(qcolor(tokens::inkLabel, environment));
+    painter.drawText(QRectF(left, top, nameRoom, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    double x = left + std::min(nameRoom, std::ceil(nameMetrics.horizontalAdvance(name)));
+    for (const auto& chip : chips_) {
+        x += kChipGap;
+        x += paintChip(painter, x, top + nameHeight / 2, chip, chipFont, environment);
+    }
+    painter.setFont(detailFont);
+    painter.setPen(qcolor(tokens::inkMuted, environment));
+    const double detailTop = top + nameHeight + 2;
+    painter.drawText(QRectF(left, detailTop, std::max(0.0, right - left), std::ceil(detailMetrics.height())),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     detailMetrics.elidedText(detail_, Qt::ElideRight, std::max(0.0, right - left)));
 }
 
 DesktopBrowserExtensionsList::DesktopBrowserExtensionsList(BrowserState& state,

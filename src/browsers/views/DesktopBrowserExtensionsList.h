@@ -2,12 +2,15 @@
 
 #include "browsers/BrowserInventory.h"
 #include "ui/Binding.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/HoverHighlight.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@ using BrowserAccessBanner = std::function<QWidget*(std::function<void()> onReche
 // One extension's row: icon, name with its state and source chips, version
 // and update date, and the site-access chip. The whole row is one hit area
 // with a hover wash; while selected a "brand-2" plate at 14 % lies behind it.
+// Drawn by hand as one widget, so a list of a thousand rows lays out fast.
 class BrowserExtensionRow : public HoverHighlight {
     Q_OBJECT
 public:
@@ -30,6 +34,17 @@ public:
     const std::string& extensionID() const { return id_; }
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
+    // The chips in drawing order: state, source, then site access.
+    QStringList chipTexts() const;
+    const QString& detailText() const { return detail_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    struct Chip {
+        QString text;
+        ColorToken fg;
+        ColorToken bg;
+    };
 
 signals:
     // A press: with Ctrl the row is toggled, with Shift a range is picked.
@@ -42,6 +57,11 @@ protected:
 private:
     std::string id_;
     bool selected_ = false;
+    std::optional<std::string> iconPath_;
+    QString name_;
+    QString detail_;
+    std::vector<Chip> chips_;
+    std::optional<Chip> siteChip_;
 };
 
 // Every extension the browser scan found, by browser and profile: a section
