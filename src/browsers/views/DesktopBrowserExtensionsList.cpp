@@ -120,7 +120,10 @@ QWidget* unreadableSection(const UnreadableBrowser& browser) {
     auto* note = paragraph(translated(BrowserWording::unreadableNote()), styleFont(TextStyle::subheadline),
                            tokens::inkMuted);
     note->setAccessibleName(translated(BrowserWording::unreadableAccessibleNote(browser.name)));
-    column->addWidget(note);
+    // Level with the notes under the profiles' rows.
+    auto* inset = new QWidget;
+    columnLayout(inset, 0, {8, 0, 0, 0})->addWidget(note);
+    column->addWidget(inset);
     return section;
 }
 
