@@ -146,7 +146,10 @@ public:
     // A browser's Linux profile and cache folders, by the bundle identifier
     // the macOS-shaped tables use (Chromium, which has none there, as
     // "org.chromium.Chromium"). Firefox's include those of its snap
-    // (~/snap/firefox/common) and its flatpak (~/.var/app/org.mozilla.firefox).
+    // (~/snap/firefox/common) and its flatpak (~/.var/app/org.mozilla.firefox);
+    // the profile roots of the others those of their flatpak
+    // (~/.var/app/<id>/config/<name>) and Chromium's snap
+    // (~/snap/chromium/common/chromium).
     struct BrowserFolders {
         std::string bundleID;
         std::string name;  // the folder name Linux uses ("google-chrome")

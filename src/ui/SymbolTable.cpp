@@ -205,6 +205,8 @@ constexpr SymbolEntry kTable[] = {
     {"bubbles.and.sparkles", kOwn},
     {"person.2", kOwn},
     {"puzzlepiece.extension", kOwn},
+    {"puzzlepiece.extension.fill", kOwn},
+    {"person.crop.circle.fill", kOwn},
     {"wrench.and.screwdriver", kTools},
     {"gearshape", kOwn},
     {"gearshape.2", kOwn},

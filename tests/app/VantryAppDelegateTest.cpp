@@ -1,6 +1,8 @@
 #include "DelegateHarness.h"
 
 #include "app/services/AppShellServicing.h"
+#include "browsers/services/BrowserInventoryService.h"
+#include "browsers/services/BrowserState.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/UpdaterController.h"
 #include "apps/services/AppsService.h"
@@ -295,6 +297,11 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(&delegate.disk(), &delegate.disk());
     EXPECT_EQ(services.network, static_cast<NetworkServicing*>(&delegate.network()));
     EXPECT_EQ(&delegate.network(), &delegate.network());
+    EXPECT_EQ(services.browsers, static_cast<BrowserInventoryServicing*>(&delegate.browsers()));
+    EXPECT_EQ(&delegate.browsers(), &delegate.browsers());
+    // Building the service scans nothing.
+    EXPECT_FALSE(harness.model().browsers().scanning());
+    EXPECT_FALSE(harness.model().browsers().scanned());
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);

@@ -225,7 +225,8 @@ TEST_F(PlacesTest, DisksTheirTrashAndBrowsers) {
 
     auto chrome = places.browser("com.google.Chrome");
     ASSERT_TRUE(chrome);
-    EXPECT_EQ(chrome->profileRoots, std::vector<std::string>{real + "/.config/google-chrome"});
+    EXPECT_EQ(chrome->profileRoots, (std::vector<std::string>{real + "/.config/google-chrome",
+                                                               real + "/.var/app/com.google.Chrome/config/google-chrome"}));
     EXPECT_EQ(chrome->cacheRoots, std::vector<std::string>{real + "/.cache/google-chrome"});
     auto firefox = places.browser("org.mozilla.firefox");
     ASSERT_TRUE(firefox);
@@ -236,7 +237,12 @@ TEST_F(PlacesTest, DisksTheirTrashAndBrowsers) {
                                                               real + "/snap/firefox/common/.cache/mozilla/firefox",
                                                               real + "/.var/app/org.mozilla.firefox/cache"}));
     EXPECT_EQ(places.browser("com.brave.Browser")->profileRoots,
-              std::vector<std::string>{real + "/.config/BraveSoftware/Brave-Browser"});
+              (std::vector<std::string>{real + "/.config/BraveSoftware/Brave-Browser",
+                                        real + "/.var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser"}));
+    EXPECT_EQ(places.browser("org.chromium.Chromium")->profileRoots,
+              (std::vector<std::string>{real + "/.config/chromium",
+                                        real + "/.var/app/org.chromium.Chromium/config/chromium",
+                                        real + "/snap/chromium/common/chromium"}));
     EXPECT_FALSE(places.browser("com.apple.Safari"));
     EXPECT_EQ(places.browsers().size(), 7u);
 }

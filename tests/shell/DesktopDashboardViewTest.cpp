@@ -35,6 +35,9 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "shell/views/SidebarRow.h"
+#include "browsers/services/BrowserState.h"
+#include "browsers/views/DesktopBrowserProfilesView.h"
+#include "browsers/views/DesktopBrowsersView.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
@@ -44,6 +47,7 @@
 #include "ui/views/PageChromeBar.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
@@ -118,6 +122,16 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             EXPECT_TRUE(qobject_cast<DesktopSystemView*>(dashboard.view->page()));
             continue;
         }
+        if (section == DesktopSection::browserExtensions) {
+            EXPECT_TRUE(qobject_cast<DesktopBrowsersView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
+        if (section == DesktopSection::browserProfiles) {
+            EXPECT_TRUE(qobject_cast<DesktopBrowserProfilesView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
         if (section == DesktopSection::disk) {
             EXPECT_TRUE(qobject_cast<DiskSectionView*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
@@ -164,6 +178,32 @@ TEST(DesktopDashboardView, TheSidebarsLeftoversRowOpensTheLeftoversPageWhichStar
     auto* look = page->lookStage()->stage()->actions()->button();
     QTest::mouseClick(look, Qt::LeftButton, {}, look->rect().center());
     EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.scanLeftovers"});
+}
+
+// The Extensions and Profiles rows open their pages; the first to appear
+// scans once, and a finished or running scan is not started again.
+TEST(DesktopDashboardView, TheSidebarsBrowserRowsOpenTheirPagesAndTheFirstScans) {
+    Dashboard dashboard;
+    dashboard.show();
+    auto open = [&](DesktopSection section) {
+        SidebarRow* row = dashboard.view->sidebar()->row(section);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(dashboard.model.desktopSection(), section);
+    };
+    auto scans = [&] { return std::count(dashboard.fake.calls.begin(), dashboard.fake.calls.end(), "browsers.scan"); };
+    open(DesktopSection::browserExtensions);
+    EXPECT_TRUE(qobject_cast<DesktopBrowsersView*>(dashboard.view->page()));
+    EXPECT_EQ(scans(), 1);
+    dashboard.model.browsers().setScanning(true);
+    open(DesktopSection::browserProfiles);
+    EXPECT_TRUE(qobject_cast<DesktopBrowserProfilesView*>(dashboard.view->page()));
+    EXPECT_EQ(scans(), 1);
+    dashboard.model.browsers().setScanning(false);
+    dashboard.model.browsers().setScanned(true);
+    open(DesktopSection::browserExtensions);
+    EXPECT_EQ(scans(), 1);
 }
 
 // The Installed, Updates and Opens-at-login rows open their pages, and an

@@ -2,6 +2,7 @@
 
 #include "app/services/AppShellServicing.h"
 #include "apps/services/AppsServicing.h"
+#include "browsers/services/BrowserInventoryServicing.h"
 #include "checkup/services/CheckupServicing.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
@@ -88,6 +89,21 @@ public:
     void closePort(NetworkSocket) override { calls.push_back("network.closePort"); }
 };
 
+// The browsers service as the browser pages reach it, recorded.
+class FakeBrowsersService final : public BrowserInventoryServicing {
+public:
+    explicit FakeBrowsersService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    QCoro::Task<> scan() override {
+        calls.push_back("browsers.scan");
+        co_return;
+    }
+    void openExtensionsPage(const InstalledExtension& extension, const DetectedBrowser&) override {
+        calls.push_back("browsers.openExtensionsPage " + extension.id());
+    }
+};
+
 // The checkup service as the Checkup page reaches it: no report, idle;
 // a run and a stop are recorded.
 class FakeCheckupService final : public CheckupServicing {
@@ -149,6 +165,7 @@ public:
     FakeNetworkService network{calls};
     FakeAppsService apps{calls};
     FakeCheckupService checkup{calls};
+    FakeBrowsersService browsers{calls};
     AppServices services;
 
     FakeShellServices() {
@@ -158,6 +175,7 @@ public:
         services.disk = &disk;
         services.network = &network;
         services.checkup = &checkup;
+        services.browsers = &browsers;
     }
 
     void openWindow(VantryWindow window) override { calls.push_back("openWindow(" + name(window) + ")"); }

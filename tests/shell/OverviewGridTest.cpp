@@ -19,6 +19,7 @@
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SidebarRow.h"
 #include "shell/views/OverviewGrid.h"
+#include "browsers/services/BrowserState.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/DetailSheet.h"
@@ -138,6 +139,21 @@ TEST_F(OverviewGridPageTest, TheWindowOpensOnTheOverviewWithLiveCards) {
     EXPECT_GE(built, 3);
     // The board sits under the band, on the lane of the page.
     EXPECT_EQ(board->width(), static_cast<int>(OverviewGrid::laneFor(grid->page()->below()->width())));
+}
+
+TEST_F(OverviewGridPageTest, TheBrowsersCardReadsTheBrowsersTheLastScanFound) {
+    auto browsersOf = [&] { return grid->refresher().inputs(std::chrono::system_clock::now()).board; };
+    EXPECT_FALSE(browsersOf().browsers);  // not listed before any scan
+    model.browsers().setScanning(true);
+    EXPECT_TRUE(browsersOf().browsersScanning);
+    model.browsers().setDetected({DetectedBrowser{"firefox", "Firefox", "org.mozilla.firefox", BrowserEngine::gecko, {}, {}}});
+    model.browsers().setScanned(true);
+    model.browsers().setScanning(false);
+    const BentoInputs board = browsersOf();
+    EXPECT_FALSE(board.browsersScanning);
+    ASSERT_TRUE(board.browsers);
+    ASSERT_EQ(board.browsers->size(), 1u);
+    EXPECT_EQ(board.browsers->front().name, "Firefox");
 }
 
 TEST_F(OverviewGridPageTest, ACardOpensItsSheetItsPageOrNothing) {

@@ -8,6 +8,7 @@
 #include "apps/AppRemoval.h"
 #include "apps/InstallReceipts.h"
 #include "apps/UninstallReview.h"
+#include "browsers/BrowserWording.h"
 #include "apps/views/FootprintFileRow.h"
 #include "checkup/CheckupPageWording.h"
 #include "checkup/CheckupTuneUp.h"
@@ -756,6 +757,40 @@ Sentences systemTweakWords() { return SystemTweakWording::catalogue(); }
 
 }  // namespace
 
+// Every sentence the browser pages can say, in every phase.
+Sentences browserWords() {
+    using namespace BrowserWording;
+    using Kind = BrowserScanPhase::Kind;
+    Sentences out{accessBannerTitle(), accessBannerMessage(), unreadableNote(), unreadableAccessibleNote("Vivaldi"),
+                  extensionsFootnote(), profilesHeadline({"Vivaldi"}, 0), profilesHeadline({"A", "B"}, 0),
+                  profilesHeadline({}, 0), profilesHeadline({}, 1), profilesHeadline({}, 3),
+                  profilesExplanation(1, 0), profilesExplanation(0, 2), profilesExplanation(0, 0)};
+    for (Kind kind : {Kind::reading, Kind::notRead, Kind::refused, Kind::read}) {
+        const BrowserScanPhase phase{kind, 2, 3, {"Vivaldi"}};
+        out.push_back(extensionsTitle(phase));
+        out.push_back(profilesTitle(phase));
+        out.push_back(extensionsPageSubtitle(phase, {}));
+        for (const auto& text : {extensionsDetail(phase), profilesDetail(phase), profilesSubtitle(phase, 4)})
+            if (text) out.push_back(*text);
+    }
+    for (ExtensionInstallSource source : {ExtensionInstallSource::store, ExtensionInstallSource::sideloaded,
+                                          ExtensionInstallSource::policy, ExtensionInstallSource::bundledDefault,
+                                          ExtensionInstallSource::unknown}) {
+        out.push_back(sourceText(source));
+        if (auto chip = sourceChipText(source)) out.push_back(*chip);
+    }
+    for (std::optional<bool> state : {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
+        out.push_back(enabledStatusText(state));
+        InstalledExtension extension;
+        extension.isEnabled = state;
+        if (auto chip = stateChipText(extension)) out.push_back(*chip);
+    }
+    for (bool listed : {true, false})
+        for (bool known : {true, false})
+            if (auto note = profileExtensionsNote(listed, known)) out.push_back(*note);
+    return out;
+}
+
 const std::vector<SentenceCatalogue>& sentenceCatalogues() {
     static const std::vector<SentenceCatalogue> catalogues{
         {"clean wording", cleanWords},
@@ -779,6 +814,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"quick tools", quickToolWords},
         {"leftovers", leftoversWords},
         {"system tweaks", systemTweakWords},
+        {"browsers", browserWords},
     };
     return catalogues;
 }

@@ -1,6 +1,7 @@
 #include "gallery/ScreenCatalog.h"
 
 #include "gallery/AppsScreens.h"
+#include "gallery/BrowsersScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/LeftoversScreens.h"
@@ -77,6 +78,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         std::ranges::move(feedbackScreens(), std::back_inserter(screens));
         std::ranges::move(systemScreens(), std::back_inserter(screens));
+        std::ranges::move(browsersScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -55,6 +55,7 @@
 #include "network/NstatNetworkSource.h"
 #include "network/ReverseDNS.h"
 #include "network/services/NetworkService.h"
+#include "browsers/services/BrowserInventoryService.h"
 #include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
@@ -177,6 +178,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     docket_.reset();
     permissions_.reset();
     network_.reset();
+    browsers_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -740,6 +742,13 @@ SystemServices& VantryAppDelegate::system() {
     return *system_;
 }
 
+BrowserInventoryService& VantryAppDelegate::browsers() {
+    if (!browsers_) {
+        browsers_ = std::make_unique<BrowserInventoryService>(BrowserInventoryService::standardParts(model_->browsers()));
+    }
+    return *browsers_;
+}
+
 void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
@@ -764,6 +773,7 @@ const AppServices& VantryAppDelegate::services() {
         built.feedback = &feedback();
         built.systemTweaks = &system().tweaks();
         built.keyboardSettings = &system().keyboard();
+        built.browsers = &browsers();
         built.shell = this;
         services_ = built;
     }

@@ -63,6 +63,7 @@ class NotificationCenter;
 class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
+class BrowserInventoryService;
 class NetworkUsageScanner;
 class ReverseDNS;
 class PollingScheduler;
@@ -194,6 +195,8 @@ public:
     FeedbackService& feedback();
     // The system tweaks: one desktop settings store, one change ledger.
     SystemServices& system();
+    // The browser inventory and its scanner, made on first use; nothing scans at launch.
+    BrowserInventoryService& browsers();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
@@ -384,6 +387,7 @@ private:
     std::unique_ptr<NetworkService> network_;
     std::unique_ptr<FeedbackService> feedback_;
     std::unique_ptr<SystemServices> system_;
+    std::unique_ptr<BrowserInventoryService> browsers_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

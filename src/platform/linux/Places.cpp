@@ -206,15 +206,18 @@ struct LinuxBrowser {
     const char* bundleID;
     const char* name;
     enum class Layout { chromium, firefox } layout;
+    const char* flatpakID = nullptr;  // its flatpak keeps the profiles in ~/.var/app/<id>/config/<name>
+    const char* snapFolder = nullptr;  // below ~/snap, where its snap keeps them
 };
 
 constexpr LinuxBrowser kLinuxBrowsers[] = {
-    {"com.google.Chrome", "google-chrome", LinuxBrowser::Layout::chromium},
-    {"org.chromium.Chromium", "chromium", LinuxBrowser::Layout::chromium},
-    {"com.brave.Browser", "BraveSoftware/Brave-Browser", LinuxBrowser::Layout::chromium},
-    {"com.microsoft.edgemac", "microsoft-edge", LinuxBrowser::Layout::chromium},
-    {"com.vivaldi.Vivaldi", "vivaldi", LinuxBrowser::Layout::chromium},
-    {"com.operasoftware.Opera", "opera", LinuxBrowser::Layout::chromium},
+    {"com.google.Chrome", "google-chrome", LinuxBrowser::Layout::chromium, "com.google.Chrome"},
+    {"org.chromium.Chromium", "chromium", LinuxBrowser::Layout::chromium, "org.chromium.Chromium",
+     "chromium/common/chromium"},
+    {"com.brave.Browser", "BraveSoftware/Brave-Browser", LinuxBrowser::Layout::chromium, "com.brave.Browser"},
+    {"com.microsoft.edgemac", "microsoft-edge", LinuxBrowser::Layout::chromium, "com.microsoft.Edge"},
+    {"com.vivaldi.Vivaldi", "vivaldi", LinuxBrowser::Layout::chromium, "com.vivaldi.Vivaldi"},
+    {"com.operasoftware.Opera", "opera", LinuxBrowser::Layout::chromium, "com.opera.Opera"},
     {"org.mozilla.firefox", "firefox", LinuxBrowser::Layout::firefox},
 };
 
@@ -447,7 +450,13 @@ std::vector<Places::BrowserFolders> Places::browsers() const {
                                   resolved(home_ + "/snap/firefox/common/.cache/mozilla/firefox"),
                                   resolved(home_ + "/.var/app/org.mozilla.firefox/cache")};
         } else {
+            // As a distribution package, then as its flatpak and its snap.
             folders.profileRoots = {resolved(xdgConfigHome_ + "/" + browser.name)};
+            if (browser.flatpakID) {
+                folders.profileRoots.push_back(
+                    resolved(home_ + "/.var/app/" + browser.flatpakID + "/config/" + browser.name));
+            }
+            if (browser.snapFolder) folders.profileRoots.push_back(resolved(home_ + "/snap/" + browser.snapFolder));
             folders.cacheRoots = {resolved(xdgCacheHome_ + "/" + browser.name)};
         }
         result.push_back(std::move(folders));

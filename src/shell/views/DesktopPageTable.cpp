@@ -9,6 +9,11 @@
 #include "apps/views/DesktopAppsView.h"
 #include "apps/views/StartupListView.h"
 #include "apps/views/UpdatesListView.h"
+#include "browsers/services/BrowserInventoryServicing.h"
+#include "browsers/BrowserWording.h"
+#include "browsers/services/BrowserState.h"
+#include "browsers/views/DesktopBrowserProfilesView.h"
+#include "browsers/views/DesktopBrowsersView.h"
 #include "checkup/CheckRegistry.h"
 #include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
@@ -207,6 +212,41 @@ QWidget* makeSystemDestination(VantryModel& model, const SectionRoute& route) {
     return nullptr;
 }
 
+// What both browser pages are given: the state, the Full Disk Access banner
+// with the shared words, and whether that permission is granted (Linux has
+// no such gate: only a status recorded as something else asks for it).
+BrowserPageContext browserPageContext(VantryModel& model) {
+    BrowserPageContext context;
+    context.state = &model.browsers();
+    PermissionsState& permissions = model.permissions();
+    context.fullDiskAccessGranted = [&permissions] {
+        return permissions.known().contains(PermissionID::fullDiskAccess) &&
+               permissions.status(PermissionID::fullDiskAccess) == PermissionStatus::granted;
+    };
+    context.accessBanner = [&model](std::function<void()> onRecheck) -> QWidget* {
+        return new PermissionRequestBanner(model, PermissionID::fullDiskAccess,
+                                           {QObject::tr(BrowserWording::accessBannerTitle().c_str()),
+                                            QObject::tr(BrowserWording::accessBannerMessage().c_str())},
+                                           PermissionRequestBanner::Tone::warning,
+                                           PermissionRequestBanner::Layout::stacked, std::move(onRecheck));
+    };
+    return context;
+}
+
+template <class Page>
+QWidget* makeBrowserPage(VantryModel& model) {
+    auto* page = new Page(browserPageContext(model));
+    QObject::connect(&model.permissions(), &PermissionsState::knownChanged, page, &Page::permissionsChanged);
+    return page;
+}
+
+// The first appearance of a browser page scans, unless a scan has finished or runs.
+void scanBrowsersOnce(const AppServices& services, VantryModel& model) {
+    const BrowserState& state = model.browsers();
+    if (state.scanned() || state.scanning() || !services.browsers) return;
+    services.browsers->scan();
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -260,6 +300,14 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
         case DesktopSection::system:
             page.make = makeSystemPage;
             page.destination = makeSystemDestination;
+            break;
+        case DesktopSection::browserExtensions:
+            page.make = makeBrowserPage<DesktopBrowsersView>;
+            page.enter = scanBrowsersOnce;
+            break;
+        case DesktopSection::browserProfiles:
+            page.make = makeBrowserPage<DesktopBrowserProfilesView>;
+            page.enter = scanBrowsersOnce;
             break;
         case DesktopSection::appsRunning: page.make = makeRunningPage; break;
         case DesktopSection::network:

@@ -2,6 +2,7 @@
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
+#include "browsers/services/BrowserState.h"
 #include "ask/services/AskState.h"
 #include "clean/services/CleanServicing.h"
 #include "disk/services/DiskScanState.h"
@@ -106,11 +107,19 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
 
     // The board's readings, with what lives above the overview filled in here.
     OverviewSources sources = modelSources(model);
-    sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions()};
+    sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions(), &model.browsers()};
     QPointer<OverviewGrid> self(this);
     sources.fillMore = [self, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
         board.emptyingTrash = model.disk().emptyingTrash();
+        // The browsers the last scan read (none listed before the first scan);
+        // Linux browsers have no app bundle to draw.
+        const BrowserState& browsers = model.browsers();
+        if (browsers.scanned() || browsers.scanning()) {
+            board.browsers.emplace();
+            for (const DetectedBrowser& browser : browsers.detected()) board.browsers->push_back({browser.name, {}});
+        }
+        board.browsersScanning = browsers.scanning();
         if (const auto& ledger = model.diskScan().ledger()) {
             for (const DiskCategoryTotals& category : ledger->categories) {
                 board.ledgerCategories.push_back({category.id, category.totalBytes});

@@ -78,6 +78,10 @@ constexpr std::pair<std::string_view, const char*> kDrawings[] = {
          R"(<circle cx="16.5" cy="7.5" r="2.7"/><path d="M16.2 12.6c2.9-.3 4.8 2.1 4.8 5.4h-4.3c-.2-2.1-.9-3.9-2.3-5.1.6-.2 1.2-.3 1.8-.3z"/>)")},
     {"puzzlepiece.extension",
      SVG(R"(<path d="M9 6V4.8a2 2 0 0 1 4 0V6h4a1 1 0 0 1 1 1v4h-1.2a2 2 0 0 0 0 4H18v4a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1v-4h1.2a2 2 0 0 0 0-4H5V7a1 1 0 0 1 1-1z" fill="none" stroke="#000" stroke-width="1.8" stroke-linejoin="round"/>)")},
+    {"puzzlepiece.extension.fill",
+     SVG(R"(<path d="M9 6V4.8a2 2 0 0 1 4 0V6h4a1 1 0 0 1 1 1v4h-1.2a2 2 0 0 0 0 4H18v4a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1v-4h1.2a2 2 0 0 0 0-4H5V7a1 1 0 0 1 1-1z"/>)")},
+    {"person.crop.circle.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2.5a9.5 9.5 0 1 1 0 19a9.5 9.5 0 1 1 0-19zM12 6.5a3.2 3.2 0 1 0 0 6.4a3.2 3.2 0 1 0 0-6.4zM6.3 17.6c1.3-1.9 3.3-3 5.7-3s4.4 1.1 5.7 3a7.4 7.4 0 0 1-11.4 0z"/>)")},
     {"gearshape",
      SVG(R"(<circle cx="12" cy="12" r="6.2" fill="none" stroke="#000" stroke-width="2"/>)"
          R"(<circle cx="12" cy="12" r="8.3" fill="none" stroke="#000" stroke-width="3" stroke-dasharray="3.26 3.26"/>)"

@@ -1,0 +1,88 @@
+#include "browsers/BrowserLaunch.h"
+
+#include "BrowserFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vantry {
+namespace {
+
+using test::TempFolder;
+
+DetectedBrowser browser(std::string id, BrowserEngine engine) { return {id, id, id, engine, {}, {}}; }
+
+TEST(BrowserLaunch, AddressByEngineAndBrowser) {
+    InstalledExtension extension;
+    extension.extensionID = std::string(32, 'k');
+    const std::string tail = "://extensions/?id=" + extension.extensionID;
+    struct Case {
+        const char* id;
+        BrowserEngine engine;
+        std::optional<std::string> address;
+    } cases[] = {
+        {"microsoft-edge", BrowserEngine::chromium, "edge" + tail},
+        {"brave", BrowserEngine::chromium, "brave" + tail},
+        {"vivaldi", BrowserEngine::chromium, "vivaldi" + tail},
+        {"google-chrome", BrowserEngine::chromium, "chrome" + tail},
+        {"chromium", BrowserEngine::chromium, "chrome" + tail},
+        {"firefox", BrowserEngine::gecko, "about:addons"},
+        {"safari", BrowserEngine::webkit, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BrowserLaunch::extensionsPageAddress(browser(c.id, c.engine), extension), c.address) << c.id;
+    }
+}
+
+TEST(BrowserLaunch, ExecBecomesProgramAndArgumentsWithTheAddressAsOne) {
+    TempFolder temp;
+    const std::string program = temp.write("bin/chromium", "#!/bin/sh\n");
+    ::chmod(program.c_str(), 0755);
+    const std::string address = "chrome://extensions/?id=abc'; rm -rf ~ #";
+    struct Case {
+        const char* exec;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"chromium %U", {"chromium", address}},
+        {"chromium --incognito", {"chromium", "--incognito", address}},
+        {"chromium --name=100%% %u --flag", {"chromium", "--name=100%", address, "--flag"}},
+        {"\"chromium\" @@u %U @@", {"chromium", address}},
+        {"chromium %F %i %c", {"chromium", address}},
+    };
+    for (const auto& c : cases) {
+        DesktopEntry entry;
+        entry.exec = c.exec;
+        const auto plan = BrowserLaunch::plan(entry, address, temp / "bin");
+        ASSERT_TRUE(plan) << c.exec;
+        EXPECT_EQ(plan->executable, program) << c.exec;
+        EXPECT_EQ(plan->arguments, c.arguments) << c.exec;
+    }
+    DesktopEntry missing;
+    missing.exec = "no-such-browser %U";
+    EXPECT_FALSE(BrowserLaunch::plan(missing, address, temp / "bin"));
+    missing.exec = "";
+    EXPECT_FALSE(BrowserLaunch::plan(missing, address, temp / "bin"));
+}
+
+TEST(BrowserLaunch, TheInstalledEntryOfTheBrowserIsFound) {
+    TempFolder temp;
+    temp.write("data/applications/firefox-esr.desktop",
+               "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr %u\n"
+               "Icon=firefox-esr\n");
+    temp.write("data/applications/org.chromium.Chromium.desktop",
+               "[Desktop Entry]\nType=Application\nName=Chromium\nExec=/usr/bin/flatpak run org.chromium.Chromium "
+               "@@u %U @@\nIcon=org.chromium.Chromium\n");
+    DesktopApplications::Folders folders;
+    folders.dataHome = temp / "data";
+    folders.configHome = temp / "config";
+    const DesktopApplications applications(folders);
+    EXPECT_EQ(BrowserLaunch::desktopEntry("firefox", applications).value_or(DesktopEntry{}).icon, "firefox-esr");
+    EXPECT_EQ(BrowserLaunch::desktopEntry("chromium", applications).value_or(DesktopEntry{}).icon,
+              "org.chromium.Chromium");
+    EXPECT_FALSE(BrowserLaunch::desktopEntry("vivaldi", applications));
+    EXPECT_FALSE(BrowserLaunch::desktopEntry("safari", applications));
+}
+
+}  // namespace
+}  // namespace vantry
