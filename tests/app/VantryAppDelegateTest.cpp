@@ -1,3 +1,4 @@
+#include "developer/services/ToolsService.h"
 #include "DelegateHarness.h"
 
 #include "app/services/AppShellServicing.h"
@@ -296,6 +297,20 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     AppServices copy = delegate.services();
     EXPECT_EQ(copy.memory, services.memory);
     EXPECT_EQ(&delegate.services(), &services);
+}
+
+TEST_F(DelegateTest, TheDeveloperPagesReachTheToolsServiceAndTheDiskServicesSurveysRun) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    EXPECT_EQ(delegate.services().tools, static_cast<ToolsServicing*>(&delegate.tools()));
+    EXPECT_EQ(&delegate.tools(), &delegate.tools());
+    // A survey without its reader would do nothing; the delegate gave each one.
+    DiskState& disk = harness.model().disk();
+    delegate.disk().scanConfig();
+    EXPECT_TRUE(disk.configScanning());
+    delegate.disk().scanEnvironment();
+    EXPECT_TRUE(disk.envScanning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disk.configScanned() && !disk.envScanning(); }, 30'000));
 }
 
 TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {

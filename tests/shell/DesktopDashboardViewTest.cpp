@@ -1,3 +1,4 @@
+#include "developer/views/DesktopDeveloperView.h"
 #include "FakeShellServices.h"
 
 #include "app/services/VantryModel.h"
@@ -315,6 +316,10 @@ TEST(DesktopDashboardView, TheDiskPagesLoadThroughTheDiskService) {
     dashboard.model.navigate(DesktopSection::developer);
     EXPECT_EQ(dashboard.fake.calls,
               (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanConfig", "disk.scanEnvironment"}));
+    // The page is the developer page, opening on its Tools sub-page.
+    auto* developer = qobject_cast<DesktopDeveloperView*>(dashboard.view->page());
+    ASSERT_TRUE(developer);
+    EXPECT_EQ(developer->tab(), DevSubTab::tools);
     dashboard.fake.calls.clear();
     dashboard.model.navigate(DesktopSection::leftovers);
     EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.scanConfig"});

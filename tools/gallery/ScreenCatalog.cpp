@@ -16,6 +16,7 @@
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
 #include "gallery/NetworkScreens.h"
+#include "gallery/DeveloperScreens.h"
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewBoardGallery.h"
 #include "gallery/OverviewCardsGallery.h"
@@ -73,6 +74,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
+        std::ranges::move(developerScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -62,6 +62,7 @@ class NotificationCenter;
 class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
+class ToolsService;
 class NetworkUsageScanner;
 class ReverseDNS;
 class PollingScheduler;
@@ -188,6 +189,7 @@ public:
     // The attention digest: keeps the model's docket current and runs its verbs.
     DocketService& docket();
     NetworkService& network();
+    ToolsService& tools();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
@@ -376,6 +378,7 @@ private:
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;
     std::unique_ptr<NetworkService> network_;
+    std::unique_ptr<ToolsService> tools_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 
