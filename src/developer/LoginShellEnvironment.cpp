@@ -1,13 +1,12 @@
 #include "developer/LoginShellEnvironment.h"
 
+#include "base/TextCase.h"
 #include "model/EnvCategory.h"
 #include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <pwd.h>
 #include <unistd.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,31 +15,6 @@
 namespace vantry {
 
 namespace {
-
-bool isHorizontalSpace(UChar32 c) { return c != '\n' && c != '\r' && c != 0x2028 && c != 0x2029 && u_isUWhiteSpace(c); }
-
-// The line without Unicode white space (line breaks aside) at either end.
-std::string_view trimmedHorizontally(std::string_view line) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
-    const int32_t length = static_cast<int32_t>(line.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isHorizontalSpace(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, 0, previous, c);
-        if (c < 0 || !isHorizontalSpace(c)) break;
-        end = previous;
-    }
-    return line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
 
 // Splits off the text before the first run of spaces, leaving `rest` just
 // after the single space that ends it.

@@ -14,6 +14,7 @@
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MiniChip.h"
 #include "ui/views/RowMenu.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ EnvVar variable(const std::string& key, const std::string& value) { return {key,
 
 template <class Row>
 std::vector<Row*> rowsOf(QWidget* root) {
-    return root->findChildren<Row*>();
+    const QList<Row*> found = root->findChildren<Row*>();
+    return {found.begin(), found.end()};
 }
 
 // Every text the page shows, painted or selectable.
@@ -57,6 +59,7 @@ QStringList everyText(QWidget* root) {
 class ConfigPagesTest : public ::testing::Test {
 protected:
     ConfigPagesTest() {
+        test::ensureApp();
         services.disk = &diskService;
         services.tools = &tools;
         SettingsValues values = settings.values();
@@ -175,6 +178,7 @@ TEST_F(ConfigPagesTest, SecretsStayMaskedUntilRevealedAndCopyAsSecrets) {
     auto view = page();
     view->setTab(ConfigSubTab::env);
     view->show();
+    diskCalls.clear();
     auto row = [&](const std::string& key) -> EnvVarRow* {
         for (auto* candidate : rowsOf<EnvVarRow>(view->content()))
             if (candidate->variable().key == key) return candidate;
@@ -240,8 +244,12 @@ TEST_F(ConfigPagesTest, DotfileRowsOfferWhatTheirKindAllowsAndClearingForGoodAsk
     EXPECT_TRUE(rows[".zshrc"]->action("Open in editor"));
     EXPECT_FALSE(rows[".viminfo"]->action("Open in editor"));
     EXPECT_FALSE(rows[".config-dir"]->action("Open in editor"));
-    EXPECT_TRUE(test::findText(rows[".npm"], "cache clearable"));
-    EXPECT_FALSE(test::findText(rows[".zshrc"], "cache clearable"));
+    auto chip = [](QWidget* row) {
+        const auto chips = row->findChildren<MiniChip*>();
+        return std::any_of(chips.begin(), chips.end(), [](MiniChip* c) { return c->content() == "cache clearable"; });
+    };
+    EXPECT_TRUE(chip(rows[".npm"]));
+    EXPECT_FALSE(chip(rows[".zshrc"]));
     rows[".zshrc"]->action("Open in editor")->trigger();
     rows[".zshrc"]->action("Show in Files")->trigger();
     EXPECT_EQ(tools.calls, (std::vector<std::string>{"open " + home.path() + "/.zshrc"}));

@@ -142,8 +142,8 @@ TEST(DotfileScannerTest, LargestFirstThenTheOneIdleLongerAndTheFutureCountsAsTod
 
 TEST(DotfileScannerTest, AnUnreadableFolderListsWithSizeZeroAndAStopLeavesSizesAtZero) {
     TempFolder home;
-    writeBytes(home / ".locked/inside", 100'000);
-    writeBytes(home / ".open/inside", 100'000);
+    home.write(".locked/inside", std::string(100'000, 'x'));
+    home.write(".open/inside", std::string(100'000, 'x'));
     ::chmod((home / ".locked").c_str(), 0);
     const auto entries = DotfileScanner::scan(home.path(), {});
     ::chmod((home / ".locked").c_str(), 0755);

@@ -4,6 +4,7 @@
 #include "developer/services/ToolsState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/RecordedToast.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ DesktopEntry editorEntry(const std::string& name, const std::string& exec) {
 
 struct Harness {
     Harness() {
+        test::ensureApp();
         ToolsServiceParts parts;
         parts.tools = &state;
         parts.home = "/home/dev";

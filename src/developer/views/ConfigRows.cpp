@@ -71,9 +71,7 @@ QWidget* configNote(const QString& text) {
 QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const QString& title,
                        const std::vector<DotfileEntry>& entries, const QString& emptyText) {
     auto* card = new CardSurface(30);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = card->contentLayout();
 
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);

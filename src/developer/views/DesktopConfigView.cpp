@@ -157,6 +157,7 @@ void DesktopConfigView::refreshHeader() {
         filter_->setText(envQuery_);
         connect(filter_, &ExpandingSearchField::textChanged, this, &DesktopConfigView::setEnvQuery);
         row->insertWidget(row->indexOf(rescan_), filter_);
+        filter_->show();
     } else if (tab_ != ConfigSubTab::env && filter_) {
         filter_->hide();
         filter_->deleteLater();
@@ -213,6 +214,7 @@ void DesktopConfigView::rebuild() {
         case ConfigSubTab::cron: content_ = scrolled(cronBody()); break;
     }
     page_->addWidget(content_, 1);
+    content_->show();
 }
 
 std::vector<DotfileEntry> DesktopConfigView::dotFolders() const {

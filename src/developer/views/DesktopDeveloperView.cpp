@@ -75,6 +75,7 @@ void DesktopDeveloperView::showTab() {
             break;
     }
     layout_->addWidget(content_, 1);
+    content_->show();
 }
 
 }  // namespace vantry
