@@ -108,6 +108,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
+        if (section == DesktopSection::developer) {
+            EXPECT_TRUE(qobject_cast<DesktopDeveloperView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
         if (section == DesktopSection::disk) {
             EXPECT_TRUE(qobject_cast<DiskSectionView*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
