@@ -305,12 +305,13 @@ TEST_F(DelegateTest, TheDeveloperPagesReachTheToolsServiceAndTheDiskServicesSurv
     EXPECT_EQ(delegate.services().tools, static_cast<ToolsServicing*>(&delegate.tools()));
     EXPECT_EQ(&delegate.tools(), &delegate.tools());
     // A survey without its reader would do nothing; the delegate gave each one.
+    // (A quick reader may publish before the call returns.)
     DiskState& disk = harness.model().disk();
+    QSignalSpy environment(&disk, &DiskState::environmentChanged);
     delegate.disk().scanConfig();
-    EXPECT_TRUE(disk.configScanning());
     delegate.disk().scanEnvironment();
-    EXPECT_TRUE(disk.envScanning());
     EXPECT_TRUE(QTest::qWaitFor([&] { return disk.configScanned() && !disk.envScanning(); }, 30'000));
+    EXPECT_GT(environment.count(), 0);
 }
 
 TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {
