@@ -25,28 +25,6 @@ constexpr std::array<std::string_view, 11> kLabels{
 
 using Record = std::map<std::string, std::string, std::less<>>;
 
-// Horizontal white space: tab and the space separators.
-std::string_view trimmedHorizontal(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isblank(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, 0, previous, c);
-        if (c < 0 || !u_isblank(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
 
 // "#", numerals only (any script, possibly none), ":".
 bool isHeader(std::string_view line) {
@@ -65,7 +43,7 @@ std::vector<Record> records(std::string_view dump) {
     while (start <= dump.size()) {
         std::size_t end = dump.find('\n', start);
         if (end == std::string_view::npos) end = dump.size();
-        std::string_view line = trimmedHorizontal(dump.substr(start, end - start));
+        std::string_view line = trimmedHorizontally(dump.substr(start, end - start));
         start = end + 1;
         if (isHeader(line)) {
             if (open) result.push_back(std::move(*open));
@@ -75,8 +53,8 @@ std::vector<Record> records(std::string_view dump) {
         if (!open) continue;
         auto separator = line.find(": ");
         if (separator == std::string_view::npos) continue;
-        std::string_view label = trimmedHorizontal(line.substr(0, separator));
-        std::string_view value = trimmedHorizontal(line.substr(separator + 2));
+        std::string_view label = trimmedHorizontally(line.substr(0, separator));
+        std::string_view value = trimmedHorizontally(line.substr(separator + 2));
         if (std::find(kLabels.begin(), kLabels.end(), label) == kLabels.end()) continue;
         open->emplace(std::string(label), std::string(value));  // the first value stays
     }

@@ -22,6 +22,10 @@ std::string composed(std::string_view text);
 // dropped. Bytes that are not valid UTF-8 divide pieces too.
 std::vector<std::string> splitIntoWords(std::string_view text);
 
+// The text without horizontal white space at either end: tabs and the
+// Unicode space separators (general category Zs), never a line break.
+std::string_view trimmedHorizontally(std::string_view text);
+
 // How many characters a reader sees (grapheme clusters: "é" written as e +
 // U+0301 and a flag of two code points count one each), not bytes.
 std::size_t characterCount(std::string_view text);

@@ -32,7 +32,8 @@ std::map<std::string, const DesktopEntry*> byName(const std::vector<DesktopEntry
 }  // namespace
 
 bool opensSourceText(const std::string& mimeType) {
-    return mimeType == "text/plain" || (mimeType.starts_with("text/x-") && mimeType.size() > 7);
+    return mimeType == "text/plain" || mimeType == "application/x-shellscript" ||
+           (mimeType.starts_with("text/x-") && mimeType.size() > 7);
 }
 
 bool isWellFormedType(const std::string& mimeType) {
@@ -57,6 +58,43 @@ std::optional<DesktopEntry> resolve(const std::vector<DesktopEntry>& entries, co
 
 std::vector<std::string> installedNames(const DesktopApplications::Folders& folders) {
     return names(DesktopApplications(folders).entries());
+}
+
+const std::vector<DesktopEntry>& installedEntries() {
+    static const std::vector<DesktopEntry> entries = [] {
+        std::vector<DesktopEntry> editors;
+        for (auto& entry : DesktopApplications(DesktopApplications::Folders::current().withPackageExports()).entries()) {
+            if (isEditor(entry)) editors.push_back(std::move(entry));
+        }
+        return editors;
+    }();
+    return entries;
+}
+
+std::vector<std::string> installedEditors() { return names(installedEntries()); }
+
+std::optional<std::vector<std::string>> lineCommand(const std::string& editor, const std::string& path, long line,
+                                                    const std::function<std::string(std::string_view)>& find) {
+    struct Tool {
+        std::string_view editor;
+        std::vector<std::string_view> programs;  // the first found is used
+        bool goToFlag;
+    };
+    static const std::vector<Tool> kTools{
+        {"Visual Studio Code", {"code"}, true}, {"Cursor", {"cursor"}, true},     {"Windsurf", {"windsurf"}, true},
+        {"Zed", {"zed", "zeditor"}, false},      {"Sublime Text", {"subl"}, false},
+    };
+    const auto tool = std::find_if(kTools.begin(), kTools.end(), [&](const Tool& t) { return t.editor == editor; });
+    if (tool == kTools.end()) return std::nullopt;
+    for (std::string_view name : tool->programs) {
+        std::string program = find(name);
+        if (program.empty()) continue;
+        std::vector<std::string> command{std::move(program)};
+        if (tool->goToFlag) command.emplace_back("-g");
+        command.push_back(path + ":" + std::to_string(line));
+        return command;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vantry::EditorChoices

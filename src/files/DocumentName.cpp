@@ -48,34 +48,12 @@ bool isMarkerWord(std::string_view word) {
 
 bool isWordCharacter(UChar32 c) { return u_isalpha(c) || u_getNumericValue(c) != U_NO_NUMERIC_VALUE; }
 
-bool isSpace(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
-
 std::vector<std::string> wordsOfBase(std::string_view text) {
     return codePointRuns(text, [](char32_t c) { return isWordCharacter(static_cast<UChar32>(c)); });
 }
 
 // Without white space (spaces, tabs, other space separators) at both ends.
-std::string_view trimmed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isSpace(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, 0, previous, c);
-        if (c < 0 || !isSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(start, end - start);
-}
+std::string_view trimmed(std::string_view text) { return trimmedHorizontally(text); }
 
 // An optional sign, then ASCII digits, without overflow of a signed 64-bit value.
 bool readsAsSignedInteger(std::string_view text) {

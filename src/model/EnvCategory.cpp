@@ -93,9 +93,11 @@ bool isValidUTF8(const std::string& text) {
     return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status) || text.empty();
 }
 
+}  // namespace
+
 // Letters and numbers in the Unicode sense, and "_"; a combining mark may
 // follow one of them (it belongs to the same character).
-bool isVariableName(std::string_view name) {
+bool isShellVariableName(std::string_view name) {
     if (name.empty()) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
     int32_t length = static_cast<int32_t>(name.size());
@@ -112,8 +114,6 @@ bool isVariableName(std::string_view name) {
     }
     return true;
 }
-
-}  // namespace
 
 bool looksLikePath(std::string_view name, std::string_view value) {
     bool hasSlash = value.find('/') != std::string_view::npos;
@@ -184,7 +184,7 @@ std::map<std::string, EnvOrigin> exportOrigins(const std::string& home) {
             std::size_t equals = line.find('=');
             if (equals == std::string_view::npos || equals == 0) continue;
             std::string_view name = line.substr(0, equals);
-            if (!isVariableName(name)) continue;
+            if (!isShellVariableName(name)) continue;
             origins.insert_or_assign(std::string(name), EnvOrigin{file, lineNumber});
         }
     }

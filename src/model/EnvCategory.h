@@ -24,6 +24,10 @@ struct RawNames<EnvCategory> {
 // name, or a value carrying a URL password, is always a secret.
 EnvCategory classifyEnvVariable(std::string_view name, std::string_view value);
 
+// A name a shell variable may have: letters and numbers in the Unicode
+// sense and "_" (a combining mark may follow a letter); never empty.
+bool isShellVariableName(std::string_view name);
+
 // Whether the value is a search path or folder.
 bool looksLikePath(std::string_view name, std::string_view value);
 

@@ -1,10 +1,14 @@
 #include "network/UnixSocketLister.h"
 
 #include "network/SocketListing.h"
+#include "platform/SocketOwners.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -12,6 +16,41 @@ namespace vantry {
 
 std::vector<UnixSocket> UnixSocketLister::list(CommandRunner& commands) {
     return parse(commands.run(lsofProgram(), {"-U", "-F", "pcn"}, 10.0).out);
+}
+
+std::vector<UnixSocket> UnixSocketLister::read(const std::string& procRoot, std::uint32_t uid) {
+    std::ifstream table(procRoot + "/net/unix");
+    if (!table) return {};
+    // "Num RefCount Protocol Flags Type St Inode [Path]"; the first line names the columns.
+    std::map<std::uint32_t, std::string> pathOf;
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream columns(line);
+        std::string skipped;
+        std::uint32_t inode = 0;
+        for (int column = 0; column < 6; ++column) columns >> skipped;
+        if (!(columns >> inode)) continue;
+        std::string path;
+        columns >> std::ws;
+        std::getline(columns, path);
+        if (path.starts_with('/')) pathOf[inode] = path;
+    }
+    std::set<std::uint32_t> inodes;
+    for (const auto& [inode, path] : pathOf) inodes.insert(inode);
+    std::map<std::string, std::pair<pid_t, std::string>> holders;
+    for (const auto& [inode, token] : findSocketOwners(inodes, uid, procRoot)) {
+        auto [entry, added] = holders.try_emplace(pathOf[inode], token.pid, std::string());
+        if (!added && token.pid < entry->second.first) entry->second.first = token.pid;
+    }
+    std::vector<UnixSocket> sockets;
+    for (auto& [path, holder] : holders) {
+        std::ifstream comm(procRoot + "/" + std::to_string(holder.first) + "/comm");
+        std::string command;
+        std::getline(comm, command);
+        sockets.push_back({path, path, command, static_cast<std::int32_t>(holder.first)});
+    }
+    return sockets;  // the map kept them in path order
 }
 
 std::vector<UnixSocket> UnixSocketLister::parse(std::string_view text) {

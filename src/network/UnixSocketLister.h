@@ -3,6 +3,8 @@
 #include "model/UnixSocket.h"
 #include "platform/CommandRunner.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,13 @@ namespace vantry {
 // failing or late lsof gives what it printed, so an empty or partial list.
 // Blocking: never on the main thread.
 struct UnixSocketLister {
+    // The same from the kernel's own tables, with no lsof: the paths of
+    // <procRoot>/net/unix joined by inode with the "socket:[inode]"
+    // descriptors of the user's processes (the lowest pid holding a path
+    // wins; its command name from <pid>/comm). A path no process of the
+    // user holds is left out; an unreadable table gives an empty list.
+    static std::vector<UnixSocket> read(const std::string& procRoot, std::uint32_t uid);
+
     static std::vector<UnixSocket> list(CommandRunner& commands);
     // The field output of `lsof -U -F pcn`, read.
     static std::vector<UnixSocket> parse(std::string_view text);

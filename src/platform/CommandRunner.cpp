@@ -31,13 +31,9 @@ std::string childSearchPath(const char* ownPath, const std::string& home) {
     return "/usr/bin:/bin:/usr/sbin:/sbin:" + added;
 }
 
-ShellResult runCommand(const std::string& executable, const std::vector<std::string>& arguments,
-                       std::optional<double> timeoutSeconds) {
-    SubprocessRequest request;
-    request.executable = executable;
-    request.arguments = arguments;
-    request.timeoutSeconds = timeoutSeconds;
+namespace {
 
+ShellResult runRequest(SubprocessRequest request) {
     std::vector<std::string> environment;
     for (char** entry = environ; entry && *entry; ++entry) {
         if (std::strncmp(*entry, "PATH=", 5) != 0) environment.emplace_back(*entry);
@@ -55,6 +51,28 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
     };
     auto result = runSubprocess(request);
     return ShellResult{std::move(result.out), std::move(result.err), result.exit};
+}
+
+}  // namespace
+
+ShellResult runCommand(const std::string& executable, const std::vector<std::string>& arguments,
+                       std::optional<double> timeoutSeconds) {
+    SubprocessRequest request;
+    request.executable = executable;
+    request.arguments = arguments;
+    request.timeoutSeconds = timeoutSeconds;
+    return runRequest(std::move(request));
+}
+
+ShellResult runCommandInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
+                                   double timeoutSeconds) {
+    SubprocessRequest request;
+    request.executable = executable;
+    request.arguments = arguments;
+    request.timeoutSeconds = timeoutSeconds;
+    request.nullStandardInput = true;
+    request.ownSession = true;
+    return runRequest(std::move(request));
 }
 
 bool toolIsAbsent(const std::string& tool, const ShellResult& result) {

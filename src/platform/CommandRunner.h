@@ -28,6 +28,13 @@ struct ShellResult {
 ShellResult runCommand(const std::string& executable, const std::vector<std::string>& arguments,
                        std::optional<double> timeoutSeconds = std::nullopt);
 
+// The same for a tool that may start others and must not wait on the user:
+// it reads /dev/null, leads a session of its own, and at the time-out its
+// whole process group is ended (a login shell and what its startup files
+// start in the background).
+ShellResult runCommandInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
+                                   double timeoutSeconds);
+
 // The PATH a child gets: ours (or "/usr/bin:/bin:/usr/sbin:/sbin:") followed by
 // the package-manager folders under /opt, /usr/local and the home folder.
 std::string childSearchPath(const char* ownPath, const std::string& home);
@@ -52,6 +59,13 @@ public:
     virtual ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                             std::optional<double> timeoutSeconds) = 0;
 
+    // A run as runCommandInOwnSession does it; a recorded runner answers it
+    // as any other run.
+    virtual ShellResult runInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
+                                        double timeoutSeconds) {
+        return run(executable, arguments, timeoutSeconds);
+    }
+
     ShellResult operator()(const std::string& executable, const std::vector<std::string>& arguments,
                            std::optional<double> timeoutSeconds = std::nullopt) {
         return run(executable, arguments, timeoutSeconds);
@@ -64,6 +78,10 @@ public:
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::optional<double> timeoutSeconds) override {
         return runCommand(executable, arguments, timeoutSeconds);
+    }
+    ShellResult runInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
+                                double timeoutSeconds) override {
+        return runCommandInOwnSession(executable, arguments, timeoutSeconds);
     }
 };
 

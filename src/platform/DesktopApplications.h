@@ -76,6 +76,13 @@ public:
     // such as %U stay words of their own.
     static std::vector<std::string> execArguments(const std::string& exec);
 
+    // The argument vector that opens one local file with the entry: its
+    // Exec= words with the file put in for %f, %F, %u and %U, the icon for
+    // %i ("--icon" and Icon=, nothing without one), Name= for %c, the
+    // entry's file for %k and "%" for %%; other field codes are dropped.
+    // Empty when Exec= has no program.
+    static std::vector<std::string> launchArguments(const DesktopEntry& entry, const std::string& file);
+
     // The program an Exec= value starts: its first word with the quoting of
     // desktop entries undone; "" when there is none.
     static std::string execProgram(const std::string& exec);

@@ -25,6 +25,10 @@ struct SubprocessRequest {
     // When true standard error goes into the same pipe as standard output, so
     // `out` holds both in the order the child wrote them and `err` stays empty.
     bool mergeStandardError = false;
+    // When true the child leads a session of its own (no controlling
+    // terminal), and ending it at a time-out ends its whole process group,
+    // so what it started in the background cannot keep our pipes open.
+    bool ownSession = false;
     // Called right after the launch with the child's pid and right before
     // the call returns (the own-process set of the command runner).
     std::function<void(pid_t)> onLaunched;

@@ -1,3 +1,4 @@
+#include "developer/services/ToolsService.h"
 #include "DelegateHarness.h"
 
 #include "app/services/AppShellServicing.h"
@@ -318,6 +319,21 @@ TEST_F(DelegateTest, TheSystemTweaksAreBuiltOnceAroundOneTweakService) {
     EXPECT_EQ(services.systemTweaks, static_cast<SystemTweakServicing*>(&system.tweaks()));
     EXPECT_EQ(services.keyboardSettings, static_cast<KeyboardSettingsServicing*>(&system.keyboard()));
     EXPECT_FALSE(system.tweaks().ledger()->isLoaded());
+}
+
+TEST_F(DelegateTest, TheDeveloperPagesReachTheToolsServiceAndTheDiskServicesSurveysRun) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    EXPECT_EQ(delegate.services().tools, static_cast<ToolsServicing*>(&delegate.tools()));
+    EXPECT_EQ(&delegate.tools(), &delegate.tools());
+    // A survey without its reader would do nothing; the delegate gave each one.
+    // (A quick reader may publish before the call returns.)
+    DiskState& disk = harness.model().disk();
+    QSignalSpy environment(&disk, &DiskState::environmentChanged);
+    delegate.disk().scanConfig();
+    delegate.disk().scanEnvironment();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disk.configScanned() && !disk.envScanning(); }, 30'000));
+    EXPECT_GT(environment.count(), 0);
 }
 
 TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {

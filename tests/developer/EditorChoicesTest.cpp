@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace vantry {
 namespace {
 
@@ -65,7 +67,7 @@ TEST_F(EditorChoicesTest, TypesAreJudgedByTheirShape) {
     };
     for (const Case c : {Case{"text/plain", true, true}, Case{"text/x-python", true, true},
                          Case{"text/x-c++src", true, true}, Case{"text/x-", true, false},
-                         Case{"text/html", true, false}, Case{"application/x-shellscript", true, false},
+                         Case{"text/html", true, false}, Case{"application/x-shellscript", true, true},
                          Case{"text", false, false}, Case{"/plain", false, false}, Case{"text/", false, false},
                          Case{"text/plain/x", false, false}, Case{"text/pl ain", false, false},
                          Case{"", false, false}}) {
@@ -78,6 +80,35 @@ TEST_F(EditorChoicesTest, NoInstalledEditorsOfferNone) {
     EXPECT_TRUE(EditorChoices::installedNames(folders).empty());
     folders.dataDirs = {temp / "missing"};
     EXPECT_TRUE(EditorChoices::installedNames(folders).empty());
+}
+
+TEST_F(EditorChoicesTest, AnEditorThatOpensOnlyShellScriptsIsOffered) {
+    entry("org.example.scripts.desktop", "Name=Script Pad\nMimeType=application/x-shellscript;\n");
+    EXPECT_EQ(EditorChoices::installedNames(folders), (std::vector<std::string>{"Script Pad"}));
+}
+
+TEST_F(EditorChoicesTest, ALineIsReachedOnlyThroughAnEditorsOwnToolOnTheSearchPath) {
+    const std::map<std::string, std::string> onPath{{"code", "/usr/bin/code"}, {"zeditor", "/usr/bin/zeditor"},
+                                                    {"subl", "/opt/sublime/subl"}};
+    auto find = [&](std::string_view name) {
+        auto found = onPath.find(std::string(name));
+        return found == onPath.end() ? std::string() : found->second;
+    };
+    using Command = std::optional<std::vector<std::string>>;
+    struct Case {
+        const char* editor;
+        Command command;
+    };
+    const std::vector<Case> cases{
+        {"Visual Studio Code", std::vector<std::string>{"/usr/bin/code", "-g", "/h/.zshrc:12"}},
+        {"Zed", std::vector<std::string>{"/usr/bin/zeditor", "/h/.zshrc:12"}},
+        {"Sublime Text", std::vector<std::string>{"/opt/sublime/subl", "/h/.zshrc:12"}},
+        {"Cursor", std::nullopt},         // its tool is not installed
+        {"visual studio code", std::nullopt},  // names match exactly
+        {"Xcode", std::nullopt},
+        {"Kate", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EditorChoices::lineCommand(c.editor, "/h/.zshrc", 12, find), c.command) << c.editor;
 }
 
 }  // namespace

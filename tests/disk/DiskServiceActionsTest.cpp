@@ -2,6 +2,10 @@
 
 #include "ui/ValueFormatting.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 namespace vantry {
 namespace {
 
@@ -138,6 +142,19 @@ TEST_F(DiskServiceActionsTest, RevealAndCopy) {
     EXPECT_EQ(toasts, (std::vector<test::RecordedToast>{{"Shown in Files", ToastStyle::info, "folder"},
                                                         {"Shown 3 items in Files", ToastStyle::info, "folder"},
                                                         {"Copied", ToastStyle::success, "doc.on.doc"}}));
+}
+
+TEST_F(DiskServiceActionsTest, ASecretIsCopiedMarkedSoClipboardManagersKeepNoHistoryOfIt) {
+    test::ensureApp();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    make().copySecretToPasteboard("npm_s3cr3t");
+    ASSERT_TRUE(clipboard->mimeData());
+    EXPECT_EQ(clipboard->text(), "npm_s3cr3t");
+    EXPECT_EQ(clipboard->mimeData()->data("x-kde-passwordManagerHint"), "secret");
+    make().copyToPasteboard("plain");
+    EXPECT_EQ(clipboard->text(), "plain");
+    EXPECT_FALSE(clipboard->mimeData()->hasFormat("x-kde-passwordManagerHint"));
+    EXPECT_EQ(toasts.size(), 2u);
 }
 
 }  // namespace

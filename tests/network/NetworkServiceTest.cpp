@@ -2,6 +2,7 @@
 
 #include "monitoring/services/ProcessState.h"
 #include "network/SocketListing.h"
+#include "network/NetworkFixtures.h"
 #include "network/services/NetworkTabState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/RecordedToast.h"
@@ -10,9 +11,13 @@
 
 #include <QTest>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace vantry {
@@ -31,7 +36,7 @@ const std::vector<std::string> kListen{"-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pc
 const std::vector<std::string> kEstablished{"-nP", "-iTCP", "-sTCP:ESTABLISHED", "-F", "pcfnT"};
 
 struct ServiceHarness {
-    ServiceHarness() {
+    explicit ServiceHarness(std::string procRoot = "/proc") {
         test::ensureApp();
         commands = std::make_shared<test::FakeCommandRunner>();
         resolver = std::make_shared<ReverseDNS>(2, [this](const std::string& address) {
@@ -58,6 +63,7 @@ struct ServiceHarness {
             return terminate ? terminate(tokens, force, grace) : terminatePids(tokens, force, grace);
         };
         parts.now = [this] { return now; };
+        parts.procRoot = std::move(procRoot);
         service = std::make_unique<NetworkService>(std::move(parts));
     }
 
@@ -111,7 +117,7 @@ struct ServiceHarness {
 
 // The signals are connected once the service exists.
 struct Harness : ServiceHarness {
-    Harness() {
+    explicit Harness(std::string procRoot = "/proc") : ServiceHarness(std::move(procRoot)) {
         QObject::connect(service.get(), &NetworkService::socketsPublished, [this] { ++published; });
         QObject::connect(service.get(), &NetworkService::usagePublished, [this] { ++usages; });
         QObject::connect(service.get(), &NetworkService::portCloseFinished, [this] { ++closes; });
@@ -139,13 +145,20 @@ TEST(NetworkServiceTest, PollsOnlyWhileTheMainWindowShowsTheNetwork) {
 }
 
 TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfHostsInUse) {
-    Harness harness;
+    // The Unix sockets come from the kernel's table joined with the user's descriptors.
+    test::FakeProc proc;
+    proc.process(4242, ::getuid(), 100, {777});
+    std::ofstream(proc.root() + "/4242/comm") << "x\n";
+    std::filesystem::create_directories(proc.root() + "/net");
+    std::ofstream(proc.root() + "/net/unix")
+        << "Num       RefCount Protocol Flags    Type St Inode Path\n"
+           "0000000000000000: 00000002 00000000 00010000 0001 01 777 /run/a.sock\n";
+    Harness harness(proc.root());
     harness.names = {{"198.51.100.4", "mx.example"}, {"203.0.113.9", "api.example"}};
     harness.listing(lines({"p812", "cpostgres", "f7", "n*:5432", "TST=LISTEN"}),
                     lines({"p900", "cmail", "f3", "n10.0.0.2:50000->198.51.100.4:443", "TST=ESTABLISHED", "f4",
                            "n10.0.0.2:50001->198.51.100.4:993", "TST=ESTABLISHED", "f5",
                            "n10.0.0.2:50002->203.0.113.9:443", "TST=ESTABLISHED"}));
-    harness.commands->answer(lsofProgram(), {"-U", "-F", "pcn"}, ShellResult{lines({"p1", "cx", "n/run/a.sock"}), "", 0});
     ASSERT_TRUE(harness.refreshSockets());
     EXPECT_EQ(harness.network.sockets().size(), 4u);
     ASSERT_EQ(harness.network.unixSockets().size(), 1u);

@@ -1,3 +1,4 @@
+#include "developer/views/DesktopDeveloperView.h"
 #include "FakeShellServices.h"
 
 #include "app/services/VantryModel.h"
@@ -129,6 +130,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         }
         if (section == DesktopSection::browserProfiles) {
             EXPECT_TRUE(qobject_cast<DesktopBrowserProfilesView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
+        if (section == DesktopSection::developer) {
+            EXPECT_TRUE(qobject_cast<DesktopDeveloperView*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
@@ -391,6 +397,10 @@ TEST(DesktopDashboardView, TheDiskPagesLoadThroughTheDiskService) {
     dashboard.model.navigate(DesktopSection::developer);
     EXPECT_EQ(dashboard.fake.calls,
               (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanConfig", "disk.scanEnvironment"}));
+    // The page is the developer page, opening on its Tools sub-page.
+    auto* developer = qobject_cast<DesktopDeveloperView*>(dashboard.view->page());
+    ASSERT_TRUE(developer);
+    EXPECT_EQ(developer->tab(), DevSubTab::tools);
     dashboard.fake.calls.clear();
     dashboard.model.navigate(DesktopSection::leftovers);
     EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.scanConfig"});

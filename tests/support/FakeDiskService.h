@@ -59,11 +59,18 @@ public:
     void jumpQuickLook(const std::string&) override {}
     void undoQuickLookVerdict() override {}
     void closeQuickLook() override {}
-    void clearDotfileCache(const DotfileEntry&, const std::vector<std::string>&) override {}
+    void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) override {
+        std::string call = "disk.clearDotfileCache " + entry.name;
+        for (const auto& path : paths) call += " " + path;
+        calls.push_back(call);
+    }
     void revealInFinder(const std::vector<std::string>& paths) override {
         for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);
     }
     void copyToPasteboard(const std::string& text) override { calls.push_back("disk.copyToPasteboard " + text); }
+    void copySecretToPasteboard(const std::string& text) override {
+        calls.push_back("disk.copySecretToPasteboard " + text);
+    }
     void emptyTrash() override { calls.push_back("disk.emptyTrash"); }
     void binTick() override {}
     void scanLeftovers() override { calls.push_back("disk.scanLeftovers"); }

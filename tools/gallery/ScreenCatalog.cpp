@@ -18,6 +18,7 @@
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
 #include "gallery/NetworkScreens.h"
+#include "gallery/DeveloperScreens.h"
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewBoardGallery.h"
 #include "gallery/OverviewCardsGallery.h"
@@ -79,6 +80,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(feedbackScreens(), std::back_inserter(screens));
         std::ranges::move(systemScreens(), std::back_inserter(screens));
         std::ranges::move(browsersScreens(), std::back_inserter(screens));
+        std::ranges::move(developerScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -50,12 +50,18 @@
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/CommandRunner.h"
+#include "platform/Places.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
 #include "network/NstatNetworkSource.h"
 #include "network/ReverseDNS.h"
 #include "network/services/NetworkService.h"
 #include "browsers/services/BrowserInventoryService.h"
+#include "developer/DeveloperStorage.h"
+#include "developer/DotfileScanner.h"
+#include "developer/LoginShellEnvironment.h"
+#include "developer/services/ToolsService.h"
+#include "developer/services/ToolsState.h"
 #include "network/services/NetworkTabState.h"
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
@@ -448,6 +454,27 @@ DiskService& VantryAppDelegate::disk() {
             facts.ledgerKeysByName = apps.ledgerNamesToKeys();
             return facts;
         };
+        // The developer and config surveys: blocking, in the background lane.
+        auto commands = parts_.commands ? parts_.commands : systemCommandRunner();
+        parts.scanDotfiles = [] {
+            const Places& places = Places::current();
+            return DotfileScanner::scan(places.home(), DotfileScanner::configFolders(places));
+        };
+        parts.readLoginShell = [commands] {
+            return LoginShellEnvironment::capture(*commands, LoginShellEnvironment::loginShell());
+        };
+        parts.readCronJobs = [commands] { return CrontabReader::read(*commands); };
+        // Toolchains, runtimes and global packages join with their inventory.
+        parts.surveyDeveloperTools = [commands](const std::vector<std::string>& watched,
+                                                const std::vector<DiskCategory>& categories, VolumeUsageGB usage) {
+            const Places& places = Places::current();
+            DiskServiceParts::DeveloperSurvey survey;
+            survey.graveyard =
+                findNodeModules(*commands, nodeModulesRoots(places.home(), watched), 30, directorySizeGB());
+            survey.segments = devStorageSegments(survey.tools, survey.graveyard, categories, usage.used, places,
+                                                 directorySizeGB());
+            return survey;
+        };
         disk_ = std::make_unique<DiskService>(std::move(parts));
     }
     return *disk_;
@@ -753,6 +780,17 @@ void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
 
+ToolsService& VantryAppDelegate::tools() {
+    if (!tools_) {
+        ToolsServiceParts parts;
+        parts.tools = &model_->tools();
+        parts.commands = parts_.commands;
+        parts.showToast = toastPresenter();
+        tools_ = std::make_unique<ToolsService>(std::move(parts));
+    }
+    return *tools_;
+}
+
 const AppServices& VantryAppDelegate::services() {
     if (!services_) {
         AppServices built;
@@ -774,6 +812,7 @@ const AppServices& VantryAppDelegate::services() {
         built.systemTweaks = &system().tweaks();
         built.keyboardSettings = &system().keyboard();
         built.browsers = &browsers();
+        built.tools = &tools();
         built.shell = this;
         services_ = built;
     }

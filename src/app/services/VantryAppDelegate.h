@@ -64,6 +64,7 @@ class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
 class BrowserInventoryService;
+class ToolsService;
 class NetworkUsageScanner;
 class ReverseDNS;
 class PollingScheduler;
@@ -197,6 +198,7 @@ public:
     SystemServices& system();
     // The browser inventory and its scanner, made on first use; nothing scans at launch.
     BrowserInventoryService& browsers();
+    ToolsService& tools();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
@@ -388,6 +390,7 @@ private:
     std::unique_ptr<FeedbackService> feedback_;
     std::unique_ptr<SystemServices> system_;
     std::unique_ptr<BrowserInventoryService> browsers_;
+    std::unique_ptr<ToolsService> tools_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

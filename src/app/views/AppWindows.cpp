@@ -103,7 +103,7 @@ void AppWindows::openWindow(std::string_view identifier) {
     if (identifier == kSettingsWindowIdentifier) {
         if (!delegate_) return;
         if (!settings_) {
-            auto choices = [] { return EditorChoices::installedNames(DesktopApplications::Folders::current()); };
+            auto choices = [] { return EditorChoices::installedEditors(); };
             settings_ = new SettingsWindow(delegate_->model(), &delegate_->localization(), choices);
             QPointer<AppWindows> self(this);
             settings_->setMenuBarHost(MenuBarHost{delegate_->globalShortcuts(),

@@ -27,6 +27,7 @@
 #include "ui/MotionAnimating.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QGuiApplication>
 
 #include <sys/stat.h>
@@ -182,6 +183,17 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
             if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
                 app->clipboard()->setText(QString::fromStdString(text));
             }
+        };
+    }
+    if (!parts_.putSecretOnPasteboard) {
+        parts_.putSecretOnPasteboard = [](const std::string& text) {
+            auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+            if (!app) return;
+            auto* data = new QMimeData;
+            data->setText(QString::fromStdString(text));
+            // KDE's and other clipboard managers skip entries carrying this hint.
+            data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+            app->clipboard()->setMimeData(data);
         };
     }
 }

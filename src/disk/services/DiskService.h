@@ -187,6 +187,7 @@ struct DiskServiceParts {
         reclaim;
     std::function<void(const std::vector<std::string>& paths)> reveal;
     std::function<void(const std::string& text)> putOnPasteboard;
+    std::function<void(const std::string& text)> putSecretOnPasteboard;  // marked for clipboard managers
 
     // The leftovers look's evidence, keep list and listings.
     DiskLeftoverParts leftovers;
@@ -275,6 +276,7 @@ public:
     void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) override;
     void revealInFinder(const std::vector<std::string>& paths) override;
     void copyToPasteboard(const std::string& text) override;
+    void copySecretToPasteboard(const std::string& text) override;
 
     // MARK: the Trash
     void emptyTrash() override;

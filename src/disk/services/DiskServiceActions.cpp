@@ -162,4 +162,9 @@ void DiskService::copyToPasteboard(const std::string& text) {
     toast("Copied", ToastStyle::success, "doc.on.doc");
 }
 
+void DiskService::copySecretToPasteboard(const std::string& text) {
+    parts_.putSecretOnPasteboard(text);
+    toast("Copied", ToastStyle::success, "doc.on.doc");
+}
+
 }  // namespace vantry

@@ -83,6 +83,9 @@ public:
     virtual void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) = 0;
     virtual void revealInFinder(const std::vector<std::string>& paths) = 0;
     virtual void copyToPasteboard(const std::string& text) = 0;
+    // The same for a secret value: the clipboard entry is marked secret so
+    // clipboard managers keep no history of it.
+    virtual void copySecretToPasteboard(const std::string& text) = 0;
 
     // The Trash.
     virtual void emptyTrash() = 0;

@@ -90,7 +90,7 @@ QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::sha
     auto pending = runOffMain(QualityOfService::utility, [commands, snapshot, helperListing, procRoot] {
         SocketListing listing;
         listing.sockets = listSockets(*commands, snapshot.get(), helperListing, procRoot);
-        listing.unixSockets = UnixSocketLister::list(*commands);
+        listing.unixSockets = UnixSocketLister::read(procRoot, ::getuid());
         return listing;
     });
     SocketListing listing = co_await pending;

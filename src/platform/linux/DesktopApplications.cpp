@@ -243,6 +243,35 @@ std::string DesktopApplications::execProgram(const std::string& exec) {
     return words.empty() ? std::string() : std::move(words.front());
 }
 
+std::vector<std::string> DesktopApplications::launchArguments(const DesktopEntry& entry, const std::string& file) {
+    std::vector<std::string> filled;
+    for (const auto& word : execArguments(entry.exec)) {
+        if (word == "%i") {
+            if (!entry.icon.empty()) filled.insert(filled.end(), {"--icon", entry.icon});
+            continue;
+        }
+        // A word that is only a code with nothing to put in goes away whole.
+        if (word.size() == 2 && word[0] == '%' && std::string_view("fFuUck%").find(word[1]) == std::string_view::npos)
+            continue;
+        std::string out;
+        for (std::size_t at = 0; at < word.size(); ++at) {
+            if (word[at] != '%' || at + 1 == word.size()) {
+                out += word[at];
+                continue;
+            }
+            switch (word[++at]) {
+                case 'f': case 'F': case 'u': case 'U': out += file; break;
+                case 'c': out += entry.name; break;
+                case 'k': out += entry.path; break;
+                case '%': out += '%'; break;
+                default: break;
+            }
+        }
+        filled.push_back(std::move(out));
+    }
+    return filled;
+}
+
 std::vector<DesktopEntry> DesktopApplications::entries() const {
     std::vector<DesktopEntry> installed;
     for (const auto& candidate : entries_) {

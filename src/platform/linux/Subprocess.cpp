@@ -341,7 +341,8 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
     sigemptyset(&noneBlocked);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &noneBlocked);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                              (request.ownSession ? POSIX_SPAWN_SETSID : 0));
 
     std::vector<std::string> argv{request.executable};
     argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
@@ -389,12 +390,18 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
 
     if (!timedOut && child.waitForExit(kWaitAfterOutputMs)) return finish(child.reap());
 
-    child.signal(SIGTERM);
+    // The leader is unreaped, so its pid still names its group.
+    auto end = [&](int number) {
+        if (request.ownSession) ::kill(-pid, number);
+        child.signal(number);
+    };
+    end(SIGTERM);
     if (child.waitForExit(kWaitAfterTermMs)) {
+        if (request.ownSession) ::kill(-pid, SIGKILL);
         child.reap();
         return finish(-2);
     }
-    child.signal(SIGKILL);
+    end(SIGKILL);
     bool ended = child.waitForExit(kWaitAfterKillMs);
     if (result.err.empty()) {
         if (request.timeoutSeconds) {

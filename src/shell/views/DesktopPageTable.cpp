@@ -20,6 +20,7 @@
 #include "disk/services/DiskServicing.h"
 #include "docket/views/DocketBand.h"
 #include "disk/views/DiskSectionView.h"
+#include "developer/views/DesktopDeveloperView.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "leftovers/views/LeftoversPage.h"
 #include "model/services/AppServices.h"
@@ -271,6 +272,9 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::developer:
+            page.make = [](VantryModel& model) -> QWidget* {
+                return new DesktopDeveloperView({&model.disk(), &model.settings(), Places::current().home()});
+            };
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (!services.disk) return;
                 services.disk->scanDeveloperTools();
