@@ -59,6 +59,7 @@ public:
     void jumpQuickLook(const std::string&) override {}
     void undoQuickLookVerdict() override {}
     void closeQuickLook() override {}
+    void reviewFromQuickLook() override { calls.push_back("disk.reviewFromQuickLook"); }
     void clearDotfileCache(const DotfileEntry&, const std::vector<std::string>&) override {}
     void revealInFinder(const std::vector<std::string>& paths) override {
         for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);

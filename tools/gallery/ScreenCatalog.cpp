@@ -6,6 +6,7 @@
 #include "gallery/LeftoversScreens.h"
 #include "gallery/DocketScreens.h"
 #include "gallery/DiskBrowserScreens.h"
+#include "gallery/DiskQuickLookScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FilesScreens.h"
 #include "gallery/KitCollectionsGallery.h"
@@ -72,6 +73,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(diskScreens(), std::back_inserter(screens));
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
+        std::ranges::move(diskQuickLookScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         return screens;
     }();

@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace vantry {
 
 class DesktopSidebarList;
+class DiskQuickLookOverlay;
 class FirstClearOverlay;
 class PageChromeBar;
 class SheetHost;
@@ -52,6 +53,7 @@ public:
     QSplitter* splitter() const { return splitter_; }
     SheetHost* sheets() const { return sheets_; }
     FirstClearOverlay* firstClear() const { return firstClear_; }
+    DiskQuickLookOverlay* quickLook() const { return quickLook_; }
 
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
@@ -94,6 +96,7 @@ private:
     PageChromeBar* chrome_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QPointer<QWidget> page_;
+    DiskQuickLookOverlay* quickLook_ = nullptr;
     FirstClearOverlay* firstClear_ = nullptr;
     SheetHost* sheets_ = nullptr;
 };
