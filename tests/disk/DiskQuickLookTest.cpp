@@ -416,11 +416,11 @@ TEST_F(QuickLookModalTest, SpaceAndEscapeCloseOrFoldTheOpenSelection) {
         open(files);
         press(Qt::Key_Down);
         modal().setTrayExpanded(true);
-        ASSERT_TRUE(modal().selectionPanel()->isVisible());
+        ASSERT_TRUE(modal().selectionPanelShown());
         press(key);
         ASSERT_TRUE(scan().quickLook());
         EXPECT_FALSE(modal().trayExpanded());
-        EXPECT_FALSE(modal().selectionPanel()->isVisible());
+        EXPECT_FALSE(modal().selectionPanelShown());
         // Steps and verdicts work the same with the panel open.
         modal().setTrayExpanded(true);
         press(Qt::Key_Left);
@@ -429,7 +429,8 @@ TEST_F(QuickLookModalTest, SpaceAndEscapeCloseOrFoldTheOpenSelection) {
         press(key);
         EXPECT_FALSE(scan().quickLook());
         EXPECT_EQ(overlay->modal(), nullptr);
-        EXPECT_FALSE(overlay->isVisible());
+        EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 5'000));
         // The verdicts stay in the selection.
         EXPECT_TRUE(selected().contains(files[0]));
         scan().setSelection({});
@@ -601,20 +602,20 @@ TEST_F(QuickLookModalTest, TheStageFollowsTheWalkAndAnEmptyWalkOffersNothing) {
 TEST_F(QuickLookModalTest, TheTrayJumpsAndItsPanelCoversTheStageUntilDone) {
     open(files);
     modal().setTrayExpanded(true);
-    EXPECT_FALSE(modal().selectionPanel()->isVisible());  // nothing picked yet
+    EXPECT_FALSE(modal().selectionPanelShown());  // nothing picked yet
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    ASSERT_TRUE(modal().selectionPanel()->isVisible());
+    ASSERT_TRUE(modal().selectionPanelShown());
     EXPECT_EQ(QRectF(modal().selectionPanel()->geometry()), modal().previewFrame());
     const auto& tiles = modal().selectionPanel()->tiles();
     ASSERT_EQ(tiles.size(), 2u);
     tiles[1]->click();  // a.txt, the older pick
     EXPECT_EQ(index(), 0);
-    EXPECT_TRUE(modal().selectionPanel()->isVisible());
+    EXPECT_TRUE(modal().selectionPanelShown());
     EXPECT_TRUE(modal().selectionPanel()->tiles()[1]->isCurrent());
     modal().selectionPanel()->doneButton()->click();
     EXPECT_FALSE(modal().trayExpanded());
-    EXPECT_FALSE(modal().selectionPanel()->isVisible());
+    EXPECT_FALSE(modal().selectionPanelShown());
     modal().tray()->tiles()[0]->click();
     EXPECT_EQ(index(), 1);
     EXPECT_TRUE(modal().tray()->tiles()[0]->isCurrent());
@@ -657,7 +658,7 @@ TEST_F(QuickLookModalTest, SettingTheWalkFromAnywhereBringsTheModalAndReplacingI
     EXPECT_EQ(overlay->modal(), first);
     scan().setQuickLook(std::nullopt);
     EXPECT_EQ(overlay->modal(), nullptr);
-    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 5'000));
 }
 
 TEST_F(QuickLookModalTest, SpaceInACategoryBrowserOpensTheWalkOverItsRowsAtTheChosenOne) {

@@ -92,7 +92,7 @@ QWidget* walkThrough(const std::vector<FileCandidate>& walk, std::size_t start, 
         return start < paths.size() &&
                ThumbnailStore::shared().cachedThumbnail(paths[start], DiskQuickLookPlate::kPreviewPoints).has_value();
     });
-    settle(300);
+    settle(900);  // the walk's entrance has settled
     return holder;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionScale.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/WindowUndo.h"
 
@@ -291,7 +292,11 @@ void DiskQuickLookModal::refreshTray() {
 
 void DiskQuickLookModal::walkChanged() {
     const auto& look = scan_.quickLook();
-    if (!look) return;  // the overlay takes the modal away
+    if (!look) {
+        // The overlay takes the modal away; its verdicts leave the Edit menu now.
+        clearUndo();
+        return;
+    }
     const std::size_t length = look->walk.history.size();
     refreshStage();
     if (length != historyLength_) {
@@ -385,7 +390,8 @@ void DiskQuickLookModal::recordVerdict(Verdict verdict) {
 // MARK: Moves
 
 bool DiskQuickLookModal::handleKey(KeyCommand command) {
-    if (!service()) return false;
+    // A modal fading out after its walk ended takes no keys.
+    if (!service() || !scan_.quickLook()) return false;
     switch (command) {
         case KeyCommand::left: move(-1, std::nullopt, [this] { stepWalk(-1); }); break;
         case KeyCommand::right: move(1, std::nullopt, [this] { stepWalk(1); }); break;
@@ -564,7 +570,7 @@ bool DiskQuickLookModal::eventFilter(QObject* watched, QEvent* event) {
         const bool ours = target && target->window() == window();
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (ours && modifiers == Qt::ControlModifier && (key->key() == Qt::Key_R || key->key() == Qt::Key_O) &&
-            service()) {
+            service() && scan_.quickLook()) {
             if (type == QEvent::ShortcutOverride) {
                 event->accept();
                 return true;
@@ -594,13 +600,15 @@ void DiskQuickLookModal::placeOverlays() {
     close_->move(width() - 24 - close_->width(), 40 - close_->height() / 2 - 4);
     close_->raise();
     const bool showPanel = trayExpanded_ && previewFrame_.height() > 1 && !trayFiles_.empty();
+    const Transition panelLook = Transition::move(Qt::BottomEdge).combined(Transition::fade());
     if (showPanel) {
         panel_->setGeometry(previewFrame_.toAlignedRect());
-        panel_->show();
         panel_->raise();
-    } else {
-        panel_->hide();
+        if (!panelShown_) MotionTransition::insert(panel_, panelLook);
+    } else if (panelShown_) {
+        MotionTransition::remove(panel_, panelLook);
     }
+    panelShown_ = showPanel;
     if (flightLayer_) flightLayer_->raise();
 }
 

@@ -117,6 +117,8 @@ public:
     KeyCapButton* selectButton() const { return select_; }
     DiskQuickLookTray* tray() const { return tray_; }
     DiskQuickLookSelectionPanel* selectionPanel() const { return panel_; }
+    // Whether the panel is (or is coming) over the stage.
+    bool selectionPanelShown() const { return panelShown_; }
     QuickLookUtilityBar* utilityBar() const { return utility_; }
     QuickLookStatusLine* statusLine() const { return status_; }
     QuickLookProgressBar* progressBar() const { return progress_; }
@@ -168,6 +170,7 @@ private:
     int moving_ = 0;
     bool historyDirty_ = false;
     bool undoRegistered_ = false;
+    bool panelShown_ = false;
 
     QWidget* column_ = nullptr;
     QuickLookProgressBar* progress_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskQuickLookModal.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionTransition.h"
 
 #include <QPainter>
 
@@ -19,18 +21,28 @@ void DiskQuickLookOverlay::place(const QRect& area) {
 
 void DiskQuickLookOverlay::follow() {
     const bool walking = scan_.quickLook().has_value();
+    const bool reduce = KitEnvironment::systemReduceMotion();
+    const auto dimSpring = reduce ? std::nullopt : std::optional(AnimationSpec::spring(0.28, 1.0));
+    const auto modalSpring = reduce ? std::nullopt : std::optional(AnimationSpec::spring(0.55, 0.825));
+    const Transition modalLook = Transition::scaled(0.96).combined(Transition::fade());
     if (walking && !modal_) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
         modal_ = new DiskQuickLookModal(scan_, this);
         modal_->setGeometry(rect());
-        modal_->show();
+        raise();
+        MotionTransition::insert(this, Transition::fade(), dimSpring);
+        MotionTransition::insert(modal_, modalLook, modalSpring);
         modal_->setFocus(Qt::OtherFocusReason);
     } else if (!walking && modal_) {
-        modal_->hide();
-        modal_->deleteLater();
+        // Gone at once for clicks; the picture fades out.
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        DiskQuickLookModal* leaving = modal_;
         modal_ = nullptr;
+        MotionTransition::remove(leaving, modalLook, modalSpring, [leaving] { leaving->deleteLater(); });
+        MotionTransition::remove(this, Transition::fade(), dimSpring);
+    } else if (!walking) {
+        hide();
     }
-    setVisible(walking);
-    if (walking) raise();
 }
 
 void DiskQuickLookOverlay::paintEvent(QPaintEvent*) {
