@@ -81,11 +81,12 @@ QWidget* walkThrough(const std::vector<FileCandidate>& walk, std::size_t start, 
     }
     review.index = static_cast<std::ptrdiff_t>(std::min(start, paths.empty() ? 0 : paths.size() - 1));
     holder->scan->setSelection(selection);
-    holder->scan->setQuickLook(DiskQuickLook{std::move(review), DiskCategoryID::downloads});
+    const auto category = walk.empty() ? std::nullopt : std::optional(walk.front().category);
+    holder->scan->setQuickLook(DiskQuickLook{std::move(review), category});
     holder->overlay = new DiskQuickLookOverlay(*holder->scan, holder);
     holder->overlay->place(holder->rect());
     ThumbnailStore::shared().warm(paths, 128);
-    settle(3000, [holder, &paths, start] {
+    settle(10'000, [holder, &paths, start] {
         DiskQuickLookModal* modal = holder->overlay->modal();
         if (!modal) return true;
         if (auto* inside = modal->plate()->inside()) return !inside->loading();
@@ -109,7 +110,8 @@ std::vector<Screen> diskQuickLookScreens() {
          kWindowSize},
         {"disk-quick-look-zip",
          [] {
-             return walkThrough(existing({"/usr/lib/jvm/openjdk-17/src.zip",
+             return walkThrough(existing({"/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip",
+                                          "/usr/lib/jvm/openjdk-17/lib/src.zip",
                                           "/usr/share/doc/openjdk-17-jre-headless/test-amd64/jtreport-hotspot.tar.gz"},
                                          DiskCategoryID::downloads),
                                 0, 0);

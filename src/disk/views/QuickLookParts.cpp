@@ -91,8 +91,9 @@ DiskQuickLookHeader::DiskQuickLookHeader(QWidget* parent)
     auto* meta = new QHBoxLayout;
     meta->setSpacing(6);
     meta_->setElideMode(Qt::ElideMiddle);
-    meta->addWidget(meta_, 1);
+    meta->addWidget(meta_);
     meta->addWidget(phrase_);
+    meta->addStretch(1);
     text->addLayout(meta);
     row->addLayout(text, 1);
     row->addSpacing(16);
