@@ -5,6 +5,7 @@
 #include "disk/views/DiskQuickLookModal.h"
 #include "disk/views/DiskQuickLookOverlay.h"
 #include "disk/views/DiskQuickLookPlate.h"
+#include "base/services/BackgroundLane.h"
 #include "ui/services/ThumbnailStore.h"
 
 #include <QApplication>
@@ -66,6 +67,8 @@ struct Holder : QWidget {
 
 // A walk over `walk` standing on `start`, the first `picked` files selected in it.
 QWidget* walkThrough(const std::vector<FileCandidate>& walk, std::size_t start, std::size_t picked) {
+    // Earlier screens may still be measuring folders on the lane the listing shares.
+    settle(20'000, [] { return BackgroundLane::shared().userInitiatedPool().activeThreadCount() == 0; });
     auto* holder = new Holder;
     holder->resize(kWindowSize);
     std::vector<EvidencedFile> safe;

@@ -4,7 +4,6 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ContinuousShape.h"
-#include "ui/views/FadedEdges.h"
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KeyCapLabel.h"
 #include "ui/views/KitColor.h"
@@ -73,6 +72,54 @@ protected:
 
 private:
     bool* expanded_;
+};
+
+// The ends of a scrolling strip fade into the card under it. Painted over
+// the strip in the card's ground, since an opacity mask on a scroll area
+// draws its viewport black here.
+class EdgeFade : public QWidget {
+public:
+    EdgeFade(QWidget* strip, Qt::Orientation axis)
+        : QWidget(strip->parentWidget()), strip_(strip), axis_(axis) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        strip->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            setGeometry(strip_->geometry());
+            raise();
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        const Rgba ground = environment.ground();
+        QColor solid = qcolor(Color(ground), environment);
+        QColor clear = solid;
+        clear.setAlpha(0);
+        const bool vertical = axis_ == Qt::Vertical;
+        const double extent = vertical ? height() : width();
+        const double length = std::min(kFade, extent * 0.33);
+        for (bool start : {true, false}) {
+            const double from = start ? 0 : extent;
+            const double to = start ? length : extent - length;
+            QLinearGradient gradient(vertical ? QPointF(0, from) : QPointF(from, 0),
+                                     vertical ? QPointF(0, to) : QPointF(to, 0));
+            gradient.setColorAt(0, solid);
+            gradient.setColorAt(1, clear);
+            const QRectF band = vertical ? QRectF(0, std::min(from, to), width(), length)
+                                         : QRectF(std::min(from, to), 0, length, height());
+            painter.fillRect(band, gradient);
+        }
+    }
+
+private:
+    static constexpr double kFade = 24;
+    QWidget* strip_;
+    Qt::Orientation axis_;
 };
 
 // Keeps tiles by path: a tile already shown stays, so its hover and place
@@ -189,8 +236,8 @@ DiskQuickLookTray::DiskQuickLookTray(std::function<void(const std::string&)> onJ
     row_->setSpacing(8);
     row_->addStretch(1);
     scroll_->setWidget(strip);
-    new FadedEdges(scroll_, 24, Qt::Horizontal);
     filledRow->addWidget(scroll_, 1);
+    new EdgeFade(scroll_, Qt::Horizontal);
     toggle_ = new TrayToggle(&expanded_);
     connect(toggle_, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)] {
         if (onToggle) onToggle();
@@ -265,8 +312,8 @@ DiskQuickLookSelectionPanel::DiskQuickLookSelectionPanel(std::function<void(cons
     scroll_->viewport()->setAutoFillBackground(false);
     grid_->setAutoFillBackground(false);
     scroll_->setWidget(grid_);
-    new FadedEdges(scroll_, 24, Qt::Vertical);
     column->addWidget(scroll_, 1);
+    new EdgeFade(scroll_, Qt::Vertical);
 }
 
 void DiskQuickLookSelectionPanel::setFiles(const std::vector<FileCandidate>& files,
