@@ -262,6 +262,11 @@ TEST_F(QuickLookInsideTest, ALateAnswerForTheFileLeftBehindIsDropped) {
     BackgroundLane::shared().userInitiatedPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(view.listing()->totalEntries, 2);
+    // Shown again (the stage redrawn), the same file keeps its listing without reading again.
+    view.setFile(archiveRow("/d/small.zip"));
+    EXPECT_FALSE(view.loading());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(QuickLookInsideTest, ListsARealZipThroughTheSystemTool) {

@@ -72,8 +72,9 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(docketScreens(), std::back_inserter(screens));
         std::ranges::move(diskScreens(), std::back_inserter(screens));
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
-        std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
+        // Before the browser screens, whose folder measuring keeps the shared lane busy.
         std::ranges::move(diskQuickLookScreens(), std::back_inserter(screens));
+        std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         return screens;
     }();

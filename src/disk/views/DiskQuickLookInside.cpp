@@ -85,6 +85,8 @@ DiskQuickLookInside::DiskQuickLookInside(DiskFileRow file, bool showsIdentity, Q
 }
 
 void DiskQuickLookInside::setFile(DiskFileRow file) {
+    // The same file again keeps its listing (or the read under way).
+    if (file == file_) return;
     file_ = std::move(file);
     start();
 }

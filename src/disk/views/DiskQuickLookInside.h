@@ -32,6 +32,7 @@ public:
     DiskQuickLookInside(DiskFileRow file, bool showsIdentity, QWidget* parent = nullptr, Reader reader = {});
 
     // Shows another file: back to reading, the running read's answer dropped.
+    // The file shown already changes nothing.
     void setFile(DiskFileRow file);
     const DiskFileRow& file() const { return file_; }
 

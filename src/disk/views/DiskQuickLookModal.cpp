@@ -73,7 +73,7 @@ private:
 };
 
 // The stage card: "surface-well" with an 18-point rounded edge, a hairline
-// rim and a soft shadow.
+// rim; its shadow is painted under it by the column.
 class StageCard : public QWidget {
 public:
     using QWidget::QWidget;
