@@ -230,12 +230,12 @@ DiskQuickLookTray::DiskQuickLookTray(std::function<void(const std::string&)> onJ
     scroll_->setWidgetResizable(true);
     scroll_->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget;
-    strip->setAutoFillBackground(false);
     row_ = new QHBoxLayout(strip);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
     row_->addStretch(1);
     scroll_->setWidget(strip);
+    strip->setAutoFillBackground(false);  // the scroll area turns it on; the card shows through
     filledRow->addWidget(scroll_, 1);
     new EdgeFade(scroll_, Qt::Horizontal);
     toggle_ = new TrayToggle(&expanded_);
@@ -310,8 +310,8 @@ DiskQuickLookSelectionPanel::DiskQuickLookSelectionPanel(std::function<void(cons
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
-    grid_->setAutoFillBackground(false);
     scroll_->setWidget(grid_);
+    grid_->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
     new EdgeFade(scroll_, Qt::Vertical);
 }
