@@ -48,12 +48,13 @@ public:
     QWidget* topScreen() const;
     QString pageTitle() const;
 
+    // The Quick Look walk laid over the whole window while one is open.
+    DiskQuickLookOverlay* quickLook() const { return quickLook_; }
     DesktopSidebarList* sidebar() const { return sidebar_; }
     PageChromeBar* chromeBar() const { return chrome_; }
     QSplitter* splitter() const { return splitter_; }
     SheetHost* sheets() const { return sheets_; }
     FirstClearOverlay* firstClear() const { return firstClear_; }
-    DiskQuickLookOverlay* quickLook() const { return quickLook_; }
 
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
@@ -94,9 +95,9 @@ private:
     DesktopSidebarList* sidebar_ = nullptr;
     QWidget* detail_ = nullptr;
     PageChromeBar* chrome_ = nullptr;
+    DiskQuickLookOverlay* quickLook_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QPointer<QWidget> page_;
-    DiskQuickLookOverlay* quickLook_ = nullptr;
     FirstClearOverlay* firstClear_ = nullptr;
     SheetHost* sheets_ = nullptr;
 };
