@@ -13,8 +13,8 @@ class QStackedWidget;
 
 namespace vantry {
 
-class DesktopSidebarList;
 class DiskQuickLookOverlay;
+class DesktopSidebarList;
 class FirstClearOverlay;
 class PageChromeBar;
 class SheetHost;
