@@ -25,6 +25,8 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <mutex>
 
@@ -678,6 +680,22 @@ TEST_F(QuickLookModalTest, SpaceInACategoryBrowserOpensTheWalkOverItsRowsAtTheCh
     const auto& walk = scan().quickLook()->walk;
     ASSERT_EQ(walk.paths.size(), 3u);
     EXPECT_EQ(walk.paths[static_cast<std::size_t>(walk.index)], files[1]);
+}
+
+TEST(QuickLookOpenTest, OpenHandsOnDocumentsAndRevealsWhatWouldRun) {
+    test::TempFolder folder;
+    const std::string notes = folder.write("notes.txt", "plain words\n");
+    const std::string script = folder.write("run.sh", "#!/bin/sh\necho hi\n");
+    ::chmod(script.c_str(), 0755);
+    const std::string entry = folder.write("tool.desktop", "[Desktop Entry]\nType=Application\nExec=true\n");
+    const std::string image = folder.write("Tool.AppImage", "not really");
+    struct Case {
+        std::string path;
+        bool opens;
+    };
+    for (const Case& c : {Case{notes, true}, Case{script, false}, Case{entry, false}, Case{image, false}}) {
+        EXPECT_EQ(DiskQuickLookModal::opensWithItsApp(c.path), c.opens) << c.path;
+    }
 }
 
 }  // namespace

@@ -111,14 +111,6 @@ private:
     QWidget* card_;
 };
 
-// Whether Open may hand the file to its default application.
-bool opensSafely(const std::string& path) {
-    struct stat info {};
-    const bool executable = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111);
-    const QString mime = QMimeDatabase().mimeTypeForFile(qs(path)).name();
-    return opensAsDocument(mime.toStdString(), executable, lastPathComponent(path));
-}
-
 }  // namespace
 
 DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Scheduler scheduler)
@@ -364,11 +356,18 @@ void DiskQuickLookModal::revealCurrent() {
     if (path && disk) disk->revealInFinder({*path});
 }
 
+bool DiskQuickLookModal::opensWithItsApp(const std::string& path) {
+    struct stat info {};
+    const bool executable = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111);
+    const QString mime = QMimeDatabase().mimeTypeForFile(qs(path)).name();
+    return opensAsDocument(mime.toStdString(), executable, lastPathComponent(path));
+}
+
 void DiskQuickLookModal::openCurrent() {
     const auto path = currentPath();
     if (!path || !service()) return;
     // A program, script or desktop entry would run: show it instead.
-    if (!opensSafely(*path)) {
+    if (!opensWithItsApp(*path)) {
         revealInFileManager(*path);
         return;
     }

@@ -85,6 +85,9 @@ public:
     void openCurrent();
     void review();
     void stepWalk(int offset);
+    // Whether Open may hand the file to its default application: never a
+    // program, script, AppImage or desktop entry, which Open reveals instead.
+    static bool opensWithItsApp(const std::string& path);
 
     // The one operation behind every step and verdict.
     void move(int offset, std::optional<FileReviewWalk::Verdict> verdict, const std::function<void()>& perform);
