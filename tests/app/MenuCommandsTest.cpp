@@ -9,9 +9,12 @@
 #include "monitoring/services/MemoryState.h"
 #include "overview/services/OverviewCardsState.h"
 
+#include "ui/views/WindowUndo.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,38 @@ TEST_F(MenuCommandsTest, EachCommandActsThroughTheDelegate) {
     EXPECT_EQ(harness.application.log, std::vector<std::string>{"open https://dunmarrow.com/help"});
     commands.perform(MenuCommand::quit);
     EXPECT_EQ(harness.application.quits, 1);
+}
+
+// Edit follows the application menu and holds only the front window's Undo,
+// named after what it takes back.
+TEST_F(MenuCommandsTest, EditUndoActsOnTheFrontWindowsStack) {
+    QWidget window;
+    AppMenuBar bar(commands, &window);
+    const QList<QAction*> menus = bar.actions();
+    ASSERT_GE(menus.size(), 2);
+    EXPECT_EQ(menus[0]->menu()->title(), QStringLiteral("Vantry"));
+    EXPECT_EQ(menus[1]->menu()->title(), QStringLiteral("Edit"));
+    ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
+    QAction* undo = bar.undoAction();
+    EXPECT_EQ(menus[1]->menu()->actions().front(), undo);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+
+    QUndoStack* stack = WindowUndo::stack(&window);
+    stack->setActive(true);
+    EXPECT_FALSE(undo->isEnabled());
+    int undone = 0;
+    struct Command : QUndoCommand {
+        explicit Command(int& count) : count_(count) { setText(QStringLiteral("Keep File")); }
+        void undo() override { ++count_; }
+        int& count_;
+    };
+    stack->push(new Command(undone));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Keep File"));
+    undo->trigger();
+    EXPECT_EQ(undone, 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(WindowUndo::stack(&window), stack);
 }
 
 TEST_F(MenuCommandsTest, TheMenuBarCarriesTheShortcutsAndFollowsTheFlags) {

@@ -64,6 +64,7 @@ public:
         for (const auto& path : paths) call += " " + path;
         calls.push_back(call);
     }
+    void reviewFromQuickLook() override { calls.push_back("disk.reviewFromQuickLook"); }
     void revealInFinder(const std::vector<std::string>& paths) override {
         for (const auto& path : paths) calls.push_back("disk.revealInFinder " + path);
     }

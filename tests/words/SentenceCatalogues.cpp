@@ -24,6 +24,7 @@
 #include "disk/DiskRule.h"
 #include "disk/DiskUrgency.h"
 #include "disk/DiskWording.h"
+#include "disk/QuickLookWording.h"
 #include "leftovers/LeftoversAnswerFigures.h"
 #include "leftovers/LeftoversLookReadouts.h"
 #include "leftovers/LeftoversWording.h"
@@ -144,6 +145,21 @@ Sentences diskWords() {
                 out.push_back(TrashEmptyReport::partialWording(freed, left, refused, notApproved));
             }
         }
+    }
+    // The walk through files one by one.
+    for (auto mark : {QuickLookElsewhere::anotherCopyExists, QuickLookElsewhere::noOtherCopyFound}) {
+        out.push_back(QuickLookWording::elsewhereNote(mark));
+    }
+    for (auto verdict : {FileReviewWalk::Verdict::kept, FileReviewWalk::Verdict::added}) {
+        out.push_back(QuickLookWording::verdictActionName(verdict));
+        out.push_back(QuickLookWording::announcement(verdict, "a.pdf", 3, 1'200));
+    }
+    out.push_back(QuickLookWording::refusedAnnouncement("a.pdf"));
+    out.push_back(QuickLookWording::traySummary({}));
+    out.push_back(QuickLookWording::previewLabel(std::nullopt));
+    out.push_back(QuickLookWording::reviewTitle(2));
+    for (auto refusal : {ArchivePeek::Refusal::wouldHaveToMount, ArchivePeek::Refusal::unreadable}) {
+        out.push_back(QuickLookWording::insideRefusalMessage(refusal).value_or(""));
     }
     return out;
 }

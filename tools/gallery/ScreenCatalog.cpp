@@ -7,6 +7,7 @@
 #include "gallery/LeftoversScreens.h"
 #include "gallery/DocketScreens.h"
 #include "gallery/DiskBrowserScreens.h"
+#include "gallery/DiskQuickLookScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FeedbackScreens.h"
 #include "gallery/FilesScreens.h"
@@ -75,6 +76,8 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(docketScreens(), std::back_inserter(screens));
         std::ranges::move(diskScreens(), std::back_inserter(screens));
         std::ranges::move(popoverScreens(), std::back_inserter(screens));
+        // Before the browser screens, whose folder measuring keeps the shared lane busy.
+        std::ranges::move(diskQuickLookScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         std::ranges::move(feedbackScreens(), std::back_inserter(screens));

@@ -3,10 +3,12 @@
 #include "app/services/VantryMenuCommands.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/WindowUndo.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QUndoGroup>
 
 namespace vantry {
 
@@ -17,8 +19,10 @@ QString text(std::string_view view) { return QString::fromUtf8(view.data(), stat
 }  // namespace
 
 AppMenuBar::AppMenuBar(VantryMenuCommands& commands, QWidget* parent) : QMenuBar(parent), commands_(commands) {
+    QMenu* application = addMenu(QStringLiteral("Vantry"));
+    addEditMenu();
     std::map<MenuPlace, QMenu*> menus{
-        {MenuPlace::application, addMenu(QStringLiteral("Vantry"))},
+        {MenuPlace::application, application},
         {MenuPlace::view, addMenu(QStringLiteral("View"))},
         {MenuPlace::actions, addMenu(text(kActionsMenuTitle))},
         {MenuPlace::go, addMenu(text(kGoMenuTitle))},
@@ -40,6 +44,15 @@ AppMenuBar::AppMenuBar(VantryMenuCommands& commands, QWidget* parent) : QMenuBar
     connect(&commands_, &VantryMenuCommands::changed, this, &AppMenuBar::refresh);
     refresh();
     followScheme();
+}
+
+// Edit holds the front window's Undo ("Undo Keep File"); there is no Redo.
+QMenu* AppMenuBar::addEditMenu() {
+    QMenu* edit = addMenu(QStringLiteral("Edit"));
+    undo_ = WindowUndo::group().createUndoAction(edit, QStringLiteral("Undo"));
+    undo_->setShortcut(QKeySequence::Undo);
+    edit->addAction(undo_);
+    return edit;
 }
 
 bool AppMenuBar::event(QEvent* event) {

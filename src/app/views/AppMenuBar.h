@@ -25,11 +25,13 @@ public:
 
     QAction* action(MenuCommand command) const;
     QMenu* goMenu() const { return goMenu_; }
+    QAction* undoAction() const { return undo_; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    QMenu* addEditMenu();
     void refresh();
     void followScheme();
     void rebuildGoPages();
@@ -37,6 +39,7 @@ private:
     VantryMenuCommands& commands_;
     std::map<MenuCommand, QAction*> actions_;
     QMenu* goMenu_ = nullptr;
+    QAction* undo_ = nullptr;
     std::vector<GoMenuItem> shownGoItems_;
     std::vector<QAction*> goPages_;
 };

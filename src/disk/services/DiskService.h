@@ -265,6 +265,7 @@ public:
     void jumpQuickLook(const std::string& path) override;
     void undoQuickLookVerdict() override;
     void closeQuickLook() override;
+    void reviewFromQuickLook() override;
     // After each category scan: the "caches have grown back" notice.
     void cueCacheRegrowth();
 

@@ -178,4 +178,12 @@ void DiskService::closeQuickLook() {
     deselectPathsWithoutVerdict(category);
 }
 
+void DiskService::reviewFromQuickLook() {
+    auto& scan = diskScan_;
+    const std::optional<DiskCategoryID> category = scan.quickLook() ? scan.quickLook()->category : std::nullopt;
+    scan.setQuickLook(std::nullopt);
+    const auto& chosen = scan.selection().paths;
+    beginReview({chosen.begin(), chosen.end()}, category);
+}
+
 }  // namespace vantry

@@ -75,6 +75,8 @@ public:
     virtual void jumpQuickLook(const std::string& path) = 0;
     virtual void undoQuickLookVerdict() = 0;
     virtual void closeQuickLook() = 0;
+    // Ends the walk and opens the review of the selection for its category.
+    virtual void reviewFromQuickLook() = 0;
 
     // Developer, config and file actions.
     virtual void scanConfig() = 0;

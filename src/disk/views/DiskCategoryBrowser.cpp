@@ -50,10 +50,8 @@ DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID cat
     column->addLayout(top);
 
     DiskFileListActions actions;
-    // Until the Quick Look walk exists, Space shows the inspector.
-    actions.quickLook = [this](const std::vector<std::string>&, const std::string&) {
-        DiskBrowserInspector shown{categoryFiles(scan_, category_), true, false};
-        browser_->setInspector(std::move(shown));
+    actions.quickLook = [this](const std::vector<std::string>& paths, const std::string& focus) {
+        scan_.setQuickLook(DiskQuickLook{FileReviewWalk(paths, focus), category_});
     };
     actions.reveal = [this](const std::string& path) {
         if (DiskServicing* disk = service()) disk->revealInFinder({path});

@@ -250,8 +250,10 @@ void DiskFolderView::refreshView() {
     if (!listed_) return;
     if (!browser_) {
         DiskFileListActions actions;
-        // Until the Quick Look walk exists, Space shows the inspector, which is always shown here.
-        actions.quickLook = [](const std::vector<std::string>&, const std::string&) {};
+        // A folder holds files of every category: the walk is a mixed list.
+        actions.quickLook = [this](const std::vector<std::string>& paths, const std::string& focus) {
+            scan_.setQuickLook(DiskQuickLook{FileReviewWalk(paths, focus), std::nullopt});
+        };
         actions.openFolder = [this](const DiskFileRow& row) {
             if (onOpenFolder_) onOpenFolder_(row.path());
         };

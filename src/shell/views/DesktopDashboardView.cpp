@@ -5,6 +5,7 @@
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskQuickLookOverlay.h"
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
@@ -101,6 +102,7 @@ DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent)
     splitter_->setSizes({sidebarCollapsed_ ? 0 : DesktopSidebarList::kIdealWidth, 1000});
     connect(splitter_, &QSplitter::splitterMoved, this, &DesktopDashboardView::sidebarMoved);
 
+    quickLook_ = new DiskQuickLookOverlay(model.diskScan(), this);
     firstClear_ = new FirstClearOverlay(model, this);
     sheets_ = new SheetHost(model, this);
     FeedbackOverlay::Context feedback;
@@ -301,6 +303,7 @@ void DesktopDashboardView::resizeEvent(QResizeEvent* event) {
 }
 
 void DesktopDashboardView::placeOverlays() {
+    quickLook_->place(rect());
     firstClear_->place(rect());
     sheets_->setGeometry(rect());
     feedback_->place(rect());

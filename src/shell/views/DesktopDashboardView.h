@@ -13,6 +13,7 @@ class QStackedWidget;
 
 namespace vantry {
 
+class DiskQuickLookOverlay;
 class DesktopSidebarList;
 class FeedbackOverlay;
 class FirstClearOverlay;
@@ -48,6 +49,8 @@ public:
     QWidget* topScreen() const;
     QString pageTitle() const;
 
+    // The Quick Look walk laid over the whole window while one is open.
+    DiskQuickLookOverlay* quickLook() const { return quickLook_; }
     DesktopSidebarList* sidebar() const { return sidebar_; }
     PageChromeBar* chromeBar() const { return chrome_; }
     QSplitter* splitter() const { return splitter_; }
@@ -94,6 +97,7 @@ private:
     DesktopSidebarList* sidebar_ = nullptr;
     QWidget* detail_ = nullptr;
     PageChromeBar* chrome_ = nullptr;
+    DiskQuickLookOverlay* quickLook_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QPointer<QWidget> page_;
     FirstClearOverlay* firstClear_ = nullptr;

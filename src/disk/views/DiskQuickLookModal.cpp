@@ -1,0 +1,640 @@
+#include "disk/views/DiskQuickLookModal.h"
+
+#include "base/PathText.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
+#include "disk/views/DiskQuickLookPlate.h"
+#include "disk/views/DiskQuickLookTray.h"
+#include "disk/views/QuickLookParts.h"
+#include "files/OpenSafety.h"
+#include "files/views/FinderPathBar.h"
+#include "model/services/AppServices.h"
+#include "platform/Log.h"
+#include "platform/SignpostInterval.h"
+#include "platform/qt/FileManagerReveal.h"
+#include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/GenieFlightLayer.h"
+#include "ui/views/Hairline.h"
+#include "ui/views/KeyCapButton.h"
+#include "ui/views/KeyCommandMonitor.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionScale.h"
+#include "ui/views/MotionTransition.h"
+#include "ui/views/ShadowPainter.h"
+#include "ui/views/WindowUndo.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QUndoStack>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <sys/stat.h>
+
+namespace vantry {
+
+namespace {
+
+using Verdict = FileReviewWalk::Verdict;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+const Log& modalLog() {
+    static const Log log("com.dunmarrow.vantry", "disk");
+    return log;
+}
+
+constexpr AnimationSpec kFlashSpring = AnimationSpec::spring(0.26, 0.5);
+constexpr AnimationSpec kFlashClearSpring = AnimationSpec::spring(0.5, 0.72);
+constexpr AnimationSpec kMoveSpring = AnimationSpec::spring(0.25, 1.0);
+constexpr AnimationSpec kTraySpring = AnimationSpec::spring(0.42, 0.86);
+constexpr double kButtonFlashScale = 1.06;
+
+// One verdict the Edit menu can take back. Pushing runs `redo` once, which
+// does nothing: the verdict is already recorded, and there is no redo.
+class VerdictCommand : public QUndoCommand {
+public:
+    VerdictCommand(DiskServicing* disk, const QString& text) : disk_(disk) { setText(text); }
+    void redo() override {}
+    void undo() override { disk_->undoQuickLookVerdict(); }
+
+private:
+    DiskServicing* disk_;
+};
+
+// The stage card: "surface-well" with an 18-point rounded edge, a hairline
+// rim; its shadow is painted under it by the column.
+class StageCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        const QRectF card = rect();
+        const QPainterPath shape = ContinuousShape::roundedRect(card, 18);
+        painter.fillPath(shape, qcolor(tokens::surfaceWell, environment));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(qcolor(tokens::hairline, environment), 0.5));
+        painter.drawPath(ContinuousShape::insetRoundedRect(card, 18, 0.5));
+    }
+};
+
+// Paints the stage's shadow under it; the card cannot, as it clips.
+class ShadowGround : public QWidget {
+public:
+    ShadowGround(QWidget* card, QWidget* parent) : QWidget(parent), card_(card) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape(card_->mapTo(parentWidget(), QPoint(0, 0)) - pos(), card_->size());
+        ShadowPainter::paint(painter, shape, 18, Shadow{QColor(0, 0, 0, 36), 12, QPointF(0, 4)});
+    }
+
+private:
+    QWidget* card_;
+};
+
+}  // namespace
+
+DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Scheduler scheduler)
+    : QWidget(parent), scan_(scan), scheduler_(std::move(scheduler)) {
+    if (!scheduler_) {
+        scheduler_ = [](std::chrono::milliseconds delay, QObject* context, std::function<void()> job) {
+            QTimer::singleShot(delay, context, std::move(job));
+        };
+    }
+    setAccessibleName(tr("Quick Look"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 40, 24, 20);
+    column_ = new QWidget;
+    outer->addWidget(column_);
+    auto* column = new QVBoxLayout(column_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    progress_ = new QuickLookProgressBar;
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(0, 0, 34, 0);
+    progressRow->addWidget(progress_);
+    column->addLayout(progressRow);
+
+    // The stage: the plate with its four controls, a divider, the header, the path.
+    stage_ = new StageCard;
+    auto* stageColumn = new QVBoxLayout(stage_);
+    stageColumn->setContentsMargins(0, 0, 0, 0);
+    stageColumn->setSpacing(0);
+    previewArea_ = new QWidget;
+    auto* previewLayout = new QVBoxLayout(previewArea_);
+    previewLayout->setContentsMargins(8, 8, 8, 0);  // clear of the rounded corners
+    plate_ = new DiskQuickLookPlate;
+    previewLayout->addWidget(plate_);
+    stageColumn->addWidget(previewArea_, 1);
+    stageColumn->addWidget(new Hairline(Color(tokens::hairline).opacity(0.5)));
+    header_ = new DiskQuickLookHeader;
+    auto* headerBox = new QVBoxLayout;
+    headerBox->setContentsMargins(14, 12, 14, 12);
+    headerBox->addWidget(header_);
+    stageColumn->addLayout(headerBox);
+    pathBar_ = new FinderPathBar;
+    auto* pathBox = new QVBoxLayout;
+    pathBox->setContentsMargins(14, 0, 14, 0);
+    pathBox->addWidget(pathBar_);
+    stageColumn->addLayout(pathBox);
+
+    keep_ = new KeyCapButton(tr("Keep"), QStringLiteral("\u2191"), std::nullopt, false, previewArea_);
+    connect(keep_, &QAbstractButton::clicked, this, [this] {
+        move(0, Verdict::kept, [this] { recordVerdict(Verdict::kept); });
+    });
+    select_ = new KeyCapButton(tr("Select"), QStringLiteral("\u2193"),
+                               QKeySequence(Qt::Key_Backspace).toString(QKeySequence::NativeText), true, previewArea_);
+    connect(select_, &QAbstractButton::clicked, this, [this] {
+        move(0, Verdict::added, [this] { recordVerdict(Verdict::added); });
+    });
+    previous_ = new NavArrow("chevron.left", QStringLiteral("\u2190"), tr("Previous"), previewArea_);
+    connect(previous_, &QAbstractButton::clicked, this, [this] { move(-1, std::nullopt, [this] { stepWalk(-1); }); });
+    next_ = new NavArrow("chevron.right", QStringLiteral("\u2192"), tr("Next"), previewArea_);
+    connect(next_, &QAbstractButton::clicked, this, [this] { move(1, std::nullopt, [this] { stepWalk(1); }); });
+    previewArea_->installEventFilter(this);
+
+    auto* shadow = new ShadowGround(stage_, column_);
+    shadow->lower();
+    column->addWidget(stage_, 1);
+    stage_->installEventFilter(this);
+
+    tray_ = new DiskQuickLookTray([this](const std::string& path) { jump(path); },
+                                  [this] { setTrayExpanded(!trayExpanded_); });
+    column->addWidget(tray_);
+    tray_->installEventFilter(this);
+    utility_ = new QuickLookUtilityBar([this] { revealCurrent(); }, [this] { openCurrent(); }, [this] { review(); });
+    column->addWidget(utility_);
+    status_ = new QuickLookStatusLine;
+    column->addWidget(status_);
+
+    close_ = new QuickLookCloseButton([this] { endWalk(); }, this);
+    panel_ = new DiskQuickLookSelectionPanel([this](const std::string& path) { jump(path); },
+                                             [this] { collapseTray(); }, this);
+    panel_->hide();
+    announcer_ = new QWidget(this);
+    announcer_->setFixedSize(0, 0);
+    announcer_->setAccessibleName({});
+
+    keys_ = new KeyCommandMonitor(this, [this](KeyCommand command) { return handleKey(command); });
+
+    connect(&scan_, &DiskScanState::reviewChanged, this, &DiskQuickLookModal::walkChanged);
+    connect(&scan_, &DiskScanState::selectionChanged, this, &DiskQuickLookModal::refreshTray);
+    connect(&scan_, &DiskScanState::resultsChanged, this, [this] {
+        rebuildLookups();
+        refreshTray();
+        refreshStage();
+    });
+
+    historyLength_ = scan_.quickLook() ? scan_.quickLook()->walk.history.size() : 0;
+    rebuildLookups();
+    refreshTray();
+    refreshStage();
+}
+
+DiskQuickLookModal::~DiskQuickLookModal() {
+    qApp->removeEventFilter(this);
+    clearUndo();
+}
+
+// MARK: The walk as read
+
+DiskServicing* DiskQuickLookModal::service() const {
+    const AppServices* services = KitEnvironment::of(this).services;
+    return services ? services->disk : nullptr;
+}
+
+bool DiskQuickLookModal::reduceMotion() const { return KitEnvironment::systemReduceMotion(); }
+
+std::optional<std::string> DiskQuickLookModal::currentPath() const {
+    const auto& look = scan_.quickLook();
+    if (!look || !look->walk.indexInRange()) return std::nullopt;
+    return look->walk.paths[static_cast<std::size_t>(look->walk.index)];
+}
+
+std::optional<FileCandidate> DiskQuickLookModal::candidate(const std::string& path) const {
+    auto found = measured_.find(path);
+    return found == measured_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<std::string> DiskQuickLookModal::reason(const std::string& path) const {
+    auto found = reasons_.find(path);
+    return found == reasons_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<QuickLookElsewhere> DiskQuickLookModal::elsewhere(const std::string& path) const {
+    auto found = elsewhere_.find(path);
+    return found == elsewhere_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::string DiskQuickLookModal::displayName(const std::string& path) const {
+    auto found = measured_.find(path);
+    return found != measured_.end() ? found->second.name : lastPathComponent(path);
+}
+
+void DiskQuickLookModal::rebuildLookups() {
+    std::vector<FileCandidate> all;
+    const auto& everything = scan_.everything();
+    if (everything) all.reserve(everything->size() + scan_.openedFolderFiles().size());
+    if (everything) {
+        for (const FileCandidate& file : *everything) all.push_back(file);
+    }
+    for (const auto& [path, file] : scan_.openedFolderFiles()) all.push_back(file);
+    const auto& safe = *scan_.safeFiles();
+    const auto& needsYou = *scan_.needsYouFiles();
+    measured_ = QuickLookWording::measured(safe, needsYou, all);
+    reasons_ = QuickLookWording::reasons(safe, needsYou);
+    elsewhere_ = QuickLookWording::elsewhereMarks(safe, needsYou);
+}
+
+void DiskQuickLookModal::refreshTray() {
+    const auto& look = scan_.quickLook();
+    trayFiles_ = QuickLookWording::trayFiles(look ? look->walk.addedPaths() : std::vector<std::string>{},
+                                             scan_.selection().paths, measured_,
+                                             look ? look->category : std::nullopt);
+    const auto current = currentPath();
+    tray_->setFiles(trayFiles_, current, trayExpanded_);
+    utility_->setSelectedCount(static_cast<std::int64_t>(trayFiles_.size()));
+    if (trayExpanded_) panel_->setFiles(trayFiles_, current);
+    placeOverlays();
+}
+
+// MARK: Walk changes
+
+void DiskQuickLookModal::walkChanged() {
+    const auto& look = scan_.quickLook();
+    if (!look) {
+        // The overlay takes the modal away; its verdicts leave the Edit menu now.
+        clearUndo();
+        return;
+    }
+    const std::size_t length = look->walk.history.size();
+    refreshStage();
+    if (length != historyLength_) {
+        historyLength_ = length;
+        // Inside a move the announcement waits until the move has queued it.
+        if (moving_ > 0) {
+            historyDirty_ = true;
+        } else {
+            historyChanged();
+        }
+    } else {
+        tray_->setFiles(trayFiles_, currentPath(), trayExpanded_);
+        if (trayExpanded_) panel_->setFiles(trayFiles_, currentPath());
+    }
+}
+
+void DiskQuickLookModal::historyChanged() {
+    refreshTray();
+    announcePendingVoice();
+}
+
+void DiskQuickLookModal::refreshStage() {
+    const auto& look = scan_.quickLook();
+    const auto path = currentPath();
+    const auto file = path ? candidate(*path) : std::nullopt;
+    const auto why = path ? reason(*path) : std::nullopt;
+    plate_->present(path, file, why, look ? look->walk.neighbours(3) : std::vector<std::string>{});
+    header_->setFile(file, path ? elsewhere(*path) : std::nullopt);
+    pathBar_->setVisible(file.has_value());
+    if (file) pathBar_->setPath(file->path);
+    const auto count = look ? static_cast<std::int64_t>(look->walk.paths.size()) : 0;
+    const auto index = look ? static_cast<std::int64_t>(look->walk.index) : 0;
+    previous_->setEnabled(look && index > 0);
+    next_->setEnabled(look && index + 1 < count);
+    progress_->setVisible(count > 0);
+    progress_->setPosition(index + 1, count);
+    status_->setPosition(count > 0 ? std::optional(index + 1) : std::nullopt, count);
+}
+
+// MARK: Actions
+
+void DiskQuickLookModal::collapseTray() { setTrayExpanded(false); }
+
+void DiskQuickLookModal::setTrayExpanded(bool expanded) {
+    if (expanded == trayExpanded_) return;
+    MotionTransaction::Scope scope(reduceMotion() ? std::nullopt : std::optional(kTraySpring));
+    trayExpanded_ = expanded;
+    tray_->setFiles(trayFiles_, currentPath(), trayExpanded_);
+    if (trayExpanded_) panel_->setFiles(trayFiles_, currentPath());
+    placeOverlays();
+}
+
+void DiskQuickLookModal::endWalk() {
+    if (!service()) return;
+    scan_.setQuickLook(std::nullopt);
+}
+
+void DiskQuickLookModal::jump(const std::string& path) {
+    if (DiskServicing* disk = service()) disk->jumpQuickLook(path);
+}
+
+void DiskQuickLookModal::revealCurrent() {
+    const auto path = currentPath();
+    DiskServicing* disk = service();
+    if (path && disk) disk->revealInFinder({*path});
+}
+
+bool DiskQuickLookModal::opensWithItsApp(const std::string& path) {
+    struct stat info {};
+    const bool executable = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111);
+    const QString mime = QMimeDatabase().mimeTypeForFile(qs(path)).name();
+    return opensAsDocument(mime.toStdString(), executable, lastPathComponent(path));
+}
+
+void DiskQuickLookModal::openCurrent() {
+    const auto path = currentPath();
+    if (!path || !service()) return;
+    // A program, script or desktop entry would run: show it instead.
+    if (!opensWithItsApp(*path)) {
+        revealInFileManager(*path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*path)));
+}
+
+void DiskQuickLookModal::review() {
+    if (DiskServicing* disk = service()) disk->reviewFromQuickLook();
+}
+
+void DiskQuickLookModal::stepWalk(int offset) {
+    if (DiskServicing* disk = service()) disk->stepQuickLook(offset);
+}
+
+void DiskQuickLookModal::recordVerdict(Verdict verdict) {
+    if (DiskServicing* disk = service()) disk->recordQuickLookVerdict(verdict);
+}
+
+// MARK: Moves
+
+bool DiskQuickLookModal::handleKey(KeyCommand command) {
+    // A modal fading out after its walk ended takes no keys.
+    if (!service() || !scan_.quickLook()) return false;
+    switch (command) {
+        case KeyCommand::left: move(-1, std::nullopt, [this] { stepWalk(-1); }); break;
+        case KeyCommand::right: move(1, std::nullopt, [this] { stepWalk(1); }); break;
+        case KeyCommand::up: move(0, Verdict::kept, [this] { recordVerdict(Verdict::kept); }); break;
+        case KeyCommand::down:
+        case KeyCommand::delete_: move(0, Verdict::added, [this] { recordVerdict(Verdict::added); }); break;
+        case KeyCommand::space:
+        case KeyCommand::escape:
+            if (trayExpanded_) {
+                collapseTray();
+            } else {
+                endWalk();
+            }
+            break;
+    }
+    return true;
+}
+
+void DiskQuickLookModal::move(int offset, std::optional<Verdict> verdict, const std::function<void()>& perform) {
+    const SignpostInterval signpost(modalLog(), "quickLookMove");
+    const auto started = std::chrono::steady_clock::now();
+    const auto path = currentPath();
+    const std::optional<std::string> name = path ? std::optional(displayName(*path)) : std::nullopt;
+    if (verdict == Verdict::added) launchFlight();
+    ExitDirection direction = offset >= 0 ? ExitDirection::right : ExitDirection::left;
+    if (verdict) direction = *verdict == Verdict::kept ? ExitDirection::up : ExitDirection::down;
+    {
+        MotionTransaction::Scope scope(reduceMotion() ? std::nullopt : std::optional(kFlashSpring));
+        setFlash(direction);
+    }
+    const int token = ++flashToken_;
+    QPointer<DiskQuickLookModal> self(this);
+    scheduler_(kFlashHold, this, [self, token] {
+        // Only the last move of a quick series clears the flash.
+        if (!self || self->flashToken_ != token) return;
+        MotionTransaction::Scope scope(self->reduceMotion() ? std::nullopt : std::optional(kFlashClearSpring));
+        self->setFlash(std::nullopt);
+    });
+    ++moving_;
+    {
+        MotionTransaction::Scope scope(reduceMotion() ? std::nullopt : std::optional(kMoveSpring));
+        if (perform) perform();
+    }
+    --moving_;
+    if (verdict && path) {
+        registerUndo(*verdict);
+        const bool refused = *verdict == Verdict::added && !scan_.selection().paths.contains(*path);
+        pendingVoice_ = Voice{*verdict, *name, refused};
+    }
+    if (historyDirty_ && moving_ == 0) {
+        historyDirty_ = false;
+        historyChanged();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    if (elapsed > kSlowMove) {
+        modalLog().error("quick look verdict held the main thread for {}",
+                         pub(std::to_string(std::chrono::duration<double, std::milli>(elapsed).count()) + " ms"));
+    }
+}
+
+void DiskQuickLookModal::setFlash(std::optional<ExitDirection> flash) {
+    flash_ = flash;
+    previous_->setFlashing(flash == ExitDirection::left);
+    next_->setFlashing(flash == ExitDirection::right);
+    MotionScale::apply(keep_, kButtonFlashScale, flash == ExitDirection::up);
+    MotionScale::apply(select_, kButtonFlashScale, flash == ExitDirection::down);
+}
+
+void DiskQuickLookModal::launchFlight() {
+    const auto path = currentPath();
+    if (KitEnvironment::of(this).reduceMotion || !path) return;
+    if (previewFrame_.height() <= 1 || previewFrame_.width() <= 1 || trayFrame_.height() <= 1) return;
+    GenieFlight flight;
+    flight.id = QUuid::createUuid();
+    flight.path = *path;
+    flight.stage = previewFrame_;
+    flight.target = QPointF(trayFrame_.left() + 14 + 48, trayFrame_.top() + 12 + 32);
+    flight.neck = 32;
+    // A newer flight replaces the one in the air at once.
+    delete flightLayer_;
+    delete flightAnimation_;
+    flight_ = flight;
+    flightProgress_ = 0;
+    flightLayer_ = new GenieFlightLayer(flight, this);
+    flightLayer_->setGeometry(flight.bounds().toAlignedRect());
+    flightLayer_->show();
+    flightLayer_->raise();
+    if (reduceMotion()) {
+        flightProgress_ = 1;
+        flightLayer_->setProgress(1);
+        flightAnimation_ = nullptr;
+    } else {
+        flightAnimation_ = new QVariantAnimation(this);
+        flightAnimation_->setStartValue(0.0);
+        flightAnimation_->setEndValue(1.0);
+        flightAnimation_->setDuration(static_cast<int>(kFlightTime.count()));
+        flightAnimation_->setEasingCurve(QEasingCurve::InCubic);
+        connect(flightAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            flightProgress_ = value.toDouble();
+            if (flightLayer_) flightLayer_->setProgress(flightProgress_);
+        });
+        flightAnimation_->start();
+    }
+    QPointer<DiskQuickLookModal> self(this);
+    scheduler_(kFlightTime, this, [self, id = flight.id] {
+        if (self) self->endFlight(id);
+    });
+}
+
+void DiskQuickLookModal::endFlight(const QUuid& id) {
+    // A newer flight is left alone.
+    if (!flight_ || flight_->id != id) return;
+    flight_.reset();
+    delete flightLayer_;
+    flightLayer_ = nullptr;
+    delete flightAnimation_;
+    flightAnimation_ = nullptr;
+}
+
+void DiskQuickLookModal::registerUndo(Verdict verdict) {
+    DiskServicing* disk = service();
+    QUndoStack* stack = WindowUndo::stack(this);
+    if (!disk || !stack) return;
+    stack->push(new VerdictCommand(disk, qs(QuickLookWording::verdictActionName(verdict))));
+    undoRegistered_ = true;
+}
+
+void DiskQuickLookModal::clearUndo() {
+    if (!undoRegistered_) return;
+    undoRegistered_ = false;
+    if (QUndoStack* stack = WindowUndo::stack(this)) stack->clear();
+}
+
+void DiskQuickLookModal::announcePendingVoice() {
+    if (!pendingVoice_) return;
+    const Voice voice = *pendingVoice_;
+    pendingVoice_.reset();
+    std::int64_t bytes = 0;
+    for (const auto& file : trayFiles_) bytes += file.bytes;
+    const std::string sentence =
+        voice.refused ? QuickLookWording::refusedAnnouncement(voice.name)
+                      : QuickLookWording::announcement(voice.verdict, voice.name,
+                                                       static_cast<std::int64_t>(trayFiles_.size()), bytes);
+    lastAnnouncement_ = qs(sentence);
+    announcer_->setAccessibleName(lastAnnouncement_);
+    QAccessibleEvent event(announcer_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}
+
+// MARK: Layout and events
+
+bool DiskQuickLookModal::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((watched == stage_ || watched == tray_) && (type == QEvent::Move || type == QEvent::Resize)) {
+        measureFrames();
+    }
+    if (watched == previewArea_ && type == QEvent::Resize) {
+        const QRect area = previewArea_->rect();
+        const QSize keep = keep_->sizeHint();
+        keep_->setGeometry(QRect(QPoint((area.width() - keep.width()) / 2, 12), keep));
+        const QSize select = select_->sizeHint();
+        select_->setGeometry(QRect(QPoint((area.width() - select.width()) / 2, area.height() - 12 - select.height()), select));
+        const QSize arrow = previous_->sizeHint();
+        const int y = (area.height() - arrow.height()) / 2;
+        previous_->setGeometry(QRect(QPoint(12, y), arrow));
+        next_->setGeometry(QRect(QPoint(area.width() - 12 - arrow.width(), y), arrow));
+        for (QWidget* control : {static_cast<QWidget*>(keep_), static_cast<QWidget*>(select_),
+                                 static_cast<QWidget*>(previous_), static_cast<QWidget*>(next_)}) {
+            control->raise();
+        }
+    }
+    // Ctrl+R and Ctrl+O belong to the walk while it is shown, ahead of the menus.
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && isVisible()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        const bool ours = target && target->window() == window();
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (ours && modifiers == Qt::ControlModifier && (key->key() == Qt::Key_R || key->key() == Qt::Key_O) &&
+            service() && scan_.quickLook()) {
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            if (key->key() == Qt::Key_R) {
+                revealCurrent();
+            } else {
+                openCurrent();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DiskQuickLookModal::measureFrames() {
+    previewFrame_ = QRectF(stage_->mapTo(this, QPoint(0, 0)), stage_->size());
+    trayFrame_ = QRectF(tray_->mapTo(this, QPoint(0, 0)), tray_->size());
+    if (auto* shadow = column_->findChild<ShadowGround*>(QString(), Qt::FindDirectChildrenOnly)) {
+        shadow->setGeometry(column_->rect());
+        shadow->update();
+    }
+    placeOverlays();
+}
+
+void DiskQuickLookModal::placeOverlays() {
+    close_->move(width() - 24 - close_->width(), 40 - close_->height() / 2 - 4);
+    close_->raise();
+    const bool showPanel = trayExpanded_ && previewFrame_.height() > 1 && !trayFiles_.empty();
+    const Transition panelLook = Transition::move(Qt::BottomEdge).combined(Transition::fade());
+    if (showPanel) {
+        panel_->setGeometry(previewFrame_.toAlignedRect());
+        panel_->raise();
+        if (!panelShown_) MotionTransition::insert(panel_, panelLook);
+    } else if (panelShown_) {
+        MotionTransition::remove(panel_, panelLook);
+    }
+    panelShown_ = showPanel;
+    if (flightLayer_) flightLayer_->raise();
+}
+
+void DiskQuickLookModal::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), qcolor(tokens::surfacePanel, KitEnvironment::of(this)));
+}
+
+void DiskQuickLookModal::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    measureFrames();
+}
+
+void DiskQuickLookModal::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+    rebuildLookups();
+    refreshTray();
+    refreshStage();
+    measureFrames();
+}
+
+void DiskQuickLookModal::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    // No verdict of a closed walk can be taken back from the Edit menu.
+    clearUndo();
+    QWidget::hideEvent(event);
+}
+
+}  // namespace vantry

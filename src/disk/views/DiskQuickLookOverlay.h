@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vantry {
+
+class DiskQuickLookModal;
+class DiskScanState;
+
+// Lays the walk over the whole main window while `DiskScanState.quickLook`
+// is set: a 34 % black dim and the modal on it, made afresh each time a
+// walk begins and kept while one walk replaces another; gone, and passing
+// every click through, once the walk ends. It never starts or ends a walk.
+class DiskQuickLookOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit DiskQuickLookOverlay(DiskScanState& scan, QWidget* parent = nullptr);
+
+    DiskQuickLookModal* modal() const { return modal_; }
+    // Covers `area` (the parent's whole rect) and stays on top.
+    void place(const QRect& area);
+
+    static constexpr double kDim = 0.34;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void follow();
+
+    DiskScanState& scan_;
+    DiskQuickLookModal* modal_ = nullptr;
+};
+
+}  // namespace vantry
