@@ -18,6 +18,7 @@
 #include "files/OpenSafety.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/InspectorColumn.h"
+#include "ui/views/PaneSplitter.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
 
@@ -364,6 +365,65 @@ TEST(DiskFileBrowserViewTest, InspectorWidthStartsWithinItsLimits) {
     }
 }
 
+TEST(DiskFileBrowserViewTest, TheInspectorSplitterStoresItsWidthWhenTheDragEnds) {
+    test::ensureApp();
+    DiskFileBrowser::kInspectorColumn.persist(300);
+    BrowserHarness harness(downloads(), DiskBrowseView::list, DiskBrowserInspector{{}, true, false});
+    PaneSplitter* splitter = harness.browser->inspectorColumn()->splitter();
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->isVisible(); }, 10'000));
+    const QPoint grip(splitter->width() / 2, splitter->height() / 2);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, grip);
+    // The inspector lies after the splitter: dragging left widens it.
+    for (const int step : {-20, -40, -60}) {
+        const QPoint to = grip + QPoint(step, 0);
+        QMouseEvent move(QEvent::MouseMove, to, splitter->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(splitter, &move);
+    }
+    EXPECT_EQ(harness.browser->inspectorColumn()->panelWidth(), 360);
+    EXPECT_EQ(DiskFileBrowser::kInspectorColumn.storedWidth(), 300);  // nothing stored mid-drag
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip + QPoint(-60, 0));
+    EXPECT_EQ(DiskFileBrowser::kInspectorColumn.storedWidth(), 360);
+}
+
+TEST(DiskFileBrowserViewTest, TheWhyMarkOfAReasonOpensItsExplanation) {
+    test::ensureApp();
+    auto explained = [](std::string path, std::string reason, std::string explanation) {
+        DiskFileRow::Fields fields;
+        fields.path = path;
+        fields.name = path.substr(path.find_last_of('/') + 1);
+        fields.bytes = 1000;
+        fields.reason = std::move(reason);
+        fields.explanation = std::move(explanation);
+        fields.artwork = DiskFileRow::Artwork::fileNamed(fields.name);
+        return DiskFileRow(std::move(fields));
+    };
+    BrowserHarness harness({section("s", {explained("/d/a.deb", "Installed", "The package is already installed."),
+                                          explained("/d/b.zip", "Unpacked", "Its contents sit next to it.")})});
+    DiskFileList* list = harness.browser->list();
+    QTreeView* table = harness.table();
+    const QModelIndex reason = list->model()->index(list->model()->rowOf("/d/b.zip"), DiskFileListModel::reason);
+    const QRect cell = table->visualRect(reason);
+    ASSERT_FALSE(cell.isEmpty());
+    // Only the mark after the reason's text answers; the text itself does not.
+    EXPECT_FALSE(list->explainAt(QPoint(cell.left() + 8, cell.center().y())));
+    std::optional<QPoint> mark;
+    for (int x = cell.left(); x < cell.right() && !mark; x += 2)
+        if (list->explainAt(QPoint(x, cell.center().y()))) mark = QPoint(x, cell.center().y());
+    ASSERT_TRUE(mark.has_value());
+    for (auto* open : table->viewport()->findChildren<DiskReasonPopover*>()) open->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::set<std::string> before = harness.selection.paths;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, *mark);
+    const auto popovers = table->viewport()->findChildren<DiskReasonPopover*>();
+    ASSERT_EQ(popovers.size(), 1);
+    EXPECT_EQ(popovers.front()->property("reason").toString(), "Unpacked");
+    EXPECT_EQ(popovers.front()->property("explanation").toString(), "Its contents sit next to it.");
+    EXPECT_TRUE(popovers.front()->isVisible());
+    EXPECT_EQ(harness.selection.paths, before);  // asking why selects nothing
+    popovers.front()->close();
+}
+
 TEST(DiskFileBrowserViewTest, ColumnsFollowEveryResolutionAndKeepOtherFoldersSelected) {
     test::ensureApp();
     BrowserHarness harness({section("s", {fileRow("/x/big", 500), fileRow("/y/one", 10), fileRow("/y/two", 20, true)})},
@@ -548,6 +608,25 @@ TEST(DiskFileGalleryTest, FocusMovesWithoutSelectingAndTheToggleSelects) {
     harness.browser->setQuery("tile1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return gallery->rows().size() == 2; }, 60'000));
     EXPECT_EQ(gallery->focused(), "/g/tile1.txt");
+}
+
+TEST(DiskFileGalleryTest, ASizeThatArrivesLaterShowsInTheGallery) {
+    test::ensureApp();
+    BrowserHarness harness({section("s", {fileRow("/g/folder", 0, true, std::nullopt, true), fileRow("/g/b.txt", 10)},
+                                    std::nullopt)},
+                           DiskBrowseView::gallery);
+    DiskFileGallery* gallery = harness.browser->gallery();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_NE(gallery->focusedRow(), nullptr);
+    EXPECT_TRUE(gallery->focusedRow()->sizeIsUnknown());
+    // Same paths, a measured size: only the revision says something changed.
+    harness.browser->setSections(
+        {section("s", {fileRow("/g/folder", 70'000, false, std::nullopt, true), fileRow("/g/b.txt", 10)}, std::nullopt)});
+    harness.browser->setRevision(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gallery->focusedRow() && !gallery->focusedRow()->sizeIsUnknown(); },
+                                60'000));
+    EXPECT_EQ(gallery->focusedRow()->path(), "/g/folder");
+    EXPECT_EQ(gallery->focusedRow()->bytes(), 70'000);
 }
 
 TEST(DiskFileGalleryTest, NothingToPreviewWithoutRows) {

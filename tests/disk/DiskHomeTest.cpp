@@ -1,6 +1,7 @@
 #include "disk/DiskHomeReadout.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskCategoryBrowser.h"
+#include "disk/views/DiskCategoryIcon.h"
 #include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskFolderView.h"
@@ -14,7 +15,9 @@
 #include "disk/views/DiskSystemDataView.h"
 #include "apps/views/RemovalRecordView.h"
 #include "model/services/AppServices.h"
+#include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
+#include "ui/views/ArtworkLookups.h"
 #include "support/FakeDiskService.h"
 #include "ui/views/OutlineButton.h"
 #include "support/TestEnvironment.h"
@@ -34,6 +37,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -707,6 +712,45 @@ TEST(DiskGroupHeader, AHeaderInACardStandsOnItsOwnGroundAndOneOutsideHasNone) {
     }
     // Only the header in a card lays a ground under its leading edge.
     EXPECT_NE(edge[true], edge[false]);
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// A category's picture: its own app where the system has one, else the
+// theme's picture of the place, else the folder icon.
+TEST(DiskCategoryIconTest, TheCategorysAppThenTheThemeThenTheFolder) {
+    test::ensureApp();
+    test::TempFolder root;
+    test::ScopedSystemRoot scoped(root.path());
+    EXPECT_EQ(DiskCategoryIcon::source(DiskCategoryID::photos).value, root / "System/Applications/Photos.app");
+    EXPECT_EQ(DiskCategoryIcon::source(DiskCategoryID::downloads).value, homeFolder() + "/Downloads");
+    EXPECT_EQ(DiskCategoryIcon::source(DiskCategoryID::trash).kind, SystemArtwork::Source::Kind::named);
+
+    // No Photos app here: the theme's picture of pictures (or the folder).
+    const QIcon without = DiskCategoryIcon::image(DiskCategoryID::photos);
+    EXPECT_FALSE(without.isNull());
+    const auto themed = namedImage("folder-pictures");
+    EXPECT_EQ(without.cacheKey(), themed ? themed->cacheKey() : iconForContentType("inode/directory").cacheKey());
+
+    // With one, its own icon.
+    const std::string bundle = root / "System/Applications/Photos.app";
+    QImage magenta(64, 64, QImage::Format_ARGB32);
+    magenta.fill(Qt::magenta);
+    std::filesystem::create_directories(bundle + "/Contents/Resources");
+    ASSERT_TRUE(magenta.save(QString::fromStdString(bundle + "/Contents/Resources/AppIcon.png")));
+    PropertyValue::Dictionary info{{"CFBundleIconFile", std::string("AppIcon.png")}};
+    ASSERT_TRUE(writePropertyListFile(bundle + "/Contents/Info.plist", PropertyValue(info)));
+    const QImage drawn = DiskCategoryIcon::image(DiskCategoryID::photos).pixmap(22, 22).toImage();
+    EXPECT_EQ(drawn.pixelColor(11, 11), QColor(Qt::magenta));
+
+    // Every category draws something, and the widget is as big as it was asked.
+    for (int raw = 0; raw <= static_cast<int>(DiskCategoryID::other); ++raw)
+        EXPECT_FALSE(DiskCategoryIcon::image(static_cast<DiskCategoryID>(raw)).isNull()) << raw;
+    EXPECT_EQ(DiskCategoryIcon(DiskCategoryID::music, 22).sizeHint(), QSize(22, 22));
 }
 
 }  // namespace

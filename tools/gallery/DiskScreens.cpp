@@ -4,6 +4,7 @@
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskDeleteModal.h"
+#include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskSectionView.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
@@ -11,6 +12,8 @@
 #include "platform/qt/QtFileTypes.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -206,6 +209,33 @@ QWidget* removal(bool finished) {
     });
 }
 
+// The places the system keeps closed, opened from the home's locked row:
+// this machine's own survey, waited for so the rows show.
+QWidget* permissionPage() {
+    constexpr std::int64_t GB = 1'000'000'000;
+    QWidget* page = diskPage(startupOnly(), [](DiskScanState& scan) {
+        DiskLedger ledger;
+        ledger.capacityBytes = 500 * GB;
+        ledger.freeSpace.importantUsageBytes = 180 * GB;
+        ledger.freeSpace.posixBytes = 180 * GB;
+        ledger.categories = {{DiskCategoryID::downloads, 40 * GB, 2 * GB, 300}};
+        scan.setLedger(ledger);
+        scan.setLockedCategories({DiskCategoryID::mailAttachments, DiskCategoryID::messages});
+        scan.setPhase(DiskScanState::Phase::ready());
+    });
+    auto* section = qobject_cast<DiskSectionView*>(page);
+    if (!section) return page;
+    section->push(DiskRoute::permission());
+    page->resize(kPageSize);
+    page->show();
+    QElapsedTimer waited;
+    waited.start();
+    auto* permission = qobject_cast<DiskPermissionView*>(section->topScreen());
+    while (permission && permission->probing() && waited.elapsed() < 10'000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return page;
+}
+
 }  // namespace
 
 std::vector<Screen> diskScreens() {
@@ -238,6 +268,7 @@ std::vector<Screen> diskScreens() {
              return page;
          },
          kPageSize},
+        {"disk-permission", [] { return permissionPage(); }, kPageSize},
         {"disk-review", [] { return recordedReview(false); }, kPageSize},
         {"disk-delete-confirm", [] { return recordedReview(true); }, kPageSize},
         {"disk-removing", [] { return removal(false); }, kPageSize},

@@ -245,6 +245,9 @@ DiskDeleteModal::DiskDeleteModal(const DiskDeletePlan& plan, Actions actions, QW
                     if (onReveal) onReveal(id, open);
                 });
             band->setObjectName(QString::fromStdString(id));
+            band->setAccessibleName(bandHeading(group.ground) + QStringLiteral(", ") +
+                                    filePhrase(static_cast<int>(group.files.size())) + QStringLiteral(", ") +
+                                    bytesText(group.bytes));
             body << band;
         }
     }
@@ -269,6 +272,7 @@ DiskDeleteModal::DiskDeleteModal(const DiskDeletePlan& plan, Actions actions, QW
     delete_->setAccessibleDescription(
         plan.goingFiles.empty() ? QString() : tr("Deletes the files listed above immediately. This cannot be undone."));
     frame_->addAction(delete_, ConfirmModalFrame::ActionKind::destructive);
+    AccessibleControl::installFactory();
     setAccessibleName(frame_->titleText()->text());
 }
 
