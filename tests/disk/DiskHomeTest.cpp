@@ -462,14 +462,26 @@ TEST_F(DiskHomeFixture, ADeletionThatStartsClearsTheStackAndOthersLeaveIt) {
 
 TEST_F(DiskHomeFixture, ACategoryAndAFolderOpenTheFileBrowsersAndASubfolderGoesDeeper) {
     finishScan();
+    CandidateList withFolder = *scan.everything();
+    FileCandidate unpacked = candidate("/h/Downloads/unpacked", 1 * GB, DiskCategoryID::downloads);
+    unpacked.isDirectory = true;
+    withFolder.push_back(unpacked);
+    scan.setEverything(shareCandidates(std::move(withFolder)));
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath("inner/deeper"));
     auto page = std::make_unique<DiskSectionView>(scan);
     show(page);
     page->push(DiskRoute::category(DiskCategoryID::downloads));
     ASSERT_EQ(page->routes().size(), 1u);
-    EXPECT_TRUE(qobject_cast<DiskCategoryBrowser*>(page->topScreen()));
+    auto* category = qobject_cast<DiskCategoryBrowser*>(page->topScreen());
+    ASSERT_TRUE(category);
     EXPECT_EQ(DiskSectionView::titleOf(page->routes().back()), "Downloads");
+    // A folder among the category's files opens inside it, still under Downloads.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return category->browser()->hasResolved() && category->browser()->list(); }, 60'000));
+    category->browser()->list()->openSelection({"/h/Downloads/unpacked"});
+    ASSERT_EQ(page->routes().size(), 2u);
+    EXPECT_EQ(page->routes().back(), DiskRoute::folder("/h/Downloads/unpacked", DiskCategoryID::downloads));
+    page->pop();
 
     const std::string folder = root.path().toStdString();
     page->push(DiskRoute::folder(folder, DiskCategoryID::other));

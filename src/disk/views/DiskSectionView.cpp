@@ -204,7 +204,12 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         });
         return page;
     }
-    if (const auto* category = route.as<DiskRoute::Category>()) return new DiskCategoryBrowser(scan_, category->id);
+    if (const auto* category = route.as<DiskRoute::Category>()) {
+        const DiskCategoryID under = category->id;
+        return new DiskCategoryBrowser(scan_, under, [self, under](const std::string& path) {
+            if (self) self->push(DiskRoute::folder(path, under));
+        });
+    }
     if (const auto* folder = route.as<DiskRoute::Folder>()) {
         const DiskCategoryID under = folder->category;
         return new DiskFolderView(scan_, folder->path, under, [self, under](const std::string& path) {
