@@ -630,6 +630,8 @@ TEST_F(DiskHomeFixture, TheRemovalScreensCountOffTheRunAndDoneHandsBack) {
     auto* freed = qobject_cast<DiskFreedView*>(page->rootContent());
     ASSERT_TRUE(freed);
     EXPECT_EQ(freed->headline()->accessibleName(), "6 GB deleted");
+    // The headline takes the focus as the screen appears.
+    EXPECT_EQ(freed->window()->focusWidget(), freed->headline());
     EXPECT_TRUE(freed->announcement().startsWith("6 GB deleted. 4 files removed."));
     EXPECT_EQ(freed->footer()->text(), "200 GB available");
     QTest::keyClick(page->window(), Qt::Key_Return);
