@@ -700,6 +700,24 @@ TEST(DiskFolderViewTest, EmptyFolderFaceAndMeasuringWords) {
     EXPECT_EQ(view.sectionStat(), formatCountMessage("{count, number, integer} items", 0) + " \u00b7 Zero KB");
 }
 
+TEST(DiskFolderViewTest, AFolderTheListingCannotOpenShowsTheLockedFace) {
+    test::ensureApp();
+    test::TempFolder tree;
+    // Something there that cannot be listed (root reads every folder, so a file stands in).
+    const std::string closed = tree.write("not-a-folder", "x");
+    DiskScanState scan;
+    DiskFolderView view(scan, closed, DiskCategoryID::documents, {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
+    ASSERT_NE(view.unavailableFace(), nullptr);
+    QStringList texts;
+    for (const KitText* text : view.unavailableFace()->findChildren<KitText*>()) texts << text->text();
+    EXPECT_TRUE(texts.contains("Vantry can't look in here"));
+    EXPECT_FALSE(texts.contains("This folder is empty"));
+    EXPECT_EQ(view.subtitleText(), "The system won't let Vantry list this folder.");
+    EXPECT_EQ(view.measuring(), 0);
+}
+
 TEST(DiskFolderViewTest, StopEndsMeasuringAndSaysSo) {
     test::ensureApp();
     test::TempFolder tree;
