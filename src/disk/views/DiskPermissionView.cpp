@@ -127,7 +127,7 @@ DiskPermissionView::DiskPermissionView(const Places& places, std::function<void(
     // Privacy line.
     auto* privacy = new QHBoxLayout;
     privacy->setSpacing(8);
-    privacy->addWidget(new SymbolGlyph("lock", 11, tokens::inkMuted), 0, Qt::AlignVCenter);
+    privacy->addWidget(new SymbolGlyph("lock.fill", 11, tokens::inkMuted), 0, Qt::AlignVCenter);
     privacy->addWidget(new KitText(tr("Everything Vantry reads stays on this computer. Nothing is sent anywhere."),
                                    FontSpec{12}, tokens::inkMuted),
                        0, Qt::AlignVCenter);
