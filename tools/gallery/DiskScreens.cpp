@@ -13,10 +13,16 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <chrono>
+
+#include <unistd.h>
 
 namespace vantry {
 
@@ -209,30 +215,38 @@ QWidget* removal(bool finished) {
     });
 }
 
-// The places the system keeps closed, opened from the home's locked row:
-// this machine's own survey, waited for so the rows show.
+// The places the system keeps closed, as the page surveys them: a small
+// recorded home (a desktop with nothing sized, documents, downloads, another
+// person's home), waited for so the rows show.
 QWidget* permissionPage() {
-    constexpr std::int64_t GB = 1'000'000'000;
-    QWidget* page = diskPage(startupOnly(), [](DiskScanState& scan) {
-        DiskLedger ledger;
-        ledger.capacityBytes = 500 * GB;
-        ledger.freeSpace.importantUsageBytes = 180 * GB;
-        ledger.freeSpace.posixBytes = 180 * GB;
-        ledger.categories = {{DiskCategoryID::downloads, 40 * GB, 2 * GB, 300}};
-        scan.setLedger(ledger);
-        scan.setLockedCategories({DiskCategoryID::mailAttachments, DiskCategoryID::messages});
-        scan.setPhase(DiskScanState::Phase::ready());
+    auto* tree = new QTemporaryDir;
+    const QString root = tree->path();
+    const auto write = [&root](const QString& relative, int bytes) {
+        const QString path = root + QStringLiteral("/") + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(bytes, 'x'));
+    };
+    QDir().mkpath(root + QStringLiteral("/Users/ada/Desktop"));
+    write(QStringLiteral("Users/ada/Documents/thesis.pdf"), 3'400'000);
+    write(QStringLiteral("Users/ada/Downloads/editor.deb"), 1'200'000);
+    QDir().mkpath(root + QStringLiteral("/Users/bob"));
+    Places::Sources sources;
+    sources.home = (root + QStringLiteral("/Users/ada")).toStdString();
+    sources.systemRoot = root.toStdString();
+    sources.mountTableRoot = root.toStdString();
+    sources.uid = ::getuid();
+    auto* places = new Places(sources);
+    auto* page = new DiskPermissionView(*places, {});
+    QObject::connect(page, &QObject::destroyed, [tree, places] {
+        delete places;
+        delete tree;
     });
-    auto* section = qobject_cast<DiskSectionView*>(page);
-    if (!section) return page;
-    section->push(DiskRoute::permission());
     page->resize(kPageSize);
     page->show();
     QElapsedTimer waited;
     waited.start();
-    auto* permission = qobject_cast<DiskPermissionView*>(section->topScreen());
-    while (permission && permission->probing() && waited.elapsed() < 10'000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (page->probing() && waited.elapsed() < 10'000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     return page;
 }
 

@@ -100,7 +100,7 @@ DiskPermissionView::DiskPermissionView(const Places& places, std::function<void(
 
     // What the user can do about it here: only go on.
     auto* guidance = new CardSurface(18);
-    auto* guide = new QVBoxLayout(guidance);
+    QVBoxLayout* guide = guidance->contentLayout();
     guide->setContentsMargins(16, 16, 16, 16);
     guide->setSpacing(8);
     guide->addWidget(new KitText(tr("Let Vantry look inside these folders"), FontSpec{15, FontWeight::semibold},
