@@ -118,6 +118,7 @@ TEST(DiskDeletePlan, TitleAndLabelCountFilesAndFolders) {
 TEST(DiskDeletePlan, TheSummaryLineNamesTheOneFolderOrCountsThem) {
     EXPECT_EQ(confirmMeta(1200, 3'000'000, ConfirmPlace{"~", 1}, "en_US"), "1,200 files \u00b7 3 MB \u00b7 ~");
     EXPECT_EQ(confirmMeta(2, -5, ConfirmPlace{std::nullopt, 1}, "en_US"), "2 files \u00b7 Zero KB \u00b7 1 folder");
+    EXPECT_EQ(confirmMeta(1, 2'300'000'000, ConfirmPlace{"~/Downloads", 1}, "en_US"), "1 file \u00b7 2.3 GB \u00b7 ~/Downloads");
     EXPECT_EQ(confirmMeta(2, 0, ConfirmPlace{std::nullopt, 2000}, "en_US"), "2 files \u00b7 Zero KB \u00b7 2,000 folders");
     EXPECT_EQ(ConfirmPlace::of({"/home/ann/notes.txt"}, kHome), (ConfirmPlace{"~", 1}));
 }

@@ -9,6 +9,8 @@
 #include "ui/services/ThumbnailStore.h"
 #include "platform/SystemRoot.h"
 
+#include "ui/views/KitEnvironment.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QVBoxLayout>
@@ -119,6 +121,9 @@ QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> file
                                      Binding<DiskSelection>::to(holder->selection), view,
                                      Binding<DiskFileSortOrder>::to(holder->sort), "", 0, true,
                                      DiskBrowserInspector{files, true, false}, std::move(actions));
+    // Still, so the inspector shows its face settled rather than mid-change;
+    // the holder takes the scheme the catalogue sets.
+    KitEnvironment::setOverrides(made, EnvironmentOverrides{.reduceMotion = true});
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(made);

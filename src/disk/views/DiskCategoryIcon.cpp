@@ -1,7 +1,11 @@
 #include "disk/views/DiskCategoryIcon.h"
 
 #include "platform/SystemRoot.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/ArtworkLookups.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/SymbolImage.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -80,7 +84,8 @@ QSize DiskCategoryIcon::sizeHint() const {
 void DiskCategoryIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    image(category_).paint(&painter, rect(), Qt::AlignCenter);
+    // A one-colour theme drawing takes the accent so it reads on either scheme.
+    SymbolImage::paintIcon(painter, QRectF(rect()), image(category_), qcolor(tokens::brand2, KitEnvironment::of(this)));
 }
 
 }  // namespace vantry

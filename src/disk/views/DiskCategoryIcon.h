@@ -12,8 +12,9 @@ namespace vantry {
 
 // The picture of a disk category beside its title, `size` pixels square,
 // from the desktop's artwork: the category's own app where one stands for
-// it, else the icon theme's picture of the place, else the folder icon.
-// Decoration only: the row around it names it.
+// it, else the icon theme's picture of the place, else the folder icon; a
+// one-colour drawing is inked in the brand accent. Decoration only: the row
+// around it names it.
 class DiskCategoryIcon : public QWidget {
     Q_OBJECT
 public:

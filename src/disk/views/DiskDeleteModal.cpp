@@ -265,8 +265,10 @@ DiskDeleteModal::DiskDeleteModal(const DiskDeletePlan& plan, Actions actions, QW
     cancel_ = ConfirmModalFrame::cancelButton(tr("Cancel"), actions_.onCancel);
     cancel_->setObjectName("reviewCancel");
     frame_->addAction(cancel_, ConfirmModalFrame::ActionKind::cancel);
+    // White reads on the light scheme's deep red only; the dark scheme's red is
+    // light, so the card's own dark ground is the ink that reads on it there.
     delete_ = new PrimaryPillButton(QString::fromStdString(plan.deleteLabel()), PrimaryPillStyle::Size::hero,
-                                    tokens::redPermanent, tokens::white, std::nullopt, false, actions_.onDelete);
+                                    tokens::redPermanent, tokens::surfaceCard, std::nullopt, false, actions_.onDelete);
     delete_->setObjectName("reviewDelete");
     delete_->setEnabled(!plan.goingFiles.empty());
     delete_->setAccessibleDescription(

@@ -65,7 +65,7 @@ DiskPermissionView::DiskPermissionView(const Places& places, std::function<void(
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
-    centre->addWidget(content, 1, Qt::AlignTop | Qt::AlignLeft);
+    centre->addWidget(content, 1, Qt::AlignTop);
     scroll->setWidget(page);
 
     // Header: how many folders could not be measured, and why.
