@@ -112,6 +112,9 @@ struct Holder : QWidget {
 
 QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> files = realFiles()) {
     auto* holder = new Holder;
+    // Still while it is made, so the inspector shows its face settled rather
+    // than mid-change (the catalogue then sets the holder's scheme).
+    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
     DiskFileListActions actions;
     actions.quickLook = [](const std::vector<std::string>&, const std::string&) {};
     actions.reveal = [](const std::string&) {};
@@ -121,9 +124,6 @@ QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> file
                                      Binding<DiskSelection>::to(holder->selection), view,
                                      Binding<DiskFileSortOrder>::to(holder->sort), "", 0, true,
                                      DiskBrowserInspector{files, true, false}, std::move(actions));
-    // Still, so the inspector shows its face settled rather than mid-change;
-    // the holder takes the scheme the catalogue sets.
-    KitEnvironment::setOverrides(made, EnvironmentOverrides{.reduceMotion = true});
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(made);
@@ -137,6 +137,8 @@ QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> file
     // Tiles ask for pictures only once painted; ask ahead so the screen shows them.
     const bool pictures = view == DiskBrowseView::icons || view == DiskBrowseView::gallery;
     if (pictures) ThumbnailStore::shared().warm(paths, 88);
+    // The inspector's entrance, begun before the browser had a parent, plays out.
+    settle(800);
     settle(pictures ? 1500 : 500, [&paths, pictures] {
         if (!pictures) return false;
         return std::all_of(paths.begin(), paths.end(), [](const std::string& path) {

@@ -44,8 +44,8 @@ SystemArtwork::Source DiskCategoryIcon::source(DiskCategoryID category) {
 std::string_view DiskCategoryIcon::themeName(DiskCategoryID category) {
     switch (category) {
         case DiskCategoryID::photos: return "folder-pictures";
-        case DiskCategoryID::apps: return "applications-other";
-        case DiskCategoryID::systemData: return "preferences-system";
+        case DiskCategoryID::apps: return "view-grid";
+        case DiskCategoryID::systemData: return "configure";
         case DiskCategoryID::documents: return "folder-documents";
         case DiskCategoryID::desktop: return "user-desktop";
         case DiskCategoryID::downloads: return "folder-download";
