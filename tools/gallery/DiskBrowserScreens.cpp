@@ -95,6 +95,8 @@ QWidget* fileInfo(const std::string& path) {
 // A real folder whose subfolders are still being measured when it is drawn.
 QWidget* folder(const std::string& path) {
     auto* holder = new QWidget;
+    // Still, so the inspector that comes with the listing is drawn in place.
+    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
     auto* scan = new DiskScanState(holder);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
