@@ -102,7 +102,8 @@ QWidget* folder(const std::string& path) {
     column->setContentsMargins(0, 0, 0, 0);
     auto* view = new DiskFolderView(*scan, path, DiskCategoryID::other, {});
     column->addWidget(view);
-    settle(1500, [view] { return view->isListed(); });
+    // The inspector comes with the listing: wait for it while motion is still off.
+    settle(10'000, [view] { return view->isListed() && view->browser(); });
     settle(150);
     return holder;
 }
