@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <unordered_set>
 
@@ -92,7 +93,11 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
     for (std::size_t index = 0; index < roots.size(); ++index) {
         const CategoryRoot& root = roots[index];
         if (root.privileged) {
-            locked.insert(root.category);
+            // Only a place that is there can be kept closed: where it does not
+            // exist (the usual case on Linux) nothing is hidden from the scan.
+            struct stat info {};
+            const bool absent = ::lstat(root.path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+            if (!absent) locked.insert(root.category);
             totals[root.category] = {};
             continue;
         }

@@ -12,6 +12,7 @@
 #include "ui/views/PrimaryPillButton.h"
 
 #include <QApplication>
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,7 @@ TEST(DiskDeletePlan, TitleAndLabelCountFilesAndFolders) {
 TEST(DiskDeletePlan, TheSummaryLineNamesTheOneFolderOrCountsThem) {
     EXPECT_EQ(confirmMeta(1200, 3'000'000, ConfirmPlace{"~", 1}, "en_US"), "1,200 files \u00b7 3 MB \u00b7 ~");
     EXPECT_EQ(confirmMeta(2, -5, ConfirmPlace{std::nullopt, 1}, "en_US"), "2 files \u00b7 Zero KB \u00b7 1 folder");
+    EXPECT_EQ(confirmMeta(1, 2'300'000'000, ConfirmPlace{"~/Downloads", 1}, "en_US"), "1 file \u00b7 2.3 GB \u00b7 ~/Downloads");
     EXPECT_EQ(confirmMeta(2, 0, ConfirmPlace{std::nullopt, 2000}, "en_US"), "2 files \u00b7 Zero KB \u00b7 2,000 folders");
     EXPECT_EQ(ConfirmPlace::of({"/home/ann/notes.txt"}, kHome), (ConfirmPlace{"~", 1}));
 }
@@ -234,6 +236,26 @@ TEST_F(DiskReviewSheetTest, ABandListsTwoHundredRowsThenCountsTheRest) {
         EXPECT_EQ(band->listedRows(), 200);
         EXPECT_EQ(band->moreLine(), count == 200 ? QString() : QStringLiteral("and 1 more, not listed here"));
     }
+}
+
+TEST_F(DiskReviewSheetTest, TheModalIsReadAsADialogAndEachBandByItsFiles) {
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {vouched("/h/c/one", 1'000'000, EvidenceKind::quietCache),
+                         vouched("/h/c/two", 2'000'000, EvidenceKind::quietCache),
+                         vouched("/h/Downloads/a.deb", 4'000'000, EvidenceKind::alreadyInstalled)};
+    review(plan);
+    auto sheet = show();
+    QAccessibleInterface* modal = QAccessible::queryAccessibleInterface(sheet->modal());
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->role(), QAccessible::Dialog);
+    EXPECT_EQ(modal->text(QAccessible::Name), sheet->modal()->frame()->titleText()->text());
+    EXPECT_GT(modal->childCount(), 0);  // its bands and buttons stay reachable
+    auto* caches = sheet->modal()->findChild<ConfirmBand*>("quietCache");
+    auto* installed = sheet->modal()->findChild<ConfirmBand*>("alreadyInstalled");
+    ASSERT_TRUE(caches && installed);
+    EXPECT_TRUE(caches->accessibleName().endsWith(", 2 files, 3 MB")) << caches->accessibleName().toStdString();
+    EXPECT_TRUE(installed->accessibleName().endsWith(", 1 file, 4 MB")) << installed->accessibleName().toStdString();
+    EXPECT_FALSE(caches->accessibleName().startsWith(","));
 }
 
 TEST(DiskDeleteRows, APlaceLineAndSpokenRowSayWhatAFolderTakesWithIt) {

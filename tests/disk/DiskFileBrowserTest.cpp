@@ -11,6 +11,9 @@
 #include "disk/services/DiskScanState.h"
 #include "ui/views/OutlineButton.h"
 #include "disk/views/DiskFileGrid.h"
+#include "disk/views/DiskFilePreview.h"
+#include "ui/DesignTokens.h"
+#include "ui/services/ThumbnailStore.h"
 #include "disk/DiskGridLayout.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskRowCells.h"
@@ -18,6 +21,7 @@
 #include "files/OpenSafety.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/InspectorColumn.h"
+#include "ui/views/PaneSplitter.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
 
@@ -34,6 +38,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace vantry {
 namespace {
@@ -364,6 +370,65 @@ TEST(DiskFileBrowserViewTest, InspectorWidthStartsWithinItsLimits) {
     }
 }
 
+TEST(DiskFileBrowserViewTest, TheInspectorSplitterStoresItsWidthWhenTheDragEnds) {
+    test::ensureApp();
+    DiskFileBrowser::kInspectorColumn.persist(300);
+    BrowserHarness harness(downloads(), DiskBrowseView::list, DiskBrowserInspector{{}, true, false});
+    PaneSplitter* splitter = harness.browser->inspectorColumn()->splitter();
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->isVisible(); }, 10'000));
+    const QPoint grip(splitter->width() / 2, splitter->height() / 2);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, grip);
+    // The inspector lies after the splitter: dragging left widens it.
+    for (const int step : {-20, -40, -60}) {
+        const QPoint to = grip + QPoint(step, 0);
+        QMouseEvent move(QEvent::MouseMove, to, splitter->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(splitter, &move);
+    }
+    EXPECT_EQ(harness.browser->inspectorColumn()->panelWidth(), 360);
+    EXPECT_EQ(DiskFileBrowser::kInspectorColumn.storedWidth(), 300);  // nothing stored mid-drag
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip + QPoint(-60, 0));
+    EXPECT_EQ(DiskFileBrowser::kInspectorColumn.storedWidth(), 360);
+}
+
+TEST(DiskFileBrowserViewTest, TheWhyMarkOfAReasonOpensItsExplanation) {
+    test::ensureApp();
+    auto explained = [](std::string path, std::string reason, std::string explanation) {
+        DiskFileRow::Fields fields;
+        fields.path = path;
+        fields.name = path.substr(path.find_last_of('/') + 1);
+        fields.bytes = 1000;
+        fields.reason = std::move(reason);
+        fields.explanation = std::move(explanation);
+        fields.artwork = DiskFileRow::Artwork::fileNamed(fields.name);
+        return DiskFileRow(std::move(fields));
+    };
+    BrowserHarness harness({section("s", {explained("/d/a.deb", "Installed", "The package is already installed."),
+                                          explained("/d/b.zip", "Unpacked", "Its contents sit next to it.")})});
+    DiskFileList* list = harness.browser->list();
+    QTreeView* table = harness.table();
+    const QModelIndex reason = list->model()->index(list->model()->rowOf("/d/b.zip"), DiskFileListModel::reason);
+    const QRect cell = table->visualRect(reason);
+    ASSERT_FALSE(cell.isEmpty());
+    // Only the mark after the reason's text answers; the text itself does not.
+    EXPECT_FALSE(list->explainAt(QPoint(cell.left() + 8, cell.center().y())));
+    std::optional<QPoint> mark;
+    for (int x = cell.left(); x < cell.right() && !mark; x += 2)
+        if (list->explainAt(QPoint(x, cell.center().y()))) mark = QPoint(x, cell.center().y());
+    ASSERT_TRUE(mark.has_value());
+    for (auto* open : table->viewport()->findChildren<DiskReasonPopover*>()) open->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::set<std::string> before = harness.selection.paths;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, *mark);
+    const auto popovers = table->viewport()->findChildren<DiskReasonPopover*>();
+    ASSERT_EQ(popovers.size(), 1);
+    EXPECT_EQ(popovers.front()->property("reason").toString(), "Unpacked");
+    EXPECT_EQ(popovers.front()->property("explanation").toString(), "Its contents sit next to it.");
+    EXPECT_TRUE(popovers.front()->isVisible());
+    EXPECT_EQ(harness.selection.paths, before);  // asking why selects nothing
+    popovers.front()->close();
+}
+
 TEST(DiskFileBrowserViewTest, ColumnsFollowEveryResolutionAndKeepOtherFoldersSelected) {
     test::ensureApp();
     BrowserHarness harness({section("s", {fileRow("/x/big", 500), fileRow("/y/one", 10), fileRow("/y/two", 20, true)})},
@@ -550,6 +615,25 @@ TEST(DiskFileGalleryTest, FocusMovesWithoutSelectingAndTheToggleSelects) {
     EXPECT_EQ(gallery->focused(), "/g/tile1.txt");
 }
 
+TEST(DiskFileGalleryTest, ASizeThatArrivesLaterShowsInTheGallery) {
+    test::ensureApp();
+    BrowserHarness harness({section("s", {fileRow("/g/folder", 0, true, std::nullopt, true), fileRow("/g/b.txt", 10)},
+                                    std::nullopt)},
+                           DiskBrowseView::gallery);
+    DiskFileGallery* gallery = harness.browser->gallery();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_NE(gallery->focusedRow(), nullptr);
+    EXPECT_TRUE(gallery->focusedRow()->sizeIsUnknown());
+    // Same paths, a measured size: only the revision says something changed.
+    harness.browser->setSections(
+        {section("s", {fileRow("/g/folder", 70'000, false, std::nullopt, true), fileRow("/g/b.txt", 10)}, std::nullopt)});
+    harness.browser->setRevision(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gallery->focusedRow() && !gallery->focusedRow()->sizeIsUnknown(); },
+                                60'000));
+    EXPECT_EQ(gallery->focusedRow()->path(), "/g/folder");
+    EXPECT_EQ(gallery->focusedRow()->bytes(), 70'000);
+}
+
 TEST(DiskFileGalleryTest, NothingToPreviewWithoutRows) {
     test::ensureApp();
     BrowserHarness harness({}, DiskBrowseView::gallery);
@@ -616,6 +700,24 @@ TEST(DiskFolderViewTest, EmptyFolderFaceAndMeasuringWords) {
     EXPECT_EQ(view.sectionStat(), formatCountMessage("{count, number, integer} items", 0) + " \u00b7 Zero KB");
 }
 
+TEST(DiskFolderViewTest, AFolderTheListingCannotOpenShowsTheLockedFace) {
+    test::ensureApp();
+    test::TempFolder tree;
+    // Something there that cannot be listed (root reads every folder, so a file stands in).
+    const std::string closed = tree.write("not-a-folder", "x");
+    DiskScanState scan;
+    DiskFolderView view(scan, closed, DiskCategoryID::documents, {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
+    ASSERT_NE(view.unavailableFace(), nullptr);
+    QStringList texts;
+    for (const KitText* text : view.unavailableFace()->findChildren<KitText*>()) texts << text->text();
+    EXPECT_TRUE(texts.contains("Vantry can't look in here"));
+    EXPECT_FALSE(texts.contains("This folder is empty"));
+    EXPECT_EQ(view.subtitleText(), "The system won't let Vantry list this folder.");
+    EXPECT_EQ(view.measuring(), 0);
+}
+
 TEST(DiskFolderViewTest, StopEndsMeasuringAndSaysSo) {
     test::ensureApp();
     test::TempFolder tree;
@@ -661,6 +763,62 @@ TEST(DiskFileGridTest, EachTileIsReadWithItsActions) {
     actions->doAction("Open");
     ASSERT_EQ(harness.looks.size(), 1u);
     EXPECT_EQ(harness.looks[0].second, "/g/tile3.txt");
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// MARK: The file preview
+
+TEST(DiskFilePreviewTest, ArrivingAtAFilePreparesItsNeighboursOnce) {
+    test::ensureApp();
+    test::TempFolder folder;
+    std::vector<std::string> files;
+    for (const char* name : {"a.png", "b.png", "n1.png", "n2.png", "n3.png", "n4.png", "n5.png"})
+        files.push_back(folder.write(name, "not really a picture"));
+    std::mutex mutex;
+    std::vector<std::pair<std::string, int>> made;
+    ThumbnailStore::Options options;
+    options.generator = [&](const std::string& path, int pixels) -> std::optional<QImage> {
+        std::lock_guard lock(mutex);
+        made.emplace_back(path.substr(path.rfind('/') + 1), pixels);
+        return QImage(8, 8, QImage::Format_RGB32);
+    };
+    ThumbnailStore store(options);
+    auto madeFor = [&](int pixels) {
+        std::lock_guard lock(mutex);
+        std::set<std::string> names;
+        for (const auto& [name, size] : made)
+            if (size == pixels) names.insert(name);
+        return names;
+    };
+    const int big = pixelBucket(DiskFilePreview::kEdge);
+    const int small = pixelBucket(DiskFilePreview::kNeighbourEdge);
+    auto row = [&](int index) { return fileRow(files[index], 10); };
+
+    DiskFilePreview preview(row(0), {files[2], files[3], files[4]}, tokens::clear, nullptr, &store);
+    preview.resize(300, 300);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeFor(small).size() == 3 && madeFor(big).contains("a.png"); }, 20'000));
+    EXPECT_EQ(madeFor(small), (std::set<std::string>{"n1.png", "n2.png", "n3.png"}));
+
+    // The same file with other neighbours prepares nothing.
+    preview.setRow(row(0), {files[5]});
+    QTest::qWait(100);
+    EXPECT_FALSE(madeFor(small).contains("n4.png"));
+    // A new file without neighbours shows itself only.
+    preview.setRow(row(1), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeFor(big).contains("b.png"); }, 20'000));
+    EXPECT_EQ(madeFor(small).size(), 3u);
+    // Neighbours already held are not made again.
+    preview.setRow(row(0), {files[2], files[6]});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeFor(small).contains("n5.png"); }, 20'000));
+    QTest::qWait(50);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(std::count(made.begin(), made.end(), std::pair<std::string, int>{"n1.png", small}), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "disk/DiskHomeReadout.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskCategoryBrowser.h"
+#include "disk/views/DiskCategoryIcon.h"
 #include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskFolderView.h"
@@ -14,7 +15,9 @@
 #include "disk/views/DiskSystemDataView.h"
 #include "apps/views/RemovalRecordView.h"
 #include "model/services/AppServices.h"
+#include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
+#include "ui/views/ArtworkLookups.h"
 #include "support/FakeDiskService.h"
 #include "ui/views/OutlineButton.h"
 #include "support/TestEnvironment.h"
@@ -34,6 +37,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -457,14 +462,26 @@ TEST_F(DiskHomeFixture, ADeletionThatStartsClearsTheStackAndOthersLeaveIt) {
 
 TEST_F(DiskHomeFixture, ACategoryAndAFolderOpenTheFileBrowsersAndASubfolderGoesDeeper) {
     finishScan();
+    CandidateList withFolder = *scan.everything();
+    FileCandidate unpacked = candidate("/h/Downloads/unpacked", 1 * GB, DiskCategoryID::downloads);
+    unpacked.isDirectory = true;
+    withFolder.push_back(unpacked);
+    scan.setEverything(shareCandidates(std::move(withFolder)));
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath("inner/deeper"));
     auto page = std::make_unique<DiskSectionView>(scan);
     show(page);
     page->push(DiskRoute::category(DiskCategoryID::downloads));
     ASSERT_EQ(page->routes().size(), 1u);
-    EXPECT_TRUE(qobject_cast<DiskCategoryBrowser*>(page->topScreen()));
+    auto* category = qobject_cast<DiskCategoryBrowser*>(page->topScreen());
+    ASSERT_TRUE(category);
     EXPECT_EQ(DiskSectionView::titleOf(page->routes().back()), "Downloads");
+    // A folder among the category's files opens inside it, still under Downloads.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return category->browser()->hasResolved() && category->browser()->list(); }, 60'000));
+    category->browser()->list()->openSelection({"/h/Downloads/unpacked"});
+    ASSERT_EQ(page->routes().size(), 2u);
+    EXPECT_EQ(page->routes().back(), DiskRoute::folder("/h/Downloads/unpacked", DiskCategoryID::downloads));
+    page->pop();
 
     const std::string folder = root.path().toStdString();
     page->push(DiskRoute::folder(folder, DiskCategoryID::other));
@@ -613,6 +630,8 @@ TEST_F(DiskHomeFixture, TheRemovalScreensCountOffTheRunAndDoneHandsBack) {
     auto* freed = qobject_cast<DiskFreedView*>(page->rootContent());
     ASSERT_TRUE(freed);
     EXPECT_EQ(freed->headline()->accessibleName(), "6 GB deleted");
+    // The headline takes the focus as the screen appears.
+    EXPECT_EQ(freed->window()->focusWidget(), freed->headline());
     EXPECT_TRUE(freed->announcement().startsWith("6 GB deleted. 4 files removed."));
     EXPECT_EQ(freed->footer()->text(), "200 GB available");
     QTest::keyClick(page->window(), Qt::Key_Return);
@@ -707,6 +726,45 @@ TEST(DiskGroupHeader, AHeaderInACardStandsOnItsOwnGroundAndOneOutsideHasNone) {
     }
     // Only the header in a card lays a ground under its leading edge.
     EXPECT_NE(edge[true], edge[false]);
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// A category's picture: its own app where the system has one, else the
+// theme's picture of the place, else the folder icon.
+TEST(DiskCategoryIconTest, TheCategorysAppThenTheThemeThenTheFolder) {
+    test::ensureApp();
+    test::TempFolder root;
+    test::ScopedSystemRoot scoped(root.path());
+    EXPECT_EQ(DiskCategoryIcon::source(DiskCategoryID::photos).value, root / "System/Applications/Photos.app");
+    EXPECT_EQ(DiskCategoryIcon::source(DiskCategoryID::downloads).value, homeFolder() + "/Downloads");
+    EXPECT_EQ(DiskCategoryIcon::source(DiskCategoryID::trash).kind, SystemArtwork::Source::Kind::named);
+
+    // No Photos app here: the theme's picture of pictures (or the folder).
+    const QIcon without = DiskCategoryIcon::image(DiskCategoryID::photos);
+    EXPECT_FALSE(without.isNull());
+    const auto themed = namedImage("folder-pictures");
+    EXPECT_EQ(without.cacheKey(), themed ? themed->cacheKey() : iconForContentType("inode/directory").cacheKey());
+
+    // With one, its own icon.
+    const std::string bundle = root / "System/Applications/Photos.app";
+    QImage magenta(64, 64, QImage::Format_ARGB32);
+    magenta.fill(Qt::magenta);
+    std::filesystem::create_directories(bundle + "/Contents/Resources");
+    ASSERT_TRUE(magenta.save(QString::fromStdString(bundle + "/Contents/Resources/AppIcon.png")));
+    PropertyValue::Dictionary info{{"CFBundleIconFile", std::string("AppIcon.png")}};
+    ASSERT_TRUE(writePropertyListFile(bundle + "/Contents/Info.plist", PropertyValue(info)));
+    const QImage drawn = DiskCategoryIcon::image(DiskCategoryID::photos).pixmap(22, 22).toImage();
+    EXPECT_EQ(drawn.pixelColor(11, 11), QColor(Qt::magenta));
+
+    // Every category draws something, and the widget is as big as it was asked.
+    for (int raw = 0; raw <= static_cast<int>(DiskCategoryID::other); ++raw)
+        EXPECT_FALSE(DiskCategoryIcon::image(static_cast<DiskCategoryID>(raw)).isNull()) << raw;
+    EXPECT_EQ(DiskCategoryIcon(DiskCategoryID::music, 22).sizeHint(), QSize(22, 22));
 }
 
 }  // namespace

@@ -281,6 +281,9 @@ protected:
         home.write(".cache/org.example.Used/blob", kSome);
         home.write(".cache/org.example.Fresh/blob", kSome);
         home.write(".local/share/Trash/files/old.txt", kSome);
+        // Mail and Messages are there, and only the helper may read them.
+        home.mkdir("Library/Mail");
+        home.mkdir("Library/Messages");
         fixture.system.write("private/var/vm/sleepimage", kSome);
         fixture.system.write("private/var/vm/swapfile0", kSome);
         fixture.system.write("var/log/syslog", kSome);
@@ -387,6 +390,16 @@ TEST_F(DiskScanClassificationTest, TheLedgerTotalsEveryCategoryOfTheStartupVolum
     ASSERT_TRUE(archives);
     EXPECT_EQ(archives->fileCount, 5);
     EXPECT_EQ(archives->safeBytes, findCandidate(snapshot, path("Downloads/Orbit Setup arm64 2.1.dmg"))->bytes);
+}
+
+// A place only the helper may read is closed to the scan when it is there;
+// where it does not exist nothing is hidden.
+TEST(DiskScannerClassifyTest, AHelperOnlyPlaceIsLockedOnlyWhereItExists) {
+    test::DiskScanFixture fixture;
+    fixture.home.write("Documents/a.txt", kSome);
+    fixture.home.mkdir("Library/Messages");
+    const DiskScanSnapshot snapshot = scanAll(fixture, test::DiskScanFixture::startupVolume());
+    EXPECT_EQ(snapshot.lockedCategories, std::set<C>{C::messages});
 }
 
 TEST(DiskScannerClassifyTest, AnExplicitDownloadsRootIsClassifiedAlone) {

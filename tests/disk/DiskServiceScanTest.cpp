@@ -88,6 +88,8 @@ TEST_F(DiskServiceScanTest, AScanRunsOffTheMainThreadAndItsResultLandsWhileItsSc
     nextSnapshot = snapshotWith({"/h/a", "/h/b"});
     nextReports = {ScanProgress{10, 1'000, "/h", 0}};
     FolderSizeCache::shared().remember("/h/folder", 5);
+    // Files met while looking inside a folder belong to the scan before.
+    scan().setOpenedFolderFiles({{"/h/folder/old.txt", candidate("/h/folder/old.txt", 5)}});
     scan().setCacheQuietDays(90);
     make().startScan();
     EXPECT_EQ(scan().phase().kind, Phase::scanning);
@@ -109,6 +111,7 @@ TEST_F(DiskServiceScanTest, AScanRunsOffTheMainThreadAndItsResultLandsWhileItsSc
     EXPECT_TRUE(scan().lastScanned().has_value());
     EXPECT_EQ(make().activeDiskScanner(), nullptr);
     EXPECT_EQ(FolderSizeCache::shared().size("/h/folder"), std::nullopt);
+    EXPECT_TRUE(scan().openedFolderFiles().empty());
 }
 
 TEST_F(DiskServiceScanTest, AStoppedScanKeepsWhatWasMeasuredAndAReplacedOneIsDropped) {

@@ -121,6 +121,10 @@ TEST_F(SystemArtworkTest, FileTypeIconsComeFromTheNameAlone) {
     const qint64 generic = FileTypeIcon::image("Makefile", false).cacheKey();
     EXPECT_EQ(FileTypeIcon::image(".bashrc", false).cacheKey(), generic);
     EXPECT_EQ(FileTypeIcon::image("archive.", false).cacheKey(), generic);
+    // A dot in a folder of the path is no extension of the file.
+    EXPECT_EQ(FileTypeIcon::image("/home/ann/notes.d/Makefile", false).cacheKey(), generic);
+    EXPECT_EQ(FileTypeIcon::image("/home/ann/notes.d/Report.pdf", false).cacheKey(),
+              iconForContentType("application/pdf").cacheKey());
     EXPECT_EQ(FileTypeIcon::image("Photos", true).cacheKey(), iconForContentType("inode/directory").cacheKey());
     EXPECT_FALSE(FileTypeIcon::image("x.unknownextension42", false).isNull());
 }

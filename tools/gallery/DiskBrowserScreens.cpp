@@ -9,6 +9,8 @@
 #include "ui/services/ThumbnailStore.h"
 #include "platform/SystemRoot.h"
 
+#include "ui/views/KitEnvironment.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QVBoxLayout>
@@ -93,12 +95,15 @@ QWidget* fileInfo(const std::string& path) {
 // A real folder whose subfolders are still being measured when it is drawn.
 QWidget* folder(const std::string& path) {
     auto* holder = new QWidget;
+    // Still, so the inspector that comes with the listing is drawn in place.
+    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
     auto* scan = new DiskScanState(holder);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     auto* view = new DiskFolderView(*scan, path, DiskCategoryID::other, {});
     column->addWidget(view);
-    settle(1500, [view] { return view->isListed(); });
+    // The inspector comes with the listing: wait for it while motion is still off.
+    settle(10'000, [view] { return view->isListed() && view->browser(); });
     settle(150);
     return holder;
 }
@@ -110,6 +115,9 @@ struct Holder : QWidget {
 
 QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> files = realFiles()) {
     auto* holder = new Holder;
+    // Still while it is made, so the inspector shows its face settled rather
+    // than mid-change (the catalogue then sets the holder's scheme).
+    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
     DiskFileListActions actions;
     actions.quickLook = [](const std::vector<std::string>&, const std::string&) {};
     actions.reveal = [](const std::string&) {};
@@ -132,6 +140,8 @@ QWidget* browser(DiskBrowseView view, int chosen, std::vector<CategoryFile> file
     // Tiles ask for pictures only once painted; ask ahead so the screen shows them.
     const bool pictures = view == DiskBrowseView::icons || view == DiskBrowseView::gallery;
     if (pictures) ThumbnailStore::shared().warm(paths, 88);
+    // The inspector's entrance, begun before the browser had a parent, plays out.
+    settle(800);
     settle(pictures ? 1500 : 500, [&paths, pictures] {
         if (!pictures) return false;
         return std::all_of(paths.begin(), paths.end(), [](const std::string& path) {

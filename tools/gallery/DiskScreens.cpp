@@ -4,6 +4,7 @@
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskDeleteModal.h"
+#include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskSectionView.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
@@ -11,9 +12,17 @@
 #include "platform/qt/QtFileTypes.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <chrono>
+
+#include <unistd.h>
 
 namespace vantry {
 
@@ -206,6 +215,41 @@ QWidget* removal(bool finished) {
     });
 }
 
+// The places the system keeps closed, as the page surveys them: a small
+// recorded home (a desktop with nothing sized, documents, downloads, another
+// person's home), waited for so the rows show.
+QWidget* permissionPage() {
+    auto* tree = new QTemporaryDir;
+    const QString root = tree->path();
+    const auto write = [&root](const QString& relative, int bytes) {
+        const QString path = root + QStringLiteral("/") + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(bytes, 'x'));
+    };
+    QDir().mkpath(root + QStringLiteral("/Users/ada/Desktop"));
+    write(QStringLiteral("Users/ada/Documents/thesis.pdf"), 3'400'000);
+    write(QStringLiteral("Users/ada/Downloads/editor.deb"), 1'200'000);
+    QDir().mkpath(root + QStringLiteral("/Users/bob"));
+    Places::Sources sources;
+    sources.home = (root + QStringLiteral("/Users/ada")).toStdString();
+    sources.systemRoot = root.toStdString();
+    sources.mountTableRoot = root.toStdString();
+    sources.uid = ::getuid();
+    auto* places = new Places(sources);
+    auto* page = new DiskPermissionView(*places, {});
+    QObject::connect(page, &QObject::destroyed, [tree, places] {
+        delete places;
+        delete tree;
+    });
+    page->resize(kPageSize);
+    page->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (page->probing() && waited.elapsed() < 10'000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return page;
+}
+
 }  // namespace
 
 std::vector<Screen> diskScreens() {
@@ -238,6 +282,7 @@ std::vector<Screen> diskScreens() {
              return page;
          },
          kPageSize},
+        {"disk-permission", [] { return permissionPage(); }, kPageSize},
         {"disk-review", [] { return recordedReview(false); }, kPageSize},
         {"disk-delete-confirm", [] { return recordedReview(true); }, kPageSize},
         {"disk-removing", [] { return removal(false); }, kPageSize},

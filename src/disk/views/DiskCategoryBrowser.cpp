@@ -24,8 +24,9 @@ std::vector<CategoryFile> categoryFiles(const DiskScanState& scan, DiskCategoryI
 
 }  // namespace
 
-DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID category, QWidget* parent)
-    : QWidget(parent), scan_(scan), category_(category) {
+DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID category,
+                                         std::function<void(const std::string&)> onOpenFolder, QWidget* parent)
+    : QWidget(parent), scan_(scan), category_(category), onOpenFolder_(std::move(onOpenFolder)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 0);
     column->setSpacing(4);
@@ -53,6 +54,9 @@ DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID cat
     actions.quickLook = [this](const std::vector<std::string>& paths, const std::string& focus) {
         scan_.setQuickLook(DiskQuickLook{FileReviewWalk(paths, focus), category_});
     };
+    if (onOpenFolder_) {
+        actions.openFolder = [this](const DiskFileRow& row) { onOpenFolder_(row.path()); };
+    }
     actions.reveal = [this](const std::string& path) {
         if (DiskServicing* disk = service()) disk->revealInFinder({path});
     };

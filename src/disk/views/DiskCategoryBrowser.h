@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 namespace vantry {
@@ -20,11 +21,13 @@ class KitText;
 // those the user kept) sectioned by when they were last opened, with the
 // presentation picker, the Sort menu and a search field above, and the
 // inspector at the side. Selection and presentation are the disk scan
-// state's; removing goes through the review of the disk service.
+// state's; removing goes through the review of the disk service. Opening a
+// folder row goes to `onOpenFolder` with its path (not offered without one).
 class DiskCategoryBrowser : public QWidget {
     Q_OBJECT
 public:
-    DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID category, QWidget* parent = nullptr);
+    DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID category,
+                        std::function<void(const std::string&)> onOpenFolder = {}, QWidget* parent = nullptr);
 
     DiskFileBrowser* browser() const { return browser_; }
     DiskBrowseControls* controls() const { return controls_; }
@@ -36,6 +39,7 @@ private:
 
     DiskScanState& scan_;
     DiskCategoryID category_;
+    std::function<void(const std::string&)> onOpenFolder_;
     DiskFileSortOrder sort_;
     int revision_ = 0;
     DiskFileBrowser* browser_ = nullptr;

@@ -1,26 +1,45 @@
 #pragma once
 
 #include "model/DiskCategoryID.h"
-#include "ui/views/SymbolGlyph.h"
+#include "ui/views/SystemArtwork.h"
 
+#include <QWidget>
+
+#include <optional>
 #include <string_view>
 
 namespace vantry {
 
-// The picture of a disk category beside its title: its symbol in the brand
-// accent, `size` pixels square. Decoration: the row around it names it.
-class DiskCategoryIcon : public SymbolGlyph {
+// The picture of a disk category beside its title, `size` pixels square,
+// from the desktop's artwork: the category's own app where one stands for
+// it, else the icon theme's picture of the place, else the folder icon; a
+// one-colour drawing is inked in the brand accent. Decoration only: the row
+// around it names it.
+class DiskCategoryIcon : public QWidget {
     Q_OBJECT
 public:
     DiskCategoryIcon(DiskCategoryID category, double size, QWidget* parent = nullptr);
 
     DiskCategoryID category() const { return category_; }
 
-    // The symbol each category is drawn with.
-    static std::string_view symbol(DiskCategoryID category);
+    // The artwork that stands for the category by its meaning: an app or
+    // place path (read through the system root), a content type or a named
+    // image.
+    static SystemArtwork::Source source(DiskCategoryID category);
+    // The icon theme's name for the place on this desktop.
+    static std::string_view themeName(DiskCategoryID category);
+    // What is drawn: the source's picture when it is an app that is there,
+    // else the theme's, else the folder icon; never null.
+    static QIcon image(DiskCategoryID category);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     DiskCategoryID category_;
+    double size_;
 };
 
 }  // namespace vantry

@@ -245,6 +245,9 @@ DiskDeleteModal::DiskDeleteModal(const DiskDeletePlan& plan, Actions actions, QW
                     if (onReveal) onReveal(id, open);
                 });
             band->setObjectName(QString::fromStdString(id));
+            band->setAccessibleName(bandHeading(group.ground) + QStringLiteral(", ") +
+                                    filePhrase(static_cast<int>(group.files.size())) + QStringLiteral(", ") +
+                                    bytesText(group.bytes));
             body << band;
         }
     }
@@ -262,13 +265,16 @@ DiskDeleteModal::DiskDeleteModal(const DiskDeletePlan& plan, Actions actions, QW
     cancel_ = ConfirmModalFrame::cancelButton(tr("Cancel"), actions_.onCancel);
     cancel_->setObjectName("reviewCancel");
     frame_->addAction(cancel_, ConfirmModalFrame::ActionKind::cancel);
+    // White reads on the light scheme's deep red only; the dark scheme's red is
+    // light, so the card's own dark ground is the ink that reads on it there.
     delete_ = new PrimaryPillButton(QString::fromStdString(plan.deleteLabel()), PrimaryPillStyle::Size::hero,
-                                    tokens::redPermanent, tokens::white, std::nullopt, false, actions_.onDelete);
+                                    tokens::redPermanent, tokens::surfaceCard, std::nullopt, false, actions_.onDelete);
     delete_->setObjectName("reviewDelete");
     delete_->setEnabled(!plan.goingFiles.empty());
     delete_->setAccessibleDescription(
         plan.goingFiles.empty() ? QString() : tr("Deletes the files listed above immediately. This cannot be undone."));
     frame_->addAction(delete_, ConfirmModalFrame::ActionKind::destructive);
+    AccessibleControl::installFactory();
     setAccessibleName(frame_->titleText()->text());
 }
 

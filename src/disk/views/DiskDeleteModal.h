@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disk/DiskDeletePlan.h"
+#include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -59,7 +60,7 @@ private:
 // that go with their evidence, the files only the user can decide about
 // (Keep or Include each), the warning that nothing goes to the Trash, the
 // cost, Cancel (also Escape) and the red Delete, which no key presses.
-class DiskDeleteModal : public QWidget {
+class DiskDeleteModal : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     struct Actions {
@@ -82,6 +83,10 @@ public:
     ConfirmModalFrame* frame() const { return frame_; }
     PrimaryPillButton* deleteButton() const { return delete_; }
     QAbstractButton* cancelButton() const { return cancel_; }
+
+    // Read as a dialog named by its title, its bands and buttons inside it.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
+    bool exposesChildren() const override { return true; }
 
 private:
     QWidget* needsYouBand(const DiskDeletePlan& plan);

@@ -5,7 +5,7 @@
 #include "disk/views/DiskRowCells.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/ThumbnailStore.h"
-#include "ui/views/FileThumbnail.h"
+#include "disk/views/DiskFilePreview.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
@@ -236,7 +236,8 @@ void DiskFileGallery::rebuildStage() {
         stageLayout_->addWidget(nothing, 1);
         return;
     }
-    auto* preview = new FileThumbnail(row->path(), 512, FileThumbnail::ContentMode::fit, tokens::surfaceWell);
+    // The gallery names no neighbours: its strip already holds their thumbnails.
+    auto* preview = new DiskFilePreview(*row, {}, tokens::surfaceWell);
     preview->setAccessibleName(tr("Preview of %1").arg(QString::fromStdString(row->name())));
     stageLayout_->addWidget(preview, 1);
     auto* name = new KitText(QString::fromStdString(row->name()), FontSpec{13, FontWeight::semibold}, tokens::inkLabel);

@@ -8,12 +8,14 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskDecisionPilesView.h"
 #include "disk/views/DiskHomeView.h"
+#include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskRemovalViews.h"
 #include "disk/views/DiskScanStage.h"
 #include "disk/views/DiskSystemDataView.h"
 #include "disk/views/VolumePickerView.h"
 #include "apps/views/RemovalRecordView.h"
 #include "model/services/PowerState.h"
+#include "platform/Places.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
@@ -67,12 +69,13 @@ DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
 
 bool DiskSectionView::hasDestination(const DiskRoute& route) {
     return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>() ||
-           route.as<DiskRoute::Category>() || route.as<DiskRoute::Folder>();
+           route.as<DiskRoute::Category>() || route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>();
 }
 
 QString DiskSectionView::titleOf(const DiskRoute& route) {
     if (route.as<DiskRoute::DecisionPiles>()) return tr("Sort It Out");
     if (route.as<DiskRoute::DeletedItems>()) return tr("What Vantry Deleted");
+    if (route.as<DiskRoute::Permission>()) return tr("What Vantry can't see");
     if (const auto* category = route.as<DiskRoute::Category>()) return QString::fromStdString(title(category->id));
     if (const auto* folder = route.as<DiskRoute::Folder>()) {
         const std::string name = lastPathComponent(folder->path);
@@ -188,6 +191,11 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         return new DiskDecisionPilesView(scan_, [self]() -> DiskServicing* { return self ? self->service() : nullptr; });
     }
     if (route.as<DiskRoute::DeletedItems>()) return new RemovalRecordView(scan_.history());
+    if (route.as<DiskRoute::Permission>()) {
+        return new DiskPermissionView(Places::current(), [self] {
+            if (self) self->pop();
+        });
+    }
     if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::systemData) {
         auto* page =
             new DiskSystemDataView(scan_, [self]() -> DiskServicing* { return self ? self->service() : nullptr; });
@@ -196,7 +204,12 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         });
         return page;
     }
-    if (const auto* category = route.as<DiskRoute::Category>()) return new DiskCategoryBrowser(scan_, category->id);
+    if (const auto* category = route.as<DiskRoute::Category>()) {
+        const DiskCategoryID under = category->id;
+        return new DiskCategoryBrowser(scan_, under, [self, under](const std::string& path) {
+            if (self) self->push(DiskRoute::folder(path, under));
+        });
+    }
     if (const auto* folder = route.as<DiskRoute::Folder>()) {
         const DiskCategoryID under = folder->category;
         return new DiskFolderView(scan_, folder->path, under, [self, under](const std::string& path) {
@@ -216,8 +229,8 @@ void DiskSectionView::push(const DiskRoute& route) {
     else forward_.pop_back();
     route_.push_back(route);
     routeTitles_.push_back(title);
-    // The file browsers scroll their own rows; the other screens scroll whole.
-    if (route.as<DiskRoute::Folder>() ||
+    // The file browsers and the permission page scroll themselves; the other screens scroll whole.
+    if (route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() ||
         (route.as<DiskRoute::Category>() && route.as<DiskRoute::Category>()->id != DiskCategoryID::systemData)) {
         stack_->addWidget(screen);
         stack_->setCurrentWidget(screen);

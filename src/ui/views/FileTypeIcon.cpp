@@ -27,11 +27,13 @@ std::string contentTypeOf(const std::string& extension) {
 
 QIcon FileTypeIcon::image(const std::string& fileName, bool isFolder) {
     if (isFolder) return iconForContentType("inode/directory");
-    const auto dot = fileName.rfind('.');
-    // A leading dot names a hidden file, not an extension.
-    if (dot == std::string::npos || dot == 0 || dot + 1 == fileName.size()) return iconForContentType(kGenericData);
+    // Only the last path component has an extension; a leading dot names a hidden file.
+    const auto slash = fileName.rfind('/');
+    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return iconForContentType(kGenericData);
     static std::map<std::string, QIcon> byExtension;
-    const std::string extension = fileName.substr(dot + 1);
+    const std::string extension = name.substr(dot + 1);
     if (auto found = byExtension.find(extension); found != byExtension.end()) return found->second;
     QIcon icon = iconForContentType(contentTypeOf(extension));
     byExtension.emplace(extension, icon);
