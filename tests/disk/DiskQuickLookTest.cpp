@@ -669,7 +669,7 @@ TEST_F(QuickLookModalTest, SettingTheWalkFromAnywhereBringsTheModalAndReplacingI
 }
 
 TEST_F(QuickLookModalTest, SpaceInACategoryBrowserOpensTheWalkOverItsRowsAtTheChosenOne) {
-    DiskCategoryBrowser page(scan(), DiskCategoryID::downloads, &window);
+    DiskCategoryBrowser page(scan(), DiskCategoryID::downloads, {}, &window);
     page.resize(900, 600);
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.browser()->hasResolved() && page.browser()->list(); }, 60'000));
