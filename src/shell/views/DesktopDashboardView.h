@@ -17,6 +17,7 @@ class DesktopSidebarList;
 class FirstClearOverlay;
 class PageChromeBar;
 class SheetHost;
+class UninstallReviewOverlay;
 class VantryModel;
 
 // The main window's content: the sidebar of pages beside a detail column
@@ -52,6 +53,7 @@ public:
     QSplitter* splitter() const { return splitter_; }
     SheetHost* sheets() const { return sheets_; }
     FirstClearOverlay* firstClear() const { return firstClear_; }
+    UninstallReviewOverlay* uninstallReview() const { return uninstallReview_; }
 
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
@@ -96,6 +98,7 @@ private:
     QPointer<QWidget> page_;
     FirstClearOverlay* firstClear_ = nullptr;
     SheetHost* sheets_ = nullptr;
+    UninstallReviewOverlay* uninstallReview_ = nullptr;
 };
 
 }  // namespace vantry
