@@ -377,7 +377,7 @@ void machineReview(AppsState& apps) {
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const auto& a, const auto& b) { return a.second.paths.size() > b.second.paths.size(); });
-    if (kept.size() > 2) kept.resize(2);
+    if (kept.size() > 2) kept.erase(kept.begin() + 2, kept.end());
     apps.setInstalled(machine.installed);
     std::set<std::string> ids;
     for (auto& [app, footprint] : kept) {

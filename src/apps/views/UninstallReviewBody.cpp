@@ -400,7 +400,8 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app) {
             const bool full = extent == SelectionExtent::all;
             auto* button = new CapsuleTextButton(full ? tr("Keep") : tr("Remove Anyway"),
                                                  styleFont(TextStyle::caption, FontWeight::semibold), QSize(8, 3),
-                                                 std::nullopt, tokens::brand2, [this, items, full] {
+                                                 std::nullopt, choosable ? Color(tokens::brand2) : Color(tokens::inkMuted),
+                                                 [this, items, full] {
                                                      changeSelection([&](UninstallSelection& chosen) {
                                                          for (const auto& item : items) chosen.setPath(item.path, !full, plan_.items);
                                                      });

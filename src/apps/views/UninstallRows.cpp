@@ -43,7 +43,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(qcolor(tokens::hairline, KitEnvironment::of(this)), 2));
+        // The separator colour alone is too faint on a card to read as a circle.
+        painter.setPen(QPen(qcolor(tokens::inkMuted.at(0.5), KitEnvironment::of(this)), 2));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
@@ -255,8 +256,10 @@ void UninstallStageRow::paintEvent(QPaintEvent*) {
     using Kind = UninstallStage::Kind;
     if (stage_.kind != Kind::working && stage_.kind != Kind::failed) return;
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     const Color fill = stage_.kind == Kind::working ? tokens::brand2.at(0.05) : tokens::red.at(0.06);
-    painter.fillRect(rect(), qcolor(fill, KitEnvironment::of(this)));
+    // Inside the card's corners.
+    painter.fillPath(ContinuousShape::roundedRect(QRectF(rect()), 18), qcolor(fill, KitEnvironment::of(this)));
 }
 
 QString UninstallStageRow::accessibleLabel() const {

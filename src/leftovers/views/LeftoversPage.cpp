@@ -246,11 +246,12 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
     card_ = new LeftoversAnswerCard(scan, disposal(), holdsWholeSet, [self, firm] {
         if (self) self->dispose(firm);
     });
-    column->addWidget(card_);
+    // The note that not every folder was read comes before the answer it qualifies.
     if (!scan.unreadableRoots.empty()) {
         incomplete_ = new LeftoversIncompleteNote;
         column->addWidget(incomplete_);
     }
+    column->addWidget(card_);
     const auto watchedItems = LeftoverSelectors::leftoversOfClass(0, scan.items);
     const auto inferredItems = LeftoverSelectors::leftoversOfClass(1, scan.items);
     const auto leftAlone = LeftoverSelectors::leftoversOfClass(2, scan.items);
