@@ -345,15 +345,8 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app) {
         bundle.lockedHelp = tr("The app is always removed.");
         FileTreeRow::Actions actions;
         actions.toggle = [] {};
-        QPointer<QWidget> self(this);
-        actions.reveal = [self](const std::string& path) {
-            AppServices* services = self ? AppsPageParts::services(self) : nullptr;
-            if (services && services->disk) services->disk->revealInFinder({path});
-        };
-        actions.copyText = [self](const std::string& text) {
-            AppServices* services = self ? AppsPageParts::services(self) : nullptr;
-            if (services && services->disk) services->disk->copyToPasteboard(text);
-        };
+        actions.reveal = revealThroughDisk(this);
+        actions.copyText = copyThroughDisk(this);
         layout->addWidget(guided(new FileTreeRow(std::move(bundle), std::move(actions)), 1, false,
                                  defaults.empty() && reviews.empty(), Color(tokens::surfaceWell), rowHeight));
     }

@@ -22,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -179,19 +180,26 @@ FileTreeRow* makeReviewFileRow(const UninstallItem& item, bool selected, std::op
     row.enabled = !lockedHelp.has_value();
     row.lockedHelp = std::move(lockedHelp);
     if (item.requiresPrivilege) row.badge = QObject::tr("admin");
-    QPointer<QWidget> owner(context);
     FileTreeRow::Actions actions;
     actions.toggle = std::move(toggle);
-    // The services are read when the action runs, not when the row is made.
-    actions.reveal = [owner](const std::string& path) {
+    actions.reveal = revealThroughDisk(context);
+    actions.copyText = copyThroughDisk(context);
+    return new FileTreeRow(std::move(row), std::move(actions));
+}
+
+// The services are read when the action runs, not when the row is made.
+std::function<void(const std::string&)> revealThroughDisk(QWidget* context) {
+    return [owner = QPointer<QWidget>(context)](const std::string& path) {
         AppServices* services = owner ? AppsPageParts::services(owner) : nullptr;
         if (services && services->disk) services->disk->revealInFinder({path});
     };
-    actions.copyText = [owner](const std::string& text) {
+}
+
+std::function<void(const std::string&)> copyThroughDisk(QWidget* context) {
+    return [owner = QPointer<QWidget>(context)](const std::string& text) {
         AppServices* services = owner ? AppsPageParts::services(owner) : nullptr;
         if (services && services->disk) services->disk->copyToPasteboard(text);
     };
-    return new FileTreeRow(std::move(row), std::move(actions));
 }
 
 // MARK: - Stage row

@@ -96,6 +96,11 @@ private:
     TrailingMetrics* metrics_ = nullptr;
 };
 
+// Show in Files and Copy Path of a tree row, through the disk service of
+// `context`'s environment when they run (nothing without one).
+std::function<void(const std::string&)> revealThroughDisk(QWidget* context);
+std::function<void(const std::string&)> copyThroughDisk(QWidget* context);
+
 // One leftover in an app's tree: a file tree row with its category, why it
 // is tied to the app, its size and an "admin" badge when only the helper
 // removes it; locked with `lockedHelp` when it cannot be chosen. Show in
