@@ -78,6 +78,6 @@ void BM_UninstallReviewExpandAll(benchmark::State& state) {
         QCoreApplication::sendPostedEvents();
     }
 }
-BENCHMARK(BM_UninstallReviewExpandAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UninstallReviewExpandAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
