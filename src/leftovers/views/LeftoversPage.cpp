@@ -358,6 +358,8 @@ void LeftoversPage::selectionChanged() {
                 if (self) self->dispose(firm);
             });
             layout->replaceWidget(card_, fresh);
+            // Out of the layout it would still be drawn until it goes.
+            card_->hide();
             card_->deleteLater();
             card_ = fresh;
         }
