@@ -106,6 +106,25 @@ std::string removalAction(DisposalPreference disposal, const std::string& size) 
     return disposal == DisposalPreference::trash ? "move " + size + " to the Trash" : "delete " + size + " for good";
 }
 
+RemovalBarWording removalBar(DisposalPreference disposal, std::int64_t picked, std::int64_t folders, std::int64_t bytes,
+                             bool allEmpty) {
+    const bool trash = disposal == DisposalPreference::trash;
+    RemovalBarWording wording;
+    wording.note = trash ? "It goes to the Trash, so you can put it back" : "There will be no copy in the Trash";
+    if (bytes > 0) {
+        wording.headline = fmt::format("{} picked \u00B7 {}", picked, sizeText(bytes));
+        wording.action = removalAction(disposal, sizeText(bytes));
+    } else if (allEmpty) {
+        wording.headline = fmt::format("{} picked \u00B7 {} empty folders", picked, folders);
+        wording.action = emptyFoldersAction(disposal, folders);
+    } else {
+        wording.headline = fmt::format("{} picked \u00B7 {} folders", picked, folders);
+        wording.action = trash ? fmt::format("move {} folders to the Trash", folders)
+                               : fmt::format("delete {} folders for good", folders);
+    }
+    return wording;
+}
+
 std::string watchedSummary(std::int64_t watched, std::int64_t workedOut) {
     return fmt::format("Vantry watched {} of these leave, and worked the other {} out from what is on this computer.",
                        watched, workedOut);

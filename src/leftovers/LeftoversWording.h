@@ -47,6 +47,17 @@ std::string emptyFoldersAction(DisposalPreference disposal, std::int64_t count);
 std::string removalAction(DisposalPreference disposal, const std::string& size);
 std::string watchedSummary(std::int64_t watched, std::int64_t workedOut);
 
+// The removal bar of a hand-made selection: "<n> picked · <size>", or, when
+// no bytes count, "<n> picked · <m> empty folders" (only when every picked
+// folder holds nothing; folders whose bytes are not counted are "folders").
+struct RemovalBarWording {
+    std::string headline;
+    std::string note;
+    std::string action;
+};
+RemovalBarWording removalBar(DisposalPreference disposal, std::int64_t picked, std::int64_t folders, std::int64_t bytes,
+                             bool allEmpty);
+
 // None for a shared folder, "Empty" at 0 bytes, else the size in GB/MB.
 std::optional<std::string> sizeLabel(const LeftoverItem& item);
 // Bytes as the leftovers views write them (GiB through the one formatter).

@@ -50,6 +50,7 @@ constexpr std::string_view kEye[] = {"view-visible"};
 constexpr std::string_view kEyeSlash[] = {"view-hidden"};
 constexpr std::string_view kClipboard[] = {"edit-paste"};
 constexpr std::string_view kTrash[] = {"edit-delete", "user-trash"};
+constexpr std::string_view kErrorFill[] = {"dialog-error-symbolic", "emblem-error"};
 constexpr std::string_view kPlay[] = {"media-playback-start"};
 constexpr std::string_view kFolder[] = {"folder"};
 constexpr std::string_view kCopy[] = {"edit-copy"};
@@ -178,6 +179,8 @@ constexpr SymbolEntry kTable[] = {
     {"archivebox", kArchive},
     {"trash", kTrash},
     {"xmark.bin", kTrash},
+    {"xmark.bin.fill", kTrash},
+    {"exclamationmark.circle.fill", kErrorFill},
     {"app.badge", kOwn},
     {"power", kPower},
     {"cable.connector", kCable},

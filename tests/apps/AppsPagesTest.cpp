@@ -1,3 +1,4 @@
+#include "RecordingAppsService.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppCells.h"
@@ -42,41 +43,9 @@ namespace vantry {
 namespace {
 
 using namespace std::chrono_literals;
+using test::RecordingApps;
 
 // Records what the pages ask of the apps service.
-class RecordingApps final : public AppsServicing {
-public:
-    std::vector<std::string> calls;
-    std::vector<std::string> removed;
-
-    void checkForUpdates() override { calls.push_back("check"); }
-    void updateApp(const AppUpdate& update) override { calls.push_back("update " + update.id); }
-    void updateAll() override { calls.push_back("updateAll"); }
-    void ignoreUpdate(const AppUpdate& update) override { calls.push_back("ignore " + update.id); }
-    void readStartupItems() override {}
-    void refreshStartupItems() override { calls.push_back("refreshStartup"); }
-    void setBackgroundItem(const BTMItem& item, bool enabled) override {
-        calls.push_back("switch " + item.id + (enabled ? " on" : " off"));
-    }
-    void setStartupItem(const StartupItem&, bool) override {}
-    void removeLoginItem(const LoginItem&) override {}
-    void openLoginItemsSettings() override {}
-    void refresh() override { calls.push_back("rescan"); }
-    void refreshIfStale() override {}
-    void surveyFootprint(const InstalledApp& app) override { calls.push_back("survey " + app.id); }
-    void surveyMissingFootprints(const std::vector<InstalledApp>&) override {}
-    void removeItems(const std::vector<std::string>& paths, const InstalledApp& app) override {
-        calls.push_back("remove " + app.id);
-        removed = paths;
-    }
-    void uninstallBatch(std::vector<InstalledApp>, std::map<std::string, std::vector<std::string>>, bool,
-                        std::set<std::string>, std::function<void()>) override {}
-    void retryUninstall(std::vector<InstalledApp>, std::map<std::string, std::vector<std::string>>, bool,
-                        std::set<std::string>) override {}
-    void requestUninstallStop() override {}
-    void dismissUninstallRun() override {}
-    void refreshPinnedDockTiles() override {}
-};
 
 InstalledApp app(std::string name, std::int64_t bytes = 1000, std::optional<std::string> bundleID = std::nullopt) {
     std::string path = "/usr/share/applications/" + name + ".desktop";

@@ -7,11 +7,13 @@
 #include "leftovers/views/LeftoversInspector.h"
 #include "leftovers/views/LeftoversLookStage.h"
 #include "leftovers/views/LeftoversPage.h"
+#include "leftovers/views/LeftoversRemovalBar.h"
 #include "model/services/AppServices.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ScanStage.h"
@@ -103,6 +105,7 @@ struct PageFixture {
         LeftoversPageContext context;
         context.disk = &disk;
         context.home = "/h";
+        context.fullDiskAccessGranted = [this] { return accessGranted; };
         auto* page = new LeftoversPage(std::move(context), &window);
         page->resize(window.size());
         window.show();
@@ -113,6 +116,7 @@ struct PageFixture {
         disk.setLeftoverScanned(true);
     }
     bool app = (test::ensureApp(), true);  // before any widget
+    bool accessGranted = false;
     std::vector<std::string> calls;
     test::FakeDiskService fake{calls};
     AppServices services;
@@ -203,6 +207,88 @@ TEST(LeftoversPage, FirmItemsArePickedAndTheCardCommitsExactlyThem) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.calls.empty(); }, 30'000));
     QTest::mouseRelease(hold, Qt::LeftButton, {}, hold->rect().center());
     EXPECT_EQ(f.calls, (std::vector<std::string>{"disk.disposeLeftovers /h/firm", "disk.disposeLeftovers /h/scratch"}));
+}
+
+TEST(LeftoversPage, TheRemovalBarCountsWhatIsPickedAndOffersAllNoneAndTheHold) {
+    PageFixture f;
+    auto* page = f.make();
+    f.publish(scanOf({
+        item("firm", owned("A", {LeftoverProof::Ledger{}}), 0, {"/h/f1", "/h/f2"}),
+        item("loose", owned("L", {LeftoverProof::BundleIDAbsent{"l"}}), 0),
+        item("umbrella", owned("U", {LeftoverProof::Corpus{"u", true}}), 5'000'000),
+        item("unknown", {LeftoverVerdict::Unknown{}}, 10),
+    }));
+    EXPECT_FALSE(page->removalBar());  // the firm set alone is the card's
+
+    auto looseRow = [&] {
+        for (auto* row : page->inferredGroup()->rows())
+            if (row->item().id == "/h/loose") return row;
+        return static_cast<LeftoverFindingRow*>(nullptr);
+    };
+    ASSERT_TRUE(page->inferredGroup() && looseRow());
+    looseRow()->toggleSelection();
+    ASSERT_TRUE(page->removalBar());
+    EXPECT_EQ(page->removalBar()->headline()->text(), "2 picked \u00B7 3 empty folders");
+    EXPECT_EQ(page->removalBar()->note()->text(), "It goes to the Trash, so you can put it back");
+    EXPECT_EQ(page->removalBar()->holdButton()->label(), "move 3 empty folders to the Trash");
+
+    QTest::mouseClick(page->removalBar()->noneButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(page->selection().empty());
+    EXPECT_FALSE(page->removalBar());
+    EXPECT_TRUE(page->answerCard()->commitButton());
+
+    // All takes every attributed item; a shared folder's bytes are not counted, so it is not called empty.
+    looseRow()->toggleSelection();
+    ASSERT_TRUE(page->removalBar());
+    QTest::mouseClick(page->removalBar()->allButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(page->selection(), (std::set<std::string>{"/h/firm", "/h/loose", "/h/umbrella"}));
+    ASSERT_TRUE(page->removalBar());
+    EXPECT_EQ(page->removalBar()->headline()->text(), "3 picked \u00B7 4 folders");
+    EXPECT_EQ(page->removalBar()->holdButton()->label(), "move 4 folders to the Trash");
+
+    f.calls.clear();
+    HoldToConfirmButton* hold = page->removalBar()->holdButton();
+    QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.calls.empty(); }, 30'000));
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, hold->rect().center());
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"disk.disposeLeftovers /h/firm", "disk.disposeLeftovers /h/loose",
+                                                 "disk.disposeLeftovers /h/umbrella"}));
+    QApplication::processEvents();
+    EXPECT_TRUE(page->selection().empty());
+}
+
+TEST(LeftoversPage, KeepRevealDisposeAndAccessFollowThePage) {
+    PageFixture f;
+    auto* page = f.make();
+    f.publish(scanOf({item("a", owned("A", {LeftoverProof::Ledger{}}), 5000), item("u", {LeftoverVerdict::Unknown{}}, 10)}));
+    page->setInspected("/h/a");
+    ASSERT_TRUE(page->inspector());
+    f.calls.clear();
+
+    // Nothing to show for an item without a path; a reported item is never removed.
+    LeftoverItem pathless = item("p", owned("P", {LeftoverProof::Ledger{}}), 1);
+    pathless.paths.clear();
+    page->reveal(pathless);
+    page->dispose({"/h/u", "/h/nothing"});
+    EXPECT_TRUE(f.calls.empty());
+
+    page->keep(f.disk.leftoverScan()->items.front());
+    QApplication::processEvents();
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"disk.keepLeftover /h/a"}));
+    EXPECT_FALSE(page->selection().contains("/h/a"));
+    EXPECT_FALSE(page->inspected());
+
+    // Full Disk Access becoming granted starts a look; other changes do not.
+    f.calls.clear();
+    page->permissionsChanged();
+    EXPECT_TRUE(f.calls.empty());
+    f.accessGranted = true;
+    page->permissionsChanged();
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"disk.scanLeftovers"}));
+    page->permissionsChanged();
+    EXPECT_EQ(f.calls.size(), 1u);
 }
 
 TEST(LeftoversPage, ARowClickOpensAndClosesTheInspectorWhichAsksWhatIsInside) {

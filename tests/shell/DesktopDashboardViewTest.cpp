@@ -1,5 +1,9 @@
 #include "developer/views/DesktopDeveloperView.h"
 #include "FakeShellServices.h"
+#include "apps/services/AppsState.h"
+#include "apps/views/AppsPageParts.h"
+#include "apps/views/UninstallReviewOverlay.h"
+#include "ui/views/KitText.h"
 
 #include "app/services/VantryModel.h"
 #include "checkup/views/CheckupPage.h"
@@ -210,6 +214,25 @@ TEST(DesktopDashboardView, TheSidebarsBrowserRowsOpenTheirPagesAndTheFirstScans)
     dashboard.model.browsers().setScanned(true);
     open(DesktopSection::browserExtensions);
     EXPECT_EQ(scans(), 1);
+}
+
+// The uninstall review lies over the whole window while review ids are set,
+// and Escape or Cancel takes it away again.
+TEST(DesktopDashboardView, TheUninstallReviewCoversTheWindowWhileReviewIDsAreSet) {
+    Dashboard dashboard;
+    dashboard.show();
+    UninstallReviewOverlay* overlay = dashboard.view->uninstallReview();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isVisible());
+    dashboard.model.apps().setReviewIDs(std::set<std::string>{"/Applications/Gone.app"});
+    QApplication::processEvents();
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry(), dashboard.view->rect());
+    EXPECT_EQ(overlay->modal()->title()->text(), "Uninstall 0 Apps");
+    QTest::mouseClick(overlay->modal()->cancelButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(dashboard.model.apps().reviewIDs());
+    EXPECT_FALSE(overlay->isVisible());
 }
 
 // The Installed, Updates and Opens-at-login rows open their pages, and an

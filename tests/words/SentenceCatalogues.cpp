@@ -9,6 +9,7 @@
 #include "apps/InstallReceipts.h"
 #include "apps/UninstallReview.h"
 #include "browsers/BrowserWording.h"
+#include "apps/UninstallReviewWording.h"
 #include "apps/views/FootprintFileRow.h"
 #include "checkup/CheckupPageWording.h"
 #include "checkup/CheckupTuneUp.h"
@@ -732,6 +733,66 @@ std::vector<std::string> quickToolWords() {
     return out;
 }
 
+Sentences uninstallReviewWords() {
+    using namespace UninstallWording;
+    UninstallApp app{"/A.app", "A", 10, false, false, false, false};
+    UninstallApp gone{"/G.app", "G", 0, false, false, false, true};
+    UninstallItem item{"/A.app", "/x", 5, AttributionEvidence::normalizedName, false, false, "Caches", false};
+    const UninstallReviewPlan plan{{app}, {item}, DisposalPreference::trash};
+    const UninstallReviewPlan departed{{gone}, {}, DisposalPreference::trash};
+    UninstallRun running;
+    running.order = {"/A.app"};
+    running.processed = {app};
+    running.stages["/A.app"] = UninstallStage::working("x");
+    running.isRunning = true;
+    UninstallRun failed = running;
+    failed.stages["/A.app"] = UninstallStage::failed("x");
+    failed.isRunning = false;
+    UninstallRun done = running;
+    done.stages["/A.app"] = UninstallStage::done("x");
+    done.isRunning = false;
+    done.freedBytes = 5;
+    done.dock.verifiedGone = 2;
+    Sentences out{kDriveLabel, heroSentence(true, 0, 2, DisposalPreference::trash),
+                  heroSentence(true, 0, 2, DisposalPreference::permanent), heroSentence(false, 2, 3, DisposalPreference::trash),
+                  *heroWarning(2, 10), freeSpaceLine(1, 2), leftBehindText(0, 0, true), leftBehindText(0, 0, false),
+                  leftBehindText(2, 5, false), leftBehindReviewLabel(2), listTitle(plan), listTitle(departed),
+                  reviewItemsLabel(3), appRowDetail(1, 2, "Temporary files"), appRowDetail(0, 0, ""),
+                  resultSubtitle(done), resultCaption(done), resultCaption(failed), stageText(UninstallStage::waiting()),
+                  reviewDriveText(UninstallBarPhase::review, 10, 2, 5)};
+    for (const UninstallReviewPlan* each : {&plan, &departed}) {
+        for (int scanned : {0, 1}) {
+            for (const UninstallRun* run : {&running, &failed, &done}) {
+                const auto figures = UninstallModalFigures::of(*each, 1, scanned, {}, *run);
+                out.push_back(modalTitle(*each, figures, *run));
+                out.push_back(modalSubtitle(*each, figures, *run));
+                out.push_back(barSummary(*each, {}, figures, *run));
+                out.push_back(runCaption(*each, figures, *run, {"/A.app"}));
+                out.push_back(runCaption(*each, figures, *run, {}));
+            }
+            const auto figures = UninstallModalFigures::of(*each, 1, scanned, {}, {});
+            out.push_back(modalTitle(*each, figures, {}));
+            out.push_back(modalSubtitle(*each, figures, {}));
+            out.push_back(barSummary(*each, {}, figures, {}));
+        }
+    }
+    for (const auto& note : reviewNotes(plan, {"/A.app"})) out.push_back(note.text);
+    for (const UninstallRun* run : {&running, &failed, &done}) {
+        for (const auto& note : runNotes(*run)) out.push_back(note.text);
+        if (auto line = runTitleSubtitle(*run)) out.push_back(*line);
+        out.push_back(runReclaimLabel(*run));
+        out.push_back(runDriveText(*run));
+    }
+    for (const auto& bar : {LeftoversWording::removalBar(DisposalPreference::trash, 2, 3, 0, true),
+                            LeftoversWording::removalBar(DisposalPreference::permanent, 2, 3, 0, false),
+                            LeftoversWording::removalBar(DisposalPreference::trash, 2, 3, 5000, false)}) {
+        out.push_back(bar.headline);
+        out.push_back(bar.note);
+        out.push_back(bar.action);
+    }
+    return out;
+}
+
 Sentences leftoversWords() {
     using namespace LeftoversWording;
     Sentences out{growsWithTime, watchedHeading, watchedNote, inferredHeading, inferredNote, showThem, showInFiles,
@@ -831,6 +892,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"leftovers", leftoversWords},
         {"system tweaks", systemTweakWords},
         {"browsers", browserWords},
+        {"uninstall review", uninstallReviewWords},
     };
     return catalogues;
 }

@@ -317,6 +317,101 @@ QWidget* appsPage(CollectionLayout layout, bool selecting) {
     return view;
 }
 
+// MARK: - Uninstall review and run
+
+AttributedPath leftover(std::string path, std::int64_t bytes, AttributionEvidence evidence, std::string domain,
+                        bool privileged = false) {
+    return {std::move(path), bytes, evidence, confidence(evidence), "", std::move(domain), privileged};
+}
+
+InstalledApp fixtureBundle(const std::string& name, std::int64_t bytes, bool running = false) {
+    const std::string path = "/Applications/" + name + ".app";
+    return InstalledApp(path, name, path, "com.example." + name, "2.1", bytes, 0, {}, std::nullopt, std::nullopt, false,
+                        running, "Example Makers", false, std::nullopt);
+}
+
+// The main window with the uninstall review open over it.
+DesktopDashboardView* reviewWindow(const std::function<void(AppsState&)>& fill) {
+    auto* model = new VantryModel;
+    model->setNeedsOnboarding(false);
+    fill(model->apps());
+    auto* view = new DesktopDashboardView(*model);
+    model->setParent(view);
+    KitEnvironment::setOverrides(view, {.reduceMotion = true});
+    return view;
+}
+
+// Two bundles with what they left in a home of their own.
+void fixtureReview(AppsState& apps) {
+    const std::string home = "/home/robin";
+    apps.setInstalled({fixtureBundle("Sketchpad", 412'000'000, true), fixtureBundle("Tinker", 86'000'000)});
+    AppFootprint sketchpad;
+    sketchpad.paths = {
+        leftover(home + "/.config/com.example.Sketchpad", 38'000'000, AttributionEvidence::bundleIDAnchored,
+                 "Application Support"),
+        leftover(home + "/.cache/com.example.Sketchpad", 221'000'000, AttributionEvidence::bundleIDAnchored, "Caches"),
+        leftover(home + "/.local/state/Sketchpad/logs", 4'100'000, AttributionEvidence::appPrivateName, "Logs"),
+        leftover(home + "/.local/share/sketchpad-brushes", 12'400'000, AttributionEvidence::normalizedName,
+                 "Application Support"),
+        leftover("/var/cache/sketchpad", 8'000'000, AttributionEvidence::bundleIDAnchored, "Caches", true),
+    };
+    AppFootprint tinker;
+    tinker.paths = {
+        leftover(home + "/.config/tinker", 120'000, AttributionEvidence::appPrivateName, "Preferences"),
+        leftover(home + "/.local/share/example-makers", 3'000'000, AttributionEvidence::teamID, "Application Support"),
+    };
+    apps.setFootprints({{"/Applications/Sketchpad.app", sketchpad}, {"/Applications/Tinker.app", tinker}});
+    apps.setReviewIDs(std::set<std::string>{"/Applications/Sketchpad.app", "/Applications/Tinker.app"});
+    apps.setReviewExpanded({"/Applications/Sketchpad.app"});
+}
+
+// Two of this machine's desktop apps that keep the most, reviewed only.
+void machineReview(AppsState& apps) {
+    const MachineApps& machine = machineApps();
+    std::vector<std::pair<InstalledApp, AppFootprint>> kept;
+    for (const InstalledApp& app : machine.installed) {
+        std::set<std::string> siblingIDs;
+        for (const InstalledApp& other : machine.installed)
+            if (other.id != app.id && other.bundleId) siblingIDs.insert(*other.bundleId);
+        kept.emplace_back(app, huntFootprint(app, siblingIDs, {}));
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.second.paths.size() > b.second.paths.size(); });
+    if (kept.size() > 2) kept.erase(kept.begin() + 2, kept.end());
+    apps.setInstalled(machine.installed);
+    std::set<std::string> ids;
+    for (auto& [app, footprint] : kept) {
+        apps.setFootprint(app.id, measureFootprint(footprint));
+        ids.insert(app.id);
+    }
+    apps.setReviewIDs(ids);
+    if (!kept.empty()) apps.setReviewExpanded({kept.front().first.id});
+}
+
+// The fixture review once its hold was committed: mid-run, or finished with a failure.
+void fixtureRun(AppsState& apps, bool finished) {
+    fixtureReview(apps);
+    apps.setInstalled({fixtureBundle("Sketchpad", 412'000'000, true), fixtureBundle("Tinker", 86'000'000),
+                       fixtureBundle("Foozle", 1'200'000'000)});
+    apps.setReviewIDs(std::set<std::string>{"/Applications/Sketchpad.app", "/Applications/Tinker.app",
+                                            "/Applications/Foozle.app"});
+    UninstallRun run;
+    run.begin(apps.installed(), 1'960'000'000, 500'000'000'000, 120'000'000'000, DisposalPreference::trash);
+    const auto& ids = run.order;
+    if (finished) {
+        run.stages[ids[0]] = UninstallStage::done("Moved to the Trash \u00B7 4 related files");
+        run.stages[ids[1]] = UninstallStage::failed("The administrator prompt was dismissed, so nothing was removed.");
+        run.stages[ids[2]] = UninstallStage::done("Moved to the Trash \u00B7 1 related file");
+        run.freedBytes = 1'700'000'000;
+        run.finish(std::nullopt);
+    } else {
+        run.stages[ids[0]] = UninstallStage::done("Moved to the Trash \u00B7 4 related files");
+        run.stages[ids[1]] = UninstallStage::working("Moving Tinker to the Trash\u2026");
+        run.freedBytes = 680'000'000;
+    }
+    apps.setUninstallRun(std::move(run));
+}
+
 QWidget* profilePage() {
     DesktopDashboardView* view = appsWindow(DesktopSection::apps);
     if (const auto& profile = machineApps().profile) view->pushRoute(SectionRoute::appProfile(profile->first));
@@ -338,6 +433,12 @@ std::vector<Screen> appsScreens() {
         {"apps-recorded-selection", [] { return recordedAppsPage(CollectionLayout::grid); }, kWindowSize});
     screens.push_back({"startup-recorded", [] { return recordedWindow(DesktopSection::startup); }, kWindowSize});
     screens.push_back({"footprint-live", [] { return machineFootprint(); }, kListSize});
+    screens.push_back({"uninstall-review", [] { return reviewWindow(fixtureReview); }, kWindowSize});
+    screens.push_back({"uninstall-review-here", [] { return reviewWindow(machineReview); }, kWindowSize});
+    screens.push_back(
+        {"uninstall-run", [] { return reviewWindow([](AppsState& apps) { fixtureRun(apps, false); }); }, kWindowSize});
+    screens.push_back({"uninstall-run-failed", [] { return reviewWindow([](AppsState& apps) { fixtureRun(apps, true); }); },
+                       kWindowSize});
     screens.push_back({"footprint-sample",
                        [] {
                            return new FootprintPage(QStringLiteral("Inkscape"), sampleInputs(),

@@ -2,6 +2,7 @@
 
 #include "disk/services/DiskLeftovers.h"
 #include "disk/services/DiskState.h"
+#include "leftovers/views/LeftoverRows.h"
 #include "leftovers/views/LeftoversPage.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
@@ -123,6 +124,18 @@ std::vector<Screen> leftoversScreens() {
          },
          kPageSize},
         {"leftovers-complete", [] { return page(lookHere); }, kPageSize},
+        {"leftovers-removal-bar",
+         [] {
+             auto* view = static_cast<LeftoversPage*>(page([](DiskState& disk) {
+                 disk.setLeftoverScan(sampleScan(false));
+                 disk.setLeftoverScanned(true);
+             }));
+             // A hand-made selection: the firm items and one worked out.
+             if (view->inferredGroup() && !view->inferredGroup()->rows().empty())
+                 view->inferredGroup()->rows().front()->toggleSelection();
+             return view;
+         },
+         kPageSize},
         {"leftovers-inspector",
          [] {
              const auto scan = sampleScan(false);

@@ -5,6 +5,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
 #include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
 #include "files/ScanScope.h"
@@ -152,14 +153,25 @@ void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates()
 
 void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
 
-// The apps service keeps no departed apps and no review of their leftovers
-// yet: the named apps are shown on the Leftovers page.
-void LiveServiceCalls::openLeftoversReview(const std::vector<std::string>&) {
+// The uninstall review opens over the main window for the departed apps
+// named; with none it opens the Leftovers page instead.
+void LiveServiceCalls::openLeftoversReview(const std::vector<std::string>& ids) {
     delegate_.openWindow(VantryWindow::dashboard);
-    delegate_.model().navigate(DesktopSection::leftovers);
+    if (ids.empty()) {
+        delegate_.model().navigate(DesktopSection::leftovers);
+        return;
+    }
+    AppsState& apps = delegate_.model().apps();
+    apps.setReviewSelection(UninstallSelection{});
+    apps.setReviewExpanded({});
+    apps.setReviewIDs(std::set<std::string>(ids.begin(), ids.end()));
 }
 
-std::vector<std::string> LiveServiceCalls::departedAppIDs() { return {}; }
+std::vector<std::string> LiveServiceCalls::departedAppIDs() {
+    std::vector<std::string> ids;
+    for (const auto& record : delegate_.model().apps().departed()) ids.push_back(record.bundlePath);
+    return ids;
+}
 
 void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
 void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }

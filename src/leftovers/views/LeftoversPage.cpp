@@ -6,6 +6,7 @@
 #include "leftovers/views/LeftoversAnswer.h"
 #include "leftovers/views/LeftoversInspector.h"
 #include "leftovers/views/LeftoversLookStage.h"
+#include "leftovers/views/LeftoversRemovalBar.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
 #include "ui/DesignTokens.h"
@@ -13,6 +14,8 @@
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/RescanButton.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -40,7 +43,76 @@ LeftoversPage::LeftoversPage(LeftoversPageContext context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(context_.disk, &DiskState::leftoversChanged, this, &LeftoversPage::refresh);
+    accessGranted_ = context_.fullDiskAccessGranted && context_.fullDiskAccessGranted();
+    wasScanning_ = context_.disk->leftoverScanning();
     refresh();
+}
+
+void LeftoversPage::permissionsChanged() {
+    const bool granted = context_.fullDiskAccessGranted && context_.fullDiskAccessGranted();
+    const bool became = granted && accessGranted_ && !*accessGranted_;
+    accessGranted_ = granted;
+    if (became && service()) service()->scanLeftovers();
+    refresh();
+}
+
+void LeftoversPage::applyChrome() {
+    const LeftoverPageState state = pageState();
+    std::optional<std::string> subtitle;
+    if (const LeftoverScan* scan = state.scan()) {
+        const auto apps = static_cast<std::int64_t>(LeftoverSelectors::attributedLeftovers(scan->items).size());
+        subtitle = std::to_string(apps) + " apps have nothing left to open their files";
+    } else if (std::holds_alternative<LeftoverPageState::Looking>(state.value)) {
+        subtitle = LeftoversWording::looking;
+    } else if (std::holds_alternative<LeftoverPageState::NothingFound>(state.value)) {
+        subtitle = LeftoversWording::nothingLeft;
+    }
+    QPointer self(this);
+    const bool scanning = context_.disk->leftoverScanning();
+    pageChrome(this, subtitle, PageChromeSlots{{}, {}, [self, scanning]() -> QWidget* {
+                                                   return new RescanButton(scanning, tr("Look again"), std::nullopt,
+                                                                           "arrow.clockwise", [self] {
+                                                                               if (self && self->service())
+                                                                                   self->service()->scanLeftovers();
+                                                                           });
+                                               },
+                                               {}});
+}
+
+void LeftoversPage::dropFromSelection(const std::set<std::string>& ids) {
+    for (const auto& id : ids) selection_.erase(id);
+    if (inspected_ && ids.contains(*inspected_)) inspected_.reset();
+}
+
+void LeftoversPage::dispose(const std::set<std::string>& ids) {
+    const auto& scan = context_.disk->leftoverScan();
+    if (!scan) return;
+    std::set<std::string> targets;
+    for (const auto& item : LeftoverSelectors::attributedLeftovers(scan->items)) {
+        if (ids.contains(item.id)) targets.insert(item.id);
+    }
+    if (targets.empty()) return;
+    if (service()) service()->disposeLeftovers(targets);
+    dropFromSelection(targets);
+    QPointer self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->refresh();
+    });
+}
+
+void LeftoversPage::keep(const LeftoverItem& item) {
+    if (service()) service()->keepLeftover(item);
+    dropFromSelection({item.id});
+    QPointer self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->refresh();
+    });
+}
+
+void LeftoversPage::reveal(const LeftoverItem& item) {
+    // An item with no path has nothing to show.
+    if (item.paths.empty() || item.paths.front().empty() || !service()) return;
+    service()->revealInFinder({item.paths.front()});
 }
 
 DiskServicing* LeftoversPage::service() const {
@@ -71,10 +143,14 @@ void LeftoversPage::clear() {
     column_ = nullptr;
     inspector_ = nullptr;
     selectionCommit_ = nullptr;
+    removalBar_ = nullptr;
     commitHolder_ = nullptr;
 }
 
 void LeftoversPage::refresh() {
+    if (wasScanning_ && !context_.disk->leftoverScanning()) now_ = std::chrono::system_clock::now();
+    wasScanning_ = context_.disk->leftoverScanning();
+    applyChrome();
     const LeftoverPageState state = pageState();
     const DiskState& disk = *context_.disk;
     const bool staged = std::holds_alternative<LeftoverPageState::NeverLooked>(state.value) ||
@@ -150,15 +226,15 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
                       [self](std::optional<std::string> value) {
                           if (self) self->setInspected(std::move(value));
                       }};
-    rows.now = std::chrono::system_clock::now();
+    rows.now = now_;
     rows.keep = [self](const LeftoverItem& item) {
-        if (self && self->service()) self->service()->keepLeftover(item);
+        if (self) self->keep(item);
     };
     rows.reveal = [self](const LeftoverItem& item) {
-        if (self && self->service()) self->service()->revealInFinder(item.paths);
+        if (self) self->reveal(item);
     };
     rows.dispose = [self](const LeftoverItem& item) {
-        if (self && self->service()) self->service()->disposeLeftovers({item.id});
+        if (self) self->dispose({item.id});
     };
 
     auto* content = new QWidget;
@@ -166,15 +242,16 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(24);
 
-    const bool holdsWholeSet = !firm.empty() && selection_ == firm;
+    const bool holdsWholeSet = !firm.empty() && !selectionIsCustom(firm);
     card_ = new LeftoversAnswerCard(scan, disposal(), holdsWholeSet, [self, firm] {
-        if (self && self->service()) self->service()->disposeLeftovers(firm);
+        if (self) self->dispose(firm);
     });
-    column->addWidget(card_);
+    // The note that not every folder was read comes before the answer it qualifies.
     if (!scan.unreadableRoots.empty()) {
         incomplete_ = new LeftoversIncompleteNote;
         column->addWidget(incomplete_);
     }
+    column->addWidget(card_);
     const auto watchedItems = LeftoverSelectors::leftoversOfClass(0, scan.items);
     const auto inferredItems = LeftoverSelectors::leftoversOfClass(1, scan.items);
     const auto leftAlone = LeftoverSelectors::leftoversOfClass(2, scan.items);
@@ -229,37 +306,68 @@ void LeftoversPage::selectionChanged() {
         if (group) group->refresh();
     }
     const auto firm = LeftoverSelectors::firmlyAttributedLeftoverIDs(scan->items);
-    const auto chosen = LeftoverSelectors::selectedAttributedLeftoverIDs(selection_, scan->items);
-    delete selectionCommit_;
+    delete removalBar_;
+    removalBar_ = nullptr;
     selectionCommit_ = nullptr;
-    if (!chosen.empty() && selection_ != firm) {
-        const auto bytes = LeftoverSelectors::selectedLeftoverBytes(chosen, scan->items);
-        const QString label = bytes == 0 ? qs(LeftoversWording::emptyFoldersAction(disposal(), static_cast<std::int64_t>(chosen.size())))
-                                         : qs(LeftoversWording::removalAction(disposal(), LeftoversWording::sizeText(bytes)));
+    if (selectionIsCustom(firm)) {
+        std::int64_t folders = 0;
+        bool allEmpty = true;
+        for (const auto& item : scan->items) {
+            if (!selection_.contains(item.id)) continue;
+            folders += static_cast<std::int64_t>(item.paths.size());
+            allEmpty = allEmpty && item.sizeBytes == 0;
+        }
+        const auto bytes = LeftoverSelectors::selectedLeftoverBytes(selection_, scan->items);
+        const auto wording = LeftoversWording::removalBar(disposal(), static_cast<std::int64_t>(selection_.size()), folders,
+                                                          bytes, allEmpty);
         QPointer self(this);
-        selectionCommit_ = new HoldToConfirmButton(label, disposal() == DisposalPreference::trash ? "trash" : "trash.slash",
-                                                   tokens::brand2, Color(Rgba::hex(0xFFFFFF)), PrimaryPillStyle::Size::bar,
-                                                   [self, chosen] {
-                                                       if (self && self->service()) self->service()->disposeLeftovers(chosen);
-                                                   });
-        selectionCommit_->setNamesGesture(true);
-        commitHolder_->layout()->addWidget(selectionCommit_);
+        LeftoversRemovalBar::Actions actions;
+        actions.all = [self] {
+            if (!self || !self->context_.disk->leftoverScan()) return;
+            std::set<std::string> every;
+            for (const auto& item : LeftoverSelectors::attributedLeftovers(self->context_.disk->leftoverScan()->items)) {
+                every.insert(item.id);
+            }
+            self->selection_ = std::move(every);
+            QTimer::singleShot(0, self, [self] {
+                if (self) self->selectionChanged();
+            });
+        };
+        actions.none = [self] {
+            if (!self) return;
+            self->selection_.clear();
+            QTimer::singleShot(0, self, [self] {
+                if (self) self->selectionChanged();
+            });
+        };
+        actions.remove = [self] {
+            if (self) self->dispose(self->selection_);
+        };
+        removalBar_ = new LeftoversRemovalBar(wording, disposal(), std::move(actions));
+        selectionCommit_ = removalBar_->holdButton();
+        commitHolder_->layout()->addWidget(removalBar_);
     }
-    commitHolder_->setVisible(selectionCommit_ != nullptr);
-    // The card offers its action only for exactly the firm set.
+    commitHolder_->setVisible(removalBar_ != nullptr);
+    // The card offers its action only while the selection is not a hand-made one.
     if (card_) {
         auto* layout = qobject_cast<QVBoxLayout*>(card_->parentWidget()->layout());
-        const bool holdsWholeSet = !firm.empty() && selection_ == firm;
+        const bool holdsWholeSet = !firm.empty() && !selectionIsCustom(firm);
         if (layout && holdsWholeSet != (card_->commitButton() != nullptr)) {
             QPointer self(this);
             auto* fresh = new LeftoversAnswerCard(*scan, disposal(), holdsWholeSet, [self, firm] {
-                if (self && self->service()) self->service()->disposeLeftovers(firm);
+                if (self) self->dispose(firm);
             });
             layout->replaceWidget(card_, fresh);
+            // Out of the layout it would still be drawn until it goes.
+            card_->hide();
             card_->deleteLater();
             card_ = fresh;
         }
     }
+}
+
+bool LeftoversPage::selectionIsCustom(const std::set<std::string>& firm) const {
+    return !selection_.empty() && selection_ != firm;
 }
 
 void LeftoversPage::setInspected(std::optional<std::string> id) {
@@ -300,18 +408,18 @@ void LeftoversPage::refreshInspector() {
         if (self) QTimer::singleShot(0, self, [self] { self->setInspected(std::nullopt); });
     };
     actions.reveal = [self](const LeftoverItem& chosen) {
-        if (self && self->service()) self->service()->revealInFinder(chosen.paths);
+        if (self) self->reveal(chosen);
     };
     actions.revealFolder = [self](const std::string& path) {
         if (self && self->service()) self->service()->revealInFinder({path});
     };
     actions.keep = [self](const LeftoverItem& chosen) {
-        if (self && self->service()) self->service()->keepLeftover(chosen);
+        if (self) self->keep(chosen);
     };
     actions.dispose = [self](const LeftoverItem& chosen) {
-        if (self && self->service()) self->service()->disposeLeftovers({chosen.id});
+        if (self) self->dispose({chosen.id});
     };
-    inspector_ = new LeftoversInspectorPanel(*item, std::move(entries), unreachable, std::chrono::system_clock::now(),
+    inspector_ = new LeftoversInspectorPanel(*item, std::move(entries), unreachable, now_,
                                              disposal(), context_.home, std::move(actions));
     column_->setPanel(inspector_);
     column_->setShown(true);

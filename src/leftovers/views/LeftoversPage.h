@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <chrono>
+
 #include <functional>
 #include <optional>
 #include <set>
@@ -21,6 +23,7 @@ class LeftoversEmptyState;
 class LeftoversGroup;
 class LeftoversInspectorPanel;
 class LeftoversLookStage;
+class LeftoversRemovalBar;
 class LeftoversReportedLine;
 class SettingsState;
 
@@ -28,6 +31,7 @@ struct LeftoversPageContext {
     DiskState* disk = nullptr;          // required
     SettingsState* settings = nullptr;  // the disposal; none: to the Trash
     std::function<bool()> fullDiskAccessMissing;
+    std::function<bool()> fullDiskAccessGranted;  // none: never granted later
     std::function<QWidget*()> accessBanner;
     std::string home;  // for "~" in the inspector's folder lines
 };
@@ -49,7 +53,13 @@ public:
     void setInspected(std::optional<std::string> id);
     // Rebuilds from the disk state (on every leftovers change).
     void refresh();
-    void permissionsChanged() { refresh(); }
+    // A Full Disk Access that became granted starts a look; the page follows.
+    void permissionsChanged();
+    // Removes the attributed items among `ids` and lets them go from the
+    // selection and the inspector; nothing when none is attributed.
+    void dispose(const std::set<std::string>& ids);
+    void keep(const LeftoverItem& item);
+    void reveal(const LeftoverItem& item);
 
     LeftoversLookStage* lookStage() const { return lookStage_; }
     LeftoversAnswerCard* answerCard() const { return card_; }
@@ -60,6 +70,7 @@ public:
     LeftoversReportedLine* reportedLine() const { return reported_; }
     LeftoversInspectorPanel* inspector() const { return inspector_; }
     HoldToConfirmButton* selectionCommit() const { return selectionCommit_; }
+    LeftoversRemovalBar* removalBar() const { return removalBar_; }
 
 private:
     DiskServicing* service() const;
@@ -68,6 +79,9 @@ private:
     void buildResults(const LeftoverScan& scan);
     void refreshInspector();
     void selectionChanged();
+    void applyChrome();
+    void dropFromSelection(const std::set<std::string>& ids);
+    bool selectionIsCustom(const std::set<std::string>& firm) const;
 
     LeftoversPageContext context_;
     std::set<std::string> selection_;
@@ -86,7 +100,12 @@ private:
     InspectorColumn* column_ = nullptr;
     LeftoversInspectorPanel* inspector_ = nullptr;
     HoldToConfirmButton* selectionCommit_ = nullptr;
+    LeftoversRemovalBar* removalBar_ = nullptr;
     QWidget* commitHolder_ = nullptr;
+    std::optional<bool> accessGranted_;
+    bool wasScanning_ = false;
+    // Ages are worded against the end of the latest look.
+    std::chrono::system_clock::time_point now_ = std::chrono::system_clock::now();
 };
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "feedback/views/FeedbackOverlay.h"
 
 #include "app/services/VantryModel.h"
+#include "apps/views/UninstallReviewOverlay.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskQuickLookOverlay.h"
@@ -118,11 +119,18 @@ DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent)
         feedback_->refresh();
         placeOverlays();
     });
+    UninstallReviewContext review;
+    review.apps = &model.apps();
+    review.settings = &model.settings();
+    review.power = &model.power();
+    review.setRemovalPermanent = [&model](bool permanent) { model.setAppRemovalPermanent(permanent); };
+    uninstallReview_ = new UninstallReviewOverlay(std::move(review), this);
 
     connect(&model, &VantryModel::navigationChanged, this, &DesktopDashboardView::navigationChanged);
     connect(&model.settings(), &SettingsState::featuresChanged, this, &DesktopDashboardView::featuresChanged);
     connect(&model.settings(), &SettingsState::changed, this, &DesktopDashboardView::applyAppearance);
     connect(firstClear_, &FirstClearOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
+    connect(uninstallReview_, &UninstallReviewOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
 
     applyAppearance();
     refreshGround();
@@ -307,8 +315,11 @@ void DesktopDashboardView::placeOverlays() {
     firstClear_->place(rect());
     sheets_->setGeometry(rect());
     feedback_->place(rect());
+    uninstallReview_->place(rect());
     firstClear_->raise();
     sheets_->raise();
+    // The uninstall modal covers the whole window while it is open.
+    if (uninstallReview_->isVisible()) uninstallReview_->raise();
     feedback_->raise();
 }
 

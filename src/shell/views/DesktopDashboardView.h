@@ -19,6 +19,7 @@ class FeedbackOverlay;
 class FirstClearOverlay;
 class PageChromeBar;
 class SheetHost;
+class UninstallReviewOverlay;
 class VantryModel;
 
 // The main window's content: the sidebar of pages beside a detail column
@@ -57,6 +58,7 @@ public:
     SheetHost* sheets() const { return sheets_; }
     FirstClearOverlay* firstClear() const { return firstClear_; }
     FeedbackOverlay* feedbackOverlay() const { return feedback_; }
+    UninstallReviewOverlay* uninstallReview() const { return uninstallReview_; }
 
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
@@ -103,6 +105,7 @@ private:
     FirstClearOverlay* firstClear_ = nullptr;
     SheetHost* sheets_ = nullptr;
     FeedbackOverlay* feedback_ = nullptr;
+    UninstallReviewOverlay* uninstallReview_ = nullptr;
 };
 
 }  // namespace vantry

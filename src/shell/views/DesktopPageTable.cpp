@@ -96,6 +96,10 @@ QWidget* makeLeftoversPage(VantryModel& model) {
         return permissions.known().contains(PermissionID::fullDiskAccess) &&
                permissions.status(PermissionID::fullDiskAccess) != PermissionStatus::granted;
     };
+    context.fullDiskAccessGranted = [&permissions] {
+        return permissions.known().contains(PermissionID::fullDiskAccess) &&
+               permissions.status(PermissionID::fullDiskAccess) == PermissionStatus::granted;
+    };
     context.accessBanner = [&model]() -> QWidget* {
         return new PermissionRequestBanner(
             model, PermissionID::fullDiskAccess,

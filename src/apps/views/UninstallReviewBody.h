@@ -1,0 +1,80 @@
+#pragma once
+
+#include "apps/UninstallReview.h"
+#include "apps/UninstallSelection.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+class AppsState;
+class CapacityBar;
+class Checkbox;
+class CapsuleTextButton;
+class KitText;
+class UninstallAppRow;
+
+// The review step of the uninstall modal: the hero (what the selection
+// frees, the free space now and after, what goes, what is held back, and
+// the startup disk's bar), the list header (Select All, the title, and
+// "Review <n> Items" or Expand All / Collapse All), one card per app (its
+// row and, when open, its tree: the bundle, the review groups, the default
+// items) and, when some places could not be read, their banner. Reads the
+// selection, the open cards and the drive from the apps state and writes
+// the user's choices back there; keeps nothing of its own.
+class UninstallReviewBody : public QWidget {
+    Q_OBJECT
+public:
+    UninstallReviewBody(AppsState& apps, UninstallReviewPlan plan, std::set<std::string> scannedIDs,
+                        std::vector<std::string> unreadable, QWidget* parent = nullptr);
+
+    Checkbox* selectAll() const { return selectAll_; }
+    CapsuleTextButton* headerButton() const { return headerButton_; }
+    KitText* reclaimFigure() const { return reclaim_; }
+    KitText* sentence() const { return sentence_; }
+    KitText* warning() const { return warning_; }
+    KitText* freeLine() const { return freeLine_; }
+    CapacityBar* driveBar() const { return bar_; }
+    const std::vector<UninstallAppRow*>& appRows() const { return rows_; }
+    // The group header checkboxes and buttons of the open trees, by "<app id>|<reason>".
+    const std::map<std::string, Checkbox*>& groupBoxes() const { return groupBoxes_; }
+    const std::map<std::string, CapsuleTextButton*>& groupButtons() const { return groupButtons_; }
+    QWidget* banner() const { return banner_; }
+
+    void toggleSelectAll();
+    void toggleApp(const std::string& id);
+    void toggleExpanded(const std::string& id);
+    void expandOrCollapseAll();
+    void reviewHeldItems();
+
+private:
+    QWidget* makeHero();
+    QWidget* makeHeader();
+    QWidget* makeCard(const UninstallApp& app);
+    QWidget* makeTree(const UninstallApp& app);
+    void changeSelection(const std::function<void(UninstallSelection&)>& change);
+
+    AppsState& apps_;
+    UninstallReviewPlan plan_;
+    std::set<std::string> scanned_;
+    std::vector<std::string> unreadable_;
+    Checkbox* selectAll_ = nullptr;
+    CapsuleTextButton* headerButton_ = nullptr;
+    KitText* reclaim_ = nullptr;
+    KitText* sentence_ = nullptr;
+    KitText* warning_ = nullptr;
+    KitText* freeLine_ = nullptr;
+    CapacityBar* bar_ = nullptr;
+    QWidget* banner_ = nullptr;
+    std::vector<UninstallAppRow*> rows_;
+    std::map<std::string, Checkbox*> groupBoxes_;
+    std::map<std::string, CapsuleTextButton*> groupButtons_;
+};
+
+}  // namespace vantry

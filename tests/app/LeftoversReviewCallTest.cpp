@@ -1,0 +1,34 @@
+#include "DelegateHarness.h"
+#include "app/services/LiveServiceCalls.h"
+#include "apps/services/AppsState.h"
+#include "model/DesktopSection.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+// "See what stayed" opens the uninstall review over the departed apps it
+// names; naming none leads to the Leftovers page instead.
+TEST(LeftoversReviewCall, OpensTheReviewOverTheNamedAppsOrElseTheLeftoversPage) {
+    test::DelegateHarness harness;
+    harness.launch();
+    LiveServiceCalls live(*harness.delegate);
+    AppsState& apps = harness.model().apps();
+
+    live.openLeftoversReview({});
+    EXPECT_FALSE(apps.reviewIDs());
+    EXPECT_EQ(harness.model().desktopSection(), DesktopSection::leftovers);
+
+    live.openLeftoversReview({"/Applications/Gone.app", "/Applications/Left.app"});
+    EXPECT_EQ(apps.reviewIDs(), (std::set<std::string>{"/Applications/Gone.app", "/Applications/Left.app"}));
+    EXPECT_TRUE(apps.reviewExpanded().empty());
+
+    AppLedgerRecord record;
+    record.bundlePath = "/Applications/Gone.app";
+    apps.setDeparted({record});
+    EXPECT_EQ(live.departedAppIDs(), (std::vector<std::string>{"/Applications/Gone.app"}));
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,633 @@
+#include "RecordingAppsService.h"
+#include "UninstallFixtures.h"
+#include "apps/UninstallReviewWording.h"
+#include "apps/services/AppsState.h"
+#include "apps/views/UninstallReviewBody.h"
+#include "apps/views/UninstallReviewOverlay.h"
+#include "apps/views/UninstallRows.h"
+#include "apps/views/UninstallRunBody.h"
+#include "model/services/AppServices.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
+#include "support/FakeDiskService.h"
+#include "support/TestEnvironment.h"
+#include "ui/ValueFormatting.h"
+#include "ui/views/Checkbox.h"
+#include "ui/views/IconSegmentBar.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MeteredCommitButton.h"
+#include "ui/views/ReadoutRow.h"
+#include "ui/views/TrailingMetrics.h"
+#include "apps/views/AppsPageParts.h"
+#include "apps/views/AppsPageParts.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using Kind = UninstallStage::Kind;
+
+UninstallApp uapp(std::string id, std::string name, std::int64_t bytes = 1000, bool departed = false,
+                  bool running = false, bool cask = false) {
+    UninstallApp app;
+    app.id = std::move(id);
+    app.name = std::move(name);
+    app.bundleBytes = bytes;
+    app.isDeparted = departed;
+    app.isRunning = running;
+    app.isCask = cask;
+    return app;
+}
+
+UninstallItem uitem(std::string appID, std::string path, std::int64_t bytes, AttributionEvidence evidence,
+                    std::string domain = "Application Support", bool privileged = false, bool helper = false) {
+    UninstallItem item;
+    item.appID = std::move(appID);
+    item.path = std::move(path);
+    item.sizeBytes = bytes;
+    item.evidence = evidence;
+    item.domain = std::move(domain);
+    item.requiresPrivilege = privileged;
+    item.helperAvailable = helper;
+    return item;
+}
+
+UninstallReviewPlan planOf(std::vector<UninstallApp> apps, std::vector<UninstallItem> items = {},
+                           DisposalPreference disposal = DisposalPreference::trash) {
+    return {std::move(apps), std::move(items), disposal};
+}
+
+UninstallRun runOf(const std::vector<UninstallApp>& apps, std::vector<UninstallStage> stages, bool running,
+                   DisposalPreference disposal = DisposalPreference::trash, std::int64_t freed = 0) {
+    UninstallRun run;
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        run.order.push_back(apps[i].id);
+        run.stages[apps[i].id] = stages[i];
+    }
+    run.processed = apps;
+    run.isRunning = running;
+    run.disposal = disposal;
+    run.freedBytes = freed;
+    return run;
+}
+
+UninstallSelection chosen(std::set<std::string> apps, std::set<std::string> paths = {}) {
+    return {std::move(apps), std::move(paths), {}};
+}
+
+// MARK: - Wording
+
+TEST(UninstallModalWording, TitleAndSubtitleFollowThePhase) {
+    const auto a = uapp("/A.app", "A");
+    const auto b = uapp("/B.app", "B");
+    const auto goneFoo = uapp("/Foo.app", "Foo", 0, true);
+    const auto gone2 = uapp("/G2.app", "G2", 0, true);
+    const auto gone3 = uapp("/G3.app", "G3", 0, true);
+    const std::vector<UninstallItem> two{uitem("/A.app", "/x", 5, AttributionEvidence::bundleIDAnchored),
+                                         uitem("/B.app", "/y", 5, AttributionEvidence::normalizedName)};
+    struct Case {
+        const char* name;
+        UninstallReviewPlan plan;
+        int reviewApps;
+        int scanned;
+        UninstallRun run;
+        std::string title;
+        std::string subtitle;
+    };
+    const std::vector<Case> cases{
+        {"empty review", planOf({}), 0, 0, {}, "Uninstall 0 Apps", "Nothing has been removed yet."},
+        {"one departed", planOf({goneFoo}), 1, 1, {}, "What Foo Left Behind", "Foo is already gone."},
+        {"three departed", planOf({goneFoo, gone2, gone3}), 3, 3, {}, "What 3 Apps Left Behind",
+         "These apps are already gone."},
+        {"mixed with files", planOf({a, goneFoo}, two), 2, 2, {}, "Uninstall 2 Apps",
+         "2 related files. Nothing has been removed yet."},
+        {"still looking", planOf({a, b}, two), 2, 1, {}, "Uninstall 2 Apps", "Looking for related files\u2026"},
+        {"running on B", planOf({a, b}), 2, 2,
+         runOf({a, b}, {UninstallStage::done("ok"), UninstallStage::working("Removing")}, true), "Uninstalling 2 Apps",
+         "B \u00B7 2 of 2"},
+        {"running, none working", planOf({a, b}), 2, 2,
+         runOf({a, b}, {UninstallStage::waiting(), UninstallStage::waiting()}, true), "Uninstalling 2 Apps", "1 of 2"},
+        {"departed running", planOf({goneFoo}), 1, 1, runOf({goneFoo}, {UninstallStage::waiting()}, true),
+         "Clearing Up After 1 App", "1 of 1"},
+        {"all done", planOf({a, b}), 2, 2,
+         runOf({a, b}, {UninstallStage::done("ok"), UninstallStage::done("ok")}, false, DisposalPreference::permanent,
+               2'000'000),
+         "2 Apps Uninstalled", formatByteCount(2'000'000) + " freed"},
+        {"one failed", planOf({a, b}), 2, 2,
+         runOf({a, b}, {UninstallStage::failed("no"), UninstallStage::done("ok")}, true), "1 of 2 Apps Uninstalled",
+         "Nothing moved to the Trash"},
+        {"all failed", planOf({a, b}), 2, 2,
+         runOf({a, b}, {UninstallStage::failed("no"), UninstallStage::failed("no")}, false), "No Apps Were Uninstalled",
+         "Nothing moved to the Trash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figures = UninstallModalFigures::of(c.plan, c.reviewApps, c.scanned, {}, c.run);
+        EXPECT_EQ(UninstallWording::modalTitle(c.plan, figures, c.run), c.title);
+        EXPECT_EQ(UninstallWording::modalSubtitle(c.plan, figures, c.run), c.subtitle);
+    }
+}
+
+TEST(UninstallModalWording, DerivedValues) {
+    const auto a = uapp("/A.app", "A");
+    const auto plan = planOf({a});
+    struct Case {
+        const char* name;
+        int scanned;
+        UninstallSelection selection;
+        UninstallRun run;
+        bool finished, showsRun, canCommit;
+    };
+    const std::vector<Case> cases{
+        {"looking", 0, chosen({"/A.app"}), {}, false, false, false},
+        {"nothing chosen", 1, {}, {}, false, false, false},
+        {"ready", 1, chosen({"/A.app"}), {}, false, false, true},
+        {"running", 1, chosen({"/A.app"}), runOf({a}, {UninstallStage::working("x")}, true), false, true, true},
+        {"finished before the flag clears", 1, chosen({"/A.app"}), runOf({a}, {UninstallStage::done("x")}, true), true,
+         true, true},
+        {"an empty run never finishes", 1, chosen({"/A.app"}), UninstallRun{}, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figures = UninstallModalFigures::of(plan, 1, c.scanned, c.selection, c.run);
+        EXPECT_EQ(figures.finished, c.finished);
+        EXPECT_EQ(figures.showsRun, c.showsRun);
+        EXPECT_EQ(figures.canCommit, c.canCommit);
+    }
+}
+
+TEST(UninstallModalWording, CommitLabelSymbolAndNotes) {
+    const auto plain = uapp("/A.app", "A");
+    const auto running = uapp("/R.app", "R", 1000, false, true);
+    const auto cask = uapp("/C.app", "C", 1000, false, false, true);
+    const auto deb = uapp("/usr/share/applications/gimp.desktop", "GIMP");
+    const auto gone = uapp("/G.app", "G", 0, true);
+    const std::set<std::string> packaged{deb.id};
+    struct Case {
+        const char* name;
+        UninstallReviewPlan plan;
+        UninstallSelection selection;
+        std::string label;
+        std::string symbol;
+        bool toTrash;
+        std::vector<std::string> notes;
+    };
+    const std::vector<Case> cases{
+        {"a running app to the Trash", planOf({running}), chosen({running.id}), "Quit and Move 1 App to Trash", "trash",
+         true, {}},
+        {"permanent", planOf({plain, running}, {}, DisposalPreference::permanent), chosen({plain.id}),
+         "Delete 1 App Permanently", "xmark.bin.fill", false, {}},
+        {"a cask among them", planOf({plain, cask}), chosen({plain.id, cask.id}), "Uninstall 2 Apps", "trash", true,
+         {"1 app was installed with Homebrew"}},
+        {"casks only", planOf({cask}), chosen({cask.id}), "Uninstall 1 App", "xmark.bin.fill", false,
+         {"1 app was installed with Homebrew"}},
+        {"a Debian package never goes to the Trash", planOf({deb}), chosen({deb.id}), "Uninstall 1 App",
+         "xmark.bin.fill", false, {"1 app leaves through its package manager"}},
+        {"leftovers only", planOf({gone}, {uitem(gone.id, "/g", 2'000'000, AttributionEvidence::bundleIDAnchored)}),
+         chosen({gone.id}, {"/g"}), "move " + formatByteCount(2'000'000) + " to the Trash", "trash", true, {}},
+        {"leftovers only, none chosen", planOf({gone}), chosen({gone.id}), "move none to the Trash", "trash", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto commit = uninstallCommit(c.plan, c.selection, packaged);
+        EXPECT_EQ(commit.leftoversOnly ? commit.phrase() : commit.title(), c.label);
+        EXPECT_EQ(UninstallWording::commitSymbol(commit, c.plan.disposal), c.symbol);
+        EXPECT_EQ(commit.kinds.empty() || commit.kinds.contains(RemovalKind::trash), c.toTrash);
+        std::vector<std::string> notes;
+        for (const auto& note : UninstallWording::reviewNotes(c.plan, packaged)) notes.push_back(note.text);
+        EXPECT_EQ(notes, c.notes);
+    }
+}
+
+TEST(UninstallModalWording, BarSummaryAndCaptions) {
+    const auto a = uapp("/A.app", "A", 1000);
+    const auto gone = uapp("/G.app", "G", 0, true);
+    const auto weak = uitem(a.id, "/w", 10, AttributionEvidence::normalizedName);
+    const auto firm = uitem(a.id, "/f", 20, AttributionEvidence::bundleIDAnchored);
+    const auto plan = planOf({a}, {firm, weak});
+    auto summary = [](const UninstallReviewPlan& p, const UninstallSelection& s, const UninstallRun& run = {}) {
+        const auto figures = UninstallModalFigures::of(p, static_cast<int>(p.apps.size()),
+                                                       static_cast<int>(p.apps.size()), s, run);
+        return UninstallWording::barSummary(p, s, figures, run);
+    };
+    EXPECT_EQ(summary(plan, {}), "Select at least one app to uninstall.");
+    EXPECT_EQ(summary(planOf({gone}), {}), "Select what to move to the Trash.");
+    EXPECT_EQ(summary(plan, chosen({a.id}, {"/f"})), "1 app and 1 related file \u00B7 " + formatByteCount(1020));
+    EXPECT_EQ(summary(planOf({gone}), chosen({gone.id})), "0 files \u00B7 none");
+    EXPECT_EQ(summary(plan, chosen({a.id}), runOf({a}, {UninstallStage::working("x")}, true)), "0 of 1 removed");
+    EXPECT_EQ(summary(plan, chosen({a.id}), runOf({a}, {UninstallStage::failed("x")}, false)),
+              "Some Apps Couldn't Be Uninstalled");
+
+    // The weak item was never chosen, so files stayed; once chosen, only Done remains.
+    EXPECT_TRUE(UninstallWording::filesStayed(plan, chosen({a.id}, {"/f"})));
+    EXPECT_FALSE(UninstallWording::filesStayed(plan, chosen({a.id}, {"/f", "/w"})));
+
+    const auto figures = UninstallModalFigures::of(plan, 1, 1, {}, runOf({a}, {UninstallStage::working("x")}, true));
+    const auto run = runOf({a}, {UninstallStage::working("x")}, true);
+    EXPECT_EQ(UninstallWording::runCaption(plan, figures, run, {}), "Moving to Trash. You can put them back in Files.");
+    EXPECT_EQ(UninstallWording::runCaption(plan, figures, run, {a.id}),
+              "Removing through the package manager. You can't undo this.");
+    EXPECT_EQ(UninstallWording::runCaption(planOf({a}, {}, DisposalPreference::permanent), figures, run, {}),
+              "Deleting permanently. You can't undo this.");
+}
+
+TEST(UninstallResultWording, SubtitleAndCaption) {
+    const auto a = uapp("/A.app", "A");
+    const auto b = uapp("/B.app", "B");
+    const auto c = uapp("/C.app", "C");
+    const std::string gb = formatByteCount(2'000'000'000);
+    auto done = UninstallStage::done("ok");
+    auto failed = UninstallStage::failed("no");
+    struct Case {
+        const char* name;
+        UninstallRun run;
+        int tiles;
+        std::string subtitle;
+        std::string caption;
+    };
+    std::vector<Case> cases{
+        {"trash with tiles", runOf({a}, {done}, false, DisposalPreference::trash, 2'000'000'000), 3,
+         gb + " moved to the Trash \u00B7 3 dock or panel tiles",
+         gb + " moved to the Trash. That space is freed when you empty the Trash."},
+        {"permanent, nothing", runOf({a}, {done}, false, DisposalPreference::permanent), 0, "No space freed",
+         "These apps are no longer installed."},
+        {"permanent freed", runOf({a}, {done}, false, DisposalPreference::permanent, 2'000'000'000), 0, gb + " freed",
+         gb + " freed."},
+        {"one failed", runOf({a, b}, {failed, done}, false), 0, "Nothing moved to the Trash", "A could not be removed."},
+        {"two failed", runOf({a, b}, {failed, failed}, false), 0, "Nothing moved to the Trash",
+         "A and B could not be removed."},
+        {"three failed", runOf({a, b, c}, {failed, failed, failed}, false), 1, "Nothing moved to the Trash \u00B7 1 dock or panel tile",
+         "A and B and 1 more could not be removed."},
+    };
+    // An app the run has no name for is named by its id.
+    UninstallRun unnamed = runOf({a}, {failed}, false);
+    unnamed.processed.clear();
+    cases.push_back({"unnamed", unnamed, 0, "Nothing moved to the Trash", "/A.app could not be removed."});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run.dock.verifiedGone = c.tiles;
+        EXPECT_EQ(UninstallWording::resultSubtitle(c.run), c.subtitle);
+        EXPECT_EQ(UninstallWording::resultCaption(c.run), c.caption);
+    }
+}
+
+TEST(UninstallHeroWording, SentencesWarningAndFreeSpace) {
+    struct Case {
+        bool allDeparted;
+        int apps, files;
+        DisposalPreference disposal;
+        std::string sentence;
+    };
+    const std::vector<Case> cases{
+        {true, 0, 1, DisposalPreference::trash, "1 file will be moved to the Trash."},
+        {true, 2, 3, DisposalPreference::trash, "3 files will be moved to the Trash."},
+        // Departed apps' files deleted for good are not promised the Trash.
+        {true, 1, 1, DisposalPreference::permanent, "1 file will be deleted for good."},
+        {false, 1, 1, DisposalPreference::trash, "1 app and 1 related file will be removed."},
+        {false, 1, 0, DisposalPreference::trash, "1 app will be removed."},
+        {false, 1, 2, DisposalPreference::trash, "1 app and 2 related files will be removed."},
+        {false, 2, 1, DisposalPreference::trash, "2 apps and 1 related file will be removed."},
+        {false, 0, 0, DisposalPreference::permanent, "0 apps will be removed."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UninstallWording::heroSentence(c.allDeparted, c.apps, c.files, c.disposal), c.sentence);
+    }
+    EXPECT_FALSE(UninstallWording::heroWarning(0, 500));
+    EXPECT_EQ(*UninstallWording::heroWarning(2, 4'000'000),
+              "2 files won't be removed. Review to free another " + formatByteCount(4'000'000) + ".");
+    // Gigabytes and terabytes only, even for a few megabytes; zero is a number.
+    EXPECT_EQ(UninstallWording::freeSpaceLine(0, 3'000'000), "0 GB free now \u2192 0 GB after");
+    EXPECT_EQ(UninstallWording::freeSpaceLine(100'000'000'000, 2'500'000'000'000), "100 GB free now \u2192 2.5 TB after");
+}
+
+TEST(UninstallDriveSegments, ReclaimNeverExceedsWhatIsInUse) {
+    using Style = CapacitySegment::Style;
+    struct Case {
+        UninstallBarPhase phase;
+        std::int64_t total, free, amount;
+        double staying, reclaim, freeWeight;
+        Style style;
+        std::string text;
+    };
+    const std::int64_t G = 1'000'000'000;
+    const std::vector<Case> cases{
+        {UninstallBarPhase::review, 100 * G, 40 * G, 10 * G, 50e9, 10e9, 40e9, Style::proposed,
+         "40 GB available of 100 GB, 50 GB free after removing 10 GB"},
+        {UninstallBarPhase::review, 100 * G, 40 * G, 90 * G, 0, 60e9, 40e9, Style::proposed,
+         "40 GB available of 100 GB, 100 GB free after removing 60 GB"},
+        {UninstallBarPhase::removing, 100 * G, 40 * G, 10 * G, 50e9, 10e9, 40e9, Style::solid,
+         "40 GB available of 100 GB, 10 GB still to free"},
+        {UninstallBarPhase::finished, 100 * G, 40 * G, 10 * G, 50e9, 10e9, 40e9, Style::settled,
+         "40 GB available of 100 GB, 10 GB just freed"},
+        {UninstallBarPhase::review, 0, 0, 10 * G, 0, 0, 0, Style::proposed, "none available of none"},
+    };
+    for (const auto& c : cases) {
+        const auto segments = uninstallDriveSegments(c.phase, "Will be freed", "Available", c.total, c.free, c.amount);
+        ASSERT_EQ(segments.size(), 3u);
+        EXPECT_EQ(segments[0].id, "staying");
+        EXPECT_DOUBLE_EQ(segments[0].weight, c.staying);
+        EXPECT_DOUBLE_EQ(segments[1].weight, c.reclaim);
+        EXPECT_EQ(segments[1].style, c.style);
+        EXPECT_TRUE(segments[2].hollow);
+        EXPECT_DOUBLE_EQ(segments[2].weight, c.freeWeight);
+        EXPECT_EQ(reviewDriveText(c.phase, c.total, c.free, c.amount), c.text);
+    }
+}
+
+TEST(UninstallReviewFigures, OrderSummaryAndSelectAll) {
+    // Equal sizes sort by name in plain text order: upper-case Z before lower-case a.
+    const auto plan = planOf({uapp("/a.app", "alpha", 10), uapp("/Z.app", "Zed", 10), uapp("/big.app", "Big", 99)});
+    std::vector<std::string> names;
+    for (const auto& app : UninstallReviewFigures::orderedApps(plan)) names.push_back(app.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Big", "Zed", "alpha"}));
+
+    using E = AttributionEvidence;
+    const std::vector<UninstallItem> five{
+        uitem("x", "/1", 50, E::bundleIDAnchored, "Caches"), uitem("x", "/2", 40, E::bundleIDAnchored, "Logs"),
+        uitem("x", "/3", 30, E::bundleIDAnchored, "Preferences"), uitem("x", "/4", 20, E::bundleIDAnchored, "Cookies"),
+        uitem("x", "/5", 10, E::bundleIDAnchored, "Saved State"), uitem("x", "/6", 5, E::bundleIDAnchored, "Caches")};
+    EXPECT_EQ(UninstallWording::leftoverSummary(five),
+              "Temporary files \u00B7 Logs & crash reports \u00B7 Its settings +2 more");
+    EXPECT_EQ(UninstallWording::leftoverSummary({}), "");
+    EXPECT_EQ(UninstallWording::appRowDetail(0, 0, ""), "No related files");
+    EXPECT_EQ(UninstallWording::appRowDetail(0, 0, "Its settings"), "No related files \u00B7 Its settings");
+    EXPECT_EQ(UninstallWording::appRowDetail(3, 12, ""), "3 of 12 related files");
+    EXPECT_EQ(UninstallWording::leftBehindText(0, 0, true), "Nothing kept back");
+    EXPECT_EQ(UninstallWording::leftBehindText(0, 0, false), "Nothing left behind");
+
+    // An app with no default items is fully covered once chosen.
+    const auto onlyWeak = planOf({uapp("/A.app", "A"), uapp("/B.app", "B")},
+                                 {uitem("/A.app", "/w", 5, E::normalizedName), uitem("/B.app", "/f", 5, E::bundleIDAnchored)});
+    EXPECT_EQ(UninstallReviewFigures::selectAllExtent(onlyWeak, chosen({"/A.app", "/B.app"}, {"/f"})), SelectionExtent::all);
+    EXPECT_EQ(UninstallReviewFigures::selectAllExtent(onlyWeak, chosen({"/A.app"})), SelectionExtent::some);
+    EXPECT_EQ(UninstallReviewFigures::selectAllExtent(onlyWeak, chosen({"/B.app"})), SelectionExtent::none);
+    EXPECT_EQ(UninstallReviewFigures::heldReviewItems(onlyWeak, chosen({"/A.app", "/B.app"}, {"/f"})).size(), 1u);
+}
+
+TEST(UninstallRunWording, StageOrderNotesAndFreeSpace) {
+    const auto a = uapp("/A.app", "A");
+    const auto b = uapp("/B.app", "B");
+    auto run = runOf({a, b}, {UninstallStage::done("ok"), UninstallStage::failed("no")}, false);
+    std::vector<std::string> order;
+    for (const auto& app : UninstallWording::runStageOrder(run)) order.push_back(app.id);
+    EXPECT_EQ(order, (std::vector<std::string>{"/B.app", "/A.app"}));
+    auto notes = UninstallWording::runNotes(run);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].text, "1 app couldn't be removed");
+    EXPECT_EQ(notes[0].trailing, "It's still installed");
+
+    // A retry reopens the run: run order again, no ledger or failure note.
+    run.stages["/B.app"] = UninstallStage::waiting();
+    run.isRunning = true;
+    order.clear();
+    for (const auto& app : UninstallWording::runStageOrder(run)) order.push_back(app.id);
+    EXPECT_EQ(order, (std::vector<std::string>{"/A.app", "/B.app"}));
+    EXPECT_TRUE(UninstallWording::runNotes(run).empty());
+
+    auto trash = runOf({a}, {UninstallStage::done("ok")}, false, DisposalPreference::trash, 3'000'000);
+    trash.startedFreeBytes = 10'000'000;
+    EXPECT_EQ(UninstallWording::runFreeNow(trash), 10'000'000);
+    EXPECT_EQ(UninstallWording::runTitleSubtitle(trash), formatByteCount(3'000'000) + " is in the Trash");
+    EXPECT_EQ(UninstallWording::runReclaimLabel(trash), "Moved to the Trash");
+    trash.freedBytes = 0;
+    EXPECT_FALSE(UninstallWording::runTitleSubtitle(trash));
+    auto deleting = runOf({a}, {UninstallStage::working("x")}, true, DisposalPreference::permanent, 3'000'000);
+    deleting.startedFreeBytes = 10'000'000;
+    EXPECT_EQ(UninstallWording::runFreeNow(deleting), 13'000'000);
+    EXPECT_EQ(UninstallWording::runReclaimLabel(deleting), "Being freed");
+    EXPECT_EQ(UninstallWording::runNotes(deleting).size(), 0u);
+    EXPECT_EQ(UninstallWording::runNotes(runOf({a}, {UninstallStage::done("ok")}, false)).front().text,
+              "1 app moved to Trash");
+}
+
+// MARK: - The modal, driven
+
+struct ModalFixture {
+    bool app = (test::ensureApp(), true);
+    AppsState apps;
+    SettingsState settings;
+    PowerState power;
+    test::RecordingApps appsService;
+    std::vector<std::string> diskCalls;
+    test::FakeDiskService diskService{diskCalls};
+    AppServices services;
+    QWidget window;
+    UninstallReviewOverlay* overlay = nullptr;
+
+    ModalFixture() {
+        services.apps = &appsService;
+        services.disk = &diskService;
+        KitEnvironment::setOverrides(&window, {.reduceMotion = true, .services = &services});
+        window.resize(1100, 800);
+        UninstallReviewContext context;
+        context.apps = &apps;
+        context.settings = &settings;
+        context.power = &power;
+        context.setRemovalPermanent = [this](bool permanent) { settings.set(&SettingsValues::appRemovalPermanent, permanent); };
+        context.readDrive = [] { return AppsState::Drive{500'000'000'000, 100'000'000'000}; };
+        context.unreadablePlaces = [] { return std::vector<std::string>{}; };
+        overlay = new UninstallReviewOverlay(std::move(context), &window);
+        window.show();
+
+        apps.setInstalled({test::installedApp("/Apps/Alpha.app", 4'000'000), test::installedApp("/Apps/Beta.app", 1'000'000)});
+        AppFootprint alpha;
+        alpha.paths = {test::attributed("/h/Library/Caches/com.alpha", 300'000, AttributionEvidence::bundleIDAnchored, false,
+                                        "Caches"),
+                       test::attributed("/h/Library/Alpha Notes", 200'000, AttributionEvidence::normalizedName)};
+        AppFootprint beta;
+        beta.paths = {test::attributed("/h/Library/Preferences/com.beta.plist", 10'000,
+                                       AttributionEvidence::bundleIDAnchored, false, "Preferences")};
+        apps.setFootprints({{"/Apps/Alpha.app", alpha}, {"/Apps/Beta.app", beta}});
+    }
+    UninstallReviewModal& modal() { return *overlay->modal(); }
+    void open() {
+        apps.setReviewIDs(std::set<std::string>{"/Apps/Alpha.app", "/Apps/Beta.app"});
+        overlay->place(window.rect());
+        settle();
+    }
+    void settle() {
+        QApplication::processEvents();
+        modal().refresh();
+    }
+    UninstallAppRow* row(const std::string& id) {
+        for (auto* row : modal().reviewBody()->appRows()) {
+            if (row->figures().app.id == id) return row;
+        }
+        return nullptr;
+    }
+};
+
+TEST(UninstallReviewModal, OpensSeededAndSelectAllCycles) {
+    ModalFixture f;
+    EXPECT_FALSE(f.overlay->isVisible());
+    f.open();
+    EXPECT_TRUE(f.overlay->isVisible());
+    EXPECT_EQ(f.appsService.surveyedMissing, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(f.apps.reviewDrive().total, 500'000'000'000);
+    // Both apps chosen, with their strongly tied files; the name match is held back.
+    EXPECT_EQ(f.apps.reviewSelection().paths,
+              (std::set<std::string>{"/h/Library/Caches/com.alpha", "/h/Library/Preferences/com.beta.plist"}));
+    ASSERT_TRUE(f.modal().reviewBody());
+    EXPECT_EQ(f.modal().title()->text(), "Uninstall 2 Apps");
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::on);
+    EXPECT_EQ(f.modal().reviewBody()->headerButton()->caption(), "Review 1 Item");
+    EXPECT_EQ(f.modal().commitButton()->label(), "Move 2 Apps to Trash");
+
+    // One default file off: Alpha partly covered, Select All mixed.
+    UninstallSelection selection = f.apps.reviewSelection();
+    selection.setPath("/h/Library/Caches/com.alpha", false, f.modal().plan().items);
+    f.apps.setReviewSelection(selection);
+    f.settle();
+    EXPECT_EQ(f.row("/Apps/Alpha.app")->checkbox()->state(), CheckState::off);
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::mixed);
+
+    QTest::mouseClick(f.modal().reviewBody()->selectAll(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::on);
+    QTest::mouseClick(f.modal().reviewBody()->selectAll(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::off);
+    EXPECT_TRUE(f.apps.reviewSelection().appIDs.empty());
+    EXPECT_FALSE(f.modal().commitButton()->isEnabled());
+    EXPECT_EQ(f.modal().summary()->text(), "Select at least one app to uninstall.");
+}
+
+TEST(UninstallReviewModal, AGroupIsTakenWithRemoveAnywayAndLeftWithKeep) {
+    ModalFixture f;
+    f.open();
+    QTest::mouseClick(f.modal().reviewBody()->headerButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.apps.reviewExpanded(), (std::set<std::string>{"/Apps/Alpha.app"}));
+    const std::string key = "/Apps/Alpha.app|weakMatch";
+    ASSERT_TRUE(f.modal().reviewBody()->groupButtons().contains(key));
+    auto* button = f.modal().reviewBody()->groupButtons().at(key);
+    EXPECT_EQ(button->caption(), "Remove Anyway");
+    QTest::mouseClick(button, Qt::LeftButton);
+    f.settle();
+    EXPECT_TRUE(f.apps.reviewSelection().paths.contains("/h/Library/Alpha Notes"));
+    button = f.modal().reviewBody()->groupButtons().at(key);
+    EXPECT_EQ(button->caption(), "Keep");
+    EXPECT_EQ(f.modal().reviewBody()->groupBoxes().at(key)->state(), CheckState::on);
+    QTest::mouseClick(button, Qt::LeftButton);
+    f.settle();
+    EXPECT_FALSE(f.apps.reviewSelection().paths.contains("/h/Library/Alpha Notes"));
+}
+
+TEST(UninstallReviewModal, TheSegmentWritesTheSettingAndTheHoldCommits) {
+    ModalFixture f;
+    f.open();
+    auto* permanent = f.modal().removalChoice()->segments().at(1);
+    QTest::mouseClick(permanent, Qt::LeftButton);
+    f.settle();
+    EXPECT_TRUE(f.settings.values().appRemovalPermanent);
+    EXPECT_EQ(f.modal().commitButton()->label(), "Delete 2 Apps Permanently");
+    EXPECT_TRUE(f.modal().noteTexts().empty());
+
+    // A short press does nothing; a held one commits the chosen apps and files.
+    auto* hold = f.modal().commitButton();
+    QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+    QTest::qWait(150);
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, hold->rect().center());
+    QTest::qWait(50);
+    EXPECT_TRUE(f.appsService.calls.empty());
+    hold = f.modal().commitButton();
+    QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.appsService.calls.empty(); }, 5'000));
+    EXPECT_EQ(f.appsService.calls.front(),
+              "uninstall /Apps/Alpha.app[/h/Library/Caches/com.alpha] /Apps/Beta.app[/h/Library/Preferences/com.beta.plist] "
+              "permanent");
+}
+
+TEST(UninstallReviewModal, EscapeIsRefusedWhileRunningAndRetryOffersOnlyAfter) {
+    ModalFixture f;
+    f.open();
+    const auto alpha = f.modal().plan().app("/Apps/Alpha.app").value();
+    const auto beta = f.modal().plan().app("/Apps/Beta.app").value();
+    f.apps.setUninstallRun(runOf({alpha, beta}, {UninstallStage::failed("Couldn't be removed"), UninstallStage::working("Moving")}, true));
+    f.settle();
+    ASSERT_TRUE(f.modal().runBody());
+    EXPECT_TRUE(f.modal().closingNote());
+    EXPECT_FALSE(f.modal().cancelButton());
+    ASSERT_TRUE(f.modal().stopButton());
+    const auto& rows = f.modal().runBody()->stageRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0]->retryButton());  // no retry while a run goes
+    EXPECT_TRUE(rows[0]->revealButton());
+    EXPECT_EQ(rows[1]->accessibleLabel(), "Beta, Moving");
+    f.modal().setFocus();
+    QTest::keyClick(&f.modal(), Qt::Key_Escape);
+    f.settle();
+    EXPECT_TRUE(f.apps.reviewIDs());
+
+    QTest::mouseClick(f.modal().stopButton(), Qt::LeftButton);
+    EXPECT_EQ(f.appsService.calls, (std::vector<std::string>{"stop"}));
+
+    f.apps.setUninstallRun(runOf({alpha, beta}, {UninstallStage::failed("Couldn't be removed"), UninstallStage::done("Moved")}, false));
+    f.settle();
+    EXPECT_EQ(f.modal().title()->text(), "1 of 2 Apps Uninstalled");
+    ASSERT_TRUE(f.modal().doneButton());
+    EXPECT_TRUE(f.modal().reviewRemainingButton());
+    auto* failed = f.modal().runBody()->stageRows().front();
+    ASSERT_TRUE(failed->retryButton());
+    QTest::mouseClick(failed->retryButton(), Qt::LeftButton);
+    EXPECT_EQ(f.appsService.calls.back(), "retry /Apps/Alpha.app[/h/Library/Caches/com.alpha] trash");
+
+    QTest::keyClick(&f.modal(), Qt::Key_Escape);
+    EXPECT_FALSE(f.apps.reviewIDs());
+    EXPECT_EQ(f.appsService.calls.back(), "dismissRun");
+    EXPECT_TRUE(f.apps.reviewSelection().appIDs.empty());
+    EXPECT_EQ(f.apps.reviewDrive().total, 0);
+}
+
+TEST(UninstallReviewModal, ReviewRemainingFilesReturnsToTheSameReview) {
+    ModalFixture f;
+    f.open();
+    const auto alpha = f.modal().plan().app("/Apps/Alpha.app").value();
+    f.apps.setUninstallRun(runOf({alpha}, {UninstallStage::done("Moved")}, false));
+    f.settle();
+    ASSERT_TRUE(f.modal().reviewRemainingButton());
+    const auto before = f.apps.reviewSelection();
+    QTest::mouseClick(f.modal().reviewRemainingButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_TRUE(f.modal().reviewBody());
+    EXPECT_EQ(f.apps.reviewSelection(), before);
+}
+
+TEST(UninstallRows, AccessibleLabelsAndChips) {
+    test::ensureApp();
+    UninstallAppRow::Figures figures;
+    figures.app = uapp("/A.app", "Alpha");
+    figures.state = CheckState::on;
+    figures.bytes = 2'000'000;
+    figures.found = 3;
+    figures.removing = 1;
+    figures.held = {2, 500};
+    std::vector<std::string> acts;
+    UninstallAppRow row(figures, [&] { acts.push_back("toggle"); }, [&] { acts.push_back("expand"); });
+    EXPECT_EQ(row.accessibleLabel(), "Alpha, " + QString::fromStdString(formatByteCount(2'000'000)) + ", selected");
+    EXPECT_EQ(row.accessibleValue(), "Collapsed");
+    row.doAccessibleAction("Select");
+    EXPECT_EQ(acts, (std::vector<std::string>{"toggle"}));
+    ASSERT_TRUE(row.chip()->reviewButton());
+    EXPECT_EQ(row.chip()->text()->text(), "Keeping 2 files (" + QString::fromStdString(formatByteCount(500)) + ")");
+    EXPECT_EQ(row.detailText()->text(), "1 of 3 related files");
+
+    figures.scanning = true;
+    UninstallAppRow scanning(figures, {}, {});
+    EXPECT_EQ(scanning.accessibleValue(), "Scanning");
+    EXPECT_FALSE(scanning.chip());
+    EXPECT_TRUE(scanning.metrics()->bytesText().isEmpty());
+    EXPECT_EQ(scanning.metrics()->chevron().kind(), RowChevron::Kind::none);
+
+    UninstallStageRow waiting(uapp("/B.app", "Beta"), UninstallStage::waiting(), 10, {}, {});
+    EXPECT_EQ(waiting.accessibleLabel(), "Beta, Waiting");
+    EXPECT_FALSE(waiting.retryButton());
+}
+
+}  // namespace
+}  // namespace vantry
