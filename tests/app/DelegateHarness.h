@@ -62,6 +62,7 @@ public:
     void scanDiskCategories() override { log.push_back("disk.scanCategories"); }
     void scanDeveloperTools() override { log.push_back("disk.scanDeveloperTools"); }
     void scanConfig() override { log.push_back("disk.scanConfig"); }
+    void scanLeftovers() override { log.push_back("disk.scanLeftovers"); }
     void binTick() override { log.push_back("disk.binTick"); }
     void reviewDiskSelection() override { log.push_back("disk.deselectPathsWithoutVerdict"); }
     void resumeAllPaused() override {

@@ -111,11 +111,13 @@ TEST_F(RoutingTest, DiskDestinationsSelectThePopoversDiskTabAndOpenNoWindow) {
         EXPECT_EQ(crumbs().back().subject, Breadcrumb::Subject::disk);
     }
     EXPECT_TRUE(harness.application.log.empty());
-    // The developer and config surveys run while their lists are empty.
-    EXPECT_EQ(harness.callLog, (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanConfig",
-                                                         "disk.scanDeveloperTools", "disk.scanConfig"}));
+    // The developer, config and leftovers surveys run while they have nothing yet.
+    EXPECT_EQ(harness.callLog,
+              (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanConfig", "disk.scanLeftovers",
+                                        "disk.scanDeveloperTools", "disk.scanConfig", "disk.scanLeftovers"}));
     harness.callLog.clear();
     model.disk().setDotfiles({DotfileEntry{}});
+    model.disk().setLeftoverScanned(true);
     harness.delegate->openWindow(VantryWindow::devSpace);
     EXPECT_EQ(harness.callLog, std::vector<std::string>{"disk.scanDeveloperTools"});
 }

@@ -91,6 +91,7 @@ void LiveServiceCalls::scanDiskCategories() { delegate_.disk().scanCategories();
 void LiveServiceCalls::scanDeveloperTools() { delegate_.disk().scanDeveloperTools(); }
 
 void LiveServiceCalls::scanConfig() { delegate_.disk().scanConfig(); }
+void LiveServiceCalls::scanLeftovers() { delegate_.disk().scanLeftovers(); }
 
 void LiveServiceCalls::binTick() { delegate_.disk().binTick(); }
 

@@ -49,6 +49,7 @@ public:
     virtual void scanDiskCategories() = 0;
     virtual void scanDeveloperTools() = 0;
     virtual void scanConfig() = 0;
+    virtual void scanLeftovers() = 0;
     virtual void binTick() = 0;
     virtual void reviewDiskSelection() = 0;
 

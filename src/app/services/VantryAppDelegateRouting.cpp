@@ -94,9 +94,9 @@ void VantryAppDelegate::alertSwitchesChanged() {
 void VantryAppDelegate::showPopoverDiskTab() {
     model_->setTab(PTab::disk);
     model_->setPhase(Phase::overview);
-    // The leftovers survey joins with its service.
     if (model_->disk().storageSegments().empty()) calls().scanDeveloperTools();
     if (model_->disk().dotfiles().empty()) calls().scanConfig();
+    if (!model_->disk().leftoverScanned()) calls().scanLeftovers();
 }
 
 void VantryAppDelegate::installWindowActions(WindowOpening* actions, QObject* lifetime) {

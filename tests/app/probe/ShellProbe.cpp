@@ -77,6 +77,7 @@ public:
     void scanDiskCategories() override {}
     void scanDeveloperTools() override {}
     void scanConfig() override {}
+    void scanLeftovers() override {}
     void binTick() override {}
     void reviewDiskSelection() override {}
     void syncPausedOverlay() override {}
