@@ -31,16 +31,18 @@ std::string LeftoversAnswerFigures::commitLabel(DisposalPreference disposal) con
 
 std::pair<std::string, std::vector<std::string>> LeftoversAnswerFigures::headline() const {
     const std::string count = std::to_string(appCount);
-    if (leftBytes == 0) return {count + " apps you no longer have left empty folders behind on this computer.", {count}};
+    const std::string apps = formatCountMessage("{count, plural, one {# app} other {# apps}}", appCount);
+    if (leftBytes == 0) return {apps + " you no longer have left empty folders behind on this computer.", {count}};
     const std::string size = LeftoversWording::sizeText(leftBytes);
-    return {count + " apps you no longer have left " + size + " behind on this computer.", {count, size}};
+    return {apps + " you no longer have left " + size + " behind on this computer.", {count, size}};
 }
 
 std::string LeftoversAnswerFigures::provenanceSentence() const {
     if (watchedCount == 0) {
-        return fmt::format("Vantry did not watch these {} apps go. It worked them out from what is on this computer, so "
-                           "check before removing.",
-                           workedOutCount);
+        return formatCountMessage("{count, plural, one {Vantry did not watch this app go. It worked it out} other "
+                                  "{Vantry did not watch these # apps go. It worked them out}} from what is on this "
+                                  "computer, so check before removing.",
+                                  workedOutCount);
     }
     return LeftoversWording::watchedSummary(watchedCount, workedOutCount);
 }
@@ -51,9 +53,10 @@ std::optional<std::pair<std::string, std::string>> emptyHeading(const LeftoverPa
     using S = LeftoverPageState;
     if (const auto* unavailable = std::get_if<S::Unavailable>(&state.value)) {
         // Linux has no access switch to offer: the title says what happened, nothing more.
-        return std::pair{fmt::format("You removed {} apps. Vantry knows what they were, but the system will not let it "
-                                     "see what they left.",
-                                     unavailable->named.size()),
+        return std::pair{formatCountMessage("{count, plural, one {You removed one app. Vantry knows what it was} other "
+                                            "{You removed # apps. Vantry knows what they were}}, but the system will "
+                                            "not let it see what they left.",
+                                            static_cast<std::int64_t>(unavailable->named.size())),
                          std::string()};
     }
     if (std::holds_alternative<S::NeverLooked>(state.value))

@@ -130,7 +130,8 @@ std::string watchedSummary(std::int64_t watched, std::int64_t workedOut) {
                        watched, workedOut);
 }
 
-std::string sizeText(std::int64_t bytes) { return formatSizeGB(static_cast<double>(bytes) / 1073741824.0); }
+// Through the one byte formatter, so a small folder reads "300 KB", never "0 MB".
+std::string sizeText(std::int64_t bytes) { return formatByteCount(bytes); }
 
 std::optional<std::string> sizeLabel(const LeftoverItem& item) {
     if (item.isSharedUmbrella()) return std::nullopt;

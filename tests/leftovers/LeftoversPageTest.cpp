@@ -61,9 +61,14 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
               "Vantry watched 2 of these leave, and worked the other 1 out from what is on this computer.");
 
     const auto inferred = LeftoversAnswerFigures::of({item("c", owned("C", {LeftoverProof::BundleIDAbsent{"c"}}), 1 << 30)});
-    EXPECT_EQ(inferred.provenanceSentence(), "Vantry did not watch these 1 apps go. It worked them out from what is on this "
+    // One app is worded as one.
+    EXPECT_EQ(inferred.provenanceSentence(), "Vantry did not watch this app go. It worked it out from what is on this "
                                              "computer, so check before removing.");
+    EXPECT_EQ(inferred.headline().first, "1 app you no longer have left 1.07 GB behind on this computer.");
     EXPECT_EQ(inferred.headline().second.size(), 2u);
+    // A small folder keeps its size instead of rounding to nothing.
+    const auto small = LeftoversAnswerFigures::of({item("d", owned("D", {LeftoverProof::Ledger{}}), 300'000)});
+    EXPECT_EQ(small.commitLabel(DisposalPreference::trash), "move 300 KB to the Trash");
 }
 
 TEST(LeftoversAnswerWording, EmptyStatesQuietLineAndHeadlines) {
