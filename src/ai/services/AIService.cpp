@@ -82,7 +82,9 @@ void AIService::refreshAgentUsage() {
 
 QCoro::Task<> AIService::runUsage(QPointer<AIService> self, Date now) {
     auto scan = self->parts_.scanUsage;
-    auto report = co_await runOffMain(QualityOfService::utility, [scan, now] { return scan(now); });
+    // Awaited apart from the call: g++ 12 mishandles temporaries inside a co_await expression.
+    auto pending = runOffMain(QualityOfService::utility, [scan, now] { return scan(now); });
+    auto report = co_await pending;
     if (!self) co_return;
     self->parts_.state->setAgentUsage(std::move(report));
     self->parts_.state->setAgentUsageScanning(false);
@@ -98,7 +100,8 @@ void AIService::refreshResidue() {
 
 QCoro::Task<> AIService::runResidue(QPointer<AIService> self) {
     auto scan = self->parts_.scanResidue;
-    auto report = co_await runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto report = co_await pending;
     if (!self) co_return;
     self->parts_.state->setResidue(std::move(report));
     self->parts_.state->setScanning(false);
@@ -123,7 +126,7 @@ QCoro::Task<> AIService::runReclaim(QPointer<AIService> self, std::vector<AIResi
         double gigabytes = 0;
         int failures = 0;
     };
-    const Sum sum = co_await runOffMain(QualityOfService::userInitiated, [reclaim, items, permanent] {
+    auto pending = runOffMain(QualityOfService::userInitiated, [reclaim, items, permanent] {
         Sum sum;
         for (const AIResidueItem& item : items) {
             const ReclaimOutcome outcome = reclaim({item.path}, item.tool + " cache", permanent);
@@ -132,6 +135,7 @@ QCoro::Task<> AIService::runReclaim(QPointer<AIService> self, std::vector<AIResi
         }
         return sum;
     });
+    const Sum sum = co_await pending;
     if (!self) co_return;
     if (sum.gigabytes > 0) {
         self->toast("Reclaimed " + formatGB(sum.gigabytes, 1) + " of AI cache", ToastStyle::success, "sparkles");
@@ -152,7 +156,7 @@ void AIService::archiveTranscripts(const std::vector<AIResidueItem>& items) {
 
 QCoro::Task<> AIService::runArchive(QPointer<AIService> self, std::vector<AIResidueItem> items) {
     const AIServiceParts parts = self->parts_;
-    const std::int64_t saved = co_await runOffMain(QualityOfService::userInitiated, [parts, items] {
+    auto pending = runOffMain(QualityOfService::userInitiated, [parts, items] {
         std::int64_t total = 0;
         for (const AIResidueItem& item : items) {
             const std::int64_t before = parts.sizeOf(item.path).value_or(0);
@@ -170,6 +174,7 @@ QCoro::Task<> AIService::runArchive(QPointer<AIService> self, std::vector<AIResi
         }
         return total;
     });
+    const std::int64_t saved = co_await pending;
     if (!self) co_return;
     if (saved < 1) {
         self->toast("No transcripts older than 30 days to archive", ToastStyle::info);
@@ -188,8 +193,9 @@ void AIService::removeTranscript(const std::string& path) {
 QCoro::Task<> AIService::runRemove(QPointer<AIService> self, std::string path, bool permanent) {
     auto reclaim = self->parts_.reclaim;
     const std::string label = "Transcript · " + fileName(path);
-    const ReclaimOutcome outcome = co_await runOffMain(
-        QualityOfService::userInitiated, [reclaim, path, label, permanent] { return reclaim({path}, label, permanent); });
+    auto pending = runOffMain(QualityOfService::userInitiated,
+                              [reclaim, path, label, permanent] { return reclaim({path}, label, permanent); });
+    const ReclaimOutcome outcome = co_await pending;
     if (!self) co_return;
     if (const auto* failed = std::get_if<ReclaimOutcome::Failed>(&outcome.status)) {
         self->toast(failed->sentence, ToastStyle::error);
