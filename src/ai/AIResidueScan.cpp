@@ -1,6 +1,7 @@
 #include "ai/AIResidueScan.h"
 
 #include "ai/AIToolFolders.h"
+#include "base/TextCase.h"
 #include "files/DirectorySizer.h"
 #include "model/SignerIdentity.h"
 #include "platform/Places.h"
@@ -15,12 +16,6 @@ namespace vantry {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::string standardized(const std::string& path) {
     std::string out = fs::path(path).lexically_normal().string();
@@ -77,10 +72,10 @@ AIResidueScan::AIResidueScan(const Places& places, std::vector<DesktopEntry> app
 
 AIResidueScan::Classification AIResidueScan::classify(std::string_view name, std::string_view path,
                                                       std::string_view toolFolder) {
-    const std::string lowName = lowered(name);
+    const std::string lowName = lowercased(name);
     std::string_view below = path;
     if (below.starts_with(toolFolder)) below.remove_prefix(toolFolder.size());
-    const std::string lowBelow = lowered(below);
+    const std::string lowBelow = lowercased(below);
     if (lowName.find("cache") != std::string::npos || lowName.starts_with('_') ||
         lowBelow.find("/cache") != std::string::npos)
         return {AIResidueKind::caches, AIResidueAction::reclaim, "cache — regenerates on demand"};
@@ -99,7 +94,7 @@ std::string AIResidueScan::vendorOfSupportFolder(std::string_view name) const {
         std::string id = app.id;
         if (id.ends_with(".desktop")) id.resize(id.size() - 8);
         const std::string program = baseName(DesktopApplications::execProgram(app.exec));
-        if (name == id || name == app.id || name == app.name || name == lowered(app.name) ||
+        if (name == id || name == app.id || name == app.name || name == lowercased(app.name) ||
             (!program.empty() && name == program))
             return app.name;
     }

@@ -1,6 +1,7 @@
 #include "ai/AgentUsageReport.h"
 
 #include "ai/LogLines.h"
+#include "base/TextCase.h"
 #include "model/InternetDateTime.h"
 #include "system/CalendarMath.h"
 
@@ -18,12 +19,6 @@ namespace vantry {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::string textAt(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
@@ -50,14 +45,14 @@ Date calendarStartOfDay(Date date) {
 }  // namespace
 
 ModelRates AgentUsageReport::rates(std::string_view model) {
-    const std::string name = lowered(model);
+    const std::string name = lowercased(model);
     if (name.find("opus") != std::string::npos) return {15, 75, 18.75, 1.5};
     if (name.find("haiku") != std::string::npos) return {0.8, 4, 1, 0.08};
     return {3, 15, 3.75, 0.3};
 }
 
 std::string AgentUsageReport::family(std::string_view model) {
-    const std::string name = lowered(model);
+    const std::string name = lowercased(model);
     if (name.find("opus") != std::string::npos) return "Opus";
     if (name.find("sonnet") != std::string::npos) return "Sonnet";
     if (name.find("haiku") != std::string::npos) return "Haiku";
