@@ -1,6 +1,7 @@
 #include "ai/services/AIService.h"
 #include "ai/services/AIState.h"
 #include "model/AuditLog.h"
+#include "platform/Places.h"
 #include "model/AuditRecord.h"
 #include "support/FakeCommandRunner.h"
 #include "support/RecordedToast.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -283,6 +285,58 @@ TEST_F(AIServiceTest, DropsResultsWhenTheServiceIsGone) {
     QTest::qWait(50);
     EXPECT_EQ(residueScans, 1);
     EXPECT_FALSE(state.residue());
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// The machine's own parts: the residue scan of the test home, the disk
+// remover, the Trash and the audit log.
+TEST(AIServiceOnThisHome, ReclaimsAModelCacheToTheTrash) {
+    test::ensureApp();
+    const Places& places = Places::current();
+    const std::string cache = places.home() + "/.cache/huggingface";
+    std::filesystem::create_directories(cache + "/hub");
+    std::ofstream(cache + "/hub/model.bin") << std::string(64 * 1024, 'w');
+
+    test::TempFolder folder;
+    AIState state;
+    AuditLog audit(folder / "audit.jsonl");
+    std::vector<RecordedToast> toasts;
+    AIServiceParts parts;
+    parts.state = &state;
+    parts.audit = &audit;
+    parts.showToast = [&](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+        toasts.push_back({text, style, std::move(icon)});
+    };
+    AIService service(std::move(parts));
+    QSignalSpy scanned(&state, &AIState::residueChanged);
+    service.refreshResidue();
+    ASSERT_TRUE(scanned.count() > 0 || scanned.wait(10000));
+    ASSERT_TRUE(state.residue());
+    std::vector<AIResidueItem> reclaimable = state.residue()->reclaimableItems();
+    ASSERT_EQ(reclaimable.size(), 1u);
+    EXPECT_EQ(reclaimable[0].tool, "Hugging Face");
+    EXPECT_EQ(reclaimable[0].path, cache);
+
+    QSignalSpy done(&service, &AIService::actionFinished);
+    service.reclaimCaches(reclaimable);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    EXPECT_TRUE(std::filesystem::exists(places.xdgDataHome() + "/Trash/files/huggingface"));
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].style, ToastStyle::success);
+    EXPECT_TRUE(toasts[0].text.starts_with("Reclaimed ")) << toasts[0].text;
+    std::ifstream in(audit.path());
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const auto record = auditRecordFromJson(nlohmann::json::parse(line));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->label, "Hugging Face cache");
+    std::filesystem::remove_all(places.xdgDataHome() + "/Trash");
 }
 
 }  // namespace
