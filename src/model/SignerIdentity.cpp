@@ -80,6 +80,13 @@ std::optional<SignerIdentity> cachedSignerIdentity(const std::string& path) {
     return cachedSignerIdentity(path, readSignerIdentity);
 }
 
+const std::vector<std::string>& SignerIdentity::aiProductNames() {
+    static const std::vector<std::string> names{"Grok",    "Claude", "OpenAI", "Cursor",   "Perplexity",
+                                                "Mistral", "Ollama", "LM Studio", "Kiro", "Amazon Q",
+                                                "Gemini",  "GitHub Copilot"};
+    return names;
+}
+
 std::optional<SignerIdentity::AIVendor> SignerIdentity::aiVendor() const {
     if (trust != Trust::appleSystem && trust != Trust::developerID) return std::nullopt;
     const std::string pub = lowered(publisher);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -33,6 +34,8 @@ struct SignerIdentity {
     // The AI vendor behind a validly signed identity (Apple or a developer),
     // recognised from the team, the publisher and the signing identifier.
     std::optional<AIVendor> aiVendor() const;
+    // Every product name aiVendor can answer, in its order.
+    static const std::vector<std::string>& aiProductNames();
 };
 
 // The publisher shown for a certificate's common name: the signing-role

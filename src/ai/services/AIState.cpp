@@ -15,4 +15,13 @@ void AIState::setScanning(bool scanning) {
     if (assignIfChanged(scanning_, scanning)) emit scanChanged();
 }
 
+void AIState::setAgentUsage(std::optional<AgentUsageReport> report) {
+    agentUsage_ = std::move(report);
+    emit agentUsageChanged();
+}
+
+void AIState::setAgentUsageScanning(bool scanning) {
+    if (assignIfChanged(agentUsageScanning_, scanning)) emit agentUsageScanChanged();
+}
+
 }  // namespace vantry

@@ -1,5 +1,8 @@
 #pragma once
 
+#ifndef Q_MOC_RUN
+#include "ai/AgentUsageReport.h"
+#endif
 #include "model/AIResidueReport.h"
 
 #include <QObject>
@@ -8,8 +11,8 @@
 
 namespace vantry {
 
-// The AI tools page's state. Main thread only. The report notifies on every
-// write; the flag only on a change.
+// The AI tools page's state. Main thread only. The reports notify on every
+// write; the flags only on a change.
 class AIState : public QObject {
     Q_OBJECT
 public:
@@ -17,16 +20,27 @@ public:
 
     const std::optional<AIResidueReport>& residue() const { return residue_; }
     void setResidue(std::optional<AIResidueReport> report);
+    // True while a residue scan runs.
     bool scanning() const { return scanning_; }
     void setScanning(bool scanning);
+
+    // The coding agent's spend; none before the first scan and after one that found nothing.
+    const std::optional<AgentUsageReport>& agentUsage() const { return agentUsage_; }
+    void setAgentUsage(std::optional<AgentUsageReport> report);
+    bool agentUsageScanning() const { return agentUsageScanning_; }
+    void setAgentUsageScanning(bool scanning);
 
 signals:
     void residueChanged();
     void scanChanged();
+    void agentUsageChanged();
+    void agentUsageScanChanged();
 
 private:
     std::optional<AIResidueReport> residue_;
     bool scanning_ = false;
+    std::optional<AgentUsageReport> agentUsage_;
+    bool agentUsageScanning_ = false;
 };
 
 }  // namespace vantry

@@ -1,0 +1,213 @@
+#include "ai/services/AIService.h"
+
+#include "ai/AIResidueScan.h"
+#include "ai/LogLines.h"
+#include "ai/services/AIState.h"
+#include "base/services/BackgroundLane.h"
+#include "disk/DiskRemover.h"
+#include "files/DeletionGuard.h"
+#include "files/DirectorySizer.h"
+#include "model/AuditLog.h"
+#include "platform/Places.h"
+#include "ui/ValueFormatting.h"
+
+#include <QPointer>
+
+namespace vantry {
+namespace {
+
+constexpr double kBytesPerGB = 1'073'741'824.0;
+constexpr auto kUsageReuse = std::chrono::seconds(90);
+constexpr auto kResidueReuse = std::chrono::seconds(30);
+
+std::string fileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void fillDefaults(AIServiceParts& parts) {
+    if (!parts.commands) parts.commands = std::make_shared<SystemCommandRunner>();
+    if (!parts.now) parts.now = [] { return std::chrono::system_clock::now(); };
+    if (!parts.removalPermanent) parts.removalPermanent = [] { return false; };
+    if (!parts.scanResidue)
+        parts.scanResidue = [] {
+            const auto folders = DesktopApplications::Folders::current().withPackageExports();
+            AIResidueScan scan(Places::current(), DesktopApplications(folders).entries(), ScanScope::current());
+            return scan.scan();
+        };
+    if (!parts.scanUsage)
+        parts.scanUsage = [](Date now) {
+            const Places& places = Places::current();
+            AgentUsageReport::Sources sources;
+            sources.projectRoots = codingAgentProjectRoots(places.home(), places.xdgConfigHome());
+            return AgentUsageReport::scan(now, sources);
+        };
+    if (!parts.reclaim) {
+        AuditLog* audit = parts.audit;
+        parts.reclaim = [audit](const std::vector<std::string>& paths, const std::string& label, bool permanent) {
+            return DiskRemover::reclaim(paths, label, *audit, permanent, DeletionGuard::homeScope());
+        };
+    }
+    if (!parts.sizeOf)
+        parts.sizeOf = [](const std::string& path) -> std::optional<std::int64_t> {
+            const auto reach = DirectorySizer::reach(path, ScanScope::current(), ScanBeacon::currentHand());
+            if (!reach) return std::nullopt;
+            return reach->bytes;
+        };
+}
+
+}  // namespace
+
+AIService::AIService(AIServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+    fillDefaults(parts_);
+}
+
+std::vector<std::string> AIService::archiveCommand(const std::string& path) {
+    return {"find", path, "-type", "f", "-name", "*.jsonl", "-mtime", "+30", "-exec", "gzip", "-f", "{}", "+"};
+}
+
+void AIService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
+    if (parts_.showToast) parts_.showToast(text, style, std::move(icon));
+}
+
+void AIService::refreshAgentUsage() {
+    AIState& state = *parts_.state;
+    if (state.agentUsageScanning()) return;
+    const Date now = parts_.now();
+    // A report stamped in the future (the clock was set back) still counts as fresh.
+    if (state.agentUsage() && now - state.agentUsage()->generatedAt < kUsageReuse) return;
+    state.setAgentUsageScanning(true);
+    runUsage(QPointer(this), now);
+}
+
+QCoro::Task<> AIService::runUsage(QPointer<AIService> self, Date now) {
+    auto scan = self->parts_.scanUsage;
+    // Awaited apart from the call: g++ 12 mishandles temporaries inside a co_await expression.
+    auto pending = runOffMain(QualityOfService::utility, [scan, now] { return scan(now); });
+    auto report = co_await pending;
+    if (!self) co_return;
+    self->parts_.state->setAgentUsage(std::move(report));
+    self->parts_.state->setAgentUsageScanning(false);
+}
+
+void AIService::refreshResidue() {
+    AIState& state = *parts_.state;
+    if (state.scanning()) return;
+    if (state.residue() && parts_.now() - state.residue()->generatedAt < kResidueReuse) return;
+    state.setScanning(true);
+    runResidue(QPointer(this));
+}
+
+QCoro::Task<> AIService::runResidue(QPointer<AIService> self) {
+    auto scan = self->parts_.scanResidue;
+    auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto report = co_await pending;
+    if (!self) co_return;
+    self->parts_.state->setResidue(std::move(report));
+    self->parts_.state->setScanning(false);
+}
+
+void AIService::rescanResidue() {
+    parts_.state->setResidue(std::nullopt);
+    refreshResidue();
+}
+
+void AIService::reclaimCaches(const std::vector<AIResidueItem>& items) {
+    std::vector<AIResidueItem> kept;
+    for (const AIResidueItem& item : items)
+        if (item.action == AIResidueAction::reclaim) kept.push_back(item);
+    if (kept.empty()) return;
+    runReclaim(QPointer(this), std::move(kept), parts_.removalPermanent());
+}
+
+QCoro::Task<> AIService::runReclaim(QPointer<AIService> self, std::vector<AIResidueItem> items, bool permanent) {
+    auto reclaim = self->parts_.reclaim;
+    struct Sum {
+        double gigabytes = 0;
+        int failures = 0;
+    };
+    auto pending = runOffMain(QualityOfService::userInitiated, [reclaim, items, permanent] {
+        Sum sum;
+        for (const AIResidueItem& item : items) {
+            const ReclaimOutcome outcome = reclaim({item.path}, item.tool + " cache", permanent);
+            sum.gigabytes += outcome.sizeGB;
+            if (std::holds_alternative<ReclaimOutcome::Failed>(outcome.status)) ++sum.failures;
+        }
+        return sum;
+    });
+    const Sum sum = co_await pending;
+    if (!self) co_return;
+    if (sum.gigabytes > 0) {
+        self->toast("Reclaimed " + formatGB(sum.gigabytes, 1) + " of AI cache", ToastStyle::success, "sparkles");
+    } else if (sum.failures > 0) {
+        self->toast("Couldn't reclaim " + std::to_string(sum.failures) + " AI cache items.", ToastStyle::error);
+    }
+    self->rescanResidue();
+    emit self->actionFinished();
+}
+
+void AIService::archiveTranscripts(const std::vector<AIResidueItem>& items) {
+    std::vector<AIResidueItem> kept;
+    for (const AIResidueItem& item : items)
+        if (item.action == AIResidueAction::archive) kept.push_back(item);
+    if (kept.empty()) return;
+    runArchive(QPointer(this), std::move(kept));
+}
+
+QCoro::Task<> AIService::runArchive(QPointer<AIService> self, std::vector<AIResidueItem> items) {
+    const AIServiceParts parts = self->parts_;
+    auto pending = runOffMain(QualityOfService::userInitiated, [parts, items] {
+        std::int64_t total = 0;
+        for (const AIResidueItem& item : items) {
+            const std::int64_t before = parts.sizeOf(item.path).value_or(0);
+            const std::vector<std::string> command = archiveCommand(item.path);
+            parts.commands->run(command.front(), {command.begin() + 1, command.end()}, 120.0);
+            // A walk that gives nothing leaves the saving unknown: it is neither
+            // counted nor recorded.
+            const auto after = parts.sizeOf(item.path);
+            if (!after) continue;
+            const std::int64_t saving = std::max<std::int64_t>(before - *after, 0);
+            total += saving;
+            if (saving >= 1)
+                parts.audit->record("ai-archive", item.tool + " transcripts >30d",
+                                    static_cast<double>(saving) / kBytesPerGB, true);
+        }
+        return total;
+    });
+    const std::int64_t saved = co_await pending;
+    if (!self) co_return;
+    if (saved < 1) {
+        self->toast("No transcripts older than 30 days to archive", ToastStyle::info);
+    } else {
+        self->toast("Archived " + formatGB(static_cast<double>(saved) / kBytesPerGB, 1) + " of old transcripts",
+                    ToastStyle::success, "archivebox");
+    }
+    self->rescanResidue();
+    emit self->actionFinished();
+}
+
+void AIService::removeTranscript(const std::string& path) {
+    runRemove(QPointer(this), path, parts_.removalPermanent());
+}
+
+QCoro::Task<> AIService::runRemove(QPointer<AIService> self, std::string path, bool permanent) {
+    auto reclaim = self->parts_.reclaim;
+    const std::string label = "Transcript · " + fileName(path);
+    auto pending = runOffMain(QualityOfService::userInitiated,
+                              [reclaim, path, label, permanent] { return reclaim({path}, label, permanent); });
+    const ReclaimOutcome outcome = co_await pending;
+    if (!self) co_return;
+    if (const auto* failed = std::get_if<ReclaimOutcome::Failed>(&outcome.status)) {
+        self->toast(failed->sentence, ToastStyle::error);
+    } else if (outcome.didFree()) {
+        self->toast(outcome.recoverable ? "Transcript moved to Trash" : "Transcript deleted", ToastStyle::success,
+                    "trash");
+        self->rescanResidue();
+    } else {
+        self->toast("That transcript is already gone.", ToastStyle::info);
+        self->rescanResidue();
+    }
+    emit self->actionFinished();
+}
+
+}  // namespace vantry
