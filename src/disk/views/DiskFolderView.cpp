@@ -127,7 +127,7 @@ QString DiskFolderView::subtitleText() const {
 std::string DiskFolderView::sectionStat() const {
     std::int64_t bytes = 0;
     for (const auto& row : rows_) bytes += row.sizeIsUnknown() ? 0 : row.bytes();
-    std::string stat = formatCountMessage("{count, number, integer} items", static_cast<std::int64_t>(rows_.size())) +
+    std::string stat = formatCountMessage("{count, plural, one {# item} other {# items}}", static_cast<std::int64_t>(rows_.size())) +
                        " \u00b7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
     if (measuring_ >= 1 || stopped_) stat += " so far";
     return stat;
