@@ -255,7 +255,8 @@ void LeftoversPage::selectionChanged() {
             auto* fresh = new LeftoversAnswerCard(*scan, disposal(), holdsWholeSet, [self, firm] {
                 if (self && self->service()) self->service()->disposeLeftovers(firm);
             });
-            layout->replaceWidget(card_, fresh);
+            // The item that held the old card is ours to delete.
+            delete layout->replaceWidget(card_, fresh);
             card_->deleteLater();
             card_ = fresh;
         }
