@@ -2,6 +2,7 @@
 
 #include "base/CountWording.h"
 #include "base/services/BackgroundLane.h"
+#include "base/services/WhenFinished.h"
 #include "disk/DiskFolderTree.h"
 #include "disk/SearchFolding.h"
 #include "disk/services/DiskScanState.h"
@@ -157,7 +158,7 @@ void DiskFolderView::list() {
     QPointer<DiskFolderView> self(this);
     QFuture<FolderListing::Listing> future = QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(),
                                                                [path = path_] { return FolderListing::list(path); });
-    future.then(this, [self](FolderListing::Listing listing) {
+    whenFinished(future, this, [self](FolderListing::Listing listing) {
         if (self) self->applyListing(std::move(listing));
     });
 }
