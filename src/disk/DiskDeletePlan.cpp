@@ -1,6 +1,5 @@
 #include "disk/DiskDeletePlan.h"
 
-#include "base/CountWording.h"
 #include "base/RawEnum.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
@@ -112,8 +111,7 @@ std::string confirmMeta(int fileCount, std::int64_t bytes, const ConfirmPlace& p
     if (place.folder) where = *place.folder;
     else if (place.folders == 1) where = "1 folder";
     else where = grouped(place.folders, locale) + " folders";
-    return formatCountMessage("{count, plural, one {# file} other {# files}}", fileCount, locale) + " \u00b7 " +
-           diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)) +
+    return grouped(fileCount, locale) + " files \u00b7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)) +
            " \u00b7 " + where;
 }
 
