@@ -39,9 +39,9 @@ DiskBrowserStatus DiskBrowserStatusIndex::status(int shown, const DiskSelection&
 std::string statusSummary(const DiskBrowserStatus& status) {
     std::string summary =
         status.shown == status.total
-            ? formatCountMessage("{count, number, integer} items", status.total)
+            ? formatCountMessage("{count, plural, one {# item} other {# items}}", status.total)
             : formatCountMessage("{count, number, integer}", status.shown) + " of " +
-                  formatCountMessage("{count, number, integer} items", status.total);
+                  formatCountMessage("{count, plural, one {# item} other {# items}}", status.total);
     if (status.selected == 0) return summary;
     const std::string size = diskByteFormatter().string(std::max<std::int64_t>(status.bytes, 0));
     summary += " \u00b7 " + formatCountMessage("{count, number, integer} selected", status.selected) + " \u00b7 ";

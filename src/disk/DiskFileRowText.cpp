@@ -46,7 +46,7 @@ std::string DiskFileRowText::previewSummary(const DiskFileRow& row, const std::s
 }
 
 std::string DiskFileRowText::folderCountLine(std::size_t files, std::int64_t bytes) {
-    return formatCountMessage("{count, number, integer} files", static_cast<std::int64_t>(files)) + kDot +
+    return formatCountMessage("{count, plural, one {# file} other {# files}}", static_cast<std::int64_t>(files)) + kDot +
            diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
 }
 
@@ -128,10 +128,10 @@ DiskFileSection categorySection(AgeGroup::Band band, const std::vector<CategoryF
         if (file.concern) ++needing;
         section.rows.push_back(categoryRow(file));
     }
-    section.stat = formatCountMessage("{count, number, integer} files", static_cast<std::int64_t>(files.size())) +
+    section.stat = formatCountMessage("{count, plural, one {# file} other {# files}}", static_cast<std::int64_t>(files.size())) +
                    kDot + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
     section.isAged = band == AgeGroup::Band::overAYear;
-    if (needing > 0) section.note = formatCountMessage("{count, number, integer} need you", needing);
+    if (needing > 0) section.note = formatCountMessage("{count, plural, one {# needs you} other {# need you}}", needing);
     applySharedReason(section);
     return section;
 }

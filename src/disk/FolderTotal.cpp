@@ -1,10 +1,9 @@
 #include "disk/FolderTotal.h"
 
+#include "base/CountWording.h"
 #include "base/PathText.h"
 #include "files/DiskFormat.h"
 #include "platform/PathStandardization.h"
-
-#include <fmt/format.h>
 
 namespace vantry {
 
@@ -28,7 +27,8 @@ std::map<std::string, FolderTotal> FolderTotal::rollUp(const std::vector<FileCan
 }
 
 std::string FolderTotal::label() const {
-    return fmt::format("{} · {} files", diskByteFormatter().string(bytes < 0 ? 0 : bytes), files);
+    return diskByteFormatter().string(bytes < 0 ? 0 : bytes) + " · " +
+           formatCountMessage("{count, plural, one {# file} other {# files}}", files);
 }
 
 }  // namespace vantry

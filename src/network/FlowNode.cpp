@@ -1,5 +1,6 @@
 #include "network/FlowNode.h"
 
+#include "base/CountWording.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -102,7 +103,8 @@ std::optional<FlowNode> FlowNode::appNode(const AppBandwidth& app, const std::ve
     node.totalUp = app.totalUpBytes;
     node.pids = app.pids;
     if (!hosts.empty()) {
-        node.subtitle = std::to_string(hosts.size()) + " hosts";
+        node.subtitle =
+            formatCountMessage("{count, plural, one {# host} other {# hosts}}", static_cast<std::int64_t>(hosts.size()));
         node.children = std::move(hosts);
     } else {
         node.subtitle = std::move(label.subtitle);

@@ -1,5 +1,7 @@
 #include "network/SocketGroups.h"
 
+#include "base/CountWording.h"
+
 #include <algorithm>
 #include <set>
 
@@ -39,9 +41,13 @@ SocketGroups SocketGroups::of(const std::vector<NetworkSocket>& sockets) {
 }
 
 std::string networkSubtitle(const std::vector<AppBandwidth>& usage, const SocketGroups& groups) {
-    std::string text = std::to_string(usage.size()) + " active apps · " +
+    std::string text = formatCountMessage("{count, plural, one {# active app} other {# active apps}}",
+                                          static_cast<std::int64_t>(usage.size())) +
+                       " · " +
                        std::to_string(groups.devListening.size() + groups.systemListening.size()) + " listening";
-    if (!groups.active.empty()) text += " · " + std::to_string(groups.active.size()) + " connections";
+    if (!groups.active.empty())
+        text += " · " + formatCountMessage("{count, plural, one {# connection} other {# connections}}",
+                                           static_cast<std::int64_t>(groups.active.size()));
     return text + " · live";
 }
 

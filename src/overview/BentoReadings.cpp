@@ -1,6 +1,7 @@
 #include "overview/BentoReadings.h"
 #include "overview/MetricSheetBuilders.h"
 
+#include "base/CountWording.h"
 #include "devices/BluetoothDeviceClass.h"
 #include "model/AppBundlePaths.h"
 #include "overview/OverviewRowReadings.h"
@@ -392,7 +393,7 @@ Result binCard(const std::optional<BenchFolder>& trash, bool emptying) {
         content.bleedArtwork = WidgetArtworkRef::trash(false);
     } else {
         content.hero = formatByteCount(trash->bytes);
-        content.caption = formatNumber(trash->itemCount, 0) + " items";
+        content.caption = formatCountMessage("{count, plural, one {# item} other {# items}}", trash->itemCount);
         content.bleedArtwork = WidgetArtworkRef::trash(true);
         content.foot = WidgetActionFoot{"Empty the Bin", "Keep holding…", true, emptying, "Emptying the Bin…"};
     }
@@ -447,7 +448,9 @@ Result spaceCard(const SpaceInputs& in) {
         alert = true;
     } else if (soon) {
         foot = {"exclamationmark.triangle.fill", std::nullopt,
-                "Full in about " + std::to_string(rounded(*in.weeksLeft)) + " weeks", pct + "%"};
+                formatCountMessage("{count, plural, one {Full in about # week} other {Full in about # weeks}}",
+                                   rounded(*in.weeksLeft)),
+                pct + "%"};
         alert = true;
     } else if (!in.parts.empty()) {
         foot = {std::nullopt, in.parts.front().tone, in.parts.front().label, in.parts.front().value};

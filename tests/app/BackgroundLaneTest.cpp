@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -129,6 +130,39 @@ TEST_F(BackgroundLaneTest, UtilityWorkRunsFourAtATimeInArrivalOrder) {
     EXPECT_EQ(lane.active(), 0);
     EXPECT_EQ(lane.waiting(), 0u);
     EXPECT_EQ(results.front(), 0);
+}
+
+// The threads of this process, as the kernel counts them.
+int threadCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(BackgroundLaneTest, ThreadsABurstStartedGoOnceTheyIdle) {
+    BackgroundLane lane(4, 2);
+    const int before = threadCount();
+    Gates gates(6);
+    int finished = 0;
+    std::vector<QCoro::Task<void>> tasks;
+    for (int job = 0; job < 6; ++job) {
+        const auto qos = job < 4 ? QualityOfService::utility : QualityOfService::userInitiated;
+        tasks.push_back([](BackgroundLane& lane, Gates& gates, int& finished, int job,
+                           QualityOfService qos) -> QCoro::Task<void> {
+            auto work = runOffMain(qos, [&gates, job] { return gates.run(job); }, lane);
+            co_await work;
+            ++finished;
+        }(lane, gates, finished, job, qos));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return gates.running() == 6; }));
+    EXPECT_GE(threadCount(), before + 6);
+    gates.openAll();
+    ASSERT_TRUE(pumpUntil([&] { return finished == 6; }));
+    // The app rests with the threads it had, not the burst's.
+    EXPECT_TRUE(pumpUntil([&] { return threadCount() <= before; })) << threadCount() << " threads, " << before << " before";
 }
 
 TEST_F(BackgroundLaneTest, OtherClassesAreNeverQueuedBehindTheLane) {

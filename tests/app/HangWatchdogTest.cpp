@@ -280,6 +280,8 @@ TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdo
     EXPECT_EQ(consumed, (std::vector<std::uint64_t>{42}));
     EXPECT_FALSE(ended);
     watchdog.reset();
+    // At quit the event loop has stopped: the consumer ends without it.
+    EXPECT_TRUE(ended);
     pumpUntil([&] { return ended; });
     EXPECT_TRUE(ended);
 }

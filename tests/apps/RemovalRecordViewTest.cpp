@@ -45,6 +45,7 @@ TEST(RemovalRecordWordingTest, SummaryNamesWhereTheFilesCameFrom) {
         std::vector<DiskCategoryID> categories;
         std::vector<CleanTarget> targets;
         QString expected;
+        int files = 42;
     };
     const Case cases[] = {
         {{}, {}, "42 files"},
@@ -54,9 +55,13 @@ TEST(RemovalRecordWordingTest, SummaryNamesWhereTheFilesCameFrom) {
         // Categories win over targets; targets speak when there are none.
         {{trash}, {CleanTarget::appCaches}, "42 files from Trash"},
         {{}, {CleanTarget::appLogs}, QString("42 files from %1").arg(QString::fromStdString(plainTitle(CleanTarget::appLogs)))},
+        // One file is worded as one.
+        {{}, {}, "1 file", 1},
+        {{downloads}, {}, "1 file from Downloads", 1},
+        {{apps, trash, movies, music}, {}, "1 file from Apps, Trash, Movies and 1 more", 1},
     };
     for (const Case& c : cases) {
-        CleanRecord made = record(QDateTime::currentDateTime(), 42, 0, c.categories);
+        CleanRecord made = record(QDateTime::currentDateTime(), c.files, 0, c.categories);
         made.cleanTargets = c.targets;
         EXPECT_EQ(summary(made), c.expected);
     }

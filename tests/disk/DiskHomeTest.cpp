@@ -585,8 +585,11 @@ TEST(DiskRemovalWords, TheFreedDetailSaysWhatHappenedToEveryFile) {
     stopped.alreadyGone = {"/h/gone"};
     EXPECT_EQ(removalDetail(stopped, 2, false),
               "3 files removed. 1 was already gone. You stopped after 3; the rest are untouched. 1 couldn't be "
-              "deleted and are still on the disk. None of them is somewhere Vantry could reach with more permission. "
+              "deleted and is still on the disk. None of them is somewhere Vantry could reach with more permission. "
               "The 2 you weren't sure about are untouched.");
+    RemovalProgress twoLocked = stopped;
+    twoLocked.failures.push_back("/h/locked too");
+    EXPECT_TRUE(removalDetail(twoLocked, 0, false).contains("2 couldn't be deleted and are still on the disk."));
     RemovalProgress nothingLeft = stopped;
     nothingLeft.removed = 8;  // 8 + 1 + 1 = 10: no "You stopped after"
     EXPECT_FALSE(removalDetail(nothingLeft, 0, false).contains("You stopped"));

@@ -314,7 +314,7 @@ TEST(LeftoversPage, ARowClickOpensAndClosesTheInspectorWhichAsksWhatIsInside) {
                             0);
     ASSERT_TRUE(page->inspector());
     ASSERT_TRUE(page->inspector()->ownFilesWarning());
-    EXPECT_EQ(page->inspector()->ownFilesWarning()->text(), "1 files you wrote are in here.");
+    EXPECT_EQ(page->inspector()->ownFilesWarning()->text(), "1 file you wrote is in here.");
 
     row = page->watchedGroup()->rows().front();
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));

@@ -69,7 +69,7 @@ TEST(FlowNodeTest, SearchKeepsTheAppsHostsOrOnlyTheMatchingOnesOrDropsTheApp) {
     const auto matched = FlowNode::appNode(mail, sockets, {}, nullptr, "51.100");
     ASSERT_TRUE(matched);
     EXPECT_EQ(namesOf(*matched), (std::vector<std::string>{"198.51.100.4"}));
-    EXPECT_EQ(matched->subtitle, "1 hosts");
+    EXPECT_EQ(matched->subtitle, "1 host");
     EXPECT_FALSE(FlowNode::appNode(mail, sockets, {}, nullptr, "nothing"));
     EXPECT_FALSE(FlowNode::appNode(app("q", "Quiet", {}), sockets, {}, nullptr, "x")) << "no hosts, no name match";
 }

@@ -166,7 +166,7 @@ TEST(TrafficMonitorViewTest, TypingSearchesAppsAndHostsAtEachKeystroke) {
     // Only the matching host stays under the app.
     ASSERT_TRUE(monitor.view->tree()[0].children);
     EXPECT_EQ(monitor.view->tree()[0].children->size(), 1u);
-    EXPECT_EQ(monitor.view->tree()[0].subtitle, "1 hosts");
+    EXPECT_EQ(monitor.view->tree()[0].subtitle, "1 host");
     field->clear();
     QTest::keyClicks(field, " \t FET ");
     EXPECT_EQ(monitor.treeIds(), std::vector<std::string>{"/usr/bin/fetch"});

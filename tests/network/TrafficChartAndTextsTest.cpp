@@ -164,6 +164,8 @@ TEST(SocketGroupsTest, ListenersSplitByTheDeveloperRuleAndConnectionsSortByName)
     std::vector<AppBandwidth> four(4);
     EXPECT_EQ(networkSubtitle(four, SocketGroups::of({})), "4 active apps · 0 listening · live");
     EXPECT_EQ(networkSubtitle(four, groups), "4 active apps · 3 listening · 4 connections · live");
+    std::vector<AppBandwidth> one(1);
+    EXPECT_EQ(networkSubtitle(one, SocketGroups::of({sockets.back()})), "1 active app · 0 listening · 1 connection · live");
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST(BentoSpaceCard, FootLines) {
                                            {49.5, 8.0, false, "Running out of room", true},
                                            {250, 2.6, false, "Full in about 3 weeks", true},
                                            {250, 3.0, false, "Full in about 3 weeks", true},
+                                           {250, 0.8, false, "Full in about 1 week", true},
                                            {250, 3.01, false, "Room to spare", false}}) {
         R::SpaceInputs in;
         in.freeGB = c.free;
@@ -207,7 +208,7 @@ TEST(BentoProposalCards, UpdatesAndBin) {
     EXPECT_FALSE(content<ProposalContent>(empty).foot);
     const auto zero = R::binCard(BenchFolder{0, 1}, false);
     EXPECT_EQ(content<ProposalContent>(zero).hero, "none");
-    EXPECT_EQ(content<ProposalContent>(zero).caption, "1 items");
+    EXPECT_EQ(content<ProposalContent>(zero).caption, "1 item");
     const auto emptying = R::binCard(BenchFolder{3'000'000'000, 12}, true);
     const auto& foot = *content<ProposalContent>(emptying).foot;
     EXPECT_TRUE(foot.irreversible);

@@ -65,6 +65,11 @@ void touch(char* block, std::size_t size) {
 // allocator would have raised its threshold at the first free and kept the
 // second block in the heap.
 TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its allocator stands in for glibc's: the threshold does not reach it and
+    // a freed block waits in quarantine, resident.
+    GTEST_SKIP() << "under AddressSanitizer, the allocator's threshold does not reach the allocator in use";
+#endif
     mapLargeBlocksAlone(128 * 1024);
     constexpr std::size_t kFirst = 30 << 20;  // under the most the allocator would raise its threshold to
     constexpr std::size_t kSecond = 24 << 20;

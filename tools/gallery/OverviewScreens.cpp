@@ -128,13 +128,14 @@ QWidget* overviewPage(bool arranging) {
     // The grid fills its holder.
     struct Filler : QObject {
         QWidget* grid;
-        explicit Filler(QWidget* g) : grid(g) {}
+        Filler(QWidget* g, QObject* parent) : QObject(parent), grid(g) {}
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Resize) grid->resize(static_cast<QWidget*>(watched)->size());
             return false;
         }
     };
-    holder->installEventFilter(new Filler(grid));
+    // The filter goes with its holder: installing it does not give it an owner.
+    holder->installEventFilter(new Filler(grid, holder));
     return holder;
 }
 

@@ -27,7 +27,15 @@ void HangReportStream::finish() {
         std::swap(waiter, waiter_);
         thread = waiterThread_;
     }
-    if (waiter) resumeOnThread(thread, waiter);
+    if (!waiter) return;
+    // The stream ends with the watchdog, at quit, when the event loop has
+    // stopped: a resume posted then would never run and the consumer's frame
+    // would be left behind. On its own thread the consumer ends at once.
+    if (thread == QThread::currentThread()) {
+        waiter.resume();
+    } else {
+        resumeOnThread(thread, waiter);
+    }
 }
 
 bool HangReportStream::isFinished() const {

@@ -119,7 +119,9 @@ void VantryAppDelegate::didFinishLaunching() {
 
     calls().reconcilePausedProcesses([self](long resumed) {
         if (!self || resumed < 1) return;
-        self->model_->showToast("Resumed " + std::to_string(resumed) + " processes left paused from last session",
+        self->model_->showToast(formatCountMessage("{count, plural, one {Resumed # process left paused from last session} "
+                                                   "other {Resumed # processes left paused from last session}}",
+                                                   resumed),
                                 ToastStyle::info, "play.circle");
     });
     fanDaemon().onInterruption = [self] {

@@ -1,5 +1,9 @@
 #include "apps/views/AppIconImage.h"
 
+#include "ui/DesignTokens.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
 
 #include <QPainter>
@@ -24,7 +28,9 @@ QSize AppIconImage::sizeHint() const {
 void AppIconImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    icon_.paint(&painter, rect());
+    // A theme's one-colour folder or file drawing takes the scheme's ink, so
+    // it reads on the dark ground too; a coloured icon is drawn as it is.
+    SymbolImage::paintIcon(painter, QRectF(rect()), icon_, qcolor(tokens::inkSecondary, KitEnvironment::of(this)));
 }
 
 }  // namespace vantry

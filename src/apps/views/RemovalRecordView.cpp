@@ -1,5 +1,6 @@
 #include "apps/views/RemovalRecordView.h"
 
+#include "base/CountWording.h"
 #include "clean/CleanWording.h"
 #include "disk/DiskWording.h"
 #include "files/DiskFormat.h"
@@ -41,11 +42,12 @@ QString summary(const CleanRecord& record) {
     } else {
         for (CleanTarget target : record.cleanTargets) titles << qs(plainTitle(target));
     }
-    const QString files = QObject::tr("%1 files").arg(record.fileCount);
+    const QString files = QString::fromStdString(formatCountMessage(
+        QObject::tr("{count, plural, one {# file} other {# files}}").toStdString(), record.fileCount));
     if (titles.isEmpty()) return files;
     const QString shown = titles.mid(0, 3).join(QStringLiteral(", "));
-    if (titles.size() <= 3) return QObject::tr("%1 files from %2").arg(record.fileCount).arg(shown);
-    return QObject::tr("%1 files from %2 and %3 more").arg(record.fileCount).arg(shown).arg(titles.size() - 3);
+    if (titles.size() <= 3) return QObject::tr("%1 from %2").arg(files, shown);
+    return QObject::tr("%1 from %2 and %3 more").arg(files, shown).arg(titles.size() - 3);
 }
 
 std::optional<QString> evidenceLabel(const CleanRecord& record) {
@@ -265,7 +267,9 @@ void RemovalRecordView::rebuild() {
             for (const auto& [kind, count] : sorted) {
                 auto* evidence = new QHBoxLayout;
                 evidence->setSpacing(8);
-                auto* files = new KitText(tr("%1 files").arg(count), FontSpec{12, FontWeight::regular, FontDesign::monospaced},
+                auto* files = new KitText(QString::fromStdString(formatCountMessage(
+                                              tr("{count, plural, one {# file} other {# files}}").toStdString(), count)),
+                                          FontSpec{12, FontWeight::regular, FontDesign::monospaced},
                                           tokens::inkBody);
                 files->setFixedWidth(88);
                 files->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,18 +6,33 @@
 
 namespace vantry {
 
+namespace {
+
+// A pool wakes its longest-idle thread first, so with work every second or
+// two none of a burst's threads ever reached the usual 30 s and each kept its
+// stack at rest. A thread idle this long goes; the next job starts one.
+constexpr int kIdleThreadExpiryMs = 3000;
+
+}  // namespace
+
 BackgroundLane::BackgroundLane(int limit, int userSlots)
     : limit_(limit > 0 ? limit : 1),
       pool_(std::make_unique<QThreadPool>()),
       userPool_(std::make_unique<QThreadPool>()) {
     pool_->setMaxThreadCount(limit_);
     userPool_->setMaxThreadCount(userSlots > 0 ? userSlots : 1);
+    pool_->setExpiryTimeout(kIdleThreadExpiryMs);
+    userPool_->setExpiryTimeout(kIdleThreadExpiryMs);
 }
 
 BackgroundLane& BackgroundLane::shared() {
-    // Both made once, on first use.
+    // Both made once, on first use; the other classes' work runs on Qt's
+    // global pool, whose idle threads go as soon.
     static const int processors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
-    static BackgroundLane lane(backgroundLaneLimit(processors), userInitiatedSlots(processors));
+    static BackgroundLane lane = [] {
+        QThreadPool::globalInstance()->setExpiryTimeout(kIdleThreadExpiryMs);
+        return BackgroundLane(backgroundLaneLimit(processors), userInitiatedSlots(processors));
+    }();
     return lane;
 }
 

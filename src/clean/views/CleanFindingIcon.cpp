@@ -1,6 +1,7 @@
 #include "clean/views/CleanFindingIcon.h"
 
 #include "base/services/BackgroundLane.h"
+#include "base/services/WhenFinished.h"
 #include "clean/views/CleanTargetArtwork.h"
 #include "platform/DesktopApplications.h"
 #include "platform/SystemRoot.h"
@@ -184,7 +185,7 @@ void CleanFindingIcon::resolve() {
         return resolution;
     };
     QFuture<Resolution> future = QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(), std::move(work));
-    future.then(this, [self, generation](const Resolution& resolution) {
+    whenFinished(future, this, [self, generation](const Resolution& resolution) {
         if (self) self->apply(resolution, generation);
     });
 }

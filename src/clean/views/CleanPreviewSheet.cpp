@@ -1,6 +1,7 @@
 #include "clean/views/CleanPreviewSheet.h"
 
 #include "base/services/BackgroundLane.h"
+#include "base/services/WhenFinished.h"
 #include "clean/CleanReviewLayout.h"
 #include "clean/CleanReviewWording.h"
 #include "clean/CleanWording.h"
@@ -228,7 +229,7 @@ void CleanPreviewSheet::load() {
                                                     [path = finding_.path, tools = tools_] {
                                                         return CleanInsideLoading::load(path, tools);
                                                     });
-    future.then(this, [self](const CleanInside& inside) {
+    whenFinished(future, this, [self](const CleanInside& inside) {
         if (self) self->showInside(inside);
     });
 }

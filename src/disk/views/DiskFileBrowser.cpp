@@ -1,6 +1,7 @@
 #include "disk/views/DiskFileBrowser.h"
 
 #include "base/services/BackgroundLane.h"
+#include "base/services/WhenFinished.h"
 #include "disk/views/DiskBrowserStatusBar.h"
 #include "disk/views/DiskFileColumns.h"
 #include "disk/views/DiskFileGallery.h"
@@ -113,7 +114,7 @@ void DiskFileBrowser::resolve() {
                           [sections = sections_, sort = sort_.value(), query = query_, token = stop->get_token()] {
                               return prepareFileSections(sections, sort, query, token);
                           });
-    future.then(this, [self, stop, started](PreparedFileList prepared) {
+    whenFinished(future, this, [self, stop, started](PreparedFileList prepared) {
         // Always from the event loop, never inside the call that started it.
         QMetaObject::invokeMethod(
             self,

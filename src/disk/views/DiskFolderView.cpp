@@ -2,6 +2,7 @@
 
 #include "base/CountWording.h"
 #include "base/services/BackgroundLane.h"
+#include "base/services/WhenFinished.h"
 #include "disk/DiskFolderTree.h"
 #include "disk/SearchFolding.h"
 #include "disk/services/DiskScanState.h"
@@ -127,7 +128,7 @@ QString DiskFolderView::subtitleText() const {
 std::string DiskFolderView::sectionStat() const {
     std::int64_t bytes = 0;
     for (const auto& row : rows_) bytes += row.sizeIsUnknown() ? 0 : row.bytes();
-    std::string stat = formatCountMessage("{count, number, integer} items", static_cast<std::int64_t>(rows_.size())) +
+    std::string stat = formatCountMessage("{count, plural, one {# item} other {# items}}", static_cast<std::int64_t>(rows_.size())) +
                        " \u00b7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
     if (measuring_ >= 1 || stopped_) stat += " so far";
     return stat;
@@ -157,7 +158,7 @@ void DiskFolderView::list() {
     QPointer<DiskFolderView> self(this);
     QFuture<FolderListing::Listing> future = QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(),
                                                                [path = path_] { return FolderListing::list(path); });
-    future.then(this, [self](FolderListing::Listing listing) {
+    whenFinished(future, this, [self](FolderListing::Listing listing) {
         if (self) self->applyListing(std::move(listing));
     });
 }

@@ -1,5 +1,6 @@
 #include "disk/views/DiskRemovalViews.h"
 
+#include "base/CountWording.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DrivePicture.h"
 #include "files/DiskFormat.h"
@@ -33,6 +34,9 @@ QString bytesText(std::int64_t bytes) {
 }
 
 QString count(std::int64_t value) { return QString::fromStdString(formatNumber(static_cast<double>(value), 0)); }
+QString counted(const QString& pattern, std::int64_t value) {
+    return QString::fromStdString(formatCountMessage(pattern.toStdString(), value));
+}
 
 HeroReadout* heroOf(std::int64_t bytes) {
     const auto [number, unit] = splitByteCount(bytes);
@@ -95,8 +99,10 @@ QString removalDetail(const RemovalProgress& result, int keptCount, bool helperA
     if (result.stopped && untried(result) >= 1)
         sentences << QObject::tr("You stopped after ") + count(result.removed) + QObject::tr("; the rest are untouched.");
     if (!result.failures.empty())
-        sentences << count(static_cast<std::int64_t>(result.failures.size())) +
-                         QObject::tr(" couldn't be deleted and are still on the disk.") + QStringLiteral(" ") +
+        sentences << counted(QObject::tr("{count, plural, one {# couldn't be deleted and is still on the disk.} "
+                                         "other {# couldn't be deleted and are still on the disk.}}"),
+                             static_cast<std::int64_t>(result.failures.size())) +
+                         QStringLiteral(" ") +
                          helperHint(result.failures, helperApproved);
     if (keptCount >= 1)
         sentences << QObject::tr("The ") + count(keptCount) + QObject::tr(" you weren't sure about are untouched.");
@@ -176,14 +182,15 @@ QString DiskRemovingView::pathLine(const std::string& currentPath) {
 
 void DiskRemovingView::setProgress(const RemovalProgress& progress) {
     progress_ = progress;
-    title_->setText(tr("Deleting ") + count(progress.total) + tr(" files"));
+    title_->setText(counted(tr("{count, plural, one {Deleting # file} other {Deleting # files}}"), progress.total));
     const auto [number, unit] = splitByteCount(progress.bytesRemoved);
     hero_->setValue(QString::fromStdString(number), std::nullopt);
     hero_->setUnit(QString::fromStdString(unit), std::nullopt);
     count_->setText(tr("deleted \u00b7 ") + count(progress.removed) + tr(" of ") + count(progress.total));
     const double fraction = progress.total >= 1 ? static_cast<double>(progress.removed) / progress.total : 0;
     static_cast<WorkingProgressBar*>(bar_)->setShares(fraction, 0);
-    bar_->setAccessibleDescription(count(progress.removed) + tr(" of ") + count(progress.total) + tr(" files"));
+    bar_->setAccessibleDescription(count(progress.removed) + tr(" of ") +
+                                   counted(tr("{count, plural, one {# file} other {# files}}"), progress.total));
     path_->setText(pathLine(progress.currentPath));
     setAccessibleName(tr("Deleting, ") + count(progress.removed) + tr(" of ") + count(progress.total) +
                       tr(" files removed"));

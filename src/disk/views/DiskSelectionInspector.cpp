@@ -82,7 +82,7 @@ DiskSelectionInspector::DiskSelectionInspector(SelectionFacts facts, std::functi
     };
     auto needsYouRow = [&] {
         return factRow(tr("Needs you"),
-                       QString::fromStdString(formatCountMessage("{count, number, integer} files", facts.needsYou)));
+                       QString::fromStdString(formatCountMessage("{count, plural, one {# file} other {# files}}", facts.needsYou)));
     };
 
     if (face_ == Face::nothing) {
@@ -115,7 +115,7 @@ DiskSelectionInspector::DiskSelectionInspector(SelectionFacts facts, std::functi
     } else {
         auto* header = new QVBoxLayout;
         header->setSpacing(4);
-        auto* heading = wrapping(QString::fromStdString(formatCountMessage("{count, number, integer} items", facts.count)),
+        auto* heading = wrapping(QString::fromStdString(formatCountMessage("{count, plural, one {# item} other {# items}}", facts.count)),
                                FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
         header->addWidget(heading);
         const QString size =
@@ -140,7 +140,7 @@ DiskSelectionInspector::DiskSelectionInspector(SelectionFacts facts, std::functi
         if (facts.newest && facts.newest != facts.oldest) rows->addWidget(factRow(tr("Newest"), dateText(*facts.newest)));
         if (facts.undated >= 1)
             rows->addWidget(factRow(QString::fromStdString(DiskWording::noOpeningRecorded()),
-                                    QString::fromStdString(formatCountMessage("{count, number, integer} files", facts.undated))));
+                                    QString::fromStdString(formatCountMessage("{count, plural, one {# file} other {# files}}", facts.undated))));
         if (!facts.elsewhere.empty()) rows->addWidget(elsewhereRow());
         if (facts.needsYou >= 1) rows->addWidget(needsYouRow());
         rows->addStretch(1);

@@ -1,5 +1,6 @@
 #include "disk/views/DiskSystemDataView.h"
 
+#include "base/CountWording.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskHomeTiles.h"
@@ -61,7 +62,8 @@ constexpr std::array<QuietChoice, 4> kQuietChoices{{{30, "1 month"}, {90, "3 mon
 QString quietLabel(int days) {
     for (const auto& choice : kQuietChoices)
         if (choice.days == days) return QObject::tr(choice.label);
-    return QObject::tr("%1 days").arg(days);
+    return QString::fromStdString(
+        formatCountMessage(QObject::tr("{count, plural, one {# day} other {# days}}").toStdString(), days));
 }
 
 // A swatch and a figure with its caption, read as one.

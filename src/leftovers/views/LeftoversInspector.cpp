@@ -2,6 +2,7 @@
 
 #include "apps/views/AppIconImage.h"
 #include "apps/views/RememberedAppIcon.h"
+#include "base/CountWording.h"
 #include "clean/CleanFileKind.h"
 #include "clean/views/CleanInsideList.h"
 #include "files/views/FinderPathBar.h"
@@ -9,6 +10,7 @@
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitScrollBar.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PillButton.h"
 #include "ui/views/RowActionIcons.h"
@@ -115,6 +117,7 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
     outer->setSpacing(0);
 
     auto* scroll = new QScrollArea;
+    useKitScrollBars(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
@@ -152,7 +155,10 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
     // The folders.
     auto* folders = new QVBoxLayout;
     folders->setSpacing(4);
-    folders->addWidget(new KitText(tr("%1 folders").arg(item_.paths.size()), FontSpec{13}, tokens::inkMuted));
+    folders->addWidget(new KitText(QString::fromStdString(formatCountMessage(
+                                       tr("{count, plural, one {# folder} other {# folders}}").toStdString(),
+                                       static_cast<std::int64_t>(item_.paths.size()))),
+                                   FontSpec{13}, tokens::inkMuted));
     auto* card = new RowsCard(18, 4);
     for (const auto& path : item_.paths) {
         auto* row = new LeftoverFolderRow(path, home, [this, path] {
@@ -192,7 +198,12 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
             noteRow->setContentsMargins(8, 8, 8, 8);
             noteRow->setSpacing(8);
             noteRow->addWidget(new SymbolGlyph("exclamationmark.triangle", 12, tokens::amberText2), 0, Qt::AlignTop);
-            warning_ = new KitText(tr("%1 files you wrote are in here.").arg(written.size()), FontSpec{13}, tokens::inkLabel);
+            warning_ = new KitText(QString::fromStdString(formatCountMessage(
+                                      tr("{count, plural, one {# file you wrote is in here.} "
+                                         "other {# files you wrote are in here.}}")
+                                          .toStdString(),
+                                      static_cast<std::int64_t>(written.size()))),
+                                  FontSpec{13}, tokens::inkLabel);
             warning_->setWraps(true);
             noteRow->addWidget(warning_, 1);
             note->setAutoFillBackground(true);

@@ -357,7 +357,8 @@ void LeftoversPage::selectionChanged() {
             auto* fresh = new LeftoversAnswerCard(*scan, disposal(), holdsWholeSet, [self, firm] {
                 if (self) self->dispose(firm);
             });
-            layout->replaceWidget(card_, fresh);
+            // The item that held the old card is ours to delete.
+            delete layout->replaceWidget(card_, fresh);
             // Out of the layout it would still be drawn until it goes.
             card_->hide();
             card_->deleteLater();

@@ -1,5 +1,6 @@
 #include "network/views/TrafficMonitorView.h"
 
+#include "base/CountWording.h"
 #include "model/services/AppServices.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
@@ -277,7 +278,9 @@ void TrafficMonitorView::requestQuit(const FlowNode& node) {
         tr("%1 is told to stop, then forced a moment later if it is still running. It is not asked to save first, "
            "so unsaved work is lost.")
             .arg(name),
-        tr("Quit %1 processes").arg(node.pids.size()),
+        QString::fromStdString(formatCountMessage(
+            tr("{count, plural, one {Quit # process} other {Quit # processes}}").toStdString(),
+            static_cast<std::int64_t>(node.pids.size()))),
         [this] {
             confirmation_ = nullptr;
             AppServices* services = KitEnvironment::of(this).services;

@@ -109,7 +109,8 @@ void PermissionBanner::placeButtons() {
                                                  co_return co_await action();
                                              });
         if (secondary_) {
-            buttons_->replaceWidget(secondary_, replacement);
+            // The item that held the old button is ours to delete.
+            delete buttons_->replaceWidget(secondary_, replacement);
             secondary_->hide();
             secondary_->deleteLater();
         } else {
