@@ -171,7 +171,9 @@ std::string insideDetailLine(const std::string& path, const std::string& name, s
     return line;
 }
 
-std::string itemsInside(std::int64_t total) { return grouped(total) + " items inside"; }
+std::string itemsInside(std::int64_t total) {
+    return formatCountMessage("{count, plural, one {# item inside} other {# items inside}}", total);
+}
 
 std::string unpackedText(std::int64_t bytes) { return sizeText(bytes) + " unpacked"; }
 

@@ -116,7 +116,7 @@ TEST(QuickLookWordingTest, SentencesCountAndTotalWhatTheyName) {
              Case{W::tileLabel(candidate("/x/Report.pdf", -3)), "Report.pdf, Zero KB"},
              Case{W::previewLabel(candidate("/x/Report.pdf", 1)), "Preview of Report.pdf"},
              Case{W::previewLabel(std::nullopt), "Preview of this file"},
-             Case{W::itemsInside(1), "1 items inside"},
+             Case{W::itemsInside(1), "1 item inside"},
              Case{W::moreEntries(1'001), "and 1,001 more"},
          }) {
         EXPECT_EQ(c.got, c.want);
