@@ -1,5 +1,6 @@
 #include "tweaks/SystemTweakWording.h"
 
+#include "base/CountWording.h"
 #include "tweaks/TweakOutcome.h"
 
 #include <charconv>
@@ -13,7 +14,9 @@ std::string count(std::size_t n) { return std::to_string(n); }
 
 std::string systemSubtitle(std::size_t changes) {
     if (changes == 0) return "Desktop settings Vantry can change — and put back";
-    return count(changes) + " setting(s) changed by Vantry — every one reversible";
+    return formatCountMessage("{count, plural, one {# setting} other {# settings}} changed by Vantry — every one "
+                              "reversible",
+                              static_cast<std::int64_t>(changes));
 }
 
 std::optional<std::string> issueCount(std::size_t findings) {

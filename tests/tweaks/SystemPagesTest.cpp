@@ -245,7 +245,7 @@ TEST_F(Pages, TheSystemPageListsGroupsWithSettingsHereAndTheLedgerWithItsCount) 
     QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), V::integer(1)));
     auto page = place(new DesktopSystemView(open));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->groupRow(SystemGroup::keyboard) != nullptr; }, 5000));
-    EXPECT_EQ(subtitleOf(page.get()), "1 setting(s) changed by Vantry — every one reversible");
+    EXPECT_EQ(subtitleOf(page.get()), "1 setting changed by Vantry — every one reversible");
     ASSERT_TRUE(page->ledgerRow()->label()->statusText());
     EXPECT_EQ(page->ledgerRow()->label()->statusText()->text(), "1 change");
     EXPECT_FALSE(page->groupRow(SystemGroup::keyboard)->label()->statusText());  // no findings, no count

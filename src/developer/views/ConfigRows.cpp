@@ -1,5 +1,7 @@
 #include "developer/views/ConfigRows.h"
 
+#include "base/CountWording.h"
+
 #include "developer/views/DesktopConfigView.h"
 #include "model/EnvCategory.h"
 #include "ui/DesignTokens.h"
@@ -257,7 +259,7 @@ EnvVarRow::EnvVarRow(DesktopConfigView* page, EnvVar variable, const std::map<st
     } else if (pathList) {
         long parts = 0;
         for (const auto& part : QString::fromStdString(variable_.value).split(':')) parts += part.isEmpty() ? 0 : 1;
-        shown_ = tr("%1 dirs").arg(parts);
+        shown_ = QString::fromStdString(formatCountMessage("{count, plural, one {# dir} other {# dirs}}", parts));
         row->addWidget(new KitText(shown_, FontSpec{12, FontWeight::medium}.monospacedDigits(), Color(tokens::inkMuted)), 0,
                        Qt::AlignTop);
     } else {
