@@ -13,9 +13,13 @@ namespace {
 
 constexpr std::string_view kGlobal = "NSGlobalDomain";
 constexpr std::string_view kGnomeKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+constexpr std::string_view kDock = "com.apple.dock";
+constexpr std::string_view kGnomeDock = "gsettings:org.gnome.shell.extensions.dash-to-dock";
+constexpr std::string_view kFinder = "com.apple.finder";
 
-// GNOME keys as Debian 12's schemas hold them. KDE's keyboard keys are left
-// out until they are checked on a live Plasma session.
+// GNOME keys as Debian 12's schemas hold them (Dash to Dock's and Files' as
+// their own packages do). KDE's keys are left out until they are checked on
+// a live Plasma session.
 constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "ApplePressAndHoldEnabled", DesktopFamily::gnome, kGnomeKeyboard, "repeat",
                     "/org/gnome/desktop/peripherals/keyboard/repeat", TweakConversion::inverted},
@@ -24,6 +28,20 @@ constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "KeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "repeat-interval",
                     "/org/gnome/desktop/peripherals/keyboard/repeat-interval", TweakConversion::fifteenMilliseconds, 1,
                     30},
+    // Dash to Dock's (and Ubuntu Dock's) keys; they count only while the extension is on.
+    DesktopTweakKey{kDock, "autohide-delay", DesktopFamily::gnome, kGnomeDock, "show-delay",
+                    "/org/gnome/shell/extensions/dash-to-dock/show-delay"},
+    DesktopTweakKey{kDock, "autohide-time-modifier", DesktopFamily::gnome, kGnomeDock, "animation-time",
+                    "/org/gnome/shell/extensions/dash-to-dock/animation-time"},
+    DesktopTweakKey{kDock, "static-only", DesktopFamily::gnome, kGnomeDock, "show-favorites",
+                    "/org/gnome/shell/extensions/dash-to-dock/show-favorites", TweakConversion::inverted},
+    // Files shows the whole path as text instead of the path bar.
+    DesktopTweakKey{kFinder, "_FXShowPosixPathInTitle", DesktopFamily::gnome, "gsettings:org.gnome.nautilus.preferences",
+                    "always-use-location-entry", "/org/gnome/nautilus/preferences/always-use-location-entry"},
+    // Wider than windows alone: every animation of the desktop.
+    DesktopTweakKey{kGlobal, "NSAutomaticWindowAnimationsEnabled", DesktopFamily::gnome,
+                    "gsettings:org.gnome.desktop.interface", "enable-animations",
+                    "/org/gnome/desktop/interface/enable-animations"},
 };
 
 constexpr std::int64_t kStep = 15;
