@@ -30,9 +30,9 @@ constexpr std::array kRows{
                     30},
     // Dash to Dock's (and Ubuntu Dock's) keys; they count only while the extension is on.
     DesktopTweakKey{kDock, "autohide-delay", DesktopFamily::gnome, kGnomeDock, "show-delay",
-                    "/org/gnome/shell/extensions/dash-to-dock/show-delay"},
+                    "/org/gnome/shell/extensions/dash-to-dock/show-delay", TweakConversion::seconds},
     DesktopTweakKey{kDock, "autohide-time-modifier", DesktopFamily::gnome, kGnomeDock, "animation-time",
-                    "/org/gnome/shell/extensions/dash-to-dock/animation-time"},
+                    "/org/gnome/shell/extensions/dash-to-dock/animation-time", TweakConversion::seconds},
     DesktopTweakKey{kDock, "static-only", DesktopFamily::gnome, kGnomeDock, "show-favorites",
                     "/org/gnome/shell/extensions/dash-to-dock/show-favorites", TweakConversion::inverted},
     // Files shows the whole path as text instead of the path bar.
@@ -51,6 +51,13 @@ std::optional<PreferenceValue> inverted(const std::optional<PreferenceValue>& va
     auto flag = readPreferenceFlag(value);
     if (!flag) return std::nullopt;
     return PreferenceValue::boolean(!*flag);
+}
+
+// A number of seconds from a number or its text; nothing from anything else.
+std::optional<PreferenceValue> seconds(const std::optional<PreferenceValue>& value) {
+    auto number = readPreferenceNumber(value);
+    if (!number) return std::nullopt;
+    return PreferenceValue::real(*number);
 }
 
 }  // namespace
@@ -89,6 +96,7 @@ std::optional<PreferenceValue> DesktopTweakKeys::toDesktop(const DesktopTweakKey
             if (!steps) return std::nullopt;
             return PreferenceValue::integer(std::clamp(*steps, row.lowest, row.highest) * kStep);
         }
+        case TweakConversion::seconds: return seconds(value);
     }
     return std::nullopt;
 }
@@ -105,6 +113,7 @@ std::optional<PreferenceValue> DesktopTweakKeys::fromDesktop(const DesktopTweakK
             const auto steps = static_cast<std::int64_t>(std::llround(static_cast<double>(*milliseconds) / kStep));
             return PreferenceValue::integer(std::clamp(steps, row.lowest, row.highest));
         }
+        case TweakConversion::seconds: return seconds(value);
     }
     return std::nullopt;
 }
