@@ -63,7 +63,7 @@ inline const std::string repeatFooter =
     "the slider can only be set here or with gsettings. The desktop applies a change at once.";
 
 // The dock or panel page.
-inline const std::string dockSubtitle = "Dock or panel behaviour the desktop's settings leave out";
+inline const std::string dockSubtitle = "Panel or dock behaviour the desktop's settings leave out";
 inline const std::string revealSection = "Reveal timing";
 inline const std::string revealSpeed = "Reveal speed";
 inline const std::string revealFooter =
