@@ -54,9 +54,12 @@ DialogSettingsPage::DialogSettingsPage(SystemToast showToast, QWidget* parent)
 bool DialogSettingsPage::hasService() const { return dialogsOf(this) != nullptr; }
 
 QCoro::Task<std::function<void(SystemGroupPage&)>> DialogSettingsPage::read() {
+    QPointer<SystemGroupPage> self(this);
     DialogSettingsServicing* dialogs = dialogsOf(this);
     auto keys = dialogs->availableKeys();
     auto available = co_await keys;
+    // The page, or the services, may have gone while the desktop was asked.
+    if (!self || !(dialogs = dialogsOf(self))) co_return {};
     auto reading = dialogs->load();
     auto configuration = co_await reading;
     co_return [available = std::move(available), configuration](SystemGroupPage& page) {

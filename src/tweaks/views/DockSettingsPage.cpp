@@ -93,9 +93,12 @@ DockSettingsPage::DockSettingsPage(SystemToast showToast, QWidget* parent)
 bool DockSettingsPage::hasService() const { return dockOf(this) != nullptr; }
 
 QCoro::Task<std::function<void(SystemGroupPage&)>> DockSettingsPage::read() {
+    QPointer<SystemGroupPage> self(this);
     DockSettingsServicing* dock = dockOf(this);
     auto keys = dock->availableKeys();
     auto available = co_await keys;
+    // The page, or the services, may have gone while the desktop was asked.
+    if (!self || !(dock = dockOf(self))) co_return {};
     auto reading = dock->load();
     auto configuration = co_await reading;
     co_return [available = std::move(available), configuration](SystemGroupPage& page) {

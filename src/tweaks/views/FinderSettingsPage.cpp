@@ -53,9 +53,12 @@ FinderSettingsPage::FinderSettingsPage(SystemToast showToast, QWidget* parent)
 bool FinderSettingsPage::hasService() const { return finderOf(this) != nullptr; }
 
 QCoro::Task<std::function<void(SystemGroupPage&)>> FinderSettingsPage::read() {
+    QPointer<SystemGroupPage> self(this);
     FinderSettingsServicing* finder = finderOf(this);
     auto keys = finder->availableKeys();
     auto available = co_await keys;
+    // The page, or the services, may have gone while the desktop was asked.
+    if (!self || !(finder = finderOf(self))) co_return {};
     auto reading = finder->load();
     auto configuration = co_await reading;
     co_return [available = std::move(available), configuration](SystemGroupPage& page) {

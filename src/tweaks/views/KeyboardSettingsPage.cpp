@@ -154,9 +154,12 @@ KeyboardSettingsPage::KeyboardSettingsPage(SystemToast showToast, QWidget* paren
 bool KeyboardSettingsPage::hasService() const { return keyboardOf(this) != nullptr; }
 
 QCoro::Task<std::function<void(SystemGroupPage&)>> KeyboardSettingsPage::read() {
+    QPointer<SystemGroupPage> self(this);
     KeyboardSettingsServicing* keyboard = keyboardOf(this);
     auto keys = keyboard->availableKeys();
     auto available = co_await keys;
+    // The page, or the services, may have gone while the desktop was asked.
+    if (!self || !(keyboard = keyboardOf(self))) co_return {};
     auto reading = keyboard->load();
     auto configuration = co_await reading;
     co_return [available = std::move(available), configuration](SystemGroupPage& page) {

@@ -81,7 +81,7 @@ QCoro::Task<> SystemGroupPage::runReload(QPointer<SystemGroupPage> self) {
     auto reading = self->read();
     auto store = co_await reading;
     // The page may have gone while the desktop was asked.
-    if (!self) co_return;
+    if (!self || !store) co_return;
     store(*self);
     self->rebuild();
     emit self->reloaded();

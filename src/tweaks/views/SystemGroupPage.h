@@ -51,8 +51,9 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     virtual bool hasService() const = 0;
-    // Reads everything the page shows; what it returns stores it in the page.
-    // Touches the page only before its first wait.
+    // Reads everything the page shows; what it returns stores it in the page
+    // (nothing: the page went meanwhile). Touches the page only through a
+    // guard once it has waited.
     virtual QCoro::Task<std::function<void(SystemGroupPage&)>> read() = 0;
     virtual void rebuild() = 0;
     // One write; `key` names it in the toast when it does not take.
