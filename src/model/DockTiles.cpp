@@ -46,7 +46,7 @@ bool tileMatches(const DockTileRef& tile, const DockTileTarget& target) {
     }
     if (!tile.urlString || tile.urlString->empty()) return false;
     std::string path = *tile.urlString;
-    if (path.starts_with("file://")) path.erase(0, 7);
+    if (lowercased(path.substr(0, 7)) == "file://") path.erase(0, 7);
     const auto slash = path.find('/');
     if (slash == std::string::npos) return false;
     if (slash != 0) path.erase(0, slash);

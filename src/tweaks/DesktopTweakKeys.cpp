@@ -13,9 +13,13 @@ namespace {
 
 constexpr std::string_view kGlobal = "NSGlobalDomain";
 constexpr std::string_view kGnomeKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+constexpr std::string_view kDock = "com.apple.dock";
+constexpr std::string_view kGnomeDock = "gsettings:org.gnome.shell.extensions.dash-to-dock";
+constexpr std::string_view kFinder = "com.apple.finder";
 
-// GNOME keys as Debian 12's schemas hold them. KDE's keyboard keys are left
-// out until they are checked on a live Plasma session.
+// GNOME keys as Debian 12's schemas hold them (Dash to Dock's and Files' as
+// their own packages do). KDE's keys are left out until they are checked on
+// a live Plasma session.
 constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "ApplePressAndHoldEnabled", DesktopFamily::gnome, kGnomeKeyboard, "repeat",
                     "/org/gnome/desktop/peripherals/keyboard/repeat", TweakConversion::inverted},
@@ -24,6 +28,20 @@ constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "KeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "repeat-interval",
                     "/org/gnome/desktop/peripherals/keyboard/repeat-interval", TweakConversion::fifteenMilliseconds, 1,
                     30},
+    // Dash to Dock's (and Ubuntu Dock's) keys; they count only while the extension is on.
+    DesktopTweakKey{kDock, "autohide-delay", DesktopFamily::gnome, kGnomeDock, "show-delay",
+                    "/org/gnome/shell/extensions/dash-to-dock/show-delay", TweakConversion::seconds},
+    DesktopTweakKey{kDock, "autohide-time-modifier", DesktopFamily::gnome, kGnomeDock, "animation-time",
+                    "/org/gnome/shell/extensions/dash-to-dock/animation-time", TweakConversion::seconds},
+    DesktopTweakKey{kDock, "static-only", DesktopFamily::gnome, kGnomeDock, "show-favorites",
+                    "/org/gnome/shell/extensions/dash-to-dock/show-favorites", TweakConversion::inverted},
+    // Files shows the whole path as text instead of the path bar.
+    DesktopTweakKey{kFinder, "_FXShowPosixPathInTitle", DesktopFamily::gnome, "gsettings:org.gnome.nautilus.preferences",
+                    "always-use-location-entry", "/org/gnome/nautilus/preferences/always-use-location-entry"},
+    // Wider than windows alone: every animation of the desktop.
+    DesktopTweakKey{kGlobal, "NSAutomaticWindowAnimationsEnabled", DesktopFamily::gnome,
+                    "gsettings:org.gnome.desktop.interface", "enable-animations",
+                    "/org/gnome/desktop/interface/enable-animations"},
 };
 
 constexpr std::int64_t kStep = 15;
@@ -33,6 +51,13 @@ std::optional<PreferenceValue> inverted(const std::optional<PreferenceValue>& va
     auto flag = readPreferenceFlag(value);
     if (!flag) return std::nullopt;
     return PreferenceValue::boolean(!*flag);
+}
+
+// A number of seconds from a number or its text; nothing from anything else.
+std::optional<PreferenceValue> seconds(const std::optional<PreferenceValue>& value) {
+    auto number = readPreferenceNumber(value);
+    if (!number) return std::nullopt;
+    return PreferenceValue::real(*number);
 }
 
 }  // namespace
@@ -71,6 +96,7 @@ std::optional<PreferenceValue> DesktopTweakKeys::toDesktop(const DesktopTweakKey
             if (!steps) return std::nullopt;
             return PreferenceValue::integer(std::clamp(*steps, row.lowest, row.highest) * kStep);
         }
+        case TweakConversion::seconds: return seconds(value);
     }
     return std::nullopt;
 }
@@ -87,6 +113,7 @@ std::optional<PreferenceValue> DesktopTweakKeys::fromDesktop(const DesktopTweakK
             const auto steps = static_cast<std::int64_t>(std::llround(static_cast<double>(*milliseconds) / kStep));
             return PreferenceValue::integer(std::clamp(steps, row.lowest, row.highest));
         }
+        case TweakConversion::seconds: return seconds(value);
     }
     return std::nullopt;
 }

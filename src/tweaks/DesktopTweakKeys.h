@@ -19,6 +19,7 @@ enum class TweakConversion {
     same,
     inverted,             // a Boolean meaning the opposite
     fifteenMilliseconds,  // a count of 15 ms steps on the page, milliseconds on the desktop
+    seconds,              // a real number of seconds on both sides
 };
 
 // One setting the pages show, in their own terms (domain, key, unit), and

@@ -42,4 +42,19 @@ std::optional<std::int64_t> readPreferenceInteger(const std::optional<Preference
     return result;
 }
 
+std::optional<double> readPreferenceNumber(const std::optional<PreferenceValue>& value) {
+    if (!value) return std::nullopt;
+    if (const double* number = value->asDouble()) return *number;
+    if (const std::int64_t* number = value->asInt()) return static_cast<double>(*number);
+    const std::string* text = value->asString();
+    if (!text) return std::nullopt;
+    std::string_view digits = *text;
+    // from_chars is the C locale's notation, but takes no leading plus.
+    if (digits.starts_with('+') && !digits.starts_with("+-")) digits.remove_prefix(1);
+    double result = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
+    if (error != std::errc{} || digits.empty() || end != digits.data() + digits.size()) return std::nullopt;
+    return result;
+}
+
 }  // namespace vantry

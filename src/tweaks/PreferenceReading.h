@@ -18,4 +18,10 @@ std::optional<bool> readPreferenceFlag(const std::optional<PreferenceValue>& val
 // give none.
 std::optional<std::int64_t> readPreferenceInteger(const std::optional<PreferenceValue>& value);
 
+// A stored value read as a real number: `double` as itself; `int` as its
+// real value; text that is one number as a whole, in the C locale's
+// notation (no leading white space, nothing after it); a Boolean, anything
+// else and none give none.
+std::optional<double> readPreferenceNumber(const std::optional<PreferenceValue>& value);
+
 }  // namespace vantry

@@ -8,9 +8,9 @@ std::string_view systemGroupLabel(SystemGroup group) {
     switch (group) {
         case SystemGroup::screenshots: return "Screenshots";
         case SystemGroup::finder: return "Files";
-        case SystemGroup::dock: return "Panel";
+        case SystemGroup::dock: return "Panel or dock";
         case SystemGroup::keyboard: return "Keyboard";
-        case SystemGroup::dialogs: return "Windows & Dialogs";
+        case SystemGroup::dialogs: return "Windows and dialogs";
     }
     return "Screenshots";
 }

@@ -90,6 +90,30 @@ std::string stepperCaption(const std::string& key, std::int64_t value, bool past
            (pastSlider ? " ms — past the desktop's slider" : " ms — also reachable in the desktop's settings");
 }
 
+std::string revealSpeedTitle(DockRevealSpeed speed) {
+    switch (speed) {
+        case DockRevealSpeed::system: return "System default";
+        case DockRevealSpeed::fast: return "Fast";
+        case DockRevealSpeed::instant: return "Instant";
+    }
+    return "System default";
+}
+
+std::string revealSpeedDetail(DockRevealSpeed speed) {
+    switch (speed) {
+        case DockRevealSpeed::system: return "Both keys reset";
+        case DockRevealSpeed::fast: return "delay 0.1 · animation 0.5";
+        case DockRevealSpeed::instant: return "delay 0 · animation 0";
+    }
+    return "Both keys reset";
+}
+
+std::string revealCaption(DockRevealSpeed speed) {
+    return std::string(DockKey::kDelay) + " · " + DockKey::kAnimation + " — " + revealSpeedDetail(speed);
+}
+
+std::string keyCaption(const std::string& key, const std::string& detail) { return key + " · " + detail; }
+
 std::vector<std::string> catalogue() {
     std::vector<std::string> out{systemSubtitle(0), systemSubtitle(3), *issueCount(1), *issueCount(2),
                                  *changeCount(1), *changeCount(4), ledgerTitle, ledgerSubtitle(0), ledgerSubtitle(1),
@@ -100,7 +124,15 @@ std::vector<std::string> catalogue() {
                                  searchPrompt, holdingSection, repeatSection, repeatHeldKey, delayUntilRepeat,
                                  repeatRate, pressAndHoldCaption(), stepperTitle(delayUntilRepeat, 25),
                                  stepperCaption("InitialKeyRepeat", 25, false), stepperCaption("KeyRepeat", 1, true),
-                                 holdingFooter, repeatFooter};
+                                 holdingFooter, repeatFooter, dockSubtitle, revealSection, revealSpeed,
+                                 revealFooter, behaviourSection, behaviourFooter, staticOnlyTitle, staticOnlyDetail,
+                                 filesSubtitle, filesWindowsSection, fullPathTitle, fullPathDetail, filesFooter,
+                                 restartFilesStep, noRestartNeeded, windowsSubtitle, windowsSection, animationsTitle,
+                                 animationsDetail, windowsFooter, keyCaption("static-only", staticOnlyDetail)};
+    for (auto speed : allCases<DockRevealSpeed>()) {
+        out.push_back(revealSpeedTitle(speed));
+        out.push_back(revealCaption(speed));
+    }
     for (auto outcome : {TweakOutcome::refusedUnrecordable, TweakOutcome::notWritten, TweakOutcome::unavailable})
         out.push_back(tweakFailureMessage(outcome, "delay"));
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tweaks/DockSettings.h"
 #include "tweaks/PreferenceValue.h"
 #include "tweaks/SystemTweakLedger.h"
 
@@ -60,6 +61,40 @@ inline const std::string holdingFooter = "The desktop applies this at once, to e
 inline const std::string repeatFooter =
     "The desktop's typing settings have sliders for both, but they stop before the keys do. Values marked as past "
     "the slider can only be set here or with gsettings. The desktop applies a change at once.";
+
+// The dock or panel page.
+inline const std::string dockSubtitle = "Panel or dock behaviour the desktop's settings leave out";
+inline const std::string revealSection = "Reveal timing";
+inline const std::string revealSpeed = "Reveal speed";
+inline const std::string revealFooter =
+    "The desktop can hide the dock but not time it. Only applies while the dock is set to hide.";
+std::string revealSpeedTitle(DockRevealSpeed speed);
+std::string revealSpeedDetail(DockRevealSpeed speed);
+// "autohide-delay · autohide-time-modifier — Both keys reset"
+std::string revealCaption(DockRevealSpeed speed);
+inline const std::string behaviourSection = "Behaviour";
+inline const std::string behaviourFooter = "None of these appears in the desktop's settings. Each applies at once.";
+inline const std::string staticOnlyTitle = "Show only running apps";
+inline const std::string staticOnlyDetail = "Turns the dock into a list of what's open, hiding pinned apps.";
+
+// The files page.
+inline const std::string filesSubtitle = "How Files shows folders";
+inline const std::string filesWindowsSection = "Windows";
+inline const std::string fullPathTitle = "Show the full path as text";
+inline const std::string fullPathDetail = "The whole path to type in instead of the row of folder buttons.";
+inline const std::string filesFooter = "Files applies this at once.";
+inline const std::string restartFilesStep = "Restart Files";
+inline const std::string noRestartNeeded = "No restart needed.";
+
+// The windows and dialogs page.
+inline const std::string windowsSubtitle = "Window behaviour with no switch in the desktop's settings";
+inline const std::string windowsSection = "Windows";
+inline const std::string animationsTitle = "Animate windows opening and closing";
+inline const std::string animationsDetail = "Off stops every animation of the desktop, windows included.";
+inline const std::string windowsFooter = "The desktop applies this at once, to every app.";
+
+// "key · detail", the second line of a switch.
+std::string keyCaption(const std::string& key, const std::string& detail);
 
 // Every fixed sentence above and a sample of each formed one, for the words check.
 std::vector<std::string> catalogue();

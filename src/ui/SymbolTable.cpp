@@ -175,6 +175,7 @@ constexpr SymbolEntry kTable[] = {
     {"externaldrive", kDrive},
     {"computer", kComputer},
     {"macwindow", kWindow},
+    {"dock.rectangle", kStacked},
     {"shippingbox", kOwn},
     {"archivebox", kArchive},
     {"trash", kTrash},

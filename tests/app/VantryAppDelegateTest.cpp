@@ -318,6 +318,11 @@ TEST_F(DelegateTest, TheSystemTweaksAreBuiltOnceAroundOneTweakService) {
     const AppServices& services = delegate.services();
     EXPECT_EQ(services.systemTweaks, static_cast<SystemTweakServicing*>(&system.tweaks()));
     EXPECT_EQ(services.keyboardSettings, static_cast<KeyboardSettingsServicing*>(&system.keyboard()));
+    EXPECT_EQ(services.dockSettings, static_cast<DockSettingsServicing*>(&system.dock()));
+    EXPECT_EQ(services.finderSettings, static_cast<FinderSettingsServicing*>(&system.finder()));
+    EXPECT_EQ(services.dialogSettings, static_cast<DialogSettingsServicing*>(&system.dialogs()));
+    // Uninstalling reads the pinned tiles from the same bundle.
+    ASSERT_TRUE(system.dockTiles());
     EXPECT_FALSE(system.tweaks().ledger()->isLoaded());
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,110 @@ TEST_F(DesktopSession, StoredTextOfAnotherTypeReadsAsAbsent) {
     EXPECT_FALSE(store->copyValue("delay", kKeyboard));
     ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "uint32 300"}).succeeded());
     EXPECT_EQ(store->copyValue("delay", kKeyboard), V::integer(300));
+}
+
+// The same session with the dock extension's, the file manager's and the
+// shell's schemas compiled from the test data, as Debian ships none of them.
+struct FixtureSchemaSession : DesktopSession {
+    std::unique_ptr<ScopedEnv> schemaDir;
+
+    void SetUp() override {
+        DesktopSession::SetUp();
+        if (IsSkipped()) return;
+        if (QStandardPaths::findExecutable("glib-compile-schemas").isEmpty())
+            GTEST_SKIP() << "glib-compile-schemas is not installed";
+        const std::string schemas = folder.mkdir("schemas");
+        ASSERT_TRUE(runCommand("/usr/bin/glib-compile-schemas",
+                               {"--strict", "--targetdir=" + schemas, VANTRY_TEST_DATA_DIR "/tweaks/schemas"})
+                        .succeeded());
+        schemaDir = std::make_unique<ScopedEnv>("GSETTINGS_SCHEMA_DIR", schemas);
+    }
+    void TearDown() override {
+        DesktopSession::TearDown();
+        schemaDir.reset();
+    }
+    std::unique_ptr<SystemServices> services(std::optional<DesktopFamily> family = DesktopFamily::gnome) {
+        return std::make_unique<SystemServices>(SystemServices::Parts{.prefs = store,
+                                                                      .ledgerPath = folder / "ledger.json",
+                                                                      .family = family,
+                                                                      .dockRunning = [] { return true; }});
+    }
+    std::string read(const std::string& path) { return trimmedOutput(runCommand("/usr/bin/dconf", {"read", path})); }
+};
+
+constexpr const char* kDockSchema = "org.gnome.shell.extensions.dash-to-dock";
+
+TEST_F(FixtureSchemaSession, DockTimingsAndFavouritesReadBackAndRevertToTheUsersOwn) {
+    test::ensureApp();
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", kDockSchema, "show-delay", "0.4"}).succeeded());
+    auto system = services();
+    EXPECT_EQ(QCoro::waitFor(system->dock().availableKeys()),
+              (std::vector<std::string>{"autohide-delay", "autohide-time-modifier", "static-only"}));
+    EXPECT_EQ(QCoro::waitFor(system->dock().setRevealSpeed(DockRevealSpeed::fast)), TweakOutcome::applied);
+    EXPECT_EQ(QCoro::waitFor(system->dock().write({{"static-only", V::boolean(true)}})), TweakOutcome::applied);
+    auto shown = QCoro::waitFor(system->dock().load());
+    EXPECT_EQ(shown.revealSpeed(), DockRevealSpeed::fast);
+    EXPECT_EQ(shown.staticOnly, true);
+    EXPECT_EQ(gsettingsGet(kDockSchema, "show-favorites"), "false");
+
+    EXPECT_EQ(QCoro::waitFor(system->tweaks().restoreAll()), (RestoreCounts{3, 0}));
+    EXPECT_EQ(read("/org/gnome/shell/extensions/dash-to-dock/show-delay"), "0.40000000000000002");
+    EXPECT_EQ(read("/org/gnome/shell/extensions/dash-to-dock/animation-time"), "");  // was unset: reset
+    EXPECT_EQ(read("/org/gnome/shell/extensions/dash-to-dock/show-favorites"), "");
+}
+
+TEST_F(FixtureSchemaSession, TheFullPathAndAnimationsWriteFilesAndTheDesktopsKeys) {
+    test::ensureApp();
+    auto system = services();
+    EXPECT_EQ(QCoro::waitFor(system->finder().availableKeys()), (std::vector<FinderKey>{FinderKey::posixPathInTitle()}));
+    EXPECT_EQ(QCoro::waitFor(system->dialogs().availableKeys()),
+              (std::vector<DialogKey>{DialogKey::windowAnimations()}));
+    EXPECT_EQ(QCoro::waitFor(system->finder().set(FinderKey::posixPathInTitle(), V::boolean(true))),
+              TweakOutcome::applied);
+    EXPECT_EQ(QCoro::waitFor(system->dialogs().set(DialogKey::windowAnimations(), V::boolean(false))),
+              TweakOutcome::applied);
+    EXPECT_EQ(gsettingsGet("org.gnome.nautilus.preferences", "always-use-location-entry"), "true");
+    EXPECT_EQ(gsettingsGet("org.gnome.desktop.interface", "enable-animations"), "false");
+    EXPECT_EQ(QCoro::waitFor(system->finder().load()).posixPathInTitle, true);
+    EXPECT_EQ(QCoro::waitFor(system->dialogs().load()).windowAnimations, false);
+
+    auto entries = system->tweaks().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].domain, "gsettings:org.gnome.desktop.interface");
+    EXPECT_TRUE(QCoro::waitFor(system->tweaks().revert(entries[1])));
+    EXPECT_EQ(read("/org/gnome/desktop/interface/enable-animations"), "");
+    EXPECT_EQ(gsettingsGet("org.gnome.desktop.interface", "enable-animations"), "true");
+    // A schema gone since the page was loaded: its row goes and a write is refused.
+    schemaDir.reset();
+    EXPECT_TRUE(QCoro::waitFor(system->finder().availableKeys()).empty());
+    EXPECT_NE(QCoro::waitFor(system->finder().set(FinderKey::posixPathInTitle(), V::boolean(false))),
+              TweakOutcome::applied);
+}
+
+TEST_F(FixtureSchemaSession, RemovingTilesRewritesTheFavouritesOnceAndVerifiesThem) {
+    test::ensureApp();
+    const std::string favourites =
+        "['org.gnome.Nautilus.desktop', 'Org.Example.Editor.desktop', 'my app.desktop', 'firefox-esr.desktop']";
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", "org.gnome.shell", "favorite-apps", favourites}).succeeded());
+    const std::string entry = folder.write("apps/my app.desktop", "[Desktop Entry]\nType=Application\n");
+    auto system = services();
+    FavoriteAppsTileStore tiles(systemCommandRunner(), system->tweaks(), [&](const std::string& id) {
+        return id == "my app.desktop" ? std::optional(entry) : std::nullopt;
+    });
+    auto pinned = tiles.pinnedTiles();
+    ASSERT_EQ(pinned.size(), 4u);
+    EXPECT_EQ(pinned[2].urlString, "file://" + std::string(QUrl::toPercentEncoding(QString::fromStdString(entry), "/")));
+
+    const std::vector<DockTileTarget> targets{
+        {"org.example.editor.desktop", "/usr/share/applications/org.example.editor.desktop"},
+        {std::nullopt, entry},
+        {"gone.desktop", "/usr/share/applications/gone.desktop"},
+    };
+    EXPECT_EQ(tiles.removeTiles(targets), (DockTileRemoval{3, 2, 2, false}));
+    EXPECT_EQ(gsettingsGet("org.gnome.shell", "favorite-apps"), "['org.gnome.Nautilus.desktop', 'firefox-esr.desktop']");
+    // Outside the ledger: nothing to put back from there.
+    EXPECT_TRUE(system->tweaks().entries().empty());
+    EXPECT_EQ(tiles.removeTiles({targets[2]}), (DockTileRemoval{1, 0, 0, false}));
 }
 
 TEST(DesktopSettingsStoreTest, VariantTextFollowsTheKeysType) {

@@ -4,6 +4,9 @@
 #include "platform/CommandRunner.h"
 #include "tweaks/services/SystemServices.h"
 #include "tweaks/views/DesktopSystemView.h"
+#include "tweaks/views/DialogSettingsPage.h"
+#include "tweaks/views/DockSettingsPage.h"
+#include "tweaks/views/FinderSettingsPage.h"
 #include "tweaks/views/KeyboardSettingsPage.h"
 #include "tweaks/views/SystemLedgerPage.h"
 #include "ui/views/KitEnvironment.h"
@@ -38,11 +41,16 @@ public:
         QDir().mkpath(QString::fromStdString(runtime_));
         QFile::setPermissions(QString::fromStdString(runtime_),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The dock's and the file manager's schemas from the test data, compiled for this run.
+        schemas_ = folder_.filePath("schemas").toStdString();
+        QDir().mkpath(QString::fromStdString(schemas_));
+        runCommand("/usr/bin/glib-compile-schemas", {"--targetdir=" + schemas_, VANTRY_GALLERY_SCHEMAS});
     }
 
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::optional<double> timeoutSeconds) override {
-        std::vector<std::string> wrapped{"XDG_CONFIG_HOME=" + config_, "XDG_RUNTIME_DIR=" + runtime_};
+        std::vector<std::string> wrapped{"XDG_CONFIG_HOME=" + config_, "XDG_RUNTIME_DIR=" + runtime_,
+                                         "GSETTINGS_SCHEMA_DIR=" + schemas_};
         if (executable.ends_with("/gsettings")) wrapped.insert(wrapped.end(), {"/usr/bin/dbus-run-session", "--"});
         wrapped.push_back(executable);
         wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
@@ -55,6 +63,7 @@ private:
     QTemporaryDir folder_;
     std::string config_;
     std::string runtime_;
+    std::string schemas_;
 };
 
 // The services over the private desktop, with three keyboard changes made
@@ -69,9 +78,15 @@ struct Scene {
         parts.commands = desktop;
         parts.ledgerPath = desktop->ledgerPath();
         parts.family = DesktopFamily::gnome;
+        // No shell runs here: the dock extension counts as on.
+        parts.dockRunning = [] { return true; };
         system = std::make_unique<SystemServices>(std::move(parts));
         services.systemTweaks = &system->tweaks();
         services.keyboardSettings = &system->keyboard();
+        services.dockSettings = &system->dock();
+        services.finderSettings = &system->finder();
+        services.dialogSettings = &system->dialogs();
+        QCoro::waitFor(system->dock().setRevealSpeed(DockRevealSpeed::fast));
         QCoro::waitFor(system->keyboard().set(KeyboardKey::initialKeyRepeat(), PreferenceValue::integer(12)));
         QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), PreferenceValue::integer(2)));
         QCoro::waitFor(system->keyboard().set(KeyboardKey::pressAndHold(), PreferenceValue::boolean(false)));
@@ -124,6 +139,30 @@ std::vector<Screen> systemScreens() {
                            auto* page = new KeyboardSettingsPage({});
                            QWidget* holder = underToolbar(page, QStringLiteral("Keyboard"));
                            settle(page, &KeyboardSettingsPage::reloaded, [page] { page->reload(); });
+                           return holder;
+                       },
+                       kPageSize});
+    screens.push_back({"system-dock",
+                       [] {
+                           auto* page = new DockSettingsPage({});
+                           QWidget* holder = underToolbar(page, QStringLiteral("Panel or dock"));
+                           settle(page, &SystemGroupPage::reloaded, [page] { page->reload(); });
+                           return holder;
+                       },
+                       kPageSize});
+    screens.push_back({"system-files",
+                       [] {
+                           auto* page = new FinderSettingsPage({});
+                           QWidget* holder = underToolbar(page, QStringLiteral("Files"));
+                           settle(page, &SystemGroupPage::reloaded, [page] { page->reload(); });
+                           return holder;
+                       },
+                       kPageSize});
+    screens.push_back({"system-windows",
+                       [] {
+                           auto* page = new DialogSettingsPage({});
+                           QWidget* holder = underToolbar(page, QStringLiteral("Windows and dialogs"));
+                           settle(page, &SystemGroupPage::reloaded, [page] { page->reload(); });
                            return holder;
                        },
                        kPageSize});

@@ -600,6 +600,7 @@ AppsService& VantryAppDelegate::apps() {
         };
         parts.audit = audit_;
         parts.ledger = std::make_shared<AppLedgerStore>();
+        parts.dockTiles = system().dockTiles();
         parts.beginDestructiveBatch = [self] {
             if (self) self->quit_.beginBatch();
         };
@@ -811,6 +812,9 @@ const AppServices& VantryAppDelegate::services() {
         built.feedback = &feedback();
         built.systemTweaks = &system().tweaks();
         built.keyboardSettings = &system().keyboard();
+        built.dockSettings = &system().dock();
+        built.finderSettings = &system().finder();
+        built.dialogSettings = &system().dialogs();
         built.browsers = &browsers();
         built.tools = &tools();
         built.shell = this;

@@ -41,6 +41,9 @@
 #include "shell/views/PermissionRequestBanner.h"
 #include "shell/views/SectionPlaceholderPage.h"
 #include "tweaks/views/DesktopSystemView.h"
+#include "tweaks/views/DialogSettingsPage.h"
+#include "tweaks/views/DockSettingsPage.h"
+#include "tweaks/views/FinderSettingsPage.h"
 #include "tweaks/views/KeyboardSettingsPage.h"
 #include "tweaks/views/SystemLedgerPage.h"
 
@@ -214,6 +217,9 @@ QWidget* makeSystemDestination(VantryModel& model, const SectionRoute& route) {
     };
     if (route.isSystemLedger()) return new SystemLedgerPage(std::move(toast));
     if (route.isSystemGroup() && route.group() == SystemGroup::keyboard) return new KeyboardSettingsPage(std::move(toast));
+    if (route.isSystemGroup() && route.group() == SystemGroup::finder) return new FinderSettingsPage(std::move(toast));
+    if (route.isSystemGroup() && route.group() == SystemGroup::dock) return new DockSettingsPage(std::move(toast));
+    if (route.isSystemGroup() && route.group() == SystemGroup::dialogs) return new DialogSettingsPage(std::move(toast));
     return nullptr;
 }
 

@@ -19,6 +19,16 @@ SystemServices::SystemServices(Parts parts) : family_(parts.family ? *parts.fami
         prefs_ = std::make_shared<DesktopSettingsStore>(parts.commands ? parts.commands : systemCommandRunner());
     tweaks_ = std::make_unique<SystemTweakService>(prefs_, std::make_shared<FileSystemLedgerStore>(parts.ledgerPath));
     keyboard_ = std::make_unique<KeyboardSettingsService>(*tweaks_, family_);
+    auto commands = parts.commands ? parts.commands : systemCommandRunner();
+    auto dockRunning = parts.dockRunning;
+    if (!dockRunning) dockRunning = [commands] { return gnomeDockRunning(*commands); };
+    dock_ = std::make_unique<DockSettingsService>(*tweaks_, family_, std::move(dockRunning));
+    finder_ = std::make_unique<FinderSettingsService>(*tweaks_, family_);
+    dialogs_ = std::make_unique<DialogSettingsService>(*tweaks_, family_);
+    if (family_ == DesktopFamily::gnome)
+        dockTiles_ = std::make_shared<FavoriteAppsTileStore>(commands, *tweaks_, FavoriteAppsTileStore::standardEntryPath);
+    else
+        dockTiles_ = std::make_shared<NoDockTiles>();
 }
 
 }  // namespace vantry

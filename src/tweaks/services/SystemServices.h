@@ -3,9 +3,14 @@
 #include "platform/CommandRunner.h"
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/FileSystemLedgerStore.h"
+#include "tweaks/services/DialogSettingsService.h"
+#include "tweaks/services/DockSettingsService.h"
+#include "tweaks/services/FavoriteAppsTileStore.h"
+#include "tweaks/services/FinderSettingsService.h"
 #include "tweaks/services/KeyboardSettingsService.h"
 #include "tweaks/services/SystemTweakService.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,12 +31,19 @@ public:
         std::optional<std::string> ledgerPath;
         // $XDG_CURRENT_DESKTOP when empty.
         std::optional<DesktopFamily> family;
+        // Whether the dock extension is on; asked over the bus with `commands` when empty.
+        std::function<bool()> dockRunning;
     };
 
     explicit SystemServices(Parts parts = {});
 
     SystemTweakService& tweaks() { return *tweaks_; }
     KeyboardSettingsService& keyboard() { return *keyboard_; }
+    DockSettingsService& dock() { return *dock_; }
+    FinderSettingsService& finder() { return *finder_; }
+    DialogSettingsService& dialogs() { return *dialogs_; }
+    // The dash's favourites as pinned tiles, for uninstalling; none off GNOME.
+    const std::shared_ptr<DockTileStoring>& dockTiles() const { return dockTiles_; }
     PreferenceDomainWriting& prefs() { return *prefs_; }
     DesktopFamily family() const { return family_; }
 
@@ -40,6 +52,10 @@ private:
     std::shared_ptr<PreferenceDomainWriting> prefs_;
     std::unique_ptr<SystemTweakService> tweaks_;
     std::unique_ptr<KeyboardSettingsService> keyboard_;
+    std::unique_ptr<DockSettingsService> dock_;
+    std::unique_ptr<FinderSettingsService> finder_;
+    std::unique_ptr<DialogSettingsService> dialogs_;
+    std::shared_ptr<DockTileStoring> dockTiles_;
 };
 
 }  // namespace vantry

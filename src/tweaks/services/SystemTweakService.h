@@ -40,6 +40,13 @@ public:
         co_return co_await future;
     }
 
+    // The same from a thread other than the main one, waiting for the turn.
+    template <class Work>
+    auto performNow(Work work) -> std::invoke_result_t<Work&, PreferenceDomainWriting&> {
+        auto ledger = ledger_;
+        return QtConcurrent::run(&serial_, [ledger, &work] { return ledger->perform(work); }).result();
+    }
+
 private:
     std::shared_ptr<SystemTweakLedger> ledger_;
     Log log_{"system-tweaks"};

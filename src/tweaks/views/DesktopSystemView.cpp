@@ -3,6 +3,9 @@
 #include "checkup/views/SystemAttentionStrip.h"
 #include "model/services/AppServices.h"
 #include "tweaks/SystemTweakWording.h"
+#include "tweaks/services/DialogSettingsServicing.h"
+#include "tweaks/services/DockSettingsServicing.h"
+#include "tweaks/services/FinderSettingsServicing.h"
 #include "tweaks/services/KeyboardSettingsServicing.h"
 #include "tweaks/services/SystemTweakServicing.h"
 #include "tweaks/views/SystemFormParts.h"
@@ -127,6 +130,18 @@ QCoro::Task<> DesktopSystemView::runRefresh(QPointer<DesktopSystemView> self) {
         auto keys = services->keyboardSettings->availableKeys();
         auto available = co_await keys;
         if (!available.empty()) groups.insert(SystemGroup::keyboard);
+    }
+    if (self && services->finderSettings) {
+        auto keys = services->finderSettings->availableKeys();
+        if (!(co_await keys).empty()) groups.insert(SystemGroup::finder);
+    }
+    if (self && services->dockSettings) {
+        auto keys = services->dockSettings->availableKeys();
+        if (!(co_await keys).empty()) groups.insert(SystemGroup::dock);
+    }
+    if (self && services->dialogSettings) {
+        auto keys = services->dialogSettings->availableKeys();
+        if (!(co_await keys).empty()) groups.insert(SystemGroup::dialogs);
     }
     if (!self) co_return;
     // Only screenshots have findings, and that service is not part of the app yet.

@@ -145,85 +145,42 @@ std::optional<KeyboardGroupView::Stepper> KeyboardGroupView::stepper(const std::
 }
 
 KeyboardSettingsPage::KeyboardSettingsPage(SystemToast showToast, QWidget* parent)
-    : QWidget(parent), showToast_(std::move(showToast)) {
+    : SystemGroupPage(std::move(showToast), W::keyboardSubtitle, SystemGroup::keyboard, parent) {
     const auto all = KeyboardKey::all();
     available_.assign(all.begin(), all.end());
-    column_ = systemPageColumn(this);
-    QPointer<KeyboardSettingsPage> self(this);
-    pageChrome(this, W::keyboardSubtitle,
-               Binding<QString>{[self] { return self ? self->query_ : QString(); },
-                                [self](QString text) {
-                                    if (self) self->setQuery(text);
-                                }},
-               W::searchPrompt, {});
-    PageChrome::of(this)->setTitle(std::string(systemGroupLabel(SystemGroup::keyboard)));
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) reload();
-    });
     rebuild();
 }
 
-void KeyboardSettingsPage::setQuery(const QString& query) {
-    if (query == query_) return;
-    query_ = query;
-    rebuild();
-}
+bool KeyboardSettingsPage::hasService() const { return keyboardOf(this) != nullptr; }
 
-void KeyboardSettingsPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    reload();
+QCoro::Task<std::function<void(SystemGroupPage&)>> KeyboardSettingsPage::read() {
+    QPointer<SystemGroupPage> self(this);
+    KeyboardSettingsServicing* keyboard = keyboardOf(this);
+    auto keys = keyboard->availableKeys();
+    auto available = co_await keys;
+    // The page, or the services, may have gone while the desktop was asked.
+    if (!self || !(keyboard = keyboardOf(self))) co_return {};
+    auto reading = keyboard->load();
+    auto configuration = co_await reading;
+    co_return [available = std::move(available), configuration](SystemGroupPage& page) {
+        auto& self = static_cast<KeyboardSettingsPage&>(page);
+        self.available_ = available;
+        self.configuration_ = configuration;
+    };
 }
 
 void KeyboardSettingsPage::rebuild() {
     QPointer<KeyboardSettingsPage> self(this);
-    auto* group = new KeyboardGroupView(configuration_, available_, inFlight_ > 0, query_,
+    auto* group = new KeyboardGroupView(configuration_, available_, inFlight() > 0, query(),
                                         [self](const KeyboardKey& key, std::optional<PreferenceValue> value) {
                                             if (self) self->perform(key, std::move(value));
                                         });
-    replaceInColumn(column_, group_, group);
-}
-
-void KeyboardSettingsPage::reload() {
-    if (!keyboardOf(this)) return;
-    runReload(QPointer<KeyboardSettingsPage>(this));
-}
-
-QCoro::Task<> KeyboardSettingsPage::runReload(QPointer<KeyboardSettingsPage> self) {
-    KeyboardSettingsServicing* keyboard = keyboardOf(self);
-    if (!keyboard) co_return;
-    auto keys = keyboard->availableKeys();
-    auto available = co_await keys;
-    // The page may have gone while the desktop was asked.
-    if (!self || !(keyboard = keyboardOf(self))) co_return;
-    auto reading = keyboard->load();
-    auto configuration = co_await reading;
-    if (!self) co_return;
-    self->available_ = std::move(available);
-    self->configuration_ = configuration;
-    self->rebuild();
-    emit self->reloaded();
+    replaceInColumn(column(), group_, group);
 }
 
 void KeyboardSettingsPage::perform(const KeyboardKey& key, std::optional<PreferenceValue> value) {
-    if (!keyboardOf(this)) return;
-    ++inFlight_;
-    rebuild();
-    runPerform(QPointer<KeyboardSettingsPage>(this), key, std::move(value));
-}
-
-QCoro::Task<> KeyboardSettingsPage::runPerform(QPointer<KeyboardSettingsPage> self, KeyboardKey key,
-                                               std::optional<PreferenceValue> value) {
-    KeyboardSettingsServicing* keyboard = keyboardOf(self);
-    auto writing = keyboard->set(key, std::move(value));
-    const TweakOutcome outcome = co_await writing;
-    if (!self) co_return;
-    if (outcome != TweakOutcome::applied && self->showToast_)
-        self->showToast_(tweakFailureMessage(outcome, key.name), ToastStyle::error, std::nullopt);
-    auto reading = runReload(self);
-    co_await reading;
-    if (!self) co_return;
-    --self->inFlight_;
-    self->rebuild();
+    KeyboardSettingsServicing* keyboard = keyboardOf(this);
+    SystemGroupPage::perform([keyboard, key, value]() { return keyboard->set(key, value); }, key.name);
 }
 
 }  // namespace vantry

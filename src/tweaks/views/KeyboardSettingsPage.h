@@ -3,6 +3,7 @@
 #include "tweaks/KeyboardSettings.h"
 #include "tweaks/PreferenceValue.h"
 #include "tweaks/views/SystemFormParts.h"
+#include "tweaks/views/SystemGroupPage.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QVBoxLayout;
 
 namespace vantry {
 
@@ -58,40 +58,24 @@ private:
 // disabled until the write and a fresh read are done) and says in a toast
 // when the desktop did not take a change. No service: the table's values,
 // nothing written.
-class KeyboardSettingsPage : public QWidget {
+class KeyboardSettingsPage : public SystemGroupPage {
     Q_OBJECT
 public:
     explicit KeyboardSettingsPage(SystemToast showToast, QWidget* parent = nullptr);
 
     const KeyboardConfiguration& configuration() const { return configuration_; }
-    int inFlight() const { return inFlight_; }
-    const QString& query() const { return query_; }
-    void setQuery(const QString& query);
     KeyboardGroupView* group() const { return group_; }
-
-    void reload();
     void perform(const KeyboardKey& key, std::optional<PreferenceValue> value);
 
-signals:
-    // A read finished and the page shows it.
-    void reloaded();
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool hasService() const override;
+    QCoro::Task<std::function<void(SystemGroupPage&)>> read() override;
+    void rebuild() override;
 
 private:
-    static QCoro::Task<> runReload(QPointer<KeyboardSettingsPage> self);
-    static QCoro::Task<> runPerform(QPointer<KeyboardSettingsPage> self, KeyboardKey key,
-                                    std::optional<PreferenceValue> value);
-    void rebuild();
-
-    SystemToast showToast_;
     KeyboardConfiguration configuration_;
     // Until the first read, the page shows every key it knows.
     std::vector<KeyboardKey> available_;
-    int inFlight_ = 0;
-    QString query_;
-    QVBoxLayout* column_;
     KeyboardGroupView* group_ = nullptr;
 };
 
