@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::string_view kGlobal = "NSGlobalDomain";
 constexpr std::string_view kGnomeKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+constexpr std::string_view kCapture = "com.apple.screencapture";
+// gnome-screenshot's keys count only where it takes the captures: GNOME
+// Shell saves its own with no key, so they stand for the other desktops.
+constexpr std::string_view kGnomeScreenshot = "gsettings:org.gnome.gnome-screenshot";
+constexpr std::string_view kSpectacle = "kde:spectaclerc#Save";
 
 // GNOME keys as Debian 12's schemas hold them. KDE's keyboard keys are left
 // out until they are checked on a live Plasma session.
@@ -24,6 +29,12 @@ constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "KeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "repeat-interval",
                     "/org/gnome/desktop/peripherals/keyboard/repeat-interval", TweakConversion::fifteenMilliseconds, 1,
                     30},
+    DesktopTweakKey{kCapture, "location", DesktopFamily::other, kGnomeScreenshot, "auto-save-directory",
+                    "/org/gnome/gnome-screenshot/auto-save-directory"},
+    DesktopTweakKey{kCapture, "type", DesktopFamily::other, kGnomeScreenshot, "default-file-type",
+                    "/org/gnome/gnome-screenshot/default-file-type"},
+    DesktopTweakKey{kCapture, "location", DesktopFamily::kde, kSpectacle, "defaultSaveLocation", ""},
+    DesktopTweakKey{kCapture, "type", DesktopFamily::kde, kSpectacle, "defaultSaveImageFormat", ""},
 };
 
 constexpr std::int64_t kStep = 15;

@@ -318,6 +318,7 @@ TEST_F(DelegateTest, TheSystemTweaksAreBuiltOnceAroundOneTweakService) {
     const AppServices& services = delegate.services();
     EXPECT_EQ(services.systemTweaks, static_cast<SystemTweakServicing*>(&system.tweaks()));
     EXPECT_EQ(services.keyboardSettings, static_cast<KeyboardSettingsServicing*>(&system.keyboard()));
+    EXPECT_EQ(services.screenshots, static_cast<ScreenshotPipelineServicing*>(&system.screenshots()));
     EXPECT_FALSE(system.tweaks().ledger()->isLoaded());
 }
 

@@ -811,6 +811,7 @@ const AppServices& VantryAppDelegate::services() {
         built.feedback = &feedback();
         built.systemTweaks = &system().tweaks();
         built.keyboardSettings = &system().keyboard();
+        built.screenshots = &system().screenshots();
         built.browsers = &browsers();
         built.tools = &tools();
         built.shell = this;

@@ -4,6 +4,7 @@
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/FileSystemLedgerStore.h"
 #include "tweaks/services/KeyboardSettingsService.h"
+#include "tweaks/services/ScreenshotPipelineService.h"
 #include "tweaks/services/SystemTweakService.h"
 
 #include <memory>
@@ -26,12 +27,15 @@ public:
         std::optional<std::string> ledgerPath;
         // $XDG_CURRENT_DESKTOP when empty.
         std::optional<DesktopFamily> family;
+        // The screenshot service's reader, probe and folders; this session's when empty.
+        std::optional<ScreenshotPipelineService::Parts> screenshots;
     };
 
     explicit SystemServices(Parts parts = {});
 
     SystemTweakService& tweaks() { return *tweaks_; }
     KeyboardSettingsService& keyboard() { return *keyboard_; }
+    ScreenshotPipelineService& screenshots() { return *screenshots_; }
     PreferenceDomainWriting& prefs() { return *prefs_; }
     DesktopFamily family() const { return family_; }
 
@@ -40,6 +44,7 @@ private:
     std::shared_ptr<PreferenceDomainWriting> prefs_;
     std::unique_ptr<SystemTweakService> tweaks_;
     std::unique_ptr<KeyboardSettingsService> keyboard_;
+    std::unique_ptr<ScreenshotPipelineService> screenshots_;
 };
 
 }  // namespace vantry
