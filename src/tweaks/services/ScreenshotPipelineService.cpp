@@ -152,7 +152,10 @@ QCoro::Task<ScreenshotVerification> ScreenshotPipelineService::verify(ProbeOutco
 QCoro::Task<TweakOutcome> ScreenshotPipelineService::setLocation(std::optional<std::string> folder) {
     std::optional<PreferenceValue> value;
     // Both tools take the folder as a file URI.
-    if (folder) value = PreferenceValue::string("file://" + Trash::percentEncoded(*folder));
+    if (folder) {
+        const std::string path = screenshotFolderOf(ScreenshotConfiguration{.location = folder}, parts_.home, *folder);
+        value = PreferenceValue::string("file://" + Trash::percentEncoded(path));
+    }
     auto writing = write("location", std::move(value));
     co_return co_await writing;
 }
