@@ -26,9 +26,9 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(12);
-    auto muted = [&](const QString& line, TextStyle style = TextStyle::callout) {
+    auto muted = [&](const QString& line, TextStyle style = TextStyle::callout, bool wraps = true) {
         auto* label = new KitText(line, styleFont(style), tokens::inkMuted);
-        label->setWraps(true);
+        label->setWraps(wraps);
         texts_.push_back(label);
         return label;
     };
@@ -52,7 +52,10 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(new SymbolGlyph(symbol, 15, tint), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
+    // A widget, not a bare layout, so the wrapped lines get their height.
+    auto* textHolder = new QWidget;
+    auto* texts = new QVBoxLayout(textHolder);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
     texts->addWidget(new KitText(title_, styleFont(TextStyle::headline), tokens::inkLabel));
     if (found) {
@@ -62,7 +65,7 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     } else {
         texts->addWidget(muted(text(state.probe ? W::unmeasuredAfterFailure : W::notMeasuredYet)));
     }
-    header->addLayout(texts, 1);
+    header->addWidget(textHolder, 1);
 
     // A failed measurement is not offered again from here.
     const bool offersFix = found && state.canFix;
@@ -81,7 +84,9 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     if (state.steps.empty()) return;
     column->addWidget(new Hairline);
     for (const auto& step : state.steps) {
-        auto* row = new QHBoxLayout;
+        auto* rowHolder = new QWidget;
+        auto* row = new QHBoxLayout(rowHolder);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         using Case = StepOutcome::Case;
         const auto value = step.outcome.value;
@@ -96,14 +101,14 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
         texts_.push_back(name);
         row->addWidget(name, 0, Qt::AlignTop);
         row->addWidget(muted(text(step.outcome.sentence)), 1);
-        column->addLayout(row);
+        column->addWidget(rowHolder);
     }
     if (!state.verification) return;
     column->addWidget(new Hairline);
     auto* times = new QHBoxLayout;
     times->setSpacing(8);
     const std::optional<double> before = measured ? state.probe->milliseconds : std::nullopt;
-    times->addWidget(muted(text(W::beforeText(before))));
+    times->addWidget(muted(text(W::beforeText(before)), TextStyle::callout, false));
     times->addWidget(new SymbolGlyph("arrow.right", 10, tokens::inkMuted));
     auto* after = new KitText(text(W::afterText(state.verification->after.milliseconds)),
                               FontSpec{pixelSize(TextStyle::callout), FontWeight::semibold, FontDesign::monospaced},
