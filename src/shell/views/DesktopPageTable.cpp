@@ -42,6 +42,7 @@
 #include "shell/views/SectionPlaceholderPage.h"
 #include "tweaks/views/DesktopSystemView.h"
 #include "tweaks/views/KeyboardSettingsPage.h"
+#include "tweaks/views/ScreenshotSettingsPage.h"
 #include "tweaks/views/SystemLedgerPage.h"
 
 namespace vantry {
@@ -210,6 +211,7 @@ QWidget* makeSystemDestination(VantryModel& model, const SectionRoute& route) {
     };
     if (route.isSystemLedger()) return new SystemLedgerPage(std::move(toast));
     if (route.isSystemGroup() && route.group() == SystemGroup::keyboard) return new KeyboardSettingsPage(std::move(toast));
+    if (route.isSystemGroup() && route.group() == SystemGroup::screenshots) return new ScreenshotSettingsPage;
     return nullptr;
 }
 

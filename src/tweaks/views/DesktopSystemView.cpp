@@ -128,6 +128,8 @@ QCoro::Task<> DesktopSystemView::runRefresh(QPointer<DesktopSystemView> self) {
         auto available = co_await keys;
         if (!available.empty()) groups.insert(SystemGroup::keyboard);
     }
+    // The capture folder and its write time show on every desktop.
+    if (services->screenshots) groups.insert(SystemGroup::screenshots);
     if (!self) co_return;
     // Only screenshots have findings, and that service is not part of the app yet.
     self->groupsWithRows_ = std::move(groups);
