@@ -4,6 +4,7 @@
 #include "platform/SystemRoot.h"
 #include "tweaks/DirectoryWriteProbe.h"
 #include "tweaks/services/ScreenshotPipelineService.h"
+#include "tweaks/views/ScreenshotSettingsPage.h"
 #include "tweaks/views/ScreenshotVerdictView.h"
 
 #include <QVBoxLayout>
@@ -69,6 +70,23 @@ std::vector<Screen> screenshotScreens() {
                        [] { return holder({.probe = measured(picturesFolder() + "/no such folder")}); },
                        kVerdictSize});
     screens.push_back({"screenshot-verdict-unmeasured", [] { return holder({}); }, kVerdictSize});
+    // The settings as a desktop with both keys shows them, the folder measured for real.
+    screens.push_back({"screenshot-group",
+                       [] {
+                           auto* page = new QWidget;
+                           auto* column = new QVBoxLayout(page);
+                           const std::string folder = measurableFolder();
+                           ScreenshotConfiguration configuration;
+                           configuration.location = folder;
+                           configuration.format = "jpg";
+                           column->addWidget(new ScreenshotGroupView(
+                               configuration, {.location = true, .format = true},
+                               ScreenshotDestination{folder, false, std::nullopt}, measured(folder),
+                               defaultScreenshotFolder(picturesFolder()), false, {}));
+                           column->addStretch(1);
+                           return page;
+                       },
+                       kVerdictSize});
     return screens;
 }
 
