@@ -16,6 +16,11 @@ constexpr std::string_view kGnomeKeyboard = "gsettings:org.gnome.desktop.periphe
 constexpr std::string_view kDock = "com.apple.dock";
 constexpr std::string_view kGnomeDock = "gsettings:org.gnome.shell.extensions.dash-to-dock";
 constexpr std::string_view kFinder = "com.apple.finder";
+constexpr std::string_view kCapture = "com.apple.screencapture";
+// gnome-screenshot's keys count only where it takes the captures: GNOME
+// Shell saves its own with no key, so they stand for the other desktops.
+constexpr std::string_view kGnomeScreenshot = "gsettings:org.gnome.gnome-screenshot";
+constexpr std::string_view kSpectacle = "kde:spectaclerc#Save";
 
 // GNOME keys as Debian 12's schemas hold them (Dash to Dock's and Files' as
 // their own packages do). KDE's keys are left out until they are checked on
@@ -42,6 +47,12 @@ constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "NSAutomaticWindowAnimationsEnabled", DesktopFamily::gnome,
                     "gsettings:org.gnome.desktop.interface", "enable-animations",
                     "/org/gnome/desktop/interface/enable-animations"},
+    DesktopTweakKey{kCapture, "location", DesktopFamily::other, kGnomeScreenshot, "auto-save-directory",
+                    "/org/gnome/gnome-screenshot/auto-save-directory"},
+    DesktopTweakKey{kCapture, "type", DesktopFamily::other, kGnomeScreenshot, "default-file-type",
+                    "/org/gnome/gnome-screenshot/default-file-type"},
+    DesktopTweakKey{kCapture, "location", DesktopFamily::kde, kSpectacle, "defaultSaveLocation", ""},
+    DesktopTweakKey{kCapture, "type", DesktopFamily::kde, kSpectacle, "defaultSaveImageFormat", ""},
 };
 
 constexpr std::int64_t kStep = 15;

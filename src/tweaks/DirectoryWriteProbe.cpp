@@ -50,14 +50,31 @@ void removeOwnProbe(int folder, const std::string& name, const std::optional<Own
     ::unlinkat(folder, name.c_str(), 0);
 }
 
-// One timed sample: create (never through a link, never over an existing
-// file), write the whole payload, sync, close.
+// A name no one can plant a link at beforehand: the prefix and 16 random hex digits.
+std::string uniqueProbeName() {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const auto bytes = randomPayload(8);
+    std::string name = DirectoryWriteProbe::kProbePrefix;
+    for (unsigned char byte : bytes) {
+        name.push_back(kDigits[byte >> 4]);
+        name.push_back(kDigits[byte & 0xf]);
+    }
+    return name;
+}
+
+// One timed sample: create under a fresh unique name (never through a link,
+// never over an existing file), write the whole payload, sync, close.
 std::expected<Duration, WriteProbeFailure> writeOnce(int folderDescriptor, const std::string& folder,
-                                                     const std::string& name, const std::vector<unsigned char>& payload,
+                                                     std::string& name, const std::vector<unsigned char>& payload,
                                                      std::optional<OwnProbe>& own) {
-    const std::string probePath = folder + "/" + name;
     const auto start = std::chrono::steady_clock::now();
-    int file = ::openat(folderDescriptor, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int file = -1;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        name = uniqueProbeName();
+        file = ::openat(folderDescriptor, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file >= 0 || errno != EEXIST) break;
+    }
+    const std::string probePath = folder + "/" + name;
     if (file < 0) {
         if (isPermissionError(errno)) return std::unexpected(WriteProbeFailure::notPermitted(folder));
         return std::unexpected(WriteProbeFailure::writeFailed(probePath, "could not create the probe file"));
@@ -108,7 +125,7 @@ std::expected<WriteProbeMeasurement, WriteProbeFailure> DirectoryWriteProbe::mea
     std::vector<Duration> durations;
     const int count = std::max(samples, 1);
     for (int index = 0; index < count; ++index) {
-        const std::string name = kProbePrefix + std::to_string(index);
+        std::string name;
         std::optional<OwnProbe> own;
         auto duration = writeOnce(folderDescriptor, folder, name, payload, own);
         removeOwnProbe(folderDescriptor, name, own);

@@ -19,7 +19,9 @@ public:
 };
 
 // Times create + write + sync + close of a random payload, one sample after
-// another, in probe files ".vantry-write-probe-<n>" inside the folder. Only
+// another, in probe files ".vantry-write-probe-<16 random hex digits>" made
+// with O_CREAT|O_EXCL|O_NOFOLLOW inside the folder, so a planted link never
+// receives the payload. Only
 // files it created itself are removed, and none is left behind.
 class DirectoryWriteProbe : public DirectoryWriteProbing {
 public:

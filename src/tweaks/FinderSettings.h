@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tweaks/PipelineStep.h"
+
 #include "tweaks/NativeExposure.h"
 
 #include <array>
@@ -36,22 +38,6 @@ struct FinderConfiguration {
     std::optional<bool> extensionChangeWarning;
 
     friend bool operator==(const FinderConfiguration&, const FinderConfiguration&) = default;
-};
-
-// How one step of a longer job went, with the sentence that says so.
-struct StepOutcome {
-    enum class Kind { succeeded, skipped, failed };
-    Kind kind = Kind::succeeded;
-    std::string sentence;
-
-    friend bool operator==(const StepOutcome&, const StepOutcome&) = default;
-};
-
-struct PipelineStep {
-    std::string name;
-    StepOutcome outcome;
-
-    friend bool operator==(const PipelineStep&, const PipelineStep&) = default;
 };
 
 }  // namespace vantry

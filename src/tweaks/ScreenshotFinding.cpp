@@ -13,10 +13,9 @@ constexpr long long kCrowdedItems = 301;
 
 }  // namespace
 
-std::vector<ScreenshotFinding> ScreenshotFinding::diagnose(const ScreenshotConfiguration& configuration,
-                                                           bool isUbiquitous, std::optional<double> writeMilliseconds,
-                                                           std::optional<long long> itemCount) {
+std::vector<ScreenshotFinding> ScreenshotFinding::diagnose(const ScreenshotFindingInput& input) {
     using enum ScreenshotFindingKind;
+    const auto& [configuration, isUbiquitous, writeMilliseconds, itemCount, shadowSettingExists] = input;
     std::vector<ScreenshotFinding> findings;
     if (isUbiquitous) {
         findings.push_back({syncedDestination, FindingSeverity::high,
@@ -32,10 +31,9 @@ std::vector<ScreenshotFinding> ScreenshotFinding::diagnose(const ScreenshotConfi
     if (itemCount && *itemCount >= kCrowdedItems) {
         findings.push_back({crowdedDestination, FindingSeverity::medium,
                             std::to_string(*itemCount) +
-                                " items here. Each new file makes the file manager sort the folder again and regenerate "
-                                "previews for the whole view."});
+                                " items here. Each new file makes the file manager re-read the whole folder."});
     }
-    if (configuration.disableShadow != true) {
+    if (shadowSettingExists && configuration.disableShadow != true) {
         findings.push_back({windowShadows, FindingSeverity::low,
                             "Window captures include a large transparent shadow border, which inflates the PNG and "
                             "lengthens the write."});

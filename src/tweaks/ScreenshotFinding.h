@@ -19,6 +19,17 @@ struct RawNames<ScreenshotFindingKind> {
                                       "thumbnailDisabled"};
 };
 
+// What the findings are judged on. `writeMilliseconds` and `itemCount` are
+// absent when not measured. `shadowSettingExists` is false where the desktop
+// keeps no window-shadow setting: a setting that does not exist raises nothing.
+struct ScreenshotFindingInput {
+    ScreenshotConfiguration configuration;
+    bool isUbiquitous = false;
+    std::optional<double> writeMilliseconds;
+    std::optional<long long> itemCount;
+    bool shadowSettingExists = false;
+};
+
 // One reason taking screenshots may be slow or clumsy here, with the
 // sentence shown to the user. Identified by its kind.
 struct ScreenshotFinding {
@@ -28,11 +39,8 @@ struct ScreenshotFinding {
 
     // A synced capture folder, writes over 250 ms, 301 items or more, window
     // shadows left on, the floating preview switched off: most severe first,
-    // equal severities in that order. `writeMilliseconds` and `itemCount` are
-    // absent when not measured.
-    static std::vector<ScreenshotFinding> diagnose(const ScreenshotConfiguration& configuration, bool isUbiquitous,
-                                                   std::optional<double> writeMilliseconds,
-                                                   std::optional<long long> itemCount);
+    // equal severities in that order.
+    static std::vector<ScreenshotFinding> diagnose(const ScreenshotFindingInput& input);
 
     friend bool operator==(const ScreenshotFinding&, const ScreenshotFinding&) = default;
 };

@@ -1,10 +1,11 @@
 #include "tweaks/ScreenshotSettingsReader.h"
 
 #include "base/TextCase.h"
-#include "files/FileURL.h"
 #include "platform/KeyFile.h"
 #include "platform/OwnFolders.h"
 #include "platform/Text.h"
+#include "tweaks/DesktopTweakKeys.h"
+#include "tweaks/ScreenshotPipeline.h"
 
 #include <cstdlib>
 
@@ -35,18 +36,6 @@ std::optional<std::string> printedString(std::string_view printed) {
     return text;
 }
 
-// A folder setting as a path: a file URL decoded, a path kept as written;
-// empty, or a folder on another machine, is no setting.
-std::optional<std::string> folderSetting(const std::string& value) {
-    if (value.empty()) return std::nullopt;
-    if (value.front() == '/' || value.front() == '~') return value;
-    return localPathFromFileURL(value);
-}
-
-std::optional<std::string> nonEmpty(std::string value) {
-    if (value.empty()) return std::nullopt;
-    return value;
-}
 
 void fillMissing(ScreenshotConfiguration& into, const ScreenshotConfiguration& from) {
     if (!into.location) into.location = from.location;
@@ -60,6 +49,7 @@ ScreenshotSettingsReader::Sources ScreenshotSettingsReader::Sources::current() {
     sources.configHome = xdgConfigHome();
     if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP")) {
         sources.plasmaFirst = lowercased(desktops).find("kde") != std::string::npos;
+        sources.gnomeShell = desktopFamily(desktops) == DesktopFamily::gnome;
     }
     return sources;
 }
@@ -68,6 +58,8 @@ ScreenshotSettingsReader::ScreenshotSettingsReader(std::shared_ptr<CommandRunner
     : runner_(std::move(runner)), sources_(std::move(sources)) {}
 
 ScreenshotConfiguration ScreenshotSettingsReader::configuration() const {
+    // GNOME Shell takes the captures itself and keeps no setting for them.
+    if (sources_.gnomeShell) return {};
     ScreenshotConfiguration configuration = sources_.plasmaFirst ? fromSpectacle() : fromGnome();
     fillMissing(configuration, sources_.plasmaFirst ? fromGnome() : fromSpectacle());
     return configuration;
@@ -80,9 +72,9 @@ ScreenshotConfiguration ScreenshotSettingsReader::fromGnome() const {
     // No gsettings, or no gnome-screenshot schema: nothing more to ask.
     ShellResult folder = read("auto-save-directory");
     if (!folder.succeeded()) return configuration;
-    if (auto text = printedString(folder.out)) configuration.location = folderSetting(*text);
+    if (auto text = printedString(folder.out)) configuration.location = screenshotFolderSetting(*text);
     ShellResult type = read("default-file-type");
-    if (auto text = type.succeeded() ? printedString(type.out) : std::nullopt) configuration.format = nonEmpty(*text);
+    if (auto text = type.succeeded() ? printedString(type.out) : std::nullopt) configuration.format = knownScreenshotFormat(*text);
     return configuration;
 }
 
@@ -96,8 +88,8 @@ ScreenshotConfiguration ScreenshotSettingsReader::fromSpectacle() const {
         auto found = group->second.find(key);
         return found == group->second.end() ? std::string() : unescapeValue(found->second);
     };
-    configuration.location = folderSetting(value("defaultSaveLocation"));
-    configuration.format = nonEmpty(value("defaultSaveImageFormat"));
+    configuration.location = screenshotFolderSetting(value("defaultSaveLocation"));
+    configuration.format = knownScreenshotFormat(value("defaultSaveImageFormat"));
     return configuration;
 }
 

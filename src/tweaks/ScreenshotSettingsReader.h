@@ -14,12 +14,15 @@ namespace vantry {
 // spectaclerc ([Save] "defaultSaveLocation", "defaultSaveImageFormat").
 // Settings no tool keeps (shadow, preview, name prefix, date in the name)
 // stay absent, and so does everything when neither tool is set up, so the
-// callers' defaults apply.
+// callers' defaults apply. Under GNOME Shell, which saves its own captures
+// with no setting, nothing is read. A format the tools do not offer, or a
+// folder under another URI scheme, reads as absent.
 class ScreenshotSettingsReader {
 public:
     struct Sources {
         std::string configHome;    // where spectaclerc lives ($XDG_CONFIG_HOME)
         bool plasmaFirst = false;  // a KDE session asks Spectacle first
+        bool gnomeShell = false;   // the desktop is GNOME Shell
 
         // This session's folders and desktop (XDG_CURRENT_DESKTOP).
         static Sources current();

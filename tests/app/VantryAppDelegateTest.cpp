@@ -323,6 +323,7 @@ TEST_F(DelegateTest, TheSystemTweaksAreBuiltOnceAroundOneTweakService) {
     EXPECT_EQ(services.dialogSettings, static_cast<DialogSettingsServicing*>(&system.dialogs()));
     // Uninstalling reads the pinned tiles from the same bundle.
     ASSERT_TRUE(system.dockTiles());
+    EXPECT_EQ(services.screenshots, static_cast<ScreenshotPipelineServicing*>(&system.screenshots()));
     EXPECT_FALSE(system.tweaks().ledger()->isLoaded());
 }
 

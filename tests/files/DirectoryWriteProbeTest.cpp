@@ -75,26 +75,25 @@ TEST(DirectoryWriteProbeTest, MissingFoldersAndFilesAreNoFolders) {
     EXPECT_EQ(probe().measure(file, 1).error(), WriteProbeFailure::directoryMissing(file));
 }
 
-TEST(DirectoryWriteProbeTest, AFileOrLinkAlreadyCarryingTheProbeNameIsNeverTouched) {
+// Probe names are fresh each time, so links and files planted under names
+// a probe could take never receive the payload and are left as they were.
+TEST(DirectoryWriteProbeTest, PlantedLinksAndFilesAreNeverWrittenThrough) {
     TempFolder temp;
     std::string folder = temp.mkdir("shots");
     std::string victim = temp.write("victim.txt", "keep me");
-    std::string probeLink = temp.symlink("shots/.vantry-write-probe-0", victim);
-    auto result = probe().measure(folder, 2);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(),
-              WriteProbeFailure::writeFailed(folder + "/.vantry-write-probe-0", "could not create the probe file"));
+    std::vector<std::string> planted;
+    for (const char* name : {".vantry-write-probe-0", ".vantry-write-probe-1", ".vantry-write-probe-"})
+        planted.push_back(temp.symlink(std::string("shots/") + name, victim));
+    std::string theirs = temp.write("shots/.vantry-write-probe-2", "someone else's");
+    auto result = probe().measure(folder, 3);
+    ASSERT_TRUE(result) << result.error().userMessage();
+    EXPECT_EQ(result->samples.size(), 3u);
     EXPECT_EQ(contents(victim), "keep me");
-    EXPECT_TRUE(std::filesystem::is_symlink(probeLink));
-
-    std::filesystem::remove(probeLink);
-    std::string theirs = temp.write("shots/.vantry-write-probe-1", "someone else's");
-    result = probe().measure(folder, 2);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().path, theirs);
     EXPECT_EQ(contents(theirs), "someone else's");
-    // The sample that went well was removed; only the other file is left.
-    EXPECT_FALSE(std::filesystem::exists(folder + "/.vantry-write-probe-0"));
+    for (const auto& link : planted) EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, planted.size() + 1) << "the probe's own files are gone";
 }
 
 // Runs the probe as an unprivileged user (as root every folder is

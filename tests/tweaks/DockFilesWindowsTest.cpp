@@ -193,7 +193,7 @@ TEST_F(GroupServices, WritesThatDidNotTakeOrHaveNoKeySayNotAppliedAndNothingIsRe
     EXPECT_EQ(QCoro::waitFor(system->dialogs().set(DialogKey::dragAnywhere(), V::boolean(true))),
               TweakOutcome::unavailable);
     EXPECT_EQ(system->finder().relaunchFinder(),
-              (PipelineStep{"Restart Files", {StepOutcome::Kind::skipped, "No restart needed."}}));
+              (PipelineStep{"Restart Files", StepOutcome::skipped("No restart needed.")}));
     // Only the refused write reached the desktop; the unmapped ones and the bad value never did.
     EXPECT_EQ(std::ranges::count(prefs->log, std::string("set ") + kDashToDock + " show-favorites"), 1);
     EXPECT_TRUE(std::ranges::none_of(prefs->log, [](const std::string& line) {

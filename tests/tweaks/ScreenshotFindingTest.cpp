@@ -1,4 +1,5 @@
 #include "tweaks/ScreenshotFinding.h"
+#include "tweaks/ScreenshotPipeline.h"
 #include "tweaks/ScreenshotSettingsReader.h"
 
 #include "support/FakeCommandRunner.h"
@@ -14,6 +15,13 @@ namespace vantry {
 namespace {
 
 using enum ScreenshotFindingKind;
+
+// The inputs as a desktop that keeps a window-shadow setting gives them.
+std::vector<ScreenshotFinding> diagnose(const ScreenshotConfiguration& configuration, bool synced,
+                                        std::optional<double> milliseconds, std::optional<long long> items,
+                                        bool shadowSettingExists = true) {
+    return ScreenshotFinding::diagnose({configuration, synced, milliseconds, items, shadowSettingExists});
+}
 
 std::vector<ScreenshotFindingKind> kindsOf(const std::vector<ScreenshotFinding>& findings) {
     std::vector<ScreenshotFindingKind> kinds;
@@ -45,11 +53,11 @@ TEST(ScreenshotFindingTest, FindingsAndTheirOrder) {
          {syncedDestination, slowWrites, crowdedDestination, windowShadows, thumbnailDisabled}},
     };
     for (const auto& c : cases) {
-        auto findings = ScreenshotFinding::diagnose(c.configuration, c.synced, c.milliseconds, c.items);
+        auto findings = diagnose(c.configuration, c.synced, c.milliseconds, c.items);
         EXPECT_EQ(kindsOf(findings), c.kinds) << c.what;
     }
 
-    auto all = ScreenshotFinding::diagnose(everything, true, 900, 5000);
+    auto all = diagnose(everything, true, 900, 5000);
     std::vector<FindingSeverity> severities;
     for (const auto& finding : all) severities.push_back(finding.severity);
     EXPECT_EQ(severities, (std::vector{FindingSeverity::high, FindingSeverity::high, FindingSeverity::medium,
@@ -58,29 +66,37 @@ TEST(ScreenshotFindingTest, FindingsAndTheirOrder) {
     ScreenshotConfiguration noPreview;
     noPreview.disableShadow = true;
     noPreview.showThumbnail = false;
-    auto preview = ScreenshotFinding::diagnose(noPreview, false, std::nullopt, std::nullopt);
+    auto preview = diagnose(noPreview, false, std::nullopt, std::nullopt);
     ASSERT_EQ(preview.size(), 1u);
     EXPECT_EQ(preview[0], (ScreenshotFinding{thumbnailDisabled, FindingSeverity::info,
                                              "The floating preview after a capture is switched off."}));
 }
 
+// Where the desktop keeps no shadow setting, an absent one is no finding;
+// the others still stand.
+TEST(ScreenshotFindingTest, NoFindingRestsOnASettingTheDesktopLacks) {
+    EXPECT_EQ(kindsOf(diagnose({}, false, std::nullopt, std::nullopt, false)), std::vector<ScreenshotFindingKind>{});
+    ScreenshotConfiguration shadowOn;
+    shadowOn.disableShadow = false;
+    EXPECT_EQ(kindsOf(diagnose(shadowOn, false, 900, 301, false)), (std::vector{slowWrites, crowdedDestination}));
+}
+
 TEST(ScreenshotFindingTest, EvidenceSentences) {
-    auto findings = ScreenshotFinding::diagnose({}, true, 250.1, 301);
+    auto findings = diagnose({}, true, 250.1, 301);
     ASSERT_EQ(findings.size(), 4u);
     EXPECT_EQ(findings[0].evidence,
               "~/Desktop is in an iCloud-synced folder, so every capture is queued for upload as it's written.");
     EXPECT_EQ(findings[1].evidence,
               "Writing a 2 MB file here took 250 ms \u2014 local disks land in the tens of milliseconds.");
     EXPECT_EQ(findings[2].evidence,
-              "301 items here. Each new file makes the file manager sort the folder again and regenerate previews for "
-              "the whole view.");
+              "301 items here. Each new file makes the file manager re-read the whole folder.");
     EXPECT_EQ(findings[3].evidence,
               "Window captures include a large transparent shadow border, which inflates the PNG and lengthens the "
               "write.");
 
     ScreenshotConfiguration located;
     located.location = "~/Pictures/Shots";
-    EXPECT_TRUE(ScreenshotFinding::diagnose(located, true, {}, {})[0].evidence.starts_with("~/Pictures/Shots is in"));
+    EXPECT_TRUE(diagnose(located, true, {}, {})[0].evidence.starts_with("~/Pictures/Shots is in"));
 }
 
 TEST(ScreenshotFindingTest, MillisecondsAndSampleNames) {
@@ -136,7 +152,7 @@ TEST(ScreenshotSettingsReaderTest, SpectacleSettingsAndWhichToolComesFirst) {
 
     auto plasma = ScreenshotSettingsReader(runner, {config.path(), true}).configuration();
     EXPECT_EQ(plasma.location, "/home/a/Pictures/Screenshots/");
-    EXPECT_EQ(plasma.format, "PNG");
+    EXPECT_EQ(plasma.format, "png") << "one spelling for the picker";
     auto gnome = ScreenshotSettingsReader(runner, {config.path(), false}).configuration();
     EXPECT_EQ(gnome.location, "/home/a/Gnome");
 
@@ -166,6 +182,86 @@ TEST(ScreenshotSettingsReaderTest, NeitherToolLeavesEverythingUnset) {
     ASSERT_EQ(::mkfifo((odd / "spectaclerc").c_str(), 0600), 0);
     EXPECT_EQ(ScreenshotSettingsReader(nullptr, {odd.path(), true}).configuration(), ScreenshotConfiguration{})
         << "a pipe in place of the settings is not waited on";
+}
+
+// GNOME Shell saves its captures itself: gnome-screenshot's keys are not
+// asked there, however they are set.
+TEST(ScreenshotSettingsReaderTest, GnomeShellKeepsNoCaptureSettings) {
+    test::TempFolder config;
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"'/home/a/Elsewhere'\n", "", 0});
+    runner->answer(kGsettings, gnomeKey("default-file-type"), {"'jpg'\n", "", 0});
+    ScreenshotSettingsReader::Sources shell{config.path(), false, true};
+    EXPECT_EQ(ScreenshotSettingsReader(runner, shell).configuration(), ScreenshotConfiguration{});
+    EXPECT_TRUE(runner->calls().empty());
+}
+
+TEST(ScreenshotSettingsReaderTest, OddValuesReadAsAbsent) {
+    struct Case {
+        const char* folder;
+        const char* type;
+        std::optional<std::string> location;
+        std::optional<std::string> format;
+    };
+    const std::vector<Case> cases{
+        {"'sftp://host/shots'", "'gif'", std::nullopt, std::nullopt},
+        {"'~/Shots'", "'JPEG'", "~/Shots", "jpg"},
+        {"'file:///home/a/T%C3%BCr'", "'tiff'", "/home/a/T\u00fcr", "tiff"},
+        {"'relative/path'", "'webp'", std::nullopt, std::nullopt},
+    };
+    test::TempFolder config;
+    for (const auto& c : cases) {
+        auto runner = std::make_shared<test::FakeCommandRunner>();
+        runner->answer(kGsettings, gnomeKey("auto-save-directory"), {std::string(c.folder) + "\n", "", 0});
+        runner->answer(kGsettings, gnomeKey("default-file-type"), {std::string(c.type) + "\n", "", 0});
+        auto read = ScreenshotSettingsReader(runner, {config.path(), false}).configuration();
+        EXPECT_EQ(read.location, c.location) << c.folder;
+        EXPECT_EQ(read.format, c.format) << c.type;
+    }
+}
+
+TEST(ScreenshotPipelineTest, FoldersOfAConfiguration) {
+    ScreenshotConfiguration unset;
+    EXPECT_EQ(screenshotFolderOf(unset, "/home/a", "/home/a/Pictures/Screenshots"), "/home/a/Pictures/Screenshots");
+    ScreenshotConfiguration tilde;
+    tilde.location = "~/Shots";
+    EXPECT_EQ(screenshotFolderOf(tilde, "/home/a", "/d"), "/home/a/Shots");
+    tilde.location = "~";
+    EXPECT_EQ(screenshotFolderOf(tilde, "/home/a", "/d"), "/home/a");
+    tilde.location = "~bob/x";
+    EXPECT_EQ(screenshotFolderOf(tilde, "/home/a", "/d"), "~bob/x") << "another user's home is not guessed";
+    EXPECT_EQ(defaultScreenshotFolder("/home/a/Pictures"), "/home/a/Pictures/Screenshots");
+}
+
+TEST(ScreenshotPipelineTest, ProbeOutcomesAndTheImprovedRule) {
+    using Failure = WriteProbeFailure;
+    EXPECT_EQ(ProbeOutcome::of(WriteProbeMeasurement::from({std::chrono::microseconds(4260)})),
+              ProbeOutcome::measured(4.26));
+    EXPECT_EQ(ProbeOutcome::of(std::unexpected(Failure::directoryMissing("/x"))),
+              ProbeOutcome::unavailable({ProbeUnavailableReason::Case::directoryMissing, {}}));
+    EXPECT_EQ(ProbeOutcome::of(std::unexpected(Failure::notPermitted("/x"))),
+              ProbeOutcome::unavailable({ProbeUnavailableReason::Case::notPermitted, {}}));
+    EXPECT_EQ(ProbeOutcome::of(std::unexpected(Failure::writeFailed("/x/p", "No space left on device"))),
+              ProbeOutcome::failed("No space left on device"));
+    EXPECT_NE(ProbeOutcome::failed("a"), ProbeOutcome::failed("b"));
+
+    struct Case {
+        ProbeOutcome before, after;
+        bool improved;
+    };
+    const auto ms = ProbeOutcome::measured;
+    const std::vector<Case> cases{
+        {ms(900), ms(240), true},          {ms(900), ms(260), false}, {ms(8), ms(10), false},
+        {ms(400), ms(250.0), true},        {ms(400), ms(250.5), false},
+        {ProbeOutcome::failed("not measured"), ms(5), false},
+        {ms(900), ProbeOutcome::failed("disk gone"), false},
+    };
+    for (const auto& c : cases) {
+        auto verdict = ScreenshotVerification::judge(c.before, c.after);
+        EXPECT_EQ(verdict.improved, c.improved) << c.before.milliseconds.value_or(-1) << " -> "
+                                                << c.after.milliseconds.value_or(-1);
+        EXPECT_EQ(verdict.after, c.after);
+    }
 }
 
 }  // namespace

@@ -68,6 +68,7 @@
 #include "shell/PermissionCatalog.h"
 #include "shell/WatchedFolderCheck.h"
 #include "tweaks/SystemFinding.h"
+#include "tweaks/ScreenshotWording.h"
 #include "tweaks/SystemTweakWording.h"
 #include "ui/ArchivePeek.h"
 
@@ -831,6 +832,7 @@ Sentences leftoversWords() {
 }
 
 Sentences systemTweakWords() { return SystemTweakWording::catalogue(); }
+Sentences screenshotWords() { return ScreenshotWording::catalogue(); }
 
 }  // namespace
 
@@ -891,6 +893,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"quick tools", quickToolWords},
         {"leftovers", leftoversWords},
         {"system tweaks", systemTweakWords},
+        {"screenshots", screenshotWords},
         {"browsers", browserWords},
         {"uninstall review", uninstallReviewWords},
     };

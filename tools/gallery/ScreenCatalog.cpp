@@ -31,6 +31,7 @@
 #include "gallery/PopoverScreens.h"
 #include "gallery/SettingsScreens.h"
 #include "gallery/ShellScreens.h"
+#include "gallery/ScreenshotScreens.h"
 #include "gallery/SystemScreens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -82,6 +83,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         std::ranges::move(feedbackScreens(), std::back_inserter(screens));
         std::ranges::move(systemScreens(), std::back_inserter(screens));
+        std::ranges::move(screenshotScreens(), std::back_inserter(screens));
         std::ranges::move(browsersScreens(), std::back_inserter(screens));
         std::ranges::move(developerScreens(), std::back_inserter(screens));
         return screens;

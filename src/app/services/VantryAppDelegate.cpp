@@ -815,6 +815,7 @@ const AppServices& VantryAppDelegate::services() {
         built.dockSettings = &system().dock();
         built.finderSettings = &system().finder();
         built.dialogSettings = &system().dialogs();
+        built.screenshots = &system().screenshots();
         built.browsers = &browsers();
         built.tools = &tools();
         built.shell = this;

@@ -45,6 +45,7 @@
 #include "tweaks/views/DockSettingsPage.h"
 #include "tweaks/views/FinderSettingsPage.h"
 #include "tweaks/views/KeyboardSettingsPage.h"
+#include "tweaks/views/ScreenshotSettingsPage.h"
 #include "tweaks/views/SystemLedgerPage.h"
 
 namespace vantry {
@@ -220,6 +221,7 @@ QWidget* makeSystemDestination(VantryModel& model, const SectionRoute& route) {
     if (route.isSystemGroup() && route.group() == SystemGroup::finder) return new FinderSettingsPage(std::move(toast));
     if (route.isSystemGroup() && route.group() == SystemGroup::dock) return new DockSettingsPage(std::move(toast));
     if (route.isSystemGroup() && route.group() == SystemGroup::dialogs) return new DialogSettingsPage(std::move(toast));
+    if (route.isSystemGroup() && route.group() == SystemGroup::screenshots) return new ScreenshotSettingsPage;
     return nullptr;
 }
 

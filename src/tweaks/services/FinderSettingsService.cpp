@@ -40,7 +40,7 @@ QCoro::Task<TweakOutcome> FinderSettingsService::set(FinderKey key, std::optiona
 }
 
 PipelineStep FinderSettingsService::relaunchFinder() {
-    return {SystemTweakWording::restartFilesStep, {StepOutcome::Kind::skipped, SystemTweakWording::noRestartNeeded}};
+    return {SystemTweakWording::restartFilesStep, StepOutcome::skipped(SystemTweakWording::noRestartNeeded)};
 }
 
 }  // namespace vantry

@@ -14,12 +14,11 @@ DesktopFamily currentFamily() {
 }  // namespace
 
 SystemServices::SystemServices(Parts parts) : family_(parts.family ? *parts.family : currentFamily()) {
+    auto commands = parts.commands ? parts.commands : systemCommandRunner();
     prefs_ = parts.prefs;
-    if (!prefs_)
-        prefs_ = std::make_shared<DesktopSettingsStore>(parts.commands ? parts.commands : systemCommandRunner());
+    if (!prefs_) prefs_ = std::make_shared<DesktopSettingsStore>(commands);
     tweaks_ = std::make_unique<SystemTweakService>(prefs_, std::make_shared<FileSystemLedgerStore>(parts.ledgerPath));
     keyboard_ = std::make_unique<KeyboardSettingsService>(*tweaks_, family_);
-    auto commands = parts.commands ? parts.commands : systemCommandRunner();
     auto dockRunning = parts.dockRunning;
     if (!dockRunning) dockRunning = [commands] { return gnomeDockRunning(*commands); };
     dock_ = std::make_unique<DockSettingsService>(*tweaks_, family_, std::move(dockRunning));
@@ -29,6 +28,9 @@ SystemServices::SystemServices(Parts parts) : family_(parts.family ? *parts.fami
         dockTiles_ = std::make_shared<FavoriteAppsTileStore>(commands, *tweaks_, FavoriteAppsTileStore::standardEntryPath);
     else
         dockTiles_ = std::make_shared<NoDockTiles>();
+    screenshots_ = std::make_unique<ScreenshotPipelineService>(
+        *tweaks_, family_,
+        parts.screenshots ? std::move(*parts.screenshots) : ScreenshotPipelineService::currentParts(commands));
 }
 
 }  // namespace vantry

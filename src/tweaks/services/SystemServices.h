@@ -8,6 +8,7 @@
 #include "tweaks/services/FavoriteAppsTileStore.h"
 #include "tweaks/services/FinderSettingsService.h"
 #include "tweaks/services/KeyboardSettingsService.h"
+#include "tweaks/services/ScreenshotPipelineService.h"
 #include "tweaks/services/SystemTweakService.h"
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
         std::optional<DesktopFamily> family;
         // Whether the dock extension is on; asked over the bus with `commands` when empty.
         std::function<bool()> dockRunning;
+        // The screenshot service's reader, probe and folders; this session's when empty.
+        std::optional<ScreenshotPipelineService::Parts> screenshots;
     };
 
     explicit SystemServices(Parts parts = {});
@@ -44,6 +47,7 @@ public:
     DialogSettingsService& dialogs() { return *dialogs_; }
     // The dash's favourites as pinned tiles, for uninstalling; none off GNOME.
     const std::shared_ptr<DockTileStoring>& dockTiles() const { return dockTiles_; }
+    ScreenshotPipelineService& screenshots() { return *screenshots_; }
     PreferenceDomainWriting& prefs() { return *prefs_; }
     DesktopFamily family() const { return family_; }
 
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<FinderSettingsService> finder_;
     std::unique_ptr<DialogSettingsService> dialogs_;
     std::shared_ptr<DockTileStoring> dockTiles_;
+    std::unique_ptr<ScreenshotPipelineService> screenshots_;
 };
 
 }  // namespace vantry

@@ -143,6 +143,8 @@ QCoro::Task<> DesktopSystemView::runRefresh(QPointer<DesktopSystemView> self) {
         auto keys = services->dialogSettings->availableKeys();
         if (!(co_await keys).empty()) groups.insert(SystemGroup::dialogs);
     }
+    // The capture folder and its write time show on every desktop.
+    if (services->screenshots) groups.insert(SystemGroup::screenshots);
     if (!self) co_return;
     // Only screenshots have findings, and that service is not part of the app yet.
     self->groupsWithRows_ = std::move(groups);

@@ -1,0 +1,160 @@
+#include "tweaks/views/ScreenshotSettingsPage.h"
+
+#include "model/services/AppServices.h"
+#include "support/TestEnvironment.h"
+#include "tweaks/services/ScreenshotPipelineServicing.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoro/QCoroTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+// Answers from fields; each read may be held back to let a later one overtake it.
+class FakeScreenshots final : public ScreenshotPipelineServicing {
+public:
+    ScreenshotSettingKeys keys{.location = true, .format = true};
+    ScreenshotConfiguration stored;
+    std::vector<int> readDelays;  // milliseconds, one per configuration read
+    ProbeOutcome nextProbe = ProbeOutcome::measured(900);
+    ProbeOutcome afterFix = ProbeOutcome::measured(12);
+    std::vector<std::string> calls;
+
+    QCoro::Task<ScreenshotSettingKeys> availableSettings() override { co_return keys; }
+    QCoro::Task<ScreenshotConfiguration> configuration() override {
+        const auto snapshot = stored;
+        const int delay = reads_ < readDelays.size() ? readDelays[reads_] : 0;
+        ++reads_;
+        if (delay) {
+            QTimer timer;
+            timer.start(delay);
+            co_await timer;
+        }
+        co_return snapshot;
+    }
+    QCoro::Task<ScreenshotDestination> destination(ScreenshotConfiguration configuration) override {
+        co_return ScreenshotDestination{configuration.location.value_or("/home/a/Pictures/Screenshots"), false, 4};
+    }
+    QCoro::Task<ProbeOutcome> measure(int) override {
+        calls.push_back("measure");
+        QTimer timer;
+        timer.start(10);
+        co_await timer;  // still running when the second press comes
+        co_return nextProbe;
+    }
+    QCoro::Task<ProbeOutcome> measureFolder(std::string, int) override { co_return nextProbe; }
+    QCoro::Task<std::vector<PipelineStep>> fix(ScreenshotFixRequest request, std::string target) override {
+        calls.push_back("fix " + target);
+        QTimer timer;
+        timer.start(10);
+        co_await timer;
+        stored.location = target;
+        co_return std::vector<PipelineStep>{{"Set destination", StepOutcome::succeeded("moved")}};
+    }
+    QCoro::Task<ScreenshotVerification> verify(ProbeOutcome before, int) override {
+        calls.push_back("verify");
+        co_return ScreenshotVerification::judge(before, afterFix);
+    }
+    QCoro::Task<TweakOutcome> setLocation(std::optional<std::string> folder) override {
+        calls.push_back("location " + folder.value_or("-"));
+        stored.location = folder;
+        co_return TweakOutcome::applied;
+    }
+    QCoro::Task<TweakOutcome> setFormat(std::optional<std::string> format) override {
+        calls.push_back("format " + format.value_or("-"));
+        stored.format = format;
+        co_return TweakOutcome::applied;
+    }
+    std::string defaultFolder() const override { return "/home/a/Pictures/Screenshots"; }
+
+private:
+    std::size_t reads_ = 0;
+};
+
+struct PageTest : ::testing::Test {
+    FakeScreenshots fake;
+    AppServices services;
+    std::unique_ptr<ScreenshotSettingsPage> page;
+
+    void SetUp() override {
+        test::ensureApp();
+        services.screenshots = &fake;
+        page = std::make_unique<ScreenshotSettingsPage>();
+        KitEnvironment::setOverrides(page.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    }
+    void settle(std::function<bool()> done) {
+        for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(5);
+    }
+    void refreshed(std::function<void()> start) {
+        bool seen = false;
+        page->onRefreshed = [&] { seen = true; };
+        start();
+        settle([&] { return seen; });
+        page->onRefreshed = {};
+    }
+};
+
+TEST_F(PageTest, CheckFixAndVerifyKeepTheBeforeMeasurement) {
+    refreshed([&] { page->refresh(); });
+    EXPECT_EQ(page->group()->folderText(), "/home/a/Pictures/Screenshots");
+    EXPECT_EQ(page->verdict()->title(), "No problems found in your settings");
+    page->startCheck();
+    page->startCheck();  // a second press while measuring is ignored
+    settle([&] { return page->probe().has_value(); });
+    EXPECT_EQ(std::ranges::count(fake.calls, std::string("measure")), 1);
+    EXPECT_EQ(page->verdict()->title(), "Screenshots need attention");
+    EXPECT_EQ(page->group()->measurementText(), "900 ms");
+
+    page->startFix();
+    page->startFix();
+    settle([&] { return page->verification().has_value() && page->steps().size() == 1; });
+    QTest::qWait(20);
+    EXPECT_EQ(std::ranges::count(fake.calls, std::string("fix /home/a/Pictures/Screenshots")), 1);
+    ASSERT_TRUE(page->verification());
+    EXPECT_TRUE(page->verification()->improved);
+    EXPECT_EQ(page->probe(), ProbeOutcome::measured(900)) << "the verdict keeps the before time";
+}
+
+TEST_F(PageTest, ASettingChangeClearsTheMeasurementAndTheNewestReadWins) {
+    refreshed([&] { page->refresh(); });
+    page->startCheck();
+    settle([&] { return page->probe().has_value(); });
+    ASSERT_TRUE(page->probe());
+    QComboBox* picker = page->group()->formatPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentIndex(), 0);
+    refreshed([&] { page->setFormat("jpg"); });
+    EXPECT_EQ(fake.calls.back(), "format jpg");
+    EXPECT_EQ(page->configuration().format, "jpg");
+    EXPECT_FALSE(page->probe()) << "a re-read asks for a new measurement";
+    EXPECT_EQ(page->group()->formatPicker()->currentData().toString(), "jpg");
+
+    // The first read is slow and answers the old folder; the second, newer one wins.
+    fake.readDelays = {0, 0, 0, 80, 0};
+    fake.stored.location = "/old";
+    page->refresh();
+    QTest::qWait(10);
+    fake.stored.location = "/new";
+    page->refresh();
+    QTest::qWait(200);
+    EXPECT_EQ(page->configuration().location, "/new");
+}
+
+TEST_F(PageTest, WithoutKeysThePickerAndTheFixAreAbsent) {
+    fake.keys = {};
+    refreshed([&] { page->refresh(); });
+    EXPECT_EQ(page->group()->formatPicker(), nullptr);
+    page->startCheck();
+    settle([&] { return page->probe().has_value(); });
+    EXPECT_EQ(page->verdict()->title(), "Screenshots need attention");
+    EXPECT_EQ(page->verdict()->action(), nullptr) << "no destination key, no Fix";
+}
+
+}  // namespace
+}  // namespace vantry
