@@ -137,7 +137,7 @@ constexpr int kIconSide = 30;
 constexpr int kGap = 12;
 constexpr int kChipGap = 6;
 
-QFont rowFont(const FontSpec& spec, const QWidget* widget) { return KitText::fontFor(spec, KitEnvironment::of(widget)); }
+QFont rowFont(const FontSpec& font, const QWidget* widget) { return KitText::fontFor(font, KitEnvironment::of(widget)); }
 
 const FontSpec kNameFont = styleFont(TextStyle::headline);
 const FontSpec kDetailFont{10, FontWeight::regular, FontDesign::monospaced};

@@ -32,7 +32,7 @@ KeyboardSettingsServicing* keyboardOf(const QWidget* widget) {
 
 // One stepper of the table: its key, title, range, the value shown when
 // unset, and below which a value lies past the desktop's slider.
-struct StepperSpec {
+struct StepperRow {
     KeyboardKey key;
     const std::string& title;
     std::int64_t lowest, highest, unset, sliderStart;
@@ -96,26 +96,26 @@ KeyboardGroupView::KeyboardGroupView(KeyboardConfiguration configuration, std::v
         column->addWidget(section);
     }
 
-    const StepperSpec specs[] = {
+    const StepperRow rows[] = {
         {KeyboardKey::initialKeyRepeat(), W::delayUntilRepeat, 1, 120, 15, 15},
         {KeyboardKey::keyRepeat(), W::repeatRate, 1, 30, 2, 2},
     };
     SystemFormSection* repeat = nullptr;
-    for (const auto& spec : specs) {
-        if (!shows(spec.key, spec.title)) continue;
+    for (const auto& row : rows) {
+        if (!shows(row.key, row.title)) continue;
         if (!repeat) {
             repeat = new SystemFormSection(systemText(W::repeatSection), systemText(W::repeatFooter));
             headers_.push_back(repeat->headerText());
             column->addWidget(repeat);
         }
-        const auto stored = spec.key.name == "InitialKeyRepeat" ? configuration.initialKeyRepeat : configuration.keyRepeat;
-        const std::int64_t value = stored.value_or(spec.unset);
+        const auto stored = row.key.name == "InitialKeyRepeat" ? configuration.initialKeyRepeat : configuration.keyRepeat;
+        const std::int64_t value = stored.value_or(row.unset);
         Stepper stepper;
-        stepper.title = new KitText(systemText(W::stepperTitle(spec.title, value)), styleFont(TextStyle::body),
+        stepper.title = new KitText(systemText(W::stepperTitle(row.title, value)), styleFont(TextStyle::body),
                                     tokens::inkLabel);
-        stepper.caption = new KitText(systemText(W::stepperCaption(spec.key.name, value, value < spec.sliderStart)),
+        stepper.caption = new KitText(systemText(W::stepperCaption(row.key.name, value, value < row.sliderStart)),
                                       captionFont, tokens::inkMuted);
-        auto step = [onSet, key = spec.key, low = spec.lowest, high = spec.highest, value](std::int64_t by) {
+        auto step = [onSet, key = row.key, low = row.lowest, high = row.highest, value](std::int64_t by) {
             // A value held outside the range steps back into it.
             const std::int64_t next = std::clamp(value + by, low, high);
             if (next != value && onSet) onSet(key, PreferenceValue::integer(next));
@@ -126,14 +126,14 @@ KeyboardGroupView::KeyboardGroupView(KeyboardConfiguration configuration, std::v
         pair->setSpacing(6);
         stepper.decrease = new OutlineButton(QStringLiteral("\u2212"), tokens::inkLabel, [step] { step(-1); });
         stepper.increase = new OutlineButton(QStringLiteral("+"), tokens::inkLabel, [step] { step(1); });
-        stepper.decrease->setAccessibleName(systemText(spec.title) + QStringLiteral(" down"));
-        stepper.increase->setAccessibleName(systemText(spec.title) + QStringLiteral(" up"));
-        stepper.decrease->setEnabled(!busy && value > spec.lowest);
-        stepper.increase->setEnabled(!busy && value < spec.highest);
+        stepper.decrease->setAccessibleName(systemText(row.title) + QStringLiteral(" down"));
+        stepper.increase->setAccessibleName(systemText(row.title) + QStringLiteral(" up"));
+        stepper.decrease->setEnabled(!busy && value > row.lowest);
+        stepper.increase->setEnabled(!busy && value < row.highest);
         pair->addWidget(stepper.decrease);
         pair->addWidget(stepper.increase);
         repeat->addRow(controlRow(textColumn(stepper.title, stepper.caption), buttons));
-        steppers_.emplace_back(spec.key.name, stepper);
+        steppers_.emplace_back(row.key.name, stepper);
     }
     column->addStretch(1);
 }
