@@ -3,7 +3,7 @@
 #include "tweaks/views/DockSettingsPage.h"
 #include "tweaks/views/FinderSettingsPage.h"
 
-#include "FakePreferenceStore.h"
+#include "SystemPageFixture.h"
 #include "model/services/AppServices.h"
 #include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"
@@ -36,37 +36,14 @@ constexpr const char* kFiles = "gsettings:org.gnome.nautilus.preferences";
 constexpr const char* kInterface = "gsettings:org.gnome.desktop.interface";
 
 // The dock, files and windows pages over settings in memory, the dock's extension on.
-struct GroupPages : ::testing::Test {
-    test::TempFolder folder;
-    std::shared_ptr<FakePreferenceStore> prefs = std::make_shared<FakePreferenceStore>();
+struct GroupPages : test::SystemPageFixture {
     bool dockRunning = true;
-    std::unique_ptr<SystemServices> system;
-    AppServices services;
-    std::vector<RecordedToast> toasts;
 
     void SetUp() override {
-        test::ensureApp();
-        system = std::make_unique<SystemServices>(SystemServices::Parts{.prefs = prefs,
-                                                                        .ledgerPath = folder / "ledger.json",
-                                                                        .family = DesktopFamily::gnome,
-                                                                        .dockRunning = [this] { return dockRunning; }});
-        services.systemTweaks = &system->tweaks();
+        makeServices(SystemServices::Parts{.dockRunning = [this] { return dockRunning; }});
         services.dockSettings = &system->dock();
         services.finderSettings = &system->finder();
         services.dialogSettings = &system->dialogs();
-    }
-    SystemToast toast() {
-        return [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
-            toasts.push_back({text, style, std::move(icon)});
-        };
-    }
-    template <class Page>
-    std::unique_ptr<Page> place(Page* page, bool withServices = true) {
-        if (withServices) KitEnvironment::setOverrides(page, EnvironmentOverrides{.services = &services});
-        page->resize(900, 700);
-        page->show();
-        QApplication::processEvents();
-        return std::unique_ptr<Page>(page);
     }
     template <class Page>
     void waitForRead(Page& page) {

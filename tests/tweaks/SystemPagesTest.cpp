@@ -3,7 +3,7 @@
 #include "tweaks/views/KeyboardSettingsPage.h"
 #include "tweaks/views/SystemLedgerPage.h"
 
-#include "FakePreferenceStore.h"
+#include "SystemPageFixture.h"
 #include "model/services/AppServices.h"
 #include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"
@@ -33,32 +33,10 @@ using V = PreferenceValue;
 constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
 
 // The real services over settings in memory, and the toasts the pages show.
-struct Pages : ::testing::Test {
-    test::TempFolder folder;
-    std::shared_ptr<FakePreferenceStore> prefs = std::make_shared<FakePreferenceStore>();
-    std::unique_ptr<SystemServices> system;
-    AppServices services;
-    std::vector<RecordedToast> toasts;
-
+struct Pages : test::SystemPageFixture {
     void SetUp() override {
-        test::ensureApp();
-        system = std::make_unique<SystemServices>(SystemServices::Parts{
-            .prefs = prefs, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
-        services.systemTweaks = &system->tweaks();
+        makeServices({});
         services.keyboardSettings = &system->keyboard();
-    }
-    SystemToast toast() {
-        return [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
-            toasts.push_back({text, style, std::move(icon)});
-        };
-    }
-    template <class Page>
-    std::unique_ptr<Page> place(Page* page, bool withServices = true) {
-        if (withServices) KitEnvironment::setOverrides(page, EnvironmentOverrides{.services = &services});
-        page->resize(900, 700);
-        page->show();
-        QApplication::processEvents();
-        return std::unique_ptr<Page>(page);
     }
     // Three keys changed through the keyboard service, oldest first.
     void changeThree() {
