@@ -1,5 +1,7 @@
 #include "disk/views/DiskQuickLookInside.h"
 
+#include "base/services/WhenFinished.h"
+
 #include "base/services/BackgroundLane.h"
 #include "disk/QuickLookWording.h"
 #include "platform/SystemRoot.h"
@@ -97,12 +99,10 @@ void DiskQuickLookInside::start() {
     refusal_.reset();
     const std::uint64_t token = ++token_;
     rebuild();
-    QPointer<DiskQuickLookInside> self(this);
     QFuture<Answer> future = QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(),
                                                [reader = reader_, path = file_.path()] { return reader(path); });
-    future.then(this, [self, token](const Answer& answer) {
-        if (self) self->apply(token, answer);
-    });
+    // The listing may outlive the view: its answer then reaches nobody.
+    whenFinished(std::move(future), this, [this, token](const Answer& answer) { apply(token, answer); });
 }
 
 void DiskQuickLookInside::apply(std::uint64_t token, const Answer& answer) {
