@@ -113,9 +113,14 @@ TEST_F(DiskHomeLiveServiceTest, AScanOfTheTreeLeadsHomeAndItsReviewDeletesWhatIt
     auto* again = actions->findChild<QAbstractButton*>("scanAgain");
     if (!again) again = qobject_cast<QAbstractButton*>(actions);
     ASSERT_NE(again, nullptr);
+    // A small tree may be scanned again before the click returns: what counts
+    // is that the scan left its finished phase and came back to it.
+    bool left = false;
+    QObject::connect(&scan(), &DiskScanState::phaseChanged, &shown, [&] {
+        if (scan().phase().kind != DiskScanState::Phase::Kind::ready) left = true;
+    });
     again->click();
-    EXPECT_NE(scan().phase().kind, DiskScanState::Phase::Kind::ready);
-    ASSERT_TRUE(waitFor([&] { return scan().phase().kind == DiskScanState::Phase::Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return left && scan().phase().kind == DiskScanState::Phase::Kind::ready; }));
     EXPECT_EQ(shown.shownScreen(), DiskRootScreen::home);
 }
 
