@@ -52,6 +52,10 @@ protected:
         home.write("home/.mozilla/firefox/profiles.ini",
                    "[Profile0]\nName=default-esr\nIsRelative=1\nPath=k3j2.default-esr\nDefault=1\n");
         home.write("home/.mozilla/firefox/k3j2.default-esr/extensions.json", firefoxAddons("esr@example.org"));
+        // Newer releases make their profiles under the XDG config folder.
+        home.write("home/.config/mozilla/firefox/profiles.ini",
+                   "[Profile0]\nName=default-esr\nIsRelative=1\nPath=fpxg.default-esr\n");
+        home.write("home/.config/mozilla/firefox/fpxg.default-esr/extensions.json", firefoxAddons("xdg@example.org"));
         home.write("home/snap/firefox/common/.mozilla/firefox/p9q8.default/extensions.json",
                    firefoxAddons("snap@example.org"));
     }
@@ -119,12 +123,14 @@ TEST_F(BrowserScannerTest, EveryLayoutOfTheHomeInCatalogueOrder) {
 
     const auto* firefox = find(inventory, "firefox");
     ASSERT_TRUE(firefox);
-    ASSERT_EQ(firefox->profiles.size(), 2u);
+    ASSERT_EQ(firefox->profiles.size(), 3u);
     EXPECT_EQ(firefox->profiles[0].displayName, "default-esr");
-    ASSERT_EQ(firefox->extensions.size(), 2u);
+    EXPECT_EQ(firefox->profiles[1].displayName, "default-esr");
+    ASSERT_EQ(firefox->extensions.size(), 3u);
     EXPECT_EQ(firefox->extensions[0].extensionID, "esr@example.org");
     EXPECT_EQ(firefox->extensions[0].isEnabled, true);
-    EXPECT_EQ(firefox->extensions[1].extensionID, "snap@example.org");
+    EXPECT_EQ(firefox->extensions[1].extensionID, "xdg@example.org");
+    EXPECT_EQ(firefox->extensions[2].extensionID, "snap@example.org");
 }
 
 TEST_F(BrowserScannerTest, WithoutTheScopeNothingIsOpened) {
@@ -165,10 +171,11 @@ TEST_F(BrowserScannerTest, RootsAreTheLiteralFolderThenThePlaces) {
     EXPECT_EQ(chromium[2].path, base + "/.var/app/org.chromium.Chromium/config/chromium");
     EXPECT_EQ(chromium[3].path, base + "/snap/chromium/common/chromium");
     const auto firefox = scanner.roots(catalog[5]);
-    ASSERT_EQ(firefox.size(), 4u);
+    ASSERT_EQ(firefox.size(), 5u);
     EXPECT_FALSE(firefox[0].profilesIniLayout);
     EXPECT_EQ(firefox[1], (BrowserRoot{base + "/.mozilla/firefox", true}));
-    EXPECT_EQ(firefox[3], (BrowserRoot{base + "/.var/app/org.mozilla.firefox/.mozilla/firefox", true}));
+    EXPECT_EQ(firefox[2], (BrowserRoot{base + "/.config/mozilla/firefox", true}));
+    EXPECT_EQ(firefox[4], (BrowserRoot{base + "/.var/app/org.mozilla.firefox/.mozilla/firefox", true}));
 }
 
 }  // namespace

@@ -231,6 +231,7 @@ TEST_F(PlacesTest, DisksTheirTrashAndBrowsers) {
     auto firefox = places.browser("org.mozilla.firefox");
     ASSERT_TRUE(firefox);
     EXPECT_EQ(firefox->profileRoots, (std::vector<std::string>{real + "/.mozilla/firefox",
+                                                                real + "/.config/mozilla/firefox",
                                                                 real + "/snap/firefox/common/.mozilla/firefox",
                                                                 real + "/.var/app/org.mozilla.firefox/.mozilla/firefox"}));
     EXPECT_EQ(firefox->cacheRoots, (std::vector<std::string>{real + "/.cache/mozilla/firefox",

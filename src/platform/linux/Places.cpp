@@ -442,8 +442,10 @@ std::vector<Places::BrowserFolders> Places::browsers() const {
         folders.bundleID = browser.bundleID;
         folders.name = browser.name;
         if (browser.layout == LinuxBrowser::Layout::firefox) {
-            // As a distribution package, then as Ubuntu's snap and as the flatpak.
+            // As a distribution package (its old home folder, then the XDG one newer
+            // releases make profiles in), then as Ubuntu's snap and as the flatpak.
             folders.profileRoots = {resolved(home_ + "/.mozilla/firefox"),
+                                    resolved(xdgConfigHome_ + "/mozilla/firefox"),
                                     resolved(home_ + "/snap/firefox/common/.mozilla/firefox"),
                                     resolved(home_ + "/.var/app/org.mozilla.firefox/.mozilla/firefox")};
             folders.cacheRoots = {resolved(xdgCacheHome_ + "/mozilla/firefox"),
