@@ -3,6 +3,7 @@
 // footprints of departed apps are hunted for real in the sandbox's home.
 #include "apps/AppLedgerStore.h"
 #include "apps/AppsServiceTestSupport.h"
+#include "apps/UninstallFixtures.h"
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "files/ScanScope.h"
@@ -110,12 +111,7 @@ public:
                             std::nullopt);
     }
     // A firmly attributed leftover in the sandbox's home, named after the identifier.
-    void leaveBehind(const std::string& id) {
-        const std::string folder = Places::current().home() + "/.config/" + id;
-        fs::create_directories(folder);
-        std::ofstream(folder + "/settings.ini") << std::string(5000, 'x');
-        made.push_back(folder);
-    }
+    void leaveBehind(const std::string& id) { made.push_back(test::leaveFirmLeftover(Places::current().home(), id)); }
     void setInstalled(std::vector<InstalledApp> apps) {
         std::lock_guard lock(mutex);
         installed = std::move(apps);
