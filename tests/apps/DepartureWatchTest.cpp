@@ -197,6 +197,14 @@ TEST_F(DepartureWatchTest, ADeliveryIsWeighedAppByApp) {
         const char* line;
         std::size_t exitsWatched = 0;
     };
+    // Moved to the Trash under `name` by another program.
+    auto trashedAs = [](std::string name) {
+        return [name](DepartureWatchTest& t, const std::string&, const std::string&) {
+            t.setInstalled({});
+            t.watcher->deliver({t.trash + "/" + name});
+            ASSERT_TRUE(t.settled());
+        };
+    };
     const std::vector<Case> cases{
         {"back at its path",
          [](DepartureWatchTest& t, const std::string& path, const std::string& id) {
@@ -221,20 +229,9 @@ TEST_F(DepartureWatchTest, ADeliveryIsWeighedAppByApp) {
              t.running[id] = {*currentProcessToken(::getpid())};
          },
          true, false, "Toolmaker is gone \u2014 waiting for it to stop running", 1},
-        {"in the Trash is gone at once",
-         [](DepartureWatchTest& t, const std::string&, const std::string&) {
-             t.setInstalled({});
-             t.watcher->deliver({t.trash + "/Tool.app"});
-             ASSERT_TRUE(t.settled());
-         },
-         false, true, "Toolmaker is gone for good"},
-        {"a copy's name in the Trash is gone at once",
-         [](DepartureWatchTest& t, const std::string&, const std::string&) {
-             t.setInstalled({});
-             t.watcher->deliver({t.trash + "/Tool copy 2.app"});
-             ASSERT_TRUE(t.settled());
-         },
-         false, true, "Toolmaker is gone for good"},
+        {"in the Trash is gone at once", trashedAs("Tool.app"), false, true, "Toolmaker is gone for good"},
+        {"a copy's name in the Trash is gone at once", trashedAs("Tool copy 2.app"), false, true,
+         "Toolmaker is gone for good"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

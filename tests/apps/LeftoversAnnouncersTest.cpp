@@ -1,5 +1,6 @@
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/LeftoversOffers.h"
+#include "apps/UninstallFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -121,22 +122,14 @@ TEST(LeftoversAnnouncers, TheSilentRecorderKeepsEverythingAndAnswersAsSet) {
     }
 }
 
-AttributedPath path(std::string where, std::int64_t bytes, AttributionEvidence evidence, bool privileged = false) {
-    AttributedPath item;
-    item.path = std::move(where);
-    item.sizeBytes = bytes;
-    item.evidence = evidence;
-    item.requiresPrivilege = privileged;
-    return item;
-}
-
 TEST(LeftoversOffers, OnlyFirmlyTiedBytesThatCanBeActedOnArePriced) {
     AppFootprint footprint;
-    footprint.paths = {path("/a", 1000, AttributionEvidence::bundleIDAnchored),
-                       path("/b", 200, AttributionEvidence::containerMetadata),
-                       path("/c", 30, AttributionEvidence::appPrivateName, /*privileged=*/true),
-                       path("/d", 4, AttributionEvidence::normalizedName),
-                       path("/e", 50000, AttributionEvidence::teamID)};
+    using test::attributed;
+    footprint.paths = {attributed("/a", 1000, AttributionEvidence::bundleIDAnchored),
+                       attributed("/b", 200, AttributionEvidence::containerMetadata),
+                       attributed("/c", 30, AttributionEvidence::appPrivateName, /*privileged=*/true),
+                       attributed("/d", 4, AttributionEvidence::normalizedName),
+                       attributed("/e", 50000, AttributionEvidence::teamID)};
     EXPECT_EQ(LeftoversOffers::firmBytes(footprint, false), 1200);
     EXPECT_EQ(LeftoversOffers::firmBytes(footprint, true), 1230);
 

@@ -441,6 +441,7 @@ private:
     bool askOnTheWay_ = false;
     QTimer* askWait_ = nullptr;
     std::set<std::string> offering_;  // keys an offer is out for, not answered yet
+    std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
 };
 
 }  // namespace vantry

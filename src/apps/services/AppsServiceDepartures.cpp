@@ -2,6 +2,7 @@
 // weighing of departures, the ledger upkeep after a scan, what is published,
 // and the one offer of what a departed app left.
 #include "apps/InstalledAppIdentity.h"
+#include "apps/LeftoversAnnouncers.h"
 #include "apps/LeftoversOffers.h"
 #include "apps/UninstallReview.h"
 #include "apps/UninstallSelection.h"
@@ -69,6 +70,13 @@ void logSilence(const DepartureSilence& silence) {
     if (auto sentence = silence.sentence()) watchLog().notice("{}", pub(*sentence));
 }
 
+// No announcer took it: nothing is recorded, so a later run may say it again.
+void logUnheard(const std::vector<LeftoversSubject>& subjects) {
+    std::vector<std::string> names;
+    for (const auto& subject : subjects) names.push_back(subject.name);
+    logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
+}
+
 // The identifier of each trashed item that can be read: a bundle's
 // CFBundleIdentifier, a desktop entry's id; lowercased.
 std::map<std::string, std::string> trashedBundleIDs(const std::set<std::string>& names, const std::string& trash) {
@@ -84,6 +92,20 @@ std::map<std::string, std::string> trashedBundleIDs(const std::set<std::string>&
         }
     }
     return ids;
+}
+
+// The named apps that are still departed, as installed apps in the departed
+// list's order, and their keys.
+std::pair<std::vector<InstalledApp>, std::set<std::string>> stillDeparted(const std::vector<AppLedgerRecord>& departed,
+                                                                         const std::vector<std::string>& ids) {
+    const std::set<std::string> named(ids.begin(), ids.end());
+    std::pair<std::vector<InstalledApp>, std::set<std::string>> found;
+    for (const auto& record : departed) {
+        if (!named.contains(record.bundlePath)) continue;
+        found.first.push_back(record.installedApp());
+        found.second.insert(record.bundlePath);
+    }
+    return found;
 }
 
 }  // namespace
@@ -112,6 +134,10 @@ DepartureWeighing::Clock::time_point AppsService::monotonicNow() const {
 void AppsService::setUpDepartureWatch() {
     if (!parts_.watcher) parts_.watcher = std::make_shared<AppDisappearanceWatcher>();
     if (!parts_.runningApps) parts_.runningApps = OpenApplications::liveRunningAppIdentifiers();
+    if (!parts_.announcer) {
+        silentAnnouncer_ = std::make_shared<NoLeftoversAnnouncement>(false);
+        parts_.announcer = silentAnnouncer_.get();
+    }
     // Qt's timers run on the monotonic clock, which stands still during sleep.
     recheck_ = new QTimer(this);
     recheck_->setSingleShot(true);
@@ -411,7 +437,7 @@ void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& retu
     setSpokenLedger(spoken);
     ledgerLog().notice("back on this computer: {} \u2014 taking back anything Vantry said about what they left",
                        pub(joinedNames(returned)));
-    if (parts_.announcer) parts_.announcer->withdraw(keys);
+    parts_.announcer->withdraw(keys);
     long named = 0;
     for (const auto& key : goneKeys)
         if (spoken_.contains(key) || accessAsked_.contains(key)) ++named;
@@ -668,11 +694,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
         auto answer = [self, offer, keys](bool shown) {
             if (self) self->offerAnswered(shown, offer, keys);
         };
-        if (parts_.announcer) {
-            parts_.announcer->announce(offer, answer);
-        } else {
-            answer(false);
-        }
+        parts_.announcer->announce(offer, answer);
         return std::nullopt;
     }
     const auto& ask = std::get<LeftoversDecision::AskForAccess>(decision.action);
@@ -683,11 +705,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
     auto answer = [self, offer, keys](bool shown) {
         if (self) self->accessAskAnswered(shown, offer, keys);
     };
-    if (parts_.announcer) {
-        parts_.announcer->askForAccess(offer, answer);
-    } else {
-        answer(false);
-    }
+    parts_.announcer->askForAccess(offer, answer);
     return std::nullopt;
 }
 
@@ -699,9 +717,7 @@ void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const s
         setSpokenLedger(std::move(spoken));
         return;
     }
-    std::vector<std::string> names;
-    for (const auto& subject : offer.subjects) names.push_back(subject.name);
-    logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
+    logUnheard(offer.subjects);
 }
 
 void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys) {
@@ -716,9 +732,7 @@ void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offe
                           static_cast<long>(offer.subjects.size()), static_cast<long long>(asking.made), 2);
         return;
     }
-    std::vector<std::string> names;
-    for (const auto& subject : offer.subjects) names.push_back(subject.name);
-    logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
+    logUnheard(offer.subjects);
 }
 
 // MARK: - Acting on leftovers
@@ -734,14 +748,7 @@ void AppsService::openLeftoversReview(const std::vector<std::string>& ids) {
                           "about under it would be a lie");
         return;
     }
-    const std::set<std::string> named(ids.begin(), ids.end());
-    std::vector<InstalledApp> departed;
-    std::set<std::string> keys;
-    for (const auto& record : apps->departed()) {
-        if (!named.contains(record.bundlePath)) continue;
-        departed.push_back(record.installedApp());
-        keys.insert(record.bundlePath);
-    }
+    auto [departed, keys] = stillDeparted(apps->departed(), ids);
     if (departed.empty()) {
         watchLog().notice("no review to open \u2014 none of the {} app(s) named is still gone",
                           static_cast<long>(ids.size()));
@@ -796,14 +803,7 @@ void AppsService::moveNotchLeftovers(const NotchLeftoversCommit& commit,
                           "over it would leave neither reportable");
         return empty();
     }
-    const std::set<std::string> subjects(commit.subjectIDs.begin(), commit.subjectIDs.end());
-    std::vector<InstalledApp> departed;
-    std::set<std::string> ids;
-    for (const auto& record : apps->departed()) {
-        if (!subjects.contains(record.bundlePath)) continue;
-        departed.push_back(record.installedApp());
-        ids.insert(record.bundlePath);
-    }
+    auto [departed, ids] = stillDeparted(apps->departed(), commit.subjectIDs);
     if (departed.empty()) {
         watchLog().notice("nothing to move \u2014 none of the {} app(s) the panel named is still gone",
                           static_cast<long>(commit.subjectIDs.size()));
