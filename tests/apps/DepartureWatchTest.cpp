@@ -18,7 +18,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace vantry {
 namespace {
@@ -89,6 +91,7 @@ public:
             return now;
         };
         parts.scanInstalledApps = [this] {
+            while (holdListing) std::this_thread::sleep_for(1ms);
             std::lock_guard lock(mutex);
             return installed;
         };
@@ -154,6 +157,7 @@ public:
     std::mutex mutex;
     Clock::time_point now = Clock::time_point{} + 1000s;
     std::vector<InstalledApp> installed;
+    std::atomic<bool> holdListing{false};  // keeps a survey away from the main thread
     std::map<std::string, std::vector<ProcessToken>> running;
     LogLines log;
 };
@@ -184,6 +188,27 @@ TEST_F(DepartureWatchTest, StartingReconcilesFirstThenWatchesAndStoppingDropsWha
     // A delivery after the stop is not weighed.
     service().departuresChanged({path});
     EXPECT_FALSE(service().weighingDepartures());
+}
+
+TEST_F(DepartureWatchTest, AStopDuringASurveyDropsItsResultAndTheNextStartWeighsAgain) {
+    const std::string path = temp / "Applications/Tool.app";
+    setInstalled({app(path, "org.example." + tag, "Toolmaker")});
+    start();
+    setInstalled({});
+    holdListing = true;
+    watcher->deliver({path});
+    ASSERT_TRUE(service().weighingDepartures());
+    service().stopWatching();
+    holdListing = false;
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
+    EXPECT_TRUE(service().pendingDepartures().empty()) << "the stale survey weighed nothing";
+
+    setInstalled({app(path, "org.example." + tag, "Toolmaker")});
+    start();
+    setInstalled({});
+    deliver({path});  // weighed: the stale survey holds nothing back
+    EXPECT_TRUE(service().pendingDepartures().contains(path));
 }
 
 // Each case starts from one app known and installed, then changes what is

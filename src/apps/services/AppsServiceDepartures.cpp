@@ -174,7 +174,9 @@ void AppsService::stopWatching() {
     ++reconcileGeneration_;
     reconcileRunning_ = false;
     surveyAfterReconcile_ = false;
+    // A survey still away ends stale and touches nothing.
     ++watchGeneration_;
+    surveyRunning_ = false;
     surveyAgain_ = false;
     queuedTrashNames_.clear();
     recheck_->stop();
