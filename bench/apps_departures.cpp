@@ -1,9 +1,10 @@
 // One folder-watch delivery as the main thread weighs it: the Trash names
 // of the delivery, 400 ledger records against 300 entries on disk (a few
-// missing, one in the Trash), then the leftovers decision. Pure work; no
-// disk and no timer.
+// missing, one in the Trash), then the leftovers decision and the offer's
+// wording. Pure work; no disk and no timer.
 #include "apps/DepartureSilence.h"
 #include "apps/DepartureWeighing.h"
+#include "apps/LeftoversOffers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,10 @@ void BM_OneDelivery(benchmark::State& state) {
         offer.departed = verdict.gone;
         for (const auto& record : verdict.gone) offer.firmBytes[record.bundlePath] = 4096;
         auto decision = decideLeftoversOffer(offer);
+        // The offer the announcers get, worded from the priced apps' footprints.
+        if (auto* priced = std::get_if<LeftoversDecision::Offer>(&decision.action)) {
+            benchmark::DoNotOptimize(LeftoversOffers::offer(LeftoversOffers::subjects(priced->priced, {}, false), false));
+        }
         benchmark::DoNotOptimize(decision);
         benchmark::DoNotOptimize(recheckDelay(verdict.pending, input.now, input.running));
     }

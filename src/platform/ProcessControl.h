@@ -80,6 +80,12 @@ bool isProcessAlive(const ProcessToken& token);
 // Pid 1 and this process's own pid are never waited for (true at once).
 bool waitForProcessExit(pid_t pid, std::chrono::milliseconds limit);
 
+// A descriptor that becomes readable when the process the token names ends
+// (a pidfd, opened before the start time is compared, so a reused pid is
+// never watched); the caller closes it. Nothing when the process is gone,
+// is another one now, or cannot be pinned.
+std::optional<int> openExitDescriptor(const ProcessToken& token);
+
 // True while the process the token names is stopped by a signal (state T);
 // a process held by a tracer does not count.
 bool isProcessStopped(const ProcessToken& token);

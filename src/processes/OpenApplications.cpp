@@ -4,6 +4,8 @@
 #include "model/AppBundlePaths.h"
 #include "processes/DesktopAppInventory.h"
 #include "processes/DesktopAppMatcher.h"
+#include "base/TextCase.h"
+#include "platform/PropertyList.h"
 
 #include <unistd.h>
 
@@ -121,6 +123,53 @@ std::vector<ProcessToken> runningCopies(const ProcessTable& table, const Desktop
         if (!members.contains(record.ppid)) copies.push_back(ProcessToken{pid, record.startTime});
     }
     return copies;
+}
+
+std::map<std::string, std::vector<ProcessToken>> runningAppIdentifiers(const ProcessTable& table,
+                                                                       const DesktopApplications& applications,
+                                                                       const std::string& searchPath,
+                                                                       std::optional<uid_t> user) {
+    const DesktopAppMatcher matcher(applications, searchPath);
+    const uid_t self = user.value_or(::getuid());
+    std::map<std::string, std::optional<std::string>> bundleIDs;  // read once per bundle
+    std::map<std::string, std::vector<ProcessToken>> running;
+    for (pid_t pid : table.listAllPids()) {
+        if (!ownedBy(table, pid, self)) continue;
+        auto started = readProcessStartTime(pid, table.root());
+        if (!started || *started == 0) continue;
+        const ProcessToken token{pid, *started};
+        std::set<std::string> ids;
+        const std::string executable = table.readExecutablePath(pid);
+        if (auto bundle = owningAppBundlePath(executable, {})) {
+            auto known = bundleIDs.find(*bundle);
+            if (known == bundleIDs.end()) {
+                std::optional<std::string> id;
+                if (auto info = readPropertyListFile(*bundle + "/Contents/Info.plist")) {
+                    if (const auto* value = info->find("CFBundleIdentifier"); value && value->asString()) {
+                        id = *value->asString();
+                    }
+                }
+                known = bundleIDs.emplace(*bundle, std::move(id)).first;
+            }
+            if (known->second) ids.insert(lowercased(*known->second));
+        }
+        const std::string group = table.readControlGroup(pid);
+        for (const auto& id : desktopIdCandidates(group)) ids.insert(lowercased(id));
+        if (auto entry = matcher.entryFor(group, executable)) {
+            std::string id = entry->id;
+            if (id.ends_with(".desktop")) id.resize(id.size() - 8);
+            if (!id.empty()) ids.insert(lowercased(id));
+        }
+        for (const auto& id : ids) running[id].push_back(token);
+    }
+    return running;
+}
+
+std::function<std::map<std::string, std::vector<ProcessToken>>()> liveRunningAppIdentifiers() {
+    return [] {
+        const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+        return runningAppIdentifiers(ProcessTable::system(), applications, DesktopAppSources::current().searchPath);
+    };
 }
 
 std::function<std::vector<ProcessToken>(const std::string& app)> liveRunningCopies() {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +39,19 @@ std::vector<ProcessToken> runningCopies(const ProcessTable& table, const Desktop
 // package exports included) and the search path of the programs the app
 // starts, read afresh on every call.
 std::function<std::vector<ProcessToken>(const std::string& app)> liveRunningCopies();
+
+// The user's running apps by identifier, lowercased, each with the
+// processes (pid and start time) that stand for it: the identifier in the
+// Info.plist of the application bundle an executable lies in, the desktop
+// ids the process's app scope may stand for, and the id (without
+// ".desktop") of the desktop entry it runs as. A scope still names an app
+// whose entry is gone, so a copy of a removed desktop app is still seen.
+std::map<std::string, std::vector<ProcessToken>> runningAppIdentifiers(const ProcessTable& table,
+                                                                       const DesktopApplications& applications,
+                                                                       const std::string& searchPath,
+                                                                       std::optional<uid_t> user = std::nullopt);
+// The same over the machine's process table and desktop entries, read afresh on every call.
+std::function<std::map<std::string, std::vector<ProcessToken>>()> liveRunningAppIdentifiers();
 
 // The desktop ids a scope name may stand for, the likeliest first
 // ("app-gnome-org.gnome.Terminal-42.scope" -> "gnome-org.gnome.Terminal",

@@ -110,6 +110,8 @@ public:
     std::vector<std::string> departed;
     std::vector<std::string> departedAppIDs() override { return departed; }
     void scanInstalledApps() override { log.push_back("apps.scanInstalledApps"); }
+    void startAppWatch() override { log.push_back("apps.startWatching"); }
+    void stopAppWatch() override { log.push_back("apps.stopWatching"); }
     void refreshPermissions() override { log.push_back("permissions.refreshAll"); }
     void refreshAndSettlePermissions() override { log.push_back("permissions.refreshAllThenSettle"); }
     void openPermissionGate() override { log.push_back("permissions.openGate"); }

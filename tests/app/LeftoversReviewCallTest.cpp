@@ -20,13 +20,14 @@ TEST(LeftoversReviewCall, OpensTheReviewOverTheNamedAppsOrElseTheLeftoversPage) 
     EXPECT_FALSE(apps.reviewIDs());
     EXPECT_EQ(harness.model().desktopSection(), DesktopSection::leftovers);
 
-    live.openLeftoversReview({"/Applications/Gone.app", "/Applications/Left.app"});
-    EXPECT_EQ(apps.reviewIDs(), (std::set<std::string>{"/Applications/Gone.app", "/Applications/Left.app"}));
-    EXPECT_TRUE(apps.reviewExpanded().empty());
-
+    // Only the named apps that are still gone are reviewed, on the apps section.
     AppLedgerRecord record;
     record.bundlePath = "/Applications/Gone.app";
     apps.setDeparted({record});
+    live.openLeftoversReview({"/Applications/Gone.app", "/Applications/Left.app"});
+    EXPECT_EQ(apps.reviewIDs(), (std::set<std::string>{"/Applications/Gone.app"}));
+    EXPECT_TRUE(apps.reviewExpanded().empty());
+    EXPECT_EQ(harness.model().desktopSection(), DesktopSection::apps);
     EXPECT_EQ(live.departedAppIDs(), (std::vector<std::string>{"/Applications/Gone.app"}));
 }
 

@@ -4,6 +4,8 @@
 #include "DelegateHarness.h"
 
 #include "app/NotificationCatalog.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
@@ -282,6 +284,53 @@ LeftoversAccessOffer askAbout(std::vector<std::string> ids) {
     ask.body = "Allow Full Disk Access to see them all.";
     for (auto& id : ids) ask.subjects.push_back({std::move(id), "App"});
     return ask;
+}
+
+// The apps service speaks through the delegate's announcers: a registered
+// announcer (the leftovers panel) goes first, the notification only when it
+// declines; a withdrawal reaches both.
+TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBeforeTheNotification) {
+    auto& delegate = *harness.delegate;
+    NoLeftoversAnnouncement panel(true);
+    delegate.registerLeftoversAnnouncer(&panel);
+    ASSERT_EQ(delegate.leftoversAnnouncers().members(),
+              (std::vector<LeftoversAnnouncing*>{&panel, static_cast<LeftoversAnnouncing*>(&delegate)}));
+    auto depart = [&](const std::string& name) {
+        AppLedgerRecord record;
+        record.bundlePath = "/Applications/" + name + ".app";
+        record.identity.displayName = name;
+        AppFootprint footprint;
+        AttributedPath kept;
+        kept.path = "/nowhere/" + name;
+        kept.sizeBytes = 4096;
+        kept.evidence = AttributionEvidence::bundleIDAnchored;
+        footprint.paths = {kept};
+        auto departed = harness.model().apps().departed();
+        departed.push_back(record);
+        harness.model().apps().setDeparted(departed);
+        harness.model().apps().setFootprint(record.bundlePath, footprint);
+    };
+    depart("Tool");
+    EXPECT_FALSE(delegate.apps().offerLeftovers({}, {}));
+    settle();
+    EXPECT_EQ(panel.offers.size(), 1u);
+    EXPECT_TRUE(posted().empty());
+
+    panel.presenting = false;
+    depart("Other");
+    EXPECT_FALSE(delegate.apps().offerLeftovers({}, {}));
+    settle();
+    EXPECT_EQ(panel.offers.size(), 2u);
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted()[0].identifier.toStdString(), "vantry.leftovers");
+    EXPECT_TRUE(delegate.apps().spokenLedger().contains("/Applications/Other.app"));
+
+    // Other is back: each announcer takes back what it said about it.
+    const auto stillGone = harness.model().apps().departed().front();
+    delegate.apps().publishDepartures({stillGone}, false);
+    ASSERT_EQ(panel.withdrawn.size(), 1u);
+    EXPECT_EQ(panel.withdrawn[0], std::set<std::string>{"/Applications/Other.app"});
+    EXPECT_EQ(harness.notifications->withdrawn.size(), 1u);
 }
 
 TEST_F(NotificationsTest, AnOfferIsPostedWithItsButtonsAndPictureInAPrivateFolder) {

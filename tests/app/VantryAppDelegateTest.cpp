@@ -124,6 +124,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "monitors.updateBackgroundActivity",
         "watchdog.start",
         "memory.stageRescueTargets",
+        "apps.startWatching",
     };
     EXPECT_EQ(calls->log, expected);
     auto& delegate = *harness.delegate;
@@ -558,7 +559,8 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
     harness.delegate->requestQuit();
     EXPECT_EQ(harness.application.quits, 1);
     const std::vector<std::string> calm{"watchdog.stop", "memory.saveTrend", "suspension.resumeAll",
-                                        "fanDaemon.closeConnection", "networkHistory.flush", "hangs.stop"};
+                                        "fanDaemon.closeConnection", "networkHistory.flush", "apps.stopWatching",
+                                        "hangs.stop"};
     EXPECT_EQ(harness.calls->log, calm);
     for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("hand-back"), std::string::npos);
 
@@ -576,6 +578,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
                                              "fanDaemon.handBackFans(2.0)",
                                              "fanDaemon.closeConnection",
                                              "networkHistory.flush",
+                                             "apps.stopWatching",
                                              "hangs.stop"};
         EXPECT_EQ(forced.calls->log, steps);
         bool logged = false;

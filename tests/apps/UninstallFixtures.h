@@ -4,6 +4,8 @@
 #include "model/InstalledApp.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,15 @@ inline AttributedPath attributed(std::string path, std::int64_t bytes, Attributi
     item.requiresPrivilege = privileged;
     item.domain = std::move(domain);
     return item;
+}
+
+// A folder named after the identifier under `home`/.config, which a footprint
+// hunt ties to the app firmly; the caller removes it.
+inline std::string leaveFirmLeftover(const std::string& home, const std::string& id) {
+    const std::string folder = home + "/.config/" + id;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/settings.ini") << std::string(5000, 'x');
+    return folder;
 }
 
 }  // namespace vantry::test

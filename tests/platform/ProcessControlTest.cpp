@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,26 @@ TEST(ProcessControlTest, WaitingForAProcessToEndStopsAtItsEndOrTheLimit) {
     ::kill(stale, SIGKILL);
     gone.reap();
     EXPECT_TRUE(waitForProcessExit(stale, std::chrono::seconds(5)));
+}
+
+TEST(ProcessControlTest, AnExitDescriptorBecomesReadableWhenItsProcessEnds) {
+    Sleeper child;
+    const auto token = child.token();
+    auto fd = openExitDescriptor(token);
+    ASSERT_TRUE(fd);
+    pollfd watch{*fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&watch, 1, 0), 0) << "still running";
+    ::kill(child.pid(), SIGTERM);
+    EXPECT_EQ(::poll(&watch, 1, 5000), 1);
+    ::close(*fd);
+    child.reap();
+
+    Sleeper other;
+    const auto live = other.token();
+    for (ProcessToken refused : {ProcessToken{live.pid, live.startTime + 1}, ProcessToken{live.pid, 0},
+                                 ProcessToken{1, live.startTime}, token}) {
+        EXPECT_FALSE(openExitDescriptor(refused)) << refused.pid << " " << refused.startTime;
+    }
 }
 
 }  // namespace

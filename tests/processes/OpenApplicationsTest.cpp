@@ -84,6 +84,41 @@ TEST(OpenApplicationsTest, AnAppStartedOutsideAScopeRunsByItsExecutableButNoShel
     EXPECT_FALSE(running.contains(shell)) << "a shell running is no app running";
 }
 
+// The running set the departure watch weighs against: identifiers, lowercased,
+// each with the processes that run it; an app scope still names an app whose
+// desktop entry is gone.
+TEST(OpenApplicationsTest, RunningAppsAreKnownByTheirIdentifiersWithTheirProcesses) {
+    test::TempFolder folder;
+    DesktopApplications none(foldersIn(folder));
+    ProcessTable recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic");
+    auto scoped = OpenApplications::runningAppIdentifiers(recorded, none, "", 1000);
+    ASSERT_TRUE(scoped.contains("org.gnome.texteditor")) << "the entry is not there; the scope still names it";
+    EXPECT_TRUE(scoped.contains("gnome-org.gnome.texteditor"));
+    ASSERT_EQ(scoped.at("org.gnome.texteditor").size(), 1u);
+    EXPECT_EQ(scoped.at("org.gnome.texteditor")[0].pid, 1400);
+    EXPECT_EQ(scoped.at("org.gnome.texteditor")[0].startTime, readProcessStartTime(1400, recorded.root()));
+    EXPECT_TRUE(OpenApplications::runningAppIdentifiers(recorded, none, "", 4321).empty()) << "another user's";
+
+    const std::string foo = test::makeAppShapedSleep(folder, "Foo");
+    folder.write("Foo.app/Contents/Info.plist",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                 "<key>CFBundleIdentifier</key><string>org.Example.Foo</string></dict></plist>\n");
+    const std::string napper = copyOf(folder, "/bin/sleep", "bin/napper");
+    folder.write("data/applications/org.example.Nap.desktop",
+                 "[Desktop Entry]\nType=Application\nName=Nap\nExec=napper %U\n");
+    DesktopApplications applications(foldersIn(folder));
+    test::ChildProcess bundled({foo, "30"});
+    test::ChildProcess nap({napper, "30"});
+    ASSERT_TRUE(test::awaitExec(bundled.pid(), foo));
+    ASSERT_TRUE(test::awaitExec(nap.pid(), napper));
+    auto running = OpenApplications::runningAppIdentifiers(ProcessTable::system(), applications,
+                                                           folder / "bin" + ":/usr/bin:/bin");
+    ASSERT_TRUE(running.contains("org.example.foo"));
+    EXPECT_EQ(running.at("org.example.foo"), std::vector<ProcessToken>{bundled.token()});
+    ASSERT_TRUE(running.contains("org.example.nap"));
+    EXPECT_EQ(running.at("org.example.nap"), std::vector<ProcessToken>{nap.token()});
+}
+
 TEST(OpenApplicationsTest, RunningCopiesOfABundleOrADesktopEntryAreItsTopProcesses) {
     test::TempFolder folder;
     const std::string foo = test::makeAppShapedSleep(folder, "Foo");

@@ -153,6 +153,30 @@ TEST(KitEnvironment, FollowsTheDesktopAndTellsEveryWindow) {
     EXPECT_FALSE(KitEnvironment::systemReduceMotion());
 }
 
+// A page that rebuilds its rows when the environment changes.
+class Rebuilder : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* row = nullptr;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == KitEnvironment::changeEventType() && row) delete std::exchange(row, nullptr);
+        return QWidget::event(event);
+    }
+};
+
+TEST(KitEnvironment, ABroadcastGoesOnPastWidgetsAnEarlierOneDeleted) {
+    test::ensureApp();
+    QWidget root;
+    auto* page = new Rebuilder(&root);
+    page->row = new Listener(page);
+    auto* after = new Listener(&root);
+    KitEnvironment::broadcast(&root);
+    EXPECT_EQ(page->row, nullptr);
+    EXPECT_EQ(after->changes, 1);
+}
+
 TEST(KitEnvironment, TheAnimatedMotionAsksReduceMotionAtEveryCall) {
     test::ensureApp();
     const auto motion = KitEnvironment::animatedMotion();

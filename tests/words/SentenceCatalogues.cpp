@@ -7,6 +7,7 @@
 #include "apps/FootprintSurfaceCategory.h"
 #include "apps/AppRemoval.h"
 #include "apps/InstallReceipts.h"
+#include "apps/LeftoversOffers.h"
 #include "apps/UninstallReview.h"
 #include "browsers/BrowserWording.h"
 #include "apps/UninstallReviewWording.h"
@@ -249,6 +250,7 @@ Sentences appsWords() {
         }
     }
     out.emplace_back(OwnerRemoval::kStoppedSentence);
+    for (auto& sentence : LeftoversOffers::sentences()) out.push_back(std::move(sentence));
     return out;
 }
 

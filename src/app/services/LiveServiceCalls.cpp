@@ -157,15 +157,12 @@ void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems();
 // The uninstall review opens over the main window for the departed apps
 // named; with none it opens the Leftovers page instead.
 void LiveServiceCalls::openLeftoversReview(const std::vector<std::string>& ids) {
-    delegate_.openWindow(VantryWindow::dashboard);
     if (ids.empty()) {
+        delegate_.openWindow(VantryWindow::dashboard);
         delegate_.model().navigate(DesktopSection::leftovers);
         return;
     }
-    AppsState& apps = delegate_.model().apps();
-    apps.setReviewSelection(UninstallSelection{});
-    apps.setReviewExpanded({});
-    apps.setReviewIDs(std::set<std::string>(ids.begin(), ids.end()));
+    delegate_.apps().openLeftoversReview(ids);
 }
 
 std::vector<std::string> LiveServiceCalls::departedAppIDs() {
@@ -175,6 +172,8 @@ std::vector<std::string> LiveServiceCalls::departedAppIDs() {
 }
 
 void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
+void LiveServiceCalls::startAppWatch() { delegate_.apps().startWatching(); }
+void LiveServiceCalls::stopAppWatch() { delegate_.apps().stopWatching(); }
 void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }
 
 void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPointer(&delegate_.permissions())); }

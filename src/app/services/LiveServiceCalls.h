@@ -68,6 +68,8 @@ public:
     void openLeftoversReview(const std::vector<std::string>& ids) override;
     std::vector<std::string> departedAppIDs() override;
     void scanInstalledApps() override;
+    void startAppWatch() override;
+    void stopAppWatch() override;
 
     void refreshPermissions() override;
     void refreshAndSettlePermissions() override;

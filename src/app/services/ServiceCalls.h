@@ -104,6 +104,10 @@ public:
     virtual void openLeftoversReview(const std::vector<std::string>& ids) = 0;
     virtual std::vector<std::string> departedAppIDs() = 0;
     virtual void scanInstalledApps() = 0;
+    // Noticing apps that leave: started when launch finishes (the launch
+    // reconcile, then the folder watch), stopped at quit.
+    virtual void startAppWatch() = 0;
+    virtual void stopAppWatch() = 0;
 
     // Permissions (PermissionsService): every probed permission read again;
     // the same and then the permissions the settings were opened for settled

@@ -615,6 +615,14 @@ AppsService& VantryAppDelegate::apps() {
             DiskState& disk = self->model_->disk();
             disk.setEmptyTrashPromptGB(disk.emptyTrashPromptGB().value_or(0) + gigabytes);
         };
+        parts.announcer = &leftoversAnnouncers_;
+        parts.artwork = parts_.ledgerArtwork;
+        parts.removalPermanent = [self] { return self && self->model_->settings().values().appRemovalPermanent; };
+        parts.showMainWindow = [self](bool appsSection) {
+            if (!self) return;
+            self->openWindow(VantryWindow::dashboard);
+            if (appsSection) self->model_->navigate(DesktopSection::apps);
+        };
         apps_ = std::make_unique<AppsService>(std::move(parts));
     }
     return *apps_;

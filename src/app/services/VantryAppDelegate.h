@@ -5,7 +5,7 @@
 #include "app/QuitDeferral.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
-#include "apps/LeftoversAnnouncing.h"
+#include "apps/LeftoversAnnouncers.h"
 #include "feedback/Breadcrumb.h"
 #include "model/MachineProfile.h"
 #include "model/ToastMessage.h"
@@ -52,6 +52,7 @@ class FanService;
 class FeedbackService;
 class FreeFlowController;
 class HelperRegistration;
+class LedgerArtworkStoring;
 class LocalizationManager;
 class MainThreadWatchdog;
 class MaintenanceService;
@@ -121,6 +122,8 @@ struct VantryAppDelegateParts {
     // The app's own login item; its autostart entry, starting this
     // executable, when left empty.
     std::shared_ptr<AppLoginItem> loginItem;
+    // The icons the app ledger keeps of the apps it remembers; none: no icons.
+    std::shared_ptr<LedgerArtworkStoring> ledgerArtwork;
     // Restarts the computer; logind when left empty.
     std::shared_ptr<SystemRestarting> restart;
     // Where global shortcuts come from; the desktop's when left empty.
@@ -273,6 +276,10 @@ public:
     void announce(const LeftoversOffer& offer, std::function<void(bool shown)> shown) override;
     void askForAccess(const LeftoversAccessOffer& offer, std::function<void(bool shown)> shown) override;
     void withdraw(const std::set<std::string>& subjectIDs) override;
+    // The announcers of what departed apps left, in order: each one
+    // registered goes ahead of the notification, which stays last.
+    void registerLeftoversAnnouncer(LeftoversAnnouncing* announcer);
+    LeftoversAnnouncers& leftoversAnnouncers() { return leftoversAnnouncers_; }
     void openLeftoversFromNotification();
     void handleLeftoversAction(const std::string& action);
     const std::vector<std::string>& leftoversSubjects() const { return leftoversSubjects_; }
@@ -379,6 +386,7 @@ private:
     std::unique_ptr<MaintenanceService> maintenance_;
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
+    LeftoversAnnouncers leftoversAnnouncers_{{this}};  // outlives the apps service
     std::unique_ptr<AppsService> apps_;
     std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;

@@ -147,6 +147,7 @@ void VantryAppDelegate::didFinishLaunching() {
     scheduleJobs();
     calls().startRunLoopWatchdog();
     calls().stageRescueTargets();
+    calls().startAppWatch();
 
     if (model_->needsOnboarding()) {
         if (!model_->settings().skipIntro()) {
@@ -240,6 +241,7 @@ void VantryAppDelegate::willTerminate() {
     }
     calls().closeHelperConnection();
     calls().flushNetworkHistory();
+    calls().stopAppWatch();
     calls().stopHangWatch();
 }
 

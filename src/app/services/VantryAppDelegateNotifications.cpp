@@ -279,6 +279,11 @@ void VantryAppDelegate::withdraw(const std::set<std::string>& subjectIDs) {
                         static_cast<long>(subjectIDs.size()));
 }
 
+void VantryAppDelegate::registerLeftoversAnnouncer(LeftoversAnnouncing* announcer) {
+    const auto& members = leftoversAnnouncers_.members();
+    leftoversAnnouncers_.insert(members.empty() ? 0 : members.size() - 1, announcer);
+}
+
 void VantryAppDelegate::openLeftoversFromNotification() {
     std::vector<std::string> ids = std::exchange(leftoversSubjects_, {});
     if (ids.empty()) ids = calls().departedAppIDs();

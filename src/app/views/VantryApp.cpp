@@ -8,6 +8,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
+#include "apps/views/AppIconArtwork.h"
 #include "model/AppBundlePaths.h"
 #include "model/AppDefaults.h"
 #include "monitoring/services/ProcessState.h"
@@ -102,6 +103,7 @@ int VantryApp::run(int argc, char** argv) {
     PausedOverlayController pausedOverlay(PausedOverlayController::desktopSources(
         [&owner](std::int32_t pid) { return owner ? pausedAppFacts(owner->model(), pid) : std::nullopt; }));
     parts.pausedOverlay = &pausedOverlay;
+    parts.ledgerArtwork = std::make_shared<AppIconArtwork>();
     VantryAppDelegate delegate(std::move(parts));
     owner = &delegate;
     windows.attach(delegate);

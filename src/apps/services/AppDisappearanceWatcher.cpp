@@ -159,8 +159,13 @@ std::vector<std::string> watchedAppDirectories(const std::string& home, const st
 std::vector<std::string> watchedAppDirectories() {
     const Places& places = Places::current();
     const auto folders = DesktopApplications::Folders::current().withPackageExports();
-    return watchedAppDirectories(places.home(), places.literal(Place::userTrash), folders.dataHome,
-                                 folders.dataDirs);
+    return watchedAppDirectories(places.home(), homeTrashFolder(), folders.dataHome, folders.dataDirs);
+}
+
+std::string homeTrashFolder() {
+    const Places& places = Places::current();
+    const auto counterparts = places.counterparts(Place::userTrash);
+    return counterparts.empty() ? places.literal(Place::userTrash) : counterparts.front();
 }
 
 }  // namespace vantry

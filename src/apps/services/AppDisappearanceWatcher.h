@@ -79,7 +79,10 @@ private:
 std::vector<std::string> watchedAppDirectories(const std::string& home, const std::string& trashFolder,
                                                const std::string& dataHome,
                                                const std::vector<std::string>& dataDirs);
-// The same for this session.
+// The same for this session, with the home Trash of `homeTrashFolder`.
 std::vector<std::string> watchedAppDirectories();
+// The home Trash this session moves to (the freedesktop one, holding files/
+// and info/), as the removal funnel uses it.
+std::string homeTrashFolder();
 
 }  // namespace vantry

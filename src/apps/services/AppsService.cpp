@@ -121,6 +121,7 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         };
     }
     if (auto stored = storedStringArray(*parts_.defaults, kSpokenLedgerKey)) spoken_ = {stored->begin(), stored->end()};
+    setUpDepartureWatch();
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
     if (!sources.fetch) {
         sources.fetch = [](const AppFeedRequest& request) { return AppFeedSession::shared().fetch(request); };

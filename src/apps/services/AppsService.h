@@ -5,6 +5,10 @@
 #include "apps/AppLedgerStore.h"
 #include "apps/AppRemoval.h"
 #include "apps/CaskManifest.h"
+#include "apps/DepartureSilence.h"
+#include "apps/DepartureWeighing.h"
+#include "apps/LeftoversAnnouncing.h"
+#include "apps/NotchLeftovers.h"
 #include "apps/UninstallRun.h"
 #include "helper/PrivilegedRemovalReport.h"
 #include "model/AuditLog.h"
@@ -42,10 +46,14 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
 namespace vantry {
 
+class AppDirectoryWatching;
 class AppsState;
 class FanDaemon;
+class LedgerArtworkStoring;
 class MotionAnimating;
 class PowerState;
 
@@ -112,8 +120,34 @@ struct AppsServiceParts {
     // The startup drive as (total, free) bytes; statvfs("/") when empty.
     std::function<std::pair<std::int64_t, std::int64_t>()> driveSpace;
 
+    // Noticing apps that leave. The folder watcher (inotify when empty), its
+    // folders (the session's when empty) and the Trash's files/ folder among
+    // them (the home Trash's when empty); the announcers (none: nothing
+    // reaches the user) and the display of what is being looked at (an empty
+    // list ends it); the running apps by lowercased identifier with their
+    // processes; the monotonic clock; the places the leftover search cannot
+    // read now (the scan scope's blind spots when empty); whether removed
+    // apps are deleted for good (SettingsState.appRemovalPermanent); and the
+    // main window brought forward, on the apps section or as it is.
+    std::shared_ptr<AppDirectoryWatching> watcher;
+    std::shared_ptr<LedgerArtworkStoring> artwork;  // the ledger's icons; none: no icons are kept
+    std::vector<std::string> watchedFolders;
+    std::string trashFiles;
+    LeftoversAnnouncing* announcer = nullptr;
+    std::function<void(const std::vector<LeftoversSubject>&)> looking;
+    std::function<std::map<std::string, std::vector<ProcessToken>>()> runningApps;
+    std::function<DepartureWeighing::Clock::time_point()> monotonicNow;
+    std::function<std::vector<std::string>()> unreadablePlaces;
+    std::function<bool()> removalPermanent;
+    std::function<void(bool appsSection)> showMainWindow;
+
     struct Timings {
         std::chrono::milliseconds startupRereadDelay{450};
+        std::chrono::milliseconds reconcileDelay{2000};
+        std::chrono::milliseconds reconcileInterval{500};
+        int reconcileTries = 240;
+        std::chrono::milliseconds exitCheck{2000};
+        std::chrono::milliseconds accessAskWait{30000};
         double probeSeconds = 6;
         double dumpSeconds = 8;
         double helperSwitchSeconds = 30;
@@ -217,6 +251,73 @@ public:
     static std::pair<std::int64_t, std::int64_t> measureDriveSpace();
 
     static constexpr const char* kSpokenLedgerKey = "vantry.leftovers.announced";
+    static constexpr const char* kDocketMutedKey = "vantry.docket.muted";
+
+    // Noticing apps that leave (log categories "app-watch" and "app-ledger").
+    // The launch reconcile first, then the folder watcher; at quit all of it
+    // stops and pending departures are dropped (the next launch finds them).
+    void startWatching();
+    void stopWatching();
+    bool isWatching() const { return watching_; }
+    // A folder-watch delivery (or, empty, a recheck): weighed one survey at
+    // a time; a delivery during a survey runs one more after it.
+    void departuresChanged(const std::set<std::string>& paths);
+    // An app quit: weighs again when departures wait.
+    void recheckPendingDepartures();
+    bool weighingDepartures() const { return surveyRunning_; }
+    const std::map<std::string, DepartureWeighing::Pending>& pendingDepartures() const { return pending_; }
+    // When the next timed weighing is due (nothing when none is).
+    std::optional<std::chrono::milliseconds> departureRecheckDelay() const;
+    // The copies of waiting apps whose end is watched.
+    std::size_t watchedExits() const { return exitWatches_.size(); }
+
+    // The launch reconcile: after the delay, up to the tries, it waits out
+    // an uninstall and the launch scan, then writes down the apps the ledger
+    // does not know and publishes what is gone, quietly.
+    enum class LaunchReconcileOutcome { reconciled, uninstallRunning, launchScanRunning };
+    void scheduleLaunchReconcile();
+    bool launchReconcileRunning() const { return reconcileRunning_; }
+    static std::string_view reasonText(LaunchReconcileOutcome outcome);
+    // The ledger written with the installed apps it does not know, matched
+    // against what is on disk (off the main thread).
+    struct DirectorySurvey {
+        std::vector<AppLedgerRecord> records;
+        std::vector<BundleOnDisk> onDisk;
+    };
+    static DirectorySurvey launchLedgerPass(AppLedgerStore& ledger, const std::vector<InstalledApp>& installed,
+                                            Date now);
+    // The installed apps and the ledger records whose paths still exist.
+    static std::vector<BundleOnDisk> presentApps(const std::vector<AppLedgerRecord>& records,
+                                                 const std::vector<InstalledApp>& installed);
+    // After an installed-apps scan: every app that is not a system app
+    // written into the ledger (records rebuilt only where the version, icon
+    // or size changed), then what is gone published, quietly. A newer scan
+    // stops an older upkeep before it writes or publishes.
+    void ledgerUpkeepAfterScan(std::vector<InstalledApp> apps, int generation, Date date);
+
+    // The ledger's indexes and the departed apps into the apps state. An
+    // app back on this computer takes back what was said about it and
+    // leaves the open review. `quietly`: newly departed apps count as
+    // spoken about before their survey, so only the live watch announces.
+    void publishLedgerIndexes(const std::vector<AppLedgerRecord>& records);
+    void publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly);
+
+    // Offers what departed apps left, asks for Full Disk Access first, or
+    // logs why it says nothing: the docket's mutes and the unreadable
+    // places, then the one decision. Nothing means something was said.
+    std::optional<DepartureSilence> followUpDepartures();
+    std::optional<DepartureSilence> offerLeftovers(const std::set<std::string>& muted,
+                                                   const std::vector<std::string>& places);
+    bool accessAskOnTheWay() const { return askOnTheWay_; }
+    const std::set<std::string>& accessAsked() const { return accessAsked_; }
+
+    // The uninstall review over the named departed apps, their found files ticked.
+    void openLeftoversReview(const std::vector<std::string>& ids);
+    // Removes the files the panel confirmed, only those of the footprints
+    // shown, through the uninstall batch; the receipt comes once.
+    void moveNotchLeftovers(const NotchLeftoversCommit& commit, std::function<void(NotchLeftoversReceipt)> done);
+    static NotchLeftoversReceipt notchReceipt(const UninstallRun& run,
+                                              const std::map<std::string, std::vector<std::string>>& paths);
 
     // Startup items.
     void readStartupItems() override;
@@ -271,6 +372,25 @@ private:
     static QCoro::Task<> finishBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
                                      std::set<std::string> departedIDs, std::function<void()> completion);
     static QCoro::Task<> forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths);
+    static QCoro::Task<> runLaunchReconcile(QPointer<AppsService> self, int generation);
+    static QCoro::Task<LaunchReconcileOutcome> attemptLaunchReconcile(QPointer<AppsService> self, bool mayWait);
+    static QCoro::Task<> runDepartureSurvey(QPointer<AppsService> self, int generation);
+    static QCoro::Task<> runLedgerUpkeep(QPointer<AppsService> self, std::vector<InstalledApp> apps, int generation,
+                                         Date date);
+    void reconcileEnded();
+    void weighDepartures(const DirectorySurvey& survey, const std::map<std::string, std::vector<ProcessToken>>& running,
+                         const std::set<std::string>& trashed, const std::map<std::string, std::string>& trashedIDs);
+    void scheduleDepartureRecheck(DepartureWeighing::Clock::time_point now, const std::set<std::string>& running);
+    void watchExits(const std::map<std::string, std::vector<ProcessToken>>& running);
+    void clearExitWatches();
+    void checkExits();
+    void setUpDepartureWatch();
+    void offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys);
+    void accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys);
+    void takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned, const std::set<std::string>& goneKeys);
+    void takeOutOfOpenReview(const std::set<std::string>& keys);
+    std::string trashFiles() const;
+    DepartureWeighing::Clock::time_point monotonicNow() const;
 
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
@@ -303,6 +423,25 @@ private:
     std::vector<CaskManifest> caskManifests_;
     std::set<std::string> spoken_;
     std::set<std::string> accessAsked_;
+
+    bool watching_ = false;
+    bool reconcileRunning_ = false;
+    int reconcileGeneration_ = 0;
+    bool surveyAfterReconcile_ = false;
+    int watchGeneration_ = 0;
+    bool surveyRunning_ = false;
+    bool surveyAgain_ = false;
+    std::set<std::string> queuedTrashNames_;
+    std::map<std::string, DepartureWeighing::Pending> pending_;
+    QTimer* recheck_ = nullptr;
+    QTimer* exitCheck_ = nullptr;
+    struct ExitWatch;
+    std::vector<std::shared_ptr<ExitWatch>> exitWatches_;  // shared: complete only where made
+    std::set<ProcessToken> exitTokens_;
+    bool askOnTheWay_ = false;
+    QTimer* askWait_ = nullptr;
+    std::set<std::string> offering_;  // keys an offer is out for, not answered yet
+    std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
 };
 
 }  // namespace vantry

@@ -99,6 +99,7 @@ QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
     if (!current()) co_return;
     // The names the installed apps are known by, for the orphaned-data finder.
     self->parts_.apps->setInstalledIdentities(AppsScanner::installedIdentities(self->parts_.apps->installed()));
+    self->ledgerUpkeepAfterScan(apps, generation, std::chrono::system_clock::now());
     self->lastScanCompleted_ = std::chrono::system_clock::now();
     self->parts_.apps->setScanning(false);
 }

@@ -74,6 +74,11 @@ QCoro::Task<> AppsService::runSurvey(QPointer<AppsService> self, InstalledApp ap
     self->parts_.apps->removeFootprintScanning(key);
     self->logDepartedLeftovers(key);
     self->forgetIfNothingLeft(key);
+    // A departed app's survey finished: what it left may be offered now.
+    const auto& departed = self->parts_.apps->departed();
+    if (std::any_of(departed.begin(), departed.end(), [&](const AppLedgerRecord& r) { return r.bundlePath == key; })) {
+        self->followUpDepartures();
+    }
 }
 
 void AppsService::surveyMissingFootprints(const std::vector<InstalledApp>& apps) {

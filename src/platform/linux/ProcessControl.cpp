@@ -194,6 +194,18 @@ bool isProcessAlive(const ProcessToken& token) {
     return stat && stat->startTime == token.startTime && stat->state != 'Z' && stat->state != 'X';
 }
 
+std::optional<int> openExitDescriptor(const ProcessToken& token) {
+    if (token.pid <= 1 || !token.identified()) return std::nullopt;
+    const int fd = ::pidfd_open(token.pid, 0);
+    if (fd < 0) return std::nullopt;
+    auto stat = readStat(token.pid, "/proc");
+    if (!stat || stat->startTime != token.startTime) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return fd;
+}
+
 bool waitForProcessExit(pid_t pid, std::chrono::milliseconds limit) {
     if (pid <= 1 || pid == ::getpid()) return true;
     PidFd process(pid);

@@ -106,9 +106,11 @@ QEvent::Type KitEnvironment::changeEventType() {
 }
 
 void KitEnvironment::broadcast(QWidget* root) {
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* widget : widgets) {
+    // A widget that rebuilds on the change may delete others of the list.
+    QList<QPointer<QWidget>> widgets{root};
+    for (QWidget* child : root->findChildren<QWidget*>()) widgets.append(child);
+    for (const QPointer<QWidget>& widget : widgets) {
+        if (!widget) continue;
         QEvent change(changeEventType());
         QCoreApplication::sendEvent(widget, &change);
         widget->update();

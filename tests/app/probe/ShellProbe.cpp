@@ -104,6 +104,8 @@ public:
     void openLeftoversReview(const std::vector<std::string>&) override {}
     std::vector<std::string> departedAppIDs() override { return {}; }
     void scanInstalledApps() override {}
+    void startAppWatch() override {}
+    void stopAppWatch() override {}
     void refreshPermissions() override {}
     void refreshAndSettlePermissions() override {}
     void openPermissionGate() override {}

@@ -1,0 +1,102 @@
+#include "apps/LeftoversOffers.h"
+
+#include "apps/UninstallReview.h"
+#include "base/CountWording.h"
+#include "ui/ValueFormatting.h"
+
+#include <set>
+
+namespace vantry::LeftoversOffers {
+
+namespace {
+
+constexpr const char* kTrashBody = "Move the remaining leftovers to the Trash.";
+constexpr const char* kPermanentBody = "Delete the remaining leftovers for good.";
+constexpr const char* kAccessBody =
+    "Vantry cannot look everywhere on this computer yet. Turn on Full Disk Access and it can check the rest.";
+constexpr const char* kOpenSettings = "Open Settings";
+constexpr const char* kSkip = "Skip";
+
+std::optional<std::vector<std::uint8_t>> iconOf(const std::vector<LeftoversSubject>& subjects) {
+    if (subjects.empty()) return std::nullopt;
+    return subjects.front().iconPNG;
+}
+
+}  // namespace
+
+std::int64_t firmBytes(const AppFootprint& footprint, bool helperAvailable) {
+    std::int64_t total = 0;
+    for (const auto& path : footprint.paths) {
+        if (!isFirmEvidence(path.evidence)) continue;
+        if (path.requiresPrivilege && !helperAvailable) continue;
+        total += path.sizeBytes;
+    }
+    return total;
+}
+
+std::vector<LeftoversSubject> subjects(const std::vector<AppLedgerRecord>& records,
+                                       const std::map<std::string, AppFootprint>& footprints, bool helperAvailable) {
+    std::vector<LeftoversSubject> out;
+    std::set<std::string> seen;
+    for (const auto& record : records) {
+        if (!seen.insert(record.bundlePath).second) continue;
+        LeftoversSubject subject;
+        subject.id = record.bundlePath;
+        subject.name = record.identity.displayName;
+        subject.bundleID = record.identity.bundleID;
+        if (record.iconPNG) subject.iconPNG = std::vector<std::uint8_t>(record.iconPNG->begin(), record.iconPNG->end());
+        if (auto footprint = footprints.find(record.bundlePath); footprint != footprints.end()) {
+            subject.bytes = firmBytes(footprint->second, helperAvailable);
+            for (const auto& path : footprint->second.paths) subject.items.push_back(path.path);
+        }
+        out.push_back(std::move(subject));
+    }
+    return out;
+}
+
+LeftoversOffer offer(const std::vector<LeftoversSubject>& subjects, bool permanent) {
+    LeftoversOffer made;
+    for (const auto& subject : subjects) made.bytes += subject.bytes;
+    made.foundBytes = made.bytes;
+    const std::string size = formatByteCount(made.bytes);
+    if (subjects.size() == 1) {
+        made.title = subjects.front().name + " left " + size + " behind.";
+    } else {
+        made.title = capitalizingFirstLetter(spelledCount(static_cast<std::int64_t>(subjects.size()))) +
+                     " apps left " + size + " behind.";
+    }
+    made.body = permanent ? kPermanentBody : kTrashBody;
+    made.iconPNG = iconOf(subjects);
+    made.subjects = subjects;
+    made.actionable = !subjects.empty();
+    return made;
+}
+
+LeftoversAccessOffer accessOffer(const std::vector<LeftoversSubject>& subjects) {
+    LeftoversAccessOffer made;
+    if (subjects.size() == 1) {
+        made.title = subjects.front().name + " may have left files behind";
+    } else {
+        made.title = capitalizingFirstLetter(spelledCount(static_cast<std::int64_t>(subjects.size()))) +
+                     " apps may have left files behind";
+    }
+    made.body = kAccessBody;
+    made.actLabel = kOpenSettings;
+    made.skipLabel = kSkip;
+    made.iconPNG = iconOf(subjects);
+    made.subjects = subjects;
+    return made;
+}
+
+std::vector<std::string> sentences() {
+    std::vector<std::string> out{kTrashBody, kPermanentBody, kAccessBody, kOpenSettings, kSkip};
+    LeftoversSubject one{"/Applications/Example.app", "Example", std::nullopt, 4096, std::nullopt, {}};
+    LeftoversSubject two{"/Applications/Other.app", "Other", std::nullopt, 8192, std::nullopt, {}};
+    out.push_back(offer({one}, false).title);
+    out.push_back(offer({one, two}, true).title);
+    out.push_back(accessOffer({one}).title);
+    out.push_back(accessOffer({one, two}).title);
+    return out;
+}
+
+}  // namespace vantry::LeftoversOffers

@@ -1,0 +1,835 @@
+// Noticing apps that leave: the launch reconcile, the folder watch and the
+// weighing of departures, the ledger upkeep after a scan, what is published,
+// and the one offer of what a departed app left.
+#include "apps/InstalledAppIdentity.h"
+#include "apps/LeftoversAnnouncers.h"
+#include "apps/LeftoversOffers.h"
+#include "apps/UninstallReview.h"
+#include "apps/UninstallSelection.h"
+#include "apps/services/AppDisappearanceWatcher.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "apps/services/LedgerArtworkStoring.h"
+#include "base/PathText.h"
+#include "base/TextCase.h"
+#include "base/services/BackgroundLane.h"
+#include "files/ScanScope.h"
+#include "model/StoredValues.h"
+#include "model/services/PowerState.h"
+#include "platform/Log.h"
+#include "platform/MainBundle.h"
+#include "platform/Places.h"
+#include "platform/PropertyList.h"
+#include "processes/OpenApplications.h"
+
+#include <QCoro/QCoroTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace vantry {
+
+namespace {
+
+const Log& watchLog() {
+    static const Log log("app-watch");
+    return log;
+}
+
+const Log& ledgerLog() {
+    static const Log log("app-ledger");
+    return log;
+}
+
+std::string joinedNames(const std::vector<AppLedgerRecord>& records) {
+    std::string joined;
+    for (const auto& record : records) {
+        if (!joined.empty()) joined += ", ";
+        joined += record.identity.displayName;
+    }
+    return joined;
+}
+
+std::set<std::string> keysOf(const std::vector<AppLedgerRecord>& records) {
+    std::set<std::string> keys;
+    for (const auto& record : records) keys.insert(record.bundlePath);
+    return keys;
+}
+
+std::set<std::string> idsOf(const std::map<std::string, std::vector<ProcessToken>>& running) {
+    std::set<std::string> ids;
+    for (const auto& [id, tokens] : running) ids.insert(id);
+    return ids;
+}
+
+void logSilence(const DepartureSilence& silence) {
+    if (auto sentence = silence.sentence()) watchLog().notice("{}", pub(*sentence));
+}
+
+// No announcer took it: nothing is recorded, so a later run may say it again.
+void logUnheard(const std::vector<LeftoversSubject>& subjects) {
+    std::vector<std::string> names;
+    for (const auto& subject : subjects) names.push_back(subject.name);
+    logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
+}
+
+// The identifier of each trashed item that can be read: a bundle's
+// CFBundleIdentifier, a desktop entry's id; lowercased.
+std::map<std::string, std::string> trashedBundleIDs(const std::set<std::string>& names, const std::string& trash) {
+    std::map<std::string, std::string> ids;
+    for (const auto& name : names) {
+        const std::string lower = lowercased(name);
+        if (lower.ends_with(".app")) {
+            if (auto info = readPropertyListFile(trash + "/" + name + "/Contents/Info.plist")) {
+                if (const auto* id = info->find("CFBundleIdentifier"); id && id->asString() && !id->asString()->empty()) {
+                    ids.emplace(name, lowercased(*id->asString()));
+                }
+            }
+        }
+    }
+    return ids;
+}
+
+// The named apps that are still departed, as installed apps in the departed
+// list's order, and their keys.
+std::pair<std::vector<InstalledApp>, std::set<std::string>> stillDeparted(const std::vector<AppLedgerRecord>& departed,
+                                                                         const std::vector<std::string>& ids) {
+    const std::set<std::string> named(ids.begin(), ids.end());
+    std::pair<std::vector<InstalledApp>, std::set<std::string>> found;
+    for (const auto& record : departed) {
+        if (!named.contains(record.bundlePath)) continue;
+        found.first.push_back(record.installedApp());
+        found.second.insert(record.bundlePath);
+    }
+    return found;
+}
+
+}  // namespace
+
+struct AppsService::ExitWatch {
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    ProcessToken token;
+    ~ExitWatch() {
+        notifier.reset();
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string AppsService::trashFiles() const {
+    if (!parts_.trashFiles.empty()) return parts_.trashFiles;
+    return homeTrashFolder() + "/files";
+}
+
+DepartureWeighing::Clock::time_point AppsService::monotonicNow() const {
+    return parts_.monotonicNow ? parts_.monotonicNow() : DepartureWeighing::Clock::now();
+}
+
+// MARK: - Start and stop
+
+void AppsService::setUpDepartureWatch() {
+    if (!parts_.watcher) parts_.watcher = std::make_shared<AppDisappearanceWatcher>();
+    if (!parts_.runningApps) parts_.runningApps = OpenApplications::liveRunningAppIdentifiers();
+    if (!parts_.announcer) {
+        silentAnnouncer_ = std::make_shared<NoLeftoversAnnouncement>(false);
+        parts_.announcer = silentAnnouncer_.get();
+    }
+    // Qt's timers run on the monotonic clock, which stands still during sleep.
+    recheck_ = new QTimer(this);
+    recheck_->setSingleShot(true);
+    recheck_->setTimerType(Qt::PreciseTimer);
+    connect(recheck_, &QTimer::timeout, this, [this] { departuresChanged({}); });
+    exitCheck_ = new QTimer(this);
+    connect(exitCheck_, &QTimer::timeout, this, [this] { checkExits(); });
+    askWait_ = new QTimer(this);
+    askWait_->setSingleShot(true);
+    connect(askWait_, &QTimer::timeout, this, [this] {
+        if (!askOnTheWay_) return;
+        askOnTheWay_ = false;
+        watchLog().notice("no announcer ever said whether the ask for Full Disk Access reached the reader — "
+                          "letting the next departure try again");
+    });
+}
+
+void AppsService::startWatching() {
+    if (watching_) return;
+    watching_ = true;
+    ++watchGeneration_;
+    scheduleLaunchReconcile();
+    std::vector<std::string> folders = parts_.watchedFolders.empty() ? watchedAppDirectories() : parts_.watchedFolders;
+    QPointer self(this);
+    parts_.watcher->start(folders, [self](const std::set<std::string>& paths) {
+        if (self) self->departuresChanged(paths);
+    });
+}
+
+void AppsService::stopWatching() {
+    if (!watching_) return;
+    watching_ = false;
+    parts_.watcher->stop();
+    ++reconcileGeneration_;
+    reconcileRunning_ = false;
+    surveyAfterReconcile_ = false;
+    // A survey still away ends stale and touches nothing.
+    ++watchGeneration_;
+    surveyRunning_ = false;
+    surveyAgain_ = false;
+    queuedTrashNames_.clear();
+    recheck_->stop();
+    exitCheck_->stop();
+    clearExitWatches();
+    // Never written anywhere: the next launch's reconcile finds them missing.
+    pending_.clear();
+}
+
+// MARK: - Launch reconcile
+
+std::string_view AppsService::reasonText(LaunchReconcileOutcome outcome) {
+    switch (outcome) {
+    case LaunchReconcileOutcome::reconciled: return "";
+    case LaunchReconcileOutcome::uninstallRunning: return "an uninstall the reader started is still running";
+    case LaunchReconcileOutcome::launchScanRunning: return "the launch scan of installed apps has not finished";
+    }
+    return "";
+}
+
+void AppsService::scheduleLaunchReconcile() {
+    const int generation = ++reconcileGeneration_;
+    reconcileRunning_ = true;
+    runLaunchReconcile(QPointer(this), generation);
+}
+
+QCoro::Task<> AppsService::runLaunchReconcile(QPointer<AppsService> self, int generation) {
+    if (!self) co_return;
+    auto current = [&] { return self && self->reconcileGeneration_ == generation; };
+    co_await QCoro::sleepFor(self->parts_.timings.reconcileDelay);
+    if (!current()) co_return;
+    const int tries = std::max(self->parts_.timings.reconcileTries, 1);
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        LaunchReconcileOutcome outcome = co_await attemptLaunchReconcile(self, attempt < tries);
+        if (!current()) co_return;
+        if (outcome == LaunchReconcileOutcome::reconciled) break;
+        if (attempt == 1) ledgerLog().notice("the launch reconcile has not run yet \u2014 {}", pub(reasonText(outcome)));
+        if (attempt == tries) {
+            ledgerLog().error("the launch reconcile never ran after {} tries \u2014 {}; an app that went while Vantry "
+                              "was closed could now be announced as if it had just gone",
+                              tries, pub(reasonText(outcome)));
+            break;
+        }
+        co_await QCoro::sleepFor(self->parts_.timings.reconcileInterval);
+        if (!current()) co_return;
+    }
+    self->reconcileEnded();
+}
+
+void AppsService::reconcileEnded() {
+    reconcileRunning_ = false;
+    if (std::exchange(surveyAfterReconcile_, false) && watching_ && !surveyRunning_) {
+        surveyRunning_ = true;
+        runDepartureSurvey(QPointer(this), watchGeneration_);
+    }
+}
+
+QCoro::Task<AppsService::LaunchReconcileOutcome> AppsService::attemptLaunchReconcile(QPointer<AppsService> self,
+                                                                                   bool mayWait) {
+    if (self->parts_.apps->uninstallRun().isRunning) co_return LaunchReconcileOutcome::uninstallRunning;
+    if (self->parts_.apps->scanning()) {
+        if (mayWait) co_return LaunchReconcileOutcome::launchScanRunning;
+        ledgerLog().notice("reconciling beside a scan that has not finished \u2014 waiting any longer would let an app "
+                           "that went while Vantry was closed be announced as if it had just gone");
+    }
+    const auto started = std::chrono::steady_clock::now();
+    auto passing = runOffMain(QualityOfService::utility,
+                              [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger] {
+                                  return launchLedgerPass(*ledger, list(), std::chrono::system_clock::now());
+                              });
+    DirectorySurvey survey = co_await passing;
+    if (!self) co_return LaunchReconcileOutcome::reconciled;
+    if (self->parts_.apps->uninstallRun().isRunning) co_return LaunchReconcileOutcome::uninstallRunning;
+    auto reading = runOffMain(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
+    const auto running = idsOf(co_await reading);
+    if (!self) co_return LaunchReconcileOutcome::reconciled;
+    auto departed = departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running);
+    self->publishLedgerIndexes(survey.records);
+    const long gone = static_cast<long>(departed.size());
+    self->publishDepartures(std::move(departed), /*quietly=*/true);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    ledgerLog().notice("reconciled at launch in {} ms \u2014 {} remembered, {} gone", static_cast<long>(ms.count()),
+                       static_cast<long>(survey.records.size()), gone);
+    co_return LaunchReconcileOutcome::reconciled;
+}
+
+std::vector<BundleOnDisk> AppsService::presentApps(const std::vector<AppLedgerRecord>& records,
+                                                   const std::vector<InstalledApp>& installed) {
+    std::vector<BundleOnDisk> present;
+    std::set<std::string> paths;
+    for (const auto& app : installed) {
+        present.push_back({app.bundlePath, app.bundleId, std::nullopt, app.name});
+        paths.insert(app.bundlePath);
+    }
+    for (const auto& record : records) {
+        if (paths.contains(record.bundlePath)) continue;
+        std::error_code error;
+        if (!std::filesystem::exists(record.bundlePath, error)) continue;
+        present.push_back({record.bundlePath, record.identity.bundleID, record.identity.teamID,
+                           record.identity.displayName});
+        paths.insert(record.bundlePath);
+    }
+    return present;
+}
+
+AppsService::DirectorySurvey AppsService::launchLedgerPass(AppLedgerStore& ledger,
+                                                           const std::vector<InstalledApp>& installed, Date now) {
+    std::vector<AppLedgerRecord> all = ledger.records();
+    std::vector<AppLedgerRecord> fresh;
+    for (const auto& app : unrecordedApps(installed, all)) {
+        AppLedgerRecord record;
+        record.identity = cachedFootprintIdentity(app);
+        record.bundlePath = app.bundlePath;
+        record.displayVersion = app.version;
+        record.firstSeen = app.installDate.value_or(now);
+        record.lastSeen = now;
+        fresh.push_back(std::move(record));
+    }
+    if (!fresh.empty()) {
+        all = ledger.upsert(fresh);
+        for (const auto& record : fresh) {
+            ledgerLog().notice("{} is new here \u2014 written down before it can go", pub(record.identity.displayName));
+        }
+    }
+    return {all, presentApps(all, installed)};
+}
+
+// MARK: - Upkeep after a scan
+
+void AppsService::ledgerUpkeepAfterScan(std::vector<InstalledApp> apps, int generation, Date date) {
+    runLedgerUpkeep(QPointer(this), std::move(apps), generation, date);
+}
+
+QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vector<InstalledApp> apps, int generation,
+                                           Date date) {
+    if (!self) co_return;
+    auto current = [&] { return self && self->scanGeneration_ == generation; };
+    std::vector<InstalledApp> nonSystem;
+    for (const auto& app : apps)
+        if (!app.isSystem) nonSystem.push_back(app);
+    std::map<std::string, AppLedgerRecord> known;
+    for (auto& record : self->parts_.ledger->records()) known.try_emplace(record.bundlePath, std::move(record));
+    auto complete = [&](const InstalledApp& app) {
+        auto found = known.find(app.bundlePath);
+        return found != known.end() && found->second.displayVersion == app.version && found->second.iconPNG &&
+               found->second.appBytes;
+    };
+    // Icons are drawn on the main thread, one app a turn.
+    std::map<std::string, std::string> icons;
+    for (const auto& app : nonSystem) {
+        if (complete(app) || !self->parts_.artwork) continue;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!current()) co_return;
+        if (auto png = self->parts_.artwork->makeIconPNG(app.bundlePath)) icons.emplace(app.bundlePath, std::move(*png));
+    }
+    if (!current()) co_return;
+    std::vector<AppLedgerRecord> records;
+    for (std::size_t start = 0; start < nonSystem.size(); start += 4) {
+        std::vector<InstalledApp> chunk(nonSystem.begin() + static_cast<std::ptrdiff_t>(start),
+                                        nonSystem.begin() + static_cast<std::ptrdiff_t>(std::min(start + 4, nonSystem.size())));
+        auto building = runOffMain(QualityOfService::utility, [chunk, known, icons, date] {
+            std::vector<AppLedgerRecord> built;
+            for (const auto& app : chunk) {
+                auto found = known.find(app.bundlePath);
+                const AppLedgerRecord* old = found == known.end() ? nullptr : &found->second;
+                if (old && old->displayVersion == app.version && old->iconPNG && old->appBytes) {
+                    AppLedgerRecord kept = *old;
+                    kept.lastSeen = date;
+                    built.push_back(std::move(kept));
+                    continue;
+                }
+                AppLedgerRecord record;
+                record.identity = makeFootprintIdentity(app);
+                record.bundlePath = app.bundlePath;
+                record.displayVersion = app.version;
+                record.appBytes = app.appBytes;
+                if (auto icon = icons.find(app.bundlePath); icon != icons.end()) {
+                    record.iconPNG = icon->second;
+                } else if (old) {
+                    record.iconPNG = old->iconPNG;
+                }
+                record.firstSeen = old ? old->firstSeen : app.installDate.value_or(date);
+                record.lastSeen = date;
+                built.push_back(std::move(record));
+            }
+            return built;
+        });
+        auto built = co_await building;
+        if (!current()) co_return;
+        records.insert(records.end(), built.begin(), built.end());
+    }
+    auto writing = runOffMain(QualityOfService::utility, [ledger = self->parts_.ledger, records, apps] {
+        auto all = ledger->upsert(records);
+        return DirectorySurvey{all, presentApps(all, apps)};
+    });
+    DirectorySurvey survey = co_await writing;
+    if (!current()) co_return;
+    auto reading = runOffMain(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
+    const auto running = idsOf(co_await reading);
+    if (!current()) co_return;
+    self->publishLedgerIndexes(survey.records);
+    self->publishDepartures(departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running),
+                            /*quietly=*/true);
+}
+
+// MARK: - Publishing
+
+void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& records) {
+    std::map<std::string, std::string> byID;
+    std::map<std::string, std::string> byName;
+    for (const auto& record : records) {
+        if (record.iconPNG && parts_.artwork) parts_.artwork->rememberIconPNG(*record.iconPNG, record.bundlePath);
+        if (auto name = lowercased(record.identity.displayName); !name.empty()) byName[name] = record.bundlePath;
+        if (record.identity.bundleID) {
+            if (auto id = lowercased(*record.identity.bundleID); !id.empty()) byID[id] = record.bundlePath;
+        }
+    }
+    parts_.apps->setLedgerKeysByBundleID(std::move(byID));
+    parts_.apps->setLedgerNamesToKeys(std::move(byName));
+}
+
+void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly) {
+    AppsState* apps = parts_.apps;
+    for (const auto& record : departed) {
+        if (record.iconPNG && parts_.artwork) parts_.artwork->rememberIconPNG(*record.iconPNG, record.bundlePath);
+    }
+    const std::set<std::string> goneKeys = keysOf(departed);
+    const std::set<std::string> before = keysOf(apps->departed());
+    std::vector<AppLedgerRecord> returned;
+    for (const auto& record : apps->departed())
+        if (!goneKeys.contains(record.bundlePath)) returned.push_back(record);
+    if (quietly) {
+        // Found gone by the reconcile or a scan, not seen going: never
+        // announced. An app the live watch is still waiting on is its to speak of.
+        std::set<std::string> spoken = spoken_;
+        for (const auto& key : goneKeys)
+            if (!before.contains(key) && !pending_.contains(key)) spoken.insert(key);
+        setSpokenLedger(std::move(spoken));
+    }
+    apps->setDeparted(departed);
+    if (!apps->ledgerRead()) apps->setLedgerRead(true);
+    takeBackAnnouncements(returned, goneKeys);
+    takeOutOfOpenReview(keysOf(returned));
+    if (departed.empty()) return;
+    std::vector<InstalledApp> surveyed;
+    for (const auto& record : departed) surveyed.push_back(record.installedApp());
+    surveyMissingFootprints(surveyed);
+}
+
+void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned,
+                                        const std::set<std::string>& goneKeys) {
+    if (returned.empty()) return;
+    const std::set<std::string> keys = keysOf(returned);
+    std::set<std::string> spoken = spoken_;
+    for (const auto& key : keys) {
+        spoken.erase(key);
+        accessAsked_.erase(key);
+        offering_.erase(key);
+    }
+    setSpokenLedger(spoken);
+    ledgerLog().notice("back on this computer: {} \u2014 taking back anything Vantry said about what they left",
+                       pub(joinedNames(returned)));
+    parts_.announcer->withdraw(keys);
+    long named = 0;
+    for (const auto& key : goneKeys)
+        if (spoken_.contains(key) || accessAsked_.contains(key)) ++named;
+    if (named == 0) return;
+    ledgerLog().notice("the announcement named {} app(s) that are still gone \u2014 saying it again without the one "
+                       "that came back",
+                       named);
+    spoken = spoken_;
+    for (const auto& key : goneKeys) {
+        spoken.erase(key);
+        accessAsked_.erase(key);
+    }
+    setSpokenLedger(std::move(spoken));
+}
+
+void AppsService::takeOutOfOpenReview(const std::set<std::string>& keys) {
+    AppsState* apps = parts_.apps;
+    if (keys.empty() || !apps->reviewIDs()) return;
+    const UninstallRun& run = apps->uninstallRun();
+    if (run.isRunning) return;
+    if (!run.order.empty() && run.finishedCount() == static_cast<int>(run.order.size())) return;
+    std::set<std::string> remaining = *apps->reviewIDs();
+    for (const auto& key : keys) {
+        if (remaining.erase(key) > 0) {
+            ledgerLog().notice("{} is back on this computer \u2014 taking it out of the open review", pub(key));
+        }
+    }
+    if (remaining == *apps->reviewIDs()) return;
+    if (remaining.empty()) {
+        apps->setReviewIDs(std::nullopt);
+        apps->setReviewSelection(UninstallSelection{});
+        apps->setReviewExpanded({});
+        apps->setReviewDrive({});
+        return;
+    }
+    apps->setReviewIDs(std::move(remaining));
+}
+
+// MARK: - The live watch
+
+void AppsService::departuresChanged(const std::set<std::string>& paths) {
+    if (!watching_ || parts_.apps->uninstallRun().isRunning) return;
+    for (auto& name : DepartureWeighing::trashedNames(paths, trashFiles())) queuedTrashNames_.insert(std::move(name));
+    if (reconcileRunning_) {
+        // Nothing is weighed before the launch reconcile has run.
+        surveyAfterReconcile_ = true;
+        return;
+    }
+    if (surveyRunning_) {
+        surveyAgain_ = true;
+        return;
+    }
+    surveyRunning_ = true;
+    runDepartureSurvey(QPointer(this), watchGeneration_);
+}
+
+void AppsService::recheckPendingDepartures() {
+    if (!pending_.empty()) departuresChanged({});
+}
+
+QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int generation) {
+    while (self && self->watchGeneration_ == generation) {
+        self->surveyAgain_ = false;
+        const std::set<std::string> names = std::exchange(self->queuedTrashNames_, {});
+        if (self->parts_.apps->uninstallRun().isRunning) break;
+        auto surveying = runOffMain(
+            QualityOfService::utility,
+            [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger, running = self->parts_.runningApps,
+             names, trash = self->trashFiles()] {
+                auto survey = launchLedgerPass(*ledger, list(), std::chrono::system_clock::now());
+                return std::tuple(std::move(survey), running(), trashedBundleIDs(names, trash));
+            });
+        auto [survey, running, trashedIDs] = co_await surveying;
+        // A survey begun before the watch stopped (or restarted) is stale.
+        if (!self || self->watchGeneration_ != generation) co_return;
+        if (self->parts_.apps->uninstallRun().isRunning) break;
+        self->weighDepartures(survey, running, names, trashedIDs);
+        if (!self->surveyAgain_) break;
+    }
+    if (self && self->watchGeneration_ == generation) self->surveyRunning_ = false;
+}
+
+void AppsService::weighDepartures(const DirectorySurvey& survey,
+                                  const std::map<std::string, std::vector<ProcessToken>>& running,
+                                  const std::set<std::string>& trashed,
+                                  const std::map<std::string, std::string>& trashedIDs) {
+    using namespace DepartureWeighing;
+    AppsState* apps = parts_.apps;
+    Input input;
+    input.records = survey.records;
+    input.onDisk = survey.onDisk;
+    input.now = monotonicNow();
+    input.running = idsOf(running);
+    input.trashedNames = trashed;
+    input.trashedBundleIDs = trashedIDs;
+    input.pending = pending_;
+    input.departedKeys = keysOf(apps->departed());
+    input.ownBundleID = MainBundle::bundleIdentifier();
+    Verdict verdict = weigh(input);
+
+    for (const auto& name : verdict.back) watchLog().notice("{} is back where it was", pub(name));
+    std::set<std::string> movedKeys;
+    for (const auto& [record, newPath] : verdict.moved) {
+        watchLog().notice("{} moved to {}; forgetting its old path", pub(record.identity.displayName), pub(newPath));
+        movedKeys.insert(record.bundlePath);
+    }
+    if (!movedKeys.empty()) forgetInLedger(QPointer(this), movedKeys);
+    for (const auto& [name, reason] : verdict.startedWaiting) {
+        watchLog().notice("{} is gone \u2014 waiting for {}", pub(name), pub(DepartureWeighing::reasonText(reason)));
+    }
+    pending_ = std::move(verdict.pending);
+    std::vector<InstalledApp> waiting;
+    for (const auto& record : verdict.waiting) waiting.push_back(record.installedApp());
+    surveyMissingFootprints(waiting);
+    scheduleDepartureRecheck(input.now, input.running);
+    watchExits(running);
+
+    std::vector<std::string> current;
+    for (const auto& record : apps->departed()) current.push_back(record.bundlePath);
+    std::vector<std::string> goneKeys;
+    for (const auto& record : verdict.gone) goneKeys.push_back(record.bundlePath);
+    if (goneKeys == current) return;
+    const std::set<std::string> before(current.begin(), current.end());
+    for (const auto& record : verdict.gone) {
+        if (!before.contains(record.bundlePath)) {
+            watchLog().notice("{} is gone for good \u2014 looking for what it left", pub(record.identity.displayName));
+        }
+    }
+    publishDepartures(std::move(verdict.gone), /*quietly=*/false);
+    followUpDepartures();
+}
+
+void AppsService::scheduleDepartureRecheck(DepartureWeighing::Clock::time_point now,
+                                           const std::set<std::string>& running) {
+    recheck_->stop();
+    auto delay = DepartureWeighing::recheckDelay(pending_, now, running);
+    if (!delay) return;
+    recheck_->start(std::chrono::ceil<std::chrono::milliseconds>(*delay));
+}
+
+std::optional<std::chrono::milliseconds> AppsService::departureRecheckDelay() const {
+    if (!recheck_->isActive()) return std::nullopt;
+    return std::chrono::milliseconds(recheck_->interval());
+}
+
+void AppsService::watchExits(const std::map<std::string, std::vector<ProcessToken>>& running) {
+    clearExitWatches();
+    std::set<ProcessToken>& tokens = exitTokens_;
+    for (const auto& [key, pending] : pending_) {
+        if (!pending.record.identity.bundleID) continue;
+        auto copies = running.find(lowercased(*pending.record.identity.bundleID));
+        if (copies == running.end()) continue;
+        tokens.insert(copies->second.begin(), copies->second.end());
+    }
+    QPointer self(this);
+    for (const auto& token : tokens) {
+        auto fd = openExitDescriptor(token);
+        if (!fd) continue;
+        auto watch = std::make_shared<ExitWatch>();
+        watch->fd = *fd;
+        watch->token = token;
+        watch->notifier = std::make_unique<QSocketNotifier>(*fd, QSocketNotifier::Read);
+        QObject::connect(watch->notifier.get(), &QSocketNotifier::activated, this, [self] {
+            // Not from inside the notifier that is about to be dropped.
+            QTimer::singleShot(0, self, [self] {
+                if (!self) return;
+                self->clearExitWatches();
+                self->recheckPendingDepartures();
+            });
+        });
+        exitWatches_.push_back(std::move(watch));
+    }
+    // A copy whose end cannot be watched, or one started since, is caught by
+    // the check of the process table while a departure waits on it.
+    if (tokens.empty()) {
+        exitCheck_->stop();
+    } else if (!exitCheck_->isActive()) {
+        exitCheck_->start(parts_.timings.exitCheck);
+    }
+}
+
+void AppsService::clearExitWatches() {
+    for (auto& watch : exitWatches_) watch->notifier->setEnabled(false);
+    exitWatches_.clear();
+    exitTokens_.clear();
+}
+
+void AppsService::checkExits() {
+    const bool ended = std::ranges::any_of(exitTokens_, [](const ProcessToken& token) { return !isProcessAlive(token); });
+    if (!ended) return;
+    exitCheck_->stop();
+    clearExitWatches();
+    recheckPendingDepartures();
+}
+
+// MARK: - The offer
+
+std::optional<DepartureSilence> AppsService::followUpDepartures() {
+    auto muted = storedStringArray(*parts_.defaults, kDocketMutedKey).value_or(std::vector<std::string>{});
+    std::vector<std::string> places =
+        parts_.unreadablePlaces ? parts_.unreadablePlaces()
+                                : scopeBlindSpotPlaces(ScanScope::current().readsOtherAppData, Places::current().home());
+    return offerLeftovers({muted.begin(), muted.end()}, places);
+}
+
+std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::string>& muted,
+                                                            const std::vector<std::string>& places) {
+    AppsState* apps = parts_.apps;
+    if (places.empty()) accessAsked_.clear();
+    const LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
+    const bool reachable = parts_.power && parts_.power->helperReachable();
+
+    LeftoversDecisionInput input;
+    input.departed = apps->departed();
+    // An offer still on its way counts as said, so one departure is offered once.
+    input.spoken = spoken_;
+    input.spoken.insert(offering_.begin(), offering_.end());
+    for (const auto& [key, footprint] : apps->footprints()) {
+        input.firmBytes[key] = LeftoversOffers::firmBytes(footprint, reachable);
+    }
+    input.surveying = apps->footprintScanning();
+    input.muted = muted;
+    input.unreadablePlaces = places;
+    input.asksMade = asking.made;
+    input.askRefused = asking.refused;
+    input.askOnTheWay = askOnTheWay_;
+    input.accessAsked = accessAsked_;
+    LeftoversDecision decision = decideLeftoversOffer(input);
+
+    if (decision.forgetAsks) {
+        LeftoversAccessAsking{}.write(*parts_.defaults);
+        watchLog().notice("every place is readable again \u2014 forgetting that Full Disk Access was ever asked for");
+    }
+    if (auto* silence = std::get_if<DepartureSilence>(&decision.action)) {
+        if (parts_.looking) {
+            if (silence->kind != DepartureSilence::Kind::stillLooking) {
+                parts_.looking({});
+            } else if (!decision.looking.empty()) {
+                parts_.looking(LeftoversOffers::subjects(decision.looking, apps->footprints(), reachable));
+            }
+        }
+        logSilence(*silence);
+        return *silence;
+    }
+    QPointer self(this);
+    const std::set<std::string> keys = decision.unspokenKeys;
+    if (auto* offered = std::get_if<LeftoversDecision::Offer>(&decision.action)) {
+        const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+        LeftoversOffer offer = LeftoversOffers::offer(
+            LeftoversOffers::subjects(offered->priced, apps->footprints(), reachable), permanent);
+        watchLog().notice("offering {} bytes from {} app(s)", static_cast<long long>(offer.bytes),
+                          static_cast<long>(offer.subjects.size()));
+        offering_.insert(keys.begin(), keys.end());
+        auto answer = [self, offer, keys](bool shown) {
+            if (self) self->offerAnswered(shown, offer, keys);
+        };
+        parts_.announcer->announce(offer, answer);
+        return std::nullopt;
+    }
+    const auto& ask = std::get<LeftoversDecision::AskForAccess>(decision.action);
+    LeftoversAccessOffer offer =
+        LeftoversOffers::accessOffer(LeftoversOffers::subjects(ask.audible, apps->footprints(), reachable));
+    askOnTheWay_ = true;
+    askWait_->start(parts_.timings.accessAskWait);
+    auto answer = [self, offer, keys](bool shown) {
+        if (self) self->accessAskAnswered(shown, offer, keys);
+    };
+    parts_.announcer->askForAccess(offer, answer);
+    return std::nullopt;
+}
+
+void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys) {
+    for (const auto& key : keys) offering_.erase(key);
+    if (shown) {
+        std::set<std::string> spoken = spoken_;
+        spoken.insert(keys.begin(), keys.end());
+        setSpokenLedger(std::move(spoken));
+        return;
+    }
+    logUnheard(offer.subjects);
+}
+
+void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys) {
+    askWait_->stop();
+    askOnTheWay_ = false;
+    if (shown) {
+        accessAsked_.insert(keys.begin(), keys.end());
+        LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
+        ++asking.made;
+        asking.write(*parts_.defaults);
+        watchLog().notice("asked for Full Disk Access before pricing what {} app(s) left \u2014 ask {} of {}",
+                          static_cast<long>(offer.subjects.size()), static_cast<long long>(asking.made), 2);
+        return;
+    }
+    logUnheard(offer.subjects);
+}
+
+// MARK: - Acting on leftovers
+
+void AppsService::openLeftoversReview(const std::vector<std::string>& ids) {
+    AppsState* apps = parts_.apps;
+    auto show = [&](bool appsSection) {
+        if (parts_.showMainWindow) parts_.showMainWindow(appsSection);
+    };
+    if (apps->uninstallRun().isRunning) {
+        show(false);
+        watchLog().notice("not opening the review \u2014 a removal is already running, and swapping what it is "
+                          "about under it would be a lie");
+        return;
+    }
+    auto [departed, keys] = stillDeparted(apps->departed(), ids);
+    if (departed.empty()) {
+        watchLog().notice("no review to open \u2014 none of the {} app(s) named is still gone",
+                          static_cast<long>(ids.size()));
+        return;
+    }
+    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+    const auto plan = UninstallReviewPlan::build(departed, apps->footprints(), apps->pinnedDockTiles(),
+                                                 permanent ? DisposalPreference::permanent : DisposalPreference::trash,
+                                                 parts_.power && parts_.power->helperReachable(), keys);
+    UninstallSelection selection;
+    selection.selectAllApps(plan.apps);
+    std::set<std::string> searched;
+    for (const auto& app : departed)
+        if (apps->footprints().contains(app.id)) searched.insert(app.id);
+    selection.seed(plan, searched);
+    const long ticked = static_cast<long>(selection.selectedItems(plan.items).size());
+    apps->setReviewSelection(std::move(selection));
+    apps->setReviewExpanded({});
+    apps->setReviewIDs(keys);
+    surveyMissingFootprints(departed);
+    show(true);
+    watchLog().notice("opening the review over {} app(s), {} file(s) already ticked", static_cast<long>(departed.size()),
+                      ticked);
+}
+
+NotchLeftoversReceipt AppsService::notchReceipt(const UninstallRun& run,
+                                                const std::map<std::string, std::vector<std::string>>& paths) {
+    NotchLeftoversReceipt receipt;
+    receipt.disposal = run.disposal;
+    for (const auto& [id, list] : paths) receipt.askedFiles += static_cast<int>(list.size());
+    receipt.goneFiles = run.goneFiles;
+    receipt.goneBytes = run.freedBytes;
+    receipt.refusedFiles = run.refusedFiles;
+    receipt.failedApps = run.failedCount();
+    receipt.neededBackgroundItem = run.blockedByAppManagement;
+    receipt.usedBackgroundItem = run.usedTheHelper;
+    return receipt;
+}
+
+void AppsService::moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                                     std::function<void(NotchLeftoversReceipt)> done) {
+    AppsState* apps = parts_.apps;
+    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+    auto empty = [&] {
+        NotchLeftoversReceipt receipt;
+        receipt.disposal = permanent ? DisposalPreference::permanent : DisposalPreference::trash;
+        for (const auto& [id, list] : commit.paths) receipt.askedFiles += static_cast<int>(list.size());
+        if (done) done(receipt);
+    };
+    if (apps->uninstallRun().isRunning) {
+        watchLog().notice("not acting on the panel \u2014 a removal is already running, and starting a second one "
+                          "over it would leave neither reportable");
+        return empty();
+    }
+    auto [departed, ids] = stillDeparted(apps->departed(), commit.subjectIDs);
+    if (departed.empty()) {
+        watchLog().notice("nothing to move \u2014 none of the {} app(s) the panel named is still gone",
+                          static_cast<long>(commit.subjectIDs.size()));
+        return empty();
+    }
+    // Only files of the footprint the panel showed for that app are acted on.
+    std::map<std::string, std::vector<std::string>> chosen;
+    for (const auto& [id, list] : commit.paths) {
+        if (!ids.contains(id)) continue;
+        auto footprint = apps->footprints().find(id);
+        if (footprint == apps->footprints().end()) continue;
+        std::set<std::string> shown;
+        for (const auto& path : footprint->second.paths) shown.insert(path.path);
+        for (const auto& path : list)
+            if (shown.contains(path)) chosen[id].push_back(path);
+    }
+    long asked = 0;
+    for (const auto& [id, list] : commit.paths) asked += static_cast<long>(list.size());
+    QPointer self(this);
+    uninstallBatch(departed, chosen, permanent, ids, [self, paths = commit.paths, done] {
+        if (self && done) done(notchReceipt(self->parts_.apps->uninstallRun(), paths));
+    });
+    watchLog().notice("moving {} file(s) from {} app(s), confirmed on the panel", asked,
+                      static_cast<long>(departed.size()));
+}
+
+}  // namespace vantry

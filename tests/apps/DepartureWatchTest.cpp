@@ -1,0 +1,386 @@
+// The apps service noticing apps that leave, over fakes of the folder
+// watcher, the monotonic clock, the installed apps and the running set; the
+// footprints of departed apps are hunted for real in the sandbox's home.
+#include "apps/AppLedgerStore.h"
+#include "apps/AppsServiceTestSupport.h"
+#include "apps/UninstallFixtures.h"
+#include "apps/LeftoversAnnouncers.h"
+#include "apps/services/AppDisappearanceWatcher.h"
+#include "files/ScanScope.h"
+#include "platform/Log.h"
+#include "platform/Places.h"
+
+#include <gtest/gtest.h>
+
+#include <QThreadPool>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace vantry {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = DepartureWeighing::Clock;
+
+class FakeWatcher final : public AppDirectoryWatching {
+public:
+    void start(const std::vector<std::string>& directories,
+               std::function<void(const std::set<std::string>&)> onChange) override {
+        folders = directories;
+        callback = std::move(onChange);
+        ++starts;
+    }
+    void stop() override {
+        callback = nullptr;
+        ++stops;
+    }
+    void deliver(const std::set<std::string>& paths) {
+        if (callback) callback(paths);
+    }
+    std::vector<std::string> folders;
+    std::function<void(const std::set<std::string>&)> callback;
+    int starts = 0;
+    int stops = 0;
+};
+
+// The lines logged while it lives, in one category.
+class LogLines {
+public:
+    LogLines() {
+        token_ = Log::subscribe([this](const LogRecord& record) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(record.category + ": " + record.message);
+        });
+    }
+    ~LogLines() { Log::unsubscribe(token_); }
+    std::vector<std::string> containing(const std::string& text) const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> found;
+        for (const auto& line : lines_)
+            if (line.find(text) != std::string::npos) found.push_back(line);
+        return found;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    int token_ = 0;
+};
+
+class DepartureWatchTest : public ::testing::Test {
+public:
+    DepartureWatchTest() : scopeBefore(ScanScope::current().readsOtherAppData) {
+        ScanScope::setCurrent(true);
+        tag = "vantrydepart" + std::to_string(::getpid()) + std::to_string(++serial);
+        auto& parts = harness.parts;
+        parts.ledger = ledger;
+        parts.watcher = watcher;
+        parts.watchedFolders = {temp / "Applications", trash};
+        parts.trashFiles = trash;
+        parts.announcer = &announcer;
+        parts.unreadablePlaces = [] { return std::vector<std::string>{}; };
+        parts.monotonicNow = [this] {
+            std::lock_guard lock(mutex);
+            return now;
+        };
+        parts.scanInstalledApps = [this] {
+            while (holdListing) std::this_thread::sleep_for(1ms);
+            std::lock_guard lock(mutex);
+            return installed;
+        };
+        parts.runningApps = [this] {
+            std::lock_guard lock(mutex);
+            return running;
+        };
+        parts.timings.reconcileDelay = 1ms;
+        parts.timings.reconcileInterval = 1ms;
+    }
+    ~DepartureWatchTest() override {
+        harness.release();
+        QThreadPool::globalInstance()->waitForDone();
+        for (const auto& path : made) fs::remove_all(path);
+        ScanScope::setCurrent(scopeBefore);
+    }
+
+    InstalledApp app(const std::string& path, const std::string& id, const std::string& name) const {
+        return InstalledApp(path, name, path, id, "1", 100, 0, {}, std::nullopt, std::nullopt, false, false, "", false,
+                            std::nullopt);
+    }
+    // A firmly attributed leftover in the sandbox's home, named after the identifier.
+    void leaveBehind(const std::string& id) { made.push_back(test::leaveFirmLeftover(Places::current().home(), id)); }
+    void setInstalled(std::vector<InstalledApp> apps) {
+        std::lock_guard lock(mutex);
+        installed = std::move(apps);
+    }
+    void advance(Clock::duration by) {
+        std::lock_guard lock(mutex);
+        now += by;
+    }
+    AppsService& service() { return harness.service(); }
+    bool settled() {
+        return harness.waitFor([&] {
+            return !service().launchReconcileRunning() && !service().weighingDepartures() &&
+                   harness.apps.footprintScanning().empty();
+        });
+    }
+    void start() {
+        service().startWatching();
+        ASSERT_TRUE(settled());
+    }
+    void deliver(const std::set<std::string>& paths) {
+        watcher->deliver(paths);
+        ASSERT_TRUE(settled());
+    }
+    std::vector<std::string> departedKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& record : harness.apps.departed()) keys.push_back(record.bundlePath);
+        return keys;
+    }
+
+    static inline int serial = 0;
+    bool scopeBefore;
+    std::string tag;
+    std::vector<std::string> made;
+    test::TempFolder temp;
+    std::string trash = temp / "Trash/files";
+    test::AppsServiceHarness harness{temp};
+    std::shared_ptr<AppLedgerStore> ledger = std::make_shared<AppLedgerStore>(temp / "ledger/app-ledger.json");
+    std::shared_ptr<FakeWatcher> watcher = std::make_shared<FakeWatcher>();
+    NoLeftoversAnnouncement announcer{true};
+    std::mutex mutex;
+    Clock::time_point now = Clock::time_point{} + 1000s;
+    std::vector<InstalledApp> installed;
+    std::atomic<bool> holdListing{false};  // keeps a survey away from the main thread
+    std::map<std::string, std::vector<ProcessToken>> running;
+    LogLines log;
+};
+
+TEST_F(DepartureWatchTest, StartingReconcilesFirstThenWatchesAndStoppingDropsWhatWaits) {
+    const std::string path = temp / "Applications/Tool.app";
+    setInstalled({app(path, "org.example." + tag, "Toolmaker")});
+    start();
+    EXPECT_EQ(watcher->starts, 1);
+    EXPECT_EQ(watcher->folders, (std::vector<std::string>{temp / "Applications", trash}));
+    // The reconcile wrote the unknown app down before it can go.
+    auto records = ledger->records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].bundlePath, path);
+    EXPECT_EQ(log.containing("Toolmaker is new here").size(), 1u);
+    EXPECT_TRUE(harness.apps.ledgerRead());
+
+    setInstalled({});
+    deliver({path});
+    EXPECT_TRUE(service().pendingDepartures().contains(path));
+    ASSERT_TRUE(service().departureRecheckDelay());
+    EXPECT_EQ(*service().departureRecheckDelay(), 20250ms);
+
+    service().stopWatching();
+    EXPECT_EQ(watcher->stops, 1);
+    EXPECT_TRUE(service().pendingDepartures().empty());
+    EXPECT_FALSE(service().departureRecheckDelay());
+    // A delivery after the stop is not weighed.
+    service().departuresChanged({path});
+    EXPECT_FALSE(service().weighingDepartures());
+}
+
+TEST_F(DepartureWatchTest, AStopDuringASurveyDropsItsResultAndTheNextStartWeighsAgain) {
+    const std::string path = temp / "Applications/Tool.app";
+    setInstalled({app(path, "org.example." + tag, "Toolmaker")});
+    start();
+    setInstalled({});
+    holdListing = true;
+    watcher->deliver({path});
+    ASSERT_TRUE(service().weighingDepartures());
+    service().stopWatching();
+    holdListing = false;
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
+    EXPECT_TRUE(service().pendingDepartures().empty()) << "the stale survey weighed nothing";
+
+    setInstalled({app(path, "org.example." + tag, "Toolmaker")});
+    start();
+    setInstalled({});
+    deliver({path});  // weighed: the stale survey holds nothing back
+    EXPECT_TRUE(service().pendingDepartures().contains(path));
+}
+
+// Each case starts from one app known and installed, then changes what is
+// installed or running and delivers its path.
+TEST_F(DepartureWatchTest, ADeliveryIsWeighedAppByApp) {
+    struct Case {
+        const char* name;
+        std::function<void(DepartureWatchTest&, const std::string& path, const std::string& id)> change;
+        bool pending;
+        bool departed;
+        const char* line;
+        std::size_t exitsWatched = 0;
+    };
+    // Moved to the Trash under `name` by another program.
+    auto trashedAs = [](std::string name) {
+        return [name](DepartureWatchTest& t, const std::string&, const std::string&) {
+            t.setInstalled({});
+            t.watcher->deliver({t.trash + "/" + name});
+            ASSERT_TRUE(t.settled());
+        };
+    };
+    const std::vector<Case> cases{
+        {"back at its path",
+         [](DepartureWatchTest& t, const std::string& path, const std::string& id) {
+             t.setInstalled({});
+             t.deliver({path});
+             t.setInstalled({t.app(path, id, "Toolmaker")});
+         },
+         false, false, "Toolmaker is back where it was"},
+        {"moved, same identifier",
+         [](DepartureWatchTest& t, const std::string&, const std::string& id) {
+             t.setInstalled({t.app(t.temp / "Applications/Renamed.app", id, "Renamed")});
+         },
+         false, false, "Toolmaker moved to "},
+        {"gone outside the Trash waits out the window",
+         [](DepartureWatchTest& t, const std::string&, const std::string&) { t.setInstalled({}); }, true, false,
+         "Toolmaker is gone \u2014 waiting for the window"},
+        {"still running waits for it to stop",
+         [](DepartureWatchTest& t, const std::string&, const std::string& id) {
+             t.setInstalled({});
+             std::lock_guard lock(t.mutex);
+             // This process: its end is watched through a pidfd that never fires here.
+             t.running[id] = {*currentProcessToken(::getpid())};
+         },
+         true, false, "Toolmaker is gone \u2014 waiting for it to stop running", 1},
+        {"in the Trash is gone at once", trashedAs("Tool.app"), false, true, "Toolmaker is gone for good"},
+        {"a copy's name in the Trash is gone at once", trashedAs("Tool copy 2.app"), false, true,
+         "Toolmaker is gone for good"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DepartureWatchTest& t = *this;
+        const std::string path = temp / ("Applications/" + std::to_string(++serial) + "/Tool.app");
+        const std::string id = "org.example." + tag + std::to_string(serial);
+        service().stopWatching();
+        harness.apps.setDeparted({});
+        {
+            std::lock_guard lock(mutex);
+            running.clear();
+        }
+        // An app that left nothing is forgotten once surveyed; these leave something.
+        leaveBehind(id);
+        setInstalled({app(path, id, "Toolmaker")});
+        start();
+        const auto before = log.containing(c.line).size();
+        c.change(t, path, id);
+        deliver({path});
+        EXPECT_EQ(service().pendingDepartures().contains(path), c.pending);
+        EXPECT_EQ(std::ranges::count(departedKeys(), path), c.departed ? 1 : 0);
+        EXPECT_EQ(log.containing(c.line).size(), before + 1);
+        EXPECT_EQ(service().watchedExits(), c.exitsWatched);
+        // Only a departure that waits out its window has a timed recheck.
+        EXPECT_EQ(service().departureRecheckDelay().has_value(), c.pending && c.exitsWatched == 0);
+    }
+}
+
+TEST_F(DepartureWatchTest, AnAppGoneOutsideTheTrashIsOfferedOnceAfterItsWindow) {
+    const std::string path = temp / "Applications/Tool.app";
+    const std::string id = "org.example." + tag;
+    leaveBehind(id);
+    setInstalled({app(path, id, "Toolmaker")});
+    start();
+    setInstalled({});
+    deliver({path});
+    ASSERT_TRUE(service().pendingDepartures().contains(path));
+    EXPECT_TRUE(announcer.offers.empty());
+
+    // A quiet delivery inside the window changes nothing.
+    advance(19s);
+    deliver({});
+    EXPECT_TRUE(service().pendingDepartures().contains(path));
+    EXPECT_EQ(*service().departureRecheckDelay(), 1250ms);
+
+    advance(2s);
+    service().recheckPendingDepartures();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(service().pendingDepartures().empty());
+    EXPECT_EQ(departedKeys(), std::vector<std::string>{path});
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    const auto& offer = announcer.offers[0];
+    ASSERT_EQ(offer.subjects.size(), 1u);
+    EXPECT_EQ(offer.subjects[0].id, path);
+    EXPECT_GE(offer.bytes, 5000);
+    EXPECT_EQ(offer.title.rfind("Toolmaker left ", 0), 0u) << offer.title;
+    EXPECT_TRUE(service().spokenLedger().contains(path));
+
+    // Weighed again, it is already departed and already spoken about.
+    deliver({});
+    EXPECT_EQ(announcer.offers.size(), 1u);
+
+    // It comes back: what was said is taken back.
+    setInstalled({app(path, id, "Toolmaker")});
+    deliver({path});
+    EXPECT_TRUE(harness.apps.departed().empty());
+    ASSERT_EQ(announcer.withdrawn.size(), 1u);
+    EXPECT_EQ(announcer.withdrawn[0], std::set<std::string>{path});
+    EXPECT_FALSE(service().spokenLedger().contains(path));
+}
+
+TEST_F(DepartureWatchTest, AppsFoundGoneAtLaunchAreRecordedQuietlyAndNeverAnnounced) {
+    const std::string path = temp / "Applications/Gone.app";
+    const std::string id = "org.example." + tag;
+    leaveBehind(id);
+    AppLedgerRecord record;
+    record.bundlePath = path;
+    record.identity.bundleID = id;
+    record.identity.displayName = "Gonething";
+    record.firstSeen = record.lastSeen = std::chrono::system_clock::now();
+    ledger->upsert({record});
+
+    start();
+    EXPECT_EQ(departedKeys(), std::vector<std::string>{path});
+    EXPECT_TRUE(harness.apps.footprints().contains(path)) << "surveyed all the same";
+    EXPECT_TRUE(service().spokenLedger().contains(path));
+    EXPECT_TRUE(announcer.offers.empty());
+    EXPECT_FALSE(log.containing("saying nothing about Gonething \u2014 Vantry has already spoken").empty());
+
+    // The scan upkeep finds it gone just as quietly.
+    service().setSpokenLedger({});
+    harness.apps.setDeparted({});
+    service().refresh();
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.apps.scanning() && !harness.apps.departed().empty(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(service().spokenLedger().contains(path));
+    EXPECT_TRUE(announcer.offers.empty());
+}
+
+TEST_F(DepartureWatchTest, AReconcileWaitsOutAnUninstallAndNoDeliveryIsWeighedBeforeIt) {
+    const std::string path = temp / "Applications/Tool.app";
+    setInstalled({app(path, "org.example." + tag, "Toolmaker")});
+    UninstallRun run;
+    run.isRunning = true;
+    harness.apps.setUninstallRun(run);
+    service().startWatching();
+    watcher->deliver({path});
+    QTest::qWait(50);
+    EXPECT_TRUE(service().launchReconcileRunning());
+    EXPECT_FALSE(service().weighingDepartures());
+    EXPECT_TRUE(ledger->records().empty());
+    EXPECT_EQ(log.containing("the launch reconcile has not run yet \u2014 an uninstall the reader started is still "
+                             "running")
+                  .size(),
+              1u);
+
+    harness.apps.setUninstallRun(UninstallRun{});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log.containing("reconciled at launch").size(), 1u);
+    ASSERT_EQ(ledger->records().size(), 1u);
+    // The delivery held back during the reconcile was weighed after it: the app is there.
+    EXPECT_TRUE(service().pendingDepartures().empty());
+    EXPECT_TRUE(harness.apps.departed().empty());
+}
+
+}  // namespace
+}  // namespace vantry
