@@ -2,6 +2,7 @@
 
 #include "base/services/BackgroundLane.h"
 #ifndef Q_MOC_RUN
+#include "apps/NotchLeftoversMove.h"
 #include "model/FanMode.h"
 #endif
 
@@ -102,6 +103,13 @@ public:
     // The review of what the named departed apps left behind, and the
     // departed apps the apps state knows (their bundle paths).
     virtual void openLeftoversReview(const std::vector<std::string>& ids) = 0;
+    // The ticked leftovers of the panel at the top of the screen, moved by
+    // the uninstall run; answers once on the main thread. Until the apps
+    // service moves them, the answer is that nothing moved.
+    virtual void moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                                    std::function<void(const NotchLeftoversReceipt&)> done) {
+        if (done) done({.askedFiles = commit.fileCount()});
+    }
     virtual std::vector<std::string> departedAppIDs() = 0;
     virtual void scanInstalledApps() = 0;
 
