@@ -29,6 +29,8 @@ public:
     std::vector<NotchRect> frames;
     std::optional<NotchPanelRoot> root;
     bool watching = false;
+    // The real view measures itself and reports while it is being made.
+    std::optional<double> heightOnOpen;
     std::function<void()> withdraw;
     std::function<void()> screens;
 
@@ -40,6 +42,7 @@ public:
         ++opened;
         root = r;
         frames.push_back(frame);
+        if (heightOnOpen) r.onHeight(*heightOnOpen);
     }
     void replaceRoot(const NotchPanelRoot& r) override { root = r; }
     void setFrame(const NotchRect& frame) override { frames.push_back(frame); }
@@ -130,6 +133,13 @@ TEST_F(NotchPanelControllerTest, AnOfferOpensAPanelUnderTheTopBar) {
     // An offer has no dwell: it stays while nothing happens.
     timers->advance(3600);
     EXPECT_TRUE(window->isOpen);
+}
+
+TEST_F(NotchPanelControllerTest, AHeightReportedWhileOpeningGrowsThePanel) {
+    window->heightOnOpen = 150;
+    offerNow(notchOffer({foo}));
+    EXPECT_EQ(window->frames.back(), (NotchRect{790, 906, 340, 150}));
+    EXPECT_EQ(controller->reservedHeight(), 150);
 }
 
 TEST_F(NotchPanelControllerTest, TheDisposalFollowsTheSettingAtTheMoment) {

@@ -1,10 +1,18 @@
 #include "gallery/NotchScreens.h"
 
+#include "model/services/SettingsState.h"
+#include "notch/services/NotchPanelController.h"
 #include "notch/services/NotchPanelWindowing.h"
 #include "notch/views/NotchAnnouncementView.h"
+#include "notch/views/NotchPanelWindow.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace vantry {
@@ -135,6 +143,34 @@ std::vector<Screen> notchScreens() {
               },
               true),
     };
+}
+
+int renderPlacedNotch(const QString& file) {
+    SettingsState settings;
+    auto window = std::make_shared<NotchPanelWindow>();
+    NotchPanelParts parts;
+    parts.settings = &settings;
+    parts.window = window;
+    NotchPanelController controller(std::move(parts));
+    // A plain desktop under the panel, so its black card shows.
+    QWidget desktop(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::X11BypassWindowManagerHint);
+    desktop.setAutoFillBackground(true);
+    QPalette ground = desktop.palette();
+    ground.setColor(QPalette::Window, QColor(0x5b, 0x6b, 0x84));
+    desktop.setPalette(ground);
+    if (QScreen* primary = QGuiApplication::primaryScreen()) desktop.setGeometry(primary->geometry());
+    desktop.show();
+    bool shown = false;
+    controller.announce(offerOf(oneApp()), [&shown](bool value) { shown = value; });
+    QEventLoop wait;
+    QTimer::singleShot(400, &wait, [&] {
+        if (window->view()) window->view()->pointer(true);
+    });
+    QTimer::singleShot(1800, &wait, &QEventLoop::quit);
+    wait.exec();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!shown || !screen) return 1;
+    return screen->grabWindow(0).save(file) ? 0 : 1;
 }
 
 }  // namespace vantry

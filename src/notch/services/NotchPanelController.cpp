@@ -249,8 +249,9 @@ void NotchPanelController::show(const NotchAnnouncement& announcement) {
     report_.reset();
     reservedHeight_ = 0;
     heldBackHeight_.reset();
-    parts_.window->open(makeRoot(announcement, *anchor), anchor->panelFrame(1));
+    // The view reports its height while it is being made.
     panel_ = true;
+    parts_.window->open(makeRoot(announcement, *anchor), anchor->panelFrame(1));
     startWatching();
     armDwell();
     log(fmt::format("panel {} at x {} top {}, camera housing {}x{}pt occluded", announcement.logLabel(),
