@@ -15,6 +15,7 @@
 #include "platform/qt/SystemRestart.h"
 #include "support/FakeCommandRunner.h"
 #include "support/FakeNotificationCenter.h"
+#include "support/FakeNotchWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <array>
@@ -230,6 +231,7 @@ struct DelegateHarness {
         parts.shortcutBackends = std::move(shortcuts);
         parts.panes = &panelessDesktop();
         parts.now = [this] { return clock; };
+        parts.notchWindow = [this] { return notchWindow; };
         delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
         lifetime = std::make_unique<QObject>();
     }
@@ -252,6 +254,8 @@ struct DelegateHarness {
     std::shared_ptr<FakeNotificationCenter> notifications = std::make_shared<FakeNotificationCenter>();
     std::shared_ptr<AutostartLoginItem> loginItem;
     std::shared_ptr<FakeRestart> restart = std::make_shared<FakeRestart>();
+    // The leftovers panel's window, taken when the panel is first made.
+    std::shared_ptr<FakeNotchWindow> notchWindow = std::make_shared<FakeNotchWindow>();
     // The memory alerts' clock; tests move it on.
     std::chrono::steady_clock::time_point clock{};
     RecordingServiceCalls* calls = nullptr;
