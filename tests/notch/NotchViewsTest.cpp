@@ -8,6 +8,7 @@
 #include "notch/views/NotchDismiss.h"
 #include "notch/views/NotchExpansion.h"
 #include "notch/views/NotchLeftoversList.h"
+#include "notch/views/NotchPanelWindow.h"
 #include "overview/views/WidgetRows.h"
 #include "docket/views/DocketDecisions.h"
 #include "ui/ValueFormatting.h"
@@ -15,6 +16,8 @@
 #include "ui/views/Checkbox.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -416,6 +419,106 @@ TEST_F(NotchAnnouncementViewTest, IconDataIsSeededOnlyWhereNothingIsKnown) {
     EXPECT_EQ(rememberedIconDataCache().value(withIcon.id), QByteArray("\x01\x02\x03", 3));
     EXPECT_EQ(rememberedIconDataCache().value(known.id), QByteArray("kept"));
     EXPECT_FALSE(rememberedIconDataCache().value(none.id));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+using NotchPanelWindowTest = NotchViews;
+
+TEST_F(NotchPanelWindowTest, YUpRectanglesTurnIntoScreenOnes) {
+    struct Row {
+        QRect screen;
+        NotchRect up;
+    };
+    const Row rows[] = {
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {{0, 26, 1920, 1054}, {0, 0, 1920, 1054}},
+        {{790, 26, 340, 120}, {790, 934, 340, 120}},
+        {{1920, -200, 1440, 900}, {1920, 380, 1440, 900}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(NotchPanelWindow::toYUp(row.screen, 1080), row.up);
+        EXPECT_EQ(NotchPanelWindow::fromYUp(row.up, 1080), row.screen);
+    }
+}
+
+TEST_F(NotchPanelWindowTest, TheSchemeFollowsTheSettingAndAnotherLanguageStartsOver) {
+    NotchPanelWindow window;
+    const auto screen = window.menuBarScreen();
+    ASSERT_TRUE(screen);
+    NotchPanelRoot root;
+    root.announcement = offerOf({foo()});
+    root.maxWidth = 340;
+    root.scheme = AppearanceMode::dark;
+    window.open(root, {0, screen->frame.top() - 200, 340, 200});
+    ASSERT_TRUE(window.window() && window.view());
+    EXPECT_TRUE(window.window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(window.window()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+    EXPECT_EQ(window.window()->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(KitEnvironment::of(window.view()).colorScheme, ColorScheme::dark);
+    root.scheme = AppearanceMode::light;
+    window.replaceRoot(root);
+    EXPECT_EQ(KitEnvironment::of(window.view()).colorScheme, ColorScheme::light);
+
+    NotchAnnouncementView* first = window.view();
+    window.replaceRoot(root);
+    EXPECT_EQ(window.view(), first);
+    root.language = "de";
+    window.replaceRoot(root);
+    EXPECT_NE(window.view(), first);
+    window.close();
+    EXPECT_FALSE(window.window());
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+using NotchDismissTest = NotchViews;
+
+TEST_F(NotchDismissTest, HoverDarkensTheDiscOnlyWhenRevealed) {
+    QWidget host;
+    KitEnvironment::setOverrides(&host, EnvironmentOverrides{.reduceMotion = true});
+    int clicks = 0;
+    auto* dismiss = new NotchDismiss([&] { ++clicks; }, WidgetGround::ink, &host);
+    host.resize(100, 100);
+    host.show();
+    const double rest = dismiss->discColor().alphaF();
+    QEnterEvent enter(QPointF(12, 12), QPointF(12, 12), QPointF(12, 12));
+    QApplication::sendEvent(dismiss, &enter);
+    EXPECT_FALSE(dismiss->hovering());
+    EXPECT_EQ(dismiss->drawnOpacity(), 0);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_EQ(clicks, 0);
+
+    dismiss->setRevealed(true);
+    EXPECT_EQ(dismiss->drawnOpacity(), 1);
+    QApplication::sendEvent(dismiss, &enter);
+    EXPECT_TRUE(dismiss->hovering());
+    EXPECT_NEAR(rest, 0.09, 0.01);
+    EXPECT_NEAR(dismiss->discColor().alphaF(), 0.16, 0.01);
+    EXPECT_NEAR(dismiss->glyphColor().alphaF(), 1.0, 0.01);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(NotchAnnouncementViewTest, BeforeArrivalTheCardIsTheHousingsSize) {
+    NotchPanelRoot root;
+    root.announcement = NotchAnnouncement::looking({foo()});
+    root.topAnchorWidth = 8;
+    root.topAnchorHeight = 0;
+    root.maxWidth = 340;
+    NotchAnnouncementView view(root);
+    EXPECT_FALSE(view.arrived());
+    EXPECT_EQ(view.drawnSize(), QSizeF(12, 12));
+    EXPECT_EQ(view.drawnRadius(), 12);
+    EXPECT_EQ(view.drawnOpacity(), 0);
 }
 
 }  // namespace
