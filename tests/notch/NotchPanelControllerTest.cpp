@@ -387,3 +387,25 @@ TEST_F(NotchPanelControllerTest, CallbacksOutliveTheControllerHarmlessly) {
 
 }  // namespace
 }  // namespace vantry
+
+#include "notch/services/NotchSessionWatch.h"
+#include "ui/services/HoldInterruptions.h"
+
+#include <QSignalSpy>
+
+namespace vantry {
+namespace {
+
+// Sleep and a locked session reach the panel through the hold interruptions,
+// with or without a bus.
+TEST(NotchSessionWatchTest, SleepAndLockWithdraw) {
+    const QDBusConnection none(QStringLiteral("notch-no-bus"));
+    NotchSessionWatch watch(none, none);
+    QSignalSpy changed(&watch, &NotchSessionWatch::changed);
+    HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping);
+    HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::sessionLocked);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+}  // namespace
+}  // namespace vantry
