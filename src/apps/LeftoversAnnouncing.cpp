@@ -11,6 +11,16 @@ constexpr const char* kRefusedKey = "vantry.leftovers.access.refused";
 
 }  // namespace
 
+UninstallReviewPlan LeftoversOffer::reviewPlan(DisposalPreference disposal) const {
+    UninstallReviewPlan plan;
+    plan.disposal = disposal;
+    for (const auto& subject : subjects) {
+        plan.apps.push_back({.id = subject.id, .name = subject.name, .isDeparted = true});
+        plan.items.insert(plan.items.end(), subject.items.begin(), subject.items.end());
+    }
+    return plan;
+}
+
 LeftoversAccessAsking LeftoversAccessAsking::read(const PreferenceDomain& store) {
     LeftoversAccessAsking asking;
     asking.made = store.object(kAskedKey).and_then(&PropertyValue::integerReading).value_or(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apps/UninstallReview.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,7 +21,8 @@ struct LeftoversSubject {
     std::optional<std::string> bundleID;
     std::int64_t bytes = 0;
     std::optional<std::vector<std::uint8_t>> iconPNG;
-    std::vector<std::string> items;
+    // Its leftovers, each with the evidence and place the review needs.
+    std::vector<UninstallItem> items;
     friend bool operator==(const LeftoversSubject&, const LeftoversSubject&) = default;
 };
 
@@ -32,6 +35,11 @@ struct LeftoversOffer {
     std::optional<std::vector<std::uint8_t>> iconPNG;
     std::vector<LeftoversSubject> subjects;
     bool actionable = false;
+    friend bool operator==(const LeftoversOffer&, const LeftoversOffer&) = default;
+
+    // The review over the subjects: one departed app each (its id and name),
+    // every subject's items in order, and `disposal`.
+    UninstallReviewPlan reviewPlan(DisposalPreference disposal) const;
 };
 
 // The ask for Full Disk Access when leftovers are only partly readable.
@@ -42,6 +50,7 @@ struct LeftoversAccessOffer {
     std::string skipLabel;
     std::optional<std::vector<std::uint8_t>> iconPNG;
     std::vector<LeftoversSubject> subjects;
+    friend bool operator==(const LeftoversAccessOffer&, const LeftoversAccessOffer&) = default;
 };
 
 // Something that can tell the user about leftovers. `shown` reports whether

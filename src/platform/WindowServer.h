@@ -36,6 +36,13 @@ std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::strin
 std::optional<std::int32_t> activeWindowOwnerPid(const std::optional<std::string>& display = std::nullopt);
 
 
+// The bounds of the window the window manager marks active when it shows
+// it full screen (EWMH _NET_WM_STATE_FULLSCREEN) on `display` ($DISPLAY
+// when nothing is given); nothing otherwise, or without a display.
+std::optional<WindowServerEntry::Bounds> activeFullScreenWindow(const std::optional<std::string>& display = std::nullopt);
+// The desktop the window manager shows now (EWMH _NET_CURRENT_DESKTOP);
+// nothing without a display or a window manager that keeps it.
+std::optional<std::uint32_t> currentDesktop(const std::optional<std::string>& display = std::nullopt);
 // Asks the window manager to close every top-level window the processes own
 // (EWMH _NET_CLOSE_WINDOW for each window of _NET_CLIENT_LIST whose owner
 // is one of `pids`), as a click on each window's close button would; the

@@ -15,6 +15,7 @@
 #include "platform/qt/SystemRestart.h"
 #include "support/FakeCommandRunner.h"
 #include "support/FakeNotificationCenter.h"
+#include "support/FakeNotchWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <array>
@@ -102,6 +103,11 @@ public:
     void refreshDiskSpace() override { log.push_back("monitoring.refreshDiskSpace"); }
     void checkForAppUpdates() override { log.push_back("apps.checkForUpdates"); }
     void scanStartupItems() override { log.push_back("apps.scanStartupItems"); }
+    void moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                            std::function<void(const NotchLeftoversReceipt&)> done) override {
+        log.push_back("apps.moveNotchLeftovers");
+        if (done) done({.askedFiles = commit.fileCount()});
+    }
     void openLeftoversReview(const std::vector<std::string>& ids) override {
         std::string entry = "apps.openLeftoversReview(";
         for (std::size_t index = 0; index < ids.size(); ++index) entry += (index ? "," : "") + ids[index];
@@ -232,6 +238,7 @@ struct DelegateHarness {
         parts.shortcutBackends = std::move(shortcuts);
         parts.panes = &panelessDesktop();
         parts.now = [this] { return clock; };
+        parts.notchWindow = [this] { return notchWindow; };
         delegate = std::make_unique<VantryAppDelegate>(std::move(parts));
         lifetime = std::make_unique<QObject>();
     }
@@ -254,6 +261,8 @@ struct DelegateHarness {
     std::shared_ptr<FakeNotificationCenter> notifications = std::make_shared<FakeNotificationCenter>();
     std::shared_ptr<AutostartLoginItem> loginItem;
     std::shared_ptr<FakeRestart> restart = std::make_shared<FakeRestart>();
+    // The leftovers panel's window, taken when the panel is first made.
+    std::shared_ptr<FakeNotchWindow> notchWindow = std::make_shared<FakeNotchWindow>();
     // The memory alerts' clock; tests move it on.
     std::chrono::steady_clock::time_point clock{};
     RecordingServiceCalls* calls = nullptr;

@@ -19,6 +19,7 @@
 #include "gallery/KitRowsGallery.h"
 #include "gallery/KitWorkingGallery.h"
 #include "gallery/NetworkScreens.h"
+#include "gallery/NotchScreens.h"
 #include "gallery/DeveloperScreens.h"
 #include "gallery/OverviewBodiesGallery.h"
 #include "gallery/OverviewBoardGallery.h"
@@ -86,6 +87,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(screenshotScreens(), std::back_inserter(screens));
         std::ranges::move(browsersScreens(), std::back_inserter(screens));
         std::ranges::move(developerScreens(), std::back_inserter(screens));
+        std::ranges::move(notchScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -1,7 +1,10 @@
 // The kit gallery: every piece of the view kit in light and dark, side by
 // side. With "--screens <folder>" it renders the registered screens to PNG
-// files instead and exits (scripts/screens runs it offscreen).
+// files instead and exits (scripts/screens runs it offscreen); with
+// "--notch-placed <file>" it shows the leftovers panel on the display and
+// saves a picture of the screen.
 #include "gallery/KitGallery.h"
+#include "gallery/NotchScreens.h"
 #include "gallery/ScreenCatalog.h"
 
 #include <QApplication>
@@ -22,6 +25,11 @@ int main(int argc, char* argv[]) {
         QTextStream out(stdout);
         for (const QString& file : written) out << file << '\n';
         return written.isEmpty() ? 1 : 0;
+    }
+
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--notch-placed")); at >= 0) {
+        return vantry::renderPlacedNotch(at + 1 < arguments.size() ? arguments[at + 1]
+                                                                   : QStringLiteral("build/screens/notch-placed.png"));
     }
 
     QScrollArea window;

@@ -156,6 +156,13 @@ void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems();
 
 // The uninstall review opens over the main window for the departed apps
 // named; with none it opens the Leftovers page instead.
+void LiveServiceCalls::moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                                          std::function<void(const NotchLeftoversReceipt&)> done) {
+    delegate_.apps().moveNotchLeftovers(commit, [done = std::move(done)](const NotchLeftoversReceipt& receipt) {
+        if (done) done(receipt);
+    });
+}
+
 void LiveServiceCalls::openLeftoversReview(const std::vector<std::string>& ids) {
     if (ids.empty()) {
         delegate_.openWindow(VantryWindow::dashboard);

@@ -66,6 +66,8 @@ public:
     void checkForAppUpdates() override;
     void scanStartupItems() override;
     void openLeftoversReview(const std::vector<std::string>& ids) override;
+    void moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                            std::function<void(const NotchLeftoversReceipt&)> done) override;
     std::vector<std::string> departedAppIDs() override;
     void scanInstalledApps() override;
     void startAppWatch() override;

@@ -2,6 +2,7 @@
 
 #include "base/services/BackgroundLane.h"
 #ifndef Q_MOC_RUN
+#include "apps/NotchLeftoversMove.h"
 #include "model/FanMode.h"
 #endif
 
@@ -102,6 +103,10 @@ public:
     // The review of what the named departed apps left behind, and the
     // departed apps the apps state knows (their bundle paths).
     virtual void openLeftoversReview(const std::vector<std::string>& ids) = 0;
+    // The ticked leftovers of the panel at the top of the screen, moved by
+    // the uninstall run; answers once on the main thread.
+    virtual void moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                                    std::function<void(const NotchLeftoversReceipt&)> done) = 0;
     virtual std::vector<std::string> departedAppIDs() = 0;
     virtual void scanInstalledApps() = 0;
     // Noticing apps that leave: started when launch finishes (the launch

@@ -23,6 +23,8 @@
 #include "clean/services/CleanService.h"
 #include "docket/services/DocketService.h"
 #include "docket/services/DocketState.h"
+#include "notch/services/NotchFocusReading.h"
+#include "notch/services/NotchPanelController.h"
 #include "feedback/services/FeedbackClient.h"
 #include "feedback/services/FeedbackService.h"
 #include "files/ScanScope.h"
@@ -615,7 +617,17 @@ AppsService& VantryAppDelegate::apps() {
             DiskState& disk = self->model_->disk();
             disk.setEmptyTrashPromptGB(disk.emptyTrashPromptGB().value_or(0) + gigabytes);
         };
+        // The panel at the top of the screen speaks first; the notification when it cannot.
+        registerLeftoversAnnouncer(&notchPanel());
         parts.announcer = &leftoversAnnouncers_;
+        parts.looking = [self](const std::vector<LeftoversSubject>& subjects) {
+            if (!self) return;
+            if (subjects.empty()) {
+                self->lookingAtLeftovers(std::nullopt);
+            } else {
+                self->lookingAtLeftovers(subjects);
+            }
+        };
         parts.artwork = parts_.ledgerArtwork;
         parts.removalPermanent = [self] { return self && self->model_->settings().values().appRemovalPermanent; };
         parts.showMainWindow = [self](bool appsSection) {
@@ -664,6 +676,38 @@ PermissionsService& VantryAppDelegate::permissions() {
         permissions_ = std::make_unique<PermissionsService>(std::move(parts));
     }
     return *permissions_;
+}
+
+NotchPanelController& VantryAppDelegate::notchPanel() {
+    if (!notchPanel_) {
+        QPointer self(this);
+        NotchPanelParts parts;
+        parts.settings = &model_->settings();
+        parts.popoverVisible = [self] { return self && self->model_->popoverVisible; };
+        parts.act = [self](const std::vector<std::string>& ids) {
+            if (self) self->calls().openLeftoversReview(ids);
+        };
+        parts.openFullDiskAccess = [self] {
+            if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
+        };
+        parts.moveLeftovers = [self](const NotchLeftoversCommit& commit,
+                                     std::function<void(const NotchLeftoversReceipt&)> done) {
+            if (self) self->calls().moveNotchLeftovers(commit, std::move(done));
+        };
+        if (parts_.notchWindow) parts.window = parts_.notchWindow();
+        parts.timers = parts_.timers;
+        parts.readFocus = notchFocusReader(parts_.commands ? parts_.commands : systemCommandRunner());
+        parts.language = [self] {
+            return self && self->localization().selection() ? *self->localization().selection() : std::string();
+        };
+        notchPanel_ = std::make_unique<NotchPanelController>(std::move(parts));
+    }
+    return *notchPanel_;
+}
+
+void VantryAppDelegate::lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects) {
+    if (subjects) notchPanel().look(*subjects);
+    else notchPanel().lookEnded();
 }
 
 DocketService& VantryAppDelegate::docket() {

@@ -46,6 +46,8 @@ class CommandRunner;
 class DiagnoseService;
 class DiskService;
 class DocketService;
+class NotchPanelController;
+class NotchPanelWindowing;
 class EnergyService;
 class FanDaemon;
 class FanService;
@@ -124,6 +126,9 @@ struct VantryAppDelegateParts {
     std::shared_ptr<AppLoginItem> loginItem;
     // The icons the app ledger keeps of the apps it remembers; none: no icons.
     std::shared_ptr<LedgerArtworkStoring> ledgerArtwork;
+    // Makes the window of the leftovers panel at the top of the screen; left
+    // empty, the panel never finds a screen and the notification speaks.
+    std::function<std::shared_ptr<NotchPanelWindowing>()> notchWindow;
     // Restarts the computer; logind when left empty.
     std::shared_ptr<SystemRestarting> restart;
     // Where global shortcuts come from; the desktop's when left empty.
@@ -194,6 +199,12 @@ public:
     PermissionsService& permissions();
     // The attention digest: keeps the model's docket current and runs its verbs.
     DocketService& docket();
+    // The leftovers panel: the first of the leftovers announcers, shown
+    // while a survey looks and when an offer comes.
+    NotchPanelController& notchPanel();
+    // What the apps service tells of its leftovers survey: the apps it
+    // looks at, or nothing when it ended with nothing to say.
+    void lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects);
     NetworkService& network();
     // The feedback sheet's service, with the app's crash finder and the build's relay.
     FeedbackService& feedback();
@@ -391,6 +402,7 @@ private:
     std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;
     std::unique_ptr<DocketService> docket_;
+    std::unique_ptr<NotchPanelController> notchPanel_;
     std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;

@@ -22,6 +22,7 @@
 #include "ui/services/HoldInterruptions.h"
 #include "ui/services/SessionLockNotifications.h"
 #include "ui/views/AboutView.h"
+#include "notch/views/NotchPanelWindow.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ int VantryApp::run(int argc, char** argv) {
         return instance.claim(AppURL::handOffAddress(arguments)) != SingleInstance::Claim::primary;
     };
     parts.statusItem = [&windows](VantryAppDelegate& owner) { return windows.makeStatusItem(owner); };
+    parts.notchWindow = [] { return std::make_shared<NotchPanelWindow>(); };
     // The overlay names the app in front from the latest scan; it reads the
     // model through the delegate, which it outlives.
     VantryAppDelegate* owner = nullptr;

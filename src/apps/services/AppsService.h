@@ -8,7 +8,7 @@
 #include "apps/DepartureSilence.h"
 #include "apps/DepartureWeighing.h"
 #include "apps/LeftoversAnnouncing.h"
-#include "apps/NotchLeftovers.h"
+#include "apps/NotchLeftoversMove.h"
 #include "apps/UninstallRun.h"
 #include "helper/PrivilegedRemovalReport.h"
 #include "model/AuditLog.h"

@@ -68,18 +68,65 @@ std::optional<xcb_window_t> rootWindow(const Connection& link) {
 
 }  // namespace
 
-std::optional<std::int32_t> activeWindowOwnerPid(const std::optional<std::string>& display) {
-    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
-    Connection link(display);
+namespace {
+
+// The window the window manager marks active, with the root it lies in.
+struct ActiveWindow {
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_window_t window = XCB_WINDOW_NONE;
+};
+
+std::optional<ActiveWindow> activeWindow(const Connection& link) {
     xcb_connection_t* c = link.connection;
     if (!c || xcb_connection_has_error(c)) return std::nullopt;
     const auto root = rootWindow(link);
     if (!root) return std::nullopt;
     const auto active = property32(c, *root, atom(c, "_NET_ACTIVE_WINDOW", true), XCB_ATOM_WINDOW);
     if (active.empty() || active.front() == XCB_WINDOW_NONE) return std::nullopt;
-    const auto pid = property32(c, active.front(), atom(c, "_NET_WM_PID", true), XCB_ATOM_CARDINAL);
+    return ActiveWindow{*root, active.front()};
+}
+
+}  // namespace
+
+std::optional<std::int32_t> activeWindowOwnerPid(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    const auto active = activeWindow(link);
+    if (!active) return std::nullopt;
+    xcb_connection_t* c = link.connection;
+    const auto pid = property32(c, active->window, atom(c, "_NET_WM_PID", true), XCB_ATOM_CARDINAL);
     if (pid.empty() || pid.front() == 0) return std::nullopt;
     return static_cast<std::int32_t>(pid.front());
+}
+
+std::optional<WindowServerEntry::Bounds> activeFullScreenWindow(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    const auto active = activeWindow(link);
+    if (!active) return std::nullopt;
+    xcb_connection_t* c = link.connection;
+    const xcb_atom_t fullScreen = atom(c, "_NET_WM_STATE_FULLSCREEN", true);
+    const auto states = property32(c, active->window, atom(c, "_NET_WM_STATE", true), XCB_ATOM_ATOM);
+    if (fullScreen == XCB_ATOM_NONE || std::find(states.begin(), states.end(), fullScreen) == states.end())
+        return std::nullopt;
+    auto geometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, active->window), nullptr));
+    auto origin = owned(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, active->window, active->root, 0, 0), nullptr));
+    if (!geometry || !origin) return std::nullopt;
+    return WindowServerEntry::Bounds{static_cast<double>(origin->dst_x), static_cast<double>(origin->dst_y),
+                                     static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
+}
+
+std::optional<std::uint32_t> currentDesktop(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const auto root = rootWindow(link);
+    if (!root) return std::nullopt;
+    const auto desktop = property32(c, *root, atom(c, "_NET_CURRENT_DESKTOP", true), XCB_ATOM_CARDINAL);
+    if (desktop.empty()) return std::nullopt;
+    return desktop.front();
 }
 
 std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::string>& display) {

@@ -102,6 +102,7 @@ public:
     void checkForAppUpdates() override {}
     void scanStartupItems() override {}
     void openLeftoversReview(const std::vector<std::string>&) override {}
+    void moveNotchLeftovers(const NotchLeftoversCommit&, std::function<void(const NotchLeftoversReceipt&)>) override {}
     std::vector<std::string> departedAppIDs() override { return {}; }
     void scanInstalledApps() override {}
     void startAppWatch() override {}
