@@ -47,7 +47,19 @@ std::vector<LeftoversSubject> subjects(const std::vector<AppLedgerRecord>& recor
         if (record.iconPNG) subject.iconPNG = std::vector<std::uint8_t>(record.iconPNG->begin(), record.iconPNG->end());
         if (auto footprint = footprints.find(record.bundlePath); footprint != footprints.end()) {
             subject.bytes = firmBytes(footprint->second, helperAvailable);
-            for (const auto& path : footprint->second.paths) subject.items.push_back(path.path);
+            for (const auto& path : footprint->second.paths) {
+                UninstallItem item;
+                item.appID = record.bundlePath;
+                item.path = path.path;
+                item.sizeBytes = path.sizeBytes;
+                item.evidence = path.evidence;
+                item.requiresPrivilege = path.requiresPrivilege;
+                item.helperAvailable = helperAvailable;
+                item.domain = path.domain;
+                // The panel moves no privileged item: those wait for the full review.
+                item.outOfReach = path.requiresPrivilege;
+                subject.items.push_back(std::move(item));
+            }
         }
         out.push_back(std::move(subject));
     }

@@ -8,6 +8,7 @@
 #include "apps/services/AppsState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
+#include "notch/services/NotchPanelController.h"
 #include "monitoring/services/MemoryState.h"
 #include "platform/Log.h"
 #include "shell/services/PermissionsState.h"
@@ -291,10 +292,15 @@ LeftoversAccessOffer askAbout(std::vector<std::string> ids) {
 // declines; a withdrawal reaches both.
 TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBeforeTheNotification) {
     auto& delegate = *harness.delegate;
+    // No screen to hang the leftovers panel from: it passes the offer on.
+    harness.notchWindow->screen = std::nullopt;
     NoLeftoversAnnouncement panel(true);
     delegate.registerLeftoversAnnouncer(&panel);
+    // The leftovers panel at the top of the screen comes first, then what is
+    // registered, then the notification.
     ASSERT_EQ(delegate.leftoversAnnouncers().members(),
-              (std::vector<LeftoversAnnouncing*>{&panel, static_cast<LeftoversAnnouncing*>(&delegate)}));
+              (std::vector<LeftoversAnnouncing*>{static_cast<LeftoversAnnouncing*>(&delegate.notchPanel()), &panel,
+                                                 static_cast<LeftoversAnnouncing*>(&delegate)}));
     auto depart = [&](const std::string& name) {
         AppLedgerRecord record;
         record.bundlePath = "/Applications/" + name + ".app";

@@ -146,7 +146,14 @@ TEST(LeftoversOffers, OnlyFirmlyTiedBytesThatCanBeActedOnArePriced) {
                                                     {{record.bundlePath, footprint}}, false);
     ASSERT_EQ(subjects.size(), 2u) << "one subject per path";
     EXPECT_EQ(subjects[0].bytes, 1200);
-    EXPECT_EQ(subjects[0].items, (std::vector<std::string>{"/a", "/b", "/c", "/d", "/e"}));
+    std::vector<std::string> paths;
+    for (const auto& item : subjects[0].items) paths.push_back(item.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/a", "/b", "/c", "/d", "/e"}));
+    // The panel moves no privileged item; the rest keep their size and evidence.
+    EXPECT_TRUE(subjects[0].items[2].outOfReach);
+    EXPECT_FALSE(subjects[0].items[2].isRemovable());
+    EXPECT_EQ(subjects[0].items[0].sizeBytes, 1000);
+    EXPECT_TRUE(subjects[0].items[0].isRemovable());
     ASSERT_TRUE(subjects[0].iconPNG);
     EXPECT_EQ(subjects[0].iconPNG->size(), 4u);
     EXPECT_EQ(subjects[1].bytes, 0);
