@@ -313,7 +313,7 @@ std::string ejectRefusalText(const std::string& name, const std::vector<VolumeBl
 }
 
 EjectToast EjectToast::forSweep(const EjectSweep& sweep) {
-    using enum EjectToastStyle;
+    using enum ToastStyle;
     if (sweep.listingFailed) return {"Couldn't read this computer's list of drives · nothing was ejected", error, "eject"};
     if (sweep.refused.size() == 1) {
         const auto& refusal = sweep.refused.front();

@@ -3,6 +3,7 @@
 #include "devices/BluetoothDeviceClass.h"
 #include "model/BluetoothDevice.h"
 #include "model/MountedVolume.h"
+#include "model/ToastMessage.h"
 #include "platform/MountedVolumes.h"
 #include "system/AccessoryPowerSources.h"
 
@@ -98,10 +99,9 @@ struct EjectSweep {
     friend bool operator==(const EjectSweep&, const EjectSweep&) = default;
 };
 
-enum class EjectToastStyle { info, success, error };
 struct EjectToast {
     std::string text;
-    EjectToastStyle style = EjectToastStyle::info;
+    ToastStyle style = ToastStyle::info;
     std::string icon;
     friend bool operator==(const EjectToast&, const EjectToast&) = default;
 

@@ -162,7 +162,7 @@ TEST(DeviceProbesTest, SweepRefusalsNameTheirHoldersAndGoOn) {
 }
 
 TEST(DeviceProbesTest, SweepToasts) {
-    using enum EjectToastStyle;
+    using enum ToastStyle;
     const VolumeBlocker shell{1, 1, "bash", 1}, editor{2, 2, "code", 1}, tail{3, 3, "zsh", 1};
     struct Case {
         EjectSweep sweep;
