@@ -49,7 +49,11 @@ public:
         if (auto error = unpairErrors.find(address); error != unpairErrors.end()) return std::unexpected(error->second);
         return {};
     }
+    std::binary_semaphore* ejectGate = nullptr;
+    std::atomic<int> ejectAttempts{0};
     std::optional<std::string> eject(const std::string& path) override {
+        ++ejectAttempts;
+        if (ejectGate) ejectGate->acquire();
         std::lock_guard guard(lock);
         if (auto refusal = ejectRefusals.find(path); refusal != ejectRefusals.end()) return refusal->second;
         ejected.push_back(path);
@@ -223,9 +227,16 @@ TEST_F(DevicesServiceTest, ARefusedEjectRecordsWhoHoldsTheVolume) {
 
     probes->ejectRefusals["/media/a/Stick"] = "target is busy";
     probes->holders["/media/a/Stick"] = {{5, 5, "bash", 77}, {6, 6, "less", 78}, {7, 7, "vim", 79}};
+    // A second Eject while the first runs is not another eject.
+    std::binary_semaphore gate(0);
+    probes->ejectGate = &gate;
     service->ejectVolume(state.volumes()[0]);
     EXPECT_TRUE(state.ejecting().contains("/media/a/Stick"));
+    service->ejectVolume(state.volumes()[0]);
+    gate.release();
     ASSERT_TRUE(toastCount(1));
+    probes->ejectGate = nullptr;
+    EXPECT_EQ(probes->ejectAttempts, 1);
     EXPECT_EQ(toasts.back(), (test::RecordedToast{"Couldn't eject Stick · in use by bash, less", ToastStyle::error, "eject"}));
     EXPECT_EQ(state.volumes()[0].blockers.size(), 3u);
     EXPECT_EQ(state.volumes()[0].blockers[0].startTime, 77u);
