@@ -119,6 +119,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "disk.scanDeveloperTools",
         "disk.scanConfig",
         "apps.scanInstalledApps",
+        "devices.start",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -558,7 +559,8 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
     harness.delegate->requestQuit();
     EXPECT_EQ(harness.application.quits, 1);
     const std::vector<std::string> calm{"watchdog.stop", "memory.saveTrend", "suspension.resumeAll",
-                                        "fanDaemon.closeConnection", "networkHistory.flush", "hangs.stop"};
+                                        "fanDaemon.closeConnection", "networkHistory.flush", "devices.stop",
+                                        "hangs.stop"};
     EXPECT_EQ(harness.calls->log, calm);
     for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("hand-back"), std::string::npos);
 
@@ -576,6 +578,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
                                              "fanDaemon.handBackFans(2.0)",
                                              "fanDaemon.closeConnection",
                                              "networkHistory.flush",
+                                             "devices.stop",
                                              "hangs.stop"};
         EXPECT_EQ(forced.calls->log, steps);
         bool logged = false;
@@ -876,11 +879,10 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     auto& delegate = *harness.delegate;
     delegate.scheduleJobs();
     const auto& jobs = delegate.scheduler().jobs();
-    // Devices have no service in the app yet.
     std::vector<std::string> names;
     for (const auto& job : jobs) names.push_back(job.name);
     EXPECT_EQ(names, (std::vector<std::string>{"heartbeat", "memory", "sensors", "process", "vitals", "monitors",
-                                               "bin", "overview", "overviewSlow", "network", "networkUsage"}));
+                                               "devices", "bin", "overview", "overviewSlow", "network", "networkUsage"}));
     const std::map<std::string, std::string> expectedTick{
         {"heartbeat", "watchdog.heartbeat"},
         {"memory", "memory.refresh"},
@@ -888,6 +890,7 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         {"process", "monitoring.scanProcesses(utility)"},
         {"vitals", "monitoring.vitalsTick"},
         {"monitors", "monitors.tick"},
+        {"devices", "devices.scan"},
         {"bin", "disk.binTick"},
         {"overview", "monitoring.overviewTick"},
         {"overviewSlow", "monitoring.overviewSlowTick"},
