@@ -3,6 +3,7 @@
 #include "devices/DevicesPageLists.h"
 #include "model/BluetoothDevice.h"
 #include "model/MountedVolume.h"
+#include "ui/views/ConfirmationDialog.h"
 #include "ui/views/RescanButton.h"
 #include "ui/views/SegmentBar.h"
 
@@ -21,7 +22,6 @@ class QVBoxLayout;
 namespace vantry {
 
 class ClearScrollArea;
-class ConfirmationDialog;
 class DevicesState;
 class FloatingActionBar;
 class KitText;
