@@ -290,12 +290,6 @@ std::vector<MountedVolume> devicesPageVolumes(const std::vector<VolumeFacts>& fa
     return volumes;
 }
 
-bool isPlainToolName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
-    });
-}
-
 std::optional<std::string> blockerSummary(const std::vector<VolumeBlocker>& blockers) {
     if (blockers.empty()) return std::nullopt;
     std::string summary;

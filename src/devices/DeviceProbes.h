@@ -81,9 +81,6 @@ struct VolumeFacts {
 };
 std::vector<MountedVolume> devicesPageVolumes(const std::vector<VolumeFacts>& facts);
 
-// Whether a name could be a command-line tool's: letters, digits, ".", "_" and "-".
-bool isPlainToolName(std::string_view name);
-
 // The result of ejecting every external drive.
 struct EjectRefusal {
     std::string name;

@@ -207,11 +207,6 @@ TEST(DeviceProbesTest, AProcessWorkingInsideAVolumeHoldsIt) {
     EXPECT_TRUE(std::none_of(prefix.begin(), prefix.end(), [&](const VolumeBlocker& b) { return b.pid == child.pid(); }));
 }
 
-TEST(DeviceProbesTest, ToolNames) {
-    for (const char* good : {"udisksctl", "bluetoothctl", "python3.11", "x_y-z"}) EXPECT_TRUE(isPlainToolName(good));
-    for (const char* bad : {"", "a b", "a;b", "$(x)", "../x", "a/b"}) EXPECT_FALSE(isPlainToolName(bad)) << bad;
-}
-
 TEST(DeviceProbesTest, PowerSourceSymbols) {
     EXPECT_EQ(PowerSource::machine().symbol(), "laptopcomputer");
     EXPECT_EQ(PowerSource::ofPeripheral(BluetoothDeviceClass::laptop).symbol(), "laptopcomputer");
