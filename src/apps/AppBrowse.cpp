@@ -1,6 +1,6 @@
 #include "apps/AppBrowse.h"
 
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 #include "ui/ValueFormatting.h"
 

@@ -1,6 +1,6 @@
 #include "apps/BTMDumpParser.h"
 
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 #include "model/CodePoints.h"
 

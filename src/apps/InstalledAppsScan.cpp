@@ -2,7 +2,7 @@
 
 #include "apps/AppLastUse.h"
 #include "apps/AssociatedPlaces.h"
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 #include "base/PathText.h"
 #include "files/PathResolution.h"
 #include "base/TextCase.h"

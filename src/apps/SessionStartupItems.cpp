@@ -1,6 +1,6 @@
 #include "apps/SessionStartupItems.h"
 
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "apps/UpdateEntries.h"
 
 #include "apps/AppBrowse.h"
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 
 #include <algorithm>

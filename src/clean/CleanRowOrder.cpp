@@ -1,6 +1,6 @@
 #include "clean/CleanRowOrder.h"
 
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 #include "clean/CleanReviewLayout.h"
 
 namespace vantry {

@@ -16,6 +16,8 @@ struct BluetoothDevice {
     bool duplicate = false;
     bool charging = false;
     std::optional<int> lowWarnLevel;
+
+    friend bool operator==(const BluetoothDevice&, const BluetoothDevice&) = default;
 };
 
 }  // namespace vantry

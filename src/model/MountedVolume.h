@@ -11,6 +11,10 @@ struct VolumeBlocker {
     std::int32_t id = 0;
     std::int32_t pid = 0;
     std::string command;
+    // Read with the pid, so a quit reaches this process and no later one.
+    std::uint64_t startTime = 0;
+
+    friend bool operator==(const VolumeBlocker&, const VolumeBlocker&) = default;
 };
 
 // A mounted volume as the devices page lists it.
@@ -23,6 +27,8 @@ struct MountedVolume {
     std::int64_t totalBytes = 0;
     std::int64_t freeBytes = 0;
     std::vector<VolumeBlocker> blockers;
+
+    friend bool operator==(const MountedVolume&, const MountedVolume&) = default;
 };
 
 }  // namespace vantry

@@ -21,6 +21,9 @@ struct VolumeDescription {
     bool isInternal = true;            // false for a disk attached through USB, and for FUSE and network mounts
     bool isRemovable = false;          // the disk says its medium is removable
     bool isReadOnly = false;
+    // Its disk also holds "/", the home folder or the user's data folder:
+    // ejecting it would pull the system's own disk.
+    bool onSystemDisk = false;
 
     friend bool operator==(const VolumeDescription&, const VolumeDescription&) = default;
 };
@@ -39,6 +42,7 @@ public:
         std::string sysfsRoot;
         std::string devRoot;
         std::string home;  // the home folder; the disk holding it is the startup volume
+        std::string dataHome;  // $XDG_DATA_HOME; its disk is one of the system's too
 
         static Sources current();
     };

@@ -32,6 +32,7 @@ enum class SettingsPane {
     spotlight,
     lockScreen,
     startupDisk,
+    bluetooth,
 };
 
 template <>
@@ -39,7 +40,7 @@ struct RawNames<SettingsPane> {
     static constexpr std::array names{"privacyAndSecurity", "storage",        "loginItems",       "notifications",
                                       "network",            "sharing",        "softwareUpdate",   "timeMachine",
                                       "dateAndTime",        "profiles",       "systemExtensions", "battery",
-                                      "spotlight",          "lockScreen",     "startupDisk"};
+                                      "spotlight",          "lockScreen",     "startupDisk",      "bluetooth"};
 };
 
 // A section of the privacy pane.

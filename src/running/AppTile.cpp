@@ -1,6 +1,6 @@
 #include "running/AppTile.h"
 
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 #include "apps/RecencyPhrases.h"
 #include "running/TilePhrases.h"
 #include "ui/ValueFormatting.h"

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <string_view>
+
 namespace vantry {
 
-// Whether a microphone or a camera is in use by anything on the machine.
-// Linux keeps no system-wide "device running somewhere" flag for either (the
-// sound server and the video devices answer per client, and only for the
-// user's own processes), so both read as not in use, the answer the callers
-// already give when the question cannot be asked.
-inline bool micInUse() { return false; }
-inline bool cameraInUse() { return false; }
+// Whether a microphone is capturing: a capture stream of a sound card is
+// running (/proc/asound/card*/pcm*c/sub*/status says "state: RUNNING"; the
+// sound servers open the cards, so this holds under ALSA, PulseAudio and
+// PipeWire alike).
+bool micInUse(std::string_view root = {});
+
+// Whether a camera is in use: a process whose descriptors the user can read
+// holds a video device (/dev/video*) open. Stops at the first one found.
+bool cameraInUse(std::string_view root = {});
 
 }  // namespace vantry

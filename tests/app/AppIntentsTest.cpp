@@ -57,7 +57,7 @@ TEST(AppIntentsTest, FreeMemoryWaitsForTheFreshReadingThenFrees) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->dialog, "Freeing about 2 GB of memory.");
     EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh(force)", "memory.refresh",
-                                                         "monitoring.scanProcesses(userInitiated)",
+                                                         "monitoring.scanProcesses(userInitiated)", "devices.scan",
                                                          "memory.freeUpMemory"}));
     EXPECT_EQ(harness.application.count("window dashboard"), 1u);
 }

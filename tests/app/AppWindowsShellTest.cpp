@@ -238,7 +238,8 @@ TEST(AppWindowsShell, TheMainWindowExposedAgainCountsAsUncovered) {
     QCoreApplication::sendEvent(window->windowHandle(), &exposed);
     EXPECT_TRUE(shell.harness.model().dashboardVisible);
     EXPECT_EQ(shell.harness.callLog,
-              (std::vector<std::string>{"memory.refresh", "monitoring.vitalsTick", "monitoring.scanProcesses(utility)"}));
+              (std::vector<std::string>{"memory.refresh", "monitoring.vitalsTick", "monitoring.scanProcesses(utility)",
+                                        "devices.scan"}));
 }
 
 // The settings window is reached from the menu (Settings… Ctrl+,), the

@@ -126,6 +126,9 @@ public:
     bool networkShouldPoll() override { return networkPolls; }
     void refreshNetworkSockets() override { log.push_back("network.refreshSockets"); }
     void refreshNetworkUsage() override { log.push_back("network.refreshUsage"); }
+    void startDevices() override { log.push_back("devices.start"); }
+    void scanDevices() override { log.push_back("devices.scan"); }
+    void stopDevices() override { log.push_back("devices.stop"); }
     void flushNetworkHistory() override { log.push_back("networkHistory.flush"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }

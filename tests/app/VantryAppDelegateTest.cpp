@@ -119,6 +119,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "disk.scanDeveloperTools",
         "disk.scanConfig",
         "apps.scanInstalledApps",
+        "devices.start",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -560,6 +561,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
     EXPECT_EQ(harness.application.quits, 1);
     const std::vector<std::string> calm{"watchdog.stop", "memory.saveTrend", "suspension.resumeAll",
                                         "fanDaemon.closeConnection", "networkHistory.flush", "apps.stopWatching",
+                                        "devices.stop",
                                         "hangs.stop"};
     EXPECT_EQ(harness.calls->log, calm);
     for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("hand-back"), std::string::npos);
@@ -579,6 +581,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
                                              "fanDaemon.closeConnection",
                                              "networkHistory.flush",
                                              "apps.stopWatching",
+                                             "devices.stop",
                                              "hangs.stop"};
         EXPECT_EQ(forced.calls->log, steps);
         bool logged = false;
@@ -879,11 +882,10 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
     auto& delegate = *harness.delegate;
     delegate.scheduleJobs();
     const auto& jobs = delegate.scheduler().jobs();
-    // Devices have no service in the app yet.
     std::vector<std::string> names;
     for (const auto& job : jobs) names.push_back(job.name);
     EXPECT_EQ(names, (std::vector<std::string>{"heartbeat", "memory", "sensors", "process", "vitals", "monitors",
-                                               "bin", "overview", "overviewSlow", "network", "networkUsage"}));
+                                               "devices", "bin", "overview", "overviewSlow", "network", "networkUsage"}));
     const std::map<std::string, std::string> expectedTick{
         {"heartbeat", "watchdog.heartbeat"},
         {"memory", "memory.refresh"},
@@ -891,6 +893,7 @@ TEST_F(DelegateTest, TheJobTableDrivesTheSchedulerWithItsTimings) {
         {"process", "monitoring.scanProcesses(utility)"},
         {"vitals", "monitoring.vitalsTick"},
         {"monitors", "monitors.tick"},
+        {"devices", "devices.scan"},
         {"bin", "disk.binTick"},
         {"overview", "monitoring.overviewTick"},
         {"overviewSlow", "monitoring.overviewSlowTick"},

@@ -43,7 +43,7 @@ TEST_F(RoutingTest, TheMainWindowOpensDirectlyOnceTheWindowsCanOpen) {
     EXPECT_EQ(harness.application.log, (std::vector<std::string>{"policy.regular", "window dashboard", "activate",
                                                                   "dashboard.forward"}));
     EXPECT_EQ(harness.callLog,
-              (std::vector<std::string>{"memory.refresh", "monitoring.scanProcesses(userInitiated)"}));
+              (std::vector<std::string>{"memory.refresh", "monitoring.scanProcesses(userInitiated)", "devices.scan"}));
     auto trail = crumbs();
     ASSERT_FALSE(trail.empty());
     EXPECT_EQ(trail.back().kind, Breadcrumb::Kind::route);
@@ -161,10 +161,10 @@ TEST_F(RoutingTest, UncoveringTheMainWindowRefreshesOnce) {
     harness.delegate->windowOcclusionChanged(true);
     EXPECT_TRUE(model.dashboardVisible);
     EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh", "monitoring.vitalsTick",
-                                                         "monitoring.scanProcesses(utility)"}));
+                                                         "monitoring.scanProcesses(utility)", "devices.scan"}));
     harness.delegate->windowOcclusionChanged(false);
     EXPECT_FALSE(model.dashboardVisible);
-    EXPECT_EQ(harness.callLog.size(), 3u);
+    EXPECT_EQ(harness.callLog.size(), 4u);
 }
 
 TEST_F(RoutingTest, ThePopoverOpeningRecordsItAndRefreshes) {

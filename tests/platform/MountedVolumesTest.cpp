@@ -65,8 +65,8 @@ protected:
         }
     }
 
-    MountedVolumes::Sources sources(std::string home = "/home/alice") const {
-        return MountedVolumes::Sources{root.path(), root.path(), root.path(), std::move(home)};
+    MountedVolumes::Sources sources(std::string home = "/home/alice", std::string dataHome = {}) const {
+        return MountedVolumes::Sources{root.path(), root.path(), root.path(), std::move(home), std::move(dataHome)};
     }
 
     test::TempFolder root;
@@ -125,6 +125,29 @@ TEST_F(MountedVolumesTest, TheStartupVolumeIsTheDiskOfTheHomeFolder) {
     // A home on a file system the list leaves out makes no volume the startup one.
     auto onTmpfs = MountedVolumes::list(sources("/run/user/1000/home"));
     EXPECT_TRUE(std::none_of(onTmpfs.begin(), onTmpfs.end(), [](const auto& v) { return v.holdsHome; }));
+}
+
+TEST_F(MountedVolumesTest, DisksOfTheSystemsOwnPlacesAreMarked) {
+    struct Case {
+        std::string home, dataHome;
+        std::vector<std::string> marked;
+    };
+    const std::vector<Case> cases{
+        // "/" and the encrypted /home sit on the one NVMe disk.
+        {"/home/alice", "", {"/", "/home"}},
+        // A data folder kept on the USB enclosure makes that disk the system's too.
+        {"/home/alice", "/media/alice/Backup/share", {"/", "/home", "/media/alice/Backup"}},
+        // A home on the SATA disk's second mount marks that disk.
+        {"/data-again/alice", "", {"/", "/home", "/data"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home + " " + c.dataHome);
+        std::vector<std::string> marked;
+        for (const auto& volume : MountedVolumes::list(sources(c.home, c.dataHome))) {
+            if (volume.onSystemDisk) marked.push_back(volume.mountPath);
+        }
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 TEST_F(MountedVolumesTest, NoTableNoVolumes) {

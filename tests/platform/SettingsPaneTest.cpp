@@ -65,9 +65,9 @@ struct FakeDesktop {
 
 TEST(SettingsPaneTest, PanesKeepTheirOrderNamesAndCoding) {
     const auto panes = allCases<SettingsPane>();
-    ASSERT_EQ(panes.size(), 15u);
+    ASSERT_EQ(panes.size(), 16u);
     EXPECT_EQ(panes.front(), SettingsPane::privacyAndSecurity);
-    EXPECT_EQ(panes.back(), SettingsPane::startupDisk);
+    EXPECT_EQ(panes.back(), SettingsPane::bluetooth);
     for (SettingsPane pane : panes) EXPECT_EQ(enumFromRaw<SettingsPane>(rawValue(pane)), pane) << rawValue(pane);
     EXPECT_EQ(enumFromRaw<SettingsPane>("loginItems"), SettingsPane::loginItems);
     EXPECT_EQ(enumFromRaw<SettingsPane>("Login Items"), std::nullopt);

@@ -30,6 +30,9 @@
 #include "running/views/RunningAppsView.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
+
+#include "devices/services/DevicesServicing.h"
+#include "devices/views/DesktopDevicesView.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SectionPlaceholderPage.h"
 #include "tweaks/views/DesktopSystemView.h"
@@ -142,6 +145,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
+        if (section == DesktopSection::devices) {
+            EXPECT_TRUE(qobject_cast<DesktopDevicesView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
         if (section == DesktopSection::disk) {
             EXPECT_TRUE(qobject_cast<DiskSectionView*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
@@ -154,6 +162,31 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         EXPECT_EQ(dashboard.view->pageTitle(), section == DesktopSection::dashboard ? QString() : name);
         EXPECT_EQ(dashboard.view->chromeBar()->page(), dashboard.view->page());
     }
+}
+
+TEST(DesktopDashboardView, TheSidebarsDevicesRowOpensTheDevicesPageWhichAsksForAScan) {
+    struct CountingDevices final : DevicesServicing {
+        int scans = 0;
+        void start() override {}
+        void stop() override {}
+        void scan() override { ++scans; }
+        void forgetDevice(const BluetoothDevice&) override {}
+        void forgetDevices(const std::vector<BluetoothDevice>&) override {}
+        void ejectVolume(const MountedVolume&, std::function<void(std::optional<std::string>)>) override {}
+        void ejectAllExternal(std::function<void(const EjectSweep&)>) override {}
+    } devices;
+    Dashboard dashboard;
+    dashboard.fake.services.devices = &devices;
+    dashboard.show();
+    SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::devices);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::devices);
+    ASSERT_NE(qobject_cast<DesktopDevicesView*>(dashboard.view->page()), nullptr);
+    // Nothing known yet: the page asks for a scan as it comes on screen.
+    EXPECT_EQ(devices.scans, 1);
+    EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Search devices");
 }
 
 TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {

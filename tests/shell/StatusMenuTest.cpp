@@ -166,6 +166,24 @@ TEST(StatusMenu, EjectListsExternalDrivesWithTheirNamesAsGiven) {
     EXPECT_EQ(StatusMenu::entryTitle("R&D"), "R&&D");
 }
 
+TEST(StatusMenu, EjectEntriesEjectThroughTheDevicesService) {
+    Menu m;
+    MountedVolume stick{.id = "/media/a/Stick", .name = "Stick", .path = "/media/a/Stick", .ejectable = true};
+    m.harness.model().devices().setVolumes({stick});
+    std::vector<std::string> ejected;
+    int all = 0;
+    StatusMenuActions actions;
+    actions.ejectVolume = [&](const MountedVolume& volume) { ejected.push_back(volume.path); };
+    actions.ejectAllExternal = [&] { ++all; };
+    QMenu menu;
+    StatusMenu::build(m.harness.model(), actions, menu);
+    QMenu* eject = named(menu, "Eject")->menu();
+    named(*eject, "Stick")->trigger();
+    named(*eject, "Eject All External Drives")->trigger();
+    EXPECT_EQ(ejected, std::vector<std::string>{"/media/a/Stick"});
+    EXPECT_EQ(all, 1);
+}
+
 TEST(StatusMenu, EntriesActThroughTheDelegate) {
     Menu m;
     // A page entry opens the main window, then shows the page.

@@ -2,6 +2,7 @@
 
 #include "gallery/AppsScreens.h"
 #include "gallery/BrowsersScreens.h"
+#include "gallery/DevicesScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/LeftoversScreens.h"
@@ -88,6 +89,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(browsersScreens(), std::back_inserter(screens));
         std::ranges::move(developerScreens(), std::back_inserter(screens));
         std::ranges::move(notchScreens(), std::back_inserter(screens));
+        std::ranges::move(devicesScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -5,6 +5,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
+#include "devices/services/DevicesService.h"
 #include "apps/services/AppsState.h"
 #include "clean/services/CleanService.h"
 #include "disk/services/DiskService.h"
@@ -189,6 +190,9 @@ void LiveServiceCalls::refreshAndSettlePermissions() { refreshThenSettle(QPointe
 
 void LiveServiceCalls::openPermissionGate() { delegate_.permissions().funnel().onboardingCompleted(); }
 
+void LiveServiceCalls::startDevices() { delegate_.devices().start(); }
+void LiveServiceCalls::scanDevices() { delegate_.devices().scan(); }
+void LiveServiceCalls::stopDevices() { delegate_.devices().stop(); }
 bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
 
 void LiveServiceCalls::refreshNetworkSockets() { delegate_.network().refreshSockets(); }

@@ -77,6 +77,9 @@ public:
     void refreshAndSettlePermissions() override;
     void openPermissionGate() override;
 
+    void startDevices() override;
+    void scanDevices() override;
+    void stopDevices() override;
     bool networkShouldPoll() override;
     void refreshNetworkSockets() override;
     void refreshNetworkUsage() override;

@@ -121,6 +121,12 @@ public:
     virtual void refreshAndSettlePermissions() = 0;
     virtual void openPermissionGate() = 0;
 
+    // Devices (DevicesService): armed and scanned at launch, scanned by its
+    // job and when the window comes into view, stopped at quit.
+    virtual void startDevices() = 0;
+    virtual void scanDevices() = 0;
+    virtual void stopDevices() = 0;
+
     // Network (NetworkService, NetworkHistoryStore): the polling gate, the two
     // refreshes, and the history written out at quit and sleep.
     virtual bool networkShouldPoll() = 0;

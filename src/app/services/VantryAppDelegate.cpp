@@ -59,6 +59,7 @@
 #include "network/ReverseDNS.h"
 #include "network/services/NetworkService.h"
 #include "browsers/services/BrowserInventoryService.h"
+#include "devices/services/DevicesService.h"
 #include "developer/DeveloperStorage.h"
 #include "developer/DotfileScanner.h"
 #include "developer/LoginShellEnvironment.h"
@@ -187,6 +188,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     permissions_.reset();
     network_.reset();
     browsers_.reset();
+    devices_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -833,6 +835,11 @@ void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
 
+DevicesService& VantryAppDelegate::devices() {
+    if (!devices_) devices_ = std::make_unique<DevicesService>(DevicesServiceParts::standard(model_->devices(), toastPresenter()));
+    return *devices_;
+}
+
 ToolsService& VantryAppDelegate::tools() {
     if (!tools_) {
         ToolsServiceParts parts;
@@ -869,6 +876,7 @@ const AppServices& VantryAppDelegate::services() {
         built.dialogSettings = &system().dialogs();
         built.screenshots = &system().screenshots();
         built.browsers = &browsers();
+        built.devices = &devices();
         built.tools = &tools();
         built.shell = this;
         services_ = built;
@@ -912,8 +920,7 @@ std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
             return call([](ServiceCalls& c) {
                 if (c.networkShouldPoll()) c.refreshNetworkUsage();
             });
-        // Devices join with their service.
-        case PollingJobID::devices: return {};
+        case PollingJobID::devices: return call([](ServiceCalls& c) { c.scanDevices(); });
     }
     return {};
 }

@@ -67,6 +67,7 @@ class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
 class BrowserInventoryService;
+class DevicesService;
 class ToolsService;
 class NetworkUsageScanner;
 class ReverseDNS;
@@ -212,6 +213,8 @@ public:
     SystemServices& system();
     // The browser inventory and its scanner, made on first use; nothing scans at launch.
     BrowserInventoryService& browsers();
+    // The devices area's service over the machine's probes, made on first use.
+    DevicesService& devices();
     ToolsService& tools();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
@@ -410,6 +413,7 @@ private:
     std::unique_ptr<FeedbackService> feedback_;
     std::unique_ptr<SystemServices> system_;
     std::unique_ptr<BrowserInventoryService> browsers_;
+    std::unique_ptr<DevicesService> devices_;
     std::unique_ptr<ToolsService> tools_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;

@@ -139,6 +139,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().scanDeveloperTools();
     calls().scanConfig();
     calls().scanInstalledApps();
+    calls().startDevices();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     registerGlobalShortcuts();
@@ -242,6 +243,7 @@ void VantryAppDelegate::willTerminate() {
     calls().closeHelperConnection();
     calls().flushNetworkHistory();
     calls().stopAppWatch();
+    calls().stopDevices();
     calls().stopHangWatch();
 }
 

@@ -57,6 +57,7 @@ void VantryAppDelegate::openWindow(VantryWindow window) {
         application().bringDashboardForward();
         calls().refreshMemory(false);
         calls().scanProcesses(QualityOfService::userInitiated);
+        calls().scanDevices();
         return;
     }
     // No window has handed over its action yet: the request waits for it.
@@ -140,6 +141,7 @@ void VantryAppDelegate::windowOcclusionChanged(bool dashboardOnScreen) {
         calls().refreshMemory(false);
         calls().vitalsTick();
         calls().scanProcesses(QualityOfService::utility);
+        calls().scanDevices();
         return;
     }
     model_->dashboardVisible = false;

@@ -24,4 +24,23 @@ void DevicesState::setScanned(bool scanned) {
     if (assignIfChanged(scanned_, scanned)) emit scanChanged();
 }
 
+void DevicesState::setBatteryAccessWouldHelp(bool wouldHelp) {
+    if (assignIfChanged(batteryAccessWouldHelp_, wouldHelp)) emit scanChanged();
+}
+
+bool DevicesState::setVolumeBlockers(const std::string& volumeID, std::vector<VolumeBlocker> blockers) {
+    for (auto& volume : volumes_) {
+        if (volume.id != volumeID) continue;
+        volume.blockers = std::move(blockers);
+        emit devicesChanged();
+        return true;
+    }
+    return false;
+}
+
+void DevicesState::setEjecting(const std::string& volumeID, bool ejecting) {
+    const bool changed = ejecting ? ejecting_.insert(volumeID).second : ejecting_.erase(volumeID) > 0;
+    if (changed) emit devicesChanged();
+}
+
 }  // namespace vantry

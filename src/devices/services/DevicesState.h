@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace vantry {
@@ -25,6 +27,15 @@ public:
     void setScanning(bool scanning);
     bool scanned() const { return scanned_; }
     void setScanned(bool scanned);
+    // Some connected device's battery could not be read for lack of access.
+    bool batteryAccessWouldHelp() const { return batteryAccessWouldHelp_; }
+    void setBatteryAccessWouldHelp(bool wouldHelp);
+    // The processes found holding one volume after its eject was refused;
+    // false when no entry has that id any more.
+    bool setVolumeBlockers(const std::string& volumeID, std::vector<VolumeBlocker> blockers);
+    // The volumes whose eject is running; their Eject waits.
+    const std::set<std::string>& ejecting() const { return ejecting_; }
+    void setEjecting(const std::string& volumeID, bool ejecting);
 
 signals:
     void devicesChanged();
@@ -35,6 +46,8 @@ private:
     std::vector<MountedVolume> volumes_;
     bool scanning_ = false;
     bool scanned_ = false;
+    bool batteryAccessWouldHelp_ = false;
+    std::set<std::string> ejecting_;
 };
 
 }  // namespace vantry

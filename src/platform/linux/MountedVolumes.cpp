@@ -1,12 +1,14 @@
 #include "platform/MountedVolumes.h"
 
 #include "platform/MountTable.h"
+#include "platform/OwnFolders.h"
 #include "platform/SystemRoot.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string_view>
 
 namespace vantry {
@@ -121,14 +123,29 @@ bool passesThroughUsb(const std::string& devicePath) {
     return false;
 }
 
-void describeBlockDevice(const Sources& sources, const std::string& name, VolumeDescription& volume) {
+// The physical disk's sysfs folder; "" when sysfs does not know the device.
+std::string describeBlockDevice(const Sources& sources, const std::string& name, VolumeDescription& volume) {
     volume.uuid = diskLinkNaming(sources, "by-uuid", name);
     volume.label = diskLinkNaming(sources, "by-label", name);
     std::string folder = canonical(under(sources.sysfsRoot, "/sys/class/block/") + name);
-    if (folder.empty()) return;  // unknown to sysfs: an internal, fixed disk
+    if (folder.empty()) return {};  // unknown to sysfs: an internal, fixed disk
     std::string disk = physicalDisk(folder);
     volume.isRemovable = firstLine(disk + "/removable") == "1";
     volume.isInternal = !passesThroughUsb(disk);
+    return disk;
+}
+
+// The mount holding a path: the longest mount point at or above it.
+const MountEntry* mountHolding(const std::vector<MountEntry>& table, const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string real = canonical(path);
+    if (real.empty()) real = path;
+    const MountEntry* found = nullptr;
+    for (const auto& entry : table) {
+        if (!isAtOrBelow(real, entry.mountPoint)) continue;
+        if (!found || entry.mountPoint.size() >= found->mountPoint.size()) found = &entry;
+    }
+    return found;
 }
 
 bool isFuse(const MountEntry& entry) {
@@ -153,7 +170,7 @@ bool isVirtualBlockName(std::string_view name) {
 
 }  // namespace
 
-MountedVolumes::Sources MountedVolumes::Sources::current() { return Sources{"", "", "", homeFolder()}; }
+MountedVolumes::Sources MountedVolumes::Sources::current() { return Sources{"", "", "", homeFolder(), xdgDataHome()}; }
 
 bool MountedVolumes::isNetworkMount(const MountEntry& entry) {
     if (contains(kNetworkTypes, entry.fileSystemType) || contains(kNetworkFuseTypes, entry.fileSystemType)) {
@@ -167,17 +184,15 @@ bool MountedVolumes::isNetworkMount(const MountEntry& entry) {
 std::vector<VolumeDescription> MountedVolumes::list(const Sources& sources) {
     const auto table = MountTable::read(sources.mountTableRoot);
 
-    // The mount that holds the home folder: the longest mount point above it.
-    std::string home = canonical(sources.home);
-    if (home.empty()) home = sources.home;
-    const MountEntry* homeMount = nullptr;
-    for (const auto& entry : table) {
-        if (!isAtOrBelow(home, entry.mountPoint)) continue;
-        if (!homeMount || entry.mountPoint.size() >= homeMount->mountPoint.size()) homeMount = &entry;
-    }
+    const MountEntry* homeMount = mountHolding(table, sources.home);
+    // The mounts of the system's own places: their disks are never ejected.
+    std::vector<const MountEntry*> systemMounts{mountHolding(table, "/"), homeMount,
+                                                mountHolding(table, sources.dataHome)};
 
     std::vector<VolumeDescription> volumes;
     std::vector<std::string> keys;
+    std::vector<std::string> disks;
+    std::set<std::string> systemDisks;
     std::optional<std::string> homeKey;
     for (const auto& entry : table) {
         if (isLeftOut(entry)) continue;
@@ -197,23 +212,36 @@ std::vector<VolumeDescription> MountedVolumes::list(const Sources& sources) {
         // A device mounted again (a bind mount, another subvolume) is the
         // volume of its first mount point.
         if (&entry == homeMount) homeKey = key;
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        const bool system = std::find(systemMounts.begin(), systemMounts.end(), &entry) != systemMounts.end();
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+            if (system && block) {
+                VolumeDescription scratch;
+                const std::string disk = describeBlockDevice(sources, name, scratch);
+                systemDisks.insert(disk.empty() ? key : disk);
+            }
+            continue;
+        }
 
         VolumeDescription volume;
         volume.mountPath = entry.mountPoint;
         volume.fileSystemType = entry.fileSystemType;
         volume.isReadOnly = entry.hasOption("ro");
+        std::string disk;
         if (block) {
-            describeBlockDevice(sources, name, volume);
+            disk = describeBlockDevice(sources, name, volume);
+            if (disk.empty()) disk = key;
+            if (system) systemDisks.insert(disk);
         } else {
             volume.isLocal = !isNetworkMount(entry);
             volume.isInternal = false;
         }
         keys.push_back(std::move(key));
+        disks.push_back(std::move(disk));
         volumes.push_back(std::move(volume));
     }
     for (std::size_t index = 0; index < volumes.size(); ++index) {
         volumes[index].holdsHome = homeKey && keys[index] == *homeKey;
+        volumes[index].onSystemDisk = !disks[index].empty() && systemDisks.contains(disks[index]);
     }
     return volumes;
 }

@@ -21,7 +21,7 @@ struct PaneRow {
 };
 
 // In SettingsPane's order.
-constexpr std::array<PaneRow, 15> kPanes{{
+constexpr std::array<PaneRow, 16> kPanes{{
     {"Privacy & Security", "com.apple.settings.PrivacySecurity.extension"},
     {"General \u25B8 Storage", "com.apple.settings.Storage"},
     {"General \u25B8 Login Items & Extensions", "com.apple.LoginItems-Settings.extension"},
@@ -37,6 +37,7 @@ constexpr std::array<PaneRow, 15> kPanes{{
     {"Spotlight", "com.apple.Spotlight-Settings.extension"},
     {"Lock Screen", "com.apple.Lock-Screen-Settings.extension"},
     {"General \u25B8 Startup Disk", "com.apple.Startup-Disk-Settings.extension"},
+    {"Bluetooth", "com.apple.BluetoothSettings"},
 }};
 
 const PaneRow& rowOf(SettingsPane pane) { return kPanes[static_cast<std::size_t>(pane)]; }
@@ -50,13 +51,14 @@ struct PanelRow {
     std::string_view kde;    // systemsettings module, "" for none
 };
 
-constexpr std::array<PanelRow, 6> kPanels{{
+constexpr std::array<PanelRow, 7> kPanels{{
     {SettingsPane::privacyAndSecurity, "privacy", ""},
     {SettingsPane::notifications, "notifications", "kcm_notifications"},
     {SettingsPane::network, "network", "kcm_networkmanagement"},
     {SettingsPane::sharing, "sharing", ""},
     {SettingsPane::dateAndTime, "datetime", "kcm_clock"},
     {SettingsPane::battery, "power", "kcm_powerdevilprofilesconfig"},
+    {SettingsPane::bluetooth, "bluetooth", "kcm_bluetooth"},
 }};
 
 // Panes no settings panel covers but a program of the desktop's does: its

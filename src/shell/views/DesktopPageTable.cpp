@@ -11,6 +11,7 @@
 #include "apps/views/UpdatesListView.h"
 #include "browsers/services/BrowserInventoryServicing.h"
 #include "browsers/BrowserWording.h"
+#include "devices/views/DesktopDevicesView.h"
 #include "browsers/services/BrowserState.h"
 #include "browsers/views/DesktopBrowserProfilesView.h"
 #include "browsers/views/DesktopBrowsersView.h"
@@ -265,8 +266,8 @@ void scanBrowsersOnce(const AppServices& services, VantryModel& model) {
 DesktopPage DesktopPageTable::page(DesktopSection section) {
     DesktopPage page;
     page.make = [section](VantryModel&) -> QWidget* { return new SectionPlaceholderPage(section); };
-    // Entry loading of the services the app has; the devices, quick tools and
-    // Ask entries join with their services.
+    // Entry loading of the services the app has; the quick tools and Ask
+    // entries join with their services.
     switch (section) {
         case DesktopSection::dashboard:
             page.make = [](VantryModel& model) -> QWidget* { return new OverviewGrid(model); };
@@ -324,6 +325,11 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
         case DesktopSection::browserProfiles:
             page.make = makeBrowserPage<DesktopBrowserProfilesView>;
             page.enter = scanBrowsersOnce;
+            break;
+        case DesktopSection::devices:
+            page.make = [](VantryModel& model) -> QWidget* {
+                return new DesktopDevicesView(model.devices(), Places::current().home());
+            };
             break;
         case DesktopSection::appsRunning: page.make = makeRunningPage; break;
         case DesktopSection::network:

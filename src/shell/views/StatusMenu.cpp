@@ -4,6 +4,7 @@
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
+#include "devices/services/DevicesService.h"
 #include "devices/services/DevicesState.h"
 #include "model/DesktopSectionGroup.h"
 #include "model/services/QuickToolsState.h"
@@ -85,18 +86,23 @@ void addKeepAwake(VantryModel& model, QMenu& menu, const std::function<void(bool
     }
 }
 
-void addEject(const VantryModel& model, QMenu& menu) {
+void addEject(const VantryModel& model, const StatusMenuActions& actions, QMenu& menu) {
     auto* eject = new QMenu(StatusMenu::entryTitle(QStringLiteral("Eject")), &menu);
     menu.addMenu(eject)->setIcon(symbolIcon(menu, "eject.fill"));
     bool anyDrive = false;
     for (const MountedVolume& volume : model.devices().volumes()) {
         if (!volume.ejectable || volume.isInternal) continue;
-        // Ejecting a drive joins with the devices service.
-        eject->addAction(StatusMenu::entryTitle(viewText(volume.name)));
+        QAction* drive = eject->addAction(StatusMenu::entryTitle(viewText(volume.name)));
+        QObject::connect(drive, &QAction::triggered, drive, [act = actions.ejectVolume, volume] {
+            if (act) act(volume);
+        });
         anyDrive = true;
     }
     if (anyDrive) eject->addSeparator();
-    eject->addAction(StatusMenu::entryTitle(QMenu::tr("Eject All External Drives")));
+    QAction* all = eject->addAction(StatusMenu::entryTitle(QMenu::tr("Eject All External Drives")));
+    QObject::connect(all, &QAction::triggered, all, [act = actions.ejectAllExternal] {
+        if (act) act();
+    });
 }
 
 QString memoryTitle(const Snapshot& reading) {
@@ -147,6 +153,12 @@ StatusMenuActions StatusMenuActions::of(VantryAppDelegate& delegate) {
     actions.quit = [owner] {
         if (owner) owner->requestQuit();
     };
+    actions.ejectVolume = [owner](const MountedVolume& volume) {
+        if (owner) owner->devices().ejectVolume(volume);
+    };
+    actions.ejectAllExternal = [owner] {
+        if (owner) owner->devices().ejectAllExternal();
+    };
     return actions;
 }
 
@@ -191,7 +203,7 @@ void StatusMenu::build(VantryModel& model, const StatusMenuActions& actions, QMe
               if (scan) scan();
           });
     addKeepAwake(model, menu, actions.setKeepAwake);
-    addEject(model, menu);
+    addEject(model, actions, menu);
     menu.addSeparator();
 
     entry(menu, QMenu::tr("Settings…"), "gearshape", QChar(u','), [open] { open(VantryWindow::settings); });

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "model/MountedVolume.h"
+
 #include <functional>
 
 class QAction;
@@ -23,6 +25,9 @@ struct StatusMenuActions {
     std::function<void()> checkForUpdates;
     // Keep Awake on (with the options stored) or off.
     std::function<void(bool)> setKeepAwake;
+    // One drive of the Eject submenu, and all of them.
+    std::function<void(const MountedVolume&)> ejectVolume;
+    std::function<void()> ejectAllExternal;
     std::function<void()> quit;
 
     // Each through the application delegate, while it lives.

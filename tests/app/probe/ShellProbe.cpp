@@ -113,6 +113,9 @@ public:
     bool networkShouldPoll() override { return false; }
     void refreshNetworkSockets() override {}
     void refreshNetworkUsage() override {}
+    void startDevices() override {}
+    void scanDevices() override {}
+    void stopDevices() override {}
     void flushNetworkHistory() override {}
 
 private:

@@ -1,4 +1,4 @@
-#include "apps/LocalizedNameOrder.h"
+#include "base/LocalizedNameOrder.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+class QSocketNotifier;
+
+namespace vantry {
+
+class MountTableWatch;
+
+// What tells the devices service that the machine's devices changed.
+class DeviceChangeObserving {
+public:
+    virtual ~DeviceChangeObserving() = default;
+    virtual void start(std::function<void()> onChange) = 0;
+    virtual void stop() = 0;
+};
+
+// Input devices and accessory batteries arriving or leaving (the kernel's
+// uevents for hid, hidraw and power_supply), told once they have settled for
+// 0.5 s, so a burst gives one call; and every change of the mount table, told
+// at once. Without the uevent socket only the mount table is watched (logged
+// once). Main thread only.
+class DeviceChangeWatcher final : public QObject, public DeviceChangeObserving {
+    Q_OBJECT
+public:
+    explicit DeviceChangeWatcher(QObject* parent = nullptr);
+    ~DeviceChangeWatcher() override;
+
+    void start(std::function<void()> onChange) override;
+    void stop() override;
+
+    // Whether one uevent message (NUL-separated "KEY=value" fields) is an
+    // arrival or removal of a device the page shows.
+    static bool isDeviceArrivalOrRemoval(std::string_view message);
+
+    // Restarts the settle delay, as an event does.
+    void noteDeviceEvent();
+    bool settling() const { return settle_.isActive(); }
+
+private:
+    void readUevents();
+
+    std::function<void()> onChange_;
+    QTimer settle_;
+    int uevents_ = -1;
+    QSocketNotifier* ueventNotifier_ = nullptr;
+    std::unique_ptr<MountTableWatch> mounts_;
+    QSocketNotifier* mountNotifier_ = nullptr;
+};
+
+}  // namespace vantry

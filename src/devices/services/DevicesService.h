@@ -1,0 +1,62 @@
+#pragma once
+
+#include "devices/services/DeviceChangeWatcher.h"
+#include "devices/services/DevicesServicing.h"
+#include "devices/services/SystemDeviceProbes.h"
+#include "model/ToastMessage.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace vantry {
+
+class DevicesState;
+
+struct DevicesServiceParts {
+    DevicesState* state = nullptr;
+    std::shared_ptr<DeviceProbing> probes;
+    std::shared_ptr<DeviceChangeObserving> changes;
+    std::function<void(std::string text, ToastStyle style, std::optional<std::string> icon)> showToast;
+
+    // The machine's probes and watcher.
+    static DevicesServiceParts standard(DevicesState& state,
+                                        std::function<void(std::string, ToastStyle, std::optional<std::string>)> toast);
+};
+
+class DevicesService final : public QObject, public DevicesServicing {
+    Q_OBJECT
+public:
+    explicit DevicesService(DevicesServiceParts parts, QObject* parent = nullptr);
+    ~DevicesService() override;
+
+    void start() override;
+    void stop() override;
+    void scan() override;
+    void forgetDevice(const BluetoothDevice& device) override;
+    void forgetDevices(const std::vector<BluetoothDevice>& devices) override;
+    void ejectVolume(const MountedVolume& volume, std::function<void(std::optional<std::string>)> completion = {}) override;
+    void ejectAllExternal(std::function<void(const EjectSweep&)> completion = {}) override;
+
+    bool rescanQueued() const { return rescanQueued_; }
+
+    // The toast's words for a failed unpair: the trimmed error, 120 characters at most.
+    static std::string forgetFailureText(const std::string& name, const std::string& error);
+
+private:
+    static QCoro::Task<> performScan(QPointer<DevicesService> self);
+    static QCoro::Task<> performForget(QPointer<DevicesService> self, BluetoothDevice device);
+    static QCoro::Task<> performForgetAll(QPointer<DevicesService> self, std::vector<BluetoothDevice> devices);
+    static QCoro::Task<> performEject(QPointer<DevicesService> self, MountedVolume volume,
+                                      std::function<void(std::optional<std::string>)> completion);
+    static QCoro::Task<> performSweep(QPointer<DevicesService> self, std::function<void(const EjectSweep&)> completion);
+    void toast(std::string text, ToastStyle style, std::optional<std::string> icon);
+
+    DevicesServiceParts parts_;
+    bool rescanQueued_ = false;
+};
+
+}  // namespace vantry
