@@ -64,6 +64,7 @@ class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
 class BrowserInventoryService;
+class AIService;
 class ToolsService;
 class NetworkUsageScanner;
 class ReverseDNS;
@@ -198,6 +199,7 @@ public:
     SystemServices& system();
     // The browser inventory and its scanner, made on first use; nothing scans at launch.
     BrowserInventoryService& browsers();
+    AIService& ai();
     ToolsService& tools();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
@@ -390,6 +392,7 @@ private:
     std::unique_ptr<FeedbackService> feedback_;
     std::unique_ptr<SystemServices> system_;
     std::unique_ptr<BrowserInventoryService> browsers_;
+    std::unique_ptr<AIService> ai_;
     std::unique_ptr<ToolsService> tools_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
