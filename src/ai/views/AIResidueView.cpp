@@ -311,10 +311,14 @@ void AIResidueView::ask(ResidueConfirm confirm) {
     dialog_ = new ConfirmationDialog(
         window(), shown.title(), shown.message(), shown.confirmLabel(),
         [self = QPointer(this), shown] {
-            if (self) self->confirmed(shown);
+            if (!self) return;
+            self->dialog_ = nullptr;
+            self->confirmed(shown);
         },
         [self = QPointer(this)] {
-            if (self) self->confirm_.reset();
+            if (!self) return;
+            self->dialog_ = nullptr;
+            self->confirm_.reset();
         });
 }
 

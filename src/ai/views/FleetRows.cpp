@@ -264,10 +264,13 @@ void FleetOrphanRow::confirm() {
     dialog_ = new ConfirmationDialog(
         window(), tr("Reap %1?").arg(qs(orphan_.name)),
         tr("Ends this orphaned process and the process tree it leads. Unsaved work in it is lost."), tr("Reap"),
-        [reap = reap_] {
+        [self = QPointer(this), reap = reap_] {
+            if (self) self->dialog_ = nullptr;
             if (reap) reap();
         },
-        [] {});
+        [self = QPointer(this)] {
+            if (self) self->dialog_ = nullptr;
+        });
 }
 
 const char* FleetSidebarRow::symbolFor(FleetState state) {

@@ -335,9 +335,13 @@ void TranscriptsView::rebuildConversation() {
             window(), tr("Delete this transcript?"),
             tr("This removes the conversation history. It can't be undone unless it goes to the Trash."), tr("Delete"),
             [self = QPointer(this), session] {
-                if (self) self->deleteSession(session);
+                if (!self) return;
+                self->dialog_ = nullptr;
+                self->deleteSession(session);
             },
-            [] {});
+            [self = QPointer(this)] {
+                if (self) self->dialog_ = nullptr;
+            });
     });
     header->addWidget(export_);
     header->addWidget(reveal_);
