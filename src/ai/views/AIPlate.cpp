@@ -15,6 +15,8 @@ AIPlate::AIPlate(Qt::Orientation orientation, std::optional<Color> fill, double 
     layout_ = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(this)) : new QVBoxLayout(this);
     layout_->setContentsMargins(margins);
     layout_->setSpacing(spacing);
+    // A chip or tile is as tall as its content, never stretched by its row.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void AIPlate::setFill(std::optional<Color> fill) {

@@ -136,7 +136,7 @@ TranscriptsView::TranscriptsView(TranscriptsContext context, QWidget* parent)
     listColumn->setFixedWidth(320);
     listHolder_ = column(listColumn, 0);
     body->addWidget(listColumn);
-    auto* divider = new Hairline;
+    auto* divider = new AIPlate(Qt::Vertical, Color(tokens::hairline), 0, {}, 0);
     divider->setFixedWidth(1);
     divider->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     body->addWidget(divider);
