@@ -1,5 +1,6 @@
 #include "ai/AIUsageFigures.h"
 
+#include "base/TextCase.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
@@ -28,8 +29,7 @@ std::string formatTokens(std::int64_t count, const std::string& locale) {
 std::string formatMoney(double dollars, const std::string& locale) { return "$" + formatNumber(dollars, 2, locale); }
 
 ColorToken familyColor(std::string_view family) {
-    std::string lower(family);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = lowercased(family);
     if (lower.find("opus") != std::string::npos) return tokens::brand2;
     if (lower.find("sonnet") != std::string::npos) return tokens::teal;
     if (lower.find("haiku") != std::string::npos) return tokens::greenAccent;

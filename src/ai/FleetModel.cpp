@@ -1,5 +1,6 @@
 #include "ai/FleetModel.h"
 
+#include "model/BTMItem.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
@@ -89,12 +90,7 @@ FleetState processFleetState(const TrackedProcess& process) {
 std::optional<std::string> projectLabel(const TrackedProcess& process, const std::string& home) {
     if (process.project && !process.project->empty()) return process.project;
     if (!process.cwd || process.cwd->empty()) return std::nullopt;
-    std::string path = *process.cwd;
-    if (!home.empty() && home != "/") {
-        if (path == home) path = "~";
-        else if (path.starts_with(home) && path.size() > home.size() && path[home.size()] == '/')
-            path = "~" + path.substr(home.size());
-    }
+    const std::string path = abbreviatingHome(*process.cwd, home);
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= path.size()) {

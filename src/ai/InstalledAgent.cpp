@@ -1,6 +1,7 @@
 #include "ai/InstalledAgent.h"
 
 #include "ai/AIToolFolders.h"
+#include "base/TextCase.h"
 #include "model/BTMItem.h"
 #include "platform/DesktopApplications.h"
 #include "platform/SystemRoot.h"
@@ -16,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Kind = InstalledAgent::Kind;
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string folderDisplayName(const std::string& relative) {
     const std::size_t slash = relative.rfind('/');
@@ -50,12 +46,12 @@ std::map<std::string, std::string> applicationsByName(const std::string& home,
             if (error) break;
             const std::string name = it->path().filename().string();
             if (name.size() <= 4 || !name.ends_with(".app")) continue;
-            apps.try_emplace(lowered(name.substr(0, name.size() - 4)), folder + "/" + name);
+            apps.try_emplace(lowercased(name.substr(0, name.size() - 4)), folder + "/" + name);
         }
     }
     for (const DesktopEntry& entry : desktopApps) {
         if (entry.noDisplay || entry.name.empty()) continue;
-        apps.try_emplace(lowered(entry.name), entry.path);
+        apps.try_emplace(lowercased(entry.name), entry.path);
     }
     return apps;
 }
@@ -90,7 +86,7 @@ std::vector<InstalledAgent> findInstalledAgents(const std::string& home, const s
         if (!fs::is_directory(folder, error)) continue;
         const KnownAgentFolder known = knownAgentFolder(relative);
         if (!taken.insert(known.name).second) continue;
-        const auto app = apps.find(lowered(known.name));
+        const auto app = apps.find(lowercased(known.name));
         InstalledAgent agent;
         agent.id = "home:" + relative;
         agent.name = known.name;

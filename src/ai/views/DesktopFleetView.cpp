@@ -14,7 +14,6 @@
 #include "ui/views/CardSurface.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
-#include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"
@@ -24,7 +23,6 @@
 #include "ui/views/VitalEyebrow.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,42 +75,6 @@ QWidget* sectionHeader(const char* symbol, const QString& label, ColorToken colo
     line->addStretch(1);
     return row;
 }
-
-const char* kindSymbol(InstalledAgent::Kind kind) {
-    switch (kind) {
-        case InstalledAgent::Kind::cli: return "terminal";
-        case InstalledAgent::Kind::ide: return "curlybraces";
-        case InstalledAgent::Kind::modelRuntime: return "cpu";
-    }
-    return "terminal";
-}
-
-// An installed tool that is not running, with a divider over its top edge.
-class InstalledRow : public QWidget {
-public:
-    explicit InstalledRow(const InstalledAgent& agent) {
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(16, 8, 16, 8);
-        line->setSpacing(8);
-        auto* symbol = new SymbolGlyph(kindSymbol(agent.kind), pixelSize(TextStyle::callout), tokens::inkMuted);
-        symbol->setBoxWidth(20);
-        line->addWidget(symbol);
-        line->addWidget(new KitText(qs(agent.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody));
-        auto* detail = new KitText(qs(agent.detail), FontSpec{pixelSize(TextStyle::caption), FontWeight::regular,
-                                                              FontDesign::monospaced},
-                                   tokens::inkMuted);
-        detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addWidget(detail, 1);
-        line->addSpacing(6);
-        line->addWidget(new KitText(tr("idle"), styleFont(TextStyle::caption, FontWeight::semibold), tokens::inkMuted));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRectF(0, 0, width(), 1), qcolor(tokens::hairline, KitEnvironment::of(this)));
-    }
-};
 
 QScrollArea* scrolled(QWidget* content) {
     auto* scroll = new ClearScrollArea;
@@ -410,7 +372,7 @@ QWidget* DesktopFleetView::installedCard() {
     card->contentLayout()->addWidget(
         sectionHeader("shippingbox", tr("INSTALLED"), tokens::inkMuted, tr("on disk · not running")));
     card->contentLayout()->addWidget(new Hairline);
-    for (const InstalledAgent& agent : data_.shownInstalled) card->contentLayout()->addWidget(new InstalledRow(agent));
+    for (const InstalledAgent& agent : data_.shownInstalled) card->contentLayout()->addWidget(new FleetInstalledRow(agent));
     return card;
 }
 

@@ -273,6 +273,29 @@ void FleetOrphanRow::confirm() {
         });
 }
 
+const char* FleetInstalledRow::kindSymbol(InstalledAgent::Kind kind) {
+    switch (kind) {
+        case InstalledAgent::Kind::cli: return "terminal";
+        case InstalledAgent::Kind::ide: return "curlybraces";
+        case InstalledAgent::Kind::modelRuntime: return "cpu";
+    }
+    return "terminal";
+}
+
+FleetInstalledRow::FleetInstalledRow(const InstalledAgent& agent, QWidget* parent) : QWidget(parent) {
+    auto* line = rowLine(this, {16, 8, 16, 8});
+    auto* symbol = new SymbolGlyph(kindSymbol(agent.kind), pixelSize(TextStyle::callout), tokens::inkMuted);
+    symbol->setBoxWidth(20);
+    line->addWidget(symbol);
+    line->addWidget(new KitText(qs(agent.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody));
+    auto* detail = oneLine(qs(agent.detail), monoCaption(), tokens::inkMuted);
+    line->addWidget(detail, 1);
+    line->addSpacing(6);
+    line->addWidget(new KitText(tr("idle"), styleFont(TextStyle::caption, FontWeight::semibold), tokens::inkMuted));
+}
+
+void FleetInstalledRow::paintEvent(QPaintEvent*) { paintTopDivider(this); }
+
 const char* FleetSidebarRow::symbolFor(FleetState state) {
     return state == FleetState::hot ? "flame.fill" : state == FleetState::idle ? "moon.zzz.fill" : "circle.fill";
 }

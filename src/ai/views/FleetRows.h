@@ -2,6 +2,7 @@
 
 #include "ai/AgentUsageReport.h"
 #include "ai/FleetModel.h"
+#include "ai/InstalledAgent.h"
 #include "ui/DesignTokens.h"
 
 #include "ui/views/ConfirmationDialog.h"
@@ -123,6 +124,17 @@ private:
     QGraphicsOpacityEffect* fade_;
     MotionScope* hover_;
     QPointer<ConfirmationDialog> dialog_;
+};
+
+// An installed tool that is not running: its kind's symbol, name and where it is.
+class FleetInstalledRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FleetInstalledRow(const InstalledAgent& agent, QWidget* parent = nullptr);
+    static const char* kindSymbol(InstalledAgent::Kind kind);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // An instance in the split layout's sidebar, plain or selected.
