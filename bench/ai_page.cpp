@@ -106,7 +106,7 @@ void BM_ResidueScanAgainstDu(benchmark::State& state) {
     const std::string home = bench::treesFolder() + "/ai-home";
     std::error_code error;
     std::filesystem::create_directories(home + "/.cache", error);
-    static constexpr bench::TreeShape kCache{"ai-home/.cache/huggingface", 200'000, 50, 99, 256 * 1024, 0.08};
+    static constexpr bench::TreeShape kCache{"ai-home/.cache/huggingface", 200'000, 50, 99, 4 * 1024, 0.0};
     const auto tree = bench::prepareTree(kCache);
     if (!tree) {
         state.SkipWithError(tree.error().c_str());

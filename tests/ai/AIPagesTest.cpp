@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <fstream>
@@ -541,6 +543,28 @@ TEST_F(FleetTest, ReapAllSendsTheListedOrphansAndCancelSendsNothing) {
     ASSERT_EQ(processes.calls.size(), 1u);
     EXPECT_EQ(processes.calls[0].what, "reapOrphans");
     EXPECT_EQ(processes.calls[0].processes, (std::vector<ProcessToken>{{30, 1030}, {31, 1031}}));
+}
+
+// Cards are made as they scroll into view, and a new scan keeps as many.
+TEST_F(FleetTest, ALongFleetIsBuiltAsItScrolls) {
+    std::vector<TrackedProcess> processes;
+    for (int i = 0; i < 40; ++i) processes.push_back(agent(100 + i, "agent"));
+    process.setSnapshot(ProcessSnapshot(Date{}, processes));
+    DesktopFleetView view(context());
+    host(view);
+    auto leadRows = [&] { return view.content()->findChildren<FleetLeadRow*>().size(); };
+    const auto first = leadRows();
+    EXPECT_LT(first, 40);
+    auto* scroll = qobject_cast<QScrollArea*>(view.content());
+    ASSERT_TRUE(scroll);
+    for (int i = 0; i < 10 && leadRows() < 40; ++i) {
+        QCoreApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+    EXPECT_EQ(leadRows(), 40);
+    process.setSnapshot(ProcessSnapshot(Date{}, processes));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(leadRows(), 40);
 }
 
 TEST_F(FleetTest, TheHeaderCountsAndTheUsageSummary) {

@@ -187,8 +187,10 @@ TEST_F(AIServiceTest, ReusesAUsageReportFor90SecondsOnlyWhenOneWasFound) {
 // No reuse window: every call looks again, and the list lands in the state.
 TEST_F(AIServiceTest, RefreshingInstalledAgentsScansEveryTime) {
     QSignalSpy changed(&state, &AIState::installedAgentsChanged);
+    // A scan may land before the call returns: wait on the count, not the next signal.
     service->refreshInstalledAgents();
-    ASSERT_TRUE(changed.wait(5000));
+    for (int i = 0; i < 1000 && changed.count() < 1; ++i) QTest::qWait(10);
+    ASSERT_EQ(changed.count(), 1);
     ASSERT_EQ(state.installedAgents().size(), 1u);
     EXPECT_EQ(state.installedAgents()[0].name, "Claude Code");
     service->refreshInstalledAgents();

@@ -82,7 +82,35 @@ QScrollArea* scrolled(QWidget* content) {
     return scroll;
 }
 
+
 }  // namespace
+
+// Rows made only as they scroll into view: a batch at first (at least as many
+// as were made before a rebuild), then another whenever the end comes near.
+class LazyRows {
+public:
+    static constexpr std::size_t kBatch = 12;
+
+    LazyRows(QVBoxLayout* layout, std::vector<std::function<QWidget*()>> makers)
+        : layout_(layout), makers_(std::move(makers)) {}
+    std::size_t made() const { return made_; }
+    void makeAtLeast(std::size_t count) {
+        const std::size_t end = std::min(makers_.size(), std::max(count, made_ + kBatch));
+        // Before the stretch that closes the column.
+        for (; made_ < end; ++made_) layout_->insertWidget(layout_->count() - 1, makers_[made_]());
+    }
+    // Follows the scroll area: near its end, the next batch.
+    static void follow(const std::shared_ptr<LazyRows>& rows, QScrollArea* scroll) {
+        QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [rows, scroll](int value) {
+            if (value >= scroll->verticalScrollBar()->maximum() - scroll->viewport()->height()) rows->makeAtLeast(0);
+        });
+    }
+
+private:
+    QVBoxLayout* layout_;
+    std::vector<std::function<QWidget*()>> makers_;
+    std::size_t made_ = 0;
+};
 
 QString DesktopFleetView::modeTitle(Mode mode) {
     switch (mode) {
@@ -183,7 +211,9 @@ void DesktopFleetView::rebuild() {
     input.adopted = [this, &all](const TrackedProcess& process) { return context_.adopted(process, all); };
     data_ = FleetPageData::derive(input);
 
-    // Keep where each list was scrolled to across the rebuild.
+    // Keep where each list was scrolled to, and as many rows, across the rebuild.
+    lazyMade_ = 0;
+    if (auto rows = lazyRows_.lock()) lazyMade_ = rows->made();
     std::vector<int> offsets;
     if (content_)
         for (QScrollArea* scroll : content_->findChildren<QScrollArea*>())
@@ -379,11 +409,18 @@ QWidget* DesktopFleetView::installedCard() {
 QWidget* DesktopFleetView::buildGrouped() {
     auto* content = new QWidget;
     auto* stack = column(content, 12);
-    for (const FleetInstance& instance : data_.shownInstances) stack->addWidget(instanceCard(instance, false));
-    if (!data_.shownOrphans.empty()) stack->addWidget(orphansCard());
-    if (!data_.shownInstalled.empty()) stack->addWidget(installedCard());
     stack->addStretch(1);
-    return scrolled(content);
+    std::vector<std::function<QWidget*()>> makers;
+    for (const FleetInstance& instance : data_.shownInstances)
+        makers.push_back([this, instance] { return instanceCard(instance, false); });
+    if (!data_.shownOrphans.empty()) makers.push_back([this] { return orphansCard(); });
+    if (!data_.shownInstalled.empty()) makers.push_back([this] { return installedCard(); });
+    auto rows = std::make_shared<LazyRows>(stack, std::move(makers));
+    rows->makeAtLeast(lazyMade_);
+    lazyRows_ = rows;
+    auto* scroll = scrolled(content);
+    LazyRows::follow(rows, scroll);
+    return scroll;
 }
 
 QWidget* DesktopFleetView::buildFlat() {
@@ -391,20 +428,31 @@ QWidget* DesktopFleetView::buildFlat() {
     auto* stack = column(content, 12);
     auto* list = rowsCard();
     list->setMinimumHeight(24);
+    list->contentLayout()->addStretch(1);
+    std::vector<std::function<QWidget*()>> makers;
     for (const FleetFlatRow& row : FleetFlatRow::ranked(data_.shownOrphans, data_.shownInstances)) {
         if (const auto* orphan = std::get_if<AgentOrphan>(&row.kind)) {
-            list->contentLayout()->addWidget(new FleetOrphanRow(*orphan, [self = QPointer(this), orphan = *orphan] {
-                if (self) self->reapOrphan(orphan);
-            }));
+            makers.push_back([this, orphan = *orphan]() -> QWidget* {
+                return new FleetOrphanRow(orphan, [self = QPointer(this), orphan] {
+                    if (self) self->reapOrphan(orphan);
+                });
+            });
         } else {
-            const auto& [process, state] = std::get<std::pair<TrackedProcess, FleetState>>(row.kind);
-            list->contentLayout()->addWidget(new FleetFlatProcessRow(process, state, context_.home));
+            makers.push_back([this, row]() -> QWidget* {
+                const auto& [process, state] = std::get<std::pair<TrackedProcess, FleetState>>(row.kind);
+                return new FleetFlatProcessRow(process, state, context_.home);
+            });
         }
     }
+    auto rows = std::make_shared<LazyRows>(list->contentLayout(), std::move(makers));
+    rows->makeAtLeast(lazyMade_);
+    lazyRows_ = rows;
     stack->addWidget(list);
     if (!data_.shownInstalled.empty()) stack->addWidget(installedCard());
     stack->addStretch(1);
-    return scrolled(content);
+    auto* scroll = scrolled(content);
+    LazyRows::follow(rows, scroll);
+    return scroll;
 }
 
 QWidget* DesktopFleetView::buildSplit() {

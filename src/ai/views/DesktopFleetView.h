@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ class QVBoxLayout;
 namespace vantry {
 
 class AIState;
+class LazyRows;
 class ClearScrollArea;
 class ModeStrip;
 class ProcessState;
@@ -95,6 +97,8 @@ private:
     ModeStrip* providerPicker_ = nullptr;
     ModeStrip* layoutPicker_ = nullptr;
     QWidget* content_ = nullptr;
+    std::weak_ptr<LazyRows> lazyRows_;
+    std::size_t lazyMade_ = 0;
 };
 
 }  // namespace vantry
