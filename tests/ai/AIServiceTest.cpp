@@ -345,7 +345,8 @@ TEST(AIServiceOnThisHome, ReclaimsAModelCacheToTheTrash) {
 
     QSignalSpy done(&service, &AIService::actionFinished);
     service.reclaimCaches(reclaimable);
-    ASSERT_TRUE(done.wait(10000));
+    // The work may be done before the call returns.
+    ASSERT_TRUE(done.count() > 0 || done.wait(10000));
     EXPECT_FALSE(std::filesystem::exists(cache));
     EXPECT_TRUE(std::filesystem::exists(places.xdgDataHome() + "/Trash/files/huggingface"));
     ASSERT_EQ(toasts.size(), 1u);
