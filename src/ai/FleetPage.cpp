@@ -15,8 +15,10 @@ std::string_view roleText(AgentRole role) {
     return role == AgentRole::mcpServer ? "MCP server" : "headless browser";
 }
 
+// Every test must hold; the adoption test, which reads the process's control
+// group, goes last so it runs only for the few helpers that pass the rest.
 bool isReparentedHelper(const TrackedProcess& process, const FleetPageData::Input& input) {
-    if (!input.adopted || !input.adopted(process)) return false;
+    if (process.agent.role != AgentRole::mcpServer && process.agent.role != AgentRole::headlessBrowser) return false;
     if (process.uid != input.user) return false;
     if (process.spawner.kind == SpawnerKind::daemon || process.spawner.kind == SpawnerKind::tool) return false;
     const std::string& path = process.executablePath;
@@ -25,7 +27,7 @@ bool isReparentedHelper(const TrackedProcess& process, const FleetPageData::Inpu
         if (path.starts_with(prefix)) return false;
     for (const char* mark : kBundleMarks)
         if (path.find(mark) != std::string::npos) return false;
-    return process.agent.role == AgentRole::mcpServer || process.agent.role == AgentRole::headlessBrowser;
+    return input.adopted && input.adopted(process);
 }
 
 }  // namespace
