@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -519,6 +520,31 @@ TEST_F(FleetTest, ReapAsksWithEscapeCancellingAndReapsTheConfirmedToken) {
     ASSERT_EQ(processes.calls.size(), 1u);
     EXPECT_EQ(processes.calls[0].what, "reapOrphanGroup");
     EXPECT_EQ(processes.calls[0].processes, (std::vector<ProcessToken>{{30, 1030}}));
+}
+
+// The confirmation came up for one process; by the time the owner says yes
+// the helper has a live parent again or its pid names another process.
+TEST_F(FleetTest, AReapConfirmedAfterTheOrphanChangedEndsNothing) {
+    process.setSnapshot(ProcessSnapshot(Date{}, {mcp(30), mcp(31)}));
+    DesktopFleetView view(context());
+    host(view);
+    auto rows = view.findChildren<FleetOrphanRow*>();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0]->reapButton()->click();
+    rows[1]->reapButton()->click();
+    QPointer<ConfirmationDialog> first = rows[0]->dialog();
+    QPointer<ConfirmationDialog> second = rows[1]->dialog();
+    ASSERT_TRUE(first && second);
+    auto readopted = mcp(30);
+    readopted.ppid = 400;
+    auto reused = mcp(31);
+    reused.startTime = 9999;
+    process.setSnapshot(ProcessSnapshot(Date{}, {readopted, reused}));
+    first->confirm();
+    second->confirm();
+    EXPECT_TRUE(processes.calls.empty());
+    view.reapAllOrphans({AgentOrphan{30, 1030, "mcp-server"}, AgentOrphan{31, 1031, "mcp-server"}});
+    EXPECT_TRUE(processes.calls.empty());
 }
 
 TEST_F(FleetTest, ReapAllSendsTheListedOrphansAndCancelSendsNothing) {

@@ -177,12 +177,19 @@ void DesktopFleetView::cancelReapAll() {
     rebuild();
 }
 
+// Only what the latest scan still shows as that orphan: a pid that names
+// another process now, or a helper a live parent took back, is left alone.
+bool DesktopFleetView::stillOrphaned(const AgentOrphan& orphan) const {
+    return std::ranges::any_of(data_.orphans, [&](const AgentOrphan& now) { return now.token() == orphan.token(); });
+}
+
 void DesktopFleetView::reapAllOrphans(const std::vector<AgentOrphan>& orphans) {
     const AppServices* services = KitEnvironment::of(this).services;
     if (services && services->processes) {
         std::vector<ProcessToken> tokens;
-        for (const AgentOrphan& orphan : orphans) tokens.push_back(orphan.token());
-        services->processes->reapOrphans(std::move(tokens));
+        for (const AgentOrphan& orphan : orphans)
+            if (stillOrphaned(orphan)) tokens.push_back(orphan.token());
+        if (!tokens.empty()) services->processes->reapOrphans(std::move(tokens));
     }
     confirmReapAll_ = false;
     rebuild();
@@ -190,7 +197,7 @@ void DesktopFleetView::reapAllOrphans(const std::vector<AgentOrphan>& orphans) {
 
 void DesktopFleetView::reapOrphan(const AgentOrphan& orphan) {
     const AppServices* services = KitEnvironment::of(this).services;
-    if (services && services->processes) services->processes->reapOrphanGroup(orphan.token());
+    if (services && services->processes && stillOrphaned(orphan)) services->processes->reapOrphanGroup(orphan.token());
 }
 
 QString DesktopFleetView::usageToolTip() const {

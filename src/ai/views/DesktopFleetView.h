@@ -74,6 +74,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool stillOrphaned(const AgentOrphan& orphan) const;
     void rebuild();
     QWidget* buildHeader();
     QWidget* buildGrouped();
