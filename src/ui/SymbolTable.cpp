@@ -259,6 +259,15 @@ constexpr SymbolEntry kTable[] = {
     {"doc.plaintext.fill", kOwn},
     {"person.2.fill", kOwn},
     {"bolt.shield.fill", kOwn},
+    // The AI agents' fleet.
+    {"arrow.turn.down.right", kOwn},
+    {"circle.dashed", kOwn},
+    {"flame.fill", kOwn},
+    {"moon.zzz.fill", kOwn},
+    {"circle.fill", kOwn},
+    {"curlybraces", kOwn},
+    {"list.bullet.indent", kOwn},
+    {"sidebar.squares.right", kOwn},
 };
 
 }  // namespace

@@ -92,6 +92,11 @@ protected:
             answers.erase(answers.begin());
             return answer;
         };
+        parts.scanInstalledAgents = [this] {
+            ++installedScans;
+            return std::vector<InstalledAgent>{{"home:.claude", "Claude Code", "~/.claude", InstalledAgent::Kind::cli,
+                                                "/h/.claude"}};
+        };
         parts.now = [this] { return clock.load(); };
         service = std::make_unique<AIService>(std::move(parts));
     }
@@ -124,6 +129,7 @@ protected:
     bool usageFound = true;
     std::atomic<int> residueScans = 0;
     std::atomic<int> usageScans = 0;
+    std::atomic<int> installedScans = 0;
     std::mutex mutex;
     std::vector<Reclaim> reclaims;
     std::map<std::string, ReclaimOutcome> outcomes;
@@ -176,6 +182,21 @@ TEST_F(AIServiceTest, ReusesAUsageReportFor90SecondsOnlyWhenOneWasFound) {
     service->refreshAgentUsage();
     ASSERT_TRUE(settle());
     EXPECT_EQ(usageScans, 4);
+}
+
+// No reuse window: every call looks again, and the list lands in the state.
+TEST_F(AIServiceTest, RefreshingInstalledAgentsScansEveryTime) {
+    QSignalSpy changed(&state, &AIState::installedAgentsChanged);
+    // A scan may land before the call returns: wait on the count, not the next signal.
+    service->refreshInstalledAgents();
+    for (int i = 0; i < 1000 && changed.count() < 1; ++i) QTest::qWait(10);
+    ASSERT_EQ(changed.count(), 1);
+    ASSERT_EQ(state.installedAgents().size(), 1u);
+    EXPECT_EQ(state.installedAgents()[0].name, "Claude Code");
+    service->refreshInstalledAgents();
+    for (int i = 0; i < 1000 && changed.count() < 2; ++i) QTest::qWait(10);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(installedScans.load(), 2);
 }
 
 TEST_F(AIServiceTest, ReclaimToastsTheFreedTotalOrTheFailures) {
@@ -324,7 +345,8 @@ TEST(AIServiceOnThisHome, ReclaimsAModelCacheToTheTrash) {
 
     QSignalSpy done(&service, &AIService::actionFinished);
     service.reclaimCaches(reclaimable);
-    ASSERT_TRUE(done.wait(10000));
+    // The work may be done before the call returns.
+    ASSERT_TRUE(done.count() > 0 || done.wait(10000));
     EXPECT_FALSE(std::filesystem::exists(cache));
     EXPECT_TRUE(std::filesystem::exists(places.xdgDataHome() + "/Trash/files/huggingface"));
     ASSERT_EQ(toasts.size(), 1u);

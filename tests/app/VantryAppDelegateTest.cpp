@@ -41,6 +41,8 @@
 #include "shell/services/PermissionsService.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/services/NetworkService.h"
+#include "ai/services/AIService.h"
+#include "ai/services/AIState.h"
 #include "network/services/NetworkTabState.h"
 #include "processes/ChildProcess.h"
 #include "processes/services/PauseOverlayPresenting.h"
@@ -302,6 +304,10 @@ TEST_F(DelegateTest, ServicesAreBuiltOnceAndTheContainerSharesThem) {
     EXPECT_EQ(&delegate.network(), &delegate.network());
     EXPECT_EQ(services.browsers, static_cast<BrowserInventoryServicing*>(&delegate.browsers()));
     EXPECT_EQ(&delegate.browsers(), &delegate.browsers());
+    EXPECT_EQ(services.ai, static_cast<AIServicing*>(&delegate.ai()));
+    EXPECT_EQ(&delegate.ai(), &delegate.ai());
+    EXPECT_FALSE(harness.model().ai().scanning());
+    EXPECT_FALSE(harness.model().ai().agentUsageScanning());
     // Building the service scans nothing.
     EXPECT_FALSE(harness.model().browsers().scanning());
     EXPECT_FALSE(harness.model().browsers().scanned());

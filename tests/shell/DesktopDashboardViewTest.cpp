@@ -42,6 +42,10 @@
 #include "tweaks/services/SystemServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
+#include "ai/services/AIState.h"
+#include "ai/views/AIResidueView.h"
+#include "ai/views/AISectionView.h"
+#include "ui/views/TintPillButton.h"
 #include "shell/views/SidebarRow.h"
 #include "browsers/services/BrowserState.h"
 #include "browsers/views/DesktopBrowserProfilesView.h"
@@ -147,6 +151,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         }
         if (section == DesktopSection::devices) {
             EXPECT_TRUE(qobject_cast<DesktopDevicesView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
+        if (section == DesktopSection::fleet) {
+            EXPECT_TRUE(qobject_cast<AISectionView*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
@@ -336,6 +345,34 @@ TEST(DesktopDashboardView, TheSystemPagesRowsOpenTheKeyboardAndLedgerPages) {
     test::click(page->ledgerRow());
     EXPECT_EQ(dashboard.view->detailPath().back(), SectionRoute::systemLedger());
     EXPECT_TRUE(qobject_cast<SystemLedgerPage*>(dashboard.view->topScreen()));
+}
+
+// Shown, the AI page asks for the residue, the usage and the installed
+// tools; its Browse raises the transcripts sheet.
+TEST(DesktopDashboardView, TheSidebarsAIRowOpensTheAIPage) {
+    Dashboard dashboard;
+    dashboard.model.settings().setFeatures({FeatureFlag::aiTab});
+    dashboard.show();
+    dashboard.fake.calls.clear();
+    SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::fleet);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.model.desktopSection(), DesktopSection::fleet);
+    auto* page = qobject_cast<AISectionView*>(dashboard.view->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->lens(), AISectionView::Lens::live);
+    EXPECT_EQ(dashboard.fake.count("ai.refreshResidue"), 1u);
+    EXPECT_EQ(dashboard.fake.count("ai.refreshAgentUsage"), 1u);
+    EXPECT_EQ(dashboard.fake.count("ai.refreshInstalledAgents"), 1u);
+    page->setLens(AISectionView::Lens::footprint);
+    dashboard.model.ai().setResidue(AIResidueReport{
+        {{"/h/c", "Claude", "/h/c", AIResidueKind::transcripts, AIResidueAction::archive, 10, ""}}, Date{}});
+    auto* footprint = qobject_cast<AIResidueView*>(page->panel());
+    ASSERT_TRUE(footprint);
+    ASSERT_TRUE(footprint->browseButton());
+    footprint->browseButton()->click();
+    EXPECT_TRUE(dashboard.model.showTranscripts());
 }
 
 TEST(DesktopDashboardView, TheSidebarsCheckupRowOpensTheCheckupPageOverTheCheckupService) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/services/AIServicing.h"
 #include "app/services/AppShellServicing.h"
 #include "apps/services/AppsServicing.h"
 #include "browsers/services/BrowserInventoryServicing.h"
@@ -89,6 +90,20 @@ public:
     void closePort(NetworkSocket) override { calls.push_back("network.closePort"); }
 };
 
+// The AI service as the AI page reaches it, recorded.
+class FakeAIService final : public AIServicing {
+public:
+    explicit FakeAIService(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+
+    void refreshAgentUsage() override { calls.push_back("ai.refreshAgentUsage"); }
+    void refreshInstalledAgents() override { calls.push_back("ai.refreshInstalledAgents"); }
+    void refreshResidue() override { calls.push_back("ai.refreshResidue"); }
+    void reclaimCaches(const std::vector<AIResidueItem>&) override { calls.push_back("ai.reclaimCaches"); }
+    void archiveTranscripts(const std::vector<AIResidueItem>&) override { calls.push_back("ai.archiveTranscripts"); }
+    void removeTranscript(const std::string&) override { calls.push_back("ai.removeTranscript"); }
+};
+
 // The browsers service as the browser pages reach it, recorded.
 class FakeBrowsersService final : public BrowserInventoryServicing {
 public:
@@ -166,6 +181,7 @@ public:
     FakeAppsService apps{calls};
     FakeCheckupService checkup{calls};
     FakeBrowsersService browsers{calls};
+    FakeAIService ai{calls};
     AppServices services;
 
     FakeShellServices() {
@@ -176,6 +192,7 @@ public:
         services.network = &network;
         services.checkup = &checkup;
         services.browsers = &browsers;
+        services.ai = &ai;
     }
 
     void openWindow(VantryWindow window) override { calls.push_back("openWindow(" + name(window) + ")"); }

@@ -1,5 +1,6 @@
 #include "FakeShellServices.h"
 
+#include "ai/views/TranscriptsView.h"
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
@@ -19,6 +20,7 @@
 #include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/VantryButton.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -246,6 +248,20 @@ TEST(SheetHost, ReviewOnTheSpaceSheetGoesToTheDiskPage) {
     EXPECT_EQ(window.model.desktopSection(), DesktopSection::disk);
     // The page shows: the sheet is down.
     EXPECT_FALSE(window.model.overviewSheet());
+    EXPECT_FALSE(window.host->current());
+}
+
+// The AI page's Browse raises the transcripts browser; its Done lowers it.
+TEST(SheetHost, TheTranscriptsBrowserComesAndGoesWithItsFlag) {
+    Window window;
+    window.model.setShowTranscripts(true);
+    ASSERT_EQ(window.host->current(), Sheet::transcripts);
+    auto* sheet = qobject_cast<TranscriptsView*>(window.host->card());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->doneButton());
+    sheet->doneButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.model.showTranscripts());
     EXPECT_FALSE(window.host->current());
 }
 

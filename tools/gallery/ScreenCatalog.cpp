@@ -1,6 +1,7 @@
 #include "gallery/ScreenCatalog.h"
 
 #include "gallery/AppsScreens.h"
+#include "gallery/AIScreens.h"
 #include "gallery/BrowsersScreens.h"
 #include "gallery/DevicesScreens.h"
 #include "gallery/CheckupScreens.h"
@@ -90,6 +91,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(developerScreens(), std::back_inserter(screens));
         std::ranges::move(notchScreens(), std::back_inserter(screens));
         std::ranges::move(devicesScreens(), std::back_inserter(screens));
+        std::ranges::move(aiScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

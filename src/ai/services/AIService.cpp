@@ -1,6 +1,7 @@
 #include "ai/services/AIService.h"
 
 #include "ai/AIResidueScan.h"
+#include "ai/InstalledAgent.h"
 #include "ai/LogLines.h"
 #include "ai/services/AIState.h"
 #include "base/services/BackgroundLane.h"
@@ -41,6 +42,11 @@ void fillDefaults(AIServiceParts& parts) {
             AgentUsageReport::Sources sources;
             sources.projectRoots = codingAgentProjectRoots(places.home(), places.xdgConfigHome());
             return AgentUsageReport::scan(now, sources);
+        };
+    if (!parts.scanInstalledAgents)
+        parts.scanInstalledAgents = [] {
+            const auto folders = DesktopApplications::Folders::current().withPackageExports();
+            return findInstalledAgents(Places::current().home(), DesktopApplications(folders).entries());
         };
     if (!parts.reclaim) {
         AuditLog* audit = parts.audit;
@@ -88,6 +94,18 @@ QCoro::Task<> AIService::runUsage(QPointer<AIService> self, Date now) {
     if (!self) co_return;
     self->parts_.state->setAgentUsage(std::move(report));
     self->parts_.state->setAgentUsageScanning(false);
+}
+
+void AIService::refreshInstalledAgents() {
+    runInstalledAgents(QPointer(this));
+}
+
+QCoro::Task<> AIService::runInstalledAgents(QPointer<AIService> self) {
+    auto scan = self->parts_.scanInstalledAgents;
+    auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto agents = co_await pending;
+    if (!self) co_return;
+    self->parts_.state->setInstalledAgents(std::move(agents));
 }
 
 void AIService::refreshResidue() {

@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN
 #include "ai/AgentUsageReport.h"
+#include "ai/InstalledAgent.h"
 #include "disk/ReclaimOutcome.h"
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
@@ -42,6 +43,8 @@ struct AIServiceParts {
     std::function<ReclaimOutcome(const std::vector<std::string>& paths, const std::string& label, bool permanent)> reclaim;
     // The bytes below a path; nothing when the walk gave no result.
     std::function<std::optional<std::int64_t>(const std::string& path)> sizeOf;
+    // The AI tools installed in this home (findInstalledAgents). Any thread.
+    std::function<std::vector<InstalledAgent>()> scanInstalledAgents;
     std::function<Date()> now;
 };
 
@@ -54,6 +57,7 @@ public:
     explicit AIService(AIServiceParts parts, QObject* parent = nullptr);
 
     void refreshAgentUsage() override;
+    void refreshInstalledAgents() override;
     void refreshResidue() override;
     void reclaimCaches(const std::vector<AIResidueItem>& items) override;
     void archiveTranscripts(const std::vector<AIResidueItem>& items) override;
@@ -68,6 +72,7 @@ signals:
 
 private:
     static QCoro::Task<> runUsage(QPointer<AIService> self, Date now);
+    static QCoro::Task<> runInstalledAgents(QPointer<AIService> self);
     static QCoro::Task<> runResidue(QPointer<AIService> self);
     static QCoro::Task<> runReclaim(QPointer<AIService> self, std::vector<AIResidueItem> items, bool permanent);
     static QCoro::Task<> runArchive(QPointer<AIService> self, std::vector<AIResidueItem> items);

@@ -15,6 +15,8 @@ public:
     virtual ~AIServicing() = default;
     // Rescans the coding agent's spend unless a report younger than 90 s is held.
     virtual void refreshAgentUsage() = 0;
+    // Looks for the AI tools on disk again (every call rescans).
+    virtual void refreshInstalledAgents() = 0;
     // Rescans the residue unless a report younger than 30 s is held.
     virtual void refreshResidue() = 0;
     // Removes the reclaim items (for good or to the Trash, as the settings say).

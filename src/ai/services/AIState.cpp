@@ -24,4 +24,9 @@ void AIState::setAgentUsageScanning(bool scanning) {
     if (assignIfChanged(agentUsageScanning_, scanning)) emit agentUsageScanChanged();
 }
 
+void AIState::setInstalledAgents(std::vector<InstalledAgent> agents) {
+    installedAgents_ = std::move(agents);
+    emit installedAgentsChanged();
+}
+
 }  // namespace vantry

@@ -2,12 +2,14 @@
 
 #ifndef Q_MOC_RUN
 #include "ai/AgentUsageReport.h"
+#include "ai/InstalledAgent.h"
 #endif
 #include "model/AIResidueReport.h"
 
 #include <QObject>
 
 #include <optional>
+#include <vector>
 
 namespace vantry {
 
@@ -30,17 +32,23 @@ public:
     bool agentUsageScanning() const { return agentUsageScanning_; }
     void setAgentUsageScanning(bool scanning);
 
+    // The AI tools found on disk, running or not; empty before the first scan.
+    const std::vector<InstalledAgent>& installedAgents() const { return installedAgents_; }
+    void setInstalledAgents(std::vector<InstalledAgent> agents);
+
 signals:
     void residueChanged();
     void scanChanged();
     void agentUsageChanged();
     void agentUsageScanChanged();
+    void installedAgentsChanged();
 
 private:
     std::optional<AIResidueReport> residue_;
     bool scanning_ = false;
     std::optional<AgentUsageReport> agentUsage_;
     bool agentUsageScanning_ = false;
+    std::vector<InstalledAgent> installedAgents_;
 };
 
 }  // namespace vantry

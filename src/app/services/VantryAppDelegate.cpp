@@ -58,6 +58,7 @@
 #include "network/NstatNetworkSource.h"
 #include "network/ReverseDNS.h"
 #include "network/services/NetworkService.h"
+#include "ai/services/AIService.h"
 #include "browsers/services/BrowserInventoryService.h"
 #include "devices/services/DevicesService.h"
 #include "developer/DeveloperStorage.h"
@@ -189,6 +190,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     network_.reset();
     browsers_.reset();
     devices_.reset();
+    ai_.reset();
     apps_.reset();
     clean_.reset();
     updates_.reset();
@@ -831,6 +833,21 @@ BrowserInventoryService& VantryAppDelegate::browsers() {
     return *browsers_;
 }
 
+AIService& VantryAppDelegate::ai() {
+    if (!ai_) {
+        QPointer self(this);
+        AIServiceParts parts;
+        parts.state = &model_->ai();
+        parts.audit = audit_.get();
+        parts.commands = parts_.commands;
+        // Read when an action starts, on the main thread.
+        parts.removalPermanent = [self] { return self && self->model_->settings().values().cacheRemovalPermanent; };
+        parts.showToast = toastPresenter();
+        ai_ = std::make_unique<AIService>(std::move(parts));
+    }
+    return *ai_;
+}
+
 void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
     networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
 }
@@ -877,6 +894,7 @@ const AppServices& VantryAppDelegate::services() {
         built.screenshots = &system().screenshots();
         built.browsers = &browsers();
         built.devices = &devices();
+        built.ai = &ai();
         built.tools = &tools();
         built.shell = this;
         services_ = built;

@@ -68,6 +68,7 @@ class NetworkHistoryStore;
 class NetworkService;
 class BrowserInventoryService;
 class DevicesService;
+class AIService;
 class ToolsService;
 class NetworkUsageScanner;
 class ReverseDNS;
@@ -215,6 +216,7 @@ public:
     BrowserInventoryService& browsers();
     // The devices area's service over the machine's probes, made on first use.
     DevicesService& devices();
+    AIService& ai();
     ToolsService& tools();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
@@ -414,6 +416,7 @@ private:
     std::unique_ptr<SystemServices> system_;
     std::unique_ptr<BrowserInventoryService> browsers_;
     std::unique_ptr<DevicesService> devices_;
+    std::unique_ptr<AIService> ai_;
     std::unique_ptr<ToolsService> tools_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;

@@ -144,6 +144,10 @@ void VantryModel::setShowAbout(bool shown) {
     if (assignIfChanged(showAbout_, shown)) emit sheetsChanged();
 }
 
+void VantryModel::setShowTranscripts(bool shown) {
+    if (assignIfChanged(showTranscripts_, shown)) emit sheetsChanged();
+}
+
 void VantryModel::setShowFeedback(bool shown) {
     if (assignIfChanged(showFeedback_, shown)) emit sheetsChanged();
 }

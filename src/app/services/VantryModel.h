@@ -112,6 +112,9 @@ public:
     void setShowSettings(bool shown);
     bool showAbout() const { return showAbout_; }
     void setShowAbout(bool shown);
+    // The AI page's transcripts browser.
+    bool showTranscripts() const { return showTranscripts_; }
+    void setShowTranscripts(bool shown);
     bool showFeedback() const { return showFeedback_; }
     void setShowFeedback(bool shown);
     SettingsTab settingsTab() const { return settingsTab_; }
@@ -250,6 +253,7 @@ private:
     FreeKind kind_ = FreeKind::cache;
     bool showSettings_ = false;
     bool showAbout_ = false;
+    bool showTranscripts_ = false;
     bool showFeedback_ = false;
     SettingsTab settingsTab_ = SettingsTab::general;
     bool showBatterySaver_ = false;

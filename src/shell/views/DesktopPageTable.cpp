@@ -9,6 +9,7 @@
 #include "apps/views/DesktopAppsView.h"
 #include "apps/views/StartupListView.h"
 #include "apps/views/UpdatesListView.h"
+#include "ai/views/AISectionView.h"
 #include "browsers/services/BrowserInventoryServicing.h"
 #include "browsers/BrowserWording.h"
 #include "devices/views/DesktopDevicesView.h"
@@ -34,6 +35,8 @@
 #include <QPointer>
 
 #include <memory>
+
+#include <unistd.h>
 #include "running/views/RunningAppsView.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/DesktopDashboardView.h"
@@ -261,6 +264,19 @@ void scanBrowsersOnce(const AppServices& services, VantryModel& model) {
     services.browsers->scan();
 }
 
+// The AI page over the AI and process states; Browse raises the transcripts sheet.
+QWidget* makeAIPage(VantryModel& model) {
+    AIPageContext context;
+    context.fleet.ai = &model.ai();
+    context.fleet.process = &model.process();
+    context.fleet.home = Places::current().home();
+    context.fleet.user = static_cast<std::uint32_t>(getuid());
+    context.browseTranscripts = [owner = QPointer(&model)] {
+        if (owner) owner->setShowTranscripts(true);
+    };
+    return new AISectionView(std::move(context));
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -343,6 +359,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
                 services.network->refreshUsage();
             };
             break;
+        case DesktopSection::fleet: page.make = makeAIPage; break;
         case DesktopSection::checkup:
             page.make = makeCheckupPage;
             page.enter = [](const AppServices& services, VantryModel&) {

@@ -10,6 +10,7 @@
 #include "shell/views/DesktopOnboardingView.h"
 #include "shell/views/OverviewSheets.h"
 #include "system/views/BatterySaverView.h"
+#include "shell/views/TranscriptsSheet.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/EscapeShortcut.h"
@@ -31,7 +32,8 @@ namespace {
 
 constexpr std::array kDeclaredOrder{SheetHost::Sheet::onboarding, SheetHost::Sheet::batterySaver,
                                     SheetHost::Sheet::memoryRescue, SheetHost::Sheet::about,
-                                    SheetHost::Sheet::diskReview, SheetHost::Sheet::overviewSheet};
+                                    SheetHost::Sheet::diskReview, SheetHost::Sheet::overviewSheet,
+                                    SheetHost::Sheet::transcripts};
 
 // A sheet that is not built yet: its name and a way to close it.
 class PlaceholderSheet : public CardSurface {
@@ -77,6 +79,7 @@ QString SheetHost::placeholderTitle(Sheet sheet) {
         case Sheet::about: return tr("About Vantry");
         case Sheet::diskReview: return tr("Review");
         case Sheet::overviewSheet: return tr("Details");
+        case Sheet::transcripts: return tr("Transcripts");
     }
     return {};
 }
@@ -89,6 +92,7 @@ bool SheetHost::isRaised(Sheet sheet) const {
         case Sheet::about: return model_.showAbout();
         case Sheet::diskReview: return model_.diskScan().reviewPlan().has_value();
         case Sheet::overviewSheet: return model_.overviewSheet().has_value();
+        case Sheet::transcripts: return model_.showTranscripts();
     }
     return false;
 }
@@ -151,6 +155,9 @@ void SheetHost::dismissCurrent() {
             if (services && services->disk) services->disk->cancelReview();
             break;
         case Sheet::overviewSheet: model_.setOverviewSheet(std::nullopt); break;
+        case Sheet::transcripts:
+            if (model_.showTranscripts()) model_.setShowTranscripts(false);
+            break;
     }
     refresh();
 }
@@ -174,6 +181,7 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
         });
         return review;
     }
+    if (sheet == Sheet::transcripts) return makeTranscriptsSheet(model_, dismiss);
     if (sheet == Sheet::overviewSheet && model_.overviewSheet())
         return makeOverviewSheetCard(model_, *model_.overviewSheet(), dismiss);
     return new PlaceholderSheet(placeholderTitle(sheet), dismiss);

@@ -15,7 +15,8 @@ class VantryModel;
 // whole window and takes every click, the card centred. The model's flags
 // raise them; when several are raised they come in this order, each after
 // the one before has been dismissed: onboarding, Battery Saver, memory
-// rescue, About, the disk review, the overview's metric or profile sheet.
+// rescue, About, the disk review, the overview's metric or profile sheet,
+// the AI page's transcripts browser.
 // (Settings is a window of its own.) Dismissing a sheet lowers its
 // flag (only while it is raised); dismissing onboarding instead completes
 // onboarding through the app shell, so it does not come back, and
@@ -26,7 +27,7 @@ class VantryModel;
 class SheetHost : public QWidget {
     Q_OBJECT
 public:
-    enum class Sheet { onboarding, batterySaver, memoryRescue, about, diskReview, overviewSheet };
+    enum class Sheet { onboarding, batterySaver, memoryRescue, about, diskReview, overviewSheet, transcripts };
 
     SheetHost(VantryModel& model, QWidget* parent);
 

@@ -214,6 +214,20 @@ constexpr std::pair<std::string_view, const char*> kDrawings[] = {
     {"app.badge.checkmark",
      SVG(R"(<rect x="3.5" y="3.5" width="15" height="15" rx="4")" STROKE R"(/><path d="M14.5 18.5l2.5 2.5 4-5")" STROKE "/>")},
     {"bell", SVG(R"(<path d="M6 17h12l-1.5-2V10.5a4.5 4.5 0 0 0-9 0V15zM10 20h4")" STROKE "/>")},
+    {"arrow.turn.down.right", SVG(R"(<path d="M6 4v8a3 3 0 0 0 3 3h10M15 11l4 4-4 4")" STROKE "/>")},
+    {"circle.dashed",
+     SVG(R"(<circle cx="12" cy="12" r="9" fill="none" stroke="#000" stroke-width="2" stroke-dasharray="3.5 3.57"/>)")},
+    {"flame.fill",
+     SVG(R"(<path d="M12 2.5c.6 3.4 5.5 6 5.5 11.2A5.6 5.6 0 0 1 12 21.5a5.6 5.6 0 0 1-5.5-5.8c0-2.6 1.4-4.3 2.6-5.4 0 1.9.8 3 1.9 3.4C10.3 10 11 6 12 2.5z"/>)")},
+    {"moon.zzz.fill",
+     SVG(R"(<path d="M10.5 4.5a8 8 0 1 0 9 10.5A7 7 0 0 1 10.5 4.5z"/><path d="M14 3.5h4l-4 4.5h4")" STROKE "/>")},
+    {"circle.fill", SVG(R"(<circle cx="12" cy="12" r="8"/>)")},
+    {"curlybraces",
+     SVG(R"(<path d="M8.5 3.5C6 3.5 6 5 6 7.5S5.5 11 3.5 12c2 1 2.5 2 2.5 4.5s0 4 2.5 4M15.5 3.5c2.5 0 2.5 1.5 2.5 4s.5 3.5 2.5 4.5c-2 1-2.5 2-2.5 4.5s0 4-2.5 4")" STROKE "/>")},
+    {"list.bullet.indent",
+     SVG(R"(<path d="M8 5.5h12M12 12h8M12 18.5h8")" STROKE R"(/><circle cx="4" cy="5.5" r="1.5"/><circle cx="8" cy="12" r="1.5"/><circle cx="8" cy="18.5" r="1.5"/>)")},
+    {"sidebar.squares.right",
+     SVG(R"(<rect x="3" y="4" width="18" height="16" rx="2.5")" STROKE R"(/><path d="M15 4v16")" STROKE R"(/><path d="M17 8h2M17 12h2")" STROKE "/>")},
 };
 
 constexpr const char* kFallback =
