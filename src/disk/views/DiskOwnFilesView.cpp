@@ -85,9 +85,10 @@ DiskOwnFilesView::DiskOwnFilesView(DiskScanState& scan, std::function<DiskServic
     faces_->addWidget(results_);
 
     connect(&scan_, &DiskScanState::documentSurveyProgressChanged, this, &DiskOwnFilesView::refreshFace);
+    // Every new survey rebuilds: one with the same three counts may still
+    // hold other files, or other refusals.
     connect(&scan_, &DiskScanState::documentsChanged, this, [this] {
-        const std::string now = signature(scan_);
-        if (now != signature_) rebuild();
+        rebuild();
         refreshFace();
     });
     connect(&scan_, &DiskScanState::selectionChanged, this, &DiskOwnFilesView::refreshFacts);
@@ -104,13 +105,6 @@ std::string DiskOwnFilesView::documentsRoot() const {
     const std::string user = DiskDocumentFinder::userDocuments(Places::current());
     const auto volume = scan_.selectedVolume();
     return volume ? DiskDocumentFinder::surveyRoot(*volume, user) : user;
-}
-
-std::string DiskOwnFilesView::signature(const DiskScanState& scan) {
-    const auto& survey = scan.documents();
-    if (!survey) return "none";
-    return std::to_string(survey->files.size()) + "-" + std::to_string(survey->duplicates.size()) + "-" +
-           std::to_string(survey->digests.size());
 }
 
 WorkingScreenContent DiskOwnFilesView::workingContent(const DocumentSurveyProgress& progress) {
@@ -150,7 +144,6 @@ void DiskOwnFilesView::refreshFace() {
 }
 
 void DiskOwnFilesView::rebuild() {
-    signature_ = signature(scan_);
     const auto& survey = scan_.documents();
     if (!survey) {
         groups_.clear();

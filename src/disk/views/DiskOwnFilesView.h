@@ -50,8 +50,6 @@ public:
 
     // The folder looked through: the chosen disk's Documents, or the user's.
     std::string documentsRoot() const;
-    // "<files>-<families>-<digests>", "none" without a survey.
-    static std::string signature(const DiskScanState& scan);
     // The look-through's working screen, its Stop left to the caller.
     static WorkingScreenContent workingContent(const DocumentSurveyProgress& progress);
 
@@ -121,7 +119,6 @@ private:
     std::set<std::string> surface_;
     std::set<std::string> protectedInSurface_;
     std::set<std::string> protectedInPool_;
-    std::string signature_;
 
     Face face_ = Face::notLookedThrough;
     QStackedLayout* faces_;
