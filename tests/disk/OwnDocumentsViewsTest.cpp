@@ -6,6 +6,8 @@
 #include "disk/views/DiskBrowserStatusBar.h"
 #include "disk/views/DiskOwnFilesTable.h"
 #include "disk/views/DiskOwnFilesView.h"
+#include "disk/views/DiskSectionView.h"
+#include "model/services/AppServices.h"
 #include "disk/views/DiskVersionParts.h"
 #include "disk/views/DiskVersionsView.h"
 #include "files/DiskFormat.h"
@@ -464,6 +466,43 @@ TEST(VersionPageCountsTest, TheCounterSkipsLargeFilesAndStops) {
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_TRUE(countPdfPages({pdf}, stopped.get_token(), kMaxCountedPdfBytes).empty());
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST_F(OwnDocumentsViewsTest, TheSectionRoutesDocumentsToTheOwnFilesPageAndFamiliesToTheirComparison) {
+    scan.setDocuments(survey());
+    AppServices services;
+    services.disk = &disk;
+    DiskSectionView section(scan);
+    KitEnvironment::setOverrides(&section, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    section.resize(1100, 800);
+    section.show();
+    section.push(DiskRoute::category(DiskCategoryID::documents));
+    auto* page = qobject_cast<DiskOwnFilesView*>(section.topScreen());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(DiskSectionView::titleOf(section.routes().back()), "Your own files");
+    EXPECT_EQ(PageChrome::of(&section)->modifier().subtitle, page->summary());
+    page->writeTableSelection({page->rows().front().heading.id});
+    // The chrome follows the chosen family: Compare These comes with it.
+    auto* compare = qobject_cast<QPushButton*>(PageChrome::of(&section)->modifier().actions.data());
+    ASSERT_NE(compare, nullptr);
+    compare->click();
+    ASSERT_EQ(section.routes().size(), 2u);
+    auto* versions = qobject_cast<DiskVersionsView*>(section.topScreen());
+    ASSERT_NE(versions, nullptr);
+    EXPECT_EQ(versions->family().title, "plan");
+    EXPECT_EQ(DiskSectionView::titleOf(section.routes().back()), "plan");
+    section.pop();
+    EXPECT_EQ(section.topScreen(), page);
+    // Other categories keep their browser.
+    section.pop();
+    section.push(DiskRoute::category(DiskCategoryID::downloads));
+    EXPECT_EQ(qobject_cast<DiskOwnFilesView*>(section.topScreen()), nullptr);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ QWidget* divider() { return new Hairline(tokens::hairline.at(0.5)); }
 DiskVersionPane::DiskVersionPane(const FileCandidate& file, std::optional<int> pages, const QString& caption,
                                  Tone tone, QWidget* action, QWidget* parent)
     : CardSurface(kCardRadius, std::nullopt, parent), tone_(tone) {
-    auto* column = new QVBoxLayout(this);
+    QVBoxLayout* column = contentLayout();
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
 
@@ -131,7 +131,7 @@ DiskVersionEvidence::DiskVersionEvidence(const FileCandidate& left, const FileCa
                                          QWidget* parent)
     : CardSurface(kCardRadius, std::nullopt, parent), rows_(rows(left, right, verdict, digests, pages)) {
     setAccessibleName(qtext(VersionWording::evidenceSpoken(verdict)));
-    auto* column = new QVBoxLayout(this);
+    QVBoxLayout* column = contentLayout();
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto labelOf = [](const QString& label) {
