@@ -56,33 +56,59 @@ std::vector<OwnFilesGroupRows> OwnFilesGroupRows::build(const std::vector<OwnFil
                                                         const DiskFileSortOrder& sort,
                                                         const std::vector<std::string>& terms, Date now,
                                                         const std::string& home) {
+    return narrow(prepare(groups, findings, now, home), sort, terms);
+}
+
+std::vector<OwnFilesGroupRows> OwnFilesGroupRows::prepare(const std::vector<OwnFileGroup>& groups,
+                                                          const std::map<std::string, OwnFileFinding>& findings,
+                                                          Date now, const std::string& home) {
     std::vector<OwnFilesGroupRows> result;
+    result.reserve(groups.size());
     for (const auto& group : groups) {
+        if (group.files.empty()) continue;
         OwnFilesGroupRows rows;
-        for (const auto& file : group.files) {
-            OwnFilesRow row = fileRow(file, findings, home);
-            if (!terms.empty() && !holdsEveryTerm(row.searchKey, terms)) continue;
-            rows.files.push_back(std::move(row));
-        }
-        if (rows.files.empty()) continue;
-        if (!sort.empty()) {
-            std::stable_sort(rows.files.begin(), rows.files.end(), [&](const OwnFilesRow& a, const OwnFilesRow& b) {
-                for (const auto& comparator : sort) {
-                    const auto order = compareBy(a, b, comparator.key);
-                    if (order != 0) return comparator.ascending ? order < 0 : order > 0;
-                }
-                return false;
-            });
-        }
+        rows.files.reserve(group.files.size());
+        for (const auto& file : group.files) rows.files.push_back(fileRow(file, findings, home));
         OwnFilesRow& heading = rows.heading;
         heading.id = headingID(group.id);
         heading.content = group;
         heading.name = group.title;
         heading.finding = group.subtitle(now);
+        // The whole group, also the files a search hides.
         for (const auto& file : group.files) heading.bytes += file.bytes;
         heading.lastOpened = LastOpened::unmeasured();
         heading.decision = group.decision;
         heading.searchKey = searchFolded(group.title);
+        result.push_back(std::move(rows));
+    }
+    return result;
+}
+
+std::vector<OwnFilesGroupRows> OwnFilesGroupRows::narrow(const std::vector<OwnFilesGroupRows>& prepared,
+                                                         const DiskFileSortOrder& sort,
+                                                         const std::vector<std::string>& terms) {
+    std::vector<OwnFilesGroupRows> result;
+    result.reserve(prepared.size());
+    for (const auto& group : prepared) {
+        std::vector<const OwnFilesRow*> kept;
+        kept.reserve(group.files.size());
+        for (const auto& row : group.files) {
+            if (terms.empty() || holdsEveryTerm(row.searchKey, terms)) kept.push_back(&row);
+        }
+        if (kept.empty()) continue;
+        if (!sort.empty()) {
+            std::stable_sort(kept.begin(), kept.end(), [&](const OwnFilesRow* a, const OwnFilesRow* b) {
+                for (const auto& comparator : sort) {
+                    const auto order = compareBy(*a, *b, comparator.key);
+                    if (order != 0) return comparator.ascending ? order < 0 : order > 0;
+                }
+                return false;
+            });
+        }
+        OwnFilesGroupRows rows;
+        rows.heading = group.heading;
+        rows.files.reserve(kept.size());
+        for (const OwnFilesRow* row : kept) rows.files.push_back(*row);
         result.push_back(std::move(rows));
     }
     return result;

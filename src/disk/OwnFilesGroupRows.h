@@ -32,6 +32,15 @@ struct OwnFilesGroupRows {
                                                 const DiskFileSortOrder& sort, const std::vector<std::string>& terms,
                                                 Date now, const std::string& home);
 
+    // The same in two steps, so a new sort or search costs no folding or
+    // wording: every row made once for a survey, in group order...
+    static std::vector<OwnFilesGroupRows> prepare(const std::vector<OwnFileGroup>& groups,
+                                                  const std::map<std::string, OwnFileFinding>& findings, Date now,
+                                                  const std::string& home);
+    // ...then searched and sorted within each group.
+    static std::vector<OwnFilesGroupRows> narrow(const std::vector<OwnFilesGroupRows>& prepared,
+                                                 const DiskFileSortOrder& sort, const std::vector<std::string>& terms);
+
     // The ids of every file row (headings left out), group by group.
     static std::vector<std::string> fileIDs(const std::vector<OwnFilesGroupRows>& groups);
     // The file rows' ids the selection holds; heading ids never pass.

@@ -350,11 +350,13 @@ TEST_F(OwnDocumentsViewsTest, SpaceMenuAndDecisionFromTheTable) {
     // The receipts' decision keeps one and takes the other to the review.
     const auto& receipts = view->rows()[1];
     ASSERT_TRUE(receipts.heading.decision);
-    auto* decide = qobject_cast<QPushButton*>(table->decisionButton(receipts.heading.id));
-    ASSERT_NE(decide, nullptr);
-    EXPECT_EQ(decide->text().toStdString(), receipts.heading.decision->title);
+    const QRect button = table->decisionButtonRect(receipts.heading.id);
+    ASSERT_FALSE(button.isEmpty());
+    const QModelIndex cell = table->model()->indexOf(receipts.heading.id).siblingAtColumn(DiskOwnFilesModel::decision);
+    EXPECT_EQ(table->model()->data(cell, Qt::AccessibleTextRole).toString().toStdString(),
+              receipts.heading.decision->title + ", keeps " + receipts.heading.decision->keeps);
     scan.setSelection({});
-    decide->click();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, button.center());
     EXPECT_EQ(scan.selection().paths,
               std::set<std::string>(receipts.heading.decision->picks.begin(), receipts.heading.decision->picks.end()));
     EXPECT_EQ(disk.calls.back(), "review documents");

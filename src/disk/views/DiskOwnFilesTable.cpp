@@ -13,10 +13,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -67,8 +67,23 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const OwnFilesRow* row = model_->rowAt(index);
-        if (!row || index.column() == DiskOwnFilesModel::decision) {
+        if (!row) {
             QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        if (index.column() == DiskOwnFilesModel::decision) {
+            QStyledItemDelegate::paint(painter, option, index);
+            if (!row->decision) return;
+            // Drawn, not a widget per heading: thousands of groups rebuild in one frame.
+            QStyleOptionButton button;
+            button.rect = DiskOwnFilesTable::decisionRect(option.rect, QString::fromStdString(row->decision->title));
+            button.text = QString::fromStdString(row->decision->title);
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            button.fontMetrics = QFontMetrics(kitFont(FontSpec{11}));
+            painter->save();
+            painter->setFont(kitFont(FontSpec{11}));
+            option.widget->style()->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+            painter->restore();
             return;
         }
         const ViewEnvironment environment = KitEnvironment::of(owner_);
@@ -151,6 +166,13 @@ public:
     explicit OwnFilesTree(DiskOwnFilesTable* owner) : QTreeView(owner), owner_(owner) {}
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && owner_->pressDecisionAt(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+        QTreeView::mousePressEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (owner_->handleKey(event->key(), event->modifiers())) {
             event->accept();
@@ -238,9 +260,14 @@ QVariant DiskOwnFilesModel::data(const QModelIndex& index, int role) const {
             }
         case Qt::AccessibleTextRole:
             if (index.column() == name) return QString::fromStdString(ownFileSpokenText(*row));
+            if (index.column() == decision && row->decision)
+                return tr("%1, keeps %2")
+                    .arg(QString::fromStdString(row->decision->title), QString::fromStdString(row->decision->keeps));
             return data(index, Qt::DisplayRole);
         case Qt::ToolTipRole:
             if (index.column() == finding && row->explanation) return QString::fromStdString(*row->explanation);
+            if (index.column() == decision && row->decision)
+                return tr("Keeps %1, and takes the rest to the review").arg(QString::fromStdString(row->decision->keeps));
             return {};
         case Qt::DecorationRole: {
             if (index.column() != name || heading) return {};
@@ -365,37 +392,34 @@ void DiskOwnFilesTable::setGroups(std::vector<OwnFilesGroupRows> groups) {
     syncing_ = true;
     model_->setGroups(std::move(groups));
     syncing_ = false;
-    placeDecisionButtons();
     showExpanded();
     showSelection();
 }
 
-void DiskOwnFilesTable::placeDecisionButtons() {
-    const auto& groups = model_->groups();
-    for (int group = 0; group < static_cast<int>(groups.size()); ++group) {
-        const OwnFilesRow& heading = groups[static_cast<std::size_t>(group)].heading;
-        if (!heading.decision) continue;
-        const OwnFileDecision decision = *heading.decision;
-        auto* holder = new QWidget;
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(4, 0, 4, 0);
-        auto* button = new QPushButton(QString::fromStdString(decision.title));
-        button->setObjectName(QString::fromStdString(heading.id));
-        button->setFont(kitFont(FontSpec{11}));
-        button->setToolTip(tr("Keeps %1, and takes the rest to the review").arg(QString::fromStdString(decision.keeps)));
-        button->setAccessibleName(
-            tr("%1, keeps %2").arg(QString::fromStdString(decision.title), QString::fromStdString(decision.keeps)));
-        connect(button, &QPushButton::clicked, this, [this, decision] {
-            if (actions_.decide) actions_.decide(decision);
-        });
-        row->addWidget(button);
-        row->addStretch(1);
-        tree_->setIndexWidget(model_->index(group, DiskOwnFilesModel::decision), holder);
-    }
+QRect DiskOwnFilesTable::decisionRect(const QRect& cell, const QString& title) {
+    const QFontMetrics metrics(kitFont(FontSpec{11}));
+    const int width = std::min(cell.width() - 8, metrics.horizontalAdvance(title) + 16);
+    const int height = std::min(cell.height() - 6, metrics.height() + 8);
+    return {cell.left() + 4, cell.center().y() - height / 2, std::max(width, 0), std::max(height, 0)};
 }
 
-QWidget* DiskOwnFilesTable::decisionButton(const std::string& headingID) const {
-    return tree_->findChild<QPushButton*>(QString::fromStdString(headingID));
+bool DiskOwnFilesTable::pressDecisionAt(const QPoint& viewportPoint) {
+    const QModelIndex index = tree_->indexAt(viewportPoint);
+    if (index.column() != DiskOwnFilesModel::decision) return false;
+    const OwnFilesRow* row = model_->rowAt(index);
+    if (!row || !row->decision) return false;
+    if (!decisionRect(tree_->visualRect(index), QString::fromStdString(row->decision->title)).contains(viewportPoint))
+        return false;
+    if (actions_.decide) actions_.decide(*row->decision);
+    return true;
+}
+
+QRect DiskOwnFilesTable::decisionButtonRect(const std::string& headingID) const {
+    const QModelIndex heading = model_->indexOf(headingID);
+    const OwnFilesRow* row = model_->rowAt(heading);
+    if (!row || !row->decision) return {};
+    return decisionRect(tree_->visualRect(heading.siblingAtColumn(DiskOwnFilesModel::decision)),
+                        QString::fromStdString(row->decision->title));
 }
 
 void DiskOwnFilesTable::showSelection() {

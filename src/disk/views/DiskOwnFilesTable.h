@@ -72,8 +72,11 @@ public:
 
     QTreeView* tree() const { return tree_; }
     DiskOwnFilesModel* model() const { return model_; }
-    // The decision button of a group's heading, or null.
-    QWidget* decisionButton(const std::string& headingID) const;
+    // Where a heading's decision button is drawn (viewport coordinates); empty without one.
+    QRect decisionButtonRect(const std::string& headingID) const;
+    // A press on a decision button takes that group's choice; false elsewhere.
+    bool pressDecisionAt(const QPoint& viewportPoint);
+    static QRect decisionRect(const QRect& cell, const QString& title);
 
     // Quick Look over the files the ids choose; false when they choose none.
     bool openQuickLook(const std::set<std::string>& ids) const;
@@ -89,7 +92,6 @@ public:
 
 private:
     void tableSelectionChanged();
-    void placeDecisionButtons();
 
     Binding<std::set<std::string>> selection_;
     Binding<DiskFileSortOrder> sort_;

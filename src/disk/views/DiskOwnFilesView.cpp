@@ -147,6 +147,7 @@ void DiskOwnFilesView::rebuild() {
     const auto& survey = scan_.documents();
     if (!survey) {
         groups_.clear();
+        prepared_.clear();
         rows_.clear();
         pool_.clear();
         findings_.clear();
@@ -181,6 +182,7 @@ void DiskOwnFilesView::rebuild() {
     protectedInPool_ = std::set<std::string>(structural.begin(), structural.end());
     expanded_.clear();
     for (const auto& id : OwnFileGroup::familyIDs(groups_)) expanded_.insert(headingID(id));
+    prepared_ = OwnFilesGroupRows::prepare(groups_, findings_, now, homeFolder());
     rebuildRows();
     const auto decided = std::count_if(groups_.begin(), groups_.end(),
                                        [](const OwnFileGroup& group) { return group.decision.has_value(); });
@@ -189,8 +191,7 @@ void DiskOwnFilesView::rebuild() {
 }
 
 void DiskOwnFilesView::rebuildRows() {
-    rows_ = OwnFilesGroupRows::build(groups_, findings_, sort_, searchTokens(query_.toStdString()),
-                                     std::chrono::system_clock::now(), homeFolder());
+    rows_ = OwnFilesGroupRows::narrow(prepared_, sort_, searchTokens(query_.toStdString()));
     const auto ids = OwnFilesGroupRows::fileIDs(rows_);
     surface_ = std::set<std::string>(ids.begin(), ids.end());
     protectedInSurface_.clear();

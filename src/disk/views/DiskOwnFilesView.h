@@ -104,6 +104,7 @@ private:
     std::function<void(const DocumentDuplicateSet&)> onOpenFamily_;
 
     std::vector<OwnFileGroup> groups_;
+    std::vector<OwnFilesGroupRows> prepared_;  // every row of the survey, made once
     std::vector<OwnFilesGroupRows> rows_;
     std::vector<CategoryFile> pool_;
     std::map<std::string, OwnFileFinding> findings_;

@@ -230,9 +230,11 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
     }
     if (const auto* category = route.as<DiskRoute::Category>()) {
         const DiskCategoryID under = category->id;
-        return new DiskCategoryBrowser(scan_, under, [self, under](const std::string& path) {
+        auto* page = new DiskCategoryBrowser(scan_, under, [self, under](const std::string& path) {
             if (self) self->push(DiskRoute::folder(path, under));
         });
+        followChrome(page, &DiskCategoryBrowser::chromeChanged);
+        return page;
     }
     if (const auto* folder = route.as<DiskRoute::Folder>()) {
         const DiskCategoryID under = folder->category;
