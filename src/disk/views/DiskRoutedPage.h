@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 class QWidget;
 
 namespace vantry {
@@ -11,6 +14,8 @@ class DiskRoutedPage {
 public:
     virtual ~DiskRoutedPage() = default;
     virtual void applyChrome(QWidget* host) = 0;
+    // A title that follows the page's data; none keeps the route's own.
+    virtual std::optional<std::string> pageTitle() const { return std::nullopt; }
 };
 
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include "disk/views/DiskDecisionPilesView.h"
 #include "disk/views/DiskHomeView.h"
 #include "disk/views/DiskOwnFilesView.h"
+#include "disk/views/DiskScreenshotsView.h"
 #include "disk/views/DiskVersionsView.h"
 #include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskRemovalViews.h"
@@ -82,6 +83,8 @@ QString DiskSectionView::titleOf(const DiskRoute& route) {
     if (const auto* versions = route.as<DiskRoute::Versions>()) return QString::fromStdString(versions->family.title);
     if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::documents)
         return tr("Your own files");
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::screenshots)
+        return tr("Screenshots");
     if (const auto* category = route.as<DiskRoute::Category>()) return QString::fromStdString(title(category->id));
     if (const auto* folder = route.as<DiskRoute::Folder>()) {
         const std::string name = lastPathComponent(folder->path);
@@ -223,6 +226,11 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         followChrome(page, &DiskOwnFilesView::chromeChanged);
         return page;
     }
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::screenshots) {
+        auto* page = new DiskScreenshotsView(scan_, service);
+        followChrome(page, &DiskScreenshotsView::chromeChanged);
+        return page;
+    }
     if (const auto* versions = route.as<DiskRoute::Versions>()) {
         auto* page = new DiskVersionsView(scan_, service, versions->family);
         followChrome(page, &DiskVersionsView::chromeChanged);
@@ -295,7 +303,9 @@ void DiskSectionView::applyChrome() {
             routed->applyChrome(this);
         else
             pageChrome(this, std::nullopt, PageChromeSlots{});
-        PageChrome::of(this)->setTitle(routeTitles_.back().toStdString());
+        const auto* routed = dynamic_cast<DiskRoutedPage*>(topScreen());
+        const std::optional<std::string> own = routed ? routed->pageTitle() : std::nullopt;
+        PageChrome::of(this)->setTitle(own.value_or(routeTitles_.back().toStdString()));
         return;
     }
     if (DiskHomeView* page = home()) {
