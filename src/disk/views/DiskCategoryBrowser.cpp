@@ -167,15 +167,7 @@ void DiskCategoryBrowser::applyChrome(QWidget* host) {
             });
             row->addWidget(show);
         }
-        DiskScanState& scan = self->scan_;
-        auto* controls = new DiskBrowseControls(
-            {[&scan] { return scan.browseView(); }, [&scan](DiskBrowseView view) { scan.setBrowseView(view); }},
-            {[self] { return self ? self->sort_ : DiskFileSortOrder{}; },
-             [self](DiskFileSortOrder order) {
-                 if (!self) return;
-                 self->sort_ = std::move(order);
-                 self->browser_->sortChanged();
-             }});
+        auto* controls = DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_);
         self->controls_ = controls;
         row->addWidget(controls);
         return group;

@@ -181,15 +181,7 @@ void DiskScreenshotsView::applyChrome(QWidget* host) {
             auto* row = new QHBoxLayout(group);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(8);
-            DiskScanState& scan = self->scan_;
-            row->addWidget(new DiskBrowseControls(
-                {[&scan] { return scan.browseView(); }, [&scan](DiskBrowseView view) { scan.setBrowseView(view); }},
-                {[self] { return self ? self->sort_ : DiskFileSortOrder{}; },
-                 [self](DiskFileSortOrder order) {
-                     if (!self) return;
-                     self->sort_ = std::move(order);
-                     self->browser_->sortChanged();
-                 }}));
+            row->addWidget(DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_));
             if (self->neverOpenedCount_ > 0) {
                 auto* all = new QPushButton(tr("Select All %1").arg(countText(self->neverOpenedCount_)));
                 QObject::connect(all, &QPushButton::clicked, all, [self] {
