@@ -289,6 +289,32 @@ TEST_F(OwnDocumentsViewsTest, AHeadingSelectsItsGroupAndOffersTheComparison) {
     EXPECT_EQ(scan.selection().paths.size(), 2u);
 }
 
+TEST_F(OwnDocumentsViewsTest, OneChosenFileNamesItsRelativesAndSelectsThem) {
+    scan.setDocuments(survey());
+    auto view = ownFiles();
+    view->writeTableSelection({kDocs + "/plan v1.pages"});
+    ASSERT_TRUE(view->info());
+    EXPECT_EQ(view->info()->name, "plan v1.pages");
+    EXPECT_EQ(view->info()->place, kDocs);
+    ASSERT_TRUE(view->info()->relatives);
+    EXPECT_EQ(view->info()->relatives->paths, std::vector<std::string>{kDocs + "/plan v2.pages"});
+    auto* select = view->inspectorView()->findChild<QAbstractButton*>("selectRelatives");
+    ASSERT_NE(select, nullptr);
+    // The relatives become the page's choice, as a selection made in the table would.
+    select->click();
+    EXPECT_EQ(scan.selection().paths, std::set<std::string>{kDocs + "/plan v2.pages"});
+    ASSERT_TRUE(view->info());
+    EXPECT_EQ(view->info()->name, "plan v2.pages");
+    // Two chosen: no single-file notes.
+    view->writeTableSelection({kDocs + "/plan v1.pages", kDocs + "/plan v2.pages"});
+    EXPECT_FALSE(view->info());
+    // A loose file has no relatives.
+    scan.setSelection({});
+    view->writeTableSelection({kDocs + "/notes.txt"});
+    ASSERT_TRUE(view->info());
+    EXPECT_FALSE(view->info()->relatives);
+}
+
 TEST_F(OwnDocumentsViewsTest, SearchAndRefusalFacesCoverAnEmptyTable) {
     scan.setDocuments(survey());
     auto view = ownFiles();

@@ -1,7 +1,10 @@
 #include "disk/views/DiskOwnFilesView.h"
 
 #include "disk/DiskDocumentFinder.h"
+#include "base/PathText.h"
 #include "disk/FolderFacts.h"
+#include "disk/OwnFileRelatives.h"
+#include "model/BTMItem.h"
 #include "disk/OwnFileFinding.h"
 #include "disk/VersionComparison.h"
 #include "disk/services/DiskScanState.h"
@@ -17,10 +20,13 @@
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/InspectorColumn.h"
+#include "ui/views/KitText.h"
+#include "ui/views/LinkButton.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/WorkingScreen.h"
 
+#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -159,6 +165,7 @@ void DiskOwnFilesView::rebuild() {
         protectedInPool_.clear();
         chosenFamily_.reset();
         facts_ = SelectionFacts::empty();
+        info_.reset();
         summary_.reset();
         table_->setGroups({});
         refreshEmptyFace();
@@ -264,12 +271,80 @@ void DiskOwnFilesView::refreshFacts() {
                 scan_.setQuickLook(DiskQuickLook{FileReviewWalk(walk, selected.front()), DiskCategoryID::documents});
             };
         }
-        inspectorView_ = new DiskSelectionInspector(
-            facts_, [this] { deselect(); }, [this] { review(); }, onQuickLook);
+        auto* inspector = new DiskSelectionInspector(facts_, [this] { deselect(); }, [this] { review(); }, onQuickLook);
+        info_ = facts_.single ? std::optional<OwnFileInfo>(infoFor(facts_.single->candidate)) : std::nullopt;
+        inspectorView_ = info_ ? notesAround(inspector, *info_) : inspector;
         inspector_->setPanel(inspectorView_);
         inspector_->setShown(true);
     }
     if (familyChanged) emit chromeChanged();
+}
+
+OwnFileInfo DiskOwnFilesView::infoFor(const FileCandidate& file) const {
+    OwnFileInfo info;
+    info.path = file.path;
+    info.name = file.name;
+    info.bytes = file.bytes;
+    if (const auto& survey = scan_.documents()) {
+        if (auto kind = survey->kinds.find(file.path); kind != survey->kinds.end()) info.kind = kind->second.title;
+    }
+    info.created = file.created;
+    info.lastOpened = file.lastOpened;
+    const std::string folder = deletingLastPathComponent(file.path);
+    info.place = abbreviatingHome(folder, homeFolder());
+    if (auto total = folders_.find(folder); total != folders_.end()) info.folder = total->second.label();
+    for (const auto& group : groups_) {
+        const auto paths = group.paths();
+        if (std::find(paths.begin(), paths.end(), file.path) == paths.end()) continue;
+        info.relatives = OwnFileRelatives::make(file, group);
+        break;
+    }
+    if (auto finding = findings_.find(file.path); finding != findings_.end()) {
+        info.finding = finding->second;
+    } else {
+        info.finding = OwnFileFinding::make(file, std::nullopt, std::nullopt, std::chrono::system_clock::now());
+    }
+    return info;
+}
+
+QWidget* DiskOwnFilesView::notesAround(QWidget* inspector, const OwnFileInfo& info) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* notes = new QWidget;
+    notes->setObjectName("ownFileNotes");
+    auto* lines = new QVBoxLayout(notes);
+    lines->setContentsMargins(16, 12, 16, 0);
+    lines->setSpacing(4);
+    auto* finding = new KitText(QString::fromStdString(info.finding.sentence), FontSpec{12, FontWeight::semibold},
+                                tokens::inkLabel);
+    finding->setWraps(true);
+    lines->addWidget(finding);
+    if (info.finding.explanation) {
+        auto* explanation = new KitText(QString::fromStdString(*info.finding.explanation), FontSpec{11}, tokens::inkBody);
+        explanation->setWraps(true);
+        lines->addWidget(explanation);
+    }
+    if (info.folder) {
+        lines->addWidget(new KitText(tr("Its folder holds %1").arg(QString::fromStdString(*info.folder)), FontSpec{11},
+                                     tokens::inkMuted));
+    }
+    if (info.relatives) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new KitText(QString::fromStdString(info.relatives->sentence), FontSpec{11}, tokens::inkBody));
+        auto* select = new LinkButton(tr("Select Them"), 11, FontWeight::regular);
+        select->setObjectName("selectRelatives");
+        connect(select, &QAbstractButton::clicked, this,
+                [this, paths = info.relatives->paths] { selectRelatives(paths); });
+        row->addWidget(select);
+        row->addStretch(1);
+        lines->addLayout(row);
+    }
+    layout->addWidget(notes);
+    layout->addWidget(inspector, 1);
+    return column;
 }
 
 void DiskOwnFilesView::applyChrome(QWidget* host) {

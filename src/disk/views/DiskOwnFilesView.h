@@ -3,6 +3,7 @@
 #include "disk/CategoryFile.h"
 #include "disk/DiskFileListPreparation.h"
 #include "disk/FolderTotal.h"
+#include "disk/OwnFileInfo.h"
 #include "disk/OwnFilesGroupRows.h"
 #include "disk/SelectionFacts.h"
 #include "disk/views/DiskRoutedPage.h"
@@ -63,6 +64,9 @@ public:
     const std::optional<std::string>& summary() const { return summary_; }
     const std::optional<DocumentDuplicateSet>& chosenFamily() const { return chosenFamily_; }
     const SelectionFacts& facts() const { return facts_; }
+    // What the inspector adds about one chosen file: its finding, its
+    // folder's total and its relatives (with a way to select them).
+    const std::optional<OwnFileInfo>& info() const { return info_; }
     const std::set<std::string>& selectedRowIDs() const { return selectedRowIDs_; }
     DiskOwnFilesTable* table() const { return table_; }
     WorkingScreen* workingScreen() const { return working_; }
@@ -98,6 +102,8 @@ private:
     void refreshFacts();
     void refreshEmptyFace();
     void setPaths(const std::set<std::string>& paths);
+    OwnFileInfo infoFor(const FileCandidate& file) const;
+    QWidget* notesAround(QWidget* inspector, const OwnFileInfo& info);
 
     DiskScanState& scan_;
     std::function<DiskServicing*()> service_;
@@ -114,6 +120,7 @@ private:
     DiskFileSortOrder sort_{{DiskFileSortKey::lastOpened, true}};
     QString query_;
     SelectionFacts facts_;
+    std::optional<OwnFileInfo> info_;
     std::optional<DocumentDuplicateSet> chosenFamily_;
     std::optional<std::string> summary_;
     std::set<std::string> selectedRowIDs_;
