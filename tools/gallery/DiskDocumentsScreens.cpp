@@ -235,7 +235,7 @@ QWidget* screenshots() {
 
 std::vector<Screen> diskDocumentsScreens() {
     std::vector<Screen> screens{
-        {"disk-own-files", [] { return ownFiles(fixtureDocuments(), 2); }, kPageSize},
+        {"disk-own-files", [] { return ownFiles(fixtureDocuments(), 1); }, kPageSize},
         {"disk-versions", [] { return versions(); }, QSize(1180, 980)},
         {"disk-category", [] { return category(); }, kPageSize},
         {"disk-screenshots", [] { return screenshots(); }, kPageSize},
