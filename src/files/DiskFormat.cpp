@@ -37,10 +37,11 @@ struct MonthYearStyle::Impl {
     std::unique_ptr<icu::DateFormat> format;
 };
 
-MonthYearStyle::MonthYearStyle(const std::string& locale) : impl_(std::make_unique<Impl>()) {
+MonthYearStyle::MonthYearStyle(const std::string& locale, const std::u16string& skeleton)
+    : impl_(std::make_unique<Impl>()) {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
-    impl_->format.reset(icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString(u"yMMM"), loc, status));
+    impl_->format.reset(icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString(skeleton.data(), static_cast<int32_t>(skeleton.size())), loc, status));
     if (U_FAILURE(status)) impl_->format.reset();
 }
 
@@ -61,6 +62,11 @@ std::string MonthYearStyle::format(Date date) const {
 
 const MonthYearStyle& monthYearStyle() {
     static const MonthYearStyle style;
+    return style;
+}
+
+const MonthYearStyle& dayMonthYearStyle() {
+    static const MonthYearStyle style({}, u"yMMMd");
     return style;
 }
 

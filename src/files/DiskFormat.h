@@ -25,7 +25,8 @@ std::pair<std::string, std::string> splitByteCount(std::int64_t bytes);
 // made on first use. Safe to call from any thread.
 class MonthYearStyle {
 public:
-    explicit MonthYearStyle(const std::string& locale = {});
+    // `skeleton` is an ICU date skeleton: the fields, ordered by the locale.
+    explicit MonthYearStyle(const std::string& locale = {}, const std::u16string& skeleton = u"yMMM");
     ~MonthYearStyle();
     std::string format(Date date) const;
 
@@ -34,6 +35,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 const MonthYearStyle& monthYearStyle();
+// Day, abbreviated month and year in the user's locale ("15 Mar 2024" or
+// "Mar 15, 2024"), made on first use. Safe from any thread.
+const MonthYearStyle& dayMonthYearStyle();
 
 // The full month name and the year in the user's current locale ("March
 // 2024" in English), for sentences about a file. Safe from any thread.

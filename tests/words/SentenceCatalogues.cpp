@@ -23,6 +23,8 @@
 #include "docket/DocketReadings.h"
 #include "model/DiskCategoryID.h"
 #include "disk/DiskFileRowText.h"
+#include "disk/AllFilesBands.h"
+#include "disk/VersionComparison.h"
 #include "disk/DiskRule.h"
 #include "disk/DiskUrgency.h"
 #include "disk/DiskWording.h"
@@ -111,6 +113,31 @@ Sentences cleanWords() {
 Sentences cleanFailures() {
     Sentences out;
     eachCase<CleanFailureReason>(out, [](CleanFailureReason r) { return explanation(r); });
+    return out;
+}
+
+Sentences diskDocumentWords() {
+    Sentences out;
+    for (VersionVerdict verdict : {VersionVerdict::identical, VersionVerdict::differentSize,
+                                   VersionVerdict::differentContent, VersionVerdict::unmeasured}) {
+        out.push_back(headline(verdict));
+        out.push_back(difference(verdict));
+    }
+    const FileCandidate a{.path = "/d/a v1.txt", .name = "a v1.txt", .bytes = 1};
+    const FileCandidate b{.path = "/d/a v2.txt", .name = "a v2.txt", .bytes = 1};
+    const FileCandidate c{.path = "/d/a v3.txt", .name = "a v3.txt", .bytes = 2};
+    for (const DocumentDigests& digests : {DocumentDigests{}, DocumentDigests{{a.path, "x"}, {b.path, "x"}}}) {
+        out.push_back(copiesSummary({a, b, c}, digests));
+        out.push_back(copiesAdvice({a, b, c}, digests));
+        out.push_back(copiesAdvice({a, b}, digests));
+        out.push_back(readStatusLine(a.path, digests));
+    }
+    eachCase<DiskRecovery>(out, [](DiskRecovery r) { return recoveryTitle(r); });
+    for (DiskAllLens lens : allCases<DiskAllLens>()) {
+        const DiskFileRow row = allFilesRow(CategoryFile{a, std::nullopt, std::nullopt}, lens, "/h");
+        if (row.reason()) out.push_back(*row.reason());
+        if (row.explanation()) out.push_back(*row.explanation());
+    }
     return out;
 }
 
@@ -877,6 +904,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"clean wording", cleanWords},
         {"clean failure reasons", cleanFailures},
         {"disk wording", diskWords},
+        {"disk documents and all files", diskDocumentWords},
         {"disk picker", diskPickerWords},
         {"removal reports and refusals", removalWords},
         {"permission texts", permissionWords},

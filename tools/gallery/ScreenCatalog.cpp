@@ -9,6 +9,7 @@
 #include "gallery/LeftoversScreens.h"
 #include "gallery/DocketScreens.h"
 #include "gallery/DiskBrowserScreens.h"
+#include "gallery/DiskDocumentsScreens.h"
 #include "gallery/DiskQuickLookScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FeedbackScreens.h"
@@ -83,6 +84,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         // Before the browser screens, whose folder measuring keeps the shared lane busy.
         std::ranges::move(diskQuickLookScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
+        std::ranges::move(diskDocumentsScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         std::ranges::move(feedbackScreens(), std::back_inserter(screens));
         std::ranges::move(systemScreens(), std::back_inserter(screens));

@@ -1,5 +1,10 @@
 #include "disk/views/DiskBrowseControls.h"
 
+#include "disk/services/DiskScanState.h"
+#include "disk/views/DiskFileBrowser.h"
+
+#include <QPointer>
+
 #include "ui/views/SymbolImage.h"
 
 #include <QActionGroup>
@@ -124,6 +129,20 @@ void DiskBrowseControls::refresh() {
         connect(action, &QAction::triggered, this,
                 [this, ascending] { sort_.write(choosingOrder(sort_.value(), ascending)); });
     }
+}
+
+DiskBrowseControls* DiskBrowseControls::forScan(DiskScanState& scan, QWidget* page, DiskFileSortOrder& sort,
+                                                DiskFileBrowser* browser) {
+    QPointer<QWidget> alive(page);
+    QPointer<DiskFileBrowser> list(browser);
+    return new DiskBrowseControls(
+        {[&scan] { return scan.browseView(); }, [&scan](DiskBrowseView view) { scan.setBrowseView(view); }},
+        {[alive, &sort] { return alive ? sort : DiskFileSortOrder{}; },
+         [alive, list, &sort](DiskFileSortOrder order) {
+             if (!alive) return;
+             sort = std::move(order);
+             if (list) list->sortChanged();
+         }});
 }
 
 }  // namespace vantry

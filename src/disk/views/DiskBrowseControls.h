@@ -14,6 +14,9 @@ class QToolButton;
 
 namespace vantry {
 
+class DiskFileBrowser;
+class DiskScanState;
+
 // The presentation picker (Icons, List, Columns, Gallery) and the Sort menu
 // (Name, Reason, Last opened, Size; Ascending or Descending) of the disk file
 // pages. It keeps nothing: it edits the two bindings it is given.
@@ -21,6 +24,11 @@ class DiskBrowseControls : public QWidget {
     Q_OBJECT
 public:
     DiskBrowseControls(Binding<DiskBrowseView> view, Binding<DiskFileSortOrder> sort, QWidget* parent = nullptr);
+    // The controls of a page whose presentation is the disk scan state's and
+    // whose sort is `sort`, kept by `page` for `browser`; once the page is
+    // gone they read the empty sort and change nothing.
+    static DiskBrowseControls* forScan(DiskScanState& scan, QWidget* page, DiskFileSortOrder& sort,
+                                       DiskFileBrowser* browser);
 
     // The option "Sort by" shows: the first comparator's key, "name" without one.
     static DiskFileSortKey currentKey(const DiskFileSortOrder& sort);

@@ -5,14 +5,19 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskBrowseControls.h"
 #include "disk/views/DiskFileBrowser.h"
+#include "files/DiskFormat.h"
 #include "model/services/AppServices.h"
-#include "ui/DesignTokens.h"
+#include "ui/ValueFormatting.h"
+#include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/KitText.h"
+#include "ui/views/PageChrome.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantry {
 
@@ -30,25 +35,6 @@ DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID cat
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 0);
     column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    heading_ = new KitText(QString::fromStdString(title(category)), FontSpec{17, FontWeight::semibold}, tokens::inkLabel);
-    top->addWidget(heading_);
-    top->addStretch(1);
-    auto* search = new QLineEdit;
-    search->setPlaceholderText(tr("Search"));
-    search->setClearButtonEnabled(true);
-    search->setMaximumWidth(220);
-    connect(search, &QLineEdit::textChanged, this, [this](const QString& text) { setQuery(text.toStdString()); });
-    controls_ = new DiskBrowseControls({[this] { return scan_.browseView(); },
-                                        [this](DiskBrowseView view) { scan_.setBrowseView(view); }},
-                                       {[this] { return sort_; },
-                                        [this](DiskFileSortOrder order) {
-                                            sort_ = std::move(order);
-                                            if (browser_) browser_->sortChanged();
-                                        }});
-    top->addWidget(controls_);
-    top->addWidget(search);
-    column->addLayout(top);
 
     DiskFileListActions actions;
     actions.quickLook = [this](const std::vector<std::string>& paths, const std::string& focus) {
@@ -63,22 +49,38 @@ DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID cat
     actions.keep = [this](const std::set<std::string>& paths) {
         if (DiskServicing* disk = service()) disk->keepOutOfOffer(paths);
     };
-    actions.review = [this](const std::set<std::string>& paths) {
-        if (DiskServicing* disk = service()) disk->beginReview({paths.begin(), paths.end()}, category_);
+    // The browser's selection is the disk selection: the review takes all of it for this category.
+    actions.review = [this](const std::set<std::string>&) {
+        if (DiskServicing* disk = service()) disk->deselectPathsWithoutVerdict(category_);
     };
     const std::vector<CategoryFile> files = categoryFiles(scan_, category_);
+    appliedKept_ = scan_.keptPaths();
+    for (const auto& file : files)
+        if (appliedKept_.contains(file.id())) keptHere_.insert(file.id());
+    std::vector<CategoryFile> scoped;
+    for (const auto& file : files)
+        if (!keptHere_.contains(file.id())) scoped.push_back(file);
     browser_ = new DiskFileBrowser(
-        categorySections(files, scan_.keptPaths(), std::chrono::system_clock::now()),
+        categorySections(files, appliedKept_, std::chrono::system_clock::now()),
         {[this] { return scan_.selection(); }, [this](DiskSelection selection) { scan_.setSelection(std::move(selection)); }},
         scan_.browseView(), {[this] { return sort_; }, [this](DiskFileSortOrder order) { sort_ = std::move(order); }}, {},
-        0, true, DiskBrowserInspector{files, true, false}, std::move(actions));
-    column->addWidget(browser_, 1);
+        0, true, DiskBrowserInspector{scoped, true, false}, std::move(actions));
+    auto* area = new QWidget;
+    overlay_ = new QStackedLayout(area);
+    overlay_->setStackingMode(QStackedLayout::StackAll);
+    overlay_->addWidget(browser_);
+    column->addWidget(area, 1);
     connect(&scan_, &DiskScanState::selectionChanged, browser_, &DiskFileBrowser::selectionChanged);
     connect(&scan_, &DiskScanState::browseViewChanged, this, [this] {
         browser_->setView(scan_.browseView());
-        controls_->refresh();
+        if (controls_) controls_->refresh();
     });
     connect(&scan_, &DiskScanState::resultsChanged, this, &DiskCategoryBrowser::reload);
+    // Kept paths are told with the selection: regroup only when they changed.
+    connect(&scan_, &DiskScanState::selectionChanged, this, [this] {
+        if (scan_.keptPaths() != appliedKept_) reload();
+    });
+    refreshEmptyFace();
 }
 
 DiskServicing* DiskCategoryBrowser::service() const {
@@ -86,14 +88,96 @@ DiskServicing* DiskCategoryBrowser::service() const {
     return services ? services->disk : nullptr;
 }
 
-void DiskCategoryBrowser::setQuery(const std::string& query) { browser_->setQuery(query); }
+std::optional<std::string> DiskCategoryBrowser::subtitle(const DiskScanState& scan, DiskCategoryID category) {
+    if (!scan.ledger()) return std::nullopt;
+    const auto totals = scan.ledger()->totals(category);
+    if (!totals) return std::nullopt;
+    return formatNumber(totals->fileCount, 0) + " files · " +
+           diskByteFormatter().string(std::max<std::int64_t>(totals->totalBytes, 0));
+}
+
+QString DiskCategoryBrowser::showKeptTitle(std::size_t count) {
+    return tr("Show %1 kept").arg(QString::fromStdString(formatNumber(static_cast<double>(count), 0)));
+}
+
+void DiskCategoryBrowser::setQuery(const std::string& query) {
+    query_ = QString::fromStdString(query);
+    browser_->setQuery(query);
+}
+
+void DiskCategoryBrowser::showKept() {
+    std::set<std::string> kept = scan_.keptPaths();
+    for (const auto& path : keptHere_) kept.erase(path);
+    scan_.setKeptPaths(std::move(kept));
+}
 
 void DiskCategoryBrowser::reload() {
     const std::vector<CategoryFile> files = categoryFiles(scan_, category_);
-    browser_->setInspector(DiskBrowserInspector{files, true, false});
-    browser_->setSections(categorySections(files, scan_.keptPaths(), std::chrono::system_clock::now()));
+    appliedKept_ = scan_.keptPaths();
+    std::set<std::string> keptHere;
+    std::vector<CategoryFile> scoped;
+    for (const auto& file : files) {
+        if (appliedKept_.contains(file.id())) keptHere.insert(file.id());
+        else scoped.push_back(file);
+    }
+    const bool keptChanged = keptHere != keptHere_;
+    keptHere_ = std::move(keptHere);
+    browser_->setInspector(DiskBrowserInspector{scoped, true, false});
+    browser_->setSections(categorySections(files, appliedKept_, std::chrono::system_clock::now()));
     // Sizes and reasons change inside rows the key cannot see.
     browser_->setRevision(++revision_);
+    refreshEmptyFace();
+    if (keptChanged) emit chromeChanged();
+}
+
+void DiskCategoryBrowser::refreshEmptyFace() {
+    const bool locked = scan_.lockedCategories().contains(category_);
+    const bool empty = categorySections(categoryFiles(scan_, category_), appliedKept_, std::chrono::system_clock::now()).empty();
+    if (empty_) {
+        overlay_->removeWidget(empty_);
+        empty_->deleteLater();
+        empty_ = nullptr;
+    }
+    if (!empty && !locked) return;
+    const QString name = QString::fromStdString(title(category_));
+    empty_ = locked ? new ContentUnavailableView("lock", tr("Vantry can't look in here"),
+                                                 tr("The system keeps this folder behind a permission Vantry hasn't "
+                                                    "been given."))
+                    : new ContentUnavailableView("folder", tr("This folder is empty"),
+                                                 tr("There's nothing in %1 on this disk.").arg(name));
+    empty_->setAutoFillBackground(true);
+    overlay_->addWidget(empty_);
+    overlay_->setCurrentWidget(empty_);
+}
+
+void DiskCategoryBrowser::applyChrome(QWidget* host) {
+    QPointer<DiskCategoryBrowser> self(this);
+    PageChromeSlots toolbar;
+    toolbar.actions = [self]() -> QWidget* {
+        if (!self) return nullptr;
+        auto* group = new QWidget;
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (!self->keptHere_.empty()) {
+            auto* show = new QPushButton(showKeptTitle(self->keptHere_.size()));
+            show->setToolTip(tr("Kept files aren't offered again this session."));
+            QObject::connect(show, &QPushButton::clicked, show, [self] {
+                if (self) self->showKept();
+            });
+            row->addWidget(show);
+        }
+        auto* controls = DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_);
+        self->controls_ = controls;
+        row->addWidget(controls);
+        return group;
+    };
+    pageChrome(host, subtitle(scan_, category_),
+               Binding<QString>{[self] { return self ? self->query_ : QString(); },
+                                [self](QString text) {
+                                    if (self) self->setQuery(text.toStdString());
+                                }},
+               "Search " + title(category_), std::move(toolbar));
 }
 
 }  // namespace vantry

@@ -112,28 +112,8 @@ public:
             case DiskFileListModel::name: {
                 const QRect icon(box.left(), box.center().y() - kIconSize / 2, kIconSize, kIconSize);
                 DiskRowCells::artwork(row->artwork()).paint(painter, icon);
-                const QRect text = box.adjusted(kIconSize + 8, 0, 0, 0);
-                const QFont nameFont = kitFont(FontSpec{13});
-                painter->setFont(nameFont);
-                painter->setPen(DiskRowCells::ink(tokens::inkLabel, false, option, environment));
-                const QString name = QFontMetrics(nameFont).elidedText(QString::fromStdString(row->name()),
-                                                                       Qt::ElideMiddle, text.width());
-                if (!row->subtitle()) {
-                    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name);
-                    break;
-                }
-                const QFont subFont = kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced});
-                const int nameHeight = QFontMetrics(nameFont).height();
-                const int subHeight = QFontMetrics(subFont).height();
-                const int top = text.center().y() - (nameHeight + 1 + subHeight) / 2;
-                painter->drawText(QRect(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                                  name);
-                painter->setFont(subFont);
-                painter->setPen(DiskRowCells::ink(tokens::inkBody, true, option, environment));
-                painter->drawText(QRect(text.left(), top + nameHeight + 1, text.width(), subHeight),
-                                  Qt::AlignLeft | Qt::AlignVCenter,
-                                  QFontMetrics(subFont).elidedText(QString::fromStdString(*row->subtitle()),
-                                                                   Qt::ElideLeft, text.width()));
+                DiskRowCells::paintNameLines(*painter, box.adjusted(kIconSize + 8, 0, 0, 0), row->name(),
+                                             row->subtitle(), kitFont(FontSpec{13}), option, environment);
                 break;
             }
             case DiskFileListModel::reason: {

@@ -54,6 +54,28 @@ QColor DiskRowCells::ink(const Color& base, bool secondary, const QStyleOptionVi
     return highlighted;
 }
 
+void DiskRowCells::paintNameLines(QPainter& painter, const QRect& box, const std::string& name,
+                                 const std::optional<std::string>& subtitle, const QFont& nameFont,
+                                 const QStyleOptionViewItem& option, const ViewEnvironment& environment) {
+    painter.setFont(nameFont);
+    painter.setPen(ink(tokens::inkLabel, false, option, environment));
+    const QString shownName =
+        QFontMetrics(nameFont).elidedText(QString::fromStdString(name), Qt::ElideMiddle, box.width());
+    if (!subtitle) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shownName);
+        return;
+    }
+    const QFont subFont = kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced});
+    const int nameHeight = QFontMetrics(nameFont).height();
+    const int subHeight = QFontMetrics(subFont).height();
+    const int top = box.center().y() - (nameHeight + 1 + subHeight) / 2;
+    painter.drawText(QRect(box.left(), top, box.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter, shownName);
+    painter.setFont(subFont);
+    painter.setPen(ink(tokens::inkBody, true, option, environment));
+    painter.drawText(QRect(box.left(), top + nameHeight + 1, box.width(), subHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(subFont).elidedText(QString::fromStdString(*subtitle), Qt::ElideLeft, box.width()));
+}
+
 Color DiskRowCells::reasonColor(bool needsYou) { return needsYou ? Color(tokens::amberText2) : Color(tokens::inkMuted); }
 
 QRect DiskRowCells::paintReason(QPainter& painter, const QRect& box, const std::string& reason, bool hasExplanation,

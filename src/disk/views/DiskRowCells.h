@@ -8,6 +8,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -37,6 +38,13 @@ struct DiskRowCells {
     // the "why" mark after it; answers the mark's rectangle (empty without).
     static QRect paintReason(QPainter& painter, const QRect& box, const std::string& reason, bool hasExplanation,
                              const QColor& ink, const ViewEnvironment& environment);
+
+    // Paints a row's name (cut in the middle) and, under it when given, its
+    // folder in the small monospaced font (cut at the head, so the end of
+    // the path stays), both centred in `box`.
+    static void paintNameLines(QPainter& painter, const QRect& box, const std::string& name,
+                               const std::optional<std::string>& subtitle, const QFont& nameFont,
+                               const QStyleOptionViewItem& option, const ViewEnvironment& environment);
 
     static constexpr int kWhySize = 13;
 };

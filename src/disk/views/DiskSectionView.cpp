@@ -8,6 +8,9 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskDecisionPilesView.h"
 #include "disk/views/DiskHomeView.h"
+#include "disk/views/DiskOwnFilesView.h"
+#include "disk/views/DiskScreenshotsView.h"
+#include "disk/views/DiskVersionsView.h"
 #include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskRemovalViews.h"
 #include "disk/views/DiskScanStage.h"
@@ -69,13 +72,19 @@ DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
 
 bool DiskSectionView::hasDestination(const DiskRoute& route) {
     return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>() ||
-           route.as<DiskRoute::Category>() || route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>();
+           route.as<DiskRoute::Category>() || route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() ||
+           route.as<DiskRoute::Versions>();
 }
 
 QString DiskSectionView::titleOf(const DiskRoute& route) {
     if (route.as<DiskRoute::DecisionPiles>()) return tr("Sort It Out");
     if (route.as<DiskRoute::DeletedItems>()) return tr("What Vantry Deleted");
     if (route.as<DiskRoute::Permission>()) return tr("What Vantry can't see");
+    if (const auto* versions = route.as<DiskRoute::Versions>()) return QString::fromStdString(versions->family.title);
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::documents)
+        return tr("Your own files");
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::screenshots)
+        return tr("Screenshots");
     if (const auto* category = route.as<DiskRoute::Category>()) return QString::fromStdString(title(category->id));
     if (const auto* folder = route.as<DiskRoute::Folder>()) {
         const std::string name = lastPathComponent(folder->path);
@@ -204,11 +213,36 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         });
         return page;
     }
+    auto service = [self]() -> DiskServicing* { return self ? self->service() : nullptr; };
+    auto followChrome = [this, self](auto* page, auto signal) {
+        connect(page, signal, this, [self, page] {
+            if (self && self->topScreen() == page) self->applyChrome();
+        });
+    };
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::documents) {
+        auto* page = new DiskOwnFilesView(scan_, service, [self](const DocumentDuplicateSet& family) {
+            if (self) self->push(DiskRoute::versions(family));
+        });
+        followChrome(page, &DiskOwnFilesView::chromeChanged);
+        return page;
+    }
+    if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::screenshots) {
+        auto* page = new DiskScreenshotsView(scan_, service);
+        followChrome(page, &DiskScreenshotsView::chromeChanged);
+        return page;
+    }
+    if (const auto* versions = route.as<DiskRoute::Versions>()) {
+        auto* page = new DiskVersionsView(scan_, service, versions->family);
+        followChrome(page, &DiskVersionsView::chromeChanged);
+        return page;
+    }
     if (const auto* category = route.as<DiskRoute::Category>()) {
         const DiskCategoryID under = category->id;
-        return new DiskCategoryBrowser(scan_, under, [self, under](const std::string& path) {
+        auto* page = new DiskCategoryBrowser(scan_, under, [self, under](const std::string& path) {
             if (self) self->push(DiskRoute::folder(path, under));
         });
+        followChrome(page, &DiskCategoryBrowser::chromeChanged);
+        return page;
     }
     if (const auto* folder = route.as<DiskRoute::Folder>()) {
         const DiskCategoryID under = folder->category;
@@ -230,7 +264,7 @@ void DiskSectionView::push(const DiskRoute& route) {
     route_.push_back(route);
     routeTitles_.push_back(title);
     // The file browsers and the permission page scroll themselves; the other screens scroll whole.
-    if (route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() ||
+    if (route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() || route.as<DiskRoute::Versions>() ||
         (route.as<DiskRoute::Category>() && route.as<DiskRoute::Category>()->id != DiskCategoryID::systemData)) {
         stack_->addWidget(screen);
         stack_->setCurrentWidget(screen);
@@ -265,9 +299,13 @@ void DiskSectionView::applyChrome() {
     if (!route_.empty()) {
         if (auto* systemData = qobject_cast<DiskSystemDataView*>(topScreen()))
             pageChrome(this, DiskSystemDataView::subtitle(scan_).toStdString(), systemData->toolbar());
+        else if (auto* routed = dynamic_cast<DiskRoutedPage*>(topScreen()))
+            routed->applyChrome(this);
         else
             pageChrome(this, std::nullopt, PageChromeSlots{});
-        PageChrome::of(this)->setTitle(routeTitles_.back().toStdString());
+        const auto* routed = dynamic_cast<DiskRoutedPage*>(topScreen());
+        const std::optional<std::string> own = routed ? routed->pageTitle() : std::nullopt;
+        PageChrome::of(this)->setTitle(own.value_or(routeTitles_.back().toStdString()));
         return;
     }
     if (DiskHomeView* page = home()) {

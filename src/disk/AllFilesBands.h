@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "base/RawEnum.h"
+#include "disk/CategoryFile.h"
+#include "disk/DiskFileRow.h"
+#include "disk/DiskFileSection.h"
+#include "disk/DiskRecovery.h"
+#include "disk/DiskRoute.h"
+#include "model/FileKind.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vantry {
+
+// How the all-files list is cut into bands, in the picker's order.
+enum class DiskAllGrouping { nothing, recovery, age, kind, place };
+
+template <>
+struct RawNames<DiskAllGrouping> {
+    static constexpr std::array names{"nothing", "recovery", "age", "kind", "place"};
+};
+
+// Every file of the last scan once per path and category, categories in
+// declaration order, apps left out; each carries the evidence and concern
+// the scan recorded for its path.
+std::vector<CategoryFile> allFilesPoolFiles(const CandidateList& everything, const std::vector<EvidencedFile>& safe,
+                                            const std::vector<ReviewFile>& needsYou);
+
+// A folder of the system's working files: a directory under System Data.
+bool isSystemWorkingFolder(const CategoryFile& file);
+
+// How removed space comes back: a concern first, then the evidence, then a
+// working-files folder; nothing known is "only you know".
+DiskRecovery recoveryOf(const CategoryFile& file);
+// "Comes back on its own", "Vantry needs you to decide", …
+std::string recoveryTitle(DiskRecovery recovery);
+
+// A file as an all-files row: its folder (home as "~") under its name, and
+// the reason of its evidence, else its concern, else a working-files
+// folder's, else the lens's ("Never opened", "Not opened in over a year").
+DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home);
+
+// "1.2 GB · 40% of this list · 12 items"; the share only when the list has
+// bytes and the band holds at least 1 % of them.
+std::string bandStat(const std::vector<CategoryFile>& files, std::int64_t listBytes);
+// "1 needs you", "1,204 need you"; nothing for 0.
+std::optional<std::string> needsYouNote(std::size_t count);
+
+// The files in bands of the grouping (recovery cases, age bands, kinds or
+// places by size), working-files folders in one band of their own at the
+// end whatever the grouping; `kinds` by path, `now` the pool's moment.
+std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& files, DiskAllGrouping grouping,
+                                              DiskAllLens lens,
+                                              const std::unordered_map<std::string, FileKind>& kinds, Date now,
+                                              const std::string& home);
+
+}  // namespace vantry

@@ -1,0 +1,435 @@
+#include "disk/views/DiskOwnFilesView.h"
+
+#include "disk/DiskDocumentFinder.h"
+#include "base/PathText.h"
+#include "disk/FolderFacts.h"
+#include "disk/OwnFileRelatives.h"
+#include "model/BTMItem.h"
+#include "disk/OwnFileFinding.h"
+#include "disk/VersionComparison.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
+#include "disk/views/DiskOwnFilesTable.h"
+#include "disk/views/DiskSelectionInspector.h"
+#include "files/FileKindLookup.h"
+#include "platform/Log.h"
+#include "platform/Places.h"
+#include "platform/SystemRoot.h"
+#include "platform/qt/QtFileTypes.h"
+#include "ui/DesignTokens.h"
+#include "ui/ValueFormatting.h"
+#include "ui/views/ContentUnavailableView.h"
+#include "ui/views/InspectorColumn.h"
+#include "ui/views/KitText.h"
+#include "ui/views/LinkButton.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/PrimaryPillButton.h"
+#include "ui/views/WorkingScreen.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace vantry {
+
+namespace {
+
+// The word the texts put in for the folder looked through.
+const QString& documentsWord() {
+    static const QString word = QObject::tr("Documents");
+    return word;
+}
+
+const ColumnWidth kOwnFilesInspector{"diskInspectorWidth", 260, 300, 480};
+
+}  // namespace
+
+DiskOwnFilesView::DiskOwnFilesView(DiskScanState& scan, std::function<DiskServicing*()> service,
+                                   std::function<void(const DocumentDuplicateSet&)> onOpenFamily, QWidget* parent)
+    : QWidget(parent),
+      scan_(scan),
+      service_(std::move(service)),
+      onOpenFamily_(std::move(onOpenFamily)),
+      facts_(SelectionFacts::empty()),
+      faces_(new QStackedLayout(this)) {
+    working_ = new WorkingScreen(nullptr, WorkingScreenContent{});
+    auto* look = new PrimaryPillButton(tr("Look Through %1").arg(documentsWord()), PrimaryPillStyle::Size::bar,
+                                       Color(tokens::brand2), Color(tokens::white), std::nullopt, false,
+                                       [this] { lookThrough(); });
+    notLooked_ = new ContentUnavailableView(
+        "folder", tr("Vantry hasn't looked through %1 yet").arg(documentsWord()),
+        tr("Finding drafts of the same document means reading the files themselves. Nothing is read until you ask "
+           "for it."),
+        look);
+
+    table_ = new DiskOwnFilesTable(
+        {[this] { return selectedRowIDs_; }, [this](std::set<std::string> ids) { writeTableSelection(ids); }},
+        {[this] { return sort_; }, [this](DiskFileSortOrder sort) { setSort(std::move(sort)); }},
+        {[this] { return expanded_; }, [this](std::set<std::string> open) { expanded_ = std::move(open); }},
+        DiskOwnFilesTable::Actions{
+            [this](const std::vector<std::string>& paths, const std::string& start) {
+                if (paths.empty()) return;
+                scan_.setQuickLook(DiskQuickLook{FileReviewWalk(paths, start), DiskCategoryID::documents});
+            },
+            [this](const std::string& path) {
+                if (DiskServicing* disk = service_ ? service_() : nullptr) disk->revealInFinder({path});
+            },
+            [this](const OwnFileDecision& decision) { decide(decision); }});
+    auto* tableArea = new QWidget;
+    tableOverlay_ = new QStackedLayout(tableArea);
+    tableOverlay_->setStackingMode(QStackedLayout::StackAll);
+    tableOverlay_->addWidget(table_);
+    inspector_ = new InspectorColumn(tableArea, kOwnFilesInspector);
+    results_ = inspector_;
+
+    faces_->addWidget(working_);
+    faces_->addWidget(notLooked_);
+    faces_->addWidget(results_);
+
+    connect(&scan_, &DiskScanState::documentSurveyProgressChanged, this, &DiskOwnFilesView::refreshFace);
+    // Every new survey rebuilds: one with the same three counts may still
+    // hold other files, or other refusals.
+    connect(&scan_, &DiskScanState::documentsChanged, this, [this] {
+        rebuild();
+        refreshFace();
+    });
+    connect(&scan_, &DiskScanState::selectionChanged, this, &DiskOwnFilesView::refreshFacts);
+    rebuild();
+    refreshFace();
+}
+
+DiskOwnFilesView::~DiskOwnFilesView() {
+    // A page that goes stops its look-through; the result is never stored.
+    if (scan_.documentSurveyProgress()) stop();
+}
+
+std::string DiskOwnFilesView::documentsRoot() const {
+    const std::string user = DiskDocumentFinder::userDocuments(Places::current());
+    const auto volume = scan_.selectedVolume();
+    return volume ? DiskDocumentFinder::surveyRoot(*volume, user) : user;
+}
+
+WorkingScreenContent DiskOwnFilesView::workingContent(const DocumentSurveyProgress& progress) {
+    WorkingScreenContent content;
+    const bool comparing = progress.stage == DocumentSurveyProgress::Stage::comparing;
+    content.title = comparing ? "Comparing files that are the same size\u2026" : "Looking through Documents\u2026";
+    if (!comparing) {
+        content.detail = std::to_string(progress.done) + " files";
+    } else if (progress.total < 1) {
+        content.detail = formatNumber(progress.done, 0);
+    } else {
+        content.detail = formatNumber(progress.done, 0) + " of " + formatNumber(progress.total, 0);
+        content.completed = progress.done;
+        content.total = progress.total;
+    }
+    content.stopTitle = "Stop";
+    content.isDetailRoot = true;
+    return content;
+}
+
+void DiskOwnFilesView::refreshFace() {
+    Face face = Face::results;
+    if (const auto& progress = scan_.documentSurveyProgress()) {
+        face = Face::working;
+        WorkingScreenContent content = workingContent(*progress);
+        content.onStop = [this] { stop(); };
+        working_->setContent(std::move(content));
+    } else if (!scan_.documents()) {
+        face = Face::notLookedThrough;
+    }
+    face_ = face;
+    switch (face) {
+        case Face::working: faces_->setCurrentWidget(working_); break;
+        case Face::notLookedThrough: faces_->setCurrentWidget(notLooked_); break;
+        case Face::results: faces_->setCurrentWidget(results_); break;
+    }
+}
+
+void DiskOwnFilesView::rebuild() {
+    const auto& survey = scan_.documents();
+    if (!survey) {
+        groups_.clear();
+        prepared_.clear();
+        rows_.clear();
+        pool_.clear();
+        findings_.clear();
+        folders_.clear();
+        families_.clear();
+        selectedRowIDs_.clear();
+        surface_.clear();
+        protectedInSurface_.clear();
+        protectedInPool_.clear();
+        chosenFamily_.reset();
+        facts_ = SelectionFacts::empty();
+        info_.reset();
+        summary_.reset();
+        table_->setGroups({});
+        refreshEmptyFace();
+        emit chromeChanged();
+        return;
+    }
+    const Date now = std::chrono::system_clock::now();
+    pool_.clear();
+    pool_.reserve(survey->files.size());
+    for (const auto& file : survey->files) pool_.push_back(CategoryFile{file, std::nullopt, std::nullopt});
+    folders_ = FolderTotal::rollUp(survey->files, documentsRoot());
+    findings_ = OwnFileFinding::all(survey->files, FolderFacts::byFolder(survey->files, now),
+                                    twinLabels(survey->files, survey->digests), now);
+    groups_ = OwnFileGroup::groups(survey->files, survey->digests, documentsWord().toStdString());
+    families_.clear();
+    for (const auto& family : survey->duplicates) families_.try_emplace(family.id(), family);
+    std::vector<std::string> paths;
+    paths.reserve(survey->files.size());
+    for (const auto& file : survey->files) paths.push_back(file.path);
+    const auto structural = structuralPaths(paths, "/");
+    protectedInPool_ = std::set<std::string>(structural.begin(), structural.end());
+    expanded_.clear();
+    for (const auto& id : OwnFileGroup::familyIDs(groups_)) expanded_.insert(headingID(id));
+    prepared_ = OwnFilesGroupRows::prepare(groups_, findings_, now, homeFolder());
+    rebuildRows();
+    const auto decided = std::count_if(groups_.begin(), groups_.end(),
+                                       [](const OwnFileGroup& group) { return group.decision.has_value(); });
+    Log("disk").debug("disk own files: {} files in {} groups, {} with a decision", survey->files.size(),
+                      groups_.size(), decided);
+}
+
+void DiskOwnFilesView::rebuildRows() {
+    rows_ = OwnFilesGroupRows::narrow(prepared_, sort_, searchTokens(query_.toStdString()));
+    const auto ids = OwnFilesGroupRows::fileIDs(rows_);
+    surface_ = std::set<std::string>(ids.begin(), ids.end());
+    protectedInSurface_.clear();
+    for (const auto& id : surface_) {
+        if (protectedInPool_.contains(id)) protectedInSurface_.insert(id);
+    }
+    summary_ = scan_.documents() ? std::optional<std::string>(ownFilesSummary(rows_, groups_)) : std::nullopt;
+    table_->setGroups(rows_);
+    refreshEmptyFace();
+    refreshFacts();
+    emit chromeChanged();
+}
+
+void DiskOwnFilesView::refreshEmptyFace() {
+    if (overlay_) {
+        tableOverlay_->removeWidget(overlay_);
+        overlay_->deleteLater();
+        overlay_ = nullptr;
+    }
+    if (!rows_.empty() || !scan_.documents()) return;
+    const int refused = scan_.documents()->unreadableLocations;
+    if (!query_.isEmpty()) {
+        overlay_ = new ContentUnavailableView("magnifyingglass", tr("No Results for \u201c%1\u201d").arg(query_),
+                                              tr("Check the spelling or try another search."));
+    } else if (refused > 0) {
+        overlay_ = new ContentUnavailableView(
+            "lock", tr("The system wouldn't let Vantry read %1").arg(documentsWord()),
+            tr("%1 places in this folder were refused, so there is nothing here to show.")
+                .arg(QString::fromStdString(formatNumber(refused, 0))));
+    } else {
+        overlay_ = new ContentUnavailableView("folder", tr("Nothing in %1").arg(documentsWord()),
+                                              tr("Vantry walked this folder and found no files in it."));
+    }
+    // The face hides the empty table under it.
+    overlay_->setAutoFillBackground(true);
+    tableOverlay_->addWidget(overlay_);
+    tableOverlay_->setCurrentWidget(overlay_);
+}
+
+void DiskOwnFilesView::refreshFacts() {
+    const DiskSelection selection = scan_.selection();
+    std::vector<FileCandidate> chosen;
+    for (const auto& file : pool_) {
+        if (selection.paths.contains(file.id()) || selection.approvedConcerns.contains(file.id()))
+            chosen.push_back(file.candidate);
+    }
+    const auto kinds = fileKindsByPath(chosen, QtFileTypes::shared());
+    SelectionFacts facts = SelectionFacts::make(pool_, selection.paths, selection.approvedConcerns, kinds, {});
+    selectedRowIDs_ = OwnFilesGroupRows::selectedFileIDs(selection.paths, rows_);
+    table_->showSelection();
+    std::optional<DocumentDuplicateSet> family;
+    if (auto group = OwnFileGroup::matching(selection.paths, groups_)) {
+        if (auto found = families_.find(group->id); found != families_.end()) family = found->second;
+    }
+    const bool familyChanged = family != chosenFamily_;
+    chosenFamily_ = std::move(family);
+    if (!inspectorView_ || facts != facts_) {
+        facts_ = std::move(facts);
+        std::function<void()> onQuickLook;
+        if (facts_.single) {
+            onQuickLook = [this] {
+                const std::vector<std::string> visible = OwnFilesGroupRows::visiblePaths(rows_, expanded_);
+                const DiskSelection now = scan_.selection();
+                std::vector<std::string> selected;
+                for (const auto& path : visible) {
+                    if (now.paths.contains(path)) selected.push_back(path);
+                }
+                if (selected.empty()) return;
+                const std::vector<std::string>& walk = selected.size() >= 2 ? selected : visible;
+                scan_.setQuickLook(DiskQuickLook{FileReviewWalk(walk, selected.front()), DiskCategoryID::documents});
+            };
+        }
+        auto* inspector = new DiskSelectionInspector(facts_, [this] { deselect(); }, [this] { review(); }, onQuickLook);
+        info_ = facts_.single ? std::optional<OwnFileInfo>(infoFor(facts_.single->candidate)) : std::nullopt;
+        inspectorView_ = info_ ? notesAround(inspector, *info_) : inspector;
+        inspector_->setPanel(inspectorView_);
+        inspector_->setShown(true);
+    }
+    if (familyChanged) emit chromeChanged();
+}
+
+OwnFileInfo DiskOwnFilesView::infoFor(const FileCandidate& file) const {
+    OwnFileInfo info;
+    info.path = file.path;
+    info.name = file.name;
+    info.bytes = file.bytes;
+    if (const auto& survey = scan_.documents()) {
+        if (auto kind = survey->kinds.find(file.path); kind != survey->kinds.end()) info.kind = kind->second.title;
+    }
+    info.created = file.created;
+    info.lastOpened = file.lastOpened;
+    const std::string folder = deletingLastPathComponent(file.path);
+    info.place = abbreviatingHome(folder, homeFolder());
+    if (auto total = folders_.find(folder); total != folders_.end()) info.folder = total->second.label();
+    for (const auto& group : groups_) {
+        const auto paths = group.paths();
+        if (std::find(paths.begin(), paths.end(), file.path) == paths.end()) continue;
+        info.relatives = OwnFileRelatives::make(file, group);
+        break;
+    }
+    if (auto finding = findings_.find(file.path); finding != findings_.end()) {
+        info.finding = finding->second;
+    } else {
+        info.finding = OwnFileFinding::make(file, std::nullopt, std::nullopt, std::chrono::system_clock::now());
+    }
+    return info;
+}
+
+QWidget* DiskOwnFilesView::notesAround(QWidget* inspector, const OwnFileInfo& info) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* notes = new QWidget;
+    notes->setObjectName("ownFileNotes");
+    auto* lines = new QVBoxLayout(notes);
+    lines->setContentsMargins(16, 12, 16, 0);
+    lines->setSpacing(4);
+    auto* finding = new KitText(QString::fromStdString(info.finding.sentence), FontSpec{12, FontWeight::semibold},
+                                tokens::inkLabel);
+    finding->setWraps(true);
+    lines->addWidget(finding);
+    if (info.finding.explanation) {
+        auto* explanation = new KitText(QString::fromStdString(*info.finding.explanation), FontSpec{11}, tokens::inkBody);
+        explanation->setWraps(true);
+        lines->addWidget(explanation);
+    }
+    if (info.folder) {
+        lines->addWidget(new KitText(tr("Its folder holds %1").arg(QString::fromStdString(*info.folder)), FontSpec{11},
+                                     tokens::inkMuted));
+    }
+    if (info.relatives) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new KitText(QString::fromStdString(info.relatives->sentence), FontSpec{11}, tokens::inkBody));
+        auto* select = new LinkButton(tr("Select Them"), 11, FontWeight::regular);
+        select->setObjectName("selectRelatives");
+        connect(select, &QAbstractButton::clicked, this,
+                [this, paths = info.relatives->paths] { selectRelatives(paths); });
+        row->addWidget(select);
+        row->addStretch(1);
+        lines->addLayout(row);
+    }
+    layout->addWidget(notes);
+    layout->addWidget(inspector, 1);
+    return column;
+}
+
+void DiskOwnFilesView::applyChrome(QWidget* host) {
+    chromeHost_ = host;
+    PageChromeSlots toolbar;
+    if (chosenFamily_) {
+        QPointer<DiskOwnFilesView> self(this);
+        toolbar.actions = [self]() -> QWidget* {
+            auto* button = new QPushButton(tr("Compare These"));
+            button->setToolTip(tr("See them side by side, with what Vantry measured about each"));
+            QObject::connect(button, &QPushButton::clicked, button, [self] {
+                if (self) self->compareChosen();
+            });
+            return button;
+        };
+    }
+    QPointer<DiskOwnFilesView> self(this);
+    pageChrome(host, summary_,
+               Binding<QString>{[self] { return self ? self->query_ : QString(); },
+                                [self](QString text) {
+                                    if (self) self->setQuery(text);
+                                }},
+               "Search these files", std::move(toolbar));
+}
+
+void DiskOwnFilesView::setQuery(const QString& query) {
+    if (query == query_) return;
+    query_ = query;
+    rebuildRows();
+}
+
+void DiskOwnFilesView::setSort(DiskFileSortOrder sort) {
+    if (sort == sort_) return;
+    sort_ = std::move(sort);
+    rebuildRows();
+}
+
+void DiskOwnFilesView::setPaths(const std::set<std::string>& paths) {
+    DiskSelection selection = scan_.selection();
+    selection.paths = DiskSelection::merge(paths, selection.paths, surface_, protectedInSurface_);
+    scan_.setSelection(std::move(selection));
+}
+
+void DiskOwnFilesView::writeTableSelection(const std::set<std::string>& ids) {
+    setPaths(OwnFilesGroupRows::selectedPaths(ids, rows_));
+}
+
+void DiskOwnFilesView::selectRelatives(const std::vector<std::string>& paths) {
+    setPaths(std::set<std::string>(paths.begin(), paths.end()));
+}
+
+void DiskOwnFilesView::decide(const OwnFileDecision& decision) {
+    setPaths(std::set<std::string>(decision.picks.begin(), decision.picks.end()));
+    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->deselectPathsWithoutVerdict(DiskCategoryID::documents);
+    Log("disk").info("disk own files: decision on {} files sent to review", decision.picks.size());
+}
+
+void DiskOwnFilesView::review() {
+    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->deselectPathsWithoutVerdict(DiskCategoryID::documents);
+}
+
+void DiskOwnFilesView::deselect() { scan_.setSelection(DiskSelection{}); }
+
+void DiskOwnFilesView::lookThrough() {
+    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->surveyDocuments(true);
+}
+
+void DiskOwnFilesView::stop() {
+    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->stopDocumentSurvey();
+}
+
+void DiskOwnFilesView::compareChosen() {
+    if (chosenFamily_ && onOpenFamily_) onOpenFamily_(*chosenFamily_);
+}
+
+void DiskOwnFilesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->surveyDocuments(false);
+}
+
+void DiskOwnFilesView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window keeps looking; a page taken off screen stops.
+    if (event->spontaneous()) return;
+    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->stopDocumentSurvey();
+}
+
+}  // namespace vantry

@@ -1,0 +1,236 @@
+#include "disk/views/DiskScreenshotsView.h"
+
+#include "disk/ScreenshotSections.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServicing.h"
+#include "disk/views/DiskBrowseControls.h"
+#include "disk/views/DiskFileBrowser.h"
+#include "platform/SystemRoot.h"
+#include "ui/DesignTokens.h"
+#include "ui/ValueFormatting.h"
+#include "ui/views/ContentUnavailableView.h"
+#include "ui/views/ModeStrip.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/PrimaryPillButton.h"
+#include "ui/views/WorkingScreen.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace vantry {
+
+namespace {
+
+QString countText(int count) { return QString::fromStdString(formatNumber(count, 0)); }
+
+}  // namespace
+
+DiskScreenshotsView::DiskScreenshotsView(DiskScanState& scan, std::function<DiskServicing*()> service, QWidget* parent)
+    : QWidget(parent), scan_(scan), service_(std::move(service)), faces_(new QStackedLayout(this)) {
+    working_ = new WorkingScreen(nullptr, WorkingScreenContent{});
+    auto* again = new PrimaryPillButton(tr("Look Again"), PrimaryPillStyle::Size::bar, Color(tokens::brand2),
+                                        Color(tokens::white), std::nullopt, false, [this] { lookAgain(); });
+    none_ = new ContentUnavailableView(
+        "camera.viewfinder", tr("No screenshots found"),
+        tr("Vantry looks where the system saves them, and only at files named the way the desktop names its "
+           "captures."),
+        again);
+    auto* noneScroll = new QScrollArea;
+    noneScroll->setWidgetResizable(true);
+    noneScroll->setFrameShape(QFrame::NoFrame);
+    noneScroll->viewport()->setAutoFillBackground(false);
+    noneScroll->setWidget(none_);
+
+    DiskFileListActions actions;
+    actions.quickLook = [this](const std::vector<std::string>& paths, const std::string& focus) {
+        if (paths.empty()) return;
+        scan_.setQuickLook(DiskQuickLook{FileReviewWalk(paths, focus), DiskCategoryID::screenshots});
+    };
+    actions.reveal = [this](const std::string& path) {
+        if (DiskServicing* service = disk()) service->revealInFinder({path});
+    };
+    actions.review = [this](const std::set<std::string>&) { review(); };
+    browser_ = new DiskFileBrowser(
+        {}, {[this] { return scan_.selection(); }, [this](DiskSelection selection) { scan_.setSelection(std::move(selection)); }},
+        scan_.browseView(), {[this] { return sort_; }, [this](DiskFileSortOrder order) { sort_ = std::move(order); }}, {},
+        0, true, std::nullopt, std::move(actions));
+    list_ = new QWidget;
+    listOverlay_ = new QStackedLayout(list_);
+    listOverlay_->setStackingMode(QStackedLayout::StackAll);
+    listOverlay_->addWidget(browser_);
+
+    faces_->addWidget(list_);
+    faces_->addWidget(working_);
+    faces_->addWidget(noneScroll);
+
+    connect(&scan_, &DiskScanState::screenshotsChanged, this, &DiskScreenshotsView::refresh);
+    connect(&scan_, &DiskScanState::resultsChanged, this, &DiskScreenshotsView::refresh);
+    connect(&scan_, &DiskScanState::selectionChanged, this, [this] {
+        browser_->selectionChanged();
+        countSelected();
+    });
+    connect(&scan_, &DiskScanState::browseViewChanged, this, [this] { browser_->setView(scan_.browseView()); });
+    refresh();
+    countSelected();
+}
+
+DiskScreenshotsView::~DiskScreenshotsView() = default;
+
+QString DiskScreenshotsView::title(const DiskScanState& scan) {
+    if (!scan.screenshots()) return tr("Screenshots");
+    return QString::fromStdString(ScreenCaptureSurvey::title(scan.screenshots()->captures));
+}
+
+void DiskScreenshotsView::refresh() {
+    Face face = Face::none;
+    if (scan_.screenshots()) {
+        face = Face::list;
+    } else if (scan_.screenshotSurveyRunning()) {
+        face = Face::working;
+        WorkingScreenContent content;
+        content.title = "Looking for screenshots";
+        content.detail = tr("%1 found").arg(countText(scan_.screenshotsFound())).toStdString();
+        content.onStop = [this] {
+            if (DiskServicing* service = disk()) service->cancelScreenshotSurvey();
+        };
+        content.isDetailRoot = true;
+        working_->setContent(std::move(content));
+    }
+    face_ = face;
+    faces_->setCurrentIndex(face == Face::list ? 0 : face == Face::working ? 1 : 2);
+    // Every change composes again: a new survey of as many captures may hold others.
+    compose();
+}
+
+void DiskScreenshotsView::compose() {
+    const auto& survey = scan_.screenshots();
+    if (!survey) {
+        sections_.clear();
+        shownCount_ = neverOpenedCount_ = allCount_ = 0;
+        hasGrouped_ = false;
+    } else {
+        const Date now = std::chrono::system_clock::now();
+        const std::vector<ScreenCapture> never = ScreenCapture::neverOpened(survey->captures);
+        std::set<std::string> neverPaths;
+        for (const auto& capture : never) neverPaths.insert(capture.candidate.path);
+        const std::vector<ScreenCapture>& shown = scan_.screenshotsNeverOpenedOnly() ? never : survey->captures;
+        neverOpenedCount_ = static_cast<int>(never.size());
+        allCount_ = static_cast<int>(survey->captures.size());
+        shownCount_ = static_cast<int>(shown.size());
+        sections_ = screenshotSections(shown, neverPaths, now, homeFolder());
+        hasGrouped_ = true;
+    }
+    browser_->setSections(sections_);
+    refreshEmptyFace();
+    emit chromeChanged();
+}
+
+void DiskScreenshotsView::countSelected() {
+    int selected = 0;
+    if (const auto& survey = scan_.screenshots()) {
+        const auto& paths = scan_.selection().paths;
+        for (const auto& capture : survey->captures) selected += paths.contains(capture.candidate.path) ? 1 : 0;
+    }
+    const bool changed = (selected > 0) != (selectedCount_ > 0);
+    selectedCount_ = selected;
+    if (changed) emit chromeChanged();
+}
+
+void DiskScreenshotsView::refreshEmptyFace() {
+    if (empty_) {
+        listOverlay_->removeWidget(empty_);
+        empty_->deleteLater();
+        empty_ = nullptr;
+    }
+    if (!hasGrouped_ || shownCount_ > 0) return;
+    empty_ = scan_.screenshotsNeverOpenedOnly()
+                 ? new ContentUnavailableView("eye", tr("Every screenshot here has been opened"),
+                                              tr("Nothing in this list was left unopened since it was taken. Switch to "
+                                                 "All to see every capture Vantry found."))
+                 : new ContentUnavailableView("camera.viewfinder", tr("Nothing here"),
+                                              tr("Vantry found no captures to list."));
+    empty_->setAutoFillBackground(true);
+    listOverlay_->addWidget(empty_);
+    listOverlay_->setCurrentWidget(empty_);
+}
+
+void DiskScreenshotsView::applyChrome(QWidget* host) {
+    QPointer<DiskScreenshotsView> self(this);
+    PageChromeSlots toolbar;
+    std::optional<std::string> subtitle;
+    if (scan_.screenshots()) subtitle = screenshotsSubtitle(scan_.screenshots()->roots);
+    if (face_ == Face::list) {
+        toolbar.subtabs = [self]() -> QWidget* {
+            if (!self) return nullptr;
+            return new ModeStrip(tr("Show"),
+                                 {tr("Never opened %1").arg(countText(self->neverOpenedCount_)),
+                                  tr("All %1").arg(countText(self->allCount_))},
+                                 self->scan_.screenshotsNeverOpenedOnly() ? 0 : 1, false, [self](int index) {
+                                     if (self) self->setNeverOpenedOnly(index == 0);
+                                 });
+        };
+        toolbar.actions = [self]() -> QWidget* {
+            if (!self) return nullptr;
+            auto* group = new QWidget;
+            auto* row = new QHBoxLayout(group);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(8);
+            row->addWidget(DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_));
+            if (self->neverOpenedCount_ > 0) {
+                auto* all = new QPushButton(tr("Select All %1").arg(countText(self->neverOpenedCount_)));
+                QObject::connect(all, &QPushButton::clicked, all, [self] {
+                    if (self) self->selectAllNeverOpened();
+                });
+                row->addWidget(all);
+            }
+            if (self->selectedCount_ > 0) {
+                row->addWidget(new PrimaryPillButton(tr("Review"), PrimaryPillStyle::Size::bar, Color(tokens::brand2),
+                                                     Color(tokens::white), std::nullopt, false, [self] {
+                                                         if (self) self->review();
+                                                     }));
+            }
+            return group;
+        };
+    }
+    pageChrome(host, subtitle,
+               Binding<QString>{[self] { return self ? self->query_ : QString(); },
+                                [self](QString text) {
+                                    if (!self) return;
+                                    self->query_ = text;
+                                    self->browser_->setQuery(text.toStdString());
+                                }},
+               "Search screenshots", std::move(toolbar));
+}
+
+void DiskScreenshotsView::setNeverOpenedOnly(bool only) { scan_.setScreenshotsNeverOpenedOnly(only); }
+
+void DiskScreenshotsView::selectAllNeverOpened() {
+    if (DiskServicing* service = disk()) service->selectNeverOpenedScreenshots();
+}
+
+void DiskScreenshotsView::review() {
+    if (DiskServicing* service = disk()) service->deselectPathsWithoutVerdict(DiskCategoryID::screenshots);
+}
+
+void DiskScreenshotsView::lookAgain() {
+    if (DiskServicing* service = disk()) service->surveyScreenshots(true);
+}
+
+void DiskScreenshotsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (DiskServicing* service = disk()) service->surveyScreenshots(false);
+}
+
+void DiskScreenshotsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    if (DiskServicing* service = disk()) service->cancelScreenshotSurvey();
+}
+
+}  // namespace vantry

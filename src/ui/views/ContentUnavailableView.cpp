@@ -1,0 +1,63 @@
+#include "ui/views/ContentUnavailableView.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+class SymbolMark : public QWidget {
+public:
+    explicit SymbolMark(std::string symbol) : symbol_(std::move(symbol)) {
+        setFixedSize(ContentUnavailableView::kSymbolSize, ContentUnavailableView::kSymbolSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(painter, QRectF(rect()), symbol_, qcolor(Color(tokens::inkMuted), KitEnvironment::of(this)));
+    }
+
+private:
+    std::string symbol_;
+};
+
+}  // namespace
+
+ContentUnavailableView::ContentUnavailableView(const std::string& symbol, const QString& title,
+                                               const QString& description, QWidget* action, QWidget* parent)
+    : QWidget(parent),
+      symbol_(symbol),
+      title_(new KitText(title, FontSpec{17, FontWeight::semibold}, tokens::inkLabel)),
+      description_(new KitText(description, FontSpec{13}, tokens::inkBody)),
+      action_(action) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(8);
+    column->addStretch(1);
+    auto* mark = new SymbolMark(symbol);
+    column->addWidget(mark, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    column->addWidget(title_, 0, Qt::AlignHCenter);
+    description_->setWraps(true);
+    description_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    description_->setMaximumWidth(420);
+    description_->setVisible(!description.isEmpty());
+    column->addWidget(description_, 0, Qt::AlignHCenter);
+    if (action_) {
+        column->addSpacing(8);
+        column->addWidget(action_, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+}
+
+}  // namespace vantry
