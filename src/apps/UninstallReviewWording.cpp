@@ -21,7 +21,9 @@ std::string num(std::int64_t n) { return std::to_string(n); }
 std::int64_t atLeastZero(std::int64_t value) { return std::max<std::int64_t>(0, value); }
 
 int selectedFileCount(const UninstallReviewPlan& plan, const UninstallSelection& selection) {
-    return static_cast<int>(selection.selectedItems(plan.items).size());
+    return static_cast<int>(std::count_if(plan.items.begin(), plan.items.end(), [&](const UninstallItem& item) {
+        return selection.appIDs.contains(item.appID) && selection.paths.contains(item.path);
+    }));
 }
 
 }  // namespace

@@ -31,8 +31,12 @@ std::vector<UninstallItem> UninstallSelection::selectedItems(const std::vector<U
 
 std::int64_t UninstallSelection::selectedBytes(const UninstallReviewPlan& plan) const {
     std::int64_t bytes = 0;
-    for (const auto& app : selectedApps(plan.apps)) bytes += app.bundleBytes;
-    for (const auto& item : selectedItems(plan.items)) bytes += item.sizeBytes;
+    for (const auto& app : plan.apps) {
+        if (appIDs.contains(app.id)) bytes += app.bundleBytes;
+    }
+    for (const auto& item : plan.items) {
+        if (appIDs.contains(item.appID) && paths.contains(item.path)) bytes += item.sizeBytes;
+    }
     return bytes;
 }
 
@@ -65,15 +69,18 @@ std::vector<UninstallItem> UninstallSelection::keptItems(const std::vector<Unins
 
 std::int64_t UninstallSelection::keptBytes(const std::vector<UninstallItem>& items) const {
     std::int64_t bytes = 0;
-    for (const auto& item : keptItems(items)) bytes += item.sizeBytes;
+    for (const auto& item : items) {
+        if (appIDs.contains(item.appID) && !paths.contains(item.path)) bytes += item.sizeBytes;
+    }
     return bytes;
 }
 
 UninstallSelection::Kept UninstallSelection::keptForApp(const std::string& appID,
                                                         const std::vector<UninstallItem>& items) const {
     Kept kept;
-    for (const auto& item : keptItems(items)) {
-        if (item.appID != appID) continue;
+    if (!appIDs.contains(appID)) return kept;
+    for (const auto& item : items) {
+        if (item.appID != appID || paths.contains(item.path)) continue;
         ++kept.count;
         kept.bytes += item.sizeBytes;
     }

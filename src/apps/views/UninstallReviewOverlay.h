@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -105,8 +106,19 @@ private:
     void buildBar();
     bool permanentSetting() const;
 
+    // What the plan was last made from.
+    struct PlanKey {
+        std::uint64_t inputs = 0;
+        std::set<std::string> ids;
+        bool permanent = false;
+        bool helper = false;
+        friend bool operator==(const PlanKey&, const PlanKey&) = default;
+    };
+
     UninstallReviewContext context_;
     bool pending_ = false;
+    std::uint64_t planInputs_ = 0;
+    std::optional<PlanKey> planKey_;
     UninstallReviewPlan plan_;
     UninstallModalFigures figures_;
     std::vector<InstalledApp> reviewApps_;
