@@ -130,7 +130,8 @@ void dispose(QWidget* widget) {
 }  // namespace
 
 UninstallReviewBody::UninstallReviewBody(AppsState& apps, UninstallReviewPlan plan, std::set<std::string> scannedIDs,
-                                         std::vector<std::string> unreadable, QWidget* parent)
+                                         std::vector<std::string> unreadable,
+                                         std::optional<UninstallSelection::Tally> tally, QWidget* parent)
     : QWidget(parent), apps_(apps) {
     layout_ = column(this, 24, QMargins(24, 24, 24, 24));
     auto* appsColumn = new QWidget;
@@ -138,18 +139,19 @@ UninstallReviewBody::UninstallReviewBody(AppsState& apps, UninstallReviewPlan pl
     layout_->addWidget(appsColumn);
     layout_->addStretch();
     plan_.disposal = plan.disposal == DisposalPreference::trash ? DisposalPreference::permanent : DisposalPreference::trash;
-    update(std::move(plan), std::move(scannedIDs), std::move(unreadable));
+    update(plan, std::move(scannedIDs), std::move(unreadable), std::move(tally));
 }
 
-void UninstallReviewBody::update(UninstallReviewPlan plan, std::set<std::string> scannedIDs,
-                                 std::vector<std::string> unreadable) {
+void UninstallReviewBody::update(const UninstallReviewPlan& plan, std::set<std::string> scannedIDs,
+                                 std::vector<std::string> unreadable, std::optional<UninstallSelection::Tally> tally) {
     const bool planChanged = plan != plan_;
     const bool scanChanged = scannedIDs != scanned_;
     if (planChanged) {
-        plan_ = std::move(plan);
+        plan_ = plan;
         ordered_ = UninstallReviewFigures::orderedApps(plan_);
     }
     scanned_ = std::move(scannedIDs);
+    tally_ = tally ? std::move(*tally) : apps_.reviewSelection().tally(plan_);
     if (planChanged || scanChanged) {
         rebuildCards();
     } else {
@@ -213,24 +215,14 @@ QWidget* UninstallReviewBody::makeHero() {
     const auto drive = apps_.reviewDrive();
     const std::int64_t total = std::max<std::int64_t>(0, drive.total);
     const std::int64_t free = std::clamp<std::int64_t>(drive.free, 0, total);
-    const std::int64_t selected = std::max<std::int64_t>(0, selection.selectedBytes(plan_));
+    const std::int64_t selected = std::max<std::int64_t>(0, tally_.selectedBytes);
     const std::int64_t reclaim = std::min(total - free, selected);
     const int appCount = static_cast<int>(selection.selectedApps(plan_.apps).size());
     const bool allDeparted = !plan_.apps.empty() && std::all_of(plan_.apps.begin(), plan_.apps.end(),
                                                                 [](const UninstallApp& app) { return app.isDeparted; });
-    // One walk over the leftovers: what goes, and what the chosen apps leave behind.
-    int fileCount = 0;
-    int heldForReview = 0;
-    std::int64_t heldBytes = 0;
-    for (const auto& item : plan_.items) {
-        if (!selection.appIDs.contains(item.appID)) continue;
-        if (selection.paths.contains(item.path)) {
-            ++fileCount;
-            continue;
-        }
-        heldBytes += item.sizeBytes;
-        if (!item.isRemovable()) ++heldForReview;
-    }
+    const int fileCount = tally_.selectedFiles;
+    const int heldForReview = tally_.heldForReview;
+    const std::int64_t heldBytes = tally_.kept.bytes;
 
     auto* hero = new QWidget;
     auto* pair = row(hero, 24);
@@ -313,7 +305,7 @@ QWidget* UninstallReviewBody::makeHeader() {
     auto* layout = row(header, 12, QMargins(0, 0, 0, 4));
     auto* area = new ClickArea([this] { toggleSelectAll(); });
     auto* areaRow = row(area, 12);
-    selectAll_ = new Checkbox(checkState(UninstallReviewFigures::selectAllExtent(plan_, apps_.reviewSelection())),
+    selectAll_ = new Checkbox(checkState(tally_.selectAll),
                               [this] { toggleSelectAll(); });
     selectAll_->setLabel(tr("Select All"));
     selectAll_->setColors(tokens::brand2, tokens::inkMuted);
@@ -327,12 +319,11 @@ QWidget* UninstallReviewBody::makeHeader() {
     layout->addWidget(area);
     layout->addStretch();
 
-    const auto held = UninstallReviewFigures::heldReviewItems(plan_, apps_.reviewSelection());
     int scannedApps = 0;
     for (const auto& app : plan_.apps) scannedApps += scanned_.contains(app.id) ? 1 : 0;
     const FontSpec font = styleFont(TextStyle::callout, FontWeight::semibold);
-    if (!held.empty()) {
-        headerButton_ = new CapsuleTextButton(qs(UninstallWording::reviewItemsLabel(static_cast<int>(held.size()))), font,
+    if (tally_.heldForReview > 0) {
+        headerButton_ = new CapsuleTextButton(qs(UninstallWording::reviewItemsLabel(tally_.heldForReview)), font,
                                               QSize(14, 6), std::nullopt, tokens::brand2, [this] { reviewHeldItems(); });
     } else if (scannedApps > 0) {
         const bool allOpen = static_cast<int>(apps_.reviewExpanded().size()) == scannedApps;
@@ -397,6 +388,9 @@ void UninstallReviewBody::rebuildCards() {
         }
         Card fresh;
         fresh.plan = std::move(appPlan);
+        auto ordered = fresh.plan.removableItems(app.id);
+        for (auto& item : fresh.plan.heldItems(app.id)) ordered.push_back(std::move(item));
+        fresh.detail = UninstallWording::leftoverSummary(std::move(ordered));
         if (found != cards_.end()) {
             // The same card, with what was found for it now.
             fresh.card = found->second.card;
@@ -422,21 +416,17 @@ void UninstallReviewBody::rebuildCards() {
 }
 
 void UninstallReviewBody::refreshCard(const UninstallApp& app, Card& card) {
-    const UninstallSelection& selection = apps_.reviewSelection();
-    const auto& items = card.plan.items;
     const bool scanning = !scanned_.contains(app.id);
     const bool open = !scanning && apps_.reviewExpanded().contains(app.id);
+    const auto tally = tally_.app(app.id);
     UninstallAppRow::Figures figures;
     figures.app = app;
-    figures.state = checkState(selection.extentForApp(app.id, items));
-    const auto counts = selection.tickCounts(app.id, items);
-    figures.removing = counts.ticked;
-    figures.found = counts.total;
-    figures.bytes = selection.selectedBytesForApp(app.id, card.plan);
-    figures.held = selection.keptForApp(app.id, items);
-    auto ordered = card.plan.removableItems(app.id);
-    for (auto& item : card.plan.heldItems(app.id)) ordered.push_back(std::move(item));
-    figures.detail = UninstallWording::leftoverSummary(std::move(ordered));
+    figures.state = checkState(tally.extent);
+    figures.removing = tally.counts.ticked;
+    figures.found = tally.counts.total;
+    figures.bytes = tally.selectedBytes;
+    figures.held = tally.kept;
+    figures.detail = card.detail;
     figures.expanded = open;
     figures.scanning = scanning;
     if (!card.row || card.row->figures() != figures) {
@@ -585,6 +575,11 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
 
 void UninstallReviewBody::refreshTree(const std::string& appID, Card& card) {
     const UninstallSelection& selection = apps_.reviewSelection();
+    // Only a row whose tick the change turned is made again.
+    const auto staleTick = [&selection](int, QWidget* row) {
+        const auto* file = row->findChild<FileTreeRow*>();
+        return file && file->item().selected != selection.paths.contains(file->item().path);
+    };
     for (auto& group : card.groups) {
         const auto extent = selection.extentForReason(group.reason, appID, card.plan.items);
         const bool full = extent == SelectionExtent::all;
@@ -593,9 +588,9 @@ void UninstallReviewBody::refreshTree(const std::string& appID, Card& card) {
         group.button->setCaption(full ? tr("Keep") : tr("Remove Anyway"));
         group.button->setAccessibleName(full ? tr("Keep %1 files under %2").arg(n).arg(qs(title(group.reason)))
                                              : tr("Remove %1 files under %2 anyway").arg(n).arg(qs(title(group.reason))));
-        group.rows->remakeRows();
+        group.rows->remakeRows(staleTick);
     }
-    if (card.defaultRows) card.defaultRows->remakeRows();
+    if (card.defaultRows) card.defaultRows->remakeRows(staleTick);
 }
 
 }  // namespace vantry

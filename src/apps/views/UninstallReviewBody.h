@@ -9,6 +9,7 @@ class QVBoxLayout;
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,11 +38,14 @@ class WindowedRowColumn;
 class UninstallReviewBody : public QWidget {
     Q_OBJECT
 public:
+    // `tally`: the selection's tally of `plan` (none: taken here).
     UninstallReviewBody(AppsState& apps, UninstallReviewPlan plan, std::set<std::string> scannedIDs,
-                        std::vector<std::string> unreadable, QWidget* parent = nullptr);
+                        std::vector<std::string> unreadable,
+                        std::optional<UninstallSelection::Tally> tally = std::nullopt, QWidget* parent = nullptr);
 
     // Shows `plan` with the apps state as it is now.
-    void update(UninstallReviewPlan plan, std::set<std::string> scannedIDs, std::vector<std::string> unreadable);
+    void update(const UninstallReviewPlan& plan, std::set<std::string> scannedIDs, std::vector<std::string> unreadable,
+                std::optional<UninstallSelection::Tally> tally = std::nullopt);
 
     Checkbox* selectAll() const { return selectAll_; }
     CapsuleTextButton* headerButton() const { return headerButton_; }
@@ -76,6 +80,7 @@ private:
     struct Card {
         // The app alone with its leftovers, so a card's questions never walk the other apps'.
         UninstallReviewPlan plan;
+        std::string detail;
         UninstallCard* card = nullptr;
         UninstallAppRow* row = nullptr;
         QWidget* tree = nullptr;
@@ -100,6 +105,7 @@ private:
     std::vector<UninstallApp> ordered_;
     std::set<std::string> scanned_;
     std::vector<std::string> unreadable_;
+    UninstallSelection::Tally tally_;
     QVBoxLayout* layout_ = nullptr;
     QVBoxLayout* list_ = nullptr;
     QWidget* hero_ = nullptr;

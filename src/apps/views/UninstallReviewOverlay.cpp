@@ -170,6 +170,7 @@ void UninstallReviewModal::refresh() {
         reseed();
         derive();
     }
+    tally_ = context_.apps->reviewSelection().tally(plan_);
     buildHeader();
     buildBody();
     buildBar();
@@ -251,7 +252,7 @@ void UninstallReviewModal::buildHeader() {
 
 void UninstallReviewModal::buildBody() {
     if (!figures_.showsRun && reviewBody_) {
-        reviewBody_->update(plan_, scannedIDs_, unreadable_);
+        reviewBody_->update(plan_, scannedIDs_, unreadable_, tally_);
         return;
     }
     const int scrolled = scroll_->verticalScrollBar()->value();
@@ -262,7 +263,7 @@ void UninstallReviewModal::buildBody() {
         runBody_ = new UninstallRunBody(*context_.apps, plan_);
         body = runBody_;
     } else {
-        reviewBody_ = new UninstallReviewBody(*context_.apps, plan_, scannedIDs_, unreadable_);
+        reviewBody_ = new UninstallReviewBody(*context_.apps, plan_, scannedIDs_, unreadable_, tally_);
         body = reviewBody_;
     }
     delete scroll_->takeWidget();
@@ -307,7 +308,7 @@ void UninstallReviewModal::buildBar() {
     auto* first = new QWidget;
     auto* firstRow = row(first, 16);
     const bool dim = !figures_.showsRun && figures_.looking();
-    summary_ = new KitText(qs(UninstallWording::barSummary(plan_, selection, figures_, run)), callout,
+    summary_ = new KitText(qs(UninstallWording::barSummary(plan_, selection, figures_, run, tally_)), callout,
                            dim ? Color(tokens::inkMuted) : Color(tokens::inkLabel));
     firstRow->addWidget(summary_);
     if (!figures_.showsRun) {
@@ -343,7 +344,7 @@ void UninstallReviewModal::buildBar() {
         choice_->setFixedWidth(88);
         choice_->setEnabled(figures_.canCommit);
         controlRow->addWidget(choice_);
-        const UninstallCommit facts = uninstallCommit(plan_, selection, packaged_);
+        const UninstallCommit facts = uninstallCommit(plan_, selection, packaged_, tally_);
         const bool toTrash = facts.kinds.empty() || facts.kinds.contains(RemovalKind::trash);
         commit_ = new MeteredCommitButton(qs(facts.leftoversOnly ? facts.phrase() : facts.title()),
                                           UninstallWording::commitSymbol(facts, plan_.disposal),

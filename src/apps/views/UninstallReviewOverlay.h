@@ -121,6 +121,7 @@ private:
     std::optional<PlanKey> planKey_;
     UninstallReviewPlan plan_;
     UninstallModalFigures figures_;
+    UninstallSelection::Tally tally_;
     std::vector<InstalledApp> reviewApps_;
     std::set<std::string> departedIDs_;
     std::set<std::string> packaged_;

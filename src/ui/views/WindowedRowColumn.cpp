@@ -116,9 +116,15 @@ void WindowedRowColumn::refreshRows() {
     }
 }
 
-void WindowedRowColumn::remakeRows() {
-    for (auto& [index, row] : live_) delete row;
-    live_.clear();
+void WindowedRowColumn::remakeRows(const std::function<bool(int index, QWidget* row)>& stale) {
+    for (auto it = live_.begin(); it != live_.end();) {
+        if (!stale || stale(it->first, it->second)) {
+            delete it->second;
+            it = live_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     refreshRows();
 }
 

@@ -30,9 +30,9 @@ public:
     const std::map<int, QWidget*>& liveRows() const { return live_; }
     // Makes the rows the scroll area shows now and drops the others.
     void refreshRows();
-    // Makes the shown rows again (their data changed). Rows go at once:
-    // never call it from a row's own event.
-    void remakeRows();
+    // Makes the shown rows again (their data changed), or those of them that
+    // `stale` picks. Rows go at once: never call it from a row's own event.
+    void remakeRows(const std::function<bool(int index, QWidget* row)>& stale = {});
 
     QSize sizeHint() const override;
     static constexpr int kOverscan = 4;
