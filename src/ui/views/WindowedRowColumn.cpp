@@ -1,8 +1,9 @@
 #include "ui/views/WindowedRowColumn.h"
 
+#include "ui/views/ScrollAreaWatch.h"
+
 #include <QEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -10,53 +11,17 @@ namespace vantry {
 
 WindowedRowColumn::WindowedRowColumn(int count, int rowHeight, MakeRow makeRow, QWidget* parent)
     : QWidget(parent), count_(std::max(0, count)), rowHeight_(std::max(1, rowHeight)), makeRow_(std::move(makeRow)) {
+    // The content grew or shrank around the column (a card above opened or closed): it may sit elsewhere now.
+    watch_ = new ScrollAreaWatch(this, [this] { refreshRows(); }, [this] { refreshAfterLayout(); });
     setFixedHeight(count_ * rowHeight_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize WindowedRowColumn::sizeHint() const { return {QWidget::sizeHint().width(), count_ * rowHeight_}; }
 
-bool WindowedRowColumn::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
-        watchScrollArea();
-        refreshRows();
-    }
-    return QWidget::event(event);
-}
-
-void WindowedRowColumn::watchScrollArea() {
-    QScrollArea* found = nullptr;
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            found = area;
-            break;
-        }
-    }
-    if (found == scrollArea_) return;
-    if (scrollArea_) {
-        scrollArea_->verticalScrollBar()->disconnect(this);
-        scrollArea_->viewport()->removeEventFilter(this);
-    }
-    if (content_) content_->removeEventFilter(this);
-    scrollArea_ = found;
-    content_ = nullptr;
-    if (!scrollArea_) return;
-    connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, &WindowedRowColumn::refreshRows);
-    scrollArea_->viewport()->installEventFilter(this);
-    content_ = scrollArea_->widget();
-    if (content_) content_->installEventFilter(this);
-}
-
-bool WindowedRowColumn::eventFilter(QObject* watched, QEvent* event) {
-    if (scrollArea_ && watched == scrollArea_->viewport() && event->type() == QEvent::Resize) refreshRows();
-    // The content grew or shrank around the column (a card above opened or closed).
-    if (content_ && watched == content_ && event->type() == QEvent::Resize) refreshAfterLayout();
-    return QWidget::eventFilter(watched, event);
-}
-
 void WindowedRowColumn::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    watchScrollArea();
+    watch_->update();
     refreshAfterLayout();
 }
 
@@ -85,11 +50,12 @@ void WindowedRowColumn::refreshAfterLayout() {
 void WindowedRowColumn::refreshRows() {
     // Until a layout has placed it in a scroll area, or it shows without one, the column cannot tell
     // which rows would show.
-    if (scrollArea_ ? !testAttribute(Qt::WA_Resized) : !isVisible()) return;
+    QScrollArea* scrollArea = watch_->area();
+    if (scrollArea ? !testAttribute(Qt::WA_Resized) : !isVisible()) return;
     int first = 0;
     int last = count_ - 1;
-    if (scrollArea_ && count_ > 0) {
-        const QWidget* viewport = scrollArea_->viewport();
+    if (scrollArea && count_ > 0) {
+        const QWidget* viewport = scrollArea->viewport();
         const int viewTop = mapFrom(viewport, QPoint(0, 0)).y();
         const int viewBottom = viewTop + viewport->height();
         first = std::max(0, viewTop / rowHeight_ - kOverscan);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 
-class QScrollArea;
 
 namespace vantry {
+
+class ScrollAreaWatch;
 
 // A column of `count` rows of one height in which only the rows the
 // enclosing scroll area shows (and `kOverscan` on each side) exist as
@@ -38,21 +38,17 @@ public:
     static constexpr int kOverscan = 4;
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchScrollArea();
     void refreshAfterLayout();
 
     int count_;
     int rowHeight_;
     MakeRow makeRow_;
     std::map<int, QWidget*> live_;
-    QPointer<QScrollArea> scrollArea_;
-    QPointer<QWidget> content_;
+    ScrollAreaWatch* watch_ = nullptr;
     bool refreshQueued_ = false;
 };
 
