@@ -1,5 +1,7 @@
 // The uninstall review over 20 apps that left 30,000 files behind: the
-// first frame of the modal, and Expand All until every card is drawn open.
+// first frame of the modal, Expand All until every card is drawn open, and
+// one tick on a file of an open card, each with the layout settled.
+//   vantry_bench --benchmark_filter=BM_UninstallReview
 #include "BenchWidgetApp.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/UninstallReviewBody.h"
