@@ -1,5 +1,7 @@
 // The uninstall review over 20 apps that left 30,000 files behind: the
-// first frame of the modal, and Expand All until every card is drawn open.
+// first frame of the modal, Expand All until every card is drawn open, and
+// one tick on a file of an open card, each with the layout settled.
+//   vantry_bench --benchmark_filter=BM_UninstallReview
 #include "BenchWidgetApp.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/UninstallReviewBody.h"
@@ -9,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+
+#include <memory>
 
 namespace {
 
@@ -48,16 +52,28 @@ UninstallReviewContext contextOf(AppsState& apps) {
     return context;
 }
 
+// The overlay shown, its layout and every row it makes settled, then drawn.
+QPixmap settledFrame(UninstallReviewOverlay& overlay) {
+    QCoreApplication::sendPostedEvents();
+    return overlay.grab();
+}
+
 void BM_UninstallReviewFirstFrame(benchmark::State& state) {
     bench::widgetApp();
     for (auto _ : state) {
+        state.PauseTiming();
         AppsState apps;
         fill(apps);
-        UninstallReviewOverlay overlay(contextOf(apps));
-        overlay.place(QRect(0, 0, 1180, 800));
-        QPixmap frame = overlay.grab();
+        state.ResumeTiming();
+        auto overlay = std::make_unique<UninstallReviewOverlay>(contextOf(apps));
+        overlay->place(QRect(0, 0, 1180, 800));
+        overlay->show();
+        QPixmap frame = settledFrame(*overlay);
         benchmark::DoNotOptimize(frame);
+        state.PauseTiming();
+        overlay.reset();
         QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_UninstallReviewFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -68,16 +84,44 @@ void BM_UninstallReviewExpandAll(benchmark::State& state) {
         state.PauseTiming();
         AppsState apps;
         fill(apps);
-        UninstallReviewOverlay overlay(contextOf(apps));
-        overlay.place(QRect(0, 0, 1180, 800));
+        auto overlay = std::make_unique<UninstallReviewOverlay>(contextOf(apps));
+        overlay->place(QRect(0, 0, 1180, 800));
+        overlay->show();
+        settledFrame(*overlay);
         state.ResumeTiming();
-        overlay.modal()->reviewBody()->expandOrCollapseAll();
-        overlay.modal()->refresh();
-        QPixmap frame = overlay.grab();
+        overlay->modal()->reviewBody()->expandOrCollapseAll();
+        overlay->modal()->refresh();
+        QPixmap frame = settledFrame(*overlay);
         benchmark::DoNotOptimize(frame);
+        state.PauseTiming();
+        overlay.reset();
         QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UninstallReviewExpandAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UninstallReviewExpandAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One tick on a file of an open card: the review updates in place.
+void BM_UninstallReviewTick(benchmark::State& state) {
+    bench::widgetApp();
+    AppsState apps;
+    fill(apps);
+    UninstallReviewOverlay overlay(contextOf(apps));
+    overlay.place(QRect(0, 0, 1180, 800));
+    overlay.show();
+    overlay.modal()->reviewBody()->expandOrCollapseAll();
+    overlay.modal()->refresh();
+    settledFrame(overlay);
+    const std::string path = "/home/user/.cache/app0/f1";
+    for (auto _ : state) {
+        UninstallSelection selection = apps.reviewSelection();
+        selection.setPath(path, !selection.paths.contains(path), overlay.modal()->plan().items);
+        apps.setReviewSelection(std::move(selection));
+        overlay.modal()->refresh();
+        QPixmap frame = settledFrame(overlay);
+        benchmark::DoNotOptimize(frame);
+    }
+}
+BENCHMARK(BM_UninstallReviewTick)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -162,7 +162,9 @@ std::vector<UninstallItem> UninstallReviewPlan::heldItems(ReviewReason reason,
 
 std::int64_t UninstallReviewPlan::bytesToFree(const std::string& id) const {
     std::int64_t bytes = app(id) ? app(id)->bundleBytes : 0;
-    for (const auto& item : removableItems(id)) bytes += item.sizeBytes;
+    for (const auto& item : items) {
+        if (item.appID == id && item.isRemovable()) bytes += item.sizeBytes;
+    }
     return bytes;
 }
 

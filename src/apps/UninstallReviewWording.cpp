@@ -8,6 +8,7 @@
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
+#include <map>
 
 namespace vantry {
 
@@ -19,10 +20,6 @@ std::string count(const std::string& pattern, std::int64_t n) { return formatCou
 std::string num(std::int64_t n) { return std::to_string(n); }
 
 std::int64_t atLeastZero(std::int64_t value) { return std::max<std::int64_t>(0, value); }
-
-int selectedFileCount(const UninstallReviewPlan& plan, const UninstallSelection& selection) {
-    return static_cast<int>(selection.selectedItems(plan.items).size());
-}
 
 }  // namespace
 
@@ -48,15 +45,20 @@ std::vector<UninstallApp> ownedAsCasks(std::vector<UninstallApp> apps, const std
 
 UninstallCommit uninstallCommit(const UninstallReviewPlan& plan, const UninstallSelection& selection,
                                 const std::set<std::string>& packaged) {
+    return uninstallCommit(plan, selection, packaged, selection.tally(plan));
+}
+
+UninstallCommit uninstallCommit(const UninstallReviewPlan& plan, const UninstallSelection& selection,
+                                const std::set<std::string>& packaged, const UninstallSelection::Tally& tally) {
     const auto apps = selection.selectedApps(plan.apps);
     std::int64_t bytes = 0;
-    for (const auto& app : apps) bytes += selection.selectedBytesForApp(app.id, plan);
+    for (const auto& app : apps) bytes += tally.app(app.id).selectedBytes;
     return UninstallCommit::make(ownedAsCasks(apps, packaged), plan.disposal, bytes);
 }
 
 std::vector<UninstallApp> permanentlyRemovedApps(const UninstallReviewPlan& plan, const std::set<std::string>& packaged) {
-    UninstallReviewPlan owned = plan;
-    owned.apps = ownedAsCasks(plan.apps, packaged);
+    // Only the apps and the disposal decide: the leftovers stay out of the copy.
+    const UninstallReviewPlan owned{ownedAsCasks(plan.apps, packaged), {}, plan.disposal};
     return owned.permanentlyRemovedApps();
 }
 
@@ -158,14 +160,20 @@ std::string modalSubtitle(const UninstallReviewPlan& plan, const UninstallModalF
 
 std::string barSummary(const UninstallReviewPlan& plan, const UninstallSelection& selection,
                        const UninstallModalFigures& figures, const UninstallRun& run) {
+    return barSummary(plan, selection, figures, run, selection.tally(plan));
+}
+
+std::string barSummary(const UninstallReviewPlan& plan, const UninstallSelection& selection,
+                       const UninstallModalFigures& figures, const UninstallRun& run,
+                       const UninstallSelection::Tally& tally) {
     if (figures.finished) return run.failedCount() == 0 ? "Uninstall Complete" : "Some Apps Couldn't Be Uninstalled";
     if (run.isRunning) {
         return num(run.finishedCount() - run.failedCount()) + " of " + num(static_cast<std::int64_t>(run.order.size())) +
                " removed";
     }
     const auto apps = static_cast<std::int64_t>(selection.selectedApps(plan.apps).size());
-    const std::int64_t files = selectedFileCount(plan, selection);
-    const std::string size = formatByteCount(selection.selectedBytes(plan));
+    const std::int64_t files = tally.selectedFiles;
+    const std::string size = formatByteCount(tally.selectedBytes);
     if (apps == 0) {
         if (!figures.allDeparted) return "Select at least one app to uninstall.";
         return plan.disposal == DisposalPreference::permanent ? "Select what to delete." : "Select what to move to the Trash.";
@@ -429,8 +437,16 @@ std::int64_t defaultBytes(const UninstallReviewPlan& plan, const std::string& ap
 }
 
 std::vector<UninstallApp> orderedApps(const UninstallReviewPlan& plan) {
+    // The default bytes of every app from one walk over the leftovers.
+    std::map<std::string, std::int64_t> leftovers;
+    for (const auto& item : plan.items) {
+        if (item.isRemovable()) leftovers[item.appID] += item.sizeBytes;
+    }
     std::vector<std::pair<std::int64_t, UninstallApp>> keyed;
-    for (const auto& app : plan.apps) keyed.emplace_back(defaultBytes(plan, app.id), app);
+    for (const auto& app : plan.apps) {
+        const auto first = plan.app(app.id);
+        keyed.emplace_back((first ? first->bundleBytes : 0) + leftovers[app.id], app);
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first > b.first;
         return a.second.name < b.second.name;

@@ -40,6 +40,9 @@ std::set<std::string> packagedAppIDs(const std::vector<InstalledApp>& apps);
 // package manager; and the apps removed for good whatever the choice.
 UninstallCommit uninstallCommit(const UninstallReviewPlan& plan, const UninstallSelection& selection,
                                 const std::set<std::string>& packaged);
+// The same, with the selection's tally of the plan already taken.
+UninstallCommit uninstallCommit(const UninstallReviewPlan& plan, const UninstallSelection& selection,
+                                const std::set<std::string>& packaged, const UninstallSelection::Tally& tally);
 std::vector<UninstallApp> permanentlyRemovedApps(const UninstallReviewPlan& plan, const std::set<std::string>& packaged);
 
 // A run counts as finished when it has apps and every one is done or failed.
@@ -80,6 +83,9 @@ std::string modalSubtitle(const UninstallReviewPlan& plan, const UninstallModalF
 // the notes of the review (apps a package manager removes for good).
 std::string barSummary(const UninstallReviewPlan& plan, const UninstallSelection& selection,
                        const UninstallModalFigures& figures, const UninstallRun& run);
+std::string barSummary(const UninstallReviewPlan& plan, const UninstallSelection& selection,
+                       const UninstallModalFigures& figures, const UninstallRun& run,
+                       const UninstallSelection::Tally& tally);
 std::string runCaption(const UninstallReviewPlan& plan, const UninstallModalFigures& figures, const UninstallRun& run,
                        const std::set<std::string>& packaged);
 std::vector<UninstallNote> reviewNotes(const UninstallReviewPlan& plan, const std::set<std::string>& packaged);

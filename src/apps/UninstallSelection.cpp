@@ -1,6 +1,9 @@
 #include "apps/UninstallSelection.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vantry {
 
@@ -31,8 +34,12 @@ std::vector<UninstallItem> UninstallSelection::selectedItems(const std::vector<U
 
 std::int64_t UninstallSelection::selectedBytes(const UninstallReviewPlan& plan) const {
     std::int64_t bytes = 0;
-    for (const auto& app : selectedApps(plan.apps)) bytes += app.bundleBytes;
-    for (const auto& item : selectedItems(plan.items)) bytes += item.sizeBytes;
+    for (const auto& app : plan.apps) {
+        if (appIDs.contains(app.id)) bytes += app.bundleBytes;
+    }
+    for (const auto& item : plan.items) {
+        if (appIDs.contains(item.appID) && paths.contains(item.path)) bytes += item.sizeBytes;
+    }
     return bytes;
 }
 
@@ -65,15 +72,18 @@ std::vector<UninstallItem> UninstallSelection::keptItems(const std::vector<Unins
 
 std::int64_t UninstallSelection::keptBytes(const std::vector<UninstallItem>& items) const {
     std::int64_t bytes = 0;
-    for (const auto& item : keptItems(items)) bytes += item.sizeBytes;
+    for (const auto& item : items) {
+        if (appIDs.contains(item.appID) && !paths.contains(item.path)) bytes += item.sizeBytes;
+    }
     return bytes;
 }
 
 UninstallSelection::Kept UninstallSelection::keptForApp(const std::string& appID,
                                                         const std::vector<UninstallItem>& items) const {
     Kept kept;
-    for (const auto& item : keptItems(items)) {
-        if (item.appID != appID) continue;
+    if (!appIDs.contains(appID)) return kept;
+    for (const auto& item : items) {
+        if (item.appID != appID || paths.contains(item.path)) continue;
         ++kept.count;
         kept.bytes += item.sizeBytes;
     }
@@ -136,6 +146,81 @@ UninstallCommit UninstallSelection::commit(const UninstallReviewPlan& plan) cons
     return UninstallCommit::make(apps, plan.disposal, bytes);
 }
 
+UninstallSelection::AppTally UninstallSelection::Tally::app(const std::string& appID) const {
+    const auto found = apps.find(appID);
+    return found == apps.end() ? AppTally{} : found->second;
+}
+
+UninstallSelection::Tally UninstallSelection::tally(const UninstallReviewPlan& plan) const {
+    struct Walk {
+        bool chosen = false;
+        std::size_t removable = 0;
+        std::size_t removableTicked = 0;
+    };
+    Tally result;
+    // Hashed once: a walk of many thousands of items asks it for each.
+    std::unordered_set<std::string_view> ticks;
+    ticks.reserve(paths.size());
+    ticks.insert(paths.begin(), paths.end());
+    std::map<std::string, Walk> walks;
+    for (const auto& app : plan.apps) {
+        walks[app.id].chosen = appIDs.contains(app.id);
+        result.apps[app.id];
+    }
+    // Each item finds its app by hash; map nodes stay where they are as others are added.
+    std::unordered_map<std::string_view, std::pair<Walk*, AppTally*>> byApp;
+    for (auto& [id, walk] : walks) byApp.emplace(id, std::pair{&walk, &result.apps[id]});
+    for (const auto& item : plan.items) {
+        auto found = byApp.find(item.appID);
+        if (found == byApp.end()) {
+            auto& walk = walks[item.appID];
+            walk.chosen = appIDs.contains(item.appID);
+            found = byApp.emplace(walks.find(item.appID)->first, std::pair{&walk, &result.apps[item.appID]}).first;
+        }
+        Walk* walk = found->second.first;
+        AppTally& app = *found->second.second;
+        const bool ticked = ticks.contains(item.path);
+        const bool removable = item.isRemovable();
+        ++app.counts.total;
+        if (removable) {
+            ++walk->removable;
+            if (ticked) ++walk->removableTicked;
+        }
+        if (!walk->chosen) continue;
+        if (ticked) {
+            ++app.counts.ticked;
+            app.selectedBytes += item.sizeBytes;
+        } else {
+            ++app.kept.count;
+            app.kept.bytes += item.sizeBytes;
+            if (!removable) ++app.heldForReview;
+        }
+    }
+    for (const auto& app : plan.apps) {
+        if (walks[app.id].chosen) result.apps[app.id].selectedBytes += app.bundleBytes;
+    }
+    bool all = !plan.apps.empty();
+    bool some = false;
+    for (auto& [id, app] : result.apps) {
+        const Walk& walk = walks[id];
+        if (walk.chosen) {
+            app.extent = walk.removable == 0 ? SelectionExtent::all : extentOf(walk.removableTicked, walk.removable);
+        }
+        result.selectedFiles += app.counts.ticked;
+        result.selectedBytes += app.selectedBytes;
+        result.kept.count += app.kept.count;
+        result.kept.bytes += app.kept.bytes;
+        result.heldForReview += app.heldForReview;
+    }
+    for (const auto& app : plan.apps) {
+        const auto extent = result.apps[app.id].extent;
+        all = all && extent == SelectionExtent::all;
+        some = some || (appIDs.contains(app.id) && extent != SelectionExtent::none);
+    }
+    result.selectAll = all ? SelectionExtent::all : some ? SelectionExtent::some : SelectionExtent::none;
+    return result;
+}
+
 void UninstallSelection::setApp(const std::string& appID, bool selected, const std::vector<UninstallItem>& items) {
     if (selected) {
         appIDs.insert(appID);
@@ -172,13 +257,15 @@ void UninstallSelection::selectAllApps(const std::vector<UninstallApp>& apps) {
 
 void UninstallSelection::seed(const UninstallReviewPlan& plan, const std::set<std::string>& searchedAppIDs) {
     if (searchedAppIDs.empty()) return;
+    std::set<std::string> ticking;
     for (const auto& app : plan.apps) {
         if (!searchedAppIDs.contains(app.id) || seededApps.contains(app.id)) continue;
         seededApps.insert(app.id);
-        if (!appIDs.contains(app.id)) continue;
-        for (const auto& item : plan.items) {
-            if (item.appID == app.id && item.isRemovable()) paths.insert(item.path);
-        }
+        if (appIDs.contains(app.id)) ticking.insert(app.id);
+    }
+    if (ticking.empty()) return;
+    for (const auto& item : plan.items) {
+        if (item.isRemovable() && ticking.contains(item.appID)) paths.insert(item.path);
     }
 }
 

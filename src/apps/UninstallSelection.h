@@ -3,6 +3,7 @@
 #include "apps/UninstallReview.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,6 +49,30 @@ struct UninstallSelection {
     SelectionExtent extentForReason(ReviewReason reason, const std::optional<std::string>& appID,
                                     const std::vector<UninstallItem>& items) const;
     UninstallCommit commit(const UninstallReviewPlan& plan) const;
+
+    // The answers above for every app of the plan and for the whole review,
+    // from one walk over its items (a review of many thousands of files asks
+    // them on every tick). `heldForReview` counts the chosen apps' unticked
+    // items that are not removable.
+    struct AppTally {
+        SelectionExtent extent = SelectionExtent::none;
+        TickCounts counts;
+        std::int64_t selectedBytes = 0;
+        Kept kept;
+        int heldForReview = 0;
+        friend bool operator==(const AppTally&, const AppTally&) = default;
+    };
+    struct Tally {
+        std::map<std::string, AppTally> apps;
+        SelectionExtent selectAll = SelectionExtent::none;
+        int selectedFiles = 0;
+        std::int64_t selectedBytes = 0;
+        Kept kept;
+        int heldForReview = 0;
+        // An app the plan does not hold has nothing.
+        AppTally app(const std::string& appID) const;
+    };
+    Tally tally(const UninstallReviewPlan& plan) const;
 
     // Choosing ticks the app's removable items; unchoosing unticks all of them.
     void setApp(const std::string& appID, bool selected, const std::vector<UninstallItem>& items);

@@ -73,7 +73,14 @@ ScreenshotConfiguration ScreenshotSettingsReader::fromGnome() const {
     ShellResult folder = read("auto-save-directory");
     if (!folder.succeeded()) return configuration;
     if (auto text = printedString(folder.out)) configuration.location = screenshotFolderSetting(*text);
-    ShellResult type = read("default-file-type");
+    // gsettings answers the schema's default for a key never set, which would pin "png" where the user
+    // chose the system default: the user's own value comes from dconf, empty when unset. Without dconf
+    // (another settings backend) gsettings is all there is.
+    ShellResult type{"", "", -1};
+    if (auto path = DesktopTweakKeys::dconfPath(kSchema, "default-file-type")) {
+        type = runner_->run(kDconf, {"read", *path}, kToolLimitSeconds);
+    }
+    if (!type.succeeded()) type = read("default-file-type");
     if (auto text = type.succeeded() ? printedString(type.out) : std::nullopt) configuration.format = knownScreenshotFormat(*text);
     return configuration;
 }

@@ -10,7 +10,8 @@ namespace vantry {
 
 // The system's screenshot settings, read from the desktop's own screenshot
 // tools: gnome-screenshot's settings through `gsettings`
-// ("auto-save-directory", "default-file-type") and KDE Spectacle's
+// ("auto-save-directory"; "default-file-type" as the user set it, by `dconf
+// read`, so an unset format stays absent) and KDE Spectacle's
 // spectaclerc ([Save] "defaultSaveLocation", "defaultSaveImageFormat").
 // Settings no tool keeps (shadow, preview, name prefix, date in the name)
 // stay absent, and so does everything when neither tool is set up, so the
@@ -29,6 +30,7 @@ public:
     };
 
     static constexpr const char* kGsettings = "/usr/bin/gsettings";
+    static constexpr const char* kDconf = "/usr/bin/dconf";
     static constexpr const char* kSchema = "org.gnome.gnome-screenshot";
 
     ScreenshotSettingsReader(std::shared_ptr<CommandRunner> runner, Sources sources);

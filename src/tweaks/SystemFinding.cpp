@@ -16,3 +16,23 @@ std::string_view systemGroupLabel(SystemGroup group) {
 }
 
 }  // namespace vantry
+
+namespace vantry {
+
+std::string_view screenshotFindingSummary(ScreenshotFindingKind kind) {
+    switch (kind) {
+        case ScreenshotFindingKind::syncedDestination: return "Screenshots save to an iCloud-synced folder";
+        case ScreenshotFindingKind::slowWrites: return "Screenshots are saving slowly";
+        case ScreenshotFindingKind::crowdedDestination: return "The screenshot folder is crowded";
+        case ScreenshotFindingKind::windowShadows: return "Window captures include a shadow border";
+        case ScreenshotFindingKind::thumbnailDisabled: return "The floating preview is switched off";
+    }
+    return {};
+}
+
+SystemFinding systemFinding(const ScreenshotFinding& finding) {
+    return {SystemGroup::screenshots, finding.severity, std::string(screenshotFindingSummary(finding.kind)),
+            finding.evidence};
+}
+
+}  // namespace vantry

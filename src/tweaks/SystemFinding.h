@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tweaks/FindingSeverity.h"
+#include "tweaks/ScreenshotFinding.h"
 #include "tweaks/SystemGroup.h"
 
 #include <string>
@@ -23,6 +24,11 @@ struct SystemFinding {
 
     friend bool operator==(const SystemFinding&, const SystemFinding&) = default;
 };
+
+// A screenshot finding as the System page lists it: the screenshots group,
+// its severity and evidence, and the sentence naming its kind.
+SystemFinding systemFinding(const ScreenshotFinding& finding);
+std::string_view screenshotFindingSummary(ScreenshotFindingKind kind);
 
 // The group's label as the user reads it: "Screenshots", "Files", "Panel",
 // "Keyboard", "Windows & Dialogs".

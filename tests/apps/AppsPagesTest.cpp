@@ -536,6 +536,23 @@ TEST(AppProfile, SurveysThenSeedsSelectsAllAndRemoves) {
     EXPECT_EQ(page->selected(), (std::set<std::string>{"/h/.config/editor"}));
 }
 
+TEST(AppProfile, UninstallOpensAFreshReviewOfTheApp) {
+    Harness h;
+    const auto editor = app("Editor", 1000);
+    h.apps.setInstalled({editor});
+    // What an earlier review left must not carry over.
+    h.apps.setReviewSelection({{"/Other.app"}, {"/h/.cache/other"}, {"/Other.app"}});
+    h.apps.setReviewExpanded({"/Other.app"});
+    auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power));
+    ASSERT_TRUE(page->uninstallButton());
+    EXPECT_TRUE(page->uninstallButton()->isEnabled());
+    QTest::mouseClick(page->uninstallButton(), Qt::LeftButton);
+    EXPECT_EQ(h.apps.reviewIDs(), std::optional(std::set<std::string>{editor.id}));
+    EXPECT_EQ(h.apps.reviewSelection(), UninstallSelection{});
+    EXPECT_TRUE(h.apps.reviewExpanded().empty());
+    EXPECT_TRUE(h.appsService.removed.empty());
+}
+
 TEST(AppProfile, SearchFiltersTheListAndClears) {
     Harness h;
     const auto editor = app("Editor", 1000);

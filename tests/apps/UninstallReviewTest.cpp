@@ -19,10 +19,15 @@
 #include "ui/views/MeteredCommitButton.h"
 #include "ui/views/ReadoutRow.h"
 #include "ui/views/TrailingMetrics.h"
+#include "ui/views/WindowedRowColumn.h"
+#include "files/views/FileTreeRow.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/AppsPageParts.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -369,6 +374,44 @@ TEST(UninstallReviewFigures, OrderSummaryAndSelectAll) {
     EXPECT_EQ(UninstallReviewFigures::heldReviewItems(onlyWeak, chosen({"/A.app", "/B.app"}, {"/f"})).size(), 1u);
 }
 
+TEST(UninstallSelectionTally, AnswersAsEachQuestionDoes) {
+    using E = AttributionEvidence;
+    const auto plan = planOf({uapp("/A.app", "A", 100), uapp("/B.app", "B", 50), uapp("/C.app", "C", 7)},
+                             {uitem("/A.app", "/a1", 10, E::bundleIDAnchored), uitem("/A.app", "/a2", 20, E::normalizedName),
+                              uitem("/A.app", "/a3", 40, E::bundleIDAnchored, "Caches", true, false),
+                              uitem("/B.app", "/b1", 5, E::bundleIDAnchored), uitem("/B.app", "/b2", 6, E::bundleIDAnchored)});
+    struct Case {
+        const char* name;
+        UninstallSelection selection;
+    };
+    const std::vector<Case> cases{
+        {"nothing", {}},
+        {"apps without files", chosen({"/A.app", "/B.app", "/C.app"})},
+        {"defaults", chosen({"/A.app", "/B.app", "/C.app"}, {"/a1", "/b1", "/b2"})},
+        {"a weak match taken, one default left", chosen({"/A.app", "/B.app"}, {"/a1", "/a2", "/b2"})},
+        {"ticks of an app not chosen count for nothing", chosen({"/B.app"}, {"/a1", "/a2", "/b1"})},
+        {"a path outside the plan", chosen({"/A.app"}, {"/elsewhere", "/a1"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tally = c.selection.tally(plan);
+        for (const auto& app : plan.apps) {
+            SCOPED_TRACE(app.id);
+            const auto one = tally.app(app.id);
+            EXPECT_EQ(one.extent, c.selection.extentForApp(app.id, plan.items));
+            EXPECT_EQ(one.counts, c.selection.tickCounts(app.id, plan.items));
+            EXPECT_EQ(one.selectedBytes, c.selection.selectedBytesForApp(app.id, plan));
+            EXPECT_EQ(one.kept, c.selection.keptForApp(app.id, plan.items));
+        }
+        EXPECT_EQ(tally.selectAll, UninstallReviewFigures::selectAllExtent(plan, c.selection));
+        EXPECT_EQ(tally.selectedFiles, static_cast<int>(c.selection.selectedItems(plan.items).size()));
+        EXPECT_EQ(tally.selectedBytes, c.selection.selectedBytes(plan));
+        EXPECT_EQ(tally.kept.bytes, c.selection.keptBytes(plan.items));
+        EXPECT_EQ(tally.heldForReview, static_cast<int>(UninstallReviewFigures::heldReviewItems(plan, c.selection).size()));
+    }
+    EXPECT_EQ(UninstallSelection{}.tally(plan).app("/Nowhere.app"), UninstallSelection::AppTally{});
+}
+
 TEST(UninstallRunWording, StageOrderNotesAndFreeSpace) {
     const auto a = uapp("/A.app", "A");
     const auto b = uapp("/B.app", "B");
@@ -596,6 +639,87 @@ TEST(UninstallReviewModal, ReviewRemainingFilesReturnsToTheSameReview) {
     f.settle();
     EXPECT_TRUE(f.modal().reviewBody());
     EXPECT_EQ(f.apps.reviewSelection(), before);
+}
+
+TEST(UninstallReviewModal, ALongTreeMakesOnlyTheRowsInView) {
+    ModalFixture f;
+    AppFootprint many;
+    for (int i = 0; i < 2000; ++i) {
+        many.paths.push_back(test::attributed("/h/Library/Caches/com.alpha/" + std::to_string(10000 + i), 1000,
+                                              AttributionEvidence::bundleIDAnchored, false, "Caches"));
+    }
+    f.apps.setFootprints({{"/Apps/Alpha.app", many}});
+    f.open();
+    f.apps.setReviewExpanded({"/Apps/Alpha.app"});
+    f.settle();
+    QApplication::processEvents();
+    auto* body = f.modal().reviewBody();
+    const auto columns = body->leftoverColumns("/Apps/Alpha.app");
+    ASSERT_EQ(columns.size(), 1u);
+    WindowedRowColumn* column = columns.front();
+    EXPECT_EQ(column->count(), 2000);
+    EXPECT_EQ(column->height(), 2000 * FileTreeRow::kHeight);
+    // A window's worth of rows, from the top.
+    const auto live = body->card("/Apps/Alpha.app")->findChildren<FileTreeRow*>();
+    EXPECT_GT(live.size(), 5u);
+    EXPECT_LT(live.size(), 60u);
+    ASSERT_TRUE(column->liveRows().contains(0));
+    EXPECT_FALSE(column->liveRows().contains(1999));
+
+    // Scrolled to the end, the last rows are made and the first ones gone.
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = body->parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_TRUE(column->liveRows().contains(1999));
+    EXPECT_FALSE(column->liveRows().contains(0));
+    const auto* last = column->liveRows().at(1999)->findChild<FileTreeRow*>();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->item().path, "/h/Library/Caches/com.alpha/11999");
+    EXPECT_TRUE(last->item().selected);
+    EXPECT_LT(body->card("/Apps/Alpha.app")->findChildren<FileTreeRow*>().size(), 60u);
+}
+
+TEST(UninstallReviewModal, ATickChangesTheOpenCardInPlace) {
+    ModalFixture f;
+    f.open();
+    f.apps.setReviewExpanded({"/Apps/Alpha.app"});
+    f.settle();
+    QApplication::processEvents();
+    auto* body = f.modal().reviewBody();
+    QWidget* card = body->card("/Apps/Alpha.app");
+    const auto columns = body->leftoverColumns("/Apps/Alpha.app");
+    ASSERT_EQ(columns.size(), 2u);  // the weak match's group, then the default items
+    auto fileRow = [&](const std::string& path) -> FileTreeRow* {
+        for (auto* column : body->leftoverColumns("/Apps/Alpha.app")) {
+            for (const auto& [index, row] : column->liveRows()) {
+                auto* file = row->findChild<FileTreeRow*>();
+                if (file && file->item().path == path) return file;
+            }
+        }
+        return nullptr;
+    };
+    FileTreeRow* caches = fileRow("/h/Library/Caches/com.alpha");
+    FileTreeRow* notes = fileRow("/h/Library/Alpha Notes");
+    ASSERT_TRUE(caches && notes);
+    EXPECT_TRUE(caches->item().selected);
+    QPointer<FileTreeRow> untouched = notes;
+
+    QTest::mouseClick(caches, Qt::LeftButton, {}, caches->rect().center());
+    f.settle();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.apps.reviewSelection().paths.contains("/h/Library/Caches/com.alpha"));
+    // The same card and columns; the ticked row is made again, the other stays as it was.
+    EXPECT_EQ(f.modal().reviewBody(), body);
+    EXPECT_EQ(body->card("/Apps/Alpha.app"), card);
+    EXPECT_EQ(body->leftoverColumns("/Apps/Alpha.app"), columns);
+    ASSERT_TRUE(fileRow("/h/Library/Caches/com.alpha"));
+    EXPECT_FALSE(fileRow("/h/Library/Caches/com.alpha")->item().selected);
+    EXPECT_EQ(fileRow("/h/Library/Alpha Notes"), untouched.data());
+    EXPECT_EQ(f.row("/Apps/Alpha.app")->checkbox()->state(), CheckState::off);
+    EXPECT_TRUE(f.row("/Apps/Alpha.app")->detailText()->text().startsWith("0 of 2 related files"));
+    EXPECT_EQ(body->selectAll()->state(), CheckState::mixed);
 }
 
 TEST(UninstallRows, AccessibleLabelsAndChips) {

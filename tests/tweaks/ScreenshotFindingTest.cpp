@@ -129,7 +129,8 @@ TEST(ScreenshotSettingsReaderTest, GnomeScreenshotSettings) {
     expected.format = "jpg";
     EXPECT_EQ(reader.configuration(), expected);
     for (const auto& call : runner->calls()) {
-        EXPECT_EQ(call.executable, kGsettings);
+        EXPECT_TRUE(call.executable == kGsettings || call.executable == ScreenshotSettingsReader::kDconf)
+            << call.executable;
         EXPECT_TRUE(call.timeoutSeconds.has_value());
     }
 
@@ -194,6 +195,31 @@ TEST(ScreenshotSettingsReaderTest, GnomeShellKeepsNoCaptureSettings) {
     ScreenshotSettingsReader::Sources shell{config.path(), false, true};
     EXPECT_EQ(ScreenshotSettingsReader(runner, shell).configuration(), ScreenshotConfiguration{});
     EXPECT_TRUE(runner->calls().empty());
+}
+
+TEST(ScreenshotSettingsReaderTest, AFormatNeverSetIsTheSystemDefault) {
+    // gsettings prints the schema's default for a key the user never set; dconf prints nothing then.
+    const std::vector<std::string> typePath{"read", "/org/gnome/gnome-screenshot/default-file-type"};
+    struct Case {
+        const char* name;
+        std::optional<ShellResult> dconf;
+        std::optional<std::string> format;
+    };
+    const std::vector<Case> cases{
+        {"never set", ShellResult{"\n", "", 0}, std::nullopt},
+        {"set by the user", ShellResult{"'jpg'\n", "", 0}, "jpg"},
+        {"set to png on purpose", ShellResult{"'png'\n", "", 0}, "png"},
+        {"no dconf: what gsettings says", std::nullopt, "png"},
+    };
+    test::TempFolder config;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto runner = std::make_shared<test::FakeCommandRunner>();
+        runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"''\n", "", 0});
+        runner->answer(kGsettings, gnomeKey("default-file-type"), {"'png'\n", "", 0});
+        if (c.dconf) runner->answer(ScreenshotSettingsReader::kDconf, typePath, *c.dconf);
+        EXPECT_EQ(ScreenshotSettingsReader(runner, {config.path(), false}).configuration().format, c.format);
+    }
 }
 
 TEST(ScreenshotSettingsReaderTest, OddValuesReadAsAbsent) {

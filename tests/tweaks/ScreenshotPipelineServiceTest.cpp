@@ -138,10 +138,8 @@ TEST_F(ScreenshotSession, AFileInTheWayEndsTheFixBeforeAnythingIsWritten) {
 
 TEST_F(ScreenshotSession, SettingsKeysFormatsAndTheFolderTheyName) {
     EXPECT_EQ(QCoro::waitFor(shots().availableSettings()), (ScreenshotSettingKeys{.location = true, .format = true}));
-    // gsettings answers the schema's default for an unset key.
-    ScreenshotConfiguration schemaDefaults;
-    schemaDefaults.format = "png";
-    EXPECT_EQ(QCoro::waitFor(shots().configuration()), schemaDefaults);
+    // Nothing set: gsettings would answer the schema's png, but the format is the system default (absent).
+    EXPECT_EQ(QCoro::waitFor(shots().configuration()), ScreenshotConfiguration{});
 
     EXPECT_EQ(QCoro::waitFor(shots().setFormat("JPEG")), TweakOutcome::applied);
     EXPECT_EQ(dconfRead("default-file-type"), "'jpg'");
@@ -149,6 +147,7 @@ TEST_F(ScreenshotSession, SettingsKeysFormatsAndTheFolderTheyName) {
     EXPECT_EQ(QCoro::waitFor(shots().configuration()).format, "jpg");
     EXPECT_EQ(QCoro::waitFor(shots().setFormat(std::nullopt)), TweakOutcome::applied);
     EXPECT_EQ(dconfRead("default-file-type"), "") << "the default is a reset, not a pinned png";
+    EXPECT_EQ(QCoro::waitFor(shots().configuration()).format, std::nullopt) << "and it reads back as the default";
 
     // Unset: the desktop's capture folder, not yet made.
     auto unset = QCoro::waitFor(shots().destination({}));

@@ -1,5 +1,8 @@
 #include "tweaks/views/ScreenshotSettingsPage.h"
 
+#include "tweaks/views/DesktopSystemView.h"
+#include "ui/views/KitText.h"
+
 #include "model/services/AppServices.h"
 #include "support/TestEnvironment.h"
 #include "tweaks/services/ScreenshotPipelineServicing.h"
@@ -25,6 +28,7 @@ public:
     ProbeOutcome nextProbe = ProbeOutcome::measured(900);
     ProbeOutcome afterFix = ProbeOutcome::measured(12);
     std::vector<std::string> calls;
+    std::optional<long long> fileCount = 4;
 
     QCoro::Task<ScreenshotSettingKeys> availableSettings() override { co_return keys; }
     QCoro::Task<ScreenshotConfiguration> configuration() override {
@@ -39,7 +43,8 @@ public:
         co_return snapshot;
     }
     QCoro::Task<ScreenshotDestination> destination(ScreenshotConfiguration configuration) override {
-        co_return ScreenshotDestination{configuration.location.value_or("/home/a/Pictures/Screenshots"), false, 4};
+        co_return ScreenshotDestination{configuration.location.value_or("/home/a/Pictures/Screenshots"), false,
+                                        fileCount};
     }
     QCoro::Task<ProbeOutcome> measure(int) override {
         calls.push_back("measure");
@@ -154,6 +159,62 @@ TEST_F(PageTest, WithoutKeysThePickerAndTheFixAreAbsent) {
     settle([&] { return page->probe().has_value(); });
     EXPECT_EQ(page->verdict()->title(), "Screenshots need attention");
     EXPECT_EQ(page->verdict()->action(), nullptr) << "no destination key, no Fix";
+}
+
+TEST_F(PageTest, SearchKeepsTheRowsWhoseTitleOrKeyHoldsIt) {
+    refreshed([&] { page->refresh(); });
+    struct Case {
+        const char* query;
+        bool section;
+        bool picker;
+        std::vector<QString> keyLines;
+    };
+    const std::vector<Case> cases{
+        {"", true, true, {"com.apple.screencapture location \u00B7 unset (system default)", "com.apple.screencapture type"}},
+        {"DEST", true, false, {"com.apple.screencapture location \u00B7 unset (system default)"}},
+        {"type", false, true, {"com.apple.screencapture type"}},
+        {"location", true, false, {"com.apple.screencapture location \u00B7 unset (system default)"}},
+        // The domain, the folder and the option labels are not searched.
+        {"com.apple", false, false, {}},
+        {"Pictures", false, false, {}},
+        {"jpeg", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        page->setQuery(QString::fromUtf8(c.query));
+        EXPECT_EQ(page->group()->section() != nullptr, c.section || c.picker);
+        EXPECT_EQ(page->group()->formatPicker() != nullptr, c.picker);
+        std::vector<QString> lines;
+        for (auto* line : page->group()->keyLines()) lines.push_back(line->text());
+        EXPECT_EQ(lines, c.keyLines);
+    }
+    // A folder set drops the "unset" note.
+    page->setQuery({});
+    refreshed([&] { page->setLocation(std::string("/home/a/Shots")); });
+    ASSERT_FALSE(page->group()->keyLines().empty());
+    EXPECT_EQ(page->group()->keyLines().front()->text(), "com.apple.screencapture location");
+}
+
+TEST_F(PageTest, TheSystemPageCountsTheScreenshotFindings) {
+    fake.fileCount = 301;
+    DesktopSystemView system([](std::optional<SystemGroup>) {});
+    KitEnvironment::setOverrides(&system, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    bool refreshedOnce = false;
+    QObject::connect(&system, &DesktopSystemView::refreshed, [&] { refreshedOnce = true; });
+    system.refresh();
+    settle([&] { return refreshedOnce; });
+    ASSERT_EQ(system.findings().size(), 1u);
+    EXPECT_EQ(system.findings()[0].group, SystemGroup::screenshots);
+    EXPECT_EQ(system.findings()[0].summary, "The screenshot folder is crowded");
+    EXPECT_EQ(system.findings()[0].severity, FindingSeverity::medium);
+    ASSERT_TRUE(system.groupRow(SystemGroup::screenshots));
+
+    // Fewer files: no finding.
+    fake.fileCount = 300;
+    refreshedOnce = false;
+    system.refresh();
+    settle([&] { return refreshedOnce; });
+    EXPECT_TRUE(system.findings().empty());
 }
 
 }  // namespace

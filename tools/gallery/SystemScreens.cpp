@@ -86,6 +86,7 @@ struct Scene {
         services.dockSettings = &system->dock();
         services.finderSettings = &system->finder();
         services.dialogSettings = &system->dialogs();
+        services.screenshots = &system->screenshots();
         QCoro::waitFor(system->dock().setRevealSpeed(DockRevealSpeed::fast));
         QCoro::waitFor(system->keyboard().set(KeyboardKey::initialKeyRepeat(), PreferenceValue::integer(12)));
         QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), PreferenceValue::integer(2)));

@@ -149,6 +149,13 @@ void AppsState::setReviewExpanded(std::set<std::string> ids) {
     if (assignIfChanged(reviewExpanded_, std::move(ids))) emit reviewChanged();
 }
 
+void AppsState::openReview(std::set<std::string> ids) {
+    if (ids.empty()) return;
+    setReviewSelection(UninstallSelection{});
+    setReviewExpanded({});
+    setReviewIDs(std::move(ids));
+}
+
 void AppsState::setReviewDrive(Drive drive) {
     reviewDrive_ = drive;
     emit reviewChanged();

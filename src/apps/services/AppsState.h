@@ -145,6 +145,9 @@ public:
     void setReviewSelection(UninstallSelection selection);
     const std::set<std::string>& reviewExpanded() const { return reviewExpanded_; }
     void setReviewExpanded(std::set<std::string> ids);
+    // Opens the uninstall review over `ids` afresh: no ticks, no open cards
+    // (nothing when `ids` is empty).
+    void openReview(std::set<std::string> ids);
     struct Drive {
         std::int64_t total = 0;
         std::int64_t free = 0;

@@ -155,6 +155,7 @@ QWidget* AppProfileView::removalBar() const { return bar_; }
 CapsuleTextButton* AppProfileView::selectAllButton() const { return selectAll_; }
 KitText* AppProfileView::tallyText() const { return tally_; }
 HoldToConfirmButton* AppProfileView::removeButton() const { return remove_; }
+CapsuleTextButton* AppProfileView::uninstallButton() const { return uninstall_; }
 QLineEdit* AppProfileView::searchField() const { return search_; }
 QWidget* AppProfileView::clearSearchButton() const { return clearSearch_; }
 
@@ -295,6 +296,13 @@ QWidget* AppProfileView::header(const InstalledApp& app) {
     stack->addWidget(badges);
     line->addWidget(texts, 1);
     line->addSpacing(12);
+    // The whole app with what it left behind goes through the uninstall review.
+    const std::string id = app.id;
+    uninstall_ = new CapsuleTextButton(tr("Uninstall\u2026"), styleFont(TextStyle::subheadline, FontWeight::semibold),
+                                       {12, 4}, Color(tokens::redText), tokens::white,
+                                       [this, id] { apps_.openReview({id}); });
+    uninstall_->setEnabled(app.isNotSelf());
+    line->addWidget(uninstall_, 0, Qt::AlignTop);
     return holder;
 }
 

@@ -35,7 +35,8 @@ class StatStrip;
 // (searchable, ticked by the app's own choice, what the system keeps out of
 // reach said apart, places that could not be read named), with a bar at
 // the foot to show it in Files, select all or none, count what is ticked
-// and remove it with a held press. The page follows the app by id; once the
+// and remove it with a held press; "Uninstall…" in the header opens the
+// uninstall review of the whole app. The page follows the app by id; once the
 // app has left the list it shows the receipt of what went (what the apps
 // service says it freed), and "Done" closes the page through `dismiss`; an
 // id never installed shows "This app is no longer installed.". Coming on
@@ -80,6 +81,8 @@ public:
     CapsuleTextButton* selectAllButton() const;
     KitText* tallyText() const;
     HoldToConfirmButton* removeButton() const;
+    // Opens the uninstall review of the app (not offered for this app itself).
+    CapsuleTextButton* uninstallButton() const;
     QLineEdit* searchField() const;
     QWidget* clearSearchButton() const;
     QWidget* body() const;
@@ -128,6 +131,7 @@ private:
     QPointer<CapsuleTextButton> selectAll_;
     QPointer<KitText> tally_;
     QPointer<HoldToConfirmButton> remove_;
+    QPointer<CapsuleTextButton> uninstall_;
     QPointer<QLineEdit> search_;
     QPointer<QWidget> clearSearch_;
 };

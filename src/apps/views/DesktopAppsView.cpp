@@ -114,12 +114,9 @@ QString DesktopAppsView::reviewText(std::size_t count) {
 }
 
 void DesktopAppsView::beginReview(const std::vector<InstalledApp>& apps) {
-    if (apps.empty()) return;
-    apps_.setReviewSelection(UninstallSelection{});
-    apps_.setReviewExpanded({});
     std::set<std::string> ids;
     for (const InstalledApp& app : apps) ids.insert(app.id);
-    apps_.setReviewIDs(std::move(ids));
+    apps_.openReview(std::move(ids));
 }
 
 void DesktopAppsView::requestRemoval(const std::set<std::string>& ids) { beginReview(appsWithIDs(apps_.installed(), ids)); }

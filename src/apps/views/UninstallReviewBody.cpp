@@ -18,6 +18,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/WindowedRowColumn.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -107,24 +108,75 @@ bool groupCanBeChosen(ReviewReason reason) {
     return reason == ReviewReason::sharedWithKept || reason == ReviewReason::weakMatch;
 }
 
+// Puts `fresh` where `old` sits in `layout` (at `index` when there was none); the old one goes later,
+// as it may hold the control whose click led here.
+void replaceIn(QBoxLayout* layout, QWidget*& old, QWidget* fresh, int index) {
+    if (old) {
+        index = layout->indexOf(old);
+        layout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    old = fresh;
+    if (fresh) layout->insertWidget(index, fresh);
+}
+
+void dispose(QWidget* widget) {
+    if (!widget) return;
+    widget->hide();
+    widget->deleteLater();
+}
+
 }  // namespace
 
 UninstallReviewBody::UninstallReviewBody(AppsState& apps, UninstallReviewPlan plan, std::set<std::string> scannedIDs,
-                                         std::vector<std::string> unreadable, QWidget* parent)
-    : QWidget(parent), apps_(apps), plan_(std::move(plan)), scanned_(std::move(scannedIDs)),
-      unreadable_(std::move(unreadable)) {
-    auto* layout = column(this, 24, QMargins(24, 24, 24, 24));
-    layout->addWidget(makeHero());
-    auto* apps_column = new QWidget;
-    auto* list = column(apps_column, 8);
-    list->addWidget(makeHeader());
-    for (const auto& app : UninstallReviewFigures::orderedApps(plan_)) list->addWidget(makeCard(app));
-    layout->addWidget(apps_column);
-    if (!unreadable_.empty()) {
-        banner_ = new FootprintBlindSpotBanner(unreadable_);
-        layout->addWidget(banner_);
+                                         std::vector<std::string> unreadable,
+                                         std::optional<UninstallSelection::Tally> tally, QWidget* parent)
+    : QWidget(parent), apps_(apps) {
+    layout_ = column(this, 24, QMargins(24, 24, 24, 24));
+    auto* appsColumn = new QWidget;
+    list_ = column(appsColumn, 8);
+    layout_->addWidget(appsColumn);
+    layout_->addStretch();
+    plan_.disposal = plan.disposal == DisposalPreference::trash ? DisposalPreference::permanent : DisposalPreference::trash;
+    update(plan, std::move(scannedIDs), std::move(unreadable), std::move(tally));
+}
+
+void UninstallReviewBody::update(const UninstallReviewPlan& plan, std::set<std::string> scannedIDs,
+                                 std::vector<std::string> unreadable, std::optional<UninstallSelection::Tally> tally) {
+    const bool planChanged = plan != plan_;
+    const bool scanChanged = scannedIDs != scanned_;
+    if (planChanged) {
+        plan_ = plan;
+        ordered_ = UninstallReviewFigures::orderedApps(plan_);
     }
-    layout->addStretch();
+    scanned_ = std::move(scannedIDs);
+    tally_ = tally ? std::move(*tally) : apps_.reviewSelection().tally(plan_);
+    if (planChanged || scanChanged) {
+        rebuildCards();
+    } else {
+        for (const auto& app : ordered_) refreshCard(app, cards_.at(app.id));
+    }
+    if (!hero_ || unreadable != unreadable_) {
+        unreadable_ = std::move(unreadable);
+        replaceIn(layout_, banner_, unreadable_.empty() ? nullptr : new FootprintBlindSpotBanner(unreadable_),
+                  layout_->count() - 1);
+    }
+    refreshHero();
+    refreshHeader();
+
+    rows_.clear();
+    groupBoxes_.clear();
+    groupButtons_.clear();
+    for (const auto& app : ordered_) {
+        const Card& card = cards_.at(app.id);
+        rows_.push_back(card.row);
+        for (const auto& group : card.groups) {
+            const std::string key = app.id + "|" + reasonKey(group.reason);
+            groupBoxes_[key] = group.box;
+            groupButtons_[key] = group.button;
+        }
+    }
 }
 
 void UninstallReviewBody::changeSelection(const std::function<void(UninstallSelection&)>& change) {
@@ -133,24 +185,44 @@ void UninstallReviewBody::changeSelection(const std::function<void(UninstallSele
     apps_.setReviewSelection(std::move(selection));
 }
 
+const UninstallReviewPlan& UninstallReviewBody::planOf(const std::string& appID) const {
+    const auto found = cards_.find(appID);
+    return found == cards_.end() ? plan_ : found->second.plan;
+}
+
+QWidget* UninstallReviewBody::card(const std::string& appID) const {
+    const auto found = cards_.find(appID);
+    return found == cards_.end() ? nullptr : found->second.card;
+}
+
+std::vector<WindowedRowColumn*> UninstallReviewBody::leftoverColumns(const std::string& appID) const {
+    std::vector<WindowedRowColumn*> columns;
+    const auto found = cards_.find(appID);
+    if (found == cards_.end()) return columns;
+    for (const auto& group : found->second.groups) columns.push_back(group.rows);
+    if (found->second.defaultRows) columns.push_back(found->second.defaultRows);
+    return columns;
+}
+
 // MARK: - Hero
+
+void UninstallReviewBody::refreshHero() {
+    replaceIn(layout_, hero_, makeHero(), 0);
+}
 
 QWidget* UninstallReviewBody::makeHero() {
     const UninstallSelection& selection = apps_.reviewSelection();
     const auto drive = apps_.reviewDrive();
     const std::int64_t total = std::max<std::int64_t>(0, drive.total);
     const std::int64_t free = std::clamp<std::int64_t>(drive.free, 0, total);
-    const std::int64_t selected = std::max<std::int64_t>(0, selection.selectedBytes(plan_));
+    const std::int64_t selected = std::max<std::int64_t>(0, tally_.selectedBytes);
     const std::int64_t reclaim = std::min(total - free, selected);
     const int appCount = static_cast<int>(selection.selectedApps(plan_.apps).size());
-    const int fileCount = static_cast<int>(selection.selectedItems(plan_.items).size());
     const bool allDeparted = !plan_.apps.empty() && std::all_of(plan_.apps.begin(), plan_.apps.end(),
                                                                 [](const UninstallApp& app) { return app.isDeparted; });
-    const auto held = selection.keptItems(plan_.items);
-    const int heldForReview =
-        static_cast<int>(std::count_if(held.begin(), held.end(), [](const UninstallItem& item) { return !item.isRemovable(); }));
-    std::int64_t heldBytes = 0;
-    for (const auto& item : held) heldBytes += item.sizeBytes;
+    const int fileCount = tally_.selectedFiles;
+    const int heldForReview = tally_.heldForReview;
+    const std::int64_t heldBytes = tally_.kept.bytes;
 
     auto* hero = new QWidget;
     auto* pair = row(hero, 24);
@@ -224,12 +296,16 @@ QWidget* UninstallReviewBody::makeHero() {
 
 // MARK: - Header and actions
 
+void UninstallReviewBody::refreshHeader() {
+    replaceIn(list_, header_, makeHeader(), 0);
+}
+
 QWidget* UninstallReviewBody::makeHeader() {
     auto* header = new QWidget;
     auto* layout = row(header, 12, QMargins(0, 0, 0, 4));
     auto* area = new ClickArea([this] { toggleSelectAll(); });
     auto* areaRow = row(area, 12);
-    selectAll_ = new Checkbox(checkState(UninstallReviewFigures::selectAllExtent(plan_, apps_.reviewSelection())),
+    selectAll_ = new Checkbox(checkState(tally_.selectAll),
                               [this] { toggleSelectAll(); });
     selectAll_->setLabel(tr("Select All"));
     selectAll_->setColors(tokens::brand2, tokens::inkMuted);
@@ -243,12 +319,11 @@ QWidget* UninstallReviewBody::makeHeader() {
     layout->addWidget(area);
     layout->addStretch();
 
-    const auto held = UninstallReviewFigures::heldReviewItems(plan_, apps_.reviewSelection());
     int scannedApps = 0;
     for (const auto& app : plan_.apps) scannedApps += scanned_.contains(app.id) ? 1 : 0;
     const FontSpec font = styleFont(TextStyle::callout, FontWeight::semibold);
-    if (!held.empty()) {
-        headerButton_ = new CapsuleTextButton(qs(UninstallWording::reviewItemsLabel(static_cast<int>(held.size()))), font,
+    if (tally_.heldForReview > 0) {
+        headerButton_ = new CapsuleTextButton(qs(UninstallWording::reviewItemsLabel(tally_.heldForReview)), font,
                                               QSize(14, 6), std::nullopt, tokens::brand2, [this] { reviewHeldItems(); });
     } else if (scannedApps > 0) {
         const bool allOpen = static_cast<int>(apps_.reviewExpanded().size()) == scannedApps;
@@ -262,13 +337,14 @@ QWidget* UninstallReviewBody::makeHeader() {
 void UninstallReviewBody::toggleSelectAll() {
     const bool allFull = UninstallReviewFigures::selectAllExtent(plan_, apps_.reviewSelection()) == SelectionExtent::all;
     changeSelection([&](UninstallSelection& selection) {
-        for (const auto& app : plan_.apps) selection.setApp(app.id, !allFull, plan_.items);
+        for (const auto& app : plan_.apps) selection.setApp(app.id, !allFull, planOf(app.id).items);
     });
 }
 
 void UninstallReviewBody::toggleApp(const std::string& id) {
-    const bool full = apps_.reviewSelection().extentForApp(id, plan_.items) == SelectionExtent::all;
-    changeSelection([&](UninstallSelection& selection) { selection.setApp(id, !full, plan_.items); });
+    const auto& items = planOf(id).items;
+    const bool full = apps_.reviewSelection().extentForApp(id, items) == SelectionExtent::all;
+    changeSelection([&](UninstallSelection& selection) { selection.setApp(id, !full, items); });
 }
 
 void UninstallReviewBody::toggleExpanded(const std::string& id) {
@@ -298,39 +374,102 @@ void UninstallReviewBody::reviewHeldItems() {
 
 // MARK: - Cards
 
-QWidget* UninstallReviewBody::makeCard(const UninstallApp& app) {
-    const UninstallSelection& selection = apps_.reviewSelection();
-    const bool scanning = !scanned_.contains(app.id);
-    const bool open = !scanning && apps_.reviewExpanded().contains(app.id);
-    UninstallAppRow::Figures figures;
-    figures.app = app;
-    figures.state = checkState(selection.extentForApp(app.id, plan_.items));
-    const auto counts = selection.tickCounts(app.id, plan_.items);
-    figures.removing = counts.ticked;
-    figures.found = counts.total;
-    figures.bytes = selection.selectedBytesForApp(app.id, plan_);
-    figures.held = selection.keptForApp(app.id, plan_.items);
-    auto ordered = plan_.removableItems(app.id);
-    for (auto& item : plan_.heldItems(app.id)) ordered.push_back(std::move(item));
-    figures.detail = UninstallWording::leftoverSummary(std::move(ordered));
-    figures.expanded = open;
-    figures.scanning = scanning;
-    const std::string id = app.id;
-    auto* card = new UninstallCard;
-    auto* appRow = new UninstallAppRow(std::move(figures), [this, id] { toggleApp(id); }, [this, id] { toggleExpanded(id); });
-    rows_.push_back(appRow);
-    card->body()->addWidget(appRow);
-    if (open) card->body()->addWidget(makeTree(app));
-    return card;
+void UninstallReviewBody::rebuildCards() {
+    std::map<std::string, std::vector<UninstallItem>> itemsByApp;
+    for (const auto& item : plan_.items) itemsByApp[item.appID].push_back(item);
+    std::map<std::string, Card> kept;
+    for (const auto& app : ordered_) {
+        UninstallReviewPlan appPlan{{app}, std::move(itemsByApp[app.id]), plan_.disposal};
+        auto found = cards_.find(app.id);
+        if (found != cards_.end() && found->second.plan == appPlan) {
+            kept.emplace(app.id, std::move(found->second));
+            cards_.erase(found);
+            continue;
+        }
+        Card fresh;
+        fresh.plan = std::move(appPlan);
+        auto ordered = fresh.plan.removableItems(app.id);
+        for (auto& item : fresh.plan.heldItems(app.id)) ordered.push_back(std::move(item));
+        fresh.detail = UninstallWording::leftoverSummary(std::move(ordered));
+        if (found != cards_.end()) {
+            // The same card, with what was found for it now.
+            fresh.card = found->second.card;
+            dispose(found->second.row);
+            dispose(found->second.tree);
+            cards_.erase(found);
+        } else {
+            fresh.card = new UninstallCard;
+        }
+        kept.emplace(app.id, std::move(fresh));
+    }
+    for (auto& [id, gone] : cards_) {
+        list_->removeWidget(gone.card);
+        dispose(gone.card);
+    }
+    cards_ = std::move(kept);
+    for (const auto& app : ordered_) {
+        Card& card = cards_.at(app.id);
+        list_->removeWidget(card.card);
+        list_->addWidget(card.card);
+        refreshCard(app, card);
+    }
 }
 
-QWidget* UninstallReviewBody::makeTree(const UninstallApp& app) {
-    const UninstallSelection& selection = apps_.reviewSelection();
-    const auto defaults = plan_.removableItems(app.id);
-    const auto reviews = plan_.heldItems(app.id);
+void UninstallReviewBody::refreshCard(const UninstallApp& app, Card& card) {
+    const bool scanning = !scanned_.contains(app.id);
+    const bool open = !scanning && apps_.reviewExpanded().contains(app.id);
+    const auto tally = tally_.app(app.id);
+    UninstallAppRow::Figures figures;
+    figures.app = app;
+    figures.state = checkState(tally.extent);
+    figures.removing = tally.counts.ticked;
+    figures.found = tally.counts.total;
+    figures.bytes = tally.selectedBytes;
+    figures.held = tally.kept;
+    figures.detail = card.detail;
+    figures.expanded = open;
+    figures.scanning = scanning;
+    if (!card.row || card.row->figures() != figures) {
+        const std::string id = app.id;
+        auto* row = new UninstallAppRow(std::move(figures), [this, id] { toggleApp(id); },
+                                        [this, id] { toggleExpanded(id); });
+        QWidget* old = card.row;
+        replaceIn(static_cast<QBoxLayout*>(card.card->body()), old, row, 0);
+        card.row = row;
+    }
+    if (!open && card.tree) {
+        card.card->body()->removeWidget(card.tree);
+        dispose(card.tree);
+        card.tree = nullptr;
+        card.groups.clear();
+        card.defaults.clear();
+        card.defaultRows = nullptr;
+    } else if (open && !card.tree) {
+        card.tree = makeTree(app, card);
+        card.card->body()->addWidget(card.tree);
+    } else if (open) {
+        refreshTree(app.id, card);
+    }
+}
+
+QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
+    const UninstallReviewPlan& plan = card.plan;
+    card.defaults = plan.removableItems(app.id);
+    card.groups.clear();
+    const auto& defaults = card.defaults;
+    const bool hasReviews = !plan.heldItems(app.id).empty();
     auto* tree = new QWidget;
     auto* layout = column(tree, 0, QMargins(0, 0, 0, 8));
     const int rowHeight = FileTreeRow::kHeight;
+    const std::string id = app.id;
+    // A leftover's row, ticked as the selection is when it comes into view.
+    auto fileRow = [this, id](const UninstallItem& item, std::optional<QString> help) {
+        const std::string path = item.path;
+        const bool chosen = apps_.reviewSelection().paths.contains(path);
+        return makeReviewFileRow(item, chosen, std::move(help), [this, id, path, chosen] {
+            changeSelection([&](UninstallSelection& picked) { picked.setPath(path, !chosen, planOf(id).items); });
+        }, this);
+    };
 
     if (!app.isDeparted) {
         FileTreeRow::Item bundle;
@@ -348,41 +487,37 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app) {
         actions.reveal = revealThroughDisk(this);
         actions.copyText = copyThroughDisk(this);
         layout->addWidget(guided(new FileTreeRow(std::move(bundle), std::move(actions)), 1, false,
-                                 defaults.empty() && reviews.empty(), Color(tokens::surfaceWell), rowHeight));
+                                 defaults.empty() && !hasReviews, Color(tokens::surfaceWell), rowHeight));
     }
 
-    if (!reviews.empty()) {
+    if (hasReviews) {
         const bool lastSection = defaults.empty();
         std::vector<ReviewReason> reasons;
         for (const auto reason : {ReviewReason::sharedWithKept, ReviewReason::weakMatch, ReviewReason::needsHelper,
                                   ReviewReason::outOfReach}) {
-            if (!plan_.heldItems(reason, app.id).empty()) reasons.push_back(reason);
+            auto items = plan.heldItems(reason, app.id);
+            if (!items.empty()) card.groups.push_back({reason, std::move(items)});
         }
         auto* block = new Ground(Color(tokens::amber.at(0.07)));
         auto* groups = column(block, 0);
-        for (std::size_t i = 0; i < reasons.size(); ++i) {
-            const ReviewReason reason = reasons[i];
-            const auto items = plan_.heldItems(reason, app.id);
-            const bool groupLast = lastSection && i + 1 == reasons.size();
-            const auto extent = selection.extentForReason(reason, app.id, plan_.items);
+        for (std::size_t i = 0; i < card.groups.size(); ++i) {
+            Group& group = card.groups[i];
+            const ReviewReason reason = group.reason;
+            const bool groupLast = lastSection && i + 1 == card.groups.size();
             const bool choosable = groupCanBeChosen(reason);
-            const std::string key = app.id + "|" + reasonKey(reason);
-            const std::string id = app.id;
-            auto toggle = [this, reason, id] {
-                changeSelection([&](UninstallSelection& chosen) { chosen.toggleReason(reason, id, plan_.items); });
-            };
-            const int n = static_cast<int>(items.size());
+            const int n = static_cast<int>(group.items.size());
             auto* header = new QWidget;
             auto* headerRow = row(header, 8, QMargins(16, 0, 16, 0));
-            auto* box = new Checkbox(checkState(extent), toggle);
-            box->setLabel(qs(title(reason)) + ", " + tr("%1 files").arg(n));
-            box->setColors(tokens::brand2, tokens::inkMuted);
+            group.box = new Checkbox(CheckState::off, [this, reason, id] {
+                changeSelection([&](UninstallSelection& chosen) { chosen.toggleReason(reason, id, planOf(id).items); });
+            });
+            group.box->setLabel(qs(title(reason)) + ", " + tr("%1 files").arg(n));
+            group.box->setColors(tokens::brand2, tokens::inkMuted);
             if (!choosable) {
-                box->setLocked(true);
-                box->setLockedHelp(lockedHelp(items.front()));
+                group.box->setLocked(true);
+                group.box->setLockedHelp(lockedHelp(group.items.front()));
             }
-            groupBoxes_[key] = box;
-            headerRow->addWidget(box);
+            headerRow->addWidget(group.box);
             headerRow->addWidget(new SymbolGlyph("exclamationmark.triangle", 10, tokens::amberText));
             headerRow->addWidget(new KitText(qs(title(reason)), styleFont(TextStyle::caption, FontWeight::semibold),
                                              tokens::amberText2));
@@ -390,47 +525,72 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app) {
             detail->setElideMode(Qt::ElideRight);
             headerRow->addWidget(detail, 1);
             headerRow->addSpacing(12);
-            const bool full = extent == SelectionExtent::all;
-            auto* button = new CapsuleTextButton(full ? tr("Keep") : tr("Remove Anyway"),
-                                                 styleFont(TextStyle::caption, FontWeight::semibold), QSize(8, 3),
-                                                 std::nullopt, choosable ? Color(tokens::brand2) : Color(tokens::inkMuted),
-                                                 [this, items, full] {
+            // Takes or leaves the whole group, as the group stands when clicked.
+            group.button = new CapsuleTextButton(tr("Remove Anyway"), styleFont(TextStyle::caption, FontWeight::semibold),
+                                                 QSize(8, 3), std::nullopt,
+                                                 choosable ? Color(tokens::brand2) : Color(tokens::inkMuted),
+                                                 [this, reason, id] {
+                                                     const auto& items = planOf(id).items;
+                                                     const auto held = UninstallSelection::heldItems(reason, id, items);
+                                                     const bool full = apps_.reviewSelection().extentForReason(
+                                                                           reason, id, items) == SelectionExtent::all;
                                                      changeSelection([&](UninstallSelection& chosen) {
-                                                         for (const auto& item : items) chosen.setPath(item.path, !full, plan_.items);
+                                                         for (const auto& item : held) chosen.setPath(item.path, !full, items);
                                                      });
                                                  });
-            button->setAccessibleName(full ? tr("Keep %1 files under %2").arg(n).arg(qs(title(reason)))
-                                           : tr("Remove %1 files under %2 anyway").arg(n).arg(qs(title(reason))));
-            button->setEnabled(choosable);
-            if (!choosable) button->setToolTip(*lockedHelp(items.front()));
-            groupButtons_[key] = button;
-            headerRow->addWidget(button);
+            group.button->setEnabled(choosable);
+            if (!choosable) group.button->setToolTip(*lockedHelp(group.items.front()));
+            headerRow->addWidget(group.button);
             headerRow->addWidget(new KitText(tr("%1 files").arg(n), styleFont(TextStyle::caption).monospacedDigits(),
                                              tokens::inkBody));
             groups->addWidget(guided(header, 1, false, groupLast, std::nullopt, 36));
-            for (int j = 0; j < n; ++j) {
+            // Rows read the card when they come into view; a tree being replaced makes none.
+            group.rows = new WindowedRowColumn(n, rowHeight, [this, fileRow, id, i, n, groupLast](int j) -> QWidget* {
+                const auto found = cards_.find(id);
+                if (found == cards_.end() || i >= found->second.groups.size()) return nullptr;
+                const auto& items = found->second.groups[i].items;
+                if (static_cast<std::size_t>(j) >= items.size()) return nullptr;
                 const auto& item = items[static_cast<std::size_t>(j)];
-                const std::string path = item.path;
-                const bool chosen = selection.paths.contains(path);
-                auto* fileRow = makeReviewFileRow(item, chosen, lockedHelp(item), [this, path, chosen] {
-                    changeSelection([&](UninstallSelection& picked) { picked.setPath(path, !chosen, plan_.items); });
-                }, this);
-                groups->addWidget(guided(fileRow, 2, !groupLast, j + 1 == n, std::nullopt, rowHeight));
-            }
+                return guided(fileRow(item, lockedHelp(item)), 2, !groupLast, j + 1 == n, std::nullopt,
+                              FileTreeRow::kHeight);
+            });
+            groups->addWidget(group.rows);
         }
         layout->addWidget(block);
     }
 
-    for (std::size_t j = 0; j < defaults.size(); ++j) {
-        const auto& item = defaults[j];
-        const std::string path = item.path;
-        const bool chosen = selection.paths.contains(path);
-        auto* fileRow = makeReviewFileRow(item, chosen, std::nullopt, [this, path, chosen] {
-            changeSelection([&](UninstallSelection& picked) { picked.setPath(path, !chosen, plan_.items); });
-        }, this);
-        layout->addWidget(guided(fileRow, 1, false, j + 1 == defaults.size(), Color(tokens::surfaceWell), rowHeight));
+    if (!defaults.empty()) {
+        const int n = static_cast<int>(defaults.size());
+        card.defaultRows = new WindowedRowColumn(n, rowHeight, [this, fileRow, id, n](int j) -> QWidget* {
+            const auto found = cards_.find(id);
+            if (found == cards_.end() || static_cast<std::size_t>(j) >= found->second.defaults.size()) return nullptr;
+            return guided(fileRow(found->second.defaults[static_cast<std::size_t>(j)], std::nullopt), 1, false,
+                          j + 1 == n, Color(tokens::surfaceWell), FileTreeRow::kHeight);
+        });
+        layout->addWidget(card.defaultRows);
     }
+    refreshTree(app.id, card);
     return tree;
+}
+
+void UninstallReviewBody::refreshTree(const std::string& appID, Card& card) {
+    const UninstallSelection& selection = apps_.reviewSelection();
+    // Only a row whose tick the change turned is made again.
+    const auto staleTick = [&selection](int, QWidget* row) {
+        const auto* file = row->findChild<FileTreeRow*>();
+        return file && file->item().selected != selection.paths.contains(file->item().path);
+    };
+    for (auto& group : card.groups) {
+        const auto extent = selection.extentForReason(group.reason, appID, card.plan.items);
+        const bool full = extent == SelectionExtent::all;
+        const int n = static_cast<int>(group.items.size());
+        group.box->setState(checkState(extent));
+        group.button->setCaption(full ? tr("Keep") : tr("Remove Anyway"));
+        group.button->setAccessibleName(full ? tr("Keep %1 files under %2").arg(n).arg(qs(title(group.reason)))
+                                             : tr("Remove %1 files under %2 anyway").arg(n).arg(qs(title(group.reason))));
+        group.rows->remakeRows(staleTick);
+    }
+    if (card.defaultRows) card.defaultRows->remakeRows(staleTick);
 }
 
 }  // namespace vantry

@@ -65,9 +65,16 @@ UninstallReviewModal::UninstallReviewModal(UninstallReviewContext context, QWidg
     column(barHolder_, 0, QMargins(24, 8, 24, 16));
 
     AppsState& apps = *context_.apps;
-    for (auto signal : {&AppsState::reviewChanged, &AppsState::uninstallRunChanged, &AppsState::footprintsChanged,
-                        &AppsState::installedChanged, &AppsState::departedChanged, &AppsState::pinnedDockTilesChanged}) {
+    for (auto signal : {&AppsState::reviewChanged, &AppsState::uninstallRunChanged}) {
         connect(&apps, signal, this, &UninstallReviewModal::scheduleRefresh);
+    }
+    // What the plan is made from: a change of any of these makes it again.
+    for (auto signal : {&AppsState::footprintsChanged, &AppsState::installedChanged, &AppsState::departedChanged,
+                        &AppsState::pinnedDockTilesChanged}) {
+        connect(&apps, signal, this, [this] {
+            ++planInputs_;
+            scheduleRefresh();
+        });
     }
     if (context_.settings) connect(context_.settings, &SettingsState::changed, this, &UninstallReviewModal::scheduleRefresh);
     if (context_.power) connect(context_.power, &PowerState::helperChanged, this, &UninstallReviewModal::scheduleRefresh);
@@ -99,24 +106,30 @@ void UninstallReviewModal::scheduleRefresh() {
 
 void UninstallReviewModal::derive() {
     AppsState& apps = *context_.apps;
-    const std::set<std::string> ids = apps.reviewIDs().value_or(std::set<std::string>{});
-    reviewApps_ = reviewedApps(apps.installed(), apps.departed(), ids);
-    packaged_ = packagedAppIDs(reviewApps_);
-    departedIDs_.clear();
-    for (const auto& record : apps.departed()) {
-        if (ids.contains(record.bundlePath)) departedIDs_.insert(record.bundlePath);
-    }
+    std::set<std::string> reviewIDs = apps.reviewIDs().value_or(std::set<std::string>{});
     const bool helper = context_.power && context_.power->helperReachable();
-    static const std::set<std::string> outOfReach =
-        FootprintSurface::outOfReachDomains(homeFolder(), [](const std::string& probe) {
-            return PrivilegedRemoval::isAllowedPath(probe, PrivilegedRemoval::Target::supportFile);
-        });
-    plan_ = UninstallReviewPlan::build(reviewApps_, apps.footprints(), apps.pinnedDockTiles(),
-                                       permanentSetting() ? DisposalPreference::permanent : DisposalPreference::trash,
-                                       helper, departedIDs_, outOfReach);
-    scannedIDs_.clear();
-    for (const auto& app : reviewApps_) {
-        if (apps.footprints().contains(app.id)) scannedIDs_.insert(app.id);
+    // The plan stays while what it is made from stays; ticks and open cards only change the figures.
+    PlanKey key{planInputs_, std::move(reviewIDs), permanentSetting(), helper};
+    if (planKey_ != key) {
+        planKey_ = std::move(key);
+        const std::set<std::string>& ids = planKey_->ids;
+        reviewApps_ = reviewedApps(apps.installed(), apps.departed(), ids);
+        packaged_ = packagedAppIDs(reviewApps_);
+        departedIDs_.clear();
+        for (const auto& record : apps.departed()) {
+            if (ids.contains(record.bundlePath)) departedIDs_.insert(record.bundlePath);
+        }
+        static const std::set<std::string> outOfReach =
+            FootprintSurface::outOfReachDomains(homeFolder(), [](const std::string& probe) {
+                return PrivilegedRemoval::isAllowedPath(probe, PrivilegedRemoval::Target::supportFile);
+            });
+        plan_ = UninstallReviewPlan::build(reviewApps_, apps.footprints(), apps.pinnedDockTiles(),
+                                           planKey_->permanent ? DisposalPreference::permanent : DisposalPreference::trash,
+                                           helper, departedIDs_, outOfReach);
+        scannedIDs_.clear();
+        for (const auto& app : reviewApps_) {
+            if (apps.footprints().contains(app.id)) scannedIDs_.insert(app.id);
+        }
     }
     figures_ = UninstallModalFigures::of(plan_, static_cast<int>(reviewApps_.size()),
                                          static_cast<int>(scannedIDs_.size()), apps.reviewSelection(),
@@ -157,6 +170,7 @@ void UninstallReviewModal::refresh() {
         reseed();
         derive();
     }
+    tally_ = context_.apps->reviewSelection().tally(plan_);
     buildHeader();
     buildBody();
     buildBar();
@@ -237,6 +251,10 @@ void UninstallReviewModal::buildHeader() {
 // MARK: - Body
 
 void UninstallReviewModal::buildBody() {
+    if (!figures_.showsRun && reviewBody_) {
+        reviewBody_->update(plan_, scannedIDs_, unreadable_, tally_);
+        return;
+    }
     const int scrolled = scroll_->verticalScrollBar()->value();
     reviewBody_ = nullptr;
     runBody_ = nullptr;
@@ -245,7 +263,7 @@ void UninstallReviewModal::buildBody() {
         runBody_ = new UninstallRunBody(*context_.apps, plan_);
         body = runBody_;
     } else {
-        reviewBody_ = new UninstallReviewBody(*context_.apps, plan_, scannedIDs_, unreadable_);
+        reviewBody_ = new UninstallReviewBody(*context_.apps, plan_, scannedIDs_, unreadable_, tally_);
         body = reviewBody_;
     }
     delete scroll_->takeWidget();
@@ -290,7 +308,7 @@ void UninstallReviewModal::buildBar() {
     auto* first = new QWidget;
     auto* firstRow = row(first, 16);
     const bool dim = !figures_.showsRun && figures_.looking();
-    summary_ = new KitText(qs(UninstallWording::barSummary(plan_, selection, figures_, run)), callout,
+    summary_ = new KitText(qs(UninstallWording::barSummary(plan_, selection, figures_, run, tally_)), callout,
                            dim ? Color(tokens::inkMuted) : Color(tokens::inkLabel));
     firstRow->addWidget(summary_);
     if (!figures_.showsRun) {
@@ -326,7 +344,7 @@ void UninstallReviewModal::buildBar() {
         choice_->setFixedWidth(88);
         choice_->setEnabled(figures_.canCommit);
         controlRow->addWidget(choice_);
-        const UninstallCommit facts = uninstallCommit(plan_, selection, packaged_);
+        const UninstallCommit facts = uninstallCommit(plan_, selection, packaged_, tally_);
         const bool toTrash = facts.kinds.empty() || facts.kinds.contains(RemovalKind::trash);
         commit_ = new MeteredCommitButton(qs(facts.leftoversOnly ? facts.phrase() : facts.title()),
                                           UninstallWording::commitSymbol(facts, plan_.disposal),

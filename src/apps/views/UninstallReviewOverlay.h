@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -105,10 +106,22 @@ private:
     void buildBar();
     bool permanentSetting() const;
 
+    // What the plan was last made from.
+    struct PlanKey {
+        std::uint64_t inputs = 0;
+        std::set<std::string> ids;
+        bool permanent = false;
+        bool helper = false;
+        friend bool operator==(const PlanKey&, const PlanKey&) = default;
+    };
+
     UninstallReviewContext context_;
     bool pending_ = false;
+    std::uint64_t planInputs_ = 0;
+    std::optional<PlanKey> planKey_;
     UninstallReviewPlan plan_;
     UninstallModalFigures figures_;
+    UninstallSelection::Tally tally_;
     std::vector<InstalledApp> reviewApps_;
     std::set<std::string> departedIDs_;
     std::set<std::string> packaged_;

@@ -66,6 +66,8 @@ public:
         std::string detail;
         bool expanded = false;
         bool scanning = false;
+
+        friend bool operator==(const Figures&, const Figures&) = default;
     };
     UninstallAppRow(Figures figures, std::function<void()> toggle, std::function<void()> expand,
                     QWidget* parent = nullptr);

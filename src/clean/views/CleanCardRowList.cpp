@@ -8,6 +8,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/ScrollAreaWatch.h"
 #include "ui/views/SymbolGlyph.h"
 
 #include <QAccessibleActionInterface>
@@ -94,6 +95,7 @@ CleanCardRowList::CleanCardRowList(CleanReviewSection section, bool showingAll, 
       review_(review),
       service_(service),
       flip_(std::move(flipShowingAll)) {
+    watch_ = new ScrollAreaWatch(this, [this] { refreshRows(); });
     setSection(std::move(section), showingAll);
 }
 
@@ -159,38 +161,6 @@ void CleanCardRowList::refreshTicks() {
     for (const auto& [index, row] : live_) row->refreshTick();
 }
 
-bool CleanCardRowList::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
-        watchScrollArea();
-        refreshRows();
-    }
-    return QWidget::event(event);
-}
-
-void CleanCardRowList::watchScrollArea() {
-    QScrollArea* found = nullptr;
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            found = area;
-            break;
-        }
-    }
-    if (found == scrollArea_) return;
-    if (scrollArea_) {
-        scrollArea_->verticalScrollBar()->disconnect(this);
-        scrollArea_->viewport()->removeEventFilter(this);
-    }
-    scrollArea_ = found;
-    if (!scrollArea_) return;
-    connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, &CleanCardRowList::refreshRows);
-    scrollArea_->viewport()->installEventFilter(this);
-}
-
-bool CleanCardRowList::eventFilter(QObject* watched, QEvent* event) {
-    if (scrollArea_ && watched == scrollArea_->viewport() && event->type() == QEvent::Resize) refreshRows();
-    return QWidget::eventFilter(watched, event);
-}
-
 void CleanCardRowList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int height = totalHeight();
@@ -217,8 +187,8 @@ void CleanCardRowList::refreshRows() {
     // The part of the list the scroll area shows; all of it without one.
     int first = 0;
     int last = count - 1;
-    if (scrollArea_ && count > 0) {
-        const QWidget* viewport = scrollArea_->viewport();
+    if (const QScrollArea* scrollArea = watch_->area(); scrollArea && count > 0) {
+        const QWidget* viewport = scrollArea->viewport();
         const int viewTop = mapFrom(viewport, QPoint(0, 0)).y();
         const int viewBottom = viewTop + viewport->height();
         first = std::max(0, (viewTop - top) / step - kOverscan);

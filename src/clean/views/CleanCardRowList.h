@@ -20,6 +20,7 @@ class CleanFindingRow;
 class CleanSelectionStore;
 class CleanServicing;
 class KitText;
+class ScrollAreaWatch;
 class SymbolGlyph;
 
 // The row under a long card's last shown row that opens or folds the rest:
@@ -82,12 +83,9 @@ public:
     static constexpr int kOverscan = 4;
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchScrollArea();
     void relayout();
     int rowsTop() const;
     int rowHeight() const;
@@ -103,7 +101,7 @@ private:
     CleanShowAllRow* showAll_ = nullptr;
     std::map<int, CleanFindingRow*> live_;
     std::vector<CleanFindingRow*> spare_;
-    QPointer<QScrollArea> scrollArea_;
+    ScrollAreaWatch* watch_ = nullptr;
 };
 
 }  // namespace vantry

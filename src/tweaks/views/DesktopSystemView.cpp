@@ -7,6 +7,7 @@
 #include "tweaks/services/DockSettingsServicing.h"
 #include "tweaks/services/FinderSettingsServicing.h"
 #include "tweaks/services/KeyboardSettingsServicing.h"
+#include "tweaks/services/ScreenshotPipelineServicing.h"
 #include "tweaks/services/SystemTweakServicing.h"
 #include "tweaks/views/SystemFormParts.h"
 #include "ui/views/KitEnvironment.h"
@@ -143,10 +144,27 @@ QCoro::Task<> DesktopSystemView::runRefresh(QPointer<DesktopSystemView> self) {
         auto keys = services->dialogSettings->availableKeys();
         if (!(co_await keys).empty()) groups.insert(SystemGroup::dialogs);
     }
-    // The capture folder and its write time show on every desktop.
-    if (services->screenshots) groups.insert(SystemGroup::screenshots);
+    // The capture folder and its write time show on every desktop; only screenshots have findings,
+    // from the settings and the folder as they are (no write is measured here).
+    std::vector<SystemFinding> findings;
+    if (self && services->screenshots) {
+        groups.insert(SystemGroup::screenshots);
+        auto keys = services->screenshots->availableSettings();
+        const ScreenshotSettingKeys available = co_await keys;
+        if (!self || !(services = KitEnvironment::of(self).services) || !services->screenshots) co_return;
+        auto reading = services->screenshots->configuration();
+        ScreenshotFindingInput input;
+        input.configuration = co_await reading;
+        if (!self || !(services = KitEnvironment::of(self).services) || !services->screenshots) co_return;
+        auto resolving = services->screenshots->destination(input.configuration);
+        const ScreenshotDestination destination = co_await resolving;
+        input.isUbiquitous = destination.isUbiquitous;
+        input.itemCount = destination.fileCount;
+        input.shadowSettingExists = available.shadow;
+        for (const auto& finding : ScreenshotFinding::diagnose(input)) findings.push_back(systemFinding(finding));
+    }
     if (!self) co_return;
-    // Only screenshots have findings, and that service is not part of the app yet.
+    self->findings_ = std::move(findings);
     self->groupsWithRows_ = std::move(groups);
     self->rebuild();
     emit self->refreshed();

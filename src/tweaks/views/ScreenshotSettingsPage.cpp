@@ -1,7 +1,9 @@
 #include "tweaks/views/ScreenshotSettingsPage.h"
 
 #include "model/services/AppServices.h"
+#include "tweaks/SystemTweakWording.h"
 #include "tweaks/services/ScreenshotPipelineServicing.h"
+#include "tweaks/views/SystemGroupPage.h"
 #include "tweaks/views/SystemFormParts.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
@@ -44,56 +46,75 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
                                          const ScreenshotSettingKeys& keys,
                                          const std::optional<ScreenshotDestination>& destination,
                                          const std::optional<ProbeOutcome>& probe, const std::string& defaultFolder,
-                                         bool busy, Callbacks callbacks, QWidget* parent)
+                                         bool busy, Callbacks callbacks, const QString& query, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    const bool showsDestination = systemRowMatches(QStringLiteral("Destination"), "location", query);
+    const bool showsFormat = keys.format && systemRowMatches(QStringLiteral("Format"), "type", query);
+    if (!showsDestination && !showsFormat) return;
     const std::string format = configuration.format.value_or("png");
     auto* section = new SystemFormSection(QStringLiteral("Saving"),
                                           QStringLiteral("Example: ") +
                                               QString::fromStdString(ScreenshotConfiguration::sampleName(
                                                   "Screenshot", true, format)));
+    // Under each title, the setting it edits.
+    auto keyLine = [this](const QString& suffix) {
+        auto* line = new KitText(QStringLiteral("com.apple.screencapture ") + suffix, styleFont(TextStyle::caption),
+                                 tokens::inkMuted);
+        keyLines_.push_back(line);
+        return line;
+    };
 
     folder_ = QString::fromStdString(destination ? destination->path : configuration.location.value_or(defaultFolder));
-    auto* row = new QWidget;
-    auto* lines = new QVBoxLayout(row);
-    lines->setContentsMargins(16, 10, 16, 10);
-    lines->setSpacing(4);
-    lines->addWidget(new KitText(QStringLiteral("Destination"), styleFont(TextStyle::body), tokens::inkLabel));
-    auto* first = new QHBoxLayout;
-    first->setSpacing(8);
-    auto* folder = new KitText(folder_, FontSpec{13, FontWeight::regular, FontDesign::monospaced}, tokens::inkLabel);
-    folder->setElideMode(Qt::ElideMiddle);
-    first->addWidget(folder, 1);
-    const bool slow = probe && probe->isMeasured() && *probe->milliseconds > 250.0;
-    measurement_ = new KitText(measurementOf(probe),
-                               probe && probe->isMeasured()
-                                   ? FontSpec{10, FontWeight::semibold, FontDesign::monospaced}
-                                   : styleFont(TextStyle::caption),
-                               slow ? tokens::amberText : tokens::inkMuted);
-    first->addWidget(measurement_);
-    lines->addLayout(first);
-    if (keys.location) {
-        auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
-        auto* choose = new OutlineButton(QStringLiteral("Choose\u2026"), tokens::inkLabel, callbacks.onChoose);
-        choose->setEnabled(!busy);
-        buttons->addWidget(choose);
-        if (configuration.location) {
-            auto* reset = new OutlineButton(QStringLiteral("Reset to system default"), tokens::inkLabel, callbacks.onReset);
-            reset->setEnabled(!busy);
-            buttons->addWidget(reset);
+    if (showsDestination) {
+        auto* row = new QWidget;
+        auto* lines = new QVBoxLayout(row);
+        lines->setContentsMargins(16, 10, 16, 10);
+        lines->setSpacing(4);
+        lines->addWidget(new KitText(QStringLiteral("Destination"), styleFont(TextStyle::body), tokens::inkLabel));
+        lines->addWidget(keyLine(configuration.location ? QStringLiteral("location")
+                                                        : QStringLiteral("location \u00B7 unset (system default)")));
+        auto* first = new QHBoxLayout;
+        first->setSpacing(8);
+        auto* folder = new KitText(folder_, FontSpec{13, FontWeight::regular, FontDesign::monospaced}, tokens::inkLabel);
+        folder->setElideMode(Qt::ElideMiddle);
+        first->addWidget(folder, 1);
+        const bool slow = probe && probe->isMeasured() && *probe->milliseconds > 250.0;
+        measurement_ = new KitText(measurementOf(probe),
+                                   probe && probe->isMeasured()
+                                       ? FontSpec{10, FontWeight::semibold, FontDesign::monospaced}
+                                       : styleFont(TextStyle::caption),
+                                   slow ? tokens::amberText : tokens::inkMuted);
+        first->addWidget(measurement_);
+        lines->addLayout(first);
+        if (keys.location) {
+            auto* buttons = new QHBoxLayout;
+            buttons->setSpacing(8);
+            auto* choose = new OutlineButton(QStringLiteral("Choose\u2026"), tokens::inkLabel, callbacks.onChoose);
+            choose->setEnabled(!busy);
+            buttons->addWidget(choose);
+            if (configuration.location) {
+                auto* reset =
+                    new OutlineButton(QStringLiteral("Reset to system default"), tokens::inkLabel, callbacks.onReset);
+                reset->setEnabled(!busy);
+                buttons->addWidget(reset);
+            }
+            buttons->addStretch(1);
+            lines->addLayout(buttons);
         }
-        buttons->addStretch(1);
-        lines->addLayout(buttons);
+        section->addRow(row);
     }
-    section->addRow(row);
 
-    if (keys.format) {
+    if (showsFormat) {
         auto* formatRow = new QWidget;
         auto* line = new QHBoxLayout(formatRow);
         line->setContentsMargins(16, 10, 16, 10);
-        line->addWidget(new KitText(QStringLiteral("Format"), styleFont(TextStyle::body), tokens::inkLabel), 1);
+        auto* label = new QVBoxLayout;
+        label->setSpacing(2);
+        label->addWidget(new KitText(QStringLiteral("Format"), styleFont(TextStyle::body), tokens::inkLabel));
+        label->addWidget(keyLine(QStringLiteral("type")));
+        line->addLayout(label, 1);
         picker_ = new QComboBox;
         picker_->addItem(QStringLiteral("PNG (system default)"), QString());
         picker_->addItem(QStringLiteral("PNG \u2014 Lossless \u2014 safest for sharing"), QStringLiteral("png"));
@@ -109,6 +130,7 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
         line->addWidget(picker_);
         section->addRow(formatRow);
     }
+    section_ = section;
     column->addWidget(section);
 }
 
@@ -116,11 +138,23 @@ QString ScreenshotGroupView::measurementText() const { return measurement_ ? mea
 
 ScreenshotSettingsPage::ScreenshotSettingsPage(QWidget* parent) : QWidget(parent) {
     column_ = systemPageColumn(this);
-    pageChrome(this, "Where captures are saved, and what they're called", PageChromeSlots{});
+    QPointer<ScreenshotSettingsPage> self(this);
+    pageChrome(this, "Where captures are saved, and what they're called",
+               Binding<QString>{[self] { return self ? self->query_ : QString(); },
+                                [self](QString text) {
+                                    if (self) self->setQuery(std::move(text));
+                                }},
+               SystemTweakWording::searchPrompt, PageChromeSlots{});
     PageChrome::of(this)->setTitle("Screenshots");
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) refresh();
     });
+    rebuild();
+}
+
+void ScreenshotSettingsPage::setQuery(const QString& query) {
+    if (query == query_) return;
+    query_ = query;
     rebuild();
 }
 
@@ -159,7 +193,8 @@ void ScreenshotSettingsPage::rebuild() {
     callbacks.onReset = [self] { if (self) self->setLocation(std::nullopt); };
     callbacks.onSetFormat = [self](std::optional<std::string> format) { if (self) self->setFormat(std::move(format)); };
     group_ = new ScreenshotGroupView(configuration_, keys_, destination_, probe_,
-                                     services ? services->defaultFolder() : std::string(), inFlight_ > 0, callbacks);
+                                     services ? services->defaultFolder() : std::string(), inFlight_ > 0, callbacks,
+                                     query_);
     column->addWidget(group_);
     column->addStretch(1);
     replaceInColumn(column_, content_, content);

@@ -21,7 +21,9 @@ class KitText;
 
 // The capture settings this desktop keeps: the folder (with its last write
 // time, "Choose…" and "Reset to system default" where a folder key exists)
-// and the format picker (only with a format key). Reports each change.
+// and the format picker (only with a format key), each titled over the key
+// it edits. Only the rows whose title or key holds `query` show; with none,
+// nothing does. Reports each change.
 class ScreenshotGroupView : public QWidget {
 public:
     struct Callbacks {
@@ -31,14 +33,20 @@ public:
     };
     ScreenshotGroupView(const ScreenshotConfiguration& configuration, const ScreenshotSettingKeys& keys,
                         const std::optional<ScreenshotDestination>& destination, const std::optional<ProbeOutcome>& probe,
-                        const std::string& defaultFolder, bool busy, Callbacks callbacks, QWidget* parent = nullptr);
+                        const std::string& defaultFolder, bool busy, Callbacks callbacks, const QString& query = {},
+                        QWidget* parent = nullptr);
 
     QComboBox* formatPicker() const { return picker_; }
+    // The "Saving" section (none when no row matches) and the key line under each shown row's title.
+    QWidget* section() const { return section_; }
+    const std::vector<KitText*>& keyLines() const { return keyLines_; }
     const QString& folderText() const { return folder_; }
     QString measurementText() const;
 
 private:
     QComboBox* picker_ = nullptr;
+    QWidget* section_ = nullptr;
+    std::vector<KitText*> keyLines_;
     QString folder_;
     KitText* measurement_ = nullptr;
 };
@@ -56,6 +64,9 @@ public:
     void startFix();
     void setLocation(std::optional<std::string> folder);
     void setFormat(std::optional<std::string> format);
+    // The search text of the page's chrome.
+    const QString& query() const { return query_; }
+    void setQuery(const QString& query);
 
     const ScreenshotConfiguration& configuration() const { return configuration_; }
     const std::optional<ScreenshotDestination>& destination() const { return destination_; }
@@ -88,6 +99,7 @@ private:
     int refreshes_ = 0;
     std::vector<PipelineStep> steps_;
     std::optional<ScreenshotVerification> verification_;
+    QString query_;
     QVBoxLayout* column_;
     ScreenshotVerdictView* verdict_ = nullptr;
     ScreenshotGroupView* group_ = nullptr;

@@ -1,0 +1,49 @@
+#include "ui/views/ScrollAreaWatch.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace vantry {
+
+ScrollAreaWatch::ScrollAreaWatch(QWidget* widget, std::function<void()> changed, std::function<void()> contentResized)
+    : QObject(widget), widget_(widget), changed_(std::move(changed)), contentResized_(std::move(contentResized)) {
+    widget_->installEventFilter(this);
+}
+
+void ScrollAreaWatch::update() {
+    QScrollArea* found = nullptr;
+    for (QWidget* up = widget_->parentWidget(); up && !found; up = up->parentWidget()) {
+        found = qobject_cast<QScrollArea*>(up);
+    }
+    QWidget* content = found ? found->widget() : nullptr;
+    if (found == area_ && content == content_) return;
+    if (area_) {
+        area_->verticalScrollBar()->disconnect(this);
+        area_->viewport()->removeEventFilter(this);
+    }
+    if (content_) content_->removeEventFilter(this);
+    area_ = found;
+    content_ = content;
+    if (area_) {
+        connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (changed_) changed_();
+        });
+        area_->viewport()->installEventFilter(this);
+    }
+    if (content_ && contentResized_) content_->installEventFilter(this);
+}
+
+bool ScrollAreaWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
+        update();
+        if (changed_) changed_();
+    } else if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) {
+        if (changed_) changed_();
+    } else if (content_ && watched == content_ && event->type() == QEvent::Resize) {
+        if (contentResized_) contentResized_();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vantry
