@@ -1,9 +1,10 @@
 #pragma once
 
+#include "model/UnixSocket.h"
 #include "network/NetworkSocket.h"
-#include "platform/CommandRunner.h"
 #include "processes/ProcessSnapshot.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +12,41 @@
 
 namespace vantry {
 
-// The listening and established TCP sockets of local processes, from lsof's
-// field output (`lsof -nP -iTCP -sTCP:LISTEN -F pcfnT`, then ESTABLISHED; run
-// as a program with its arguments, each bounded at 10 s), or from the
-// helper's two-section listing when one is given. Listeners come first; each
-// part keeps lsof's order. Blocking: run off the main thread.
-std::vector<NetworkSocket> listSockets(CommandRunner& commands, const ProcessSnapshot* snapshot,
-                                       const std::optional<std::string>& helperListing = std::nullopt,
-                                       const std::string& procRoot = "/proc");
+// One listening or established TCP socket of the kernel's tables
+// (<procRoot>/net/tcp, then tcp6), its addresses written as lsof writes
+// them: "*" for a wildcard address, IPv6 in brackets ("[::1]:631"),
+// "local->remote" for a connection.
+struct TcpTableRow {
+    std::string address;
+    std::optional<std::string> remote;
+    int port = 0;
+    NetworkState state = NetworkState::listening;
+    std::uint32_t inode = 0;
+    friend bool operator==(const TcpTableRow&, const TcpTableRow&) = default;
+};
+
+// The rows of both tables in their order; sockets in other states, and
+// those no file holds any more (inode 0), are left out; a missing table
+// gives none.
+std::vector<TcpTableRow> readTcpTables(const std::string& procRoot = "/proc");
+
+// What the socket refresh lists.
+struct LocalSockets {
+    std::vector<NetworkSocket> tcp;
+    std::vector<UnixSocket> unixSockets;
+};
+
+// The listening and established TCP sockets of the user's processes and
+// their Unix sockets bound to a path, from the kernel's tables joined by
+// inode with the descriptors of the processes whose real user is `uid`, in
+// one walk of <procRoot> (findSocketOwners: a socket goes to the lowest pid
+// holding it, with that process's start time); no tool is run. The helper's
+// two-section listing, when given and whole, stands for the TCP tables.
+// Listeners come first; each part is ordered by pid, then address.
+// Blocking: run off the main thread.
+LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
+                         const std::optional<std::string>& helperListing = std::nullopt,
+                         const std::string& procRoot = "/proc");
 
 // Where lsof is on the tools' search path now; "lsof" when it is not there
 // (a run then fails to start, as a missing tool does).

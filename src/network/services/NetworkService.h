@@ -39,8 +39,6 @@ struct NetworkServiceParts {
     std::shared_ptr<ReverseDNS> reverseDNS;
     // The helper's connection listing; the app passes none.
     FanDaemon* fanDaemon = nullptr;
-    // lsof for the socket listings; the system's runner when empty.
-    std::shared_ptr<CommandRunner> commands;
     // The desktop application of a process (decision 13); main thread.
     ProcessAppLookup desktopApp;
 
@@ -60,8 +58,8 @@ struct NetworkServiceParts {
 };
 
 // Keeps the network state current while the network is on screen: the
-// socket refresh (TCP sockets through lsof, the user's Unix sockets, host
-// names of the remote addresses) and the usage refresh (per-app rates,
+// socket refresh (the user's TCP and Unix sockets from the kernel's tables,
+// host names of the remote addresses) and the usage refresh (per-app rates,
 // recorded into the traffic history and a 60-value rate series per app).
 // Each refresh sets its busy flag in the state before it starts and clears
 // it last, so a tick that finds it set does nothing. The slow work runs on

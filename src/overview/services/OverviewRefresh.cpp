@@ -119,7 +119,7 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
     board.speed.ramGB = board.snapshot.ramGB;
     if (auto* process = sources_.process) {
         tiles.consumers = consumerItems(*process);
-        board.speed.processes = process->snapshot();
+        board.speed.processes = process->sharedSnapshot();
         board.speed.appsByMemory = process->rankings().topAppsByMemory;
         board.speed.activation = {process->activation().frontmost, process->activation().lastInFront};
     }
