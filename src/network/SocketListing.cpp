@@ -58,10 +58,33 @@ std::optional<Number> hexValue(std::string_view text) {
     return value;
 }
 
+// An end as lsof writes it: "*" for a wildcard address, IPv6 in brackets.
+std::string endpointText(const std::string& address, int port, bool ipv6) {
+    const bool wildcard = address == "0.0.0.0" || address == "::";
+    const std::string host = wildcard ? "*" : ipv6 ? "[" + address + "]" : address;
+    return host + ":" + std::to_string(port);
+}
+
+TcpTableRow tableRow(bool ipv6, bool listening, const std::string& local, int localPort, const std::string& remote,
+                     int remotePort, std::uint32_t inode) {
+    TcpTableRow row;
+    row.port = localPort;
+    row.inode = inode;
+    row.address = endpointText(local, localPort, ipv6);
+    if (listening) {
+        row.state = NetworkState::listening;
+    } else {
+        row.state = NetworkState::established;
+        row.remote = endpointText(remote, remotePort, ipv6);
+        row.address += "->" + *row.remote;
+    }
+    return row;
+}
+
 // "0100007F:0277" (IPv4) or 32 hex digits and a port (IPv6): the kernel
 // prints each 32-bit word of the address as it lies in memory.
 struct TableEndpoint {
-    std::string host;  // "*" for a wildcard address, IPv6 in brackets
+    std::string address;  // as inet_ntop writes it
     int port = 0;
 };
 
@@ -73,23 +96,14 @@ std::optional<TableEndpoint> tableEndpoint(std::string_view text, int family) {
     const std::size_t words = family == AF_INET ? 1 : 4;
     if (!port || hex.size() != words * 8) return std::nullopt;
     std::uint32_t address[4] = {};
-    bool wildcard = true;
     for (std::size_t word = 0; word < words; ++word) {
         const auto value = hexValue<std::uint32_t>(hex.substr(word * 8, 8));
         if (!value) return std::nullopt;
         address[word] = *value;
-        wildcard = wildcard && *value == 0;
-    }
-    TableEndpoint endpoint;
-    endpoint.port = *port;
-    if (wildcard) {
-        endpoint.host = "*";
-        return endpoint;
     }
     char printed[INET6_ADDRSTRLEN] = {};
     if (!::inet_ntop(family, address, printed, sizeof printed)) return std::nullopt;
-    endpoint.host = family == AF_INET ? std::string(printed) : "[" + std::string(printed) + "]";
-    return endpoint;
+    return TableEndpoint{printed, *port};
 }
 
 void readTcpTable(const std::string& path, int family, std::vector<TcpTableRow>& rows) {
@@ -111,18 +125,8 @@ void readTcpTable(const std::string& path, int family, std::vector<TcpTableRow>&
         const auto local = tableEndpoint(columns[1], family);
         const auto remote = tableEndpoint(columns[2], family);
         if (!local || !remote) continue;
-        TcpTableRow row;
-        row.port = local->port;
-        row.inode = *inode;
-        row.address = local->host + ":" + std::to_string(local->port);
-        if (*state == kTcpListen) {
-            row.state = NetworkState::listening;
-        } else {
-            row.state = NetworkState::established;
-            row.remote = remote->host + ":" + std::to_string(remote->port);
-            row.address += "->" + *row.remote;
-        }
-        rows.push_back(std::move(row));
+        rows.push_back(tableRow(family == AF_INET6, *state == kTcpListen, local->address, local->port,
+                                remote->address, remote->port, *inode));
     }
 }
 
@@ -271,8 +275,44 @@ std::vector<TcpTableRow> readTcpTables(const std::string& procRoot) {
     return rows;
 }
 
+std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                               const std::string& procRoot) {
+    bool holds = ++sinceWalk_ < kRewalkEvery && walks_ > 0 && uid == uid_ && procRoot == procRoot_ &&
+                 std::includes(lookedFor_.begin(), lookedFor_.end(), inodes.begin(), inodes.end());
+    std::map<std::uint32_t, ProcessToken> kept;
+    std::map<pid_t, bool> alive;
+    for (auto it = owners_.begin(); holds && it != owners_.end(); ++it) {
+        if (!inodes.contains(it->first)) continue;
+        const ProcessToken& token = it->second;
+        auto [entry, added] = alive.try_emplace(token.pid, false);
+        if (added) entry->second = readProcessStartTime(token.pid, procRoot) == token.startTime;
+        holds = entry->second;
+        kept.emplace(it->first, token);
+    }
+    if (holds) return kept;
+    ++walks_;
+    sinceWalk_ = 0;
+    uid_ = uid;
+    procRoot_ = procRoot;
+    lookedFor_ = inodes;
+    owners_ = findSocketOwners(inodes, uid, procRoot);
+    return owners_;
+}
+
+std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries) {
+    std::vector<TcpTableRow> rows;
+    rows.reserve(entries.size());
+    for (const TcpSocketEntry& entry : entries) {
+        if (entry.inode == 0 || entry.inode > UINT32_MAX) continue;
+        rows.push_back(tableRow(entry.ipv6, entry.listening, entry.localAddress, entry.localPort, entry.remoteAddress,
+                                entry.remotePort, static_cast<std::uint32_t>(entry.inode)));
+    }
+    return rows;
+}
+
 LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
-                         const std::optional<std::string>& helperListing, const std::string& procRoot) {
+                         const std::optional<std::string>& helperListing, const std::string& procRoot,
+                         const TcpSocketReader& readTcp, SocketOwnerMemo* memo) {
     LocalSockets listing;
     std::optional<std::vector<NetworkSocket>> fromHelper;
     if (helperListing) {
@@ -284,13 +324,17 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
                                std::make_move_iterator(established.end()));
         }
     }
-    const auto rows = fromHelper ? std::vector<TcpTableRow>() : readTcpTables(procRoot);
+    std::vector<TcpTableRow> rows;
+    if (!fromHelper) {
+        const auto entries = readTcp ? readTcp() : std::nullopt;
+        rows = entries ? tcpRows(*entries) : readTcpTables(procRoot);
+    }
     const auto pathOf = UnixSocketLister::readTable(procRoot);
     // One walk of the descriptors for both tables.
     std::set<std::uint32_t> inodes;
     for (const TcpTableRow& row : rows) inodes.insert(row.inode);
     for (const auto& [inode, path] : pathOf) inodes.insert(inode);
-    const auto owners = findSocketOwners(inodes, uid, procRoot);
+    const auto owners = memo ? memo->owners(inodes, uid, procRoot) : findSocketOwners(inodes, uid, procRoot);
     listing.tcp = fromHelper ? std::move(*fromHelper) : tableSockets(rows, owners, snapshot, procRoot);
     listing.unixSockets = UnixSocketLister::join(pathOf, owners, procRoot);
     return listing;

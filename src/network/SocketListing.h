@@ -2,10 +2,15 @@
 
 #include "model/UnixSocket.h"
 #include "network/NetworkSocket.h"
+#include "platform/ListeningSockets.h"
+#include "platform/ProcessControl.h"
 #include "processes/ProcessSnapshot.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +35,36 @@ struct TcpTableRow {
 // gives none.
 std::vector<TcpTableRow> readTcpTables(const std::string& procRoot = "/proc");
 
+// The same rows from the socket-diagnostics dump, in its order.
+std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries);
+
+// The TCP sockets as the kernel's dump gives them; nothing when refused.
+using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>()>;
+
+// The owners the last walk of the descriptors found, so that a refresh
+// walks again only when a socket appeared that it has not looked for, an
+// owner has ended, or `kRewalkEvery` refreshes have passed (a socket handed
+// to another process keeps its old owner until then). One refresh at a
+// time: not thread-safe.
+class SocketOwnerMemo {
+public:
+    static constexpr int kRewalkEvery = 12;
+
+    // findSocketOwners(inodes, uid, procRoot), or the last answer's owners
+    // of these inodes when it still holds.
+    std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                 const std::string& procRoot);
+    int walks() const { return walks_; }
+
+private:
+    std::set<std::uint32_t> lookedFor_;
+    std::map<std::uint32_t, ProcessToken> owners_;
+    std::uint32_t uid_ = 0;
+    std::string procRoot_;
+    int sinceWalk_ = 0;
+    int walks_ = 0;
+};
+
 // What the socket refresh lists.
 struct LocalSockets {
     std::vector<NetworkSocket> tcp;
@@ -37,16 +72,20 @@ struct LocalSockets {
 };
 
 // The listening and established TCP sockets of the user's processes and
-// their Unix sockets bound to a path, from the kernel's tables joined by
-// inode with the descriptors of the processes whose real user is `uid`, in
-// one walk of <procRoot> (findSocketOwners: a socket goes to the lowest pid
-// holding it, with that process's start time); no tool is run. The helper's
-// two-section listing, when given and whole, stands for the TCP tables.
+// their Unix sockets bound to a path, joined by inode with the descriptors
+// of the processes whose real user is `uid`, in one walk of <procRoot>
+// (findSocketOwners: a socket goes to the lowest pid holding it, with that
+// process's start time); no tool is run. The TCP sockets come from
+// `readTcp` (the socket-diagnostics dump), else from <procRoot>/net/tcp and
+// tcp6; the helper's two-section listing, when given and whole, stands for
+// them. The Unix sockets come from <procRoot>/net/unix. With a memo, a walk
+// is skipped while the memo's answer holds.
 // Listeners come first; each part is ordered by pid, then address.
 // Blocking: run off the main thread.
 LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
                          const std::optional<std::string>& helperListing = std::nullopt,
-                         const std::string& procRoot = "/proc");
+                         const std::string& procRoot = "/proc", const TcpSocketReader& readTcp = readTcpSocketEntries,
+                         SocketOwnerMemo* memo = nullptr);
 
 // Where lsof is on the tools' search path now; "lsof" when it is not there
 // (a run then fails to start, as a missing tool does).

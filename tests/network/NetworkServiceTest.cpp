@@ -70,6 +70,8 @@ struct ServiceHarness {
         };
         parts.now = [this] { return now; };
         parts.procRoot = std::move(procRoot);
+        // No dump: the TCP sockets come from the fake /proc's table.
+        parts.tcpSockets = [] { return std::nullopt; };
         service = std::make_unique<NetworkService>(std::move(parts));
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +124,9 @@ TEST(SocketListingTest, ProcessesAreNamedFromTheSnapshotElseByLsof) {
     EXPECT_EQ(describeProcess(812, "postmaste", nullptr).name, "postmaste");
 }
 
+// The socket-diagnostics dump that the kernel refused: the /proc tables are read.
+const TcpSocketReader refused = [] { return std::nullopt; };
+
 // A /proc with the kernel's TCP and Unix tables and the processes holding
 // their sockets: 400 and 900 both hold 501 (the lower pid owns it), 300 is
 // someone else's, 700 holds the IPv6 ones.
@@ -186,7 +190,7 @@ TEST(SocketListingTest, TheKernelsTablesReadAsLsofWritesThem) {
 
 TEST(SocketListingTest, TheUsersSocketsComeFromOneWalkOfTheirDescriptorsListenersFirst) {
     SocketTables tables;
-    const auto listing = listSockets(nullptr, ::getuid(), std::nullopt, tables.proc.root());
+    const auto listing = listSockets(nullptr, ::getuid(), std::nullopt, tables.proc.root(), refused);
     // Someone else's socket (505) and one nobody holds (506) are not listed.
     EXPECT_EQ(idsOf(listing.tcp), (std::vector<std::string>{
                                       "400:*:8080:listening",
@@ -211,8 +215,79 @@ TEST(SocketListingTest, TheUsersSocketsComeFromOneWalkOfTheirDescriptorsListener
     known.executablePath = "/usr/sbin/nginx";
     known.project = "shop";
     const ProcessSnapshot snapshot(Date{}, {known});
-    const auto named = listSockets(&snapshot, ::getuid(), std::nullopt, tables.proc.root());
+    const auto named = listSockets(&snapshot, ::getuid(), std::nullopt, tables.proc.root(), refused);
     EXPECT_EQ(named.tcp.front().project, "shop") << "the scan describes the processes it holds";
+}
+
+TEST(SocketListingTest, TheKernelsDumpStandsForTheTablesWhenItAnswers) {
+    SocketTables tables;
+    // The same sockets as the fixture's tables, as the dump gives them.
+    const std::uint32_t me = ::getuid();
+    const std::vector<TcpSocketEntry> dumped{
+        {false, true, "0.0.0.0", 8080, "0.0.0.0", 0, 501, me},
+        {false, true, "127.0.0.1", 631, "0.0.0.0", 0, 502, me},
+        {false, false, "10.0.0.2", 50000, "198.51.100.4", 443, 503, me},
+        {false, false, "10.0.0.2", 50003, "198.51.100.4", 443, 505, me + 1},
+        {false, false, "10.0.0.2", 50005, "198.51.100.4", 443, 0, me},
+        {true, true, "::", 22, "::", 0, 601, me},
+        {true, true, "::1", 631, "::", 0, 602, me},
+        {true, false, "2001:db8::5", 40000, "2001:db8::9", 443, 603, me},
+    };
+    std::vector<TcpTableRow> fromTables = readTcpTables(tables.proc.root());
+    std::erase_if(fromTables, [](const TcpTableRow& row) { return row.inode == 506; });
+    EXPECT_EQ(tcpRows(dumped), fromTables) << "a socket no file holds (inode 0) is left out";
+
+    int reads = 0;
+    const auto listing = listSockets(nullptr, me, std::nullopt, tables.proc.root(), [&] {
+        ++reads;
+        return std::optional(dumped);
+    });
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(idsOf(listing.tcp), idsOf(listSockets(nullptr, me, std::nullopt, tables.proc.root(), refused).tcp));
+    std::ofstream(tables.proc.root() + "/net/tcp", std::ios::trunc) << "";
+    EXPECT_EQ(listSockets(nullptr, me, std::nullopt, tables.proc.root(), [&] { return std::optional(dumped); }).tcp.size(),
+              6u)
+        << "the tables are not read when the dump answers";
+}
+
+TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(400, me, 40, {501});
+    proc.process(900, me, 90, {502});
+    SocketOwnerMemo memo;
+    using Owners = std::map<std::uint32_t, ProcessToken>;
+    EXPECT_EQ(memo.owners({501, 502, 599}, me, proc.root()), (Owners{{501, {400, 40}}, {502, {900, 90}}}));
+    EXPECT_EQ(memo.walks(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::uint32_t> inodes;
+        Owners owners;
+        int walks;
+    };
+    const std::vector<Step> steps{
+        {"the same sockets", [] {}, {501, 502, 599}, {{501, {400, 40}}, {502, {900, 90}}}, 1},
+        {"fewer sockets", [] {}, {502}, {{502, {900, 90}}}, 1},
+        {"a socket not looked for", [&] { proc.holds(900, 503, 9); }, {501, 502, 503},
+         {{501, {400, 40}}, {502, {900, 90}}, {503, {900, 90}}}, 2},
+        {"an owner ended", [&] { proc.end(400); }, {501, 502}, {{502, {900, 90}}}, 3},
+        {"a pid reused", [&] { proc.process(900, me, 91, {502}); }, {502}, {{502, {900, 91}}}, 4},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(memo.owners(step.inodes, me, proc.root()), step.owners) << step.what;
+        EXPECT_EQ(memo.walks(), step.walks) << step.what;
+    }
+
+    // A socket handed to a process nobody looked at shows within a bounded number of refreshes.
+    proc.process(300, me, 30, {502});
+    for (int refresh = 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh) {
+        EXPECT_EQ(memo.owners({502}, me, proc.root()).at(502).pid, 900) << refresh;
+    }
+    EXPECT_EQ(memo.owners({502}, me, proc.root()).at(502).pid, 300);
+    EXPECT_EQ(memo.walks(), 5);
 }
 
 TEST(SocketListingTest, TheHelperListingStandsForTheTcpTablesOnlyWhenItHasTwoSections) {
@@ -221,14 +296,14 @@ TEST(SocketListingTest, TheHelperListingStandsForTheTcpTablesOnlyWhenItHasTwoSec
     const auto helped = listSockets(nullptr, ::getuid(),
                                     lines({"p9", "f1", "n*:80"}) + separator.substr(1) +
                                         lines({"p9", "f2", "n1.1.1.1:80->2.2.2.2:9"}),
-                                    tables.proc.root());
+                                    tables.proc.root(), refused);
     EXPECT_EQ(idsOf(helped.tcp),
               (std::vector<std::string>{"9:*:80:listening", "9:1.1.1.1:80->2.2.2.2:9:established"}));
     EXPECT_EQ(helped.unixSockets.size(), 1u) << "the Unix sockets still come from the table";
-    EXPECT_TRUE(listSockets(nullptr, ::getuid(), separator, tables.proc.root()).tcp.empty()) << "two empty sections";
+    EXPECT_TRUE(listSockets(nullptr, ::getuid(), separator, tables.proc.root(), refused).tcp.empty()) << "two empty sections";
 
-    const auto fallback = listSockets(nullptr, ::getuid(), "a" + separator + "b" + separator + "c", tables.proc.root());
-    const auto own = listSockets(nullptr, ::getuid(), std::nullopt, tables.proc.root());
+    const auto fallback = listSockets(nullptr, ::getuid(), "a" + separator + "b" + separator + "c", tables.proc.root(), refused);
+    const auto own = listSockets(nullptr, ::getuid(), std::nullopt, tables.proc.root(), refused);
     EXPECT_EQ(idsOf(fallback.tcp), idsOf(own.tcp));
     EXPECT_EQ(own.tcp.size(), 6u);
 }

@@ -83,8 +83,10 @@ QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::sha
     }
     if (!self) co_return;
     auto procRoot = self->parts_.procRoot;
-    auto pending = runOffMain(QualityOfService::utility, [snapshot, helperListing, procRoot] {
-        LocalSockets local = listSockets(snapshot.get(), ::getuid(), helperListing, procRoot);
+    auto readTcp = self->parts_.tcpSockets;
+    auto owners = self->owners_;
+    auto pending = runOffMain(QualityOfService::utility, [snapshot, helperListing, procRoot, readTcp, owners] {
+        LocalSockets local = listSockets(snapshot.get(), ::getuid(), helperListing, procRoot, readTcp, owners.get());
         return SocketListing{std::move(local.tcp), std::move(local.unixSockets)};
     });
     SocketListing listing = co_await pending;

@@ -8,6 +8,7 @@
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
 #include "network/ReverseDNS.h"
+#include "network/SocketListing.h"
 #include "network/services/NetworkServicing.h"
 #include "processes/AppUsageGathering.h"
 #include "platform/CommandRunner.h"
@@ -55,6 +56,8 @@ struct NetworkServiceParts {
     // The wall clock of usage scans.
     std::function<Date()> now = [] { return std::chrono::system_clock::now(); };
     std::string procRoot = "/proc";
+    // The kernel's dump of TCP sockets; the /proc tables when it answers nothing.
+    TcpSocketReader tcpSockets = readTcpSocketEntries;
 };
 
 // Keeps the network state current while the network is on screen: the
@@ -99,6 +102,8 @@ private:
     void toast(const std::string& text, ToastStyle style, const char* icon);
 
     NetworkServiceParts parts_;
+    // Used by one socket refresh at a time (the busy flag keeps them apart).
+    std::shared_ptr<SocketOwnerMemo> owners_ = std::make_shared<SocketOwnerMemo>();
 };
 
 }  // namespace vantry
