@@ -130,6 +130,22 @@ void readTcpTable(const std::string& path, int family, std::vector<TcpTableRow>&
     }
 }
 
+NetworkSocket socketRecord(ProcessToken owner, DescribedProcess process, int port, NetworkState state,
+                           const std::string& address, std::optional<std::string> remote) {
+    NetworkSocket socket;
+    socket.id = std::to_string(owner.pid) + ":" + address + ":" + std::string(rawValue(state));
+    socket.pid = owner.pid;
+    socket.startTime = owner.startTime;
+    socket.processName = std::move(process.name);
+    socket.project = std::move(process.project);
+    socket.spawnerKind = process.kind;
+    socket.port = port;
+    socket.state = state;
+    socket.address = address;
+    socket.remote = std::move(remote);
+    return socket;
+}
+
 // The table rows of the owned sockets, as the listing shows them.
 std::vector<NetworkSocket> tableSockets(const std::vector<TcpTableRow>& rows,
                                         const std::map<std::uint32_t, ProcessToken>& owners,
@@ -146,18 +162,7 @@ std::vector<NetworkSocket> tableSockets(const std::vector<TcpTableRow>& rows,
             std::getline(comm, command->second);
         }
         DescribedProcess process = describeProcess(token.pid, command->second, snapshot);
-        NetworkSocket socket;
-        socket.id = std::to_string(token.pid) + ":" + row.address + ":" + std::string(rawValue(row.state));
-        socket.pid = token.pid;
-        socket.startTime = token.startTime;
-        socket.processName = std::move(process.name);
-        socket.project = std::move(process.project);
-        socket.spawnerKind = process.kind;
-        socket.port = row.port;
-        socket.state = row.state;
-        socket.address = row.address;
-        socket.remote = row.remote;
-        sockets.push_back(std::move(socket));
+        sockets.push_back(socketRecord(token, std::move(process), row.port, row.state, row.address, row.remote));
     }
     std::stable_sort(sockets.begin(), sockets.end(), [](const NetworkSocket& a, const NetworkSocket& b) {
         if (a.state != b.state) return a.state == NetworkState::listening;
@@ -217,18 +222,7 @@ std::vector<NetworkSocket> parseLsofFields(std::string_view text, NetworkState d
         auto [entry, added] = startTimes.try_emplace(pid, 0);
         if (added && pid > 0) entry->second = readProcessStartTime(pid, procRoot).value_or(0);
         DescribedProcess process = describeProcess(pid, command, snapshot);
-        NetworkSocket socket;
-        socket.id = std::to_string(pid) + ":" + whole + ":" + std::string(rawValue(shown));
-        socket.pid = pid;
-        socket.startTime = entry->second;
-        socket.processName = std::move(process.name);
-        socket.project = std::move(process.project);
-        socket.spawnerKind = process.kind;
-        socket.port = *port;
-        socket.state = shown;
-        socket.address = whole;
-        socket.remote = std::move(remote);
-        sockets.push_back(std::move(socket));
+        sockets.push_back(socketRecord({pid, entry->second}, std::move(process), *port, shown, whole, std::move(remote)));
     };
 
     for (std::string_view line : splitNonEmpty(text, '\n')) {
