@@ -17,7 +17,7 @@ enum class NetworkState { listening, established };
 std::string_view rawValue(NetworkState state);  // "listening", "established"
 std::optional<NetworkState> networkStateFromRaw(std::string_view raw);
 
-// One TCP socket of a local process, as lsof listed it.
+// One TCP socket of a local process, as the socket listing found it.
 struct NetworkSocket {
     std::string id;  // "<pid>:<address>:<state>", e.g. "812:*:5432:listening"
     std::int32_t pid = 0;  // 0 when the listing carried no readable pid
@@ -29,7 +29,7 @@ struct NetworkSocket {
     std::optional<SpawnerKind> spawnerKind;
     int port = 0;  // local
     NetworkState state = NetworkState::listening;
-    std::string address;  // lsof's name field as printed
+    std::string address;  // as lsof prints its name field: "*:5432", "10.0.0.2:50000->198.51.100.4:443"
     std::optional<std::string> remote;  // the part after "->"
 
     // The host of `remote`: inside the first brackets, else before the last

@@ -1,17 +1,27 @@
 #include "network/SocketListing.h"
 
+#include "network/UnixSocketLister.h"
 #include "processes/CommandPresence.h"
 #include "platform/ProcessControl.h"
+#include "platform/SocketOwners.h"
 #include "platform/Text.h"
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace vantry {
 
 namespace {
 
-constexpr double kLsofSeconds = 10;
+constexpr int kTcpEstablished = 0x01;
+constexpr int kTcpListen = 0x0A;
 
 std::int32_t pidValue(std::string_view text) {
     if (text.starts_with('+')) {
@@ -39,10 +49,126 @@ std::vector<std::string_view> sections(std::string_view text, std::string_view s
     }
 }
 
-std::string lsofSection(CommandRunner& commands, const char* state) {
-    // Numeric hosts and ports, so lsof never waits on a name lookup; the
-    // descriptor field is asked for, since Linux lsof leaves it out otherwise.
-    return commands.run(lsofProgram(), {"-nP", "-iTCP", state, "-F", "pcfnT"}, kLsofSeconds).out;
+// A hex number of the tables, whole.
+template <typename Number>
+std::optional<Number> hexValue(std::string_view text) {
+    Number value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// An end as lsof writes it: "*" for a wildcard address, IPv6 in brackets.
+std::string endpointText(const std::string& address, int port, bool ipv6) {
+    const bool wildcard = address == "0.0.0.0" || address == "::";
+    const std::string host = wildcard ? "*" : ipv6 ? "[" + address + "]" : address;
+    return host + ":" + std::to_string(port);
+}
+
+TcpTableRow tableRow(bool ipv6, bool listening, const std::string& local, int localPort, const std::string& remote,
+                     int remotePort, std::uint32_t inode) {
+    TcpTableRow row;
+    row.port = localPort;
+    row.inode = inode;
+    row.address = endpointText(local, localPort, ipv6);
+    if (listening) {
+        row.state = NetworkState::listening;
+    } else {
+        row.state = NetworkState::established;
+        row.remote = endpointText(remote, remotePort, ipv6);
+        row.address += "->" + *row.remote;
+    }
+    return row;
+}
+
+// "0100007F:0277" (IPv4) or 32 hex digits and a port (IPv6): the kernel
+// prints each 32-bit word of the address as it lies in memory.
+struct TableEndpoint {
+    std::string address;  // as inet_ntop writes it
+    int port = 0;
+};
+
+std::optional<TableEndpoint> tableEndpoint(std::string_view text, int family) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view hex = text.substr(0, colon);
+    const auto port = hexValue<std::uint16_t>(text.substr(colon + 1));
+    const std::size_t words = family == AF_INET ? 1 : 4;
+    if (!port || hex.size() != words * 8) return std::nullopt;
+    std::uint32_t address[4] = {};
+    for (std::size_t word = 0; word < words; ++word) {
+        const auto value = hexValue<std::uint32_t>(hex.substr(word * 8, 8));
+        if (!value) return std::nullopt;
+        address[word] = *value;
+    }
+    char printed[INET6_ADDRSTRLEN] = {};
+    if (!::inet_ntop(family, address, printed, sizeof printed)) return std::nullopt;
+    return TableEndpoint{printed, *port};
+}
+
+void readTcpTable(const std::string& path, int family, std::vector<TcpTableRow>& rows) {
+    std::ifstream table(path);
+    std::string line;
+    std::getline(table, line);  // the column names
+    // "sl local rem st tx:rx tr:when retrnsmt uid timeout inode ..."
+    while (std::getline(table, line)) {
+        const auto columns = splitNonEmpty(line, ' ');
+        if (columns.size() < 10) continue;
+        const auto state = hexValue<int>(columns[3]);
+        const auto inode = [&]() -> std::optional<std::uint32_t> {
+            std::uint32_t value = 0;
+            const auto [end, error] = std::from_chars(columns[9].data(), columns[9].data() + columns[9].size(), value);
+            if (error != std::errc() || end != columns[9].data() + columns[9].size()) return std::nullopt;
+            return value;
+        }();
+        if (!state || (*state != kTcpListen && *state != kTcpEstablished) || !inode || *inode == 0) continue;
+        const auto local = tableEndpoint(columns[1], family);
+        const auto remote = tableEndpoint(columns[2], family);
+        if (!local || !remote) continue;
+        rows.push_back(tableRow(family == AF_INET6, *state == kTcpListen, local->address, local->port,
+                                remote->address, remote->port, *inode));
+    }
+}
+
+NetworkSocket socketRecord(ProcessToken owner, DescribedProcess process, int port, NetworkState state,
+                           const std::string& address, std::optional<std::string> remote) {
+    NetworkSocket socket;
+    socket.id = std::to_string(owner.pid) + ":" + address + ":" + std::string(rawValue(state));
+    socket.pid = owner.pid;
+    socket.startTime = owner.startTime;
+    socket.processName = std::move(process.name);
+    socket.project = std::move(process.project);
+    socket.spawnerKind = process.kind;
+    socket.port = port;
+    socket.state = state;
+    socket.address = address;
+    socket.remote = std::move(remote);
+    return socket;
+}
+
+// The table rows of the owned sockets, as the listing shows them.
+std::vector<NetworkSocket> tableSockets(const std::vector<TcpTableRow>& rows,
+                                        const std::map<std::uint32_t, ProcessToken>& owners,
+                                        const ProcessSnapshot* snapshot, const std::string& procRoot) {
+    std::map<pid_t, std::string> commands;
+    std::vector<NetworkSocket> sockets;
+    for (const TcpTableRow& row : rows) {
+        const auto owner = owners.find(row.inode);
+        if (owner == owners.end()) continue;
+        const ProcessToken token = owner->second;
+        auto [command, added] = commands.try_emplace(token.pid);
+        if (added && !(snapshot && snapshot->process(token.pid))) {
+            std::ifstream comm(procRoot + "/" + std::to_string(token.pid) + "/comm");
+            std::getline(comm, command->second);
+        }
+        DescribedProcess process = describeProcess(token.pid, command->second, snapshot);
+        sockets.push_back(socketRecord(token, std::move(process), row.port, row.state, row.address, row.remote));
+    }
+    std::stable_sort(sockets.begin(), sockets.end(), [](const NetworkSocket& a, const NetworkSocket& b) {
+        if (a.state != b.state) return a.state == NetworkState::listening;
+        return std::tie(a.pid, a.address) < std::tie(b.pid, b.address);
+    });
+    return sockets;
 }
 
 }  // namespace
@@ -96,18 +222,7 @@ std::vector<NetworkSocket> parseLsofFields(std::string_view text, NetworkState d
         auto [entry, added] = startTimes.try_emplace(pid, 0);
         if (added && pid > 0) entry->second = readProcessStartTime(pid, procRoot).value_or(0);
         DescribedProcess process = describeProcess(pid, command, snapshot);
-        NetworkSocket socket;
-        socket.id = std::to_string(pid) + ":" + whole + ":" + std::string(rawValue(shown));
-        socket.pid = pid;
-        socket.startTime = entry->second;
-        socket.processName = std::move(process.name);
-        socket.project = std::move(process.project);
-        socket.spawnerKind = process.kind;
-        socket.port = *port;
-        socket.state = shown;
-        socket.address = whole;
-        socket.remote = std::move(remote);
-        sockets.push_back(std::move(socket));
+        sockets.push_back(socketRecord({pid, entry->second}, std::move(process), *port, shown, whole, std::move(remote)));
     };
 
     for (std::string_view line : splitNonEmpty(text, '\n')) {
@@ -147,23 +262,76 @@ std::vector<NetworkSocket> parseLsofFields(std::string_view text, NetworkState d
     return sockets;
 }
 
-std::vector<NetworkSocket> listSockets(CommandRunner& commands, const ProcessSnapshot* snapshot,
-                                       const std::optional<std::string>& helperListing, const std::string& procRoot) {
+std::vector<TcpTableRow> readTcpTables(const std::string& procRoot) {
+    std::vector<TcpTableRow> rows;
+    readTcpTable(procRoot + "/net/tcp", AF_INET, rows);
+    readTcpTable(procRoot + "/net/tcp6", AF_INET6, rows);
+    return rows;
+}
+
+std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                               const std::string& procRoot) {
+    bool holds = ++sinceWalk_ < kRewalkEvery && walks_ > 0 && uid == uid_ && procRoot == procRoot_ &&
+                 std::includes(lookedFor_.begin(), lookedFor_.end(), inodes.begin(), inodes.end());
+    std::map<std::uint32_t, ProcessToken> kept;
+    std::map<pid_t, bool> alive;
+    for (auto it = owners_.begin(); holds && it != owners_.end(); ++it) {
+        if (!inodes.contains(it->first)) continue;
+        const ProcessToken& token = it->second;
+        auto [entry, added] = alive.try_emplace(token.pid, false);
+        if (added) entry->second = readProcessStartTime(token.pid, procRoot) == token.startTime;
+        holds = entry->second;
+        kept.emplace(it->first, token);
+    }
+    if (holds) return kept;
+    ++walks_;
+    sinceWalk_ = 0;
+    uid_ = uid;
+    procRoot_ = procRoot;
+    lookedFor_ = inodes;
+    owners_ = findSocketOwners(inodes, uid, procRoot);
+    return owners_;
+}
+
+std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries) {
+    std::vector<TcpTableRow> rows;
+    rows.reserve(entries.size());
+    for (const TcpSocketEntry& entry : entries) {
+        if (entry.inode == 0 || entry.inode > UINT32_MAX) continue;
+        rows.push_back(tableRow(entry.ipv6, entry.listening, entry.localAddress, entry.localPort, entry.remoteAddress,
+                                entry.remotePort, static_cast<std::uint32_t>(entry.inode)));
+    }
+    return rows;
+}
+
+LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
+                         const std::optional<std::string>& helperListing, const std::string& procRoot,
+                         const TcpSocketReader& readTcp, SocketOwnerMemo* memo) {
+    LocalSockets listing;
+    std::optional<std::vector<NetworkSocket>> fromHelper;
     if (helperListing) {
         const auto parts = sections(*helperListing, helperSectionSeparator());
         if (parts.size() == 2) {
-            auto sockets = parseLsofFields(parts[0], NetworkState::listening, snapshot, procRoot);
+            fromHelper = parseLsofFields(parts[0], NetworkState::listening, snapshot, procRoot);
             auto established = parseLsofFields(parts[1], NetworkState::established, snapshot, procRoot);
-            sockets.insert(sockets.end(), std::make_move_iterator(established.begin()),
-                           std::make_move_iterator(established.end()));
-            return sockets;
+            fromHelper->insert(fromHelper->end(), std::make_move_iterator(established.begin()),
+                               std::make_move_iterator(established.end()));
         }
     }
-    auto sockets = parseLsofFields(lsofSection(commands, "-sTCP:LISTEN"), NetworkState::listening, snapshot, procRoot);
-    auto established =
-        parseLsofFields(lsofSection(commands, "-sTCP:ESTABLISHED"), NetworkState::established, snapshot, procRoot);
-    sockets.insert(sockets.end(), std::make_move_iterator(established.begin()), std::make_move_iterator(established.end()));
-    return sockets;
+    std::vector<TcpTableRow> rows;
+    if (!fromHelper) {
+        const auto entries = readTcp ? readTcp() : std::nullopt;
+        rows = entries ? tcpRows(*entries) : readTcpTables(procRoot);
+    }
+    const auto pathOf = UnixSocketLister::readTable(procRoot);
+    // One walk of the descriptors for both tables.
+    std::set<std::uint32_t> inodes;
+    for (const TcpTableRow& row : rows) inodes.insert(row.inode);
+    for (const auto& [inode, path] : pathOf) inodes.insert(inode);
+    const auto owners = memo ? memo->owners(inodes, uid, procRoot) : findSocketOwners(inodes, uid, procRoot);
+    listing.tcp = fromHelper ? std::move(*fromHelper) : tableSockets(rows, owners, snapshot, procRoot);
+    listing.unixSockets = UnixSocketLister::join(pathOf, owners, procRoot);
+    return listing;
 }
 
 }  // namespace vantry

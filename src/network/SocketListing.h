@@ -1,24 +1,91 @@
 #pragma once
 
+#include "model/UnixSocket.h"
 #include "network/NetworkSocket.h"
-#include "platform/CommandRunner.h"
+#include "platform/ListeningSockets.h"
+#include "platform/ProcessControl.h"
 #include "processes/ProcessSnapshot.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantry {
 
-// The listening and established TCP sockets of local processes, from lsof's
-// field output (`lsof -nP -iTCP -sTCP:LISTEN -F pcfnT`, then ESTABLISHED; run
-// as a program with its arguments, each bounded at 10 s), or from the
-// helper's two-section listing when one is given. Listeners come first; each
-// part keeps lsof's order. Blocking: run off the main thread.
-std::vector<NetworkSocket> listSockets(CommandRunner& commands, const ProcessSnapshot* snapshot,
-                                       const std::optional<std::string>& helperListing = std::nullopt,
-                                       const std::string& procRoot = "/proc");
+// One listening or established TCP socket of the kernel's tables
+// (<procRoot>/net/tcp, then tcp6), its addresses written as lsof writes
+// them: "*" for a wildcard address, IPv6 in brackets ("[::1]:631"),
+// "local->remote" for a connection.
+struct TcpTableRow {
+    std::string address;
+    std::optional<std::string> remote;
+    int port = 0;
+    NetworkState state = NetworkState::listening;
+    std::uint32_t inode = 0;
+    friend bool operator==(const TcpTableRow&, const TcpTableRow&) = default;
+};
+
+// The rows of both tables in their order; sockets in other states, and
+// those no file holds any more (inode 0), are left out; a missing table
+// gives none.
+std::vector<TcpTableRow> readTcpTables(const std::string& procRoot = "/proc");
+
+// The same rows from the socket-diagnostics dump, in its order.
+std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries);
+
+// The TCP sockets as the kernel's dump gives them; nothing when refused.
+using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>()>;
+
+// The owners the last walk of the descriptors found, so that a refresh
+// walks again only when a socket appeared that it has not looked for, an
+// owner has ended, or `kRewalkEvery` refreshes have passed (a socket handed
+// to another process keeps its old owner until then). One refresh at a
+// time: not thread-safe.
+class SocketOwnerMemo {
+public:
+    static constexpr int kRewalkEvery = 12;
+
+    // findSocketOwners(inodes, uid, procRoot), or the last answer's owners
+    // of these inodes when it still holds.
+    std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                 const std::string& procRoot);
+    int walks() const { return walks_; }
+
+private:
+    std::set<std::uint32_t> lookedFor_;
+    std::map<std::uint32_t, ProcessToken> owners_;
+    std::uint32_t uid_ = 0;
+    std::string procRoot_;
+    int sinceWalk_ = 0;
+    int walks_ = 0;
+};
+
+// What the socket refresh lists.
+struct LocalSockets {
+    std::vector<NetworkSocket> tcp;
+    std::vector<UnixSocket> unixSockets;
+};
+
+// The listening and established TCP sockets of the user's processes and
+// their Unix sockets bound to a path, joined by inode with the descriptors
+// of the processes whose real user is `uid`, in one walk of <procRoot>
+// (findSocketOwners: a socket goes to the lowest pid holding it, with that
+// process's start time); no tool is run. The TCP sockets come from
+// `readTcp` (the socket-diagnostics dump), else from <procRoot>/net/tcp and
+// tcp6; the helper's two-section listing, when given and whole, stands for
+// them. The Unix sockets come from <procRoot>/net/unix. With a memo, a walk
+// is skipped while the memo's answer holds.
+// Listeners come first; each part is ordered by pid, then address.
+// Blocking: run off the main thread.
+LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
+                         const std::optional<std::string>& helperListing = std::nullopt,
+                         const std::string& procRoot = "/proc", const TcpSocketReader& readTcp = readTcpSocketEntries,
+                         SocketOwnerMemo* memo = nullptr);
 
 // Where lsof is on the tools' search path now; "lsof" when it is not there
 // (a run then fails to start, as a missing tool does).

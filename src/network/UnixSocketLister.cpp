@@ -18,11 +18,11 @@ std::vector<UnixSocket> UnixSocketLister::list(CommandRunner& commands) {
     return parse(commands.run(lsofProgram(), {"-U", "-F", "pcn"}, 10.0).out);
 }
 
-std::vector<UnixSocket> UnixSocketLister::read(const std::string& procRoot, std::uint32_t uid) {
-    std::ifstream table(procRoot + "/net/unix");
-    if (!table) return {};
-    // "Num RefCount Protocol Flags Type St Inode [Path]"; the first line names the columns.
+std::map<std::uint32_t, std::string> UnixSocketLister::readTable(const std::string& procRoot) {
     std::map<std::uint32_t, std::string> pathOf;
+    std::ifstream table(procRoot + "/net/unix");
+    if (!table) return pathOf;
+    // "Num RefCount Protocol Flags Type St Inode [Path]"; the first line names the columns.
     std::string line;
     std::getline(table, line);
     while (std::getline(table, line)) {
@@ -36,11 +36,17 @@ std::vector<UnixSocket> UnixSocketLister::read(const std::string& procRoot, std:
         std::getline(columns, path);
         if (path.starts_with('/')) pathOf[inode] = path;
     }
-    std::set<std::uint32_t> inodes;
-    for (const auto& [inode, path] : pathOf) inodes.insert(inode);
+    return pathOf;
+}
+
+std::vector<UnixSocket> UnixSocketLister::join(const std::map<std::uint32_t, std::string>& pathOf,
+                                               const std::map<std::uint32_t, ProcessToken>& owners,
+                                               const std::string& procRoot) {
     std::map<std::string, std::pair<pid_t, std::string>> holders;
-    for (const auto& [inode, token] : findSocketOwners(inodes, uid, procRoot)) {
-        auto [entry, added] = holders.try_emplace(pathOf[inode], token.pid, std::string());
+    for (const auto& [inode, token] : owners) {
+        const auto path = pathOf.find(inode);
+        if (path == pathOf.end()) continue;
+        auto [entry, added] = holders.try_emplace(path->second, token.pid, std::string());
         if (!added && token.pid < entry->second.first) entry->second.first = token.pid;
     }
     std::vector<UnixSocket> sockets;
@@ -51,6 +57,14 @@ std::vector<UnixSocket> UnixSocketLister::read(const std::string& procRoot, std:
         sockets.push_back({path, path, command, static_cast<std::int32_t>(holder.first)});
     }
     return sockets;  // the map kept them in path order
+}
+
+std::vector<UnixSocket> UnixSocketLister::read(const std::string& procRoot, std::uint32_t uid) {
+    const auto pathOf = readTable(procRoot);
+    if (pathOf.empty()) return {};
+    std::set<std::uint32_t> inodes;
+    for (const auto& [inode, path] : pathOf) inodes.insert(inode);
+    return join(pathOf, findSocketOwners(inodes, uid, procRoot), procRoot);
 }
 
 std::vector<UnixSocket> UnixSocketLister::parse(std::string_view text) {

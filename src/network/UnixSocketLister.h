@@ -2,8 +2,10 @@
 
 #include "model/UnixSocket.h"
 #include "platform/CommandRunner.h"
+#include "platform/ProcessControl.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,13 @@ struct UnixSocketLister {
     // wins; its command name from <pid>/comm). A path no process of the
     // user holds is left out; an unreadable table gives an empty list.
     static std::vector<UnixSocket> read(const std::string& procRoot, std::uint32_t uid);
+    // The two halves of `read`, so one descriptor walk can serve other
+    // tables too: the inode and path of each socket of <procRoot>/net/unix
+    // bound to a path, and the records once the owners are known.
+    static std::map<std::uint32_t, std::string> readTable(const std::string& procRoot);
+    static std::vector<UnixSocket> join(const std::map<std::uint32_t, std::string>& pathOf,
+                                        const std::map<std::uint32_t, ProcessToken>& owners,
+                                        const std::string& procRoot);
 
     static std::vector<UnixSocket> list(CommandRunner& commands);
     // The field output of `lsof -U -F pcn`, read.

@@ -86,7 +86,7 @@ std::optional<double> weeksOfSpaceLeft(const std::vector<StorageSample>& history
 std::vector<ProcessToken> speedQuitTargets(const BentoInputs& inputs, Date now, const BentoLookups& lookups) {
     if (!(inputs.speed.memory.totalGB > 0) || inputs.speedReceipt) return {};
     const auto subject = SpeedSubject::diagnose(BentoReadings::speedEvidence(inputs.speed, now, lookups.speed));
-    return BentoReadings::quitTargets(subject, inputs.speed.processes);
+    return BentoReadings::quitTargets(subject, inputs.speed.processes.get());
 }
 
 std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date now, const icu::Calendar& calendar) {

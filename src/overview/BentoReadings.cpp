@@ -219,8 +219,7 @@ Result speedSubjectCard(const std::optional<SpeedSubject>& subject,
     return Built{readingOf(BentoWidget::speed, needsYou), WidgetContent(std::move(content))};
 }
 
-std::vector<ProcessToken> quitTargets(const std::optional<SpeedSubject>& subject,
-                                      const std::optional<ProcessSnapshot>& processes) {
+std::vector<ProcessToken> quitTargets(const std::optional<SpeedSubject>& subject, const ProcessSnapshot* processes) {
     if (!subject || !processes) return {};
     std::optional<std::string> bundle;
     if (const auto* contention = std::get_if<SpeedSubject::Contention>(&subject->value)) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,7 +60,7 @@ struct SpeedFacts {
     Snapshot memory;
     MemoryPressureLevel kernelPressure = MemoryPressureLevel::unknown;
     double ramGB = 0;  // of the vitals, when the memory reading has no total
-    std::optional<ProcessSnapshot> processes;
+    std::shared_ptr<const ProcessSnapshot> processes;  // shared with the process state, never copied
     std::vector<RankedApp> appsByMemory;
     ActivationFacts activation;
 };
@@ -86,8 +87,7 @@ Result speedSubjectCard(const std::optional<SpeedSubject>& subject,
 // The processes the quit foot of a subject would end: those of the idle
 // app's bundle in the scan the sentence was made from, each with its start
 // time, so a pid that left or was reused is never signalled.
-std::vector<ProcessToken> quitTargets(const std::optional<SpeedSubject>& subject,
-                                      const std::optional<ProcessSnapshot>& processes);
+std::vector<ProcessToken> quitTargets(const std::optional<SpeedSubject>& subject, const ProcessSnapshot* processes);
 
 // MARK: - Awake and restart
 

@@ -26,6 +26,25 @@ struct ListeningSocket {
 // refuses the dump.
 std::optional<std::vector<ListeningSocket>> readListeningTcpSockets();
 
+// A listening or established TCP socket, with both ends, from the same
+// interface.
+struct TcpSocketEntry {
+    bool ipv6 = false;
+    bool listening = false;  // else established
+    std::string localAddress;  // as inet_ntop writes it: "0.0.0.0", "::1"
+    std::uint16_t localPort = 0;
+    std::string remoteAddress;
+    std::uint16_t remotePort = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t uid = 0;
+    friend bool operator==(const TcpSocketEntry&, const TcpSocketEntry&) = default;
+};
+
+// The listening and established TCP sockets of IPv4, then of IPv6 (one
+// dump each); nothing when the kernel refuses a dump. Much cheaper than reading
+// /proc/net/tcp, which walks the kernel's tables once per read.
+std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries();
+
 // Whether an address text is a loopback one.
 bool isLoopbackAddress(std::string_view address);
 

@@ -122,6 +122,28 @@ TEST(ProcessStateTest, UnchangedWritesOfEquatableFieldsNotifyNobody) {
     EXPECT_EQ(view.count(), 2);
 }
 
+TEST(ProcessStateTest, ASharedScanStaysAsItWasWhenTheNextOneArrives) {
+    test::ensureApp();
+    ProcessState process;
+    EXPECT_EQ(process.sharedSnapshot(), nullptr);
+    TrackedProcess first;
+    first.pid = 10;
+    process.setSnapshot(ProcessSnapshot(Date{}, {first}));
+    const auto held = process.sharedSnapshot();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held.get(), &*process.snapshot()) << "shared, not copied";
+
+    TrackedProcess second;
+    second.pid = 20;
+    process.setSnapshot(ProcessSnapshot(Date{}, {second}));
+    ASSERT_EQ(held->processes().size(), 1u);
+    EXPECT_EQ(held->processes()[0].pid, 10) << "the holder still reads the scan it took";
+    EXPECT_EQ(process.snapshot()->processes()[0].pid, 20);
+    process.setSnapshot(std::nullopt);
+    EXPECT_EQ(process.sharedSnapshot(), nullptr);
+    EXPECT_FALSE(process.snapshot().has_value());
+}
+
 TEST(ProcessStateTest, RankedAppsDifferingOnlyInTheSignOfZeroAreEqual) {
     RankedApp positive{"/Applications/Foo.app", "Foo", 10, {10, 11}, 0.0, 1.0, 1.0, 0.0, true, 0};
     RankedApp negative = positive;

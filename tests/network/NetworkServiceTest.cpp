@@ -18,6 +18,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace vantry {
@@ -26,14 +27,20 @@ namespace {
 using namespace std::chrono_literals;
 using test::RecordedToast;
 
-std::string lines(std::initializer_list<std::string> all) {
-    std::string text;
-    for (const auto& line : all) text += line + "\n";
-    return text;
+// The kernel's IPv4 TCP table of a fake /proc: "local remote state inode" per row.
+void writeTcpTable(const std::string& procRoot, const std::vector<std::string>& rows) {
+    std::filesystem::create_directories(procRoot + "/net");
+    std::ofstream table(procRoot + "/net/tcp");
+    table << "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+    int line = 0;
+    for (const std::string& row : rows) {
+        std::istringstream fields(row);
+        std::string local, remote, state, inode;
+        fields >> local >> remote >> state >> inode;
+        table << "   " << line++ << ": " << local << " " << remote << " " << state
+              << " 00000000:00000000 00:00000000 00000000  1000        0 " << inode << " 1 0000000000000000\n";
+    }
 }
-
-const std::vector<std::string> kListen{"-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcfnT"};
-const std::vector<std::string> kEstablished{"-nP", "-iTCP", "-sTCP:ESTABLISHED", "-F", "pcfnT"};
 
 struct ServiceHarness {
     explicit ServiceHarness(std::string procRoot = "/proc") {
@@ -51,7 +58,6 @@ struct ServiceHarness {
         parts.scanner = std::make_shared<NetworkUsageScanner>(nullptr, commands);
         parts.history = history;
         parts.reverseDNS = resolver;
-        parts.commands = commands;
         parts.dashboardVisible = [this] { return visible; };
         parts.desktopSection = [this] { return section; };
         parts.features = [this] { return features; };
@@ -64,13 +70,11 @@ struct ServiceHarness {
         };
         parts.now = [this] { return now; };
         parts.procRoot = std::move(procRoot);
+        // No dump: the TCP sockets come from the fake /proc's table.
+        parts.tcpSockets = [] { return std::nullopt; };
         service = std::make_unique<NetworkService>(std::move(parts));
     }
 
-    void listing(const std::string& listen, const std::string& established) {
-        commands->answer(lsofProgram(), kListen, ShellResult{listen, "", 0});
-        commands->answer(lsofProgram(), kEstablished, ShellResult{established, "", 0});
-    }
     void counters(const std::string& nettop) { commands->answerAny("nettop", ShellResult{nettop, "", 0}); }
 
     bool refreshSockets() {
@@ -87,11 +91,6 @@ struct ServiceHarness {
         int before = closes;
         service->closePort(std::move(socket));
         return QTest::qWaitFor([&] { return closes > before; }, 10'000);
-    }
-    std::size_t lsofRuns() const {
-        std::size_t runs = 0;
-        for (const auto& call : commands->calls()) runs += call.executable == lsofProgram() && call.arguments != std::vector<std::string>{"-U", "-F", "pcn"};
-        return runs;
     }
 
     test::TempFolder folder;
@@ -145,20 +144,20 @@ TEST(NetworkServiceTest, PollsOnlyWhileTheMainWindowShowsTheNetwork) {
 }
 
 TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfHostsInUse) {
-    // The Unix sockets come from the kernel's table joined with the user's descriptors.
+    // The sockets come from the kernel's tables joined with the user's descriptors.
     test::FakeProc proc;
     proc.process(4242, ::getuid(), 100, {777});
+    proc.process(812, ::getuid(), 110, {801});
+    proc.process(900, ::getuid(), 120, {901, 902, 903});
     std::ofstream(proc.root() + "/4242/comm") << "x\n";
+    writeTcpTable(proc.root(), {"00000000:1538 00000000:0000 0A 801", "0200000A:C350 046433C6:01BB 01 901",
+                                "0200000A:C351 046433C6:03E1 01 902", "0200000A:C352 097100CB:01BB 01 903"});
     std::filesystem::create_directories(proc.root() + "/net");
     std::ofstream(proc.root() + "/net/unix")
         << "Num       RefCount Protocol Flags    Type St Inode Path\n"
            "0000000000000000: 00000002 00000000 00010000 0001 01 777 /run/a.sock\n";
     Harness harness(proc.root());
     harness.names = {{"198.51.100.4", "mx.example"}, {"203.0.113.9", "api.example"}};
-    harness.listing(lines({"p812", "cpostgres", "f7", "n*:5432", "TST=LISTEN"}),
-                    lines({"p900", "cmail", "f3", "n10.0.0.2:50000->198.51.100.4:443", "TST=ESTABLISHED", "f4",
-                           "n10.0.0.2:50001->198.51.100.4:993", "TST=ESTABLISHED", "f5",
-                           "n10.0.0.2:50002->203.0.113.9:443", "TST=ESTABLISHED"}));
     ASSERT_TRUE(harness.refreshSockets());
     EXPECT_EQ(harness.network.sockets().size(), 4u);
     ASSERT_EQ(harness.network.unixSockets().size(), 1u);
@@ -168,7 +167,7 @@ TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfH
     EXPECT_FALSE(harness.network.scanning());
 
     // The api host is no longer in use: its name goes, though the resolver keeps it.
-    harness.listing("", lines({"p900", "cmail", "f3", "n10.0.0.2:50000->198.51.100.4:443", "TST=ESTABLISHED"}));
+    writeTcpTable(proc.root(), {"0200000A:C350 046433C6:01BB 01 901"});
     ASSERT_TRUE(harness.refreshSockets());
     EXPECT_EQ(harness.network.dnsNames(), (std::map<std::string, std::string>{{"198.51.100.4", "mx.example"}}));
     EXPECT_EQ(harness.lookups.load(), 2) << "each address looked up once";
@@ -176,20 +175,20 @@ TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfH
 
 TEST(NetworkServiceTest, ARefreshWhileOneOfItsKindRunsDoesNothing) {
     Harness harness;
-    harness.listing("", "");
     harness.network.setScanning(true);
     harness.service->refreshSockets();
     harness.network.setUsageScanning(true);
     harness.service->refreshUsage();
     QTest::qWait(50);
-    EXPECT_EQ(harness.lsofRuns(), 0u);
+    EXPECT_EQ(harness.published, 0);
+    EXPECT_EQ(harness.usages, 0);
     EXPECT_TRUE(harness.commands->calls().empty());
     harness.network.setScanning(false);
     harness.service->refreshSockets();
     harness.service->refreshSockets();  // the first still runs
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.published == 1; }, 10'000));
     QTest::qWait(50);
-    EXPECT_EQ(harness.lsofRuns(), 2u) << "one listing: listeners, then connections";
+    EXPECT_EQ(harness.published, 1) << "one listing";
 }
 
 TEST(NetworkServiceTest, AUsageRefreshPublishesRecordsAndKeepsARateSeriesPerApp) {
@@ -254,7 +253,6 @@ TEST(NetworkServiceTest, EqualWritesNotifyNobody) {
 
 TEST(NetworkServiceTest, AClosedPortEndsExactlyTheListedProcess) {
     Harness harness;
-    harness.listing("", "");
     test::SleepingChild child;
     NetworkSocket socket;
     socket.pid = child.pid();
@@ -276,7 +274,6 @@ TEST(NetworkServiceTest, AClosedPortEndsExactlyTheListedProcess) {
 
 TEST(NetworkServiceTest, RefusedOrFailedClosesSayTheProcessStillRuns) {
     Harness harness;
-    harness.listing("", "");
     const std::string refused = "Couldn't close port 3000 — x is still running";
     struct Case {
         const char* what;

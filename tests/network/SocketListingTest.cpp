@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace vantry {
 namespace {
@@ -120,26 +124,188 @@ TEST(SocketListingTest, ProcessesAreNamedFromTheSnapshotElseByLsof) {
     EXPECT_EQ(describeProcess(812, "postmaste", nullptr).name, "postmaste");
 }
 
-TEST(SocketListingTest, TheHelperListingIsUsedOnlyWhenItHasTwoSections) {
-    test::FakeCommandRunner commands;
-    commands.answer(lsofProgram(), {"-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcfnT"},
-                    ShellResult{lines({"p1", "cl", "f1", "n*:22"}), "", 0});
-    commands.answer(lsofProgram(), {"-nP", "-iTCP", "-sTCP:ESTABLISHED", "-F", "pcfnT"},
-                    ShellResult{lines({"p2", "ce", "f1", "n1.2.3.4:5->6.7.8.9:443"}), "", 0});
+// The socket-diagnostics dump that the kernel refused: the /proc tables are read.
+const TcpSocketReader refused = [] { return std::nullopt; };
+
+// A /proc with the kernel's TCP and Unix tables and the processes holding
+// their sockets: 400 and 900 both hold 501 (the lower pid owns it), 300 is
+// someone else's, 700 holds the IPv6 ones.
+struct SocketTables {
+    SocketTables() {
+        const std::uint32_t me = ::getuid();
+        proc.process(400, me, 40, {501, 502});
+        proc.process(700, me, 70, {602, 603});
+        proc.process(900, me, 90, {501, 503, 601, 701});
+        proc.process(300, me + 1, 30, {505});
+        for (auto [pid, name] : {std::pair{400, "nginx"}, {700, "cupsd"}, {900, "devserver"}, {300, "other"}})
+            std::ofstream(proc.root() + "/" + std::to_string(pid) + "/comm") << name << "\n";
+        std::filesystem::create_directories(proc.root() + "/net");
+        const char* tail = " 00000000:00000000 00:00000000 00000000  1000        0 ";
+        std::ofstream(proc.root() + "/net/tcp")
+            << "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+            << "   0: 00000000:1F90 00000000:0000 0A" << tail << "501 1 0000000000000000 100 0 0 10 0\n"
+            << "   1: 0100007F:0277 00000000:0000 0A" << tail << "502 1 0000000000000000 100 0 0 10 0\n"
+            << "   2: 0200000A:C350 046433C6:01BB 01" << tail << "503 1 0000000000000000 20 4 30 10 -1\n"
+            << "   3: 0200000A:C351 046433C6:01BB 06" << tail << "0 3 0000000000000000\n"
+            << "   4: 0200000A:C352 046433C6:01BB 02" << tail << "503 1 0000000000000000\n"
+            << "   5: 0200000A:C353 046433C6:01BB 01" << tail << "505 1 0000000000000000\n"
+            << "   6: 0200000A:C354 046433C6:01BB 01" << tail << "506 1 0000000000000000\n"
+            << "garbage\n";
+        std::ofstream(proc.root() + "/net/tcp6")
+            << "  sl  local_address                         remote_address                        st tx_queue rx_queue "
+               "tr tm->when retrnsmt   uid  timeout inode\n"
+            << "   0: 00000000000000000000000000000000:0016 00000000000000000000000000000000:0000 0A" << tail
+            << "601 1 0000000000000000 100 0 0 10 0\n"
+            << "   1: 00000000000000000000000001000000:0277 00000000000000000000000000000000:0000 0A" << tail
+            << "602 1 0000000000000000 100 0 0 10 0\n"
+            << "   2: B80D0120000000000000000005000000:9C40 B80D0120000000000000000009000000:01BB 01" << tail
+            << "603 1 0000000000000000 20 4 30 10 -1\n";
+        std::ofstream(proc.root() + "/net/unix")
+            << "Num       RefCount Protocol Flags    Type St Inode Path\n"
+               "0000000000000000: 00000002 00000000 00010000 0001 01 701 /run/user/1000/dev.sock\n";
+    }
+    test::FakeProc proc;
+};
+
+TEST(SocketListingTest, TheKernelsTablesReadAsLsofWritesThem) {
+    SocketTables tables;
+    const auto rows = readTcpTables(tables.proc.root());
+    // Time-wait and syn-sent sockets are left out; so is the line that is no row.
+    EXPECT_EQ(rows, (std::vector<TcpTableRow>{
+                        {"*:8080", std::nullopt, 8080, NetworkState::listening, 501},
+                        {"127.0.0.1:631", std::nullopt, 631, NetworkState::listening, 502},
+                        {"10.0.0.2:50000->198.51.100.4:443", std::string("198.51.100.4:443"), 50000,
+                         NetworkState::established, 503},
+                        {"10.0.0.2:50003->198.51.100.4:443", std::string("198.51.100.4:443"), 50003,
+                         NetworkState::established, 505},
+                        {"10.0.0.2:50004->198.51.100.4:443", std::string("198.51.100.4:443"), 50004,
+                         NetworkState::established, 506},
+                        {"*:22", std::nullopt, 22, NetworkState::listening, 601},
+                        {"[::1]:631", std::nullopt, 631, NetworkState::listening, 602},
+                        {"[2001:db8::5]:40000->[2001:db8::9]:443", std::string("[2001:db8::9]:443"), 40000,
+                         NetworkState::established, 603},
+                    }));
+    EXPECT_TRUE(readTcpTables(tables.proc.root() + "/missing").empty());
+}
+
+TEST(SocketListingTest, TheUsersSocketsComeFromOneWalkOfTheirDescriptorsListenersFirst) {
+    SocketTables tables;
+    const auto listing = listSockets(nullptr, ::getuid(), std::nullopt, tables.proc.root(), refused);
+    // Someone else's socket (505) and one nobody holds (506) are not listed.
+    EXPECT_EQ(idsOf(listing.tcp), (std::vector<std::string>{
+                                      "400:*:8080:listening",
+                                      "400:127.0.0.1:631:listening",
+                                      "700:[::1]:631:listening",
+                                      "900:*:22:listening",
+                                      "700:[2001:db8::5]:40000->[2001:db8::9]:443:established",
+                                      "900:10.0.0.2:50000->198.51.100.4:443:established",
+                                  }));
+    const NetworkSocket& connection = listing.tcp.back();
+    EXPECT_EQ(connection.startTime, 90u);
+    EXPECT_EQ(connection.processName, "devserver");
+    EXPECT_EQ(connection.port, 50000);
+    EXPECT_EQ(connection.remoteHost(), "198.51.100.4");
+    ASSERT_EQ(listing.unixSockets.size(), 1u);
+    EXPECT_EQ(listing.unixSockets[0].path, "/run/user/1000/dev.sock");
+    EXPECT_EQ(listing.unixSockets[0].pid, 900);
+
+    TrackedProcess known;
+    known.pid = 400;
+    known.comm = "nginx";
+    known.executablePath = "/usr/sbin/nginx";
+    known.project = "shop";
+    const ProcessSnapshot snapshot(Date{}, {known});
+    const auto named = listSockets(&snapshot, ::getuid(), std::nullopt, tables.proc.root(), refused);
+    EXPECT_EQ(named.tcp.front().project, "shop") << "the scan describes the processes it holds";
+}
+
+TEST(SocketListingTest, TheKernelsDumpStandsForTheTablesWhenItAnswers) {
+    SocketTables tables;
+    // The same sockets as the fixture's tables, as the dump gives them.
+    const std::uint32_t me = ::getuid();
+    const std::vector<TcpSocketEntry> dumped{
+        {false, true, "0.0.0.0", 8080, "0.0.0.0", 0, 501, me},
+        {false, true, "127.0.0.1", 631, "0.0.0.0", 0, 502, me},
+        {false, false, "10.0.0.2", 50000, "198.51.100.4", 443, 503, me},
+        {false, false, "10.0.0.2", 50003, "198.51.100.4", 443, 505, me + 1},
+        {false, false, "10.0.0.2", 50005, "198.51.100.4", 443, 0, me},
+        {true, true, "::", 22, "::", 0, 601, me},
+        {true, true, "::1", 631, "::", 0, 602, me},
+        {true, false, "2001:db8::5", 40000, "2001:db8::9", 443, 603, me},
+    };
+    std::vector<TcpTableRow> fromTables = readTcpTables(tables.proc.root());
+    std::erase_if(fromTables, [](const TcpTableRow& row) { return row.inode == 506; });
+    EXPECT_EQ(tcpRows(dumped), fromTables) << "a socket no file holds (inode 0) is left out";
+
+    int reads = 0;
+    const auto listing = listSockets(nullptr, me, std::nullopt, tables.proc.root(), [&] {
+        ++reads;
+        return std::optional(dumped);
+    });
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(idsOf(listing.tcp), idsOf(listSockets(nullptr, me, std::nullopt, tables.proc.root(), refused).tcp));
+    std::ofstream(tables.proc.root() + "/net/tcp", std::ios::trunc) << "";
+    EXPECT_EQ(listSockets(nullptr, me, std::nullopt, tables.proc.root(), [&] { return std::optional(dumped); }).tcp.size(),
+              6u)
+        << "the tables are not read when the dump answers";
+}
+
+TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(400, me, 40, {501});
+    proc.process(900, me, 90, {502});
+    SocketOwnerMemo memo;
+    using Owners = std::map<std::uint32_t, ProcessToken>;
+    EXPECT_EQ(memo.owners({501, 502, 599}, me, proc.root()), (Owners{{501, {400, 40}}, {502, {900, 90}}}));
+    EXPECT_EQ(memo.walks(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::uint32_t> inodes;
+        Owners owners;
+        int walks;
+    };
+    const std::vector<Step> steps{
+        {"the same sockets", [] {}, {501, 502, 599}, {{501, {400, 40}}, {502, {900, 90}}}, 1},
+        {"fewer sockets", [] {}, {502}, {{502, {900, 90}}}, 1},
+        {"a socket not looked for", [&] { proc.holds(900, 503, 9); }, {501, 502, 503},
+         {{501, {400, 40}}, {502, {900, 90}}, {503, {900, 90}}}, 2},
+        {"an owner ended", [&] { proc.end(400); }, {501, 502}, {{502, {900, 90}}}, 3},
+        {"a pid reused", [&] { proc.process(900, me, 91, {502}); }, {502}, {{502, {900, 91}}}, 4},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(memo.owners(step.inodes, me, proc.root()), step.owners) << step.what;
+        EXPECT_EQ(memo.walks(), step.walks) << step.what;
+    }
+
+    // A socket handed to a process nobody looked at shows within a bounded number of refreshes.
+    proc.process(300, me, 30, {502});
+    for (int refresh = 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh) {
+        EXPECT_EQ(memo.owners({502}, me, proc.root()).at(502).pid, 900) << refresh;
+    }
+    EXPECT_EQ(memo.owners({502}, me, proc.root()).at(502).pid, 300);
+    EXPECT_EQ(memo.walks(), 5);
+}
+
+TEST(SocketListingTest, TheHelperListingStandsForTheTcpTablesOnlyWhenItHasTwoSections) {
+    SocketTables tables;
     const std::string separator(helperSectionSeparator());
-
-    EXPECT_EQ(idsOf(listSockets(commands, nullptr, lines({"p9", "f1", "n*:80"}) + separator.substr(1) +
-                                                       lines({"p9", "f2", "n1.1.1.1:80->2.2.2.2:9"}))),
+    const auto helped = listSockets(nullptr, ::getuid(),
+                                    lines({"p9", "f1", "n*:80"}) + separator.substr(1) +
+                                        lines({"p9", "f2", "n1.1.1.1:80->2.2.2.2:9"}),
+                                    tables.proc.root(), refused);
+    EXPECT_EQ(idsOf(helped.tcp),
               (std::vector<std::string>{"9:*:80:listening", "9:1.1.1.1:80->2.2.2.2:9:established"}));
-    EXPECT_TRUE(commands.calls().empty());
-    EXPECT_TRUE(listSockets(commands, nullptr, separator).empty()) << "two empty sections";
-    EXPECT_TRUE(commands.calls().empty());
+    EXPECT_EQ(helped.unixSockets.size(), 1u) << "the Unix sockets still come from the table";
+    EXPECT_TRUE(listSockets(nullptr, ::getuid(), separator, tables.proc.root(), refused).tcp.empty()) << "two empty sections";
 
-    const auto fallback = listSockets(commands, nullptr, "a" + separator + "b" + separator + "c");
-    EXPECT_EQ(idsOf(fallback), (std::vector<std::string>{"1:*:22:listening", "2:1.2.3.4:5->6.7.8.9:443:established"}));
-    EXPECT_EQ(commands.calls().size(), 2u);
-    EXPECT_EQ(commands.calls()[0].timeoutSeconds, 10.0);
-    EXPECT_EQ(idsOf(listSockets(commands, nullptr)), idsOf(fallback)) << "no helper listing";
+    const auto fallback = listSockets(nullptr, ::getuid(), "a" + separator + "b" + separator + "c", tables.proc.root(), refused);
+    const auto own = listSockets(nullptr, ::getuid(), std::nullopt, tables.proc.root(), refused);
+    EXPECT_EQ(idsOf(fallback.tcp), idsOf(own.tcp));
+    EXPECT_EQ(own.tcp.size(), 6u);
 }
 
 }  // namespace

@@ -170,12 +170,11 @@ TEST_F(AssemblyTest, QuitTargetsComeFromTheScanWithTheirStartTimes) {
     SpeedActor idle{bundle, "Idle", 6, 0, WorkingState::idle(now - hours(3)), false};
     SpeedActor front{"/Applications/Editor.app", "Editor", 1, 5, WorkingState::inFront(), false};
     const SpeedSubject subject{SpeedSubject::Contention{idle, front}};
-    const auto tokens =
-        BentoReadings::quitTargets(subject, ProcessSnapshot(now, {main, lookalike, unread}));
+    const ProcessSnapshot scan(now, {main, lookalike, unread});
+    const auto tokens = BentoReadings::quitTargets(subject, &scan);
     EXPECT_EQ(tokens, (std::vector{ProcessToken{200, 777}}));
-    EXPECT_TRUE(BentoReadings::quitTargets(SpeedSubject{SpeedSubject::Translated{idle}},
-                                           ProcessSnapshot(now, {main}))
-                    .empty());
+    const ProcessSnapshot mainOnly(now, {main});
+    EXPECT_TRUE(BentoReadings::quitTargets(SpeedSubject{SpeedSubject::Translated{idle}}, &mainOnly).empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "model/AppDefaults.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/VitalsState.h"
+#include "network/services/NetworkTabState.h"
 #include "overview/OverviewTestCalendar.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
@@ -83,6 +84,40 @@ TEST_F(RefreshTest, ChangesInOneTurnAreJoinedIntoOneRefresh) {
     EXPECT_EQ(state.concerns(), (std::vector{RowConcern::trouble("space has almost run out"),
                                              RowConcern::trouble("it is starting to feel slow")}));
     EXPECT_EQ(slot(W::devices).kind, BentoSlot::Kind::unavailable);
+}
+
+TEST_F(RefreshTest, OfTheNetworkStateOnlyItsTrafficAsksForARefresh) {
+    NetworkTabState network;
+    int refreshes = 0;
+    OverviewSources sources;
+    sources.network = &network;
+    sources.clock = [&] {
+        ++refreshes;
+        return now;
+    };
+    sources.calendar = [] { return test::calendarIn("Europe/Berlin"); };
+    sources.tileLookups.apps = [](std::int32_t) { return std::nullopt; };
+    OverviewRefresh refresh(state, std::move(sources));
+
+    // What a socket refresh and a usage refresh write besides the traffic.
+    NetworkSocket socket;
+    socket.id = "9:*:80:listening";
+    network.setScanning(true);
+    network.setSockets({socket});
+    network.setUnixSockets({{"/run/a.sock", "/run/a.sock", "a", 9}});
+    network.setDnsNames({{"198.51.100.4", "mx.example"}});
+    network.setScanning(false);
+    network.setUsageScanning(true);
+    network.setUsageScanning(false);
+    QTest::qWait(50);
+    EXPECT_EQ(refreshes, 0);
+
+    AppBandwidth app;
+    app.id = "a";
+    app.downBps = 5;
+    network.setUsage({app});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 5'000));
+    EXPECT_EQ(refresh.inputs(now).tiles.usage.size(), 1u);
 }
 
 TEST_F(RefreshTest, TheBoardKeepsItsSessionAndRecordsWhatItLearned) {

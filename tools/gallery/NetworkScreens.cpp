@@ -26,6 +26,8 @@
 #include <future>
 #include <thread>
 
+#include <unistd.h>
+
 
 namespace vantry {
 
@@ -64,7 +66,7 @@ const NetworkReadings& readings() {
         const VitalsSnapshot now = vitals.sample();
         readings.downBps = now.netDownBps;
         readings.upBps = now.netUpBps;
-        readings.sockets = listSockets(*systemCommandRunner(), snapshot);
+        readings.sockets = listSockets(snapshot, ::getuid()).tcp;
         std::vector<std::string> hosts;
         for (const auto& socket : readings.sockets)
             if (socket.state == NetworkState::established)

@@ -766,8 +766,7 @@ NetworkService& VantryAppDelegate::network() {
         parts.scanner = netUsageScanner_;
         parts.history = networkHistory_;
         parts.reverseDNS = reverseDNS_;
-        parts.commands = parts_.commands;
-        // No helper client: the app lists sockets with its own lsof runs.
+        // No helper client: the app lists sockets from the kernel's tables.
         parts.fanDaemon = nullptr;
         parts.desktopApp = sharedDesktopAppLookup();
         parts.dashboardVisible = [self] { return self && self->model_->dashboardVisible; };

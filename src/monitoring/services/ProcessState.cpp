@@ -6,8 +6,19 @@ namespace vantry {
 
 ProcessState::ProcessState(QObject* parent) : QObject(parent) {}
 
+std::shared_ptr<const ProcessSnapshot> ProcessState::sharedSnapshot() const {
+    if (!snapshot_->has_value()) return nullptr;
+    return std::shared_ptr<const ProcessSnapshot>(snapshot_, &**snapshot_);
+}
+
 void ProcessState::setSnapshot(std::optional<ProcessSnapshot> snapshot) {
-    snapshot_ = std::move(snapshot);
+    // Written in place when nobody shares it, so a reference taken from
+    // snapshot() keeps naming the latest scan as it always did.
+    if (snapshot_.use_count() == 1) {
+        *snapshot_ = std::move(snapshot);
+    } else {
+        snapshot_ = std::make_shared<std::optional<ProcessSnapshot>>(std::move(snapshot));
+    }
     emit snapshotChanged();
 }
 

@@ -33,7 +33,10 @@ public:
     const std::shared_ptr<ProcessHistory>& history() const { return history_; }
     void setHistory(std::shared_ptr<ProcessHistory> history) { history_ = std::move(history); }
 
-    const std::optional<ProcessSnapshot>& snapshot() const { return snapshot_; }
+    const std::optional<ProcessSnapshot>& snapshot() const { return *snapshot_; }
+    // The latest scan, held without a copy (nothing when none): a scan never
+    // changes once set, so a holder off the main thread reads it safely.
+    std::shared_ptr<const ProcessSnapshot> sharedSnapshot() const;
     void setSnapshot(std::optional<ProcessSnapshot> snapshot);
 
     const ProcessRankings& rankings() const { return rankings_; }
@@ -84,7 +87,7 @@ signals:
 
 private:
     std::shared_ptr<ProcessHistory> history_;
-    std::optional<ProcessSnapshot> snapshot_;
+    std::shared_ptr<std::optional<ProcessSnapshot>> snapshot_ = std::make_shared<std::optional<ProcessSnapshot>>();
     ProcessRankings rankings_;
     std::set<std::int32_t> suspendedPids_;
     AppActivationLog activation_;

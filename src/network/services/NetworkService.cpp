@@ -1,7 +1,6 @@
 #include "network/services/NetworkService.h"
 
 #include "base/services/BackgroundLane.h"
-#include "network/UnixSocketLister.h"
 #include "helper/services/FanDaemon.h"
 #include "monitoring/services/ProcessState.h"
 #include "network/SocketListing.h"
@@ -49,7 +48,6 @@ std::vector<std::string> remoteHosts(const std::vector<NetworkSocket>& sockets) 
 
 NetworkService::NetworkService(NetworkServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
     Q_ASSERT(parts_.network && parts_.scanner);
-    if (!parts_.commands) parts_.commands = systemCommandRunner();
 }
 
 bool NetworkService::shouldPoll() const {
@@ -61,8 +59,7 @@ bool NetworkService::shouldPoll() const {
 }
 
 std::shared_ptr<const ProcessSnapshot> NetworkService::snapshotCopy() const {
-    if (!parts_.process || !parts_.process->snapshot()) return nullptr;
-    return std::make_shared<const ProcessSnapshot>(*parts_.process->snapshot());
+    return parts_.process ? parts_.process->sharedSnapshot() : nullptr;
 }
 
 void NetworkService::toast(const std::string& text, ToastStyle style, const char* icon) {
@@ -85,13 +82,12 @@ QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::sha
         helperListing = co_await fetched;
     }
     if (!self) co_return;
-    auto commands = self->parts_.commands;
     auto procRoot = self->parts_.procRoot;
-    auto pending = runOffMain(QualityOfService::utility, [commands, snapshot, helperListing, procRoot] {
-        SocketListing listing;
-        listing.sockets = listSockets(*commands, snapshot.get(), helperListing, procRoot);
-        listing.unixSockets = UnixSocketLister::read(procRoot, ::getuid());
-        return listing;
+    auto readTcp = self->parts_.tcpSockets;
+    auto owners = self->owners_;
+    auto pending = runOffMain(QualityOfService::utility, [snapshot, helperListing, procRoot, readTcp, owners] {
+        LocalSockets local = listSockets(snapshot.get(), ::getuid(), helperListing, procRoot, readTcp, owners.get());
+        return SocketListing{std::move(local.tcp), std::move(local.unixSockets)};
     });
     SocketListing listing = co_await pending;
     if (!self) co_return;  // the busy flag stays set: nothing publishes any more

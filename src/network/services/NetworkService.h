@@ -8,6 +8,7 @@
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
 #include "network/ReverseDNS.h"
+#include "network/SocketListing.h"
 #include "network/services/NetworkServicing.h"
 #include "processes/AppUsageGathering.h"
 #include "platform/CommandRunner.h"
@@ -39,8 +40,6 @@ struct NetworkServiceParts {
     std::shared_ptr<ReverseDNS> reverseDNS;
     // The helper's connection listing; the app passes none.
     FanDaemon* fanDaemon = nullptr;
-    // lsof for the socket listings; the system's runner when empty.
-    std::shared_ptr<CommandRunner> commands;
     // The desktop application of a process (decision 13); main thread.
     ProcessAppLookup desktopApp;
 
@@ -57,11 +56,13 @@ struct NetworkServiceParts {
     // The wall clock of usage scans.
     std::function<Date()> now = [] { return std::chrono::system_clock::now(); };
     std::string procRoot = "/proc";
+    // The kernel's dump of TCP sockets; the /proc tables when it answers nothing.
+    TcpSocketReader tcpSockets = readTcpSocketEntries;
 };
 
 // Keeps the network state current while the network is on screen: the
-// socket refresh (TCP sockets through lsof, the user's Unix sockets, host
-// names of the remote addresses) and the usage refresh (per-app rates,
+// socket refresh (the user's TCP and Unix sockets from the kernel's tables,
+// host names of the remote addresses) and the usage refresh (per-app rates,
 // recorded into the traffic history and a 60-value rate series per app).
 // Each refresh sets its busy flag in the state before it starts and clears
 // it last, so a tick that finds it set does nothing. The slow work runs on
@@ -101,6 +102,8 @@ private:
     void toast(const std::string& text, ToastStyle style, const char* icon);
 
     NetworkServiceParts parts_;
+    // Used by one socket refresh at a time (the busy flag keeps them apart).
+    std::shared_ptr<SocketOwnerMemo> owners_ = std::make_shared<SocketOwnerMemo>();
 };
 
 }  // namespace vantry

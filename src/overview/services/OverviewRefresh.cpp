@@ -73,9 +73,13 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
     connect(&wake_, &QTimer::timeout, this, &OverviewRefresh::refreshNow);
     for (QObject* object : std::initializer_list<QObject*>{sources_.vitals, sources_.memory, sources_.process,
                                                           sources_.overview, sources_.cards, sources_.apps,
-                                                          sources_.network, sources_.devices, sources_.power,
-                                                          sources_.quickTools}) {
+                                                          sources_.devices, sources_.power, sources_.quickTools}) {
         watch(object);
+    }
+    // Of the network state the overview reads the traffic alone: its socket
+    // listings and busy flags change every few seconds and show nowhere here.
+    if (sources_.network) {
+        connect(sources_.network, &NetworkTabState::usageChanged, this, &OverviewRefresh::requestRefresh);
     }
     for (QObject* object : sources_.moreStates) watch(object);
 }
@@ -119,7 +123,7 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
     board.speed.ramGB = board.snapshot.ramGB;
     if (auto* process = sources_.process) {
         tiles.consumers = consumerItems(*process);
-        board.speed.processes = process->snapshot();
+        board.speed.processes = process->sharedSnapshot();
         board.speed.appsByMemory = process->rankings().topAppsByMemory;
         board.speed.activation = {process->activation().frontmost, process->activation().lastInFront};
     }

@@ -62,7 +62,7 @@ struct OverviewSources {
 };
 
 // Keeps the overview's board state current. Every change of a source state
-// asks for one refresh; requests within one turn of the event loop are
+// asks for one refresh (of the network state, a change of its traffic); requests within one turn of the event loop are
 // joined into a single one (a zero-time single shot), never run while
 // painting. A refresh copies the readings out once, builds the rows, the
 // metric cards and the board, keeps the board's session, records what the

@@ -36,8 +36,12 @@ std::string addressText(int family, const __be32* words) {
     return text;
 }
 
-// One family's dump; false when the kernel refused it.
-bool dumpFamily(int family, std::vector<ListeningSocket>& found) {
+constexpr int kEstablishedState = 1;  // TCP_ESTABLISHED
+
+// One family's dump of the sockets in `states` (a mask of 1 << state),
+// each handed to `take`; false when the kernel refused it.
+template <typename Take>
+bool dumpFamily(int family, std::uint32_t states, Take take) {
     NetlinkSocket netlink;
     if (netlink.fd() < 0) return false;
     struct Request {
@@ -50,7 +54,7 @@ bool dumpFamily(int family, std::vector<ListeningSocket>& found) {
     request.header.nlmsg_seq = 1;
     request.body.sdiag_family = static_cast<__u8>(family);
     request.body.sdiag_protocol = IPPROTO_TCP;
-    request.body.idiag_states = 1u << kListenState;
+    request.body.idiag_states = states;
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
     if (::sendto(netlink.fd(), &request, sizeof(request), 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) < 0)
@@ -66,15 +70,37 @@ bool dumpFamily(int family, std::vector<ListeningSocket>& found) {
             if (message->nlmsg_type == NLMSG_ERROR) return false;
             if (message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) continue;
             const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(message));
-            if (socket->idiag_state != kListenState) continue;
-            ListeningSocket listening;
-            listening.address = addressText(family, socket->id.idiag_src);
-            listening.port = ntohs(socket->id.idiag_sport);
-            listening.inode = socket->idiag_inode;
-            listening.loopback = isLoopbackAddress(listening.address);
-            found.push_back(std::move(listening));
+            if (((1u << socket->idiag_state) & states) == 0) continue;
+            take(*socket);
         }
     }
+}
+
+bool dumpListening(int family, std::vector<ListeningSocket>& found) {
+    return dumpFamily(family, 1u << kListenState, [&](const inet_diag_msg& socket) {
+        ListeningSocket listening;
+        listening.address = addressText(family, socket.id.idiag_src);
+        listening.port = ntohs(socket.id.idiag_sport);
+        listening.inode = socket.idiag_inode;
+        listening.loopback = isLoopbackAddress(listening.address);
+        found.push_back(std::move(listening));
+    });
+}
+
+// A dump answers the listeners first, then the connections.
+bool dumpEntries(int family, std::vector<TcpSocketEntry>& found) {
+    return dumpFamily(family, (1u << kListenState) | (1u << kEstablishedState), [&](const inet_diag_msg& socket) {
+        TcpSocketEntry entry;
+        entry.ipv6 = family == AF_INET6;
+        entry.listening = socket.idiag_state == kListenState;
+        entry.localAddress = addressText(family, socket.id.idiag_src);
+        entry.localPort = ntohs(socket.id.idiag_sport);
+        entry.remoteAddress = addressText(family, socket.id.idiag_dst);
+        entry.remotePort = ntohs(socket.id.idiag_dport);
+        entry.inode = socket.idiag_inode;
+        entry.uid = socket.idiag_uid;
+        found.push_back(std::move(entry));
+    });
 }
 
 }  // namespace
@@ -87,8 +113,16 @@ bool isLoopbackAddress(std::string_view address) {
 
 std::optional<std::vector<ListeningSocket>> readListeningTcpSockets() {
     std::vector<ListeningSocket> found;
-    if (!dumpFamily(AF_INET, found)) return std::nullopt;
-    if (!dumpFamily(AF_INET6, found)) return std::nullopt;
+    if (!dumpListening(AF_INET, found)) return std::nullopt;
+    if (!dumpListening(AF_INET6, found)) return std::nullopt;
+    return found;
+}
+
+std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries() {
+    std::vector<TcpSocketEntry> found;
+    for (int family : {AF_INET, AF_INET6}) {
+        if (!dumpEntries(family, found)) return std::nullopt;
+    }
     return found;
 }
 
