@@ -1,6 +1,7 @@
 #include "gallery/ScreenCatalog.h"
 
 #include "gallery/AppsScreens.h"
+#include "gallery/AskScreens.h"
 #include "gallery/BrowsersScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
@@ -86,6 +87,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(screenshotScreens(), std::back_inserter(screens));
         std::ranges::move(browsersScreens(), std::back_inserter(screens));
         std::ranges::move(developerScreens(), std::back_inserter(screens));
+        std::ranges::move(askScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;
