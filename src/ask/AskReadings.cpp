@@ -28,22 +28,12 @@ AskReading make(std::string id, AskDomain domain, std::string title, std::string
             std::move(unit), std::move(detail), tone, route};
 }
 
-std::string pressureValue(MemoryPressureLevel level) {
-    switch (level) {
-        case MemoryPressureLevel::normal: return "Normal";
-        case MemoryPressureLevel::warn: return "Warning";
-        case MemoryPressureLevel::critical: return "Critical";
-        case MemoryPressureLevel::unknown: return "Unknown";
-    }
-    return "Unknown";
-}
-
 void memory(const AskReadingInputs& in, Cause cause, std::vector<AskReading>& out) {
     const Snapshot& snapshot = in.memory;
     if (snapshot.totalGB <= 0) return;
     const bool flowing = snapshot.health == Health::flowing;
     out.push_back(make("memory.pressure", AskDomain::memory, "Memory pressure", "memorychip",
-                       pressureValue(snapshot.pressureLevel), "", flowing ? "Comfortable" : "Leaning on the disk",
+                       pressureLevelWord(snapshot.pressureLevel), "", flowing ? "Comfortable" : "Leaning on the disk",
                        toneWhen(!flowing), DesktopSection::dashboard));
     out.push_back(make("memory.inUse", AskDomain::memory, "Memory in use", "square.stack.3d.up",
                        fixed1(std::max(snapshot.totalGB - snapshot.freeGB - snapshot.cachedGB, 0.0)), "GB",

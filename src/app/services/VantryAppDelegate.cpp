@@ -701,6 +701,15 @@ DocketService& VantryAppDelegate::docket() {
         reach.openSettingsPane = [self](SettingsPane pane) {
             return self && SettingsPaneOpener::shared().open(pane);
         };
+        // The ask field comes forward; a ready model is warmed and suggests.
+        reach.focusAsk = [self] {
+            if (!self) return;
+            AskService& ask = self->ask();
+            ask.requestFocus();
+            if (self->model_->ask().availability() != AskAvailability::ready) return;
+            if (AskEngineDriving* engine = ask.makeEngine()) engine->prewarm();
+            ask.refreshSuggestions();
+        };
         docket_ = std::make_unique<DocketService>(model.docket(), std::move(sources), std::move(reach));
     }
     return *docket_;

@@ -10,6 +10,7 @@
 #include "ui/views/SymbolGlyph.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -62,6 +63,11 @@ void AskField::returnPressed() {
 }
 
 bool AskField::eventFilter(QObject* watched, QEvent* event) {
+    // Return asks, even where the window binds it to a default action.
+    if (watched == edit_ && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
+    }
     if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool now = event->type() == QEvent::FocusIn;
         if (now != focused_) {
