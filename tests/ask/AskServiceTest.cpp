@@ -224,6 +224,20 @@ TEST_F(AskServiceTest, ABlankQuestionChangesNothing) {
     EXPECT_EQ(state.composer(), " \n\t ");
 }
 
+TEST_F(AskServiceTest, QuestionsStayAsTypedAndAreNeverLogged) {
+    make();
+    const std::string pasted = "<b>Why</b> is \x07 my disk &amp; swap " + std::string(4000, 'x') + "?";
+    engine->sorts.push_back(AskReplyKind::conversation);
+    engine->chats.push_back("Hello.");
+    service->ask("\n  " + pasted + " \n");
+    settle();
+    ASSERT_EQ(state.turns().size(), 1u);
+    EXPECT_EQ(state.turns()[0].question, pasted);
+    for (const LogRecord& record : Log::recent()) {
+        EXPECT_EQ(record.message.find("disk &amp;"), std::string::npos) << record.message;
+    }
+}
+
 TEST_F(AskServiceTest, WithTheModelOffTheAnswerOffersToTurnItOnAndAsksNothing) {
     availability = AskAvailability::intelligenceOff;
     make();

@@ -402,6 +402,26 @@ TEST_F(AskViewsTest, TheThreadFollowsTheTurnsAndOffersNewChatOnlyWithTurns) {
     EXPECT_FALSE(thread->newChatButton()->isEnabled());
 }
 
+TEST_F(AskViewsTest, ANewStateFadesInUnlessMotionIsReduced) {
+    for (const bool reduce : {false, true}) {
+        AskState local;
+        local.appendTurn({"t1", "Fans?", AskTurnState::thinking()});
+        auto* thread = new AskThreadView(local, {});
+        host(thread);
+        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.reduceMotion = reduce, .services = &services});
+        local.replaceTurnState("t1", AskTurnState::failed("No."));
+        AskTurnView* turn = thread->turnViews().at(0);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(turn->part()->graphicsEffect());
+        if (reduce) {
+            EXPECT_EQ(fade, nullptr);
+        } else {
+            ASSERT_NE(fade, nullptr);
+            EXPECT_LT(fade->opacity(), 1);
+        }
+        window.reset();
+    }
+}
+
 TEST_F(AskViewsTest, TheThreadsFieldIsFocusedOnAppearingAndAsksThroughTheAssistant) {
     state.setAvailability(AskAvailability::modelLoading);
     auto* thread = new AskThreadView(state, {});

@@ -12,12 +12,14 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/ShimmerText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
@@ -75,6 +77,25 @@ void AskTurnView::setTurn(AskTurn turn) {
     if (turn == turn_) return;
     turn_ = std::move(turn);
     showState();
+    fadeIn();
+}
+
+void AskTurnView::fadeIn() {
+    // The new part comes in with the quick spring; at once under Reduce Motion.
+    auto* fade = new QGraphicsOpacityEffect(part_);
+    fade->setOpacity(0);
+    part_->setGraphicsEffect(fade);
+    auto* motion = new MotionScope(AnimationSpec::spring(0.3, 1.0), 0, part_);
+    QPointer<QWidget> part(part_);
+    connect(motion, &MotionScope::valueChanged, part_, [part, fade](double opacity) {
+        if (!part || part->graphicsEffect() != fade) return;
+        if (opacity >= 1) {
+            part->setGraphicsEffect(nullptr);
+        } else {
+            fade->setOpacity(opacity);
+        }
+    });
+    motion->change(1, KitEnvironment::of(this).reduceMotion);
 }
 
 void AskTurnView::showState() {

@@ -25,7 +25,8 @@ class VantryButton;
 
 // One turn of the thread: the question's bubble, then what became of it —
 // the shimmering thinking line ("Reading …" while domains are read, else
-// "Just a moment…"), the answer, or the failure message as plain text.
+// "Just a moment…"), the answer, or the failure message as plain text. A
+// new state fades in with the quick spring (at once under Reduce Motion).
 class AskTurnView : public QWidget {
     Q_OBJECT
 public:
@@ -42,8 +43,12 @@ public:
 
     static QString thinkingText(const AskState& state);
 
+    // The part under the question (thinking line, answer or failure).
+    QWidget* part() const { return part_; }
+
 private:
     void showState();
+    void fadeIn();
 
     AskTurn turn_;
     AskState& state_;
