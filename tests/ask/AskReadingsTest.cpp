@@ -1,5 +1,6 @@
 #include "AskFixtures.h"
 
+#include "ui/SymbolTable.h"
 #include "ui/ValueFormatting.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,24 @@ TEST(AskReadingsTest, TheScoreDecidesAttentionExceptForPressure) {
     EXPECT_EQ(find(readings, "memory.pressure")->detail, "Leaning on the disk");
     EXPECT_EQ(find(readings, "cooling.processor")->tone, AskTone::attention);
     EXPECT_EQ(find(readings, "cooling.processor")->detail, "Hot enough to slow down");
+}
+
+TEST(AskReadingsTest, EveryReadingsSymbolIsOneTheTilesCanDraw) {
+    AskReadingInputs in = calmMachine();
+    in.startupItems = {BTMItem{}};
+    in.backgroundServices = {StartupItem{}};
+    in.usage = {AppBandwidth{.name = "Mail", .downBps = 5}};
+    in.sockets = {NetworkSocket{}};
+    in.vitals.netDownBps = 10;
+    in.vitals.battery->healthPct = 90;
+    in.vitals.battery->powerW = 20;
+    const auto readings = AskReadings::readings(in);
+    std::set<AskDomain> domains;
+    for (const AskReading& reading : readings) {
+        domains.insert(reading.domain);
+        EXPECT_NE(findSymbol(reading.symbol), nullptr) << reading.id << ": " << reading.symbol;
+    }
+    EXPECT_EQ(domains.size(), kAllAskDomains.size());
 }
 
 TEST(AskReadingsTest, AttentionFirstKeepsEachGroupsOrderAndCuts) {
