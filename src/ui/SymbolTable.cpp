@@ -66,7 +66,6 @@ constexpr std::string_view kChartLine[] = {"office-chart-line", "view-statistics
 constexpr std::string_view kWorkgroup[] = {"network-workgroup", "network-wired"};
 constexpr std::string_view kBatteryFull[] = {"battery-full", "battery-100"};
 constexpr std::string_view kHeart[] = {"emblem-favorite", "love"};
-constexpr std::string_view kProcessor[] = {"cpu", "preferences-system-performance"};
 constexpr std::string_view kTrayDown[] = {"folder-download", "download"};
 constexpr std::string_view kMouse[] = {"input-mouse"};
 constexpr std::string_view kKeyboard[] = {"input-keyboard"};
@@ -272,7 +271,7 @@ constexpr SymbolEntry kTable[] = {
     {"point.3.connected.trianglepath.dotted", kWorkgroup},
     {"battery.100", kBatteryFull},
     {"heart", kHeart},
-    {"cpu", kProcessor},
+    {"cpu", kOwn},
     {"fan", kOwn},
     {"thermometer", kThermometer},
 };
