@@ -409,8 +409,12 @@ TEST_F(AskViewsTest, ANewStateFadesInUnlessMotionIsReduced) {
         auto* thread = new AskThreadView(local, {});
         host(thread);
         KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.reduceMotion = reduce, .services = &services});
-        local.replaceTurnState("t1", AskTurnState::failed("No."));
         AskTurnView* turn = thread->turnViews().at(0);
+        // The reading line changes with the spring too.
+        local.setReading({AskDomain::cooling});
+        auto* reading = qobject_cast<QGraphicsOpacityEffect*>(turn->part()->graphicsEffect());
+        EXPECT_EQ(reading == nullptr, reduce);
+        local.replaceTurnState("t1", AskTurnState::failed("No."));
         auto* fade = qobject_cast<QGraphicsOpacityEffect*>(turn->part()->graphicsEffect());
         if (reduce) {
             EXPECT_EQ(fade, nullptr);

@@ -4,6 +4,7 @@
 #include "ask/services/AskServicing.h"
 #include "ask/services/AskState.h"
 #include "ask/views/AskAnswerView.h"
+#include "ask/views/AskFadeIn.h"
 #include "ask/views/AskField.h"
 #include "ask/views/AskQuestionBubble.h"
 #include "model/services/AppServices.h"
@@ -12,14 +13,12 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
-#include "ui/views/MotionScope.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/ShimmerText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
@@ -63,7 +62,9 @@ AskTurnView::AskTurnView(AskTurn turn, AskState& state, std::function<void(Deskt
     column_->setSpacing(16);
     column_->addWidget(bubble_);
     connect(&state_, &AskState::readingChanged, this, [this] {
-        if (thinking_) thinking_->setText(thinkingText(state_));
+        if (!thinking_ || thinking_->text() == thinkingText(state_)) return;
+        thinking_->setText(thinkingText(state_));
+        askFadeIn(part_);
     });
     showState();
 }
@@ -77,26 +78,9 @@ void AskTurnView::setTurn(AskTurn turn) {
     if (turn == turn_) return;
     turn_ = std::move(turn);
     showState();
-    fadeIn();
+    askFadeIn(part_);
 }
 
-void AskTurnView::fadeIn() {
-    // The new part comes in with the quick spring; at once under Reduce Motion.
-    auto* fade = new QGraphicsOpacityEffect(part_);
-    fade->setOpacity(0);
-    part_->setGraphicsEffect(fade);
-    auto* motion = new MotionScope(AnimationSpec::spring(0.3, 1.0), 0, part_);
-    QPointer<QWidget> part(part_);
-    connect(motion, &MotionScope::valueChanged, part_, [part, fade](double opacity) {
-        if (!part || part->graphicsEffect() != fade) return;
-        if (opacity >= 1) {
-            part->setGraphicsEffect(nullptr);
-        } else {
-            fade->setOpacity(opacity);
-        }
-    });
-    motion->change(1, KitEnvironment::of(this).reduceMotion);
-}
 
 void AskTurnView::showState() {
     if (part_) {
@@ -109,7 +93,11 @@ void AskTurnView::showState() {
     if (turn_.state.isThinking()) {
         thinking_ = new ShimmerText(thinkingText(state_), tokens::inkMuted, tokens::inkLabel,
                                     styleFont(TextStyle::title2, FontWeight::semibold));
-        part_ = thinking_;
+        // The shimmer is the line's own effect; the line's changes fade its holder.
+        part_ = new QWidget;
+        auto* holder = new QVBoxLayout(part_);
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(thinking_);
     } else if (const AskAnswer* answer = turn_.state.answer()) {
         answer_ = new AskAnswerView(*answer, navigate_);
         part_ = answer_;

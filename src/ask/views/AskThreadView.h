@@ -48,7 +48,6 @@ public:
 
 private:
     void showState();
-    void fadeIn();
 
     AskTurn turn_;
     AskState& state_;
