@@ -33,16 +33,6 @@ const char* healthWord(Health health) {
     return "";
 }
 
-const char* pressureWord(MemoryPressureLevel level) {
-    switch (level) {
-        case MemoryPressureLevel::normal: return "Normal";
-        case MemoryPressureLevel::warn: return "Warning";
-        case MemoryPressureLevel::critical: return "Critical";
-        case MemoryPressureLevel::unknown: return "Unknown";
-    }
-    return "Unknown";
-}
-
 }  // namespace
 
 std::string diagnosisDateText(Date date, const std::string& locale) {
@@ -68,7 +58,7 @@ std::string memoryDiagnosisText(const Snapshot& s, Date now, const std::string& 
     };
     line("Vantry \u2014 memory diagnosis (" + diagnosisDateText(now, locale) + ")");
     line(std::string("Status: ") + verdict(s.health) + " [" + healthWord(s.health) + "] \u00b7 pressure " +
-         pressureWord(s.pressureLevel));
+         pressureLevelWord(s.pressureLevel));
     line("Where your " + formatGB(s.totalGB, 0, locale) + " is going:");
     line("  App memory:     " + gb1(s.appGB));
     line("  Wired (system): " + gb1(s.wiredGB));

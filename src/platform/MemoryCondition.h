@@ -14,6 +14,17 @@ struct RawNames<MemoryPressureLevel> {
     static constexpr std::array names{"normal", "warn", "critical", "unknown"};
 };
 
+// The level as a reader sees it: "Normal", "Warning", "Critical", "Unknown".
+constexpr const char* pressureLevelWord(MemoryPressureLevel level) {
+    switch (level) {
+        case MemoryPressureLevel::normal: return "Normal";
+        case MemoryPressureLevel::warn: return "Warning";
+        case MemoryPressureLevel::critical: return "Critical";
+        case MemoryPressureLevel::unknown: return "Unknown";
+    }
+    return "Unknown";
+}
+
 constexpr bool isElevated(MemoryPressureLevel level) {
     return level == MemoryPressureLevel::warn || level == MemoryPressureLevel::critical;
 }

@@ -61,6 +61,11 @@ constexpr std::string_view kWifi[] = {"network-wireless"};
 constexpr std::string_view kRestart[] = {"system-reboot", "view-refresh"};
 constexpr std::string_view kCloud[] = {"folder-cloud", "weather-overcast"};
 constexpr std::string_view kThermometer[] = {"temperature-normal"};
+constexpr std::string_view kEditDocument[] = {"document-edit", "edit-entry"};
+constexpr std::string_view kChartLine[] = {"office-chart-line", "view-statistics"};
+constexpr std::string_view kWorkgroup[] = {"network-workgroup", "network-wired"};
+constexpr std::string_view kBatteryFull[] = {"battery-full", "battery-100"};
+constexpr std::string_view kHeart[] = {"emblem-favorite", "love"};
 constexpr std::string_view kTrayDown[] = {"folder-download", "download"};
 constexpr std::string_view kMouse[] = {"input-mouse"};
 constexpr std::string_view kKeyboard[] = {"input-keyboard"};
@@ -268,6 +273,16 @@ constexpr SymbolEntry kTable[] = {
     {"curlybraces", kOwn},
     {"list.bullet.indent", kOwn},
     {"sidebar.squares.right", kOwn},
+    // The assistant's readings and its new-chat control.
+    {"square.and.pencil", kEditDocument},
+    {"waveform.path.ecg", kChartLine},
+    {"antenna.radiowaves.left.and.right", kWifi},
+    {"point.3.connected.trianglepath.dotted", kWorkgroup},
+    {"battery.100", kBatteryFull},
+    {"heart", kHeart},
+    {"cpu", kOwn},
+    {"fan", kOwn},
+    {"thermometer", kThermometer},
 };
 
 }  // namespace

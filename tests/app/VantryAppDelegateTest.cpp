@@ -1,5 +1,6 @@
 #include "developer/services/ToolsService.h"
 #include "DelegateHarness.h"
+#include "ask/services/AskState.h"
 
 #include "app/services/AppShellServicing.h"
 #include "browsers/services/BrowserInventoryService.h"
@@ -382,9 +383,15 @@ TEST_F(DelegateTest, TheDocketServiceFillsTheModelsDocketAndActsOnTheModel) {
     EXPECT_EQ(docket.reach().clean, static_cast<CleanServicing*>(&delegate.clean()));
     EXPECT_EQ(docket.reach().processes, static_cast<ProcessServicing*>(&delegate.processes()));
     EXPECT_EQ(docket.reach().memory, static_cast<MemoryServicing*>(&delegate.memory()));
-    // No quick tools or assistant service yet: those verbs have nothing to reach.
+    // No quick tools service yet: that verb has nothing to reach.
     EXPECT_FALSE(docket.reach().setMicMuted);
-    EXPECT_FALSE(docket.reach().focusAsk);
+    // The assistant's field comes forward only while its model is ready,
+    // which it never is here: asking from the digest changes nothing.
+    ASSERT_TRUE(docket.reach().focusAsk);
+    const DesktopSection before = harness.model().desktopSection();
+    docket.reach().focusAsk();
+    EXPECT_EQ(harness.model().ask().focusRequest(), 0);
+    EXPECT_EQ(harness.model().desktopSection(), before);
 
     auto& overview = harness.model().overview();
     overview.setPendingUpdates({PendingUpdate{"apt", "2.6", "apt", false, 1'000}});

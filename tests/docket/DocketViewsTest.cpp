@@ -489,6 +489,33 @@ TEST_F(DocketViews, TheHeaderFoldsAsThePageScrolls) {
     EXPECT_EQ(header.reviewButton()->text(), "See all 3");
 }
 
+// The ask band sits under the greeting only while the header asks about
+// the computer, 14 below the greeting at the top and folding as it scrolls.
+TEST_F(DocketViews, TheAskBandSitsUnderTheGreetingWhileTheHeaderAsks) {
+    DocketHeaderScroll scroll;
+    DocketPageHeader header(&scroll, VantryExpression::calm,
+                            {"Good morning, Ada", "Friday 18 December", "Running well", {}}, std::nullopt, false, {});
+    auto* band = new QWidget;
+    band->setFixedHeight(40);
+    std::vector<double> folds;
+    header.setAskBand(band, [&](double c) { folds.push_back(c); });
+    header.resize(900, header.heightForWidth(900));
+    header.show();
+    const int without = header.heightForWidth(900);
+    EXPECT_FALSE(band->isVisible());
+    header.setAsksAbout(true);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(header.heightForWidth(900), without + 40 + 14);
+    EXPECT_EQ(band->y(), 30 + 14);
+    EXPECT_LT(band->geometry().bottom(), header.verdictRect().top());
+    scroll.setTravelled(40);
+    ASSERT_FALSE(folds.empty());
+    EXPECT_DOUBLE_EQ(folds.back(), 0.5);
+    header.setAsksAbout(false);
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_EQ(header.askBand(), band);
+}
+
 TEST_F(DocketViews, TheFootOffersWhatIsSetAsideAndTheChecksNotMade) {
     int brought = 0;
     DocketAnytimeFoot one(1, {}, true, [&] { ++brought; }, {}, {});

@@ -1,6 +1,7 @@
 #include "developer/views/DesktopDeveloperView.h"
 #include "FakeShellServices.h"
 #include "apps/services/AppsState.h"
+#include "ask/views/AskThreadView.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/UninstallReviewOverlay.h"
 #include "ui/views/KitText.h"
@@ -123,6 +124,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
         if (section == DesktopSection::apps || section == DesktopSection::updates ||
             section == DesktopSection::startup) {
             EXPECT_FALSE(dashboard.placeholder()) << title(section);
+            continue;
+        }
+        if (section == DesktopSection::ask) {
+            EXPECT_TRUE(qobject_cast<AskThreadView*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
         if (section == DesktopSection::leftovers) {

@@ -1,5 +1,11 @@
 #include "words/SentenceCatalogues.h"
 
+#include "ask/AskAnswer.h"
+#include "ask/AskAvailability.h"
+#include "ask/AskEngineFailure.h"
+#include "ask/AskReadings.h"
+#include "ask/services/AskService.h"
+#include "ask/services/AskState.h"
 #include "app/AppIntentCatalog.h"
 #include "quicktools/QuickToolWords.h"
 #include "app/MenuCommands.h"
@@ -860,6 +866,60 @@ Sentences leftoversWords() {
     return out;
 }
 
+// What the assistant can say: every availability, fallback and failure, every
+// action, and every reading of a machine that has something in each domain.
+Sentences askWords() {
+    Sentences out{kAskUnavailableSentence, AskService::kNothingSpeaks, AskService::kGuessedNumber,
+                  AskService::kNotYours, AskService::kDeclined,
+                  AskEngineError::of(AskEngineFailure::other).userMessage(),
+                  AskEngineError::of(AskEngineFailure::unavailable).userMessage()};
+    for (const char* raw : RawNames<AskAvailability>::names) {
+        const AskAvailability availability = *enumFromRaw<AskAvailability>(raw);
+        for (const std::optional<std::string>& name : {std::optional<std::string>(), std::optional<std::string>("Ada")})
+            if (auto line = headline(availability, name)) out.push_back(*line);
+        if (auto line = remedy(availability)) out.push_back(*line);
+    }
+    for (const AskDeed& deed : AskDeed::all()) out.push_back(AskAction::from(deed).title());
+    out.push_back(AskAction::enableIntelligence().title());
+    AskState state;
+    state.setReading({kAllAskDomains.begin(), kAllAskDomains.end()});
+    out.push_back(*state.readingLine());
+    AskAnswer answer;
+    for (AskDomain domain : kAllAskDomains) answer.sources.push_back(retrievalPhrase(domain));
+    out.push_back(answer.provenance());
+    AskReadingInputs in;
+    in.memory.totalGB = 16;
+    in.memory.swapUsedGB = 1;
+    RankedApp app;
+    app.name = "Editor";
+    app.pids = {1, 2};
+    in.rankings.topAppsByMemory = {app};
+    in.rankings.topAppsByCPU = {app};
+    in.vitals.cpuPct = 20;
+    in.vitals.load1 = 1;
+    in.vitals.coresLogical = 4;
+    in.vitals.diskTotalGB = 100;
+    in.vitals.netDownBps = 10;
+    in.vitals.fanCount = 1;
+    in.vitals.fanRPM = 1200;
+    in.vitals.cpuTempC = 50;
+    in.vitals.chip = "Chip";
+    in.vitals.ramGB = 16;
+    in.vitals.macOS = "Debian";
+    in.vitals.battery = BatteryInfo{.percent = 50, .healthPct = 90, .powerW = 20};
+    in.cleanableGB = 1;
+    BTMItem orphan;
+    orphan.isOrphan = true;
+    in.startupItems = {orphan};
+    in.backgroundServices = {StartupItem{}};
+    in.usage = {AppBandwidth{.name = "Mail", .downBps = 5}};
+    NetworkSocket listening;
+    in.sockets = {listening};
+    in.computerName = "atlas";
+    for (const AskReading& reading : AskReadings::readings(in)) out.push_back(AskReadings::line(reading));
+    return out;
+}
+
 Sentences systemTweakWords() { return SystemTweakWording::catalogue(); }
 Sentences screenshotWords() { return ScreenshotWording::catalogue(); }
 
@@ -926,6 +986,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"screenshots", screenshotWords},
         {"browsers", browserWords},
         {"uninstall review", uninstallReviewWords},
+        {"assistant", askWords},
     };
     return catalogues;
 }

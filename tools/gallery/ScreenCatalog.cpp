@@ -2,6 +2,7 @@
 
 #include "gallery/AppsScreens.h"
 #include "gallery/AIScreens.h"
+#include "gallery/AskScreens.h"
 #include "gallery/BrowsersScreens.h"
 #include "gallery/DevicesScreens.h"
 #include "gallery/CheckupScreens.h"
@@ -94,6 +95,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(notchScreens(), std::back_inserter(screens));
         std::ranges::move(devicesScreens(), std::back_inserter(screens));
         std::ranges::move(aiScreens(), std::back_inserter(screens));
+        std::ranges::move(askScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -27,6 +27,10 @@
 #include "notch/services/NotchPanelController.h"
 #include "feedback/services/FeedbackClient.h"
 #include "feedback/services/FeedbackService.h"
+#include "ask/OwnerFirstName.h"
+#include "ask/services/AskService.h"
+#include "ask/services/AskState.h"
+#include "platform/ComputerName.h"
 #include "files/ScanScope.h"
 #include "disk/services/DiskService.h"
 #include "helper/SystemdHelperRegistration.h"
@@ -51,6 +55,7 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
 #include "network/NetworkHistoryStore.h"
@@ -185,6 +190,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    ask_.reset();
     docket_.reset();
     permissions_.reset();
     network_.reset();
@@ -751,6 +757,15 @@ DocketService& VantryAppDelegate::docket() {
         reach.openSettingsPane = [self](SettingsPane pane) {
             return self && SettingsPaneOpener::shared().open(pane);
         };
+        // The ask field comes forward; a ready model is warmed and suggests.
+        reach.focusAsk = [self] {
+            if (!self) return;
+            AskService& ask = self->ask();
+            ask.requestFocus();
+            if (self->model_->ask().availability() != AskAvailability::ready) return;
+            if (AskEngineDriving* engine = ask.makeEngine()) engine->prewarm();
+            ask.refreshSuggestions();
+        };
         docket_ = std::make_unique<DocketService>(model.docket(), std::move(sources), std::move(reach));
     }
     return *docket_;
@@ -776,6 +791,38 @@ NetworkService& VantryAppDelegate::network() {
         network_ = std::make_unique<NetworkService>(std::move(parts));
     }
     return *network_;
+}
+
+AskService& VantryAppDelegate::ask() {
+    if (!ask_) {
+        QPointer self(this);
+        AskServiceParts parts;
+        parts.state = &model_->ask();
+        VantryModel* model = model_;
+        parts.readingInputs = [model] {
+            AskReadingInputs in;
+            in.vitals = model->vitals().now();
+            in.memory = model->memory().snapshot();
+            in.swapRateMBs = model->memory().swapRateMBs();
+            in.rankings = model->process().rankings();
+            in.cleanableGB = model->disk().cleanableGB();
+            in.startupItems = model->apps().startupItems();
+            in.backgroundServices = model->apps().backgroundServices();
+            in.usage = model->network().usage();
+            in.sockets = model->network().sockets();
+            in.features = model->settings().features();
+            in.computerName = computerName();
+            return in;
+        };
+        parts.currentSection = [model] { return model->desktopSection(); };
+        parts.navigate = [model](DesktopSection section) { model->navigate(section); };
+        parts.firstName = [] { return accountOwnerFirstName(); };
+        parts.openURL = [](const std::string& address) {
+            return openWorkspaceURL(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+        };
+        ask_ = std::make_unique<AskService>(std::move(parts));
+    }
+    return *ask_;
 }
 
 FeedbackService& VantryAppDelegate::feedback() {
@@ -885,6 +932,7 @@ const AppServices& VantryAppDelegate::services() {
         built.docket = &docket();
         built.network = &network();
         built.feedback = &feedback();
+        built.ask = &ask();
         built.systemTweaks = &system().tweaks();
         built.keyboardSettings = &system().keyboard();
         built.dockSettings = &system().dock();

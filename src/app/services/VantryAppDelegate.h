@@ -52,6 +52,7 @@ class EnergyService;
 class FanDaemon;
 class FanService;
 class FeedbackService;
+class AskService;
 class FreeFlowController;
 class HelperRegistration;
 class LedgerArtworkStoring;
@@ -210,6 +211,8 @@ public:
     NetworkService& network();
     // The feedback sheet's service, with the app's crash finder and the build's relay.
     FeedbackService& feedback();
+    // The assistant over the model's states; no on-device model here, so no engine.
+    AskService& ask();
     // The system tweaks: one desktop settings store, one change ledger.
     SystemServices& system();
     // The browser inventory and its scanner, made on first use; nothing scans at launch.
@@ -413,6 +416,7 @@ private:
     std::shared_ptr<ReverseDNS> reverseDNS_;
     std::unique_ptr<NetworkService> network_;
     std::unique_ptr<FeedbackService> feedback_;
+    std::unique_ptr<AskService> ask_;
     std::unique_ptr<SystemServices> system_;
     std::unique_ptr<BrowserInventoryService> browsers_;
     std::unique_ptr<DevicesService> devices_;

@@ -6,6 +6,8 @@
 #include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
+#include "ask/services/AskService.h"
+#include "ask/services/AskState.h"
 #include "apps/services/AppsState.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
@@ -273,6 +275,7 @@ void VantryAppDelegate::appDidBecomeActive() {
     announcePendingRescue();
     calls().refreshAndSettlePermissions();
     if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
+    if (model_->ask().availability() != AskAvailability::ready) ask().refreshAvailability();
 }
 
 void VantryAppDelegate::defaultsDidChange() {

@@ -103,6 +103,15 @@ void DocketPageHeader::setReviewLabel(std::optional<QString> label) {
     relayout();
 }
 
+void DocketPageHeader::setAskBand(QWidget* band, std::function<void(double)> collapse) {
+    delete askBand_;
+    askBand_ = band;
+    askCollapse_ = std::move(collapse);
+    if (askBand_) askBand_->setParent(this);
+    updateGeometry();
+    relayout();
+}
+
 void DocketPageHeader::setAsksAbout(bool asksAbout) {
     asksAbout_ = asksAbout;
     updateGeometry();
@@ -149,7 +158,16 @@ DocketPageHeader::Geometry DocketPageHeader::geometryAt(double width) const {
     Geometry geometry{};
     geometry.greetingTop = folded.paddingAbove();
     geometry.greetingHeight = kGreetingRow * (1 - folded.t);
-    geometry.verdictTop = geometry.greetingTop + geometry.greetingHeight + folded.verdictGap();
+    double below = geometry.greetingTop + geometry.greetingHeight;
+    geometry.bandTop = below;
+    geometry.bandHeight = 0;
+    if (asksAbout_ && askBand_) {
+        const double c = folded.askFraction;
+        geometry.bandTop = below + 14 * (1 - c);
+        geometry.bandHeight = std::max(askBand_->sizeHint().height(), askBand_->minimumHeight());
+        below = geometry.bandTop + geometry.bandHeight + 14 * c;
+    }
+    geometry.verdictTop = below + folded.verdictGap();
     geometry.verdictHeight = VerdictSetting::of(*this).height(verdictWidth(width));
     geometry.height = geometry.verdictTop + geometry.verdictHeight + folded.paddingBelow();
     return geometry;
@@ -161,6 +179,8 @@ QRectF DocketPageHeader::verdictRect() const {
 }
 
 void DocketPageHeader::relayout() {
+    // The band's height follows its fold, so the fold comes first.
+    if (askBand_ && asksAbout_ && askCollapse_) askCollapse_(collapse().askFraction);
     const Geometry geometry = geometryAt(width());
     const DocketHeaderCollapse folded = collapse();
     mark_->setGeometry(0, static_cast<int>(std::round(geometry.greetingTop)), static_cast<int>(kGreetingRow),
@@ -170,6 +190,14 @@ void DocketPageHeader::relayout() {
     mark_->setVisible(shown > 0);
     if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(mark_->graphicsEffect()))
         fade->setOpacity(folded.greetingOpacity());
+    if (askBand_) {
+        const bool shown = asksAbout_;
+        askBand_->setVisible(shown);
+        if (shown) {
+            askBand_->setGeometry(0, static_cast<int>(std::round(geometry.bandTop)), std::min(width(), 1300),
+                                  static_cast<int>(std::round(geometry.bandHeight)));
+        }
+    }
     if (review_) {
         const QSize size = review_->sizeHint();
         // On the verdict's first baseline.

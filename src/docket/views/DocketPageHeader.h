@@ -70,6 +70,11 @@ public:
     void setWords(DocketHeaderWords words);
     void setReviewLabel(std::optional<QString> label);
     void setAsksAbout(bool asksAbout);
+    // The ask band shown under the greeting line while `asksAbout`, at most
+    // 1300 wide, 14 × (1 − c) below the greeting and 14 × c above the
+    // verdict; `collapse` hands it c as the page scrolls.
+    void setAskBand(QWidget* band, std::function<void(double)> collapse);
+    QWidget* askBand() const { return askBand_; }
 
     DocketHeaderCollapse collapse() const;
     VantryExpression expression() const { return expression_; }
@@ -95,7 +100,7 @@ protected:
 
 private:
     struct Geometry {
-        double greetingTop, greetingHeight, verdictTop, verdictHeight, height;
+        double greetingTop, greetingHeight, bandTop, bandHeight, verdictTop, verdictHeight, height;
     };
     Geometry geometryAt(double width) const;
     double verdictWidth(double width) const;
@@ -110,6 +115,8 @@ private:
     std::function<void()> reviewAction_;
     VantryMark* mark_;
     DocketTextButton* review_ = nullptr;
+    QWidget* askBand_ = nullptr;
+    std::function<void(double)> askCollapse_;
 };
 
 // Under the rail: "One set aside" (or the count and " set aside") to bring

@@ -3,6 +3,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "ask/services/AskState.h"
+#include "ask/views/AskThreadView.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppProfileView.h"
@@ -360,6 +361,11 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             };
             break;
         case DesktopSection::fleet: page.make = makeAIPage; break;
+        case DesktopSection::ask:
+            page.make = [](VantryModel& model) -> QWidget* {
+                return new AskThreadView(model.ask(), [&model](DesktopSection section) { model.navigate(section); });
+            };
+            break;
         case DesktopSection::checkup:
             page.make = makeCheckupPage;
             page.enter = [](const AppServices& services, VantryModel&) {

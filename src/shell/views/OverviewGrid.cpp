@@ -4,6 +4,7 @@
 #include "app/services/VantryModel.h"
 #include "browsers/services/BrowserState.h"
 #include "ask/services/AskState.h"
+#include "ask/views/AskEntryBand.h"
 #include "clean/services/CleanServicing.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
@@ -149,6 +150,15 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     context.words = [this](const Docket& docket) { return words(docket); };
     context.waitingPhrase = [](int count) { return OverviewVerdict::countPhrase(count); };
     page_ = new DocketPage(model.docket(), std::move(context), this);
+    // The ask band under the greeting while the assistant can answer; the
+    // header lays itself out again as the band's availability or chips change.
+    if (DocketPageHeader* header = page_->band()->header()) {
+        auto* ask = new AskEntryBand(model.ask());
+        header->setAskBand(ask, [ask](double collapse) { ask->setCollapse(collapse); });
+        const auto refit = [header, &model] { header->setAsksAbout(model.ask().availability() == AskAvailability::ready); };
+        connect(&model.ask(), &AskState::availabilityChanged, header, refit);
+        connect(&model.ask(), &AskState::suggestionsChanged, header, refit);
+    }
 
     below_ = new BelowBand(nullptr);
     board_ = new BentoSection(model.overviewCards(), *boardState_,
