@@ -99,6 +99,7 @@ void readBun(const std::string& output, std::vector<GlobalPackage>& into) {
         std::string name = line.substr(0, at);
         removeAll(name, "\u251C\u2500\u2500 ");
         removeAll(name, "\u2514\u2500\u2500 ");
+        if (name.empty()) continue;  // only the drawing stood before the "@"
         into.push_back(made("bun", std::move(name), line.substr(at + 1)));
     }
 }

@@ -127,7 +127,8 @@ QCoro::Task<> ToolsService::drainBrew(QPointer<ToolsService> self) {
     while (self && !self->brewQueue_.empty()) {
         BrewJob job = std::move(self->brewQueue_.front());
         self->brewQueue_.pop_front();
-        co_await job(self);
+        auto running = job(self);
+        co_await running;
     }
     if (self) self->brewDraining_ = false;
 }
@@ -152,9 +153,10 @@ QCoro::Task<> ToolsService::runFrame(QPointer<ToolsService> self, ToolCommand co
                                      std::string label, std::function<void()> completion) {
     if (!self) co_return;
     const ToolsServiceParts parts = self->parts_;
-    const ShellResult result = co_await runOffMain(QualityOfService::userInitiated, [parts, arguments = command.arguments] {
+    auto pending = runOffMain(QualityOfService::userInitiated, [parts, arguments = command.arguments] {
         return runTool(parts, arguments, std::nullopt);
     });
+    const ShellResult result = co_await pending;
     if (!self) co_return;
     self->parts_.tools->changeBusy([&](ToolsState::Labels& busy) { busy.erase(key); });
     if (result.exit != 0) {
@@ -175,9 +177,10 @@ void ToolsService::refreshBrew() {
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto list = self->parts_.listBrew;
         auto find = self->parts_.findCommand;
-        auto found = co_await runOffMain(QualityOfService::utility, [list, find] {
+        auto pending = runOffMain(QualityOfService::utility, [list, find] {
             return std::make_pair(!find("brew").empty(), list());
         });
+        auto found = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;
         tools.setBrewInstalled(found.first);
@@ -214,9 +217,10 @@ void ToolsService::searchBrew(const std::string& query) {
     tools.setBrewSearching(true);
     [](QPointer<ToolsService> self, std::string trimmed) -> QCoro::Task<> {
         const ToolsServiceParts parts = self->parts_;
-        auto results = co_await runOffMain(QualityOfService::userInitiated, [parts, trimmed] {
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, trimmed] {
             return parseBrewSearch(runTool(parts, ToolCommands::brewSearch(trimmed).arguments, kSearchSeconds).out);
         });
+        auto results = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;
         tools.setBrewSearchResults(std::move(results.names));
@@ -265,14 +269,16 @@ void ToolsService::upgradeAllBrew() {
     tools.changeBusy([&](ToolsState::Labels& busy) {
         for (const auto& item : outdated) busy[item.id] = "Updating";
     });
-    enqueueBrew([outdated](QPointer<ToolsService> self) -> QCoro::Task<> {
+    // The coroutine takes its values as parameters, so they live in its frame.
+    auto upgradeAll = [](QPointer<ToolsService> self, std::vector<BrewItem> outdated) -> QCoro::Task<> {
         std::size_t failed = 0;
         for (const auto& item : outdated) {
             if (!self) co_return;
             const ToolsServiceParts parts = self->parts_;
-            const ShellResult result = co_await runOffMain(QualityOfService::userInitiated, [parts, item] {
+            auto pending = runOffMain(QualityOfService::userInitiated, [parts, item] {
                 return runTool(parts, ToolCommands::brewUpgrade(item.name, item.isCask).arguments, kUpgradeAllSeconds);
             });
+            const ShellResult result = co_await pending;
             if (result.exit != 0) ++failed;
             if (!self) co_return;
             self->parts_.tools->changeBusy([&](ToolsState::Labels& busy) { busy.erase(item.id); });
@@ -286,7 +292,8 @@ void ToolsService::upgradeAllBrew() {
                        ToastStyle::error, std::nullopt);
         }
         emit self->actionFinished();
-    });
+    };
+    enqueueBrew([upgradeAll, outdated](QPointer<ToolsService> self) { return upgradeAll(self, outdated); });
 }
 
 // MARK: global packages and versions
@@ -320,7 +327,8 @@ void ToolsService::checkGlobalUpdates() {
     parts_.tools->setCliChecking(true);
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto lookup = self->parts_.latestGlobals;
-        const auto latest = co_await runOffMain(QualityOfService::utility, [lookup] { return lookup(); });
+        auto pending = runOffMain(QualityOfService::utility, [lookup] { return lookup(); });
+        const auto latest = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;
         auto packages = tools.globalPackages();
@@ -337,7 +345,8 @@ void ToolsService::checkGlobalUpdates() {
 void ToolsService::reloadGlobals() {
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto list = self->parts_.listGlobals;
-        auto packages = co_await runOffMain(QualityOfService::utility, [list] { return list(); });
+        auto pending = runOffMain(QualityOfService::utility, [list] { return list(); });
+        auto packages = co_await pending;
         if (!self) co_return;
         self->parts_.tools->setGlobalPackages(std::move(packages));
         emit self->readFinished();
@@ -355,9 +364,10 @@ void ToolsService::upgradeGlobal(const GlobalPackage& package) {
     [](QPointer<ToolsService> self, GlobalPackage package) -> QCoro::Task<> {
         const ToolsServiceParts parts = self->parts_;
         const auto arguments = GlobalPackages::upgradeCommand(package).arguments;
-        const ShellResult result = co_await runOffMain(QualityOfService::userInitiated, [parts, arguments] {
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, arguments] {
             return runTool(parts, arguments, std::nullopt);
         });
+        const ShellResult result = co_await pending;
         if (!self) co_return;
         self->parts_.tools->changeGlobalsBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
         if (result.exit != 0) {
@@ -382,11 +392,12 @@ void ToolsService::uninstallGlobal(const GlobalPackage& package) {
     tools.changeGlobalsBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Uninstalling"; });
     [](QPointer<ToolsService> self, GlobalPackage package) -> QCoro::Task<> {
         const ToolsServiceParts parts = self->parts_;
-        const ShellResult result = co_await runOffMain(QualityOfService::userInitiated, [parts, package] {
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package] {
             ShellResult result = runTool(parts, package.uninstallArguments, std::nullopt);
             if (parts.audit) parts.audit->record("uninstall", package.name, 0, false, "");
             return result;
         });
+        const ShellResult result = co_await pending;
         if (!self) co_return;
         self->parts_.tools->changeGlobalsBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
         if (result.exit != 0) {
@@ -405,7 +416,8 @@ void ToolsService::loadToolPackages(const std::string& toolchain) {
     parts_.tools->setToolPackagesLoading(true);
     [](QPointer<ToolsService> self, std::string toolchain) -> QCoro::Task<> {
         auto list = self->parts_.listToolPackages;
-        auto packages = co_await runOffMain(QualityOfService::utility, [list, toolchain] { return list(toolchain); });
+        auto pending = runOffMain(QualityOfService::utility, [list, toolchain] { return list(toolchain); });
+        auto packages = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;
         tools.changeToolPackages([&](auto& map) { map[toolchain] = std::move(packages); });
@@ -424,10 +436,10 @@ void ToolsService::removeToolPackage(const ToolPackage& package, bool permanent)
     ToolsState& tools = *parts_.tools;
     if (tools.pkgBusy().contains(package.id)) return;
     tools.changePkgBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Removing"; });
-    auto job = [package, permanent](QPointer<ToolsService> self) -> QCoro::Task<> {
+    auto remove = [](QPointer<ToolsService> self, ToolPackage package, bool permanent) -> QCoro::Task<> {
         if (!self) co_return;
         const ToolsServiceParts parts = self->parts_;
-        const Removal removal = co_await runOffMain(QualityOfService::userInitiated, [parts, package, permanent] {
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package, permanent] {
             if (package.reversible && package.path) {
                 const ReclaimOutcome outcome = parts.reclaim(*package.path, package.name, permanent);
                 const bool failed = std::holds_alternative<ReclaimOutcome::Failed>(outcome.status);
@@ -441,6 +453,7 @@ void ToolsService::removeToolPackage(const ToolPackage& package, bool permanent)
             if (package.path) return Removal{parts.disposePermanently(*package.path), "deleted"};
             return Removal{false, "skipped"};
         });
+        const Removal removal = co_await pending;
         if (!self) co_return;
         self->parts_.tools->changePkgBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
         if (removal.succeeded) {
@@ -452,6 +465,7 @@ void ToolsService::removeToolPackage(const ToolPackage& package, bool permanent)
         if (self->parts_.rescanDevSpace) self->parts_.rescanDevSpace();
         emit self->actionFinished();
     };
+    BrewJob job = [remove, package, permanent](QPointer<ToolsService> self) { return remove(self, package, permanent); };
     const bool brew = !(package.reversible && package.path) && isBrew(package.removeArguments);
     if (brew) {
         enqueueBrew(std::move(job));
@@ -468,12 +482,13 @@ void ToolsService::upgradeToolPackage(const ToolPackage& package) {
         return;
     }
     tools.changePkgBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Updating"; });
-    auto job = [package](QPointer<ToolsService> self) -> QCoro::Task<> {
+    auto upgrade = [](QPointer<ToolsService> self, ToolPackage package) -> QCoro::Task<> {
         if (!self) co_return;
         const ToolsServiceParts parts = self->parts_;
-        const ShellResult result = co_await runOffMain(QualityOfService::userInitiated, [parts, package] {
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package] {
             return runTool(parts, package.upgradeArguments, std::nullopt);
         });
+        const ShellResult result = co_await pending;
         if (!self) co_return;
         self->parts_.tools->changePkgBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
         if (result.exit != 0) {
@@ -484,6 +499,7 @@ void ToolsService::upgradeToolPackage(const ToolPackage& package) {
         self->refreshLoadedToolPackages();
         emit self->actionFinished();
     };
+    BrewJob job = [upgrade, package](QPointer<ToolsService> self) { return upgrade(self, package); };
     if (isBrew(package.upgradeArguments)) {
         enqueueBrew(std::move(job));
     } else {
