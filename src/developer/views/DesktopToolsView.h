@@ -1,0 +1,140 @@
+#pragma once
+
+#include "developer/views/SheetScrim.h"
+#include "developer/views/ToolsRows.h"
+#include "model/GlobalPackage.h"
+#include "model/RuntimeInfo.h"
+#include "ui/views/ConfirmationDialog.h"
+#include "ui/views/ProfileData.h"
+#include "ui/views/RescanButton.h"
+#include "ui/views/SegmentBar.h"
+#include "ui/views/VantryButton.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QVBoxLayout;
+
+namespace vantry {
+
+class DiskState;
+class ToolsState;
+
+// The Tools page's tabs in the switch's order; the raw value is the title.
+enum class ToolsSubTab { languages, global, homebrew, docker, simulators };
+inline constexpr std::array kAllToolsSubTabs{ToolsSubTab::languages, ToolsSubTab::global, ToolsSubTab::homebrew,
+                                             ToolsSubTab::docker, ToolsSubTab::simulators};
+std::string_view rawValue(ToolsSubTab tab);  // "Runtimes", "Global tools", "Homebrew", "Docker", "Simulators"
+std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw);
+
+// The Developer page's Tools sub-page: the runtimes on the search path
+// (a click opens the version manager's sheet or the runtime's profile) and
+// the global command-line packages (install by name, update, uninstall after
+// a confirmation, profile). It reads the disk state's runtimes and developer
+// tools and the tools state; coming on screen and each tab change load what
+// is still empty; a toolchain another page asked for opens its sheet once.
+// Actions go through the services of the environment; without them they do
+// nothing. The page's own state starts over each time it is made.
+class DesktopToolsView : public QWidget {
+    Q_OBJECT
+public:
+    DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, QWidget* parent = nullptr);
+
+    ToolsSubTab tab() const { return tab_; }
+    void setTab(ToolsSubTab tab);
+
+    // The two loading steps of the page's hooks.
+    void loadVisibleTab();
+    void openPendingToolchain();
+    // What the header's buttons do.
+    void checkUpdates();
+    void rescanVisibleTab();
+
+    // Runtimes.
+    void openRuntime(const RuntimeInfo& runtime);
+    void openRuntimeProfile(const RuntimeInfo& runtime);
+    ProfileData runtimeProfile(const RuntimeInfo& runtime);
+    void revealPath(const std::string& path);
+
+    // Global packages.
+    static std::vector<std::string> presentGlobalManagers(const std::vector<GlobalPackage>& packages);
+    static std::vector<std::string> globalManagers(const std::vector<GlobalPackage>& packages);
+    // The manager's packages by name (code-point order, stable).
+    static std::vector<GlobalPackage> sectionPackages(const std::vector<GlobalPackage>& packages,
+                                                      const std::string& manager);
+    ProfileData globalProfile(const GlobalPackage& package);
+    void openGlobalProfile(const GlobalPackage& package);
+    void updateGlobal(const GlobalPackage& package);
+    void copyText(const std::string& text);
+    void askUninstallGlobal(const GlobalPackage& package);
+    void installGlobal();
+    const std::string& globalManager() const { return globalManager_; }
+    void setGlobalManager(std::string manager);
+
+    // The sheets: the toolchain sheet (one at a time), the profile sheet.
+    const std::optional<std::string>& inspected() const { return inspected_; }
+    void inspect(std::optional<std::string> toolId);
+    void showProfile(ProfileData data);
+    void closeProfile();
+    QWidget* toolchainSheet() const;
+    QWidget* profileSheet() const;
+    ConfirmationDialog* pendingConfirmation() const { return confirmation_; }
+
+    std::string abbreviated(const std::string& path) const;
+
+    SegmentBar<ToolsSubTab>* subTabs() const { return subTabs_; }
+    RescanButton* checkButton() const { return check_; }
+    RescanButton* rescanButton() const { return rescan_; }
+    QLineEdit* installField() const { return globalName_; }
+    VantryButton* installButton() const { return install_; }
+    QComboBox* managerPicker() const { return picker_; }
+    QWidget* content() const { return content_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHeader(QVBoxLayout* page);
+    void refreshHeader();
+    void rebuild();
+    void refreshGlobalsInPlace();
+    QWidget* runtimesBody();
+    QWidget* globalBody();
+    QWidget* installBar();
+    QWidget* placeholderBody();
+    void refreshInstallButton();
+    void placeSheets();
+
+    ToolsState& tools_;
+    DiskState& disk_;
+    std::string home_;
+    ToolsSubTab tab_ = ToolsSubTab::languages;
+    std::optional<std::string> inspected_;
+    std::string globalManager_ = "npm";
+    std::vector<GlobalPackage> shownGlobals_;
+
+    QVBoxLayout* page_ = nullptr;
+    QPointer<SegmentBar<ToolsSubTab>> subTabs_;
+    QPointer<RescanButton> check_;
+    QPointer<RescanButton> rescan_;
+    QPointer<QWidget> content_;
+    QPointer<QLineEdit> globalName_;
+    QPointer<VantryButton> install_;
+    QPointer<QComboBox> picker_;
+    std::vector<QPointer<GlobalRow>> globalRows_;
+    QPointer<SheetScrim> toolchainOverlay_;
+    QPointer<SheetScrim> profileOverlay_;
+    QPointer<ConfirmationDialog> confirmation_;
+};
+
+}  // namespace vantry
