@@ -1,6 +1,14 @@
 #include "gallery/DeveloperScreens.h"
 
+#include "apps/RuntimeInventory.h"
+#include "developer/DevToolsInventory.h"
+#include "developer/DeveloperStorage.h"
 #include "developer/DotfileScanner.h"
+#include "developer/GlobalPackages.h"
+#include "developer/ToolchainPackages.h"
+#include "developer/services/ToolsState.h"
+#include "developer/views/DesktopToolsView.h"
+#include "processes/CommandPresence.h"
 #include "developer/LoginShellEnvironment.h"
 #include "developer/views/DesktopConfigView.h"
 #include "developer/views/DesktopDeveloperView.h"
@@ -44,6 +52,66 @@ QWidget* configPage(ConfigSubTab tab) {
     return page;
 }
 
+// Read once for all the screens: this machine's runtimes, developer tools and global packages.
+void readToolsHere(DiskState& disk, ToolsState& tools) {
+    static const LocateTool locate = [](std::string_view name) { return findCommand(name); };
+    static const auto runtimes = AppsScanner::detectRuntimes(*systemCommandRunner());
+    static const auto devTools = [] {
+        const Places& places = Places::current();
+        return scanDevTools(places.home(), places.systemRoot(), places.homebrewPrefixes(), directorySizeGB());
+    }();
+    static const auto globals = GlobalPackages::list(*systemCommandRunner(), locate);
+    disk.setRuntimes(runtimes);
+    disk.setDevTools(devTools);
+    tools.setGlobalPackages(globals);
+}
+
+// The Tools page over this machine's tools; `arrange` opens what the screen shows.
+QWidget* toolsPage(ToolsSubTab tab, std::function<void(DesktopToolsView&, ToolsState&, DiskState&)> arrange = {}) {
+    auto* disk = new DiskState;
+    auto* settings = new SettingsState;
+    auto* tools = new ToolsState;
+    readToolsHere(*disk, *tools);
+    DeveloperPageContext context{disk, settings, Places::current().home(), tools};
+    auto* page = new DesktopDeveloperView(context);
+    disk->setParent(page);
+    settings->setParent(page);
+    tools->setParent(page);
+    if (auto* view = qobject_cast<DesktopToolsView*>(page->content())) {
+        view->setTab(tab);
+        if (arrange) arrange(*view, *tools, *disk);
+    }
+    return page;
+}
+
+// Recorded npm and yarn answers (this machine may have no global packages),
+// read by the real readers; "Check updates" found two newer versions and one
+// update is running.
+void recordedGlobals(ToolsState& tools) {
+    std::vector<GlobalPackage> packages;
+    GlobalPackages::readJSON(R"({"dependencies":{"eslint":{"version":"8.57.0"},"typescript":{"version":"5.4.5"},)"
+                             R"("@angular/cli":{"version":"17.3.7"},"prettier":{"version":"3.2.5"}}})",
+                             "npm", packages);
+    GlobalPackages::readYarn("info \"create-react-app@5.0.1\" has binaries:\ninfo \"@vue/cli@5.0.8\" has binaries:\n",
+                             packages);
+    GlobalPackages::sort(packages);
+    for (auto& package : packages) {
+        if (package.name == "eslint") package.latest = "9.3.0";
+        if (package.name == "typescript") package.latest = "5.4.5";
+        if (package.name == "@vue/cli") package.latest = "5.0.9";
+    }
+    tools.setGlobalPackages(std::move(packages));
+    tools.setGlobalsBusy({{"npm:prettier", "Updating"}});
+}
+
+// The first version manager this machine's runtimes name, else nvm.
+std::string managedToolchain(const DiskState& disk) {
+    for (const auto& runtime : disk.runtimes()) {
+        if (runtime.managerToolId) return *runtime.managerToolId;
+    }
+    return "nvm";
+}
+
 }  // namespace
 
 std::vector<Screen> developerScreens() {
@@ -51,6 +119,36 @@ std::vector<Screen> developerScreens() {
         {"developer-config-dotfiles", [] { return configPage(ConfigSubTab::dotfiles); }, kPageSize},
         {"developer-config-env", [] { return configPage(ConfigSubTab::env); }, kPageSize},
         {"developer-config-cron", [] { return configPage(ConfigSubTab::cron); }, kPageSize},
+        {"developer-tools-runtimes", [] { return toolsPage(ToolsSubTab::languages); }, kPageSize},
+        {"developer-tools-global", [] { return toolsPage(ToolsSubTab::global); }, kPageSize},
+        {"developer-tools-toolchain",
+         [] {
+             return toolsPage(ToolsSubTab::languages, [](DesktopToolsView& view, ToolsState& tools, DiskState& disk) {
+                 const std::string toolchain = managedToolchain(disk);
+                 const Places& places = Places::current();
+                 const ToolchainPackages::Roots roots{places.home(), places.systemRoot(), places.homebrewPrefixes()};
+                 auto packages = ToolchainPackages::list(toolchain, roots, *systemCommandRunner(),
+                                                         [](std::string_view name) { return findCommand(name); },
+                                                         directorySizeGB());
+                 tools.changeToolPackages([&](auto& map) { map[toolchain] = std::move(packages); });
+                 view.inspect(toolchain);
+             });
+         },
+         kPageSize},
+        {"developer-tools-global-recorded",
+         [] {
+             return toolsPage(ToolsSubTab::global,
+                              [](DesktopToolsView&, ToolsState& tools, DiskState&) { recordedGlobals(tools); });
+         },
+         kPageSize},
+        {"developer-tools-uninstall-confirmation-recorded",
+         [] {
+             return toolsPage(ToolsSubTab::global, [](DesktopToolsView& view, ToolsState& tools, DiskState&) {
+                 recordedGlobals(tools);
+                 view.askUninstallGlobal(tools.globalPackages().front());
+             });
+         },
+         kPageSize},
     };
 }
 

@@ -17,7 +17,6 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
-#include "ui/views/PillButton.h"
 #include "ui/views/PopoverBackground.h"
 #include "ui/views/ProfileSheet.h"
 #include "ui/views/SecondaryNoteText.h"
@@ -435,6 +434,7 @@ QWidget* DesktopToolsView::installBar() {
     row->setSpacing(8);
     picker_ = new QComboBox;
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    picker_->setIconSize(QSize(9, 9));
     picker_->setAccessibleName(tr("Package manager"));
     for (const auto& manager : globalManagers(tools_.globalPackages())) {
         picker_->addItem(dotIcon(toolColor(packageManagerColor(manager)), this, 9), qs(manager), qs(manager));
@@ -460,7 +460,7 @@ QWidget* DesktopToolsView::installBar() {
     capsule->contentLayout()->addLayout(inside);
     row->addWidget(capsule, 1);
 
-    install_ = new PillButton(tr("Install"), PillButton::Weight::filled, Color(tokens::brand2), false,
+    install_ = filledPill(tr("Install"), Color(tokens::brand2), 8,
                               [this] { installGlobal(); });
     row->addWidget(install_);
     connect(globalName_, &QLineEdit::returnPressed, this, &DesktopToolsView::installGlobal);
@@ -555,7 +555,7 @@ void DesktopToolsView::inspect(std::optional<std::string> toolId) {
     };
     auto* sheet = new PopoverBackground;
     sheet->setFixedSize(kToolchainSheetSize);
-    auto* column = new QVBoxLayout(sheet);
+    QVBoxLayout* column = sheet->contentLayout();
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new QHBoxLayout;

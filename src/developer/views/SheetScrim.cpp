@@ -10,6 +10,7 @@ namespace vantry {
 SheetScrim::SheetScrim(QWidget* sheet, std::function<void()> close, QWidget* page)
     : QWidget(page), close_(std::move(close)), sheet_(sheet) {
     sheet_->setParent(this);
+    sheet_->show();
     auto* escape = EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, this, [this] { close_(); });
     setFocusPolicy(Qt::StrongFocus);

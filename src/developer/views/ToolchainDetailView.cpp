@@ -16,7 +16,6 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MiniChip.h"
-#include "ui/views/PillButton.h"
 #include "ui/views/RowMenu.h"
 #include "ui/views/SectionLabel.h"
 #include "ui/views/Spinner.h"
@@ -141,6 +140,7 @@ void ToolchainDetailView::rebuild() {
         column_->insertWidget(1, fresh);
     }
     body_ = fresh;
+    fresh->show();
 }
 
 QWidget* ToolchainDetailView::list() {
@@ -199,7 +199,7 @@ QWidget* ToolchainDetailView::installRow() {
     inside->addWidget(installField_, 1);
     capsule->contentLayout()->addLayout(inside);
     row->addWidget(capsule, 1);
-    installButton_ = new PillButton(tr("Install"), PillButton::Weight::filled, Color(tokens::brand2), false,
+    installButton_ = filledPill(tr("Install"), Color(tokens::brand2), 8,
                                     [this] { install(); });
     row->addWidget(installButton_);
     connect(installField_, &QLineEdit::returnPressed, this, &ToolchainDetailView::install);
@@ -222,6 +222,7 @@ void ToolchainDetailView::refreshInstallRow() {
     if (busy) {
         installBusy_ = busyRowLabel(mark->second);
         static_cast<QHBoxLayout*>(installButton_->parentWidget()->layout())->addWidget(installBusy_);
+        installBusy_->show();
     }
 }
 
@@ -280,7 +281,7 @@ ToolPackageRow::ToolPackageRow(ToolchainDetailView* view, ToolPackage package, s
     if (busy) {
         line->addWidget(busyRowLabel(*busy));
     } else if (package_.outdated && package_.upgradeCommand) {
-        pill_ = new PillButton(tr("Update"), PillButton::Weight::filled, Color(tokens::greenSolid), false, [target, shown] {
+        pill_ = filledPill(tr("Update"), Color(tokens::greenSolid), 4, [target, shown] {
             if (target) target->upgrade(shown);
         });
         line->addWidget(pill_);

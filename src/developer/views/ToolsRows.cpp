@@ -5,7 +5,7 @@
 #include "ui/views/IconTile.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MiniChip.h"
-#include "ui/views/PillButton.h"
+#include "ui/views/TintPillButton.h"
 #include "ui/views/PlainToolTip.h"
 #include "ui/views/RowMenu.h"
 #include "ui/views/Spinner.h"
@@ -62,6 +62,14 @@ QWidget* busyRowLabel(const std::string& label) {
                                Color(tokens::inkMuted)),
                    0, Qt::AlignVCenter);
     return holder;
+}
+
+VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action) {
+    auto* pill = new TintPillButton(title, std::nullopt, tint,
+                                    TintPillButton::Look{FontSpec{12, FontWeight::semibold}, 12, verticalPadding, 1, 0,
+                                                         Color(tokens::white), false});
+    QObject::connect(pill, &QAbstractButton::clicked, pill, [action = std::move(action)] { action(); });
+    return pill;
 }
 
 bool hasUpdate(const GlobalPackage& package) {
@@ -190,15 +198,17 @@ void GlobalRow::buildTrailing() {
     if (!busy_.empty()) {
         busyLabel_ = busyRowLabel(busy_);
         trailing_->addWidget(busyLabel_, 0, Qt::AlignVCenter);
+        busyLabel_->show();
         return;
     }
     QPointer<DesktopToolsView> target(page_);
     const GlobalPackage shown = package_;
     if (hasUpdate(package_)) {
-        pill_ = new PillButton(tr("Update"), PillButton::Weight::filled, Color(tokens::greenSolid), false, [target, shown] {
+        pill_ = filledPill(tr("Update"), Color(tokens::greenSolid), 4, [target, shown] {
             if (target) target->updateGlobal(shown);
         });
         trailing_->addWidget(pill_, 0, Qt::AlignVCenter);
+        pill_->show();
     }
     menu_ = new RowMenu;
     QMenu* menu = menu_->rowMenu();
@@ -221,6 +231,7 @@ void GlobalRow::buildTrailing() {
         });
     }
     trailing_->addWidget(menu_, 0, Qt::AlignVCenter);
+    menu_->show();
 }
 
 void GlobalRow::mouseDoubleClickEvent(QMouseEvent* event) {

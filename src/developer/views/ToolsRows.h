@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 
 class QAction;
@@ -18,6 +19,7 @@ namespace vantry {
 
 class DesktopToolsView;
 class RowMenu;
+class VantryButton;
 
 // A tool's brand colour as the views paint it (grey: "ink-muted").
 Color toolColor(const ToolColour& colour);
@@ -25,6 +27,9 @@ Color toolColor(const ToolColour& colour);
 // A row's progress while an action runs: a small spinner and the label
 // followed by "…".
 QWidget* busyRowLabel(const std::string& label);
+
+// A filled capsule with white text ("Install", "Update"), dimmed while disabled.
+VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action);
 
 // Whether a newer version is known: a non-empty latest other than the version.
 bool hasUpdate(const GlobalPackage& package);
