@@ -99,6 +99,48 @@ std::optional<ToolCommand> versionRemove(const std::string& toolchain, const std
     return std::nullopt;
 }
 
+namespace {
+
+bool dockerStyle(const std::string& runtime) { return runtime == "docker" || runtime == "podman"; }
+
+// The words, then "--" in the arguments only, then the value.
+ToolCommand afterOptions(std::vector<std::string> words, const std::string& value) {
+    ToolCommand command = withValue(words, value);
+    command.arguments.insert(command.arguments.end() - 1, "--");
+    return command;
+}
+
+}  // namespace
+
+ToolCommand containerRemoveImage(const std::string& runtime, const std::string& id, const std::string& repoTag) {
+    if (dockerStyle(runtime)) return afterOptions({runtime, "rmi", "-f"}, id);
+    return withValue({"container", "image", "delete", "--force"}, repoTag);
+}
+
+ToolCommand containerRemove(const std::string& runtime, const std::string& id) {
+    if (dockerStyle(runtime)) return afterOptions({runtime, "rm", "-f"}, id);
+    return withValue({"container", "delete", "--force"}, id);
+}
+
+ToolCommand containerToggle(const std::string& runtime, const std::string& id, bool running) {
+    const std::string verb = running ? "stop" : "start";
+    if (dockerStyle(runtime)) return afterOptions({runtime, verb}, id);
+    return withValue({"container", verb}, id);
+}
+
+ToolCommand containerPrune(const std::string& cli) {
+    ToolCommand command;
+    command.arguments = {cli, "system", "prune", "-af"};
+    command.text = cli + " system prune -af";
+    return command;
+}
+
+ToolCommand simulatorDelete(const std::string& xcrun, const std::string& id) {
+    ToolCommand command = withValue({"xcrun", "simctl", "delete"}, id);
+    command.arguments.front() = xcrun;
+    return command;
+}
+
 bool isPlainPackageName(std::string_view name) {
     if (name.starts_with('@')) {
         const auto slash = name.find('/');

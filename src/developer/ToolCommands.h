@@ -41,6 +41,17 @@ std::optional<ToolCommand> versionInstall(const std::string& manager, const std:
 // rustup) or one conda environment; none for another toolchain.
 std::optional<ToolCommand> versionRemove(const std::string& toolchain, const std::string& name);
 
+// Containers: `runtime` "docker" or "podman" runs that CLI (ids after "--"),
+// any other runtime the platform's `container` tool. Images go by id, the
+// `container` tool's by repoTag.
+ToolCommand containerRemoveImage(const std::string& runtime, const std::string& id, const std::string& repoTag);
+ToolCommand containerRemove(const std::string& runtime, const std::string& id);
+ToolCommand containerToggle(const std::string& runtime, const std::string& id, bool running);
+// `<cli> system prune -af`.
+ToolCommand containerPrune(const std::string& cli);
+// `xcrun simctl delete <id>` through the given xcrun.
+ToolCommand simulatorDelete(const std::string& xcrun, const std::string& id);
+
 // "name" or "@scope/name" made of letters, digits and ". _ ~ -" only.
 bool isPlainPackageName(std::string_view name);
 

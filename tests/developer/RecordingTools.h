@@ -37,6 +37,14 @@ public:
         calls.push_back(std::string("removeToolPackage ") + (permanent ? "permanent " : "") + package.id);
     }
     void upgradeToolPackage(const ToolPackage& package) override { calls.push_back("upgradeToolPackage " + package.id); }
+    void refreshContainers() override { calls.push_back("refreshContainers"); }
+    void removeImage(const ContainerImage& image) override { calls.push_back("removeImage " + image.id); }
+    void removeContainer(const ContainerInstance& container) override { calls.push_back("removeContainer " + container.id); }
+    void toggleContainer(const ContainerInstance& container) override { calls.push_back("toggleContainer " + container.id); }
+    void pruneDocker() override { calls.push_back("pruneDocker"); }
+    void refreshSimulators() override { calls.push_back("refreshSimulators"); }
+    void deleteSimulator(const SimDevice& device) override { calls.push_back("deleteSimulator " + device.id); }
+    void deleteUnavailableSimulators() override { calls.push_back("deleteUnavailableSimulators"); }
 
     std::vector<std::string> calls;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
+#include "developer/ContainerInventory.h"
+#include "developer/SimulatorInventory.h"
 #include "developer/ToolCommands.h"
 #include "disk/ReclaimOutcome.h"
 #include "model/ToastMessage.h"
@@ -60,6 +62,8 @@ struct ToolsServiceParts {
     // the Trash, or for good), and for good through the removal funnel.
     std::function<ReclaimOutcome(const std::string& path, const std::string& label, bool permanent)> reclaim;
     std::function<bool(const std::string& path)> disposePermanently;
+    std::function<ContainerScanResult()> scanContainers;
+    std::function<SimScanResult()> scanSimulators;
 };
 
 // Installs, updates and removes Homebrew items, global packages, language
@@ -100,6 +104,14 @@ public:
     void loadToolPackages(const std::string& toolchain) override;
     void removeToolPackage(const ToolPackage& package, bool permanent) override;
     void upgradeToolPackage(const ToolPackage& package) override;
+    void refreshContainers() override;
+    void removeImage(const ContainerImage& image) override;
+    void removeContainer(const ContainerInstance& container) override;
+    void toggleContainer(const ContainerInstance& container) override;
+    void pruneDocker() override;
+    void refreshSimulators() override;
+    void deleteSimulator(const SimDevice& device) override;
+    void deleteUnavailableSimulators() override;
 
     // The names and the cask set of one `brew search` output (40 names at most).
     struct SearchResults {

@@ -84,6 +84,13 @@ void ToolsService::fillActionParts() {
             return DiskRemover::reclaim({path}, label, *audit, permanent, DeletionGuard::homeScope(home));
         };
     }
+    if (!parts_.scanContainers) {
+        parts_.scanContainers = [commands, locate] { return ContainerInventory::scan(*commands, locate); };
+    }
+    if (!parts_.scanSimulators) {
+        const std::string home = parts_.home;
+        parts_.scanSimulators = [commands, home] { return SimulatorInventory::scan(*commands, home, directorySizeGB()); };
+    }
     if (!parts_.disposePermanently) {
         parts_.disposePermanently = [](const std::string& path) {
             DisposalFunnel::Request request;

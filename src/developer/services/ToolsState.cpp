@@ -117,4 +117,8 @@ void ToolsState::setPreferredEditor(std::string editor) {
     if (assignIfChanged(preferredEditor_, std::move(editor))) emit preferredEditorChanged();
 }
 
+void ToolsState::setContainerCli(std::string cli) {
+    if (assignIfChanged(containerCli_, std::move(cli))) emit containersChanged();
+}
+
 }  // namespace vantry

@@ -71,6 +71,9 @@ public:
     void setAppleContainerAvailable(bool available);
     bool dockerScanning() const { return dockerScanning_; }
     void setDockerScanning(bool scanning);
+    // The Docker-style CLI that answered ("docker" or "podman"), else the one present, else "".
+    const std::string& containerCli() const { return containerCli_; }
+    void setContainerCli(std::string cli);
 
     // Simulators (simulatorsChanged).
     const std::vector<SimDevice>& simDevices() const { return simDevices_; }
@@ -148,6 +151,7 @@ private:
     bool dockerRunning_ = false;
     bool appleContainerAvailable_ = false;
     bool dockerScanning_ = false;
+    std::string containerCli_;
     std::vector<SimDevice> simDevices_;
     std::vector<SimRuntime> simRuntimes_;
     double simSizeGB_ = 0;

@@ -88,6 +88,25 @@ QIcon dotIcon(const Color& color, const QWidget* context, int side) {
     return QIcon(pixmap);
 }
 
+// The manager's 8-point dot before a section's name.
+class ColourDot : public QWidget {
+public:
+    ColourDot(Color color, int side) : color_(std::move(color)), side_(side) { setFixedSize(side, side); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(color_.resolved(KitEnvironment::of(this).colorScheme)));
+        painter.drawEllipse(QRectF(0, 0, side_, side_));
+    }
+
+private:
+    Color color_;
+    int side_;
+};
+
 bool sameListing(const std::vector<GlobalPackage>& a, const std::vector<GlobalPackage>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GlobalPackage& x, const GlobalPackage& y) {
         return x.id == y.id && x.version == y.version && x.latest == y.latest && x.uninstall == y.uninstall;
@@ -380,8 +399,7 @@ QWidget* DesktopToolsView::globalBody() {
         stack->setSpacing(8);
         auto* heading = new QHBoxLayout;
         heading->setSpacing(8);
-        auto* dot = new SymbolGlyph("circle.fill", 8, toolColor(packageManagerColor(manager)));
-        heading->addWidget(dot);
+        heading->addWidget(new ColourDot(toolColor(packageManagerColor(manager)), 8), 0, Qt::AlignVCenter);
         heading->addWidget(new KitText(qs(manager), FontSpec{11, FontWeight::bold, FontDesign::monospaced},
                                        Color(tokens::inkBody)));
         heading->addWidget(new KitText("(" + QString::number(members.size()) + ")", FontSpec{11}, Color(tokens::inkMuted)));
