@@ -117,10 +117,18 @@ TEST_F(ToolsPageTest, ComingOnScreenLoadsWhatIsEmptyAndTheRescanFollowsTheTab) {
     disk.setDevTools({DevToolEntry{"nvm", "Node (nvm)", "shippingbox", "", 1, std::nullopt, "/home/dev/.nvm", "nvm ls"}});
     view->setTab(ToolsSubTab::homebrew);
     EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"refreshBrew"}));
+    view->setTab(ToolsSubTab::docker);
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"refreshContainers"}));
+    state.setContainers({ContainerInstance{"f00", "api", "x", "Up", true, "docker"}});
+    view->setTab(ToolsSubTab::languages);
+    view->setTab(ToolsSubTab::docker);
+    EXPECT_TRUE(callsAndClear().empty());
     const std::pair<ToolsSubTab, std::string> rescans[] = {
         {ToolsSubTab::languages, "disk.scanDeveloperTools"},
         {ToolsSubTab::global, "disk.scanDeveloperTools"},
         {ToolsSubTab::homebrew, "refreshBrew"},
+        {ToolsSubTab::docker, "refreshContainers"},
+        {ToolsSubTab::simulators, "refreshSimulators"},
     };
     for (const auto& [tab, call] : rescans) {
         view->setTab(tab);
@@ -139,6 +147,17 @@ TEST_F(ToolsPageTest, ComingOnScreenLoadsWhatIsEmptyAndTheRescanFollowsTheTab) {
     // A Homebrew read running makes the rescan busy on every tab.
     state.setBrewScanning(true);
     EXPECT_TRUE(view->rescanButton()->isScanning());
+}
+
+TEST_F(ToolsPageTest, TheSimulatorsTabIsOfferedOnlyWhereXcrunIs) {
+    test::TempFolder root;
+    test::ScopedSystemRoot scoped(root.path());
+    auto tabs = DesktopToolsView::visibleTabs();
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), ToolsSubTab::simulators), 0);
+    EXPECT_EQ(tabs.size(), 4u);
+    root.write("usr/bin/xcrun");
+    tabs = DesktopToolsView::visibleTabs();
+    EXPECT_EQ(tabs.back(), ToolsSubTab::simulators);
 }
 
 TEST_F(ToolsPageTest, RuntimesShowTheirCountRowsAndPlaceholders) {

@@ -8,6 +8,7 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DiskState.h"
 #include "model/services/AppServices.h"
+#include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ClearScrollArea.h"
@@ -31,6 +32,8 @@
 #include <QPixmap>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -134,6 +137,14 @@ std::string_view rawValue(ToolsSubTab tab) {
     return {};
 }
 
+std::vector<ToolsSubTab> DesktopToolsView::visibleTabs() {
+    std::vector<ToolsSubTab> tabs(kAllToolsSubTabs.begin(), kAllToolsSubTabs.end());
+    // Without the simulator tool this system has no simulators to speak of.
+    struct stat info {};
+    if (::stat(SystemRoot::resolve("/usr/bin/xcrun").c_str(), &info) != 0) std::erase(tabs, ToolsSubTab::simulators);
+    return tabs;
+}
+
 std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw) {
     for (ToolsSubTab tab : kAllToolsSubTabs) {
         if (rawValue(tab) == raw) return tab;
@@ -170,7 +181,7 @@ void DesktopToolsView::buildHeader(QVBoxLayout* page) {
     row->setContentsMargins(24, 8, 24, 12);
     row->setSpacing(8);
     std::vector<SegmentBar<ToolsSubTab>::Item> items;
-    for (ToolsSubTab tab : kAllToolsSubTabs) items.push_back({tr(rawValue(tab).data()), tab});
+    for (ToolsSubTab tab : visibleTabs()) items.push_back({tr(rawValue(tab).data()), tab});
     subTabs_ = new SegmentBar<ToolsSubTab>(tr("Tools area"), std::move(items),
                                            Binding<ToolsSubTab>{[this] { return tab_; }, [this](ToolsSubTab tab) { setTab(tab); }});
     row->addWidget(subTabs_);
@@ -205,7 +216,20 @@ void DesktopToolsView::loadVisibleTab() {
     AppServices* services = servicesOf(this);
     if (!services) return;
     if (disk_.devTools().empty() && services->disk) services->disk->scanDeveloperTools();
-    if (tab_ == ToolsSubTab::homebrew && tools_.brewItems().empty() && services->tools) services->tools->refreshBrew();
+    if (!services->tools) return;
+    switch (tab_) {
+        case ToolsSubTab::homebrew:
+            if (tools_.brewItems().empty()) services->tools->refreshBrew();
+            break;
+        case ToolsSubTab::docker:
+            if (tools_.containerImages().empty() && tools_.containers().empty()) services->tools->refreshContainers();
+            break;
+        case ToolsSubTab::simulators:
+            if (tools_.simDevices().empty()) services->tools->refreshSimulators();
+            break;
+        case ToolsSubTab::languages:
+        case ToolsSubTab::global: break;
+    }
 }
 
 void DesktopToolsView::openPendingToolchain() {
@@ -232,7 +256,11 @@ void DesktopToolsView::rescanVisibleTab() {
             if (services->tools) services->tools->refreshBrew();
             break;
         case ToolsSubTab::docker:
-        case ToolsSubTab::simulators: break;
+            if (services->tools) services->tools->refreshContainers();
+            break;
+        case ToolsSubTab::simulators:
+            if (services->tools) services->tools->refreshSimulators();
+            break;
     }
 }
 

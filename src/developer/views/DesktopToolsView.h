@@ -49,6 +49,9 @@ class DesktopToolsView : public QWidget {
 public:
     DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, QWidget* parent = nullptr);
 
+    // The tabs the bar offers: Simulators only where /usr/bin/xcrun is (through the system root).
+    static std::vector<ToolsSubTab> visibleTabs();
+
     ToolsSubTab tab() const { return tab_; }
     void setTab(ToolsSubTab tab);
 
