@@ -4,6 +4,7 @@
 #include "developer/RecordingTools.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopDeveloperView.h"
+#include "developer/views/ContainersTab.h"
 #include "developer/views/DesktopToolsView.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
@@ -501,6 +502,94 @@ TEST_F(ToolchainDetailTest, TheInstallFieldInstallsTheTrimmedVersionAndNothingWh
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_TRUE(callsAndClear().empty());
     EXPECT_EQ(field->text(), "22");
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST_F(ToolsPageTest, TheDockerTabSaysWhichRuntimeAnsweredAndWhatItHolds) {
+    struct Case {
+        const char* what;
+        bool available;
+        bool running;
+        std::string cli;
+        bool scanning;
+        bool images;
+        QString summary;
+        QString note;
+        bool prune;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, "", false, false, "no runtime",
+         "No container runtime found. Vantry supports Docker and Podman.", false},
+        {"checking", false, false, "", true, false, "no runtime", "Checking containers\u2026", false},
+        {"docker stopped", true, false, "docker", false, false, "Docker stopped",
+         "Docker is installed but its daemon isn't running \u2014 start it (`systemctl start docker`), then rescan.", false},
+        {"running, empty", true, true, "docker", false, false, "Docker running", "No images or containers.", false},
+        {"podman with images", true, true, "podman", false, true, "Podman running", "", true},
+    };
+    for (const auto& c : cases) {
+        ToolsState tools;
+        tools.setDockerAvailable(c.available);
+        tools.setDockerRunning(c.running);
+        tools.setContainerCli(c.cli);
+        tools.setDockerScanning(c.scanning);
+        if (c.images) tools.setContainerImages({ContainerImage{"abc", "nginx:latest", "1GB", "2 weeks ago", c.cli}});
+        EXPECT_EQ(ContainersTab::runtimeSummary(tools), c.summary) << c.what;
+        DesktopToolsView view(tools, disk, "/home/dev");
+        view.resize(1000, 700);
+        view.setTab(ToolsSubTab::docker);
+        view.show();
+        if (!c.note.isEmpty()) {
+            const auto texts = test::shownTexts(&view);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(c.note.left(30)); }))
+                << c.what;
+        }
+        EXPECT_EQ(view.findChild<QWidget*>("prune") != nullptr, c.prune) << c.what;
+    }
+}
+
+TEST_F(ToolsPageTest, ContainerRowsActOrAskAndShowTheirBusyLabel) {
+    state.setDockerAvailable(true);
+    state.setDockerRunning(true);
+    state.setContainerCli("docker");
+    state.setContainerImages({ContainerImage{"sha256:abc", "nginx:latest", "1GB", "", "docker"}});
+    state.setContainers({ContainerInstance{"f00", "api", "nginx", "Up 2 hours", true, "docker"},
+                         ContainerInstance{"b4r", "db", "pg", "Exited", false, "docker"}});
+    auto view = page();
+    view->show();
+    view->setTab(ToolsSubTab::docker);
+    callsAndClear();
+    auto containers = rowsOf<ContainerRow>(view.get());
+    ASSERT_EQ(containers.size(), 2u);
+    EXPECT_EQ(static_cast<QAbstractButton*>(containers[0]->toggle())->text(), "Stop");
+    EXPECT_EQ(static_cast<QAbstractButton*>(containers[1]->toggle())->text(), "Start");
+    test::click(containers[1]->toggle());
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"toggleContainer b4r"}));
+    auto images = rowsOf<ImageRow>(view.get());
+    ASSERT_EQ(images.size(), 1u);
+    images[0]->menu()->rowMenu()->actions().at(0)->trigger();
+    ASSERT_TRUE(view->pendingConfirmation());
+    EXPECT_TRUE(test::findText(view.get(), "Remove image nginx:latest?"));
+    EXPECT_TRUE(callsAndClear().empty());
+    view->pendingConfirmation()->confirm();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"removeImage sha256:abc"}));
+
+    state.setBusy({{"f00", "Stopping api"}});
+    containers = rowsOf<ContainerRow>(view.get());
+    EXPECT_FALSE(containers[0]->toggle());
+    EXPECT_FALSE(containers[0]->menu());
+    EXPECT_TRUE(test::findText(containers[0], "Stopping api\u2026"));
+
+    auto* prune = view->findChild<QAbstractButton*>("prune");
+    ASSERT_TRUE(prune);
+    prune->click();
+    EXPECT_TRUE(test::findText(view.get(), "Prune unused Docker data?"));
+    view->pendingConfirmation()->confirm();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"pruneDocker"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "developer/services/ToolsServicing.h"
 #include "developer/services/ToolsState.h"
+#include "developer/views/ContainersTab.h"
 #include "developer/views/SheetScrim.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
@@ -171,6 +172,10 @@ DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::stri
     });
     connect(&tools_, &ToolsState::busyChanged, this, [this] {
         if (tab_ == ToolsSubTab::global) refreshGlobalsInPlace();
+        if (tab_ == ToolsSubTab::docker) rebuild();
+    });
+    connect(&tools_, &ToolsState::containersChanged, this, [this] {
+        if (tab_ == ToolsSubTab::docker) rebuild();
     });
     connect(&tools_, &ToolsState::pendingToolchainChanged, this, &DesktopToolsView::openPendingToolchain);
 }
@@ -294,8 +299,8 @@ void DesktopToolsView::rebuild() {
     switch (tab_) {
         case ToolsSubTab::languages: content_ = scrolled(runtimesBody()); break;
         case ToolsSubTab::global: content_ = scrolled(globalBody()); break;
+        case ToolsSubTab::docker: content_ = scrolled(ContainersTab::make(this, tools_)); break;
         case ToolsSubTab::homebrew:
-        case ToolsSubTab::docker:
         case ToolsSubTab::simulators: content_ = placeholderBody(); break;
     }
     page_->addWidget(content_, 1);
@@ -568,20 +573,46 @@ void DesktopToolsView::copyText(const std::string& text) {
     if (AppServices* services = servicesOf(this); services && services->disk) services->disk->copyToPasteboard(text);
 }
 
-void DesktopToolsView::askUninstallGlobal(const GlobalPackage& package) {
-    if (package.uninstall.empty()) return;
+void DesktopToolsView::confirm(const QString& title, const QString& message, const QString& confirmLabel,
+                               std::function<void(ToolsServicing&)> run) {
     if (confirmation_) confirmation_->cancel();
     QPointer<DesktopToolsView> self(this);
     confirmation_ = new ConfirmationDialog(
-        this, tr("Uninstall %1?").arg(qs(package.name)),
-        tr("Removes the global %1 package %2 from disk \u2014 permanent.").arg(qs(package.manager), qs(package.name)),
-        tr("Uninstall"),
-        [self, package] {
+        this, title, message, confirmLabel,
+        [self, run] {
             if (!self) return;
-            if (AppServices* services = servicesOf(self); services && services->tools)
-                services->tools->uninstallGlobal(package);
+            if (AppServices* services = servicesOf(self); services && services->tools) run(*services->tools);
         },
         [] {});
+}
+
+void DesktopToolsView::askUninstallGlobal(const GlobalPackage& package) {
+    if (package.uninstall.empty()) return;
+    confirm(tr("Uninstall %1?").arg(qs(package.name)),
+            tr("Removes the global %1 package %2 from disk \u2014 permanent.").arg(qs(package.manager), qs(package.name)),
+            tr("Uninstall"), [package](ToolsServicing& tools) { tools.uninstallGlobal(package); });
+}
+
+void DesktopToolsView::askPrune() {
+    confirm(tr("Prune unused Docker data?"),
+            tr("Removes unused images and build cache from disk. They re-download or rebuild when next needed."),
+            tr("Prune"), [](ToolsServicing& tools) { tools.pruneDocker(); });
+}
+
+void DesktopToolsView::askRemoveImage(const ContainerImage& image) {
+    confirm(tr("Remove image %1?").arg(qs(image.repoTag)),
+            tr("Deletes the image %1 from disk. It re-pulls when next needed.").arg(qs(image.repoTag)), tr("Remove"),
+            [image](ToolsServicing& tools) { tools.removeImage(image); });
+}
+
+void DesktopToolsView::askRemoveContainer(const ContainerInstance& container) {
+    confirm(tr("Remove container %1?").arg(qs(container.name)),
+            tr("Deletes the container %1 and its writable layer \u2014 permanent.").arg(qs(container.name)), tr("Remove"),
+            [container](ToolsServicing& tools) { tools.removeContainer(container); });
+}
+
+void DesktopToolsView::toggleContainer(const ContainerInstance& container) {
+    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->toggleContainer(container);
 }
 
 // MARK: sheets

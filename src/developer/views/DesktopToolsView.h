@@ -2,6 +2,8 @@
 
 #include "developer/views/SheetScrim.h"
 #include "developer/views/ToolsRows.h"
+#include "model/ContainerImage.h"
+#include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
 #include "model/RuntimeInfo.h"
 #include "ui/views/ConfirmationDialog.h"
@@ -27,6 +29,7 @@ class QVBoxLayout;
 namespace vantry {
 
 class DiskState;
+class ToolsServicing;
 class ToolsState;
 
 // The Tools page's tabs in the switch's order; the raw value is the title.
@@ -83,6 +86,12 @@ public:
     const std::string& globalManager() const { return globalManager_; }
     void setGlobalManager(std::string manager);
 
+    // Containers: the removals and the prune ask first; Start/Stop acts at once.
+    void askPrune();
+    void askRemoveImage(const ContainerImage& image);
+    void askRemoveContainer(const ContainerInstance& container);
+    void toggleContainer(const ContainerInstance& container);
+
     // The sheets: the toolchain sheet (one at a time), the profile sheet.
     const std::optional<std::string>& inspected() const { return inspected_; }
     void inspect(std::optional<std::string> toolId);
@@ -117,6 +126,8 @@ private:
     QWidget* placeholderBody();
     void refreshInstallButton();
     void placeSheets();
+    void confirm(const QString& title, const QString& message, const QString& confirmLabel,
+                 std::function<void(ToolsServicing&)> run);
 
     ToolsState& tools_;
     DiskState& disk_;
