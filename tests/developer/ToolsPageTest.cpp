@@ -6,6 +6,7 @@
 #include "developer/views/DesktopDeveloperView.h"
 #include "developer/views/ContainersTab.h"
 #include "developer/views/DesktopToolsView.h"
+#include "developer/views/SimulatorsTab.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
 #include "disk/services/DiskState.h"
@@ -590,6 +591,52 @@ TEST_F(ToolsPageTest, ContainerRowsActOrAskAndShowTheirBusyLabel) {
     EXPECT_TRUE(test::findText(view.get(), "Prune unused Docker data?"));
     view->pendingConfirmation()->confirm();
     EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"pruneDocker"}));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST_F(ToolsPageTest, TheSimulatorsTabGroupsByRuntimeWarnsOfUnavailableOnesAndAsksBeforeDeleting) {
+    state.setSimRuntimes({SimRuntime{"r17", "iOS 17.2", "17.2", true}});
+    state.setSimSizeGB(0.04);
+    state.setSimDevices({SimDevice{"u1", "iPhone 15", "iOS 17.2", "Booted", true},
+                         SimDevice{"u2", "Apple Vision Pro", "iOS 17.2", "Shutdown", true},
+                         SimDevice{"u3", "iPad", "iOS 16.0", "Shutdown", false}});
+    auto view = page();
+    view->show();
+    view->setTab(ToolsSubTab::simulators);
+    callsAndClear();
+    EXPECT_TRUE(test::findText(view.get(), "3 devices \u00B7 1 runtimes"));
+    state.setSimSizeGB(0.05);
+    EXPECT_FALSE(test::findText(view.get(), "3 devices \u00B7 1 runtimes"));
+    std::vector<std::string> order;
+    for (auto* row : rowsOf<SimulatorRow>(view.get())) order.push_back(row->device().name);
+    // Groups by runtime text, names in plain order inside each.
+    EXPECT_EQ(order, (std::vector<std::string>{"iPad", "Apple Vision Pro", "iPhone 15"}));
+    EXPECT_TRUE(test::findText(view.get(), "iOS 17.2 \u00B7 2"));
+    auto* removeAll = view->findChild<QAbstractButton*>("deleteUnavailable");
+    ASSERT_TRUE(removeAll);
+    removeAll->click();
+    EXPECT_TRUE(test::findText(view.get(), "Delete 1 unavailable simulators?"));
+    view->pendingConfirmation()->confirm();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"deleteUnavailableSimulators"}));
+    auto rows = rowsOf<SimulatorRow>(view.get());
+    rows[2]->menu()->rowMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"disk.copyToPasteboard u1"}));
+    rows[2]->menu()->rowMenu()->actions().at(0)->trigger();
+    EXPECT_TRUE(test::findText(view.get(), "Delete simulator iPhone 15?"));
+    view->pendingConfirmation()->cancel();
+    EXPECT_TRUE(callsAndClear().empty());
+
+    state.setSimDevices({SimDevice{"u1", "iPhone 15", "iOS 17.2", "Booted", true}});
+    for (auto* button : view->findChildren<QAbstractButton*>("deleteUnavailable"))
+        EXPECT_FALSE(button->isVisibleTo(view.get()));
+    state.setSimDevices({});
+    state.setSimScanning(true);
+    EXPECT_TRUE(test::findText(view.get(), "Reading simulators\u2026"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "developer/services/ToolsState.h"
 #include "developer/views/ContainersTab.h"
 #include "developer/views/SheetScrim.h"
+#include "developer/views/SimulatorsTab.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
 #include "disk/services/DiskServicing.h"
@@ -172,7 +173,10 @@ DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::stri
     });
     connect(&tools_, &ToolsState::busyChanged, this, [this] {
         if (tab_ == ToolsSubTab::global) refreshGlobalsInPlace();
-        if (tab_ == ToolsSubTab::docker) rebuild();
+        if (tab_ == ToolsSubTab::docker || tab_ == ToolsSubTab::simulators) rebuild();
+    });
+    connect(&tools_, &ToolsState::simulatorsChanged, this, [this] {
+        if (tab_ == ToolsSubTab::simulators) rebuild();
     });
     connect(&tools_, &ToolsState::containersChanged, this, [this] {
         if (tab_ == ToolsSubTab::docker) rebuild();
@@ -300,8 +304,8 @@ void DesktopToolsView::rebuild() {
         case ToolsSubTab::languages: content_ = scrolled(runtimesBody()); break;
         case ToolsSubTab::global: content_ = scrolled(globalBody()); break;
         case ToolsSubTab::docker: content_ = scrolled(ContainersTab::make(this, tools_)); break;
-        case ToolsSubTab::homebrew:
-        case ToolsSubTab::simulators: content_ = placeholderBody(); break;
+        case ToolsSubTab::simulators: content_ = scrolled(SimulatorsTab::make(this, tools_)); break;
+        case ToolsSubTab::homebrew: content_ = placeholderBody(); break;
     }
     page_->addWidget(content_, 1);
     content_->show();
@@ -609,6 +613,18 @@ void DesktopToolsView::askRemoveContainer(const ContainerInstance& container) {
     confirm(tr("Remove container %1?").arg(qs(container.name)),
             tr("Deletes the container %1 and its writable layer \u2014 permanent.").arg(qs(container.name)), tr("Remove"),
             [container](ToolsServicing& tools) { tools.removeContainer(container); });
+}
+
+void DesktopToolsView::askDeleteSimulator(const SimDevice& device) {
+    confirm(tr("Delete simulator %1?").arg(qs(device.name)),
+            tr("Deletes %1 and all its data from disk \u2014 permanent.").arg(qs(device.name)), tr("Delete"),
+            [device](ToolsServicing& tools) { tools.deleteSimulator(device); });
+}
+
+void DesktopToolsView::askDeleteUnavailableSimulators(int count) {
+    confirm(tr("Delete %1 unavailable simulators?").arg(count),
+            tr("Removes every simulator whose iOS runtime is gone, plus their data \u2014 permanent."), tr("Delete"),
+            [](ToolsServicing& tools) { tools.deleteUnavailableSimulators(); });
 }
 
 void DesktopToolsView::toggleContainer(const ContainerInstance& container) {

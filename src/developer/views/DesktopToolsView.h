@@ -5,6 +5,7 @@
 #include "model/ContainerImage.h"
 #include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
+#include "model/SimDevice.h"
 #include "model/RuntimeInfo.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/ProfileData.h"
@@ -91,6 +92,9 @@ public:
     void askRemoveImage(const ContainerImage& image);
     void askRemoveContainer(const ContainerInstance& container);
     void toggleContainer(const ContainerInstance& container);
+    // Simulators: both deletions ask first.
+    void askDeleteSimulator(const SimDevice& device);
+    void askDeleteUnavailableSimulators(int count);
 
     // The sheets: the toolchain sheet (one at a time), the profile sheet.
     const std::optional<std::string>& inspected() const { return inspected_; }
