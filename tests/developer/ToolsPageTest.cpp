@@ -6,6 +6,7 @@
 #include "developer/views/DesktopDeveloperView.h"
 #include "developer/views/ContainersTab.h"
 #include "developer/views/DesktopToolsView.h"
+#include "developer/views/HomebrewTab.h"
 #include "developer/views/SimulatorsTab.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
@@ -637,6 +638,95 @@ TEST_F(ToolsPageTest, TheSimulatorsTabGroupsByRuntimeWarnsOfUnavailableOnesAndAs
     state.setSimDevices({});
     state.setSimScanning(true);
     EXPECT_TRUE(test::findText(view.get(), "Reading simulators\u2026"));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+BrewItem brew(const std::string& name, bool cask, bool outdated) {
+    BrewItem item;
+    item.id = std::string(cask ? "cask:" : "formula:") + name;
+    item.name = name;
+    item.version = "1.0";
+    item.isCask = cask;
+    item.outdated = outdated;
+    item.latest = outdated ? "1.1" : "";
+    return item;
+}
+
+TEST_F(ToolsPageTest, TheHomebrewTabFiltersSectionsSelectsAndConfirmsRemovals) {
+    state.setBrewItems({brew("wget", false, true), brew("jq", false, false), brew("firefox", true, false)});
+    auto view = page();
+    view->show();
+    view->setTab(ToolsSubTab::homebrew);
+    callsAndClear();
+    EXPECT_TRUE(test::findText(view.get(), "3 installed \u00B7 1 outdated"));
+    EXPECT_TRUE(test::findText(view.get(), "OUTDATED \u00B7 1"));
+    EXPECT_TRUE(test::findText(view.get(), "INSTALLED \u00B7 2"));
+    EXPECT_EQ(HomebrewTab::shownItems(state.brewItems(), "  J\t").size(), 1u);
+    view->setBrewFilter(" FIRE ");
+    auto rows = rowsOf<BrewRow>(view.get());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->item().name, "firefox");
+    view->setBrewFilter("");
+
+    auto* all = view->findChild<QAbstractButton*>("updateAll");
+    ASSERT_TRUE(all);
+    all->click();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"upgradeAllBrew"}));
+
+    // A click selects; the bulk bar follows the selection; an id no longer listed is left out.
+    rows = rowsOf<BrewRow>(view.get());
+    QTest::mouseClick(rows[0], Qt::LeftButton, {}, QPoint(rows[0]->width() / 2, rows[0]->height() / 2));
+    EXPECT_EQ(view->selectedBrew(), (std::set<std::string>{"formula:wget"}));
+    ASSERT_TRUE(view->bulkBar());
+    view->setSelectedBrew({"formula:wget", "formula:jq", "formula:gone"});
+    EXPECT_EQ(view->selectedBrewItems().size(), 2u);
+    view->askUninstallSelectedBrew();
+    EXPECT_TRUE(test::findText(view.get(), "Uninstall 2 Homebrew items?"));
+    view->pendingConfirmation()->confirm();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"uninstallBrew formula:wget", "uninstallBrew formula:jq"}));
+    EXPECT_TRUE(view->selectedBrew().empty());
+    EXPECT_FALSE(view->bulkBar());
+
+    // "Update selected" updates only the outdated ones and clears the selection.
+    view->setSelectedBrew({"formula:wget", "cask:firefox"});
+    view->updateSelectedBrew();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"upgradeBrew formula:wget"}));
+    EXPECT_TRUE(view->selectedBrew().empty());
+
+    view->askRemoveBrew(brew("firefox", true, false));
+    EXPECT_TRUE(test::findText(view.get(),
+                               "Uninstalls the Homebrew cask firefox from disk \u2014 permanent, not moved to Trash."));
+    view->pendingConfirmation()->cancel();
+    EXPECT_TRUE(callsAndClear().empty());
+
+    const ProfileData outdated = view->brewProfile(brew("wget", false, true));
+    EXPECT_EQ(outdated.rows.size(), 3u);
+    EXPECT_EQ(outdated.actions.front().label, "Update");
+    const ProfileData current = view->brewProfile(brew("jq", false, false));
+    EXPECT_EQ(current.rows.size(), 2u);
+    ASSERT_EQ(current.actions.size(), 1u);
+    EXPECT_EQ(current.actions.front().label, "Remove");
+
+    state.setBusy({{"formula:wget", "Updating wget"}});
+    rows = rowsOf<BrewRow>(view.get());
+    EXPECT_FALSE(rows[0]->menu());
+    EXPECT_TRUE(test::findText(rows[0], "Updating wget\u2026"));
+}
+
+TEST_F(ToolsPageTest, TheHomebrewTabSaysWhyItIsEmpty) {
+    auto view = page(false);
+    view->show();
+    view->setTab(ToolsSubTab::homebrew);
+    EXPECT_TRUE(test::findText(view.get(), "Nothing installed via Homebrew."));
+    state.setBrewInstalled(false);
+    EXPECT_TRUE(test::findText(view.get(), "Homebrew isn't installed."));
+    state.setBrewScanning(true);
+    EXPECT_TRUE(test::findText(view.get(), "Reading formulae & casks\u2026"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "developer/services/ToolsServicing.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/ContainersTab.h"
+#include "developer/views/HomebrewTab.h"
 #include "developer/views/SheetScrim.h"
 #include "developer/views/SimulatorsTab.h"
 #include "developer/views/ToolchainDetailView.h"
@@ -15,6 +16,8 @@
 #include "ui/views/CardSurface.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/ConfirmationDialog.h"
+#include "ui/views/ExpandingSearchField.h"
+#include "ui/views/FloatingActionBar.h"
 #include "ui/views/GroupCard.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitColor.h"
@@ -166,14 +169,17 @@ DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::stri
         if (tab_ == ToolsSubTab::languages) rebuild();
         if (tab_ == ToolsSubTab::global && tools_.globalPackages().empty()) rebuild();
     });
-    connect(&tools_, &ToolsState::brewChanged, this, &DesktopToolsView::refreshHeader);
+    connect(&tools_, &ToolsState::brewChanged, this, [this] {
+        refreshHeader();
+        if (tab_ == ToolsSubTab::homebrew) rebuild();
+    });
     connect(&tools_, &ToolsState::globalsChanged, this, [this] {
         refreshHeader();
         if (tab_ == ToolsSubTab::global) refreshGlobalsInPlace();
     });
     connect(&tools_, &ToolsState::busyChanged, this, [this] {
         if (tab_ == ToolsSubTab::global) refreshGlobalsInPlace();
-        if (tab_ == ToolsSubTab::docker || tab_ == ToolsSubTab::simulators) rebuild();
+        if (tab_ == ToolsSubTab::docker || tab_ == ToolsSubTab::simulators || tab_ == ToolsSubTab::homebrew) rebuild();
     });
     connect(&tools_, &ToolsState::simulatorsChanged, this, [this] {
         if (tab_ == ToolsSubTab::simulators) rebuild();
@@ -198,6 +204,10 @@ void DesktopToolsView::buildHeader(QVBoxLayout* page) {
     check_ = new RescanButton(tools_.cliChecking(), tr("Check updates"), tr("Check updates"),
                               "arrow.triangle.2.circlepath", [this] { checkUpdates(); });
     row->addWidget(check_);
+    auto* filter = new ExpandingSearchField(tr("Filter installed\u2026"), 170);
+    connect(filter, &ExpandingSearchField::textChanged, this, &DesktopToolsView::setBrewFilter);
+    filter_ = filter;
+    row->addWidget(filter);
     rescan_ = new RescanButton(false, tr("Rescan tools"), std::nullopt, "arrow.clockwise", [this] { rescanVisibleTab(); });
     row->addWidget(rescan_);
     page->addWidget(header);
@@ -205,6 +215,7 @@ void DesktopToolsView::buildHeader(QVBoxLayout* page) {
 }
 
 void DesktopToolsView::refreshHeader() {
+    if (filter_) filter_->setVisible(tab_ == ToolsSubTab::homebrew);
     if (check_) {
         check_->setVisible(tab_ == ToolsSubTab::global);
         check_->setScanning(tools_.cliChecking());
@@ -305,10 +316,11 @@ void DesktopToolsView::rebuild() {
         case ToolsSubTab::global: content_ = scrolled(globalBody()); break;
         case ToolsSubTab::docker: content_ = scrolled(ContainersTab::make(this, tools_)); break;
         case ToolsSubTab::simulators: content_ = scrolled(SimulatorsTab::make(this, tools_)); break;
-        case ToolsSubTab::homebrew: content_ = placeholderBody(); break;
+        case ToolsSubTab::homebrew: content_ = scrolled(HomebrewTab::make(this, tools_, brewFilter_, selectedBrew_)); break;
     }
     page_->addWidget(content_, 1);
     content_->show();
+    refreshBulkBar();
 }
 
 QWidget* DesktopToolsView::placeholderBody() {
@@ -688,9 +700,114 @@ void DesktopToolsView::closeProfile() {
     profileOverlay_ = nullptr;
 }
 
+void DesktopToolsView::setSelectedBrew(std::set<std::string> ids) {
+    if (ids == selectedBrew_) return;
+    selectedBrew_ = std::move(ids);
+    if (tab_ == ToolsSubTab::homebrew) rebuild();
+}
+
+void DesktopToolsView::toggleBrewSelection(const std::string& id) {
+    auto ids = selectedBrew_;
+    if (!ids.erase(id)) ids.insert(id);
+    setSelectedBrew(std::move(ids));
+}
+
+std::vector<BrewItem> DesktopToolsView::selectedBrewItems() const {
+    std::vector<BrewItem> items;
+    for (const auto& item : tools_.brewItems()) {
+        if (selectedBrew_.contains(item.id)) items.push_back(item);
+    }
+    return items;
+}
+
+void DesktopToolsView::setBrewFilter(const QString& filter) {
+    if (filter == brewFilter_) return;
+    brewFilter_ = filter;
+    if (tab_ == ToolsSubTab::homebrew) rebuild();
+}
+
+void DesktopToolsView::updateAllBrew() {
+    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->upgradeAllBrew();
+}
+
+void DesktopToolsView::upgradeBrewItem(const BrewItem& item) {
+    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->upgradeBrew(item);
+}
+
+void DesktopToolsView::updateSelectedBrew() {
+    for (const auto& item : selectedBrewItems()) {
+        if (item.outdated) upgradeBrewItem(item);
+    }
+    setSelectedBrew({});
+}
+
+void DesktopToolsView::askRemoveBrew(const BrewItem& item) {
+    confirm(tr("Remove %1?").arg(qs(item.name)),
+            tr("Uninstalls the Homebrew %1 %2 from disk \u2014 permanent, not moved to Trash.")
+                .arg(item.isCask ? tr("cask") : tr("formula"), qs(item.name)),
+            tr("Remove"), [item](ToolsServicing& tools) { tools.uninstallBrew(item); });
+}
+
+void DesktopToolsView::askUninstallSelectedBrew() {
+    QPointer<DesktopToolsView> self(this);
+    if (confirmation_) confirmation_->cancel();
+    confirmation_ = new ConfirmationDialog(
+        this, tr("Uninstall %1 Homebrew items?").arg(selectedBrewItems().size()),
+        tr("Uninstalls every selected formula and cask from disk \u2014 permanent, not moved to Trash."), tr("Uninstall"),
+        [self] {
+            if (!self) return;
+            // The selection as it is now; the queue in the service runs them one after another.
+            if (AppServices* services = servicesOf(self); services && services->tools) {
+                for (const auto& item : self->selectedBrewItems()) services->tools->uninstallBrew(item);
+            }
+            self->setSelectedBrew({});
+        },
+        [] {});
+}
+
+ProfileData DesktopToolsView::brewProfile(const BrewItem& item) {
+    ProfileData data;
+    data.symbol = "mug";
+    data.symbolTint = Color(tokens::brand2);
+    data.title = item.name;
+    data.subtitle = item.isCask ? "Homebrew cask" : "Homebrew formula";
+    data.rows.push_back({"Version", item.version, true});
+    data.rows.push_back({"Type", item.isCask ? "Cask (app)" : "Formula (CLI/lib)", false});
+    if (item.outdated) data.rows.push_back({"Latest", item.latest, true});
+    QPointer<DesktopToolsView> self(this);
+    if (item.outdated) {
+        data.actions.push_back({tr("Update").toStdString(), false, [self, item] {
+                                    if (self) self->upgradeBrewItem(item);
+                                }});
+    }
+    data.actions.push_back({tr("Remove").toStdString(), true, [self, item] {
+                                if (self) self->askRemoveBrew(item);
+                            }});
+    return data;
+}
+
+void DesktopToolsView::refreshBulkBar() {
+    if (bulkBar_) {
+        bulkBar_->hide();
+        bulkBar_->deleteLater();
+        bulkBar_ = nullptr;
+    }
+    if (tab_ != ToolsSubTab::homebrew || selectedBrew_.empty()) return;
+    auto* bar = new FloatingActionBar(FloatingBarEmphasis::neutral, this);
+    bar->contentLayout()->addWidget(HomebrewTab::bulkBar(this, selectedBrewItems()));
+    bulkBar_ = bar;
+    placeSheets();
+    bar->show();
+    bar->raise();
+}
+
 void DesktopToolsView::placeSheets() {
     if (toolchainOverlay_) toolchainOverlay_->place();
     if (profileOverlay_) profileOverlay_->place();
+    if (bulkBar_) {
+        const int height = bulkBar_->sizeHint().height();
+        bulkBar_->setGeometry(0, this->height() - height, width(), height);
+    }
 }
 
 }  // namespace vantry

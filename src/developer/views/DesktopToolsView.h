@@ -2,6 +2,7 @@
 
 #include "developer/views/SheetScrim.h"
 #include "developer/views/ToolsRows.h"
+#include "model/BrewItem.h"
 #include "model/ContainerImage.h"
 #include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -96,6 +98,21 @@ public:
     void askDeleteSimulator(const SimDevice& device);
     void askDeleteUnavailableSimulators(int count);
 
+    // Homebrew: the selection, the filter and the actions of its rows and bulk bar.
+    const std::set<std::string>& selectedBrew() const { return selectedBrew_; }
+    void setSelectedBrew(std::set<std::string> ids);
+    void toggleBrewSelection(const std::string& id);
+    // The items of the tools state whose id is selected, in list order.
+    std::vector<BrewItem> selectedBrewItems() const;
+    void setBrewFilter(const QString& filter);
+    void updateAllBrew();
+    void upgradeBrewItem(const BrewItem& item);
+    void updateSelectedBrew();
+    void askRemoveBrew(const BrewItem& item);
+    void askUninstallSelectedBrew();
+    ProfileData brewProfile(const BrewItem& item);
+    QWidget* bulkBar() const { return bulkBar_; }
+
     // The sheets: the toolchain sheet (one at a time), the profile sheet.
     const std::optional<std::string>& inspected() const { return inspected_; }
     void inspect(std::optional<std::string> toolId);
@@ -130,6 +147,7 @@ private:
     QWidget* placeholderBody();
     void refreshInstallButton();
     void placeSheets();
+    void refreshBulkBar();
     void confirm(const QString& title, const QString& message, const QString& confirmLabel,
                  std::function<void(ToolsServicing&)> run);
 
@@ -140,6 +158,8 @@ private:
     std::optional<std::string> inspected_;
     std::string globalManager_ = "npm";
     std::vector<GlobalPackage> shownGlobals_;
+    std::set<std::string> selectedBrew_;
+    QString brewFilter_;
 
     QVBoxLayout* page_ = nullptr;
     QPointer<SegmentBar<ToolsSubTab>> subTabs_;
@@ -153,6 +173,8 @@ private:
     QPointer<SheetScrim> toolchainOverlay_;
     QPointer<SheetScrim> profileOverlay_;
     QPointer<ConfirmationDialog> confirmation_;
+    QPointer<QWidget> bulkBar_;
+    QPointer<QWidget> filter_;
 };
 
 }  // namespace vantry
