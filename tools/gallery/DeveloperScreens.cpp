@@ -1,6 +1,9 @@
 #include "gallery/DeveloperScreens.h"
 
+#include "apps/BrewInventory.h"
 #include "apps/RuntimeInventory.h"
+#include "developer/ContainerInventory.h"
+#include "developer/SimulatorInventory.h"
 #include "developer/DevToolsInventory.h"
 #include "developer/DeveloperStorage.h"
 #include "developer/DotfileScanner.h"
@@ -17,6 +20,11 @@
 #include "model/services/SettingsState.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
+#include "platform/SystemRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace vantry {
 
@@ -104,6 +112,41 @@ void recordedGlobals(ToolsState& tools) {
     tools.setGlobalsBusy({{"npm:prettier", "Updating"}});
 }
 
+// Recorded `brew list --versions` and `brew outdated --json=v2` answers read
+// by the real Homebrew reader (this machine has no Homebrew); one update runs
+// and two items are selected.
+void recordedBrew(ToolsState& tools) {
+    const auto outdated = AppsScanner::parseBrewOutdated(
+        R"({"formulae":[{"name":"node","current_version":"22.3.0"},{"name":"openssl@3","current_version":"3.3.1"}],)"
+        R"("casks":[{"name":"firefox","current_version":"127.0"}]})");
+    auto items = AppsScanner::parseBrewListing("git 2.45.1\njq 1.7.1\nnode 22.2.0\nopenssl@3 3.3.0\nwget 1.24.5\n", false,
+                                               outdated);
+    auto casks = AppsScanner::parseBrewListing("firefox 126.0\nvisual-studio-code 1.90.0\n", true, outdated);
+    items.insert(items.end(), casks.begin(), casks.end());
+    std::stable_sort(items.begin(), items.end(), BrewItem::precedes);
+    tools.setBrewItems(std::move(items));
+    tools.setBusy({{"formula:openssl@3", "Updating openssl@3"}});
+}
+
+// Recorded `simctl list` answers read by the real reader, in a system root
+// of their own that holds an xcrun.
+SimScanResult recordedSimulators() {
+    SimScanResult result;
+    result.runtimes = SimulatorInventory::parseRuntimes(
+        R"({"runtimes":[{"identifier":"com.apple.CoreSimulator.SimRuntime.iOS-17-5","name":"iOS 17.5","version":"17.5",)"
+        R"("isAvailable":true},{"identifier":"com.apple.CoreSimulator.SimRuntime.watchOS-10-5","name":"watchOS 10.5",)"
+        R"("version":"10.5","isAvailable":true}]})");
+    result.devices = SimulatorInventory::parseDevices(
+        R"j({"devices":{"com.apple.CoreSimulator.SimRuntime.iOS-17-5":[{"udid":"A1","name":"iPhone 15 Pro","state":"Booted",)j"
+        R"j("isAvailable":true},{"udid":"A2","name":"iPad Air (5th generation)","state":"Shutdown","isAvailable":true}],)j"
+        R"j("com.apple.CoreSimulator.SimRuntime.iOS-16-4":[{"udid":"B1","name":"iPhone 14","state":"Shutdown",)j"
+        R"j("isAvailable":false}],"com.apple.CoreSimulator.SimRuntime.watchOS-10-5":[{"udid":"C1",)j"
+        R"j("name":"Apple Watch Series 9 (45mm)","state":"Shutdown","isAvailable":true}]}})j",
+        result.runtimes);
+    result.sizeGB = 14.2;
+    return result;
+}
+
 // The first version manager this machine's runtimes name, else nvm.
 std::string managedToolchain(const DiskState& disk) {
     for (const auto& runtime : disk.runtimes()) {
@@ -139,6 +182,49 @@ std::vector<Screen> developerScreens() {
          [] {
              return toolsPage(ToolsSubTab::global,
                               [](DesktopToolsView&, ToolsState& tools, DiskState&) { recordedGlobals(tools); });
+         },
+         kPageSize},
+        {"developer-tools-homebrew-recorded",
+         [] {
+             return toolsPage(ToolsSubTab::homebrew, [](DesktopToolsView& view, ToolsState& tools, DiskState&) {
+                 recordedBrew(tools);
+                 view.setSelectedBrew({"formula:node", "formula:git"});
+             });
+         },
+         kPageSize},
+        {"developer-tools-docker",
+         [] {
+             return toolsPage(ToolsSubTab::docker, [](DesktopToolsView&, ToolsState& tools, DiskState&) {
+                 static const auto found = ContainerInventory::scan(*systemCommandRunner(),
+                                                                    [](std::string_view name) { return findCommand(name); });
+                 tools.setContainerImages(found.images);
+                 tools.setContainers(found.containers);
+                 tools.setDockerAvailable(found.dockerInstalled);
+                 tools.setDockerRunning(found.dockerRunning);
+                 tools.setAppleContainerAvailable(found.appleAvailable);
+                 tools.setContainerCli(found.cli);
+             });
+         },
+         kPageSize},
+        {"developer-tools-simulators-recorded",
+         [] {
+             // A system root of its own holding an xcrun, so the tab is offered.
+             static QTemporaryDir root;
+             QDir(root.path()).mkpath(QStringLiteral("usr/bin"));
+             QFile(root.filePath(QStringLiteral("usr/bin/xcrun"))).open(QIODevice::WriteOnly);
+             const std::string previous = SystemRoot::root();
+             SystemRoot::setForTesting(root.path().toStdString());
+             struct Restore {
+                 std::string previous;
+                 ~Restore() { SystemRoot::setForTesting(previous); }
+             } restore{previous};
+             return toolsPage(ToolsSubTab::simulators, [](DesktopToolsView& view, ToolsState& tools, DiskState&) {
+                 const auto found = recordedSimulators();
+                 tools.setSimRuntimes(found.runtimes);
+                 tools.setSimDevices(found.devices);
+                 tools.setSimSizeGB(found.sizeGB);
+                 view.setTab(ToolsSubTab::simulators);
+             });
          },
          kPageSize},
         {"developer-tools-uninstall-confirmation-recorded",
