@@ -1,5 +1,6 @@
 #include "developer/ContainerInventory.h"
 
+#include "base/TextCase.h"
 #include "platform/Log.h"
 #include "ui/ValueFormatting.h"
 
@@ -12,18 +13,6 @@ namespace {
 constexpr double kCommandSeconds = 120;
 const std::string kImagesFormat = "{{.ID}}|{{.Repository}}:{{.Tag}}|{{.Size}}|{{.CreatedSince}}";
 const std::string kContainersFormat = "{{.ID}}|{{.Names}}|{{.Image}}|{{.Status}}|{{.State}}";
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
 
 std::vector<std::string> columns(const std::string& line) {
     std::vector<std::string> parts;
@@ -40,7 +29,7 @@ std::vector<std::string> columns(const std::string& line) {
 bool hasText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
 
 std::string firstLine(const std::string& text) {
-    auto all = lines(text);
+    auto all = nonEmptyLines(text);
     return all.empty() ? std::string() : all.front();
 }
 
@@ -71,7 +60,7 @@ std::string lowered(std::string text) {
 
 std::vector<ContainerImage> parseImageLines(const std::string& output, const std::string& runtime) {
     std::vector<ContainerImage> images;
-    for (const auto& line : lines(output)) {
+    for (const auto& line : nonEmptyLines(output)) {
         auto parts = columns(line);
         if (parts.size() < 4 || parts[0].empty()) continue;
         images.push_back({parts[0], parts[1], parts[2], parts[3], runtime});
@@ -81,7 +70,7 @@ std::vector<ContainerImage> parseImageLines(const std::string& output, const std
 
 std::vector<ContainerInstance> parseContainerLines(const std::string& output, const std::string& runtime) {
     std::vector<ContainerInstance> containers;
-    for (const auto& line : lines(output)) {
+    for (const auto& line : nonEmptyLines(output)) {
         auto parts = columns(line);
         if (parts.size() < 5 || parts[0].empty()) continue;
         containers.push_back({parts[0], parts[1], parts[2], parts[3], parts[4] == "running", runtime});

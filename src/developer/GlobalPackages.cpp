@@ -13,25 +13,6 @@ namespace {
 
 constexpr double kListingSeconds = 120;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-std::string trimmedSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 void removeAll(std::string& text, std::string_view piece) {
     for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece)) text.erase(at, piece.size());
 }
@@ -79,7 +60,7 @@ void readJSON(const std::string& output, const std::string& manager, std::vector
 }
 
 void readYarn(const std::string& output, std::vector<GlobalPackage>& into) {
-    for (const auto& line : lines(output)) {
+    for (const auto& line : nonEmptyLines(output)) {
         const auto open = line.find('"');
         if (open == std::string::npos) continue;
         const auto close = line.find('"', open + 1);
@@ -92,8 +73,8 @@ void readYarn(const std::string& output, std::vector<GlobalPackage>& into) {
 }
 
 void readBun(const std::string& output, std::vector<GlobalPackage>& into) {
-    for (const auto& raw : lines(output)) {
-        const std::string line = trimmedSpaces(raw);
+    for (const auto& raw : nonEmptyLines(output)) {
+        const std::string line(trimmedHorizontally(raw));
         const auto at = line.rfind('@');
         if (at == std::string::npos || at == 0 || line.starts_with('/')) continue;
         std::string name = line.substr(0, at);

@@ -1,5 +1,7 @@
 #include "developer/ToolchainPackages.h"
 
+#include "base/TextCase.h"
+
 #include "developer/DevToolsInventory.h"
 #include "developer/ToolCommands.h"
 
@@ -144,14 +146,8 @@ std::vector<ToolPackage> list(const std::string& toolchain, const Roots& roots, 
         if (!prefix) return {};
         std::set<std::string> outdated;
         if (const std::string brew = locate("brew"); !brew.empty()) {
-            const std::string out = runner.run(brew, {"outdated", "--quiet"}, kOutdatedSeconds).out;
-            std::size_t start = 0;
-            while (start <= out.size()) {
-                std::size_t end = out.find('\n', start);
-                if (end == std::string::npos) end = out.size();
-                if (end > start) outdated.insert(out.substr(start, end - start));
-                start = end + 1;
-            }
+            for (auto& name : nonEmptyLines(runner.run(brew, {"outdated", "--quiet"}, kOutdatedSeconds).out))
+                outdated.insert(std::move(name));
         }
         return homebrew(*prefix, outdated, measure);
     }

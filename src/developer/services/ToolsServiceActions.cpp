@@ -3,6 +3,7 @@
 #include "developer/services/ToolsService.h"
 
 #include "apps/BrewInventory.h"
+#include "base/TextCase.h"
 #include "base/services/BackgroundLane.h"
 #include "developer/DeveloperStorage.h"
 #include "developer/GlobalPackages.h"
@@ -25,25 +26,6 @@ constexpr double kUpgradeAllSeconds = 120;
 constexpr std::size_t kSearchNames = 40;
 constexpr const char* kDoneSymbol = "checkmark.circle";
 constexpr const char* kSealSymbol = "checkmark.seal";
-
-std::vector<std::string> nonEmptyLines(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-std::string trimmedSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 std::string reasonOf(const ShellResult& result) {
     auto pieces = nonEmptyLines(result.err);
@@ -201,7 +183,7 @@ ToolsService::SearchResults ToolsService::parseBrewSearch(const std::string& out
     SearchResults results;
     bool casks = false;
     for (const auto& line : nonEmptyLines(output)) {
-        const std::string piece = trimmedSpaces(line);
+        const std::string piece(trimmedHorizontally(line));
         if (piece.empty()) continue;
         if (piece.starts_with("==>")) {
             casks = QString::fromStdString(piece).toLower().contains(QStringLiteral("cask"));
@@ -215,9 +197,9 @@ ToolsService::SearchResults ToolsService::parseBrewSearch(const std::string& out
 }
 
 void ToolsService::searchBrew(const std::string& query) {
-    const std::string trimmed = trimmedSpaces(query);
+    const std::string trimmed(trimmedHorizontally(query));
     ToolsState& tools = *parts_.tools;
-    if (QString::fromStdString(trimmed).size() < 2 || trimmed.starts_with('-')) {
+    if (characterCount(trimmed) < 2 || trimmed.starts_with('-')) {
         tools.setBrewSearchResults({});
         return;
     }

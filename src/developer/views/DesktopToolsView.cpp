@@ -1,3 +1,4 @@
+#include "base/TextCase.h"
 #include "developer/views/DesktopToolsView.h"
 
 #include "developer/services/ToolsServicing.h"
@@ -46,6 +47,8 @@
 namespace vantry {
 
 namespace {
+
+std::string trimmedText(const QString& text) { return std::string(trimmedHorizontally(text.toStdString())); }
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -119,14 +122,6 @@ bool sameListing(const std::vector<GlobalPackage>& a, const std::vector<GlobalPa
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GlobalPackage& x, const GlobalPackage& y) {
         return x.id == y.id && x.version == y.version && x.latest == y.latest && x.uninstall == y.uninstall;
     });
-}
-
-std::string trimmedSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && (text[first] == u' ' || text[first] == u'\t')) ++first;
-    while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t')) --last;
-    return text.mid(first, last - first).toStdString();
 }
 
 }  // namespace
@@ -537,7 +532,7 @@ QWidget* DesktopToolsView::installBar() {
 }
 
 void DesktopToolsView::refreshInstallButton() {
-    if (install_ && globalName_) install_->setEnabled(!trimmedSpaces(globalName_->text()).empty());
+    if (install_ && globalName_) install_->setEnabled(!trimmedText(globalName_->text()).empty());
 }
 
 void DesktopToolsView::setGlobalManager(std::string manager) {
@@ -547,7 +542,7 @@ void DesktopToolsView::setGlobalManager(std::string manager) {
 
 void DesktopToolsView::installGlobal() {
     if (!globalName_) return;
-    const std::string name = trimmedSpaces(globalName_->text());
+    const std::string name = trimmedText(globalName_->text());
     if (name.empty()) return;
     if (AppServices* services = servicesOf(this); services && services->tools)
         services->tools->installGlobal(globalManager_, name);

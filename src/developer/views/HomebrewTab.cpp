@@ -1,5 +1,6 @@
 #include "developer/views/HomebrewTab.h"
 
+#include "base/TextCase.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopToolsView.h"
 #include "developer/views/ToolsRows.h"
@@ -33,18 +34,10 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QString trimmedSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && (text[first] == u' ' || text[first] == u'\t')) ++first;
-    while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t')) --last;
-    return text.mid(first, last - first);
-}
-
 }  // namespace
 
 std::vector<BrewItem> HomebrewTab::shownItems(const std::vector<BrewItem>& items, const QString& filter) {
-    const QString query = trimmedSpaces(filter).toLower();
+    const QString query = QString::fromStdString(std::string(trimmedHorizontally(filter.toStdString()))).toLower();
     if (query.isEmpty()) return items;
     std::vector<BrewItem> shown;
     std::copy_if(items.begin(), items.end(), std::back_inserter(shown),

@@ -1,3 +1,4 @@
+#include "base/TextCase.h"
 #include "developer/views/ToolchainDetailView.h"
 
 #include "developer/services/ToolsServicing.h"
@@ -33,6 +34,8 @@ namespace vantry {
 
 namespace {
 
+std::string trimmedText(const QString& text) { return std::string(trimmedHorizontally(text.toStdString())); }
+
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
@@ -41,14 +44,6 @@ KitText* note(const QString& text, double size = 12) {
     auto* label = new KitText(text, FontSpec{size}, Color(tokens::inkMuted));
     label->setWraps(true);
     return label;
-}
-
-std::string trimmedSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && (text[first] == u' ' || text[first] == u'\t')) ++first;
-    while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t')) --last;
-    return text.mid(first, last - first).toStdString();
 }
 
 }  // namespace
@@ -213,7 +208,7 @@ void ToolchainDetailView::refreshInstallRow() {
     const auto mark = tools_.busy().find("ver:" + toolId_);
     const bool busy = mark != tools_.busy().end();
     installButton_->setVisible(!busy);
-    installButton_->setEnabled(!trimmedSpaces(installField_->text()).empty());
+    installButton_->setEnabled(!trimmedText(installField_->text()).empty());
     if (installBusy_) {
         installBusy_->hide();
         installBusy_->deleteLater();
@@ -228,7 +223,7 @@ void ToolchainDetailView::refreshInstallRow() {
 
 void ToolchainDetailView::install() {
     if (!installField_) return;
-    const std::string version = trimmedSpaces(installField_->text());
+    const std::string version = trimmedText(installField_->text());
     if (version.empty()) return;
     // Return while this tool's install runs starts nothing and keeps the text.
     if (tools_.busy().contains("ver:" + toolId_)) return;
