@@ -43,9 +43,10 @@ std::string_view rawValue(ToolsSubTab tab);  // "Runtimes", "Global tools", "Hom
 std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw);
 
 // The Developer page's Tools sub-page: the runtimes on the search path
-// (a click opens the version manager's sheet or the runtime's profile) and
-// the global command-line packages (install by name, update, uninstall after
-// a confirmation, profile). It reads the disk state's runtimes and developer
+// (a click opens the version manager's sheet or the runtime's profile), the
+// global command-line packages (install by name, update, uninstall after a
+// confirmation, profile), and the Homebrew, Docker and Simulators tabs
+// (Simulators only where xcrun is). It reads the disk state's runtimes and developer
 // tools and the tools state; coming on screen and each tab change load what
 // is still empty; a toolchain another page asked for opens its sheet once.
 // Actions go through the services of the environment; without them they do
