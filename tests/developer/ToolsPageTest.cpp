@@ -4,6 +4,7 @@
 #include "developer/RecordingTools.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopDeveloperView.h"
+#include "developer/views/BrewInstallPanel.h"
 #include "developer/views/ContainersTab.h"
 #include "developer/views/DesktopToolsView.h"
 #include "developer/views/HomebrewTab.h"
@@ -727,6 +728,54 @@ TEST_F(ToolsPageTest, TheHomebrewTabSaysWhyItIsEmpty) {
     EXPECT_TRUE(test::findText(view.get(), "Homebrew isn't installed."));
     state.setBrewScanning(true);
     EXPECT_TRUE(test::findText(view.get(), "Reading formulae & casks\u2026"));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST_F(ToolsPageTest, TheInstallSheetSendsTheSearch350msAfterTheLastEditAndDropsRepeats) {
+    state.setBrewItems({brew("wget", false, true), brew("jq", false, false)});
+    auto view = page();
+    view->show();
+    view->setTab(ToolsSubTab::homebrew);
+    view->showInstall(true);
+    ASSERT_TRUE(view->installSheet());
+    auto* panel = view->installSheet()->findChild<BrewInstallPanel*>();
+    ASSERT_TRUE(panel);
+    callsAndClear();
+    QTest::keyClicks(panel->field(), "wg");
+    QTest::keyClicks(panel->field(), "et");
+    QTest::qWait(150);
+    EXPECT_TRUE(callsAndClear().empty());
+    QTRY_COMPARE_WITH_TIMEOUT(callsAndClear(), (std::vector<std::string>{"searchBrew wget"}), 2000);
+    // The same text again, after an edit that restores it, is not sent twice.
+    QTest::keyClick(panel->field(), Qt::Key_Backspace);
+    QTest::keyClicks(panel->field(), "t");
+    QTest::qWait(500);
+    EXPECT_TRUE(callsAndClear().empty());
+    // Under two characters the results are emptied without a search.
+    state.setBrewSearchResults({"x"});
+    panel->field()->clear();
+    QTest::keyClicks(panel->field(), "w");
+    QTest::qWait(500);
+    EXPECT_TRUE(callsAndClear().empty());
+    EXPECT_TRUE(state.brewSearchResults().empty());
+    EXPECT_FALSE(panel->searchButton()->isEnabled());
+    // Results: Install for a new name, "installed" or Update for an installed one.
+    state.setBrewSearchCasks({"wget-gui"});
+    state.setBrewSearchResults({"wget", "jq", "wget-gui"});
+    EXPECT_TRUE(test::findText(panel, "installed"));
+    auto* install = test::findButton(panel, "Install");
+    ASSERT_TRUE(install);
+    install->click();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"installBrew cask wget-gui"}));
+    state.setBusy({{"brew:wget-gui", "Installing wget-gui"}});
+    EXPECT_TRUE(test::findText(panel, "Installing wget-gui\u2026"));
+    QTest::keyClick(panel->field(), Qt::Key_Return);
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"searchBrew w"}));
 }
 
 }  // namespace

@@ -689,3 +689,26 @@ TEST(ToolsServiceContainersTest, RefreshesPublishTheScansAndRunOneAtATime) {
 
 }  // namespace
 }  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST(ToolsServiceSearchTest, ASearchOvertakenByANewerOneShowsNothing) {
+    auto gated = std::make_shared<GatedRunner>();
+    Harness harness(gated);
+    QSignalSpy reads(harness.service.get(), &ToolsService::readFinished);
+    harness.service->searchBrew("wget");
+    ASSERT_TRUE(gated->waitForCalls(1));
+    harness.service->searchBrew("jq");
+    ASSERT_TRUE(gated->waitForCalls(2));
+    harness.state.setBrewSearchResults({"untouched"});
+    gated->open();
+    QTRY_COMPARE_WITH_TIMEOUT(reads.count(), 1, 5000);
+    QTest::qWait(100);
+    // Only the latest query publishes (the gated runner prints nothing, so its results are empty).
+    EXPECT_EQ(reads.count(), 1);
+    EXPECT_TRUE(harness.state.brewSearchResults().empty());
+}
+
+}  // namespace
+}  // namespace vantry

@@ -168,6 +168,7 @@ private:
 
     ToolsServiceParts parts_;
     std::deque<BrewJob> brewQueue_;
+    std::string latestSearch_;  // only this query's results are published
     bool brewDraining_ = false;
 };
 

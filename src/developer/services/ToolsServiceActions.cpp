@@ -199,6 +199,7 @@ ToolsService::SearchResults ToolsService::parseBrewSearch(const std::string& out
 void ToolsService::searchBrew(const std::string& query) {
     const std::string trimmed(trimmedHorizontally(query));
     ToolsState& tools = *parts_.tools;
+    latestSearch_ = trimmed;
     if (characterCount(trimmed) < 2 || trimmed.starts_with('-')) {
         tools.setBrewSearchResults({});
         return;
@@ -211,6 +212,8 @@ void ToolsService::searchBrew(const std::string& query) {
         });
         auto results = co_await pending;
         if (!self) co_return;
+        // A search overtaken by a newer one shows nothing of its own.
+        if (trimmed != self->latestSearch_) co_return;
         ToolsState& tools = *self->parts_.tools;
         tools.setBrewSearchResults(std::move(results.names));
         tools.setBrewSearchCasks(std::move(results.casks));

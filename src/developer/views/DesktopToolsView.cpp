@@ -3,6 +3,7 @@
 
 #include "developer/services/ToolsServicing.h"
 #include "developer/services/ToolsState.h"
+#include "developer/views/BrewInstallPanel.h"
 #include "developer/views/ContainersTab.h"
 #include "developer/views/HomebrewTab.h"
 #include "developer/views/SheetScrim.h"
@@ -781,6 +782,26 @@ ProfileData DesktopToolsView::brewProfile(const BrewItem& item) {
     return data;
 }
 
+void DesktopToolsView::showInstall(bool shown) {
+    if (installOverlay_) {
+        installOverlay_->hide();
+        installOverlay_->deleteLater();
+        installOverlay_ = nullptr;
+    }
+    if (!shown) return;
+    QPointer<DesktopToolsView> self(this);
+    auto close = [self] {
+        if (self) self->showInstall(false);
+    };
+    auto* sheet = new PopoverBackground;
+    sheet->setFixedSize(BrewInstallPanel::kSize);
+    sheet->contentLayout()->addWidget(new BrewInstallPanel(this, tools_, close));
+    installOverlay_ = new SheetScrim(sheet, close, this);
+    placeSheets();
+    installOverlay_->show();
+    installOverlay_->raise();
+}
+
 void DesktopToolsView::refreshBulkBar() {
     if (bulkBar_) {
         bulkBar_->hide();
@@ -799,6 +820,7 @@ void DesktopToolsView::refreshBulkBar() {
 void DesktopToolsView::placeSheets() {
     if (toolchainOverlay_) toolchainOverlay_->place();
     if (profileOverlay_) profileOverlay_->place();
+    if (installOverlay_) installOverlay_->place();
     if (bulkBar_) {
         const int height = bulkBar_->sizeHint().height();
         bulkBar_->setGeometry(0, this->height() - height, width(), height);

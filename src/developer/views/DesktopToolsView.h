@@ -113,6 +113,9 @@ public:
     void askUninstallSelectedBrew();
     ProfileData brewProfile(const BrewItem& item);
     QWidget* bulkBar() const { return bulkBar_; }
+    // The Homebrew install sheet, opened by the tab's "Install" pill.
+    void showInstall(bool shown);
+    QWidget* installSheet() const { return installOverlay_ ? installOverlay_->sheet() : nullptr; }
 
     // The sheets: the toolchain sheet (one at a time), the profile sheet.
     const std::optional<std::string>& inspected() const { return inspected_; }
@@ -173,6 +176,7 @@ private:
     std::vector<QPointer<GlobalRow>> globalRows_;
     QPointer<SheetScrim> toolchainOverlay_;
     QPointer<SheetScrim> profileOverlay_;
+    QPointer<SheetScrim> installOverlay_;
     QPointer<ConfirmationDialog> confirmation_;
     QPointer<QWidget> bulkBar_;
     QPointer<QWidget> filter_;

@@ -68,6 +68,9 @@ QWidget* HomebrewTab::make(DesktopToolsView* page, const ToolsState& tools, cons
         });
         header->addWidget(all);
     }
+    header->addWidget(filledPill(QObject::tr("Install"), Color(tokens::brand2), 4, [target] {
+        if (target) target->showInstall(true);
+    }));
     column->addLayout(header);
 
     if (items.empty()) {
