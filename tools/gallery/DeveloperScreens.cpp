@@ -9,6 +9,7 @@
 #include "developer/DotfileScanner.h"
 #include "developer/GlobalPackages.h"
 #include "developer/ToolchainPackages.h"
+#include "developer/services/ToolsService.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopToolsView.h"
 #include "processes/CommandPresence.h"
@@ -189,6 +190,19 @@ std::vector<Screen> developerScreens() {
              return toolsPage(ToolsSubTab::homebrew, [](DesktopToolsView& view, ToolsState& tools, DiskState&) {
                  recordedBrew(tools);
                  view.setSelectedBrew({"formula:node", "formula:git"});
+             });
+         },
+         kPageSize},
+        {"developer-tools-homebrew-install-recorded",
+         [] {
+             return toolsPage(ToolsSubTab::homebrew, [](DesktopToolsView& view, ToolsState& tools, DiskState&) {
+                 recordedBrew(tools);
+                 // A recorded `brew search wget` answer, read by the real reader.
+                 auto results = ToolsService::parseBrewSearch("==> Formulae\nwget\nwget2\nwgetpaste\n==> Casks\nwget-gui\n");
+                 tools.setBrewSearchResults(results.names);
+                 tools.setBrewSearchCasks(results.casks);
+                 tools.setBusy({{"brew:wget2", "Installing wget2"}});
+                 view.showInstall(true);
              });
          },
          kPageSize},
