@@ -26,6 +26,9 @@ std::vector<std::string> splitIntoWords(std::string_view text);
 // Unicode space separators (general category Zs), never a line break.
 std::string_view trimmedHorizontally(std::string_view text);
 
+// The pieces of a text between its "\n" characters, empty pieces dropped.
+std::vector<std::string> nonEmptyLines(std::string_view text);
+
 // How many characters a reader sees (grapheme clusters: "é" written as e +
 // U+0301 and a flag of two code points count one each), not bytes.
 std::size_t characterCount(std::string_view text);

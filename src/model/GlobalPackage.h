@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -11,7 +12,8 @@ struct GlobalPackage {
     std::string name;
     std::string manager;
     std::string version;
-    std::string uninstall;  // command line that uninstalls it
+    std::string uninstall;  // command line that uninstalls it, as shown ("" when none is offered)
+    std::vector<std::string> uninstallArguments;  // what runs it: program first (empty when none)
     std::optional<std::string> latest;
 };
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -17,6 +18,9 @@ struct ToolPackage {
     std::optional<std::string> latest;          // the newer version
     std::optional<std::string> removeCommand;   // command line that removes it
     std::optional<std::string> upgradeCommand;  // command line that upgrades it
+    // What runs those lines: program first (empty when the line is absent).
+    std::vector<std::string> removeArguments;
+    std::vector<std::string> upgradeArguments;
 };
 
 }  // namespace vantry

@@ -25,8 +25,8 @@ std::set<pid_t>& ownPidSet() {
 }  // namespace
 
 std::string childSearchPath(const char* ownPath, const std::string& home) {
-    std::string added = "/opt/homebrew/bin:/usr/local/bin:" + home + "/.cargo/bin:" + home + "/go/bin:" + home +
-                        "/.bun/bin:" + home + "/.local/bin";
+    std::string added = "/opt/homebrew/bin:/home/linuxbrew/.linuxbrew/bin:" + home + "/.linuxbrew/bin:/usr/local/bin:" +
+                        home + "/.cargo/bin:" + home + "/go/bin:" + home + "/.bun/bin:" + home + "/.local/bin";
     if (ownPath) return std::string(ownPath) + ":" + added;
     return "/usr/bin:/bin:/usr/sbin:/sbin:" + added;
 }
@@ -65,7 +65,7 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
 }
 
 ShellResult runCommandInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
-                                   double timeoutSeconds) {
+                                   std::optional<double> timeoutSeconds) {
     SubprocessRequest request;
     request.executable = executable;
     request.arguments = arguments;

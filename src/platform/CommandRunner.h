@@ -33,7 +33,7 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
 // whole process group is ended (a login shell and what its startup files
 // start in the background).
 ShellResult runCommandInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
-                                   double timeoutSeconds);
+                                   std::optional<double> timeoutSeconds);
 
 // The PATH a child gets: ours (or "/usr/bin:/bin:/usr/sbin:/sbin:") followed by
 // the package-manager folders under /opt, /usr/local and the home folder.
@@ -62,7 +62,7 @@ public:
     // A run as runCommandInOwnSession does it; a recorded runner answers it
     // as any other run.
     virtual ShellResult runInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
-                                        double timeoutSeconds) {
+                                        std::optional<double> timeoutSeconds) {
         return run(executable, arguments, timeoutSeconds);
     }
 
@@ -80,7 +80,7 @@ public:
         return runCommand(executable, arguments, timeoutSeconds);
     }
     ShellResult runInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
-                                double timeoutSeconds) override {
+                                std::optional<double> timeoutSeconds) override {
         return runCommandInOwnSession(executable, arguments, timeoutSeconds);
     }
 };

@@ -143,6 +143,11 @@ public:
     // and <mount>/.Trash-<uid> (whether or not they exist).
     std::vector<std::string> volumeTrashFolders() const;
 
+    // Homebrew's prefixes in the order they are tried: "/opt/homebrew" (through
+    // the system root), then its Linux counterparts, the Linuxbrew prefixes
+    // /home/linuxbrew/.linuxbrew and ~/.linuxbrew. Whether they exist is not checked.
+    std::vector<std::string> homebrewPrefixes() const;
+
     // A browser's Linux profile and cache folders, by the bundle identifier
     // the macOS-shaped tables use (Chromium, which has none there, as
     // "org.chromium.Chromium"). Firefox's include those of its snap

@@ -1,4 +1,5 @@
 #include "developer/services/ToolsService.h"
+#include "developer/services/ToolsState.h"
 #include "DelegateHarness.h"
 #include "ask/services/AskState.h"
 
@@ -349,6 +350,29 @@ TEST_F(DelegateTest, TheDeveloperPagesReachTheToolsServiceAndTheDiskServicesSurv
     delegate.disk().scanEnvironment();
     EXPECT_TRUE(QTest::qWaitFor([&] { return disk.configScanned() && !disk.envScanning(); }, 30'000));
     EXPECT_GT(environment.count(), 0);
+}
+
+// The tools service asks for the developer survey again through the service
+// calls, and the survey publishes the global packages into the tools state.
+TEST_F(DelegateTest, TheToolsServiceRescansThroughTheCallsAndTheSurveyPublishesGlobalPackages) {
+    DelegateHarness harness;
+    auto& delegate = *harness.delegate;
+    QSignalSpy done(&delegate.tools(), &ToolsService::actionFinished);
+    delegate.tools().installGlobal("npm", "left-pad");
+    ASSERT_TRUE(done.count() > 0 || done.wait(10'000));
+    EXPECT_EQ(harness.calls->count("disk.scanDeveloperTools"), 1u);
+
+    auto standard = PreferenceDomain::standard();
+    standard->set("Feature.developer", true);
+    delegate.defaultsDidChange();
+    ToolsState& tools = harness.model().tools();
+    tools.setGlobalPackages({GlobalPackage{"npm:stale", "stale", "npm", "1", "", {}, std::nullopt}});
+    QSignalSpy globals(&tools, &ToolsState::globalsChanged);
+    delegate.disk().scanDeveloperTools();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return globals.count() > 0 && !harness.model().disk().devScanning(); }, 60'000));
+    // The recorded runner lists nothing, so the stale package is gone.
+    EXPECT_TRUE(tools.globalPackages().empty());
+    standard->remove("Feature.developer");
 }
 
 TEST_F(DelegateTest, TheCheckupServiceRunsTheTableWithTheTiersGrantedNow) {

@@ -4,7 +4,7 @@
 #include "developer/views/ConfigRows.h"
 #include "developer/views/DesktopConfigView.h"
 #include "developer/views/DesktopDeveloperView.h"
-#include "developer/services/ToolsServicing.h"
+#include "developer/RecordingTools.h"
 #include "disk/services/DiskState.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
@@ -32,14 +32,7 @@ namespace {
 using std::chrono::hours;
 using test::TempFolder;
 
-class RecordingTools final : public ToolsServicing {
-public:
-    void openInEditor(const std::string& path) override { calls.push_back("open " + path); }
-    void openInEditorAtLine(const std::string& path, long line) override {
-        calls.push_back("open " + path + ":" + std::to_string(line));
-    }
-    std::vector<std::string> calls;
-};
+using test::RecordingTools;
 
 EnvVar variable(const std::string& key, const std::string& value) { return {key, key, value}; }
 

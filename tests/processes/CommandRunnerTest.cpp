@@ -14,8 +14,8 @@ namespace {
 
 TEST(CommandRunnerTest, SearchPathKeepsOursAndAddsPackageManagers) {
     EXPECT_EQ(childSearchPath("/usr/bin:/bin", "/home/ada"),
-              "/usr/bin:/bin:/opt/homebrew/bin:/usr/local/bin:/home/ada/.cargo/bin:/home/ada/go/bin:"
-              "/home/ada/.bun/bin:/home/ada/.local/bin");
+              "/usr/bin:/bin:/opt/homebrew/bin:/home/linuxbrew/.linuxbrew/bin:/home/ada/.linuxbrew/bin:/usr/local/bin:"
+              "/home/ada/.cargo/bin:/home/ada/go/bin:/home/ada/.bun/bin:/home/ada/.local/bin");
     EXPECT_TRUE(childSearchPath(nullptr, "/h").starts_with("/usr/bin:/bin:/usr/sbin:/sbin:/opt/homebrew/bin:"));
 }
 

@@ -11,6 +11,7 @@
 #include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
 #include "apps/AppLedgerStore.h"
+#include "apps/RuntimeInventory.h"
 #include "apps/services/AppsService.h"
 #include "disk/services/DiskState.h"
 #include "shell/services/PermissionCoordinator.h"
@@ -69,6 +70,8 @@
 #include "developer/DeveloperStorage.h"
 #include "developer/DotfileScanner.h"
 #include "developer/LoginShellEnvironment.h"
+#include "developer/DevToolsInventory.h"
+#include "developer/GlobalPackages.h"
 #include "developer/services/ToolsService.h"
 #include "developer/services/ToolsState.h"
 #include "network/services/NetworkTabState.h"
@@ -84,6 +87,7 @@
 #include "platform/qt/WorkspaceURL.h"
 #include "platform/qt/UserIdleTime.h"
 #include "platform/qt/UserNotifications.h"
+#include "processes/CommandPresence.h"
 #include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
@@ -481,11 +485,18 @@ DiskService& VantryAppDelegate::disk() {
                                                 const std::vector<DiskCategory>& categories, VolumeUsageGB usage) {
             const Places& places = Places::current();
             DiskServiceParts::DeveloperSurvey survey;
+            survey.tools = scanDevTools(places.home(), places.systemRoot(), places.homebrewPrefixes(), directorySizeGB());
+            survey.runtimes = AppsScanner::detectRuntimes(*commands);
+            survey.globalPackages =
+                GlobalPackages::list(*commands, [](std::string_view name) { return findCommand(name); });
             survey.graveyard =
                 findNodeModules(*commands, nodeModulesRoots(places.home(), watched), 30, directorySizeGB());
             survey.segments = devStorageSegments(survey.tools, survey.graveyard, categories, usage.used, places,
                                                  directorySizeGB());
             return survey;
+        };
+        parts.publishGlobalPackages = [self](std::vector<GlobalPackage> packages) {
+            if (self) self->model_->tools().setGlobalPackages(std::move(packages));
         };
         disk_ = std::make_unique<DiskService>(std::move(parts));
     }
@@ -909,6 +920,11 @@ ToolsService& VantryAppDelegate::tools() {
         parts.tools = &model_->tools();
         parts.commands = parts_.commands;
         parts.showToast = toastPresenter();
+        parts.audit = audit_.get();
+        QPointer self(this);
+        parts.rescanDevSpace = [self] {
+            if (self) self->calls().scanDeveloperTools();
+        };
         tools_ = std::make_unique<ToolsService>(std::move(parts));
     }
     return *tools_;

@@ -47,6 +47,7 @@ ToolsService::ToolsService(ToolsServiceParts parts, QObject* parent) : QObject(p
             return openWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(path)));
         };
     }
+    fillActionParts();
 }
 
 std::string ToolsService::resolvedEditor() const {

@@ -1,6 +1,10 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
+#include "developer/ContainerInventory.h"
+#include "developer/SimulatorInventory.h"
+#include "developer/ToolCommands.h"
+#include "disk/ReclaimOutcome.h"
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
@@ -11,15 +15,19 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantry {
 
+class AuditLog;
 class ToolsState;
 
 // What the tools service is built from. Everything but the state has this
@@ -40,8 +48,32 @@ struct ToolsServiceParts {
     // Opens a local file with the desktop's default application; main thread.
     std::function<bool(const std::string& path)> openWithDefault;
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
+
+    // Where the uninstall and prune records go (none: not recorded).
+    AuditLog* audit = nullptr;
+    // Starts the developer-tools inventory scan again.
+    std::function<void()> rescanDevSpace;
+    // The blocking reads, run in the background lane; this machine's when empty.
+    std::function<std::vector<BrewItem>()> listBrew;
+    std::function<std::vector<GlobalPackage>()> listGlobals;
+    std::function<std::map<std::string, std::string>()> latestGlobals;
+    std::function<std::vector<ToolPackage>(const std::string& toolchain)> listToolPackages;
+    // Removing a toolchain package's folder: through DiskRemover.reclaim (to
+    // the Trash, or for good), and for good through the removal funnel.
+    std::function<ReclaimOutcome(const std::string& path, const std::string& label, bool permanent)> reclaim;
+    std::function<bool(const std::string& path)> disposePermanently;
+    std::function<ContainerScanResult()> scanContainers;
+    std::function<SimScanResult()> scanSimulators;
 };
 
+// Installs, updates and removes Homebrew items, global packages, language
+// versions and toolchain packages, and reads their inventories into the
+// tools state. Each command runs as an argument list (outside values only as
+// whole arguments, never one beginning with "-"), reading /dev/null, with no
+// time-out unless a read says so; its key is busy while it runs and an
+// action on a busy key is refused. Homebrew commands run one at a time, in
+// the order asked, since Homebrew's lock fails parallel runs.
+//
 // Opens developer files in the user's editor: the one chosen in the
 // settings, else the first installed editor, else the desktop's default
 // application. A line is reached through the editor's own command-line tool
@@ -58,6 +90,43 @@ public:
     void openInEditor(const std::string& path) override;
     void openInEditorAtLine(const std::string& path, long line) override;
 
+    void refreshBrew() override;
+    void searchBrew(const std::string& query) override;
+    void installBrew(const std::string& name, bool cask) override;
+    void uninstallBrew(const BrewItem& item) override;
+    void upgradeBrew(const BrewItem& item) override;
+    void upgradeAllBrew() override;
+    void installGlobal(const std::string& manager, const std::string& name) override;
+    void checkGlobalUpdates() override;
+    void upgradeGlobal(const GlobalPackage& package) override;
+    void uninstallGlobal(const GlobalPackage& package) override;
+    void installVersion(const std::string& manager, const std::string& version) override;
+    void loadToolPackages(const std::string& toolchain) override;
+    void removeToolPackage(const ToolPackage& package, bool permanent) override;
+    void upgradeToolPackage(const ToolPackage& package) override;
+    void refreshContainers() override;
+    void removeImage(const ContainerImage& image) override;
+    void removeContainer(const ContainerInstance& container) override;
+    void toggleContainer(const ContainerInstance& container) override;
+    void pruneDocker() override;
+    void refreshSimulators() override;
+    void deleteSimulator(const SimDevice& device) override;
+    void deleteUnavailableSimulators() override;
+
+    // The names and the cask set of one `brew search` output (40 names at most).
+    struct SearchResults {
+        std::vector<std::string> names;
+        std::set<std::string> casks;
+    };
+    static SearchResults parseBrewSearch(const std::string& output);
+
+    // The command frame: marks `key` busy with `label`, runs the command,
+    // clears the key, toasts "<label> — done" or "<label> failed — <last
+    // error line>", then calls `completion`. Refused (false) while the key
+    // is busy.
+    bool runTracked(ToolCommand command, const std::string& key, const std::string& label,
+                    std::function<void()> completion);
+
     // The preferred editor, else the first installed one, else "".
     std::string resolvedEditor() const;
     // "~" at the start is the home folder; any other path stays as it is.
@@ -69,6 +138,10 @@ public:
 signals:
     // After each opening's toast (tests wait on it).
     void openingFinished();
+    // After each action's toast and its follow-up, and after each read is
+    // published (tests wait on them).
+    void actionFinished();
+    void readFinished();
 
 private:
     static QCoro::Task<> runOpen(QPointer<ToolsService> self, std::string path, std::string editor);
@@ -76,8 +149,27 @@ private:
     // The editor's desktop entry launched with the file; false when none started.
     static bool launchEntry(const ToolsServiceParts& parts, const std::string& editor, const std::string& path);
     void toast(const std::string& text, ToastStyle style) const;
+    void show(const std::string& text, ToastStyle style, std::optional<std::string> icon) const;
+    // Runs one argument list: the program looked up on the search path, the
+    // rest as its arguments, /dev/null as its input. A program that is not
+    // there fails as the shell would ("<program>: command not found").
+    static ShellResult runTool(const ToolsServiceParts& parts, const std::vector<std::string>& arguments,
+                               std::optional<double> timeoutSeconds);
+    // Homebrew's queue: each job runs after the one before it has ended.
+    using BrewJob = std::function<QCoro::Task<>(QPointer<ToolsService>)>;
+    void enqueueBrew(BrewJob job);
+    static QCoro::Task<> drainBrew(QPointer<ToolsService> self);
+    static QCoro::Task<> runFrame(QPointer<ToolsService> self, ToolCommand command, std::string key, std::string label,
+                                  std::function<void()> completion);
+    void fillActionParts();
+    void reloadGlobals();
+    void refreshLoadedToolPackages();
+    bool refuseOption(const std::string& value, const std::string& label);
 
     ToolsServiceParts parts_;
+    std::deque<BrewJob> brewQueue_;
+    std::string latestSearch_;  // only this query's results are published
+    bool brewDraining_ = false;
 };
 
 }  // namespace vantry

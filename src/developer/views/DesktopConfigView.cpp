@@ -3,6 +3,7 @@
 #include "developer/LoginShellEnvironment.h"
 #include "developer/services/ToolsServicing.h"
 #include "developer/views/ConfigRows.h"
+#include "developer/views/SheetScrim.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DiskState.h"
 #include "model/DotfolderGuide.h"
@@ -68,32 +69,6 @@ QWidget* caption(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
     label->setAlignment(alignment | Qt::AlignTop);
     return label;
 }
-
-// The scrim under the profile sheet: a press on it closes the sheet.
-class ProfileScrim : public QWidget {
-public:
-    ProfileScrim(ProfileData data, std::function<void()> close, QWidget* parent)
-        : QWidget(parent), close_(std::move(close)) {
-        sheet_ = new ProfileSheet(std::move(data), close_, this);
-        sheet_->setFixedSize(ProfileSheet::kSize);
-        auto* escape = EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut);
-        QObject::connect(escape, &QShortcut::activated, this, [this] { close_(); });
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    void place() {
-        setGeometry(parentWidget()->rect());
-        const QSize size = sheet_->size().boundedTo(this->size());
-        sheet_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 70)); }
-    void mousePressEvent(QMouseEvent*) override { close_(); }
-
-private:
-    std::function<void()> close_;
-    ProfileSheet* sheet_;
-};
 
 }  // namespace
 
@@ -290,7 +265,11 @@ ProfileData DesktopConfigView::profileData(const DotfileEntry& entry) const {
 void DesktopConfigView::showProfile(const DotfileEntry& entry) {
     closeProfile();
     QPointer<DesktopConfigView> self(this);
-    auto* overlay = new ProfileScrim(profileData(entry), [self] {
+    auto* sheet = new ProfileSheet(profileData(entry), [self] {
+        if (self) self->closeProfile();
+    });
+    sheet->setFixedSize(ProfileSheet::kSize);
+    auto* overlay = new SheetScrim(sheet, [self] {
         if (self) self->closeProfile();
     }, this);
     profileOverlay_ = overlay;
@@ -307,7 +286,7 @@ void DesktopConfigView::closeProfile() {
 }
 
 void DesktopConfigView::placeProfile() {
-    if (auto* overlay = static_cast<ProfileScrim*>(profileOverlay_.data())) overlay->place();
+    if (auto* overlay = static_cast<SheetScrim*>(profileOverlay_.data())) overlay->place();
 }
 
 void DesktopConfigView::clearCache(const DotfileEntry& entry) {

@@ -1,6 +1,7 @@
 #include "developer/views/DesktopDeveloperView.h"
 
 #include "developer/views/DesktopConfigView.h"
+#include "developer/views/DesktopToolsView.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
@@ -11,7 +12,7 @@ namespace vantry {
 
 namespace {
 
-// The Tools sub-page until the developer tools join it.
+// The Tools sub-page when the page has no tools state.
 QWidget* toolsPlaceholder() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -69,7 +70,10 @@ void DesktopDeveloperView::showTab() {
         content_->deleteLater();
     }
     switch (tab_) {
-        case DevSubTab::tools: content_ = toolsPlaceholder(); break;
+        case DevSubTab::tools:
+            content_ = context_.tools ? static_cast<QWidget*>(new DesktopToolsView(*context_.tools, *context_.disk, context_.home))
+                                      : toolsPlaceholder();
+            break;
         case DevSubTab::config:
             content_ = new DesktopConfigView(*context_.disk, *context_.settings, context_.home);
             break;

@@ -16,6 +16,7 @@ namespace vantry {
 
 class DiskState;
 class SettingsState;
+class ToolsState;
 
 // The Developer page's sub-tabs in the switch's order; the raw value is the title.
 enum class DevSubTab { tools, config };
@@ -28,6 +29,7 @@ struct DeveloperPageContext {
     DiskState* disk = nullptr;          // required
     SettingsState* settings = nullptr;  // required
     std::string home;                   // the home folder, written "~" on the page
+    ToolsState* tools = nullptr;        // the Tools sub-page's state (none: a plain placeholder)
 };
 
 // The main window's Developer page: a switch in the toolbar between Tools

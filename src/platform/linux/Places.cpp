@@ -382,6 +382,14 @@ std::vector<std::string> Places::paths(Place place) const {
     return result;
 }
 
+std::vector<std::string> Places::homebrewPrefixes() const {
+    std::vector<std::string> prefixes;
+    appendOnce(prefixes, resolved(systemRoot_ + "/opt/homebrew"));
+    appendOnce(prefixes, resolved(systemRoot_ + "/home/linuxbrew/.linuxbrew"));
+    appendOnce(prefixes, resolved(home_ + "/.linuxbrew"));
+    return prefixes;
+}
+
 std::vector<std::string> Places::temporaryFolders() const { return temporaryFolders_; }
 
 std::vector<std::string> Places::mountPoints() const {

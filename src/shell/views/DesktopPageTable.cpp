@@ -303,7 +303,8 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             break;
         case DesktopSection::developer:
             page.make = [](VantryModel& model) -> QWidget* {
-                return new DesktopDeveloperView({&model.disk(), &model.settings(), Places::current().home()});
+                return new DesktopDeveloperView(
+                    {&model.disk(), &model.settings(), Places::current().home(), &model.tools()});
             };
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (!services.disk) return;

@@ -1,0 +1,502 @@
+// The tools service's installs, updates and removals, and the inventory
+// reads behind the Tools page.
+#include "developer/services/ToolsService.h"
+
+#include "apps/BrewInventory.h"
+#include "base/TextCase.h"
+#include "base/services/BackgroundLane.h"
+#include "developer/DeveloperStorage.h"
+#include "developer/GlobalPackages.h"
+#include "developer/ToolchainPackages.h"
+#include "developer/services/ToolsState.h"
+#include "disk/DiskRemover.h"
+#include "files/DeletionGuard.h"
+#include "model/AuditLog.h"
+#include "platform/Places.h"
+#include "removal/DisposalFunnel.h"
+
+#include <QString>
+
+namespace vantry {
+
+namespace {
+
+constexpr double kSearchSeconds = 120;
+constexpr double kUpgradeAllSeconds = 120;
+constexpr std::size_t kSearchNames = 40;
+constexpr const char* kDoneSymbol = "checkmark.circle";
+constexpr const char* kSealSymbol = "checkmark.seal";
+
+std::string reasonOf(const ShellResult& result) {
+    auto pieces = nonEmptyLines(result.err);
+    return pieces.empty() ? std::string("failed") : pieces.back();
+}
+
+bool isBrew(const std::vector<std::string>& arguments) { return !arguments.empty() && arguments.front() == "brew"; }
+
+// What removing one toolchain package did.
+struct Removal {
+    bool succeeded = false;
+    std::string wording;
+};
+
+}  // namespace
+
+void ToolsService::fillActionParts() {
+    auto commands = parts_.commands;
+    auto find = parts_.findCommand;
+    const LocateTool locate = [find](std::string_view name) { return find(name); };
+    if (!parts_.listBrew) parts_.listBrew = [commands] { return AppsScanner::listBrewItems(*commands); };
+    if (!parts_.listGlobals) parts_.listGlobals = [commands, locate] { return GlobalPackages::list(*commands, locate); };
+    if (!parts_.latestGlobals) {
+        parts_.latestGlobals = [commands, locate] { return GlobalPackages::latestVersions(*commands, locate); };
+    }
+    if (!parts_.listToolPackages) {
+        parts_.listToolPackages = [commands, locate](const std::string& toolchain) {
+            const Places& places = Places::current();
+            const ToolchainPackages::Roots roots{places.home(), places.systemRoot(), places.homebrewPrefixes()};
+            return ToolchainPackages::list(toolchain, roots, *commands, locate, directorySizeGB());
+        };
+    }
+    if (!parts_.reclaim) {
+        AuditLog* audit = parts_.audit;
+        const std::string home = parts_.home;
+        parts_.reclaim = [audit, home](const std::string& path, const std::string& label, bool permanent) {
+            if (!audit) return ReclaimOutcome{label, 0, false, ReclaimOutcome::Failed{"Nothing records removals."}};
+            return DiskRemover::reclaim({path}, label, *audit, permanent, DeletionGuard::homeScope(home));
+        };
+    }
+    if (!parts_.scanContainers) {
+        parts_.scanContainers = [commands, locate] { return ContainerInventory::scan(*commands, locate); };
+    }
+    if (!parts_.scanSimulators) {
+        const std::string home = parts_.home;
+        parts_.scanSimulators = [commands, home] { return SimulatorInventory::scan(*commands, home, directorySizeGB()); };
+    }
+    if (!parts_.disposePermanently) {
+        parts_.disposePermanently = [](const std::string& path) {
+            DisposalFunnel::Request request;
+            request.path = path;
+            request.lane = CleanDisposal::permanent;
+            request.provenance = DisposalFunnel::Provenance::handNavigated;
+            return DisposalFunnel::dispose(request).removed();
+        };
+    }
+}
+
+void ToolsService::show(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
+    if (parts_.showToast) parts_.showToast(text, style, std::move(icon));
+}
+
+ShellResult ToolsService::runTool(const ToolsServiceParts& parts, const std::vector<std::string>& arguments,
+                                  std::optional<double> timeoutSeconds) {
+    if (arguments.empty()) return ShellResult{"", "failed", -1};
+    const std::string& program = arguments.front();
+    const std::string path = program.starts_with('/') ? program : parts.findCommand(program);
+    if (path.empty()) return ShellResult{"", program + ": command not found", 127};
+    return parts.commands->runInOwnSession(path, std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+                                           timeoutSeconds);
+}
+
+bool ToolsService::refuseOption(const std::string& value, const std::string& label) {
+    if (!value.empty() && !value.starts_with('-')) return false;
+    show(label + " failed \u2014 a name can't be empty or begin with \"-\"", ToastStyle::error, std::nullopt);
+    return true;
+}
+
+// MARK: the Homebrew queue
+
+void ToolsService::enqueueBrew(BrewJob job) {
+    brewQueue_.push_back(std::move(job));
+    if (!brewDraining_) drainBrew(QPointer(this));
+}
+
+QCoro::Task<> ToolsService::drainBrew(QPointer<ToolsService> self) {
+    self->brewDraining_ = true;
+    while (self && !self->brewQueue_.empty()) {
+        BrewJob job = std::move(self->brewQueue_.front());
+        self->brewQueue_.pop_front();
+        auto running = job(self);
+        co_await running;
+    }
+    if (self) self->brewDraining_ = false;
+}
+
+// MARK: the command frame
+
+bool ToolsService::runTracked(ToolCommand command, const std::string& key, const std::string& label,
+                              std::function<void()> completion) {
+    if (parts_.tools->busy().contains(key)) return false;
+    parts_.tools->changeBusy([&](ToolsState::Labels& busy) { busy[key] = label; });
+    if (isBrew(command.arguments)) {
+        enqueueBrew([command, key, label, completion](QPointer<ToolsService> self) {
+            return runFrame(self, command, key, label, completion);
+        });
+    } else {
+        runFrame(QPointer(this), std::move(command), key, label, std::move(completion));
+    }
+    return true;
+}
+
+QCoro::Task<> ToolsService::runFrame(QPointer<ToolsService> self, ToolCommand command, std::string key,
+                                     std::string label, std::function<void()> completion) {
+    if (!self) co_return;
+    const ToolsServiceParts parts = self->parts_;
+    auto pending = runOffMain(QualityOfService::userInitiated, [parts, arguments = command.arguments] {
+        return runTool(parts, arguments, std::nullopt);
+    });
+    const ShellResult result = co_await pending;
+    if (!self) co_return;
+    self->parts_.tools->changeBusy([&](ToolsState::Labels& busy) { busy.erase(key); });
+    if (result.exit != 0) {
+        self->show(label + " failed \u2014 " + reasonOf(result), ToastStyle::error, std::nullopt);
+    } else {
+        self->show(label + " \u2014 done", ToastStyle::success, kDoneSymbol);
+    }
+    if (completion) completion();
+    if (self) emit self->actionFinished();
+}
+
+// MARK: Homebrew
+
+void ToolsService::refreshBrew() {
+    ToolsState& tools = *parts_.tools;
+    if (tools.brewScanning()) return;
+    tools.setBrewScanning(true);
+    [](QPointer<ToolsService> self) -> QCoro::Task<> {
+        auto list = self->parts_.listBrew;
+        auto find = self->parts_.findCommand;
+        auto pending = runOffMain(QualityOfService::utility, [list, find] {
+            return std::make_pair(!find("brew").empty(), list());
+        });
+        auto found = co_await pending;
+        if (!self) co_return;
+        ToolsState& tools = *self->parts_.tools;
+        tools.setBrewInstalled(found.first);
+        tools.setBrewItems(std::move(found.second));
+        tools.setBrewScanning(false);
+        emit self->readFinished();
+    }(QPointer(this));
+}
+
+ToolsService::SearchResults ToolsService::parseBrewSearch(const std::string& output) {
+    SearchResults results;
+    bool casks = false;
+    for (const auto& line : nonEmptyLines(output)) {
+        const std::string piece(trimmedHorizontally(line));
+        if (piece.empty()) continue;
+        if (piece.starts_with("==>")) {
+            casks = QString::fromStdString(piece).toLower().contains(QStringLiteral("cask"));
+            continue;
+        }
+        results.names.push_back(piece);
+        if (casks) results.casks.insert(piece);
+    }
+    if (results.names.size() > kSearchNames) results.names.resize(kSearchNames);
+    return results;
+}
+
+void ToolsService::searchBrew(const std::string& query) {
+    const std::string trimmed(trimmedHorizontally(query));
+    ToolsState& tools = *parts_.tools;
+    latestSearch_ = trimmed;
+    if (characterCount(trimmed) < 2 || trimmed.starts_with('-')) {
+        tools.setBrewSearchResults({});
+        return;
+    }
+    tools.setBrewSearching(true);
+    [](QPointer<ToolsService> self, std::string trimmed) -> QCoro::Task<> {
+        const ToolsServiceParts parts = self->parts_;
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, trimmed] {
+            return parseBrewSearch(runTool(parts, ToolCommands::brewSearch(trimmed).arguments, kSearchSeconds).out);
+        });
+        auto results = co_await pending;
+        if (!self) co_return;
+        // A search overtaken by a newer one shows nothing of its own.
+        if (trimmed != self->latestSearch_) co_return;
+        ToolsState& tools = *self->parts_.tools;
+        tools.setBrewSearchResults(std::move(results.names));
+        tools.setBrewSearchCasks(std::move(results.casks));
+        tools.setBrewSearching(false);
+        emit self->readFinished();
+    }(QPointer(this), trimmed);
+}
+
+void ToolsService::installBrew(const std::string& name, bool cask) {
+    const std::string label = "Installing " + name;
+    if (refuseOption(name, label)) return;
+    QPointer self(this);
+    runTracked(ToolCommands::brewInstall(name, cask), "brew:" + name, label, [self] {
+        if (self) self->refreshBrew();
+    });
+}
+
+void ToolsService::uninstallBrew(const BrewItem& item) {
+    const std::string label = "Removing " + item.name;
+    if (refuseOption(item.name, label)) return;
+    QPointer self(this);
+    runTracked(ToolCommands::brewUninstall(item.name, item.isCask), item.id, label, [self] {
+        if (self) self->refreshBrew();
+    });
+}
+
+void ToolsService::upgradeBrew(const BrewItem& item) {
+    const std::string label = "Updating " + item.name;
+    if (refuseOption(item.name, label)) return;
+    QPointer self(this);
+    runTracked(ToolCommands::brewUpgrade(item.name, item.isCask), item.id, label, [self] {
+        if (self) self->refreshBrew();
+    });
+}
+
+void ToolsService::upgradeAllBrew() {
+    ToolsState& tools = *parts_.tools;
+    std::vector<BrewItem> outdated;
+    for (const auto& item : tools.brewItems()) {
+        // An item with its own action running, or a name that reads as an option, is left alone.
+        if (item.outdated && !tools.busy().contains(item.id) && !item.name.empty() && !item.name.starts_with('-'))
+            outdated.push_back(item);
+    }
+    if (outdated.empty()) return;
+    tools.changeBusy([&](ToolsState::Labels& busy) {
+        for (const auto& item : outdated) busy[item.id] = "Updating";
+    });
+    // The coroutine takes its values as parameters, so they live in its frame.
+    auto upgradeAll = [](QPointer<ToolsService> self, std::vector<BrewItem> outdated) -> QCoro::Task<> {
+        std::size_t failed = 0;
+        for (const auto& item : outdated) {
+            if (!self) co_return;
+            const ToolsServiceParts parts = self->parts_;
+            auto pending = runOffMain(QualityOfService::userInitiated, [parts, item] {
+                return runTool(parts, ToolCommands::brewUpgrade(item.name, item.isCask).arguments, kUpgradeAllSeconds);
+            });
+            const ShellResult result = co_await pending;
+            if (result.exit != 0) ++failed;
+            if (!self) co_return;
+            self->parts_.tools->changeBusy([&](ToolsState::Labels& busy) { busy.erase(item.id); });
+        }
+        if (!self) co_return;
+        self->refreshBrew();
+        if (failed == 0) {
+            self->show("Homebrew updates finished", ToastStyle::success, kDoneSymbol);
+        } else {
+            self->show(std::to_string(failed) + " of " + std::to_string(outdated.size()) + " Homebrew updates failed",
+                       ToastStyle::error, std::nullopt);
+        }
+        emit self->actionFinished();
+    };
+    enqueueBrew([upgradeAll, outdated](QPointer<ToolsService> self) { return upgradeAll(self, outdated); });
+}
+
+// MARK: global packages and versions
+
+void ToolsService::installGlobal(const std::string& manager, const std::string& name) {
+    const std::string label = "Installing " + name;
+    if (refuseOption(name, label)) return;
+    auto rescan = parts_.rescanDevSpace;
+    runTracked(ToolCommands::globalInstall(manager, name), "global:" + name, label, [rescan] {
+        if (rescan) rescan();
+    });
+}
+
+void ToolsService::installVersion(const std::string& manager, const std::string& version) {
+    auto command = ToolCommands::versionInstall(manager, version);
+    if (!command) {
+        show("Don't know how to install a version for " + manager + ".", ToastStyle::error, std::nullopt);
+        return;
+    }
+    const std::string label = "Installing " + version;
+    if (refuseOption(version, label)) return;
+    QPointer self(this);
+    runTracked(std::move(*command), "ver:" + manager, label, [self, manager] {
+        if (!self) return;
+        self->loadToolPackages(manager);
+        if (self && self->parts_.rescanDevSpace) self->parts_.rescanDevSpace();
+    });
+}
+
+void ToolsService::checkGlobalUpdates() {
+    parts_.tools->setCliChecking(true);
+    [](QPointer<ToolsService> self) -> QCoro::Task<> {
+        auto lookup = self->parts_.latestGlobals;
+        auto pending = runOffMain(QualityOfService::utility, [lookup] { return lookup(); });
+        const auto latest = co_await pending;
+        if (!self) co_return;
+        ToolsState& tools = *self->parts_.tools;
+        auto packages = tools.globalPackages();
+        for (auto& package : packages) {
+            auto found = latest.find(package.name);
+            package.latest = found == latest.end() ? std::nullopt : std::optional(found->second);
+        }
+        tools.setGlobalPackages(std::move(packages));
+        tools.setCliChecking(false);
+        emit self->readFinished();
+    }(QPointer(this));
+}
+
+void ToolsService::reloadGlobals() {
+    [](QPointer<ToolsService> self) -> QCoro::Task<> {
+        auto list = self->parts_.listGlobals;
+        auto pending = runOffMain(QualityOfService::utility, [list] { return list(); });
+        auto packages = co_await pending;
+        if (!self) co_return;
+        self->parts_.tools->setGlobalPackages(std::move(packages));
+        emit self->readFinished();
+    }(QPointer(this));
+}
+
+void ToolsService::upgradeGlobal(const GlobalPackage& package) {
+    ToolsState& tools = *parts_.tools;
+    if (tools.globalsBusy().contains(package.id)) return;
+    if (package.name.empty() || package.name.starts_with('-')) {
+        show("Couldn't update " + package.name, ToastStyle::error, std::nullopt);
+        return;
+    }
+    tools.changeGlobalsBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Updating"; });
+    [](QPointer<ToolsService> self, GlobalPackage package) -> QCoro::Task<> {
+        const ToolsServiceParts parts = self->parts_;
+        const auto arguments = GlobalPackages::upgradeCommand(package).arguments;
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, arguments] {
+            return runTool(parts, arguments, std::nullopt);
+        });
+        const ShellResult result = co_await pending;
+        if (!self) co_return;
+        self->parts_.tools->changeGlobalsBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
+        if (result.exit != 0) {
+            self->show("Couldn't update " + package.name, ToastStyle::error, std::nullopt);
+        } else {
+            self->show("Updated " + package.name, ToastStyle::success, kSealSymbol);
+        }
+        self->reloadGlobals();
+        emit self->actionFinished();
+    }(QPointer(this), package);
+}
+
+void ToolsService::uninstallGlobal(const GlobalPackage& package) {
+    ToolsState& tools = *parts_.tools;
+    tools.setConfirmingCLI(std::nullopt);
+    if (tools.globalsBusy().contains(package.id)) return;
+    if (package.uninstallArguments.empty()) {
+        // Not a plain package name: no command is built from it.
+        show("Couldn't uninstall " + package.name, ToastStyle::error, std::nullopt);
+        return;
+    }
+    tools.changeGlobalsBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Uninstalling"; });
+    [](QPointer<ToolsService> self, GlobalPackage package) -> QCoro::Task<> {
+        const ToolsServiceParts parts = self->parts_;
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package] {
+            ShellResult result = runTool(parts, package.uninstallArguments, std::nullopt);
+            if (parts.audit) parts.audit->record("uninstall", package.name, 0, false, "");
+            return result;
+        });
+        const ShellResult result = co_await pending;
+        if (!self) co_return;
+        self->parts_.tools->changeGlobalsBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
+        if (result.exit != 0) {
+            self->show("Couldn't uninstall " + package.name, ToastStyle::error, std::nullopt);
+        } else {
+            self->show("Uninstalled " + package.name, ToastStyle::success, "trash");
+        }
+        self->reloadGlobals();
+        emit self->actionFinished();
+    }(QPointer(this), package);
+}
+
+// MARK: toolchain packages
+
+void ToolsService::loadToolPackages(const std::string& toolchain) {
+    parts_.tools->setToolPackagesLoading(true);
+    [](QPointer<ToolsService> self, std::string toolchain) -> QCoro::Task<> {
+        auto list = self->parts_.listToolPackages;
+        auto pending = runOffMain(QualityOfService::utility, [list, toolchain] { return list(toolchain); });
+        auto packages = co_await pending;
+        if (!self) co_return;
+        ToolsState& tools = *self->parts_.tools;
+        tools.changeToolPackages([&](auto& map) { map[toolchain] = std::move(packages); });
+        tools.setToolPackagesLoading(false);
+        emit self->readFinished();
+    }(QPointer(this), toolchain);
+}
+
+void ToolsService::refreshLoadedToolPackages() {
+    std::vector<std::string> loaded;
+    for (const auto& [toolchain, packages] : parts_.tools->toolPackages()) loaded.push_back(toolchain);
+    for (const auto& toolchain : loaded) loadToolPackages(toolchain);
+}
+
+void ToolsService::removeToolPackage(const ToolPackage& package, bool permanent) {
+    ToolsState& tools = *parts_.tools;
+    if (tools.pkgBusy().contains(package.id)) return;
+    tools.changePkgBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Removing"; });
+    auto remove = [](QPointer<ToolsService> self, ToolPackage package, bool permanent) -> QCoro::Task<> {
+        if (!self) co_return;
+        const ToolsServiceParts parts = self->parts_;
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package, permanent] {
+            if (package.reversible && package.path) {
+                const ReclaimOutcome outcome = parts.reclaim(*package.path, package.name, permanent);
+                const bool failed = std::holds_alternative<ReclaimOutcome::Failed>(outcome.status);
+                return Removal{!failed, outcome.recoverable && outcome.didFree() ? "moved to Trash" : "removed"};
+            }
+            if (!package.removeArguments.empty()) {
+                const bool ok = runTool(parts, package.removeArguments, std::nullopt).exit == 0;
+                if (ok && parts.audit) parts.audit->record("prune", package.name, package.sizeGB, false, "");
+                return Removal{ok, "uninstalled"};
+            }
+            if (package.path) return Removal{parts.disposePermanently(*package.path), "deleted"};
+            return Removal{false, "skipped"};
+        });
+        const Removal removal = co_await pending;
+        if (!self) co_return;
+        self->parts_.tools->changePkgBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
+        if (removal.succeeded) {
+            self->show(package.name + " " + removal.wording, ToastStyle::success, kSealSymbol);
+        } else {
+            self->show("Couldn't remove " + package.name, ToastStyle::error, std::nullopt);
+        }
+        self->refreshLoadedToolPackages();
+        if (self->parts_.rescanDevSpace) self->parts_.rescanDevSpace();
+        emit self->actionFinished();
+    };
+    BrewJob job = [remove, package, permanent](QPointer<ToolsService> self) { return remove(self, package, permanent); };
+    const bool brew = !(package.reversible && package.path) && isBrew(package.removeArguments);
+    if (brew) {
+        enqueueBrew(std::move(job));
+    } else {
+        job(QPointer(this));
+    }
+}
+
+void ToolsService::upgradeToolPackage(const ToolPackage& package) {
+    ToolsState& tools = *parts_.tools;
+    if (tools.pkgBusy().contains(package.id)) return;
+    if (!package.upgradeCommand || package.upgradeArguments.empty()) {
+        show("No upgrade path for " + package.name, ToastStyle::error, std::nullopt);
+        return;
+    }
+    tools.changePkgBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Updating"; });
+    auto upgrade = [](QPointer<ToolsService> self, ToolPackage package) -> QCoro::Task<> {
+        if (!self) co_return;
+        const ToolsServiceParts parts = self->parts_;
+        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package] {
+            return runTool(parts, package.upgradeArguments, std::nullopt);
+        });
+        const ShellResult result = co_await pending;
+        if (!self) co_return;
+        self->parts_.tools->changePkgBusy([&](ToolsState::Labels& busy) { busy.erase(package.id); });
+        if (result.exit != 0) {
+            self->show("Couldn't update " + package.name, ToastStyle::error, std::nullopt);
+        } else {
+            self->show("Updated " + package.name, ToastStyle::success, kSealSymbol);
+        }
+        self->refreshLoadedToolPackages();
+        emit self->actionFinished();
+    };
+    BrewJob job = [upgrade, package](QPointer<ToolsService> self) { return upgrade(self, package); };
+    if (isBrew(package.upgradeArguments)) {
+        enqueueBrew(std::move(job));
+    } else {
+        job(QPointer(this));
+    }
+}
+
+}  // namespace vantry

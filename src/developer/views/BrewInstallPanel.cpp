@@ -1,0 +1,177 @@
+#include "developer/views/BrewInstallPanel.h"
+
+#include "base/TextCase.h"
+#include "developer/services/ToolsServicing.h"
+#include "developer/services/ToolsState.h"
+#include "developer/views/DesktopToolsView.h"
+#include "developer/views/ToolsRows.h"
+#include "model/services/AppServices.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/CardSurface.h"
+#include "ui/views/ClearScrollArea.h"
+#include "ui/views/GroupCard.h"
+#include "ui/views/Hairline.h"
+#include "ui/views/IconTile.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MiniChip.h"
+#include "ui/views/SecondaryNoteText.h"
+#include "ui/views/SheetCloseButton.h"
+#include "ui/views/SymbolGlyph.h"
+#include "ui/views/VantryButton.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vantry {
+
+namespace {
+
+constexpr int kDebounceMs = 350;
+
+QString trimmedQuery(const QString& text) {
+    return QString::fromStdString(std::string(trimmedHorizontally(text.toStdString())));
+}
+
+}  // namespace
+
+BrewInstallPanel::BrewInstallPanel(DesktopToolsView* page, ToolsState& tools, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), page_(page), tools_(tools) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    header->addWidget(new KitText(tr("Install from Homebrew"), FontSpec{15, FontWeight::bold}, Color(tokens::inkLabel)));
+    header->addStretch(1);
+    header->addWidget(makeSheetCloseButton(std::move(close)));
+    column->addLayout(header);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 0, 16, 0);
+    bar->setSpacing(8);
+    auto* capsule = new CardSurface(999, Color(tokens::surfaceFill));
+    auto* inside = new QHBoxLayout;
+    inside->setContentsMargins(12, 8, 12, 8);
+    inside->setSpacing(4);
+    inside->addWidget(new SymbolGlyph("magnifyingglass", 12, Color(tokens::inkMuted)));
+    field_ = new QLineEdit;
+    field_->setFrame(false);
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(palette);
+    field_->setPlaceholderText(tr("Search formulae & casks\u2026"));
+    inside->addWidget(field_, 1);
+    capsule->contentLayout()->addLayout(inside);
+    bar->addWidget(capsule, 1);
+    search_ = filledPill(tr("Search"), Color(tokens::brand2), 8, [this] { runSearch(); });
+    bar->addWidget(search_);
+    column->addLayout(bar);
+
+    auto* holder = new QWidget;
+    results_ = new QVBoxLayout(holder);
+    results_->setContentsMargins(16, 16, 16, 16);
+    auto* area = new ClearScrollArea;
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->replaceContent(holder);
+    column->addWidget(area, 1);
+
+    debounce_.setSingleShot(true);
+    debounce_.setInterval(kDebounceMs);
+    connect(&debounce_, &QTimer::timeout, this, &BrewInstallPanel::deliver);
+    // Edits only: the text the field opens with is not sent.
+    connect(field_, &QLineEdit::textEdited, this, [this] { debounce_.start(); });
+    connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        search_->setEnabled(characterCount(trimmedQuery(text).toStdString()) >= 2);
+    });
+    connect(field_, &QLineEdit::returnPressed, this, &BrewInstallPanel::runSearch);
+    connect(&tools_, &ToolsState::brewSearchChanged, this, &BrewInstallPanel::rebuildResults);
+    connect(&tools_, &ToolsState::busyChanged, this, &BrewInstallPanel::rebuildResults);
+    connect(&tools_, &ToolsState::brewChanged, this, &BrewInstallPanel::rebuildResults);
+    search_->setEnabled(false);
+    rebuildResults();
+}
+
+void BrewInstallPanel::deliver() {
+    const QString query = trimmedQuery(field_->text());
+    if (query == lastSent_) return;
+    lastSent_ = query;
+    if (characterCount(query.toStdString()) < 2) {
+        tools_.setBrewSearchResults({});
+        return;
+    }
+    if (AppServices* services = KitEnvironment::of(this).services; services && services->tools)
+        services->tools->searchBrew(query.toStdString());
+}
+
+void BrewInstallPanel::runSearch() {
+    if (AppServices* services = KitEnvironment::of(this).services; services && services->tools)
+        services->tools->searchBrew(field_->text().toStdString());
+}
+
+void BrewInstallPanel::rebuildResults() {
+    if (list_) {
+        results_->removeWidget(list_);
+        list_->hide();
+        list_->deleteLater();
+    }
+    const auto& names = tools_.brewSearchResults();
+    auto* fresh = new QWidget;
+    auto* column = new QVBoxLayout(fresh);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (names.empty()) {
+        for (KitText* part : SecondaryNoteText::make(tools_.brewSearching() ? tr("Searching\u2026")
+                                                                            : tr("Type at least 2 characters, then Search.")))
+            column->addWidget(part);
+    } else {
+        auto* card = new GroupCard(false);
+        QPointer<DesktopToolsView> target(page_);
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            if (index > 0) card->addRow(new Hairline);
+            const std::string& name = names[index];
+            const bool cask = tools_.brewSearchCasks().contains(name);
+            auto* row = new QWidget;
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 8, 0, 8);
+            line->setSpacing(12);
+            line->addWidget(new IconTile(cask ? "shippingbox" : "mug", Color(tokens::inkBody), Color(tokens::surfaceTile), 28));
+            line->addWidget(new KitText(QString::fromStdString(name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
+                                        Color(tokens::inkLabel)));
+            line->addWidget(new MiniChip(cask ? tr("cask") : tr("formula"), std::nullopt, Color(tokens::inkMuted),
+                                         Color(tokens::surfaceFill)));
+            line->addStretch(1);
+            const BrewItem* installed = nullptr;
+            for (const auto& item : tools_.brewItems()) {
+                if (item.name == name) {
+                    installed = &item;
+                    break;
+                }
+            }
+            if (auto busy = tools_.busy().find("brew:" + name); busy != tools_.busy().end()) {
+                line->addWidget(busyRowLabel(busy->second));
+            } else if (!installed) {
+                line->addWidget(filledPill(tr("Install"), Color(tokens::brand2), 4, [this, name, cask] {
+                    if (AppServices* services = KitEnvironment::of(this).services; services && services->tools)
+                        services->tools->installBrew(name, cask);
+                }));
+            } else if (!installed->outdated) {
+                line->addWidget(new KitText(tr("installed"), FontSpec{11, FontWeight::semibold}, Color(tokens::greenChipInk)));
+            } else {
+                const BrewItem item = *installed;
+                line->addWidget(filledPill(tr("Update"), Color(tokens::greenSolid), 4, [this, item] {
+                    if (AppServices* services = KitEnvironment::of(this).services; services && services->tools)
+                        services->tools->upgradeBrew(item);
+                }));
+            }
+            card->addRow(row);
+        }
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    results_->addWidget(fresh);
+    list_ = fresh;
+    fresh->show();
+}
+
+}  // namespace vantry

@@ -1,0 +1,176 @@
+// The container and simulator inventories over recorded tool answers.
+#include "developer/ContainerInventory.h"
+#include "developer/SimulatorInventory.h"
+#include "support/FakeCommandRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace vantry {
+namespace {
+
+using test::FakeCommandRunner;
+
+LocateTool present(std::map<std::string, std::string> tools) {
+    return [tools](std::string_view name) {
+        auto found = tools.find(std::string(name));
+        return found == tools.end() ? std::string() : found->second;
+    };
+}
+
+ShellResult printed(std::string out, int exit = 0) { return ShellResult{std::move(out), "", exit}; }
+
+const std::vector<std::string> kImages{"images", "--format", "{{.ID}}|{{.Repository}}:{{.Tag}}|{{.Size}}|{{.CreatedSince}}"};
+const std::vector<std::string> kContainers{"ps", "-a", "--format", "{{.ID}}|{{.Names}}|{{.Image}}|{{.Status}}|{{.State}}"};
+
+TEST(ContainerInventoryTest, DockerLinesNeedTheirColumnsAndKeepThemAsPrinted) {
+    const auto images = ContainerInventory::parseImageLines(
+        "abc|<none>:<none>|1.2GB|2 weeks ago\nshort|x:y|1MB\n|x:1|2MB|now\nsix|a:b|3MB|today|extra|more\n", "docker");
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].repoTag, "<none>:<none>");
+    EXPECT_EQ(images[0].size, "1.2GB");
+    EXPECT_EQ(images[0].created, "2 weeks ago");
+    EXPECT_EQ(images[1].id, "six");
+    const auto containers = ContainerInventory::parseContainerLines(
+        "f00|api|nginx|Up 2 hours|running\nb4r|db|pg|Exited (0)|Running\nx|y|z|w\n", "podman");
+    ASSERT_EQ(containers.size(), 2u);
+    EXPECT_TRUE(containers[0].running);
+    EXPECT_FALSE(containers[1].running);  // the state is compared exactly
+    EXPECT_EQ(containers[0].runtime, "podman");
+}
+
+TEST(ContainerInventoryTest, SizesReadAsDecimalUnitsOrTheirOwnText) {
+    const std::pair<nlohmann::json, std::string> cases[] = {
+        {"12 MB", "12 MB"}, {"", "\u2014"}, {0, "\u2014"}, {-5, "\u2014"}, {nullptr, "\u2014"}, {true, "\u2014"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(ContainerInventory::containerSizeText(&value), text) << value;
+    EXPECT_EQ(ContainerInventory::containerSizeText(nullptr), "\u2014");
+    const nlohmann::json big = 1'500'000'000;
+    const nlohmann::json mid = 2'500'000;
+    const nlohmann::json small = 999;
+    EXPECT_NE(ContainerInventory::containerSizeText(&big).find("1.5"), std::string::npos);
+    EXPECT_NE(ContainerInventory::containerSizeText(&mid).find("MB"), std::string::npos);
+    EXPECT_EQ(ContainerInventory::containerSizeText(&small).substr(ContainerInventory::containerSizeText(&small).size() - 3), " KB");
+}
+
+TEST(ContainerInventoryTest, ThePlatformsContainerJsonIsReadOnlyAsAnArrayOfObjects) {
+    const auto images = ContainerInventory::parseAppleImages(
+        R"([{"name":"","reference":"skipped"},{"reference":"r","tag":"1.0"},{"name":"web","digest":"sha:1","size":"5 MB"}])");
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].repoTag, "r:1.0");
+    EXPECT_EQ(images[0].id, "r");
+    EXPECT_EQ(images[1].id, "sha:1");
+    EXPECT_EQ(images[1].runtime, "apple");
+    const auto containers = ContainerInventory::parseAppleContainers(
+        R"([{"configuration":{"id":"web","image":{"reference":"nginx:latest"}},"status":"stopped"},)"
+        R"({"id":"bare","status":"RUNNING"},{"status":"running"}])");
+    ASSERT_EQ(containers.size(), 2u);
+    EXPECT_EQ(containers[0].name, "web");
+    EXPECT_EQ(containers[0].image, "nginx:latest");
+    EXPECT_FALSE(containers[0].running);
+    EXPECT_EQ(containers[1].image, "\u2014");
+    EXPECT_TRUE(containers[1].running);
+    for (const char* bad : {"{}", "[1]", "not json", ""}) {
+        EXPECT_TRUE(ContainerInventory::parseAppleImages(bad).empty()) << bad;
+        EXPECT_TRUE(ContainerInventory::parseAppleContainers(bad).empty()) << bad;
+    }
+}
+
+TEST(ContainerInventoryTest, TheScanTriesDockerThenPodmanAndListsWhatAnswers) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> tools;
+        bool dockerAnswers;
+        bool podmanAnswers;
+        bool installed;
+        bool running;
+        std::string cli;
+        std::size_t images;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false, false, false, false, "", 0},
+        {"docker", {{"docker", "/d"}}, true, false, true, true, "docker", 1},
+        {"docker stopped", {{"docker", "/d"}}, false, false, true, false, "docker", 0},
+        {"docker stopped, podman", {{"docker", "/d"}, {"podman", "/p"}}, false, true, true, true, "podman", 1},
+        {"podman alone", {{"podman", "/p"}}, false, true, true, true, "podman", 1},
+    };
+    for (const auto& c : cases) {
+        FakeCommandRunner runner;
+        runner.answer("/d", {"version", "--format", "{{.Server.Version}}"},
+                      c.dockerAnswers ? printed("27.1\n") : ShellResult{"", "Cannot connect to the Docker daemon\nmore", 1});
+        runner.answer("/p", {"info", "--format", "{{.Version.Version}}"}, c.podmanAnswers ? printed("4.3.1\n") : printed("", 125));
+        for (const char* program : {"/d", "/p"}) {
+            runner.answer(program, kImages, printed("abc|x:1|1MB|now\n"));
+            runner.answer(program, kContainers, printed("f00|api|x:1|Up|running\n"));
+        }
+        const auto result = ContainerInventory::scan(runner, present(c.tools));
+        EXPECT_EQ(result.dockerInstalled, c.installed) << c.what;
+        EXPECT_EQ(result.dockerRunning, c.running) << c.what;
+        EXPECT_EQ(result.cli, c.cli) << c.what;
+        EXPECT_EQ(result.images.size(), c.images) << c.what;
+        EXPECT_FALSE(result.appleAvailable);
+        if (c.images) EXPECT_EQ(result.images[0].runtime, c.cli);
+    }
+}
+
+TEST(SimulatorInventoryTest, NothingRunsWithoutXcrun) {
+    test::TempFolder root;
+    test::ScopedSystemRoot scoped(root.path());
+    FakeCommandRunner runner;
+    const auto result = SimulatorInventory::scan(runner, "/home/dev", [](const std::string&) { return 9.0; });
+    EXPECT_TRUE(result.devices.empty() && result.runtimes.empty());
+    EXPECT_EQ(result.sizeGB, 0);
+    EXPECT_TRUE(runner.calls().empty());
+}
+
+TEST(SimulatorInventoryTest, DevicesTakeTheirRuntimesFirstNameAndSortByName) {
+    test::TempFolder root;
+    const std::string xcrun = root.write("usr/bin/xcrun", "#!/bin/sh\n");
+    test::ScopedSystemRoot scoped(root.path());
+    FakeCommandRunner runner;
+    runner.answer(xcrun, {"simctl", "list", "runtimes", "-j"},
+                  printed(R"({"runtimes":[{"identifier":"com.apple.CoreSimulator.SimRuntime.iOS-17-2","name":"iOS 17.2",)"
+                          R"("version":"17.2","isAvailable":true},{"identifier":"com.apple.CoreSimulator.SimRuntime.iOS-17-2",)"
+                          R"("name":"Second"},{"identifier":"only.id"}]})"));
+    runner.answer(xcrun, {"simctl", "list", "devices", "-j"},
+                  printed(R"({"devices":{"com.apple.CoreSimulator.SimRuntime.iOS-17-2":[{"udid":"1","name":"iPhone 15",)"
+                          R"("state":"Shutdown"},{"udid":"2","name":"iPad Air","isAvailable":false},{"name":"no udid"}],)"
+                          R"("com.apple.CoreSimulator.SimRuntime.watchOS-10-5":[{"udid":"3","name":"Apple Vision Pro"}]}})"));
+    std::string measured;
+    const auto result = SimulatorInventory::scan(runner, "/home/dev", [&](const std::string& path) {
+        measured = path;
+        return 2.5;
+    });
+    ASSERT_EQ(result.devices.size(), 3u);
+    EXPECT_EQ(result.devices[0].name, "Apple Vision Pro");
+    EXPECT_EQ(result.devices[0].runtime, "watchOS 10 5");
+    EXPECT_EQ(result.devices[1].name, "iPad Air");
+    EXPECT_FALSE(result.devices[1].available);
+    EXPECT_EQ(result.devices[2].runtime, "iOS 17.2");
+    EXPECT_TRUE(result.devices[2].available);
+    ASSERT_EQ(result.runtimes.size(), 3u);
+    EXPECT_EQ(result.runtimes[2].name, "only.id");
+    EXPECT_FALSE(result.runtimes[2].available);
+    EXPECT_EQ(result.sizeGB, 2.5);
+    EXPECT_EQ(measured, "/home/dev/Library/Developer/CoreSimulator");
+
+    // One runtime holding something other than an array of objects: no devices at all.
+    EXPECT_TRUE(SimulatorInventory::parseDevices(R"({"devices":{"a":[{"udid":"1"}],"b":{}}})", {}).empty());
+    EXPECT_TRUE(SimulatorInventory::parseDevices("broken", {}).empty());
+    EXPECT_TRUE(SimulatorInventory::parseRuntimes(R"({"runtimes":{}})").empty());
+}
+
+TEST(SimulatorInventoryTest, GroupingByRuntimeKeepsTheInputOrder) {
+    const std::vector<SimDevice> devices{
+        {"1", "Zed", "iOS 17", "", true}, {"2", "Ann", "iOS 16", "", true}, {"3", "Bob", "iOS 17", "", false}};
+    const auto groups = SimulatorInventory::groupByRuntime(devices);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups.at("iOS 17")[0].name, "Zed");
+    EXPECT_EQ(groups.at("iOS 17")[1].name, "Bob");
+    EXPECT_EQ(groups.at("iOS 16").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantry
