@@ -1,6 +1,7 @@
 // The tools service's installs, updates and removals over a recorded runner:
 // the argument lists, the busy marks while a command runs, the toasts, the
 // audit records and the reads that follow.
+#include "base/services/BackgroundLane.h"
 #include "developer/services/ToolsService.h"
 #include "developer/services/ToolsState.h"
 #include "model/AuditLog.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTest>
 
 #include <algorithm>
@@ -121,6 +123,16 @@ struct Harness {
         };
         service = std::make_unique<ToolsService>(std::move(parts));
     }
+    // Follow-up reads (a rescan after an action) still run on the pools and
+    // call back into these members: they end before the members go.
+    ~Harness() {
+        service.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        BackgroundLane::shared().userInitiatedPool().waitForDone();
+        BackgroundLane::shared().utilityPool().waitForDone();
+    }
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     // Starts an action and waits for its toast and follow-up.
     bool finish(const std::function<void()>& act) {

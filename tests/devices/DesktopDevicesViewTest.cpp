@@ -82,7 +82,8 @@ protected:
         view->resize(900, 640);
         return view;
     }
-    ConfirmationDialog* dialog(QWidget& view) { return view.findChild<ConfirmationDialog*>(); }
+    // The confirmation the page shows now (a cancelled one may wait for deletion).
+    ConfirmationDialog* dialog(DesktopDevicesView& view) { return view.confirmation(); }
 
     DevicesState state;
     RecordingDevices devices;
@@ -186,7 +187,7 @@ TEST_F(DesktopDevicesViewTest, OneSelectedDeviceReadsTheSingularMessageAndDesele
               "Unpairs the selected device from this computer. You'll need to pair again to reconnect.");
     view->deselectAll();
     QTest::qWait(10);
-    EXPECT_EQ(dialog(*view), nullptr);
+    EXPECT_EQ(view->findChild<ConfirmationDialog*>(), nullptr);
     EXPECT_TRUE(devices.forgotten.empty());
 }
 
@@ -204,6 +205,10 @@ TEST_F(DesktopDevicesViewTest, SortMenuPicksKeyAndOrder) {
         if (action->text() == "Name") action->trigger();
     }
     EXPECT_EQ(view->sort(), BTSort::name);
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Name") EXPECT_TRUE(action->isChecked());
+    }
     auto rows = view->findChildren<QWidget*>("deviceRow");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->accessibleName(), "A");

@@ -303,12 +303,12 @@ TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
     DeviceChangeWatcher watcher;
     int changes = 0;
     watcher.start([&] { ++changes; });
-    for (int i = 0; i < 5; ++i) {
-        watcher.noteDeviceEvent();
-        QTest::qWait(60);
-    }
+    // A burst restarts the delay each time and is told once.
+    for (int i = 0; i < 5; ++i) watcher.noteDeviceEvent();
     EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(watcher.settling());
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 3000));
+    EXPECT_FALSE(watcher.settling());
     QTest::qWait(700);
     EXPECT_EQ(changes, 1);
 

@@ -362,9 +362,10 @@ void DesktopDevicesView::setQuery(const QString& query) {
 }
 
 void DesktopDevicesView::setSort(BTSort sort, bool ascending) {
+    // The menu marks the choice when it opens next: clearing it here would
+    // delete the action being triggered.
     sort_ = sort;
     sortAsc_ = ascending;
-    refreshSortMenu();
     rebuild();
 }
 
