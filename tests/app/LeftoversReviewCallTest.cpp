@@ -1,7 +1,11 @@
 #include "DelegateHarness.h"
 #include "app/services/LiveServiceCalls.h"
+#include "base/services/BackgroundLane.h"
 #include "apps/services/AppsState.h"
 #include "model/DesktopSection.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,11 @@ TEST(LeftoversReviewCall, OpensTheReviewOverTheNamedAppsOrElseTheLeftoversPage) 
     EXPECT_TRUE(apps.reviewExpanded().empty());
     EXPECT_EQ(harness.model().desktopSection(), DesktopSection::apps);
     EXPECT_EQ(live.departedAppIDs(), (std::vector<std::string>{"/Applications/Gone.app"}));
+    // The review started the departed app's survey: it ends before the harness goes.
+    QThreadPool::globalInstance()->waitForDone();
+    BackgroundLane::shared().userInitiatedPool().waitForDone();
+    BackgroundLane::shared().utilityPool().waitForDone();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
