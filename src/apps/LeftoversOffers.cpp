@@ -47,18 +47,9 @@ std::vector<LeftoversSubject> subjects(const std::vector<AppLedgerRecord>& recor
         if (record.iconPNG) subject.iconPNG = std::vector<std::uint8_t>(record.iconPNG->begin(), record.iconPNG->end());
         if (auto footprint = footprints.find(record.bundlePath); footprint != footprints.end()) {
             subject.bytes = firmBytes(footprint->second, helperAvailable);
+            // The panel moves no privileged item: those wait for the full review.
             for (const auto& path : footprint->second.paths) {
-                UninstallItem item;
-                item.appID = record.bundlePath;
-                item.path = path.path;
-                item.sizeBytes = path.sizeBytes;
-                item.evidence = path.evidence;
-                item.requiresPrivilege = path.requiresPrivilege;
-                item.helperAvailable = helperAvailable;
-                item.domain = path.domain;
-                // The panel moves no privileged item: those wait for the full review.
-                item.outOfReach = path.requiresPrivilege;
-                subject.items.push_back(std::move(item));
+                subject.items.push_back(UninstallItem::of(record.bundlePath, path, helperAvailable, path.requiresPrivilege));
             }
         }
         out.push_back(std::move(subject));

@@ -102,16 +102,8 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
         auto found = footprints.find(app.id);
         if (found == footprints.end()) continue;
         for (const auto& path : found->second.paths) {
-            UninstallItem item;
-            item.appID = app.id;
-            item.path = path.path;
-            item.sizeBytes = path.sizeBytes;
-            item.evidence = path.evidence;
-            item.requiresPrivilege = path.requiresPrivilege;
-            item.helperAvailable = helperAvailable;
-            item.domain = path.domain;
-            item.outOfReach = path.requiresPrivilege && outOfReachDomains.contains(path.domain);
-            plan.items.push_back(std::move(item));
+            plan.items.push_back(UninstallItem::of(app.id, path, helperAvailable,
+                                                   path.requiresPrivilege && outOfReachDomains.contains(path.domain)));
         }
     }
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const UninstallItem& a, const UninstallItem& b) {
@@ -119,6 +111,20 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
         return a.path < b.path;
     });
     return plan;
+}
+
+UninstallItem UninstallItem::of(const std::string& appID, const AttributedPath& path, bool helperAvailable,
+                               bool outOfReach) {
+    UninstallItem item;
+    item.appID = appID;
+    item.path = path.path;
+    item.sizeBytes = path.sizeBytes;
+    item.evidence = path.evidence;
+    item.requiresPrivilege = path.requiresPrivilege;
+    item.helperAvailable = helperAvailable;
+    item.domain = path.domain;
+    item.outOfReach = outOfReach;
+    return item;
 }
 
 std::optional<UninstallApp> UninstallReviewPlan::app(const std::string& id) const {

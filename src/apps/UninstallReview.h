@@ -55,6 +55,9 @@ struct UninstallItem {
 
     // Firm evidence, not out of reach, and no privilege needed or the helper there.
     bool isRemovable() const;
+    // One found path of an app, as the review lists it.
+    static UninstallItem of(const std::string& appID, const AttributedPath& path, bool helperAvailable,
+                            bool outOfReach);
     // Why it is held (meaningful only when it is not removable).
     ReviewReason reason() const;
 };
