@@ -410,12 +410,12 @@ TEST_F(DelegateTest, TheDocketServiceFillsTheModelsDocketAndActsOnTheModel) {
     // No quick tools service yet: that verb has nothing to reach.
     EXPECT_FALSE(docket.reach().setMicMuted);
     // The assistant's field comes forward only while its model is ready,
-    // which it never is here: asking from the digest changes nothing.
+    // which it never is here: asking from the digest opens the Ask page,
+    // which says why, and requests no focus.
     ASSERT_TRUE(docket.reach().focusAsk);
-    const DesktopSection before = harness.model().desktopSection();
     docket.reach().focusAsk();
     EXPECT_EQ(harness.model().ask().focusRequest(), 0);
-    EXPECT_EQ(harness.model().desktopSection(), before);
+    EXPECT_EQ(harness.model().desktopSection(), DesktopSection::ask);
 
     auto& overview = harness.model().overview();
     overview.setPendingUpdates({PendingUpdate{"apt", "2.6", "apt", false, 1'000}});

@@ -769,11 +769,15 @@ DocketService& VantryAppDelegate::docket() {
             return self && SettingsPaneOpener::shared().open(pane);
         };
         // The ask field comes forward; a ready model is warmed and suggests.
+        // Without a model the Ask page says why, rather than the button doing nothing.
         reach.focusAsk = [self] {
             if (!self) return;
             AskService& ask = self->ask();
+            if (self->model_->ask().availability() != AskAvailability::ready) {
+                self->model_->navigate(DesktopSection::ask);
+                return;
+            }
             ask.requestFocus();
-            if (self->model_->ask().availability() != AskAvailability::ready) return;
             if (AskEngineDriving* engine = ask.makeEngine()) engine->prewarm();
             ask.refreshSuggestions();
         };
