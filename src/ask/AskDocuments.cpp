@@ -52,7 +52,7 @@ const AskDocumentSchema& AskDocumentSchema::sorting() {
     static const AskDocumentSchema schema{
         "AskSortingDocument",
         std::nullopt,
-        {text("thinking", "In under ten words, what they want to know about their Mac \u2014 or nothing, if they asked nothing"),
+        {text("thinking", "In under ten words, what they want to know about their computer \u2014 or nothing, if they asked nothing"),
          // The description names three kinds; the guide allows all four.
          text("kind", "measured, conversation, or outOfScope", replyKinds())}};
     return schema;
@@ -78,7 +78,7 @@ const AskDocumentSchema& AskDocumentSchema::chat() {
 
 const AskDocumentSchema& AskDocumentSchema::suggestion() {
     static const AskDocumentSchema schema{"AskSuggestionDocument",
-                                          "Questions worth asking about this Mac",
+                                          "Questions worth asking about this computer",
                                           {list("questions", "Four questions, each under eight words", 4, 4)}};
     return schema;
 }

@@ -44,7 +44,7 @@ struct AskDocumentSchema {
 // that fit a question, at most 6, as tagged lines.
 struct AskReadingTool {
     static constexpr const char* kName = "readMac";
-    static constexpr const char* kDescription = "Measure this Mac. Call once before answering anything about it.";
+    static constexpr const char* kDescription = "Measure this computer. Call once before answering anything about it.";
     static constexpr std::size_t kLimit = 6;
 
     // `<reading id="ID">Title is Value[ Unit] · Detail</reading>` per reading,

@@ -22,7 +22,7 @@ std::string promptPhrase(AskDomain domain) {
     switch (domain) {
         case AskDomain::processor: return "what is running";
         case AskDomain::storage: return "disk space";
-        case AskDomain::hardware: return "the chip, the memory size and the macOS version";
+        case AskDomain::hardware: return "the chip, the memory size and the system version";
         default: return retrievalPhrase(domain);
     }
 }

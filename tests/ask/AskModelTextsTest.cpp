@@ -16,18 +16,18 @@ using Kind = AskTranscriptEntry::Kind;
 TEST(AskInstructionsTest, TheDomainListJoinsItsLastTwoWithAndAsWritten) {
     EXPECT_EQ(AskInstructions::phraseList(),
               "memory pressure, what is running, disk space, what opens at login, network connections, battery, fans "
-              "and temperature and the chip, the memory size and the macOS version");
+              "and temperature and the chip, the memory size and the system version");
     EXPECT_NE(AskInstructions::sorting().find(": " + AskInstructions::phraseList() + ".\nconversation"), std::string::npos);
     EXPECT_NE(AskInstructions::capability().find(AskInstructions::phraseList()), std::string::npos);
 }
 
 TEST(AskInstructionsTest, ThePersonaNamesTheOwnerOnlyWhenKnown) {
     const std::string plain = AskInstructions::persona("Vantry", std::nullopt);
-    EXPECT_TRUE(plain.starts_with("You are Vantry. You watch this Mac"));
-    EXPECT_NE(plain.find("a guide.\n\nYou have taken no reading, so say nothing about the state of this Mac."),
+    EXPECT_TRUE(plain.starts_with("You are Vantry. You watch this computer"));
+    EXPECT_NE(plain.find("a guide.\n\nYou have taken no reading, so say nothing about the state of this computer."),
               std::string::npos);
     const std::string named = AskInstructions::persona("Vantry", "Ada");
-    EXPECT_NE(named.find("a guide.\n\nThe person who owns this Mac is called Ada.\n\nYou have taken"), std::string::npos);
+    EXPECT_NE(named.find("a guide.\n\nThe person who owns this computer is called Ada.\n\nYou have taken"), std::string::npos);
 }
 
 TEST(AskInstructionsTest, TheRouteListOffersEveryDeedThenNone) {
@@ -60,7 +60,7 @@ TEST(AskDocumentsTest, SchemasAdmitOnlyWhatTheirGuidesAllow) {
     const auto& suggestion = AskDocumentSchema::suggestion();
     EXPECT_TRUE(suggestion.admits(json{{"questions", {"a", "b", "c", "d"}}}));
     EXPECT_FALSE(suggestion.admits(json{{"questions", {"a", "b", "c"}}}));
-    EXPECT_EQ(suggestion.description, "Questions worth asking about this Mac");
+    EXPECT_EQ(suggestion.description, "Questions worth asking about this computer");
 
     const auto& action = AskDocumentSchema::action();
     EXPECT_TRUE(action.admits(json{{"thinking", ""}, {"action", "none"}}));
