@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "base/services/LaneDrain.h"
 #include "platform/SystemRoot.h"
 
 #include <stdlib.h>
@@ -42,6 +43,8 @@ void TestEnvironment::setUpProcess() {
 }
 
 void TestEnvironment::tearDownProcess() {
+    // Work a test left on the pools ends before the statics it reads go.
+    drainBackgroundWork(10'000);
     std::error_code ignored;
     std::filesystem::permissions(sandboxPath, std::filesystem::perms::owner_all, ignored);
     // Folders a test made unreadable must not stop the clean-up.

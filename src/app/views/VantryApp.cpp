@@ -8,6 +8,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
+#include "base/services/LaneDrain.h"
 #include "apps/views/AppIconArtwork.h"
 #include "model/AppBundlePaths.h"
 #include "model/AppDefaults.h"
@@ -34,6 +35,9 @@
 namespace vantry {
 
 namespace {
+
+// How long the quit waits for work off the main thread.
+constexpr int kQuitDrainMilliseconds = 3000;
 
 // The name and bundle (or desktop entry) of the app a pid of the latest scan runs as.
 std::optional<PausedOverlayController::AppFacts> pausedAppFacts(const VantryModel& model, std::int32_t pid) {
@@ -138,6 +142,8 @@ int VantryApp::run(int argc, char** argv) {
     QObject::connect(&trim, &QTimer::timeout, [] { returnFreedMemory(); });
     trim.start();
     int status = QApplication::exec();
+    // A survey or scan still running reads what goes with this frame.
+    if (!drainBackgroundWork(kQuitDrainMilliseconds)) launch.notice("work off the main thread outlived the quit");
     launch.notice("Vantry quit with status {}.", status);
     return status;
 }

@@ -1,4 +1,5 @@
 #include "base/services/BackgroundLane.h"
+#include "base/services/LaneDrain.h"
 
 #include "base/services/ResumeOnThread.h"
 
@@ -23,6 +24,13 @@ BackgroundLane::BackgroundLane(int limit, int userSlots)
     userPool_->setMaxThreadCount(userSlots > 0 ? userSlots : 1);
     pool_->setExpiryTimeout(kIdleThreadExpiryMs);
     userPool_->setExpiryTimeout(kIdleThreadExpiryMs);
+}
+
+bool drainBackgroundWork(int milliseconds) {
+    BackgroundLane& lane = BackgroundLane::shared();
+    bool ended = QThreadPool::globalInstance()->waitForDone(milliseconds);
+    ended = lane.userInitiatedPool().waitForDone(milliseconds) && ended;
+    return lane.utilityPool().waitForDone(milliseconds) && ended;
 }
 
 BackgroundLane& BackgroundLane::shared() {

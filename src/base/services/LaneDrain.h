@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vantry {
+
+// Waits, up to the limit for each pool, until the work off the main thread
+// has ended: at the end of the process, before the objects and statics that
+// work reads go. False when some of it was still running.
+bool drainBackgroundWork(int milliseconds);
+
+}  // namespace vantry
