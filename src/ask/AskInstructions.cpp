@@ -62,7 +62,7 @@ std::string routes() {
         if (const auto* navigate = std::get_if<AskDeed::Navigate>(&deed.value)) {
             label = title(navigate->proposal);
         } else {
-            label = "Open " + promptPhrase(std::get<AskDeed::Reveal>(deed.value).domain) + " in System Settings";
+            label = "Open " + promptPhrase(std::get<AskDeed::Reveal>(deed.value).domain) + " in Settings";
         }
         lines.push_back(deed.id() + " | " + label);
     }

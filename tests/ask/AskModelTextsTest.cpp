@@ -33,7 +33,7 @@ TEST(AskInstructionsTest, ThePersonaNamesTheOwnerOnlyWhenKnown) {
 TEST(AskInstructionsTest, TheRouteListOffersEveryDeedThenNone) {
     const std::string routes = AskInstructions::routes();
     EXPECT_TRUE(routes.starts_with("Where you may send them:\nfreeMemory | Free up memory\nclearDisk | "));
-    EXPECT_NE(routes.find("\nsettings.power | Open battery in System Settings\nnone | nowhere"), std::string::npos);
+    EXPECT_NE(routes.find("\nsettings.power | Open battery in Settings\nnone | nowhere"), std::string::npos);
     EXPECT_TRUE(routes.ends_with("none | nowhere"));
     EXPECT_EQ(std::count(routes.begin(), routes.end(), '\n'), 11);
     EXPECT_EQ(AskInstructions::actionPrompt("Swap is steady."), routes + "\n\nSwap is steady.");

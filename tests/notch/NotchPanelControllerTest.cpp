@@ -149,7 +149,7 @@ TEST_F(NotchPanelControllerTest, TheFocusReadLosesToThreeSeconds) {
     EXPECT_FALSE(shown);
     timers->advance(0.2);
     EXPECT_EQ(shown, false);
-    EXPECT_TRUE(logged("saying nothing on the notch \u2014 macOS did not answer for its notification settings in time"));
+    EXPECT_TRUE(logged("saying nothing on the notch \u2014 the desktop did not answer for its notification settings in time"));
     // The late answer changes nothing.
     focus.answer(false);
     EXPECT_FALSE(window->isOpen);
@@ -270,7 +270,7 @@ TEST_F(NotchPanelControllerTest, Withdrawals) {
     controller->withdraw({"/Applications/Other.app"});
     EXPECT_TRUE(controller->considering());
     controller->withdraw({foo.id});
-    EXPECT_TRUE(logged("no panel \u2014 the app it was about is back on this Mac"));
+    EXPECT_TRUE(logged("no panel \u2014 the app it was about is back on this computer"));
     focus.answer(false);
     EXPECT_EQ(shown, false);
 

@@ -56,7 +56,7 @@ void NotchPanelController::askForAccess(const LeftoversAccessOffer& offer, std::
 void NotchPanelController::withdraw(const std::set<std::string>& subjectIDs) {
     if (considering_ && considering_->concernsAny(subjectIDs)) {
         dropConsideration();
-        log("no panel \u2014 the app it was about is back on this Mac");
+        log("no panel \u2014 the app it was about is back on this computer");
     }
     if (announcement_ && announcement_->concernsAny(subjectIDs)) {
         log("taking the panel down \u2014 what it offered has stopped being true");
@@ -140,7 +140,7 @@ void NotchPanelController::weighUp(long generation, const NotchAnnouncement& ann
     considered_ = generation + 1;
     considering_.reset();
     if (!reading) {
-        log("saying nothing on the notch \u2014 macOS did not answer for its notification settings in time");
+        log("saying nothing on the notch \u2014 the desktop did not answer for its notification settings in time");
         takeDownLooking();
         answer(false);
         return;
