@@ -1,7 +1,7 @@
 #include "model/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "quicktools/QuickToolOptions.h"
-#include "quicktools/services/QuickToolsServicing.h"
+#include "support/RecordingQuickTools.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
 #include "model/services/QuickToolsState.h"
 #include "support/TestEnvironment.h"
@@ -138,7 +138,7 @@ TEST_F(OptionsPanel, ClicksActHoldsWaitUnavailableRowsRest) {
     EXPECT_EQ(performed, (std::vector<std::string>{"plain", "held", "held"}));
 }
 
-class RecordingQuickTools final : public QuickToolsServicing {
+class RecordingQuickTools final : public test::RecordingQuickTools {
 public:
     std::vector<bool> keepAwake;
     void setKeepAwake(bool on) override { keepAwake.push_back(on); }

@@ -9,7 +9,7 @@
 #include "model/AppDefaults.h"
 #include "model/SettingsPersistence.h"
 #include "model/services/QuickToolsState.h"
-#include "quicktools/services/QuickToolsServicing.h"
+#include "support/RecordingQuickTools.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/services/FreeingState.h"
 #include "overview/services/OverviewBoardState.h"
@@ -435,7 +435,7 @@ TEST(PopoverRail, DiscsShowTheirSwitchAndTheCaptionFollowsThePointer) {
 }
 
 // Keep Awake as the service would switch it: the state follows.
-class FakeQuickTools final : public QuickToolsServicing {
+class FakeQuickTools final : public test::RecordingQuickTools {
 public:
     explicit FakeQuickTools(QuickToolsState& state) : state_(state) {}
     void setKeepAwake(bool on) override {
