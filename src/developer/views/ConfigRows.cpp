@@ -1,5 +1,6 @@
 #include "developer/views/ConfigRows.h"
 
+#include "developer/views/DeveloperTabParts.h"
 #include "base/CountWording.h"
 
 #include "developer/views/DesktopConfigView.h"
@@ -38,19 +39,6 @@ constexpr int kValueWidth = 460;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QAction* findAction(RowMenu* menu, const QString& text) {
-    for (QAction* action : menu->rowMenu()->actions()) {
-        if (action->text() == text) return action;
-    }
-    return nullptr;
-}
-
-QHBoxLayout* rowLayout(QWidget* row, Qt::Alignment) {
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(12);
-    return layout;
-}
 
 QVBoxLayout* textColumn(int spacing) {
     auto* column = new QVBoxLayout;
@@ -60,15 +48,6 @@ QVBoxLayout* textColumn(int spacing) {
 }
 
 }  // namespace
-
-QWidget* configNote(const QString& text) {
-    auto* note = new QWidget;
-    auto* column = new QVBoxLayout(note);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(4);
-    for (KitText* part : SecondaryNoteText::make(text)) column->addWidget(part);
-    return note;
-}
 
 QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const QString& title,
                        const std::vector<DotfileEntry>& entries, const QString& emptyText) {
@@ -93,7 +72,7 @@ QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const
         auto* holder = new QWidget;
         auto* stack = new QVBoxLayout(holder);
         stack->setContentsMargins(16, 0, 16, 0);
-        stack->addWidget(configNote(emptyText));
+        stack->addWidget(tabNote(emptyText));
         stack->addStretch(1);
         column->addWidget(holder, 1);
         return card;
@@ -117,7 +96,7 @@ QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const
 
 DotfileRow::DotfileRow(DesktopConfigView* page, DotfileEntry entry, QWidget* parent)
     : HoverHighlight(12, parent), page_(page), entry_(std::move(entry)) {
-    auto* row = rowLayout(this, Qt::AlignVCenter);
+    auto* row = tabRowLayout(this);
     row->addWidget(new IconTile(entry_.isDir ? "folder" : "doc.text", Color(tokens::inkBody), Color(tokens::surfaceTile), 28),
                    0, Qt::AlignVCenter);
     auto* text = textColumn(1);
@@ -166,7 +145,7 @@ DotfileRow::DotfileRow(DesktopConfigView* page, DotfileEntry entry, QWidget* par
     setAccessibleName(qs(entry_.name));
 }
 
-QAction* DotfileRow::action(const QString& text) const { return findAction(menu_, text); }
+QAction* DotfileRow::action(const QString& text) const { return rowMenuAction(menu_, text); }
 
 void DotfileRow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && page_) page_->showProfile(entry_);
@@ -287,11 +266,11 @@ EnvVarRow::EnvVarRow(DesktopConfigView* page, EnvVar variable, const std::map<st
     setAccessibleName(qs(key));
 }
 
-QAction* EnvVarRow::action(const QString& text) const { return findAction(menu_, text); }
+QAction* EnvVarRow::action(const QString& text) const { return rowMenuAction(menu_, text); }
 
 CronJobRow::CronJobRow(DesktopConfigView* page, CronJob job, QWidget* parent)
     : HoverHighlight(12, parent), job_(std::move(job)) {
-    auto* row = rowLayout(this, Qt::AlignVCenter);
+    auto* row = tabRowLayout(this);
     row->addWidget(new IconTile("clock", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0, Qt::AlignVCenter);
     auto* text = textColumn(1);
     auto* command = new KitText(qs(job_.command), FontSpec{12, FontWeight::semibold, FontDesign::monospaced},
@@ -313,6 +292,6 @@ CronJobRow::CronJobRow(DesktopConfigView* page, CronJob job, QWidget* parent)
     row->addWidget(menu_, 0, Qt::AlignVCenter);
 }
 
-QAction* CronJobRow::action(const QString& text) const { return findAction(menu_, text); }
+QAction* CronJobRow::action(const QString& text) const { return rowMenuAction(menu_, text); }
 
 }  // namespace vantry

@@ -19,8 +19,6 @@ namespace vantry {
 class DesktopConfigView;
 class RowMenu;
 
-// The muted note of an empty list.
-QWidget* configNote(const QString& text);
 
 // One column of the dot-files sub-tab on its card: a header with the
 // symbol, the title, the count and "SIZE", then a scrolling list of rows

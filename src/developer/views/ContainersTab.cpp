@@ -1,5 +1,7 @@
 #include "developer/views/ContainersTab.h"
 
+#include "developer/views/DeveloperTabParts.h"
+#include "ui/views/HairlinedRows.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopToolsView.h"
 #include "developer/views/ToolsRows.h"
@@ -29,22 +31,6 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString cliName(const ToolsState& tools) { return tools.containerCli() == "podman" ? QStringLiteral("Podman") : QStringLiteral("Docker"); }
-
-QWidget* note(const QString& text) {
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(4);
-    for (KitText* part : SecondaryNoteText::make(text)) column->addWidget(part);
-    return holder;
-}
-
-QHBoxLayout* rowLayout(QWidget* row) {
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(12);
-    return layout;
-}
 
 class StatusDot : public QWidget {
 public:
@@ -84,9 +70,7 @@ QString ContainersTab::runtimeSummary(const ToolsState& tools) {
 
 QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 4, 24, 24);
-    column->setSpacing(16);
+    auto* column = tabColumn(body);
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(new KitText(QObject::tr("Containers"), FontSpec{22, FontWeight::bold}, Color(tokens::inkLabel)));
@@ -105,11 +89,11 @@ QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
 
     const bool anyRuntime = tools.dockerAvailable() || tools.appleContainerAvailable();
     if (!anyRuntime) {
-        column->addWidget(note(tools.dockerScanning()
+        column->addWidget(tabNote(tools.dockerScanning()
                                    ? QObject::tr("Checking containers\u2026")
                                    : QObject::tr("No container runtime found. Vantry supports Docker and Podman.")));
     } else if (!tools.dockerRunning() && !tools.appleContainerAvailable()) {
-        column->addWidget(note(tools.containerCli() == "podman"
+        column->addWidget(tabNote(tools.containerCli() == "podman"
                                    ? QObject::tr("Podman is installed but didn't answer \u2014 run `podman info` to see "
                                                  "why, then rescan.")
                                    : QObject::tr("Docker is installed but its daemon isn't running \u2014 start it "
@@ -119,24 +103,18 @@ QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
         const auto& containers = tools.containers();
         if (!images.empty()) {
             column->addWidget(new SectionLabel(QObject::tr("IMAGES \u00B7 %1").arg(images.size())));
-            auto* card = new GroupCard(true);
-            for (std::size_t index = 0; index < images.size(); ++index) {
-                if (index > 0) card->addRow(new Hairline);
-                card->addRow(new ImageRow(page, images[index], busyOf(tools, images[index].id)));
-            }
-            column->addWidget(card);
+            column->addWidget(hairlinedCard(true, images, [&](const ContainerImage& image) {
+                return new ImageRow(page, image, busyOf(tools, image.id));
+            }));
         }
         if (!containers.empty()) {
             column->addWidget(new SectionLabel(QObject::tr("CONTAINERS \u00B7 %1").arg(containers.size())));
-            auto* card = new GroupCard(true);
-            for (std::size_t index = 0; index < containers.size(); ++index) {
-                if (index > 0) card->addRow(new Hairline);
-                card->addRow(new ContainerRow(page, containers[index], busyOf(tools, containers[index].id)));
-            }
-            column->addWidget(card);
+            column->addWidget(hairlinedCard(true, containers, [&](const ContainerInstance& container) {
+                return new ContainerRow(page, container, busyOf(tools, container.id));
+            }));
         }
         if (images.empty() && containers.empty()) {
-            column->addWidget(note(tools.dockerScanning() ? QObject::tr("Reading images & containers\u2026")
+            column->addWidget(tabNote(tools.dockerScanning() ? QObject::tr("Reading images & containers\u2026")
                                                           : QObject::tr("No images or containers.")));
         }
     }
@@ -151,7 +129,7 @@ QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
 
 ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::string* busy, QWidget* parent)
     : QWidget(parent), image_(std::move(image)) {
-    auto* row = rowLayout(this);
+    auto* row = tabRowLayout(this);
     const bool docker = image_.runtime == "docker" || image_.runtime == "podman";
     row->addWidget(new IconTile(docker ? "shippingbox.fill" : "shippingbox", Color(tokens::inkBody),
                                 Color(tokens::surfaceTile), 28),
@@ -188,7 +166,7 @@ ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::stri
 
 ContainerRow::ContainerRow(DesktopToolsView* page, ContainerInstance container, const std::string* busy, QWidget* parent)
     : QWidget(parent), container_(std::move(container)) {
-    auto* row = rowLayout(this);
+    auto* row = tabRowLayout(this);
     row->addWidget(new StatusDot(container_.running), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);

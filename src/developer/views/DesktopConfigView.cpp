@@ -1,5 +1,7 @@
 #include "developer/views/DesktopConfigView.h"
 
+#include "developer/views/DeveloperTabParts.h"
+#include "ui/views/HairlinedRows.h"
 #include "developer/LoginShellEnvironment.h"
 #include "developer/services/ToolsServicing.h"
 #include "developer/views/ConfigRows.h"
@@ -40,28 +42,6 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
-
-// A vertical scroller whose content keeps the full width.
-QWidget* scrolled(QWidget* content) {
-    auto* area = new ClearScrollArea;
-    area->setWidgetResizable(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->replaceContent(content);
-    return area;
-}
-
-// The title of a sub-tab and its count beside it.
-QWidget* titleBlock(const QString& title, const QString& subtitle) {
-    auto* block = new QWidget;
-    auto* row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(new KitText(title, FontSpec{22, FontWeight::bold}, Color(tokens::inkLabel)));
-    row->addWidget(new KitText(subtitle, FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
-    row->addStretch(1);
-    return block;
-}
 
 QWidget* caption(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* label = new KitText(text, FontSpec{11}, Color(tokens::inkMuted));
@@ -339,7 +319,7 @@ QWidget* DesktopConfigView::dotfilesBody() {
     auto* column = new QVBoxLayout(body);
     if (disk_.dotfiles().empty()) {
         column->setContentsMargins(24, 4, 24, 0);
-        column->addWidget(configNote(disk_.configScanning() ? tr("Scanning dotfiles\u2026") : tr("No dotfiles found.")));
+        column->addWidget(tabNote(disk_.configScanning() ? tr("Scanning dotfiles\u2026") : tr("No dotfiles found.")));
         column->addStretch(1);
         return body;
     }
@@ -358,13 +338,11 @@ QWidget* DesktopConfigView::dotfilesBody() {
 
 QWidget* DesktopConfigView::environmentBody() {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 4, 24, 24);
-    column->setSpacing(16);
+    auto* column = tabColumn(body);
     const auto& variables = disk_.envVars();
-    column->addWidget(titleBlock(tr("Environment"), tr("%1 variables loaded by your login shell").arg(variables.size())));
+    column->addWidget(tabTitle(tr("Environment"), tr("%1 variables loaded by your login shell").arg(variables.size())));
     if (variables.empty()) {
-        column->addWidget(configNote(disk_.envScanning() ? tr("Loading shell environment\u2026")
+        column->addWidget(tabNote(disk_.envScanning() ? tr("Loading shell environment\u2026")
                                                          : tr("Couldn't read the shell environment.")));
         column->addStretch(1);
         return body;
@@ -377,12 +355,9 @@ QWidget* DesktopConfigView::environmentBody() {
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(8);
         stack->addWidget(new SectionLabel(tr(rawValue(category).data()) + " \u00B7 " + QString::number(members.size())));
-        auto* card = new GroupCard(true);
-        for (std::size_t index = 0; index < members.size(); ++index) {
-            if (index > 0) card->addRow(new Hairline);
-            card->addRow(new EnvVarRow(this, members[index], disk_.envOrigins()));
-        }
-        stack->addWidget(card);
+        stack->addWidget(hairlinedCard(true, members, [this](const auto& variable) {
+            return new EnvVarRow(this, variable, disk_.envOrigins());
+        }));
         column->addWidget(section);
     }
     const std::string shell = LoginShellEnvironment::loginShell();
@@ -398,23 +373,16 @@ QWidget* DesktopConfigView::environmentBody() {
 
 QWidget* DesktopConfigView::cronBody() {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 4, 24, 24);
-    column->setSpacing(16);
+    auto* column = tabColumn(body);
     const auto& jobs = disk_.cronJobs();
-    column->addWidget(titleBlock(tr("Cron"), tr("%1 scheduled jobs").arg(jobs.size())));
+    column->addWidget(tabTitle(tr("Cron"), tr("%1 scheduled jobs").arg(jobs.size())));
     if (jobs.empty()) {
-        column->addWidget(configNote(disk_.envScanning() ? tr("Reading crontab\u2026")
+        column->addWidget(tabNote(disk_.envScanning() ? tr("Reading crontab\u2026")
                                                          : tr("No cron jobs (crontab -l is empty).")));
         column->addStretch(1);
         return body;
     }
-    auto* card = new GroupCard(true);
-    for (std::size_t index = 0; index < jobs.size(); ++index) {
-        if (index > 0) card->addRow(new Hairline);
-        card->addRow(new CronJobRow(this, jobs[index]));
-    }
-    column->addWidget(card);
+    column->addWidget(hairlinedCard(true, jobs, [this](const auto& job) { return new CronJobRow(this, job); }));
     column->addWidget(
         caption(tr("Your user crontab. Edit with crontab -e in a terminal \u2014 Vantry shows but doesn't modify it.")));
     column->addStretch(1);

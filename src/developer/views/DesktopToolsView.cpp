@@ -1,4 +1,6 @@
 #include "base/TextCase.h"
+#include "developer/views/DeveloperTabParts.h"
+#include "ui/views/HairlinedRows.h"
 #include "developer/views/DesktopToolsView.h"
 
 #include "developer/services/ToolsServicing.h"
@@ -56,36 +58,6 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 constexpr QSize kToolchainSheetSize{480, 580};
-
-QWidget* scrolled(QWidget* content) {
-    auto* area = new ClearScrollArea;
-    area->setWidgetResizable(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->replaceContent(content);
-    return area;
-}
-
-// A tab's title and its count beside it.
-QWidget* tabHeader(const QString& title, const QString& subtitle) {
-    auto* block = new QWidget;
-    auto* row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(new KitText(title, FontSpec{22, FontWeight::bold}, Color(tokens::inkLabel)));
-    row->addWidget(new KitText(subtitle, FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
-    row->addStretch(1);
-    return block;
-}
-
-QWidget* noteBlock(const QString& text) {
-    auto* note = new QWidget;
-    auto* column = new QVBoxLayout(note);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(4);
-    for (KitText* part : SecondaryNoteText::make(text)) column->addWidget(part);
-    return note;
-}
 
 // A round dot in the manager's colour, as the picker's option icon.
 QIcon dotIcon(const Color& color, const QWidget* context, int side) {
@@ -334,23 +306,17 @@ QWidget* DesktopToolsView::placeholderBody() {
 
 QWidget* DesktopToolsView::runtimesBody() {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 4, 24, 24);
-    column->setSpacing(16);
+    auto* column = tabColumn(body);
     const auto& runtimes = disk_.runtimes();
-    column->addWidget(tabHeader(tr("Runtimes"), tr("%1 languages on your PATH").arg(runtimes.size())));
+    column->addWidget(tabTitle(tr("Runtimes"), tr("%1 languages on your PATH").arg(runtimes.size())));
     if (runtimes.empty()) {
-        column->addWidget(noteBlock(disk_.devScanning() ? tr("Detecting runtimes\u2026")
+        column->addWidget(tabNote(disk_.devScanning() ? tr("Detecting runtimes\u2026")
                                                         : tr("No language runtimes found on PATH.")));
         column->addStretch(1);
         return body;
     }
-    auto* card = new GroupCard(false);
-    for (std::size_t index = 0; index < runtimes.size(); ++index) {
-        if (index > 0) card->addRow(new Hairline);
-        card->addRow(new RuntimeRow(this, runtimes[index]));
-    }
-    column->addWidget(card);
+    column->addWidget(
+        hairlinedCard(false, runtimes, [this](const RuntimeInfo& runtime) { return new RuntimeRow(this, runtime); }));
     auto* note = new KitText(tr("Detected from your PATH however each was installed. Version-managed runtimes "
                                 "(nvm\u00B7pyenv\u00B7rbenv\u00B7rustup) open to install/switch/remove versions; Homebrew & "
                                 "system runtimes show where they came from."),
@@ -423,15 +389,13 @@ std::vector<GlobalPackage> DesktopToolsView::sectionPackages(const std::vector<G
 
 QWidget* DesktopToolsView::globalBody() {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 4, 24, 24);
-    column->setSpacing(16);
+    auto* column = tabColumn(body);
     const auto& packages = tools_.globalPackages();
     shownGlobals_ = packages;
-    column->addWidget(tabHeader(tr("Global tools"), tr("%1 global CLIs").arg(packages.size())));
+    column->addWidget(tabTitle(tr("Global tools"), tr("%1 global CLIs").arg(packages.size())));
     column->addWidget(installBar());
     if (packages.empty()) {
-        column->addWidget(noteBlock(disk_.devScanning() ? tr("Scanning global packages\u2026")
+        column->addWidget(tabNote(disk_.devScanning() ? tr("Scanning global packages\u2026")
                                                         : tr("No globally-installed CLIs found.")));
         column->addStretch(1);
         return body;
@@ -450,14 +414,11 @@ QWidget* DesktopToolsView::globalBody() {
         heading->addWidget(new KitText("(" + QString::number(members.size()) + ")", FontSpec{11}, Color(tokens::inkMuted)));
         heading->addStretch(1);
         stack->addLayout(heading);
-        auto* card = new GroupCard(false);
-        for (std::size_t index = 0; index < members.size(); ++index) {
-            if (index > 0) card->addRow(new Hairline);
-            auto* row = new GlobalRow(this, members[index]);
+        stack->addWidget(hairlinedCard(false, members, [this](const GlobalPackage& package) {
+            auto* row = new GlobalRow(this, package);
             globalRows_.push_back(row);
-            card->addRow(row);
-        }
-        stack->addWidget(card);
+            return row;
+        }));
         column->addWidget(section);
     }
     column->addStretch(1);

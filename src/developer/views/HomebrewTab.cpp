@@ -1,5 +1,6 @@
 #include "developer/views/HomebrewTab.h"
 
+#include "ui/views/HairlinedRows.h"
 #include "base/TextCase.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopToolsView.h"
@@ -91,14 +92,10 @@ QWidget* HomebrewTab::make(DesktopToolsView* page, const ToolsState& tools, cons
     for (const auto& item : shown) (item.outdated ? outdated : current).push_back(item);
     auto section = [&](const QString& title, const std::vector<BrewItem>& members) {
         column->addWidget(new SectionLabel(title.arg(members.size())));
-        auto* card = new GroupCard(true);
-        for (std::size_t index = 0; index < members.size(); ++index) {
-            if (index > 0) card->addRow(new Hairline);
-            auto busy = tools.busy().find(members[index].id);
-            card->addRow(new BrewRow(page, members[index], selected.contains(members[index].id),
-                                     busy == tools.busy().end() ? nullptr : &busy->second));
-        }
-        column->addWidget(card);
+        column->addWidget(hairlinedCard(true, members, [&](const BrewItem& item) {
+            auto busy = tools.busy().find(item.id);
+            return new BrewRow(page, item, selected.contains(item.id), busy == tools.busy().end() ? nullptr : &busy->second);
+        }));
     };
     if (!outdated.empty()) section(QObject::tr("OUTDATED \u00B7 %1"), outdated);
     section(QObject::tr("INSTALLED \u00B7 %1"), current);

@@ -1,5 +1,7 @@
 #include "developer/views/SimulatorsTab.h"
 
+#include "developer/views/DeveloperTabParts.h"
+#include "ui/views/HairlinedRows.h"
 #include "developer/SimulatorInventory.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopToolsView.h"
@@ -38,9 +40,7 @@ bool booted(const SimDevice& device) { return QString::fromStdString(device.stat
 
 QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 4, 24, 24);
-    column->setSpacing(16);
+    auto* column = tabColumn(body);
     const auto& devices = tools.simDevices();
     const auto unavailable = std::count_if(devices.begin(), devices.end(), [](const SimDevice& d) { return !d.available; });
 
@@ -80,27 +80,19 @@ QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
     }
 
     if (devices.empty()) {
-        auto* holder = new QWidget;
-        auto* notes = new QVBoxLayout(holder);
-        notes->setContentsMargins(0, 8, 0, 8);
-        for (KitText* part : SecondaryNoteText::make(tools.simScanning()
-                                                         ? QObject::tr("Reading simulators\u2026")
-                                                         : QObject::tr("No simulators found (Xcode / Command Line Tools needed).")))
-            notes->addWidget(part);
-        column->addWidget(holder);
+        column->addWidget(tabNote(tools.simScanning()
+                                      ? QObject::tr("Reading simulators\u2026")
+                                      : QObject::tr("No simulators found (Xcode / Command Line Tools needed).")));
     } else {
         for (auto& [runtime, members] : SimulatorInventory::groupByRuntime(devices)) {
             std::stable_sort(members.begin(), members.end(), [](const SimDevice& a, const SimDevice& b) { return a.name < b.name; });
             auto* group = new QVBoxLayout;
             group->setSpacing(8);
             group->addWidget(new SectionLabel(qs(runtime) + " \u00B7 " + QString::number(members.size())));
-            auto* card = new GroupCard(true);
-            for (std::size_t index = 0; index < members.size(); ++index) {
-                if (index > 0) card->addRow(new Hairline);
-                auto busy = tools.busy().find(members[index].id);
-                card->addRow(new SimulatorRow(page, members[index], busy == tools.busy().end() ? nullptr : &busy->second));
-            }
-            group->addWidget(card);
+            group->addWidget(hairlinedCard(true, members, [&](const SimDevice& device) {
+                auto busy = tools.busy().find(device.id);
+                return new SimulatorRow(page, device, busy == tools.busy().end() ? nullptr : &busy->second);
+            }));
             column->addLayout(group);
         }
     }
@@ -116,9 +108,7 @@ QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
 
 SimulatorRow::SimulatorRow(DesktopToolsView* page, SimDevice device, const std::string* busy, QWidget* parent)
     : QWidget(parent), device_(std::move(device)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(12);
+    auto* row = tabRowLayout(this);
     const bool on = booted(device_);
     row->addWidget(new IconTile("iphone", on ? Color(tokens::greenChipInk) : Color(tokens::inkBody), Color(tokens::surfaceTile), 28),
                    0, Qt::AlignVCenter);

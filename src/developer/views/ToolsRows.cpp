@@ -1,5 +1,6 @@
 #include "developer/views/ToolsRows.h"
 
+#include "developer/views/DeveloperTabParts.h"
 #include "developer/views/DesktopToolsView.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/IconTile.h"
@@ -25,21 +26,6 @@ namespace vantry {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-QAction* findAction(RowMenu* menu, const QString& text) {
-    if (!menu) return nullptr;
-    for (QAction* action : menu->rowMenu()->actions()) {
-        if (action->text() == text) return action;
-    }
-    return nullptr;
-}
-
-QHBoxLayout* rowLayout(QWidget* row) {
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(12);
-    return layout;
-}
 
 }  // namespace
 
@@ -78,7 +64,7 @@ bool hasUpdate(const GlobalPackage& package) {
 
 RuntimeRow::RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* parent)
     : HoverHighlight(12, parent), page_(page), runtime_(std::move(runtime)) {
-    auto* row = rowLayout(this);
+    auto* row = tabRowLayout(this);
     const Color tint = toolColor(runtimeColor(runtime_.id));
     row->addWidget(new IconTile(runtime_.symbol, tint, tint.opacity(0.14), 32), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
@@ -131,7 +117,7 @@ RuntimeRow::RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* par
     });
 }
 
-QAction* RuntimeRow::action(const QString& text) const { return findAction(menu_, text); }
+QAction* RuntimeRow::action(const QString& text) const { return rowMenuAction(menu_, text); }
 
 void RuntimeRow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !click_.isActive()) {
@@ -155,7 +141,7 @@ void RuntimeRow::contextMenuEvent(QContextMenuEvent* event) {
 
 GlobalRow::GlobalRow(DesktopToolsView* page, GlobalPackage package, QWidget* parent)
     : HoverHighlight(12, parent), page_(page), package_(std::move(package)) {
-    auto* row = rowLayout(this);
+    auto* row = tabRowLayout(this);
     row->addWidget(new IconTile("terminal", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0, Qt::AlignVCenter);
     auto* name = new KitText(qs(package_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
                              Color(tokens::inkLabel));
@@ -177,7 +163,7 @@ GlobalRow::GlobalRow(DesktopToolsView* page, GlobalPackage package, QWidget* par
     buildTrailing();
 }
 
-QAction* GlobalRow::action(const QString& text) const { return findAction(menu_, text); }
+QAction* GlobalRow::action(const QString& text) const { return rowMenuAction(menu_, text); }
 
 void GlobalRow::setBusyLabel(const std::string& label) {
     if (label == busy_) return;

@@ -1,5 +1,6 @@
 #include "devices/views/DesktopDevicesView.h"
 
+#include "ui/views/HairlinedRows.h"
 #include "devices/BluetoothDeviceClass.h"
 #include "devices/services/DevicesServicing.h"
 #include "devices/services/DevicesState.h"
@@ -475,12 +476,9 @@ QWidget* DesktopDevicesView::bluetoothSection() {
         column->addWidget(note(tr("No devices match \"%1\".").arg(query_)));
         return section;
     }
-    auto* card = new GroupCard(false);
-    for (std::size_t index = 0; index < shown.size(); ++index) {
-        if (index > 0) card->addRow(new Hairline);
-        card->addRow(new DeviceRow(shown[index], selected_.contains(shown[index].id), this));
-    }
-    column->addWidget(card);
+    column->addWidget(hairlinedCard(false, shown, [this](const auto& device) {
+        return new DeviceRow(device, selected_.contains(device.id), this);
+    }));
     column->addWidget(footnote(tr("Select any number, then Forget to unpair them at once. Forget asks the system's "
                                   "Bluetooth service; when it isn't running, Vantry opens Bluetooth Settings.")));
     return section;
@@ -500,12 +498,9 @@ QWidget* DesktopDevicesView::volumesSection() {
         column->addWidget(note(tr("No volumes match \"%1\".").arg(query_)));
         return section;
     }
-    auto* card = new GroupCard(false);
-    for (std::size_t index = 0; index < shown.size(); ++index) {
-        if (index > 0) card->addRow(new Hairline);
-        card->addRow(new VolumeRow(shown[index], state_.ejecting().contains(shown[index].id), home_, this));
-    }
-    column->addWidget(card);
+    column->addWidget(hairlinedCard(false, shown, [this](const auto& volume) {
+        return new VolumeRow(volume, state_.ejecting().contains(volume.id), home_, this);
+    }));
     column->addWidget(footnote(tr("Eject safely unmounts external disks. If one won't eject, Vantry shows which app "
                                   "is holding it so you can quit it.")));
     return section;
