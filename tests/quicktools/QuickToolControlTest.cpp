@@ -217,7 +217,7 @@ TEST_F(QuickToolControls, ThePopoverOpensBelowItsFaceAndItsDismissClosesIt) {
     make(QuickToolID::awake).press();
     ASSERT_TRUE(control->popover());
     EXPECT_TRUE(control->showAwake());
-    EXPECT_EQ(control->popover()->content()->width(), QuickToolPopover::kContentWidth);
+    EXPECT_GE(control->popover()->content()->width(), QuickToolPopover::kContentWidth);
     const QPoint tip = control->popover()->arrowTip();
     const QPoint faceBottom = control->rowFace()->mapToGlobal(QPoint(control->rowFace()->width() / 2, control->rowFace()->height()));
     EXPECT_EQ(tip.y(), faceBottom.y());

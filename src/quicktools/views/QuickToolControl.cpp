@@ -44,7 +44,8 @@ QuickToolPopover::QuickToolPopover(QWidget* content, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding + kArrow, kPadding, kPadding);
     content_->setParent(this);
-    content_->setFixedWidth(kContentWidth);
+    // 300 wide; a view that keeps room for its own shadow around that gets it.
+    content_->setFixedWidth(std::max(kContentWidth, content_->sizeHint().width()));
     layout->addWidget(content_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -61,7 +62,9 @@ void QuickToolPopover::placeBelow(const QWidget* anchor) {
     move(at);
 }
 
-QPoint QuickToolPopover::arrowTip() const { return mapToGlobal(QPoint(arrowX_, 0)); }
+QPoint QuickToolPopover::arrowTip() const { return mapToGlobal(QPoint(arrowX(), 0)); }
+
+int QuickToolPopover::arrowX() const { return arrowX_ >= 0 ? arrowX_ : width() / 2; }
 
 void QuickToolPopover::paintEvent(QPaintEvent*) {
     const ViewEnvironment environment = KitEnvironment::of(this);
@@ -70,9 +73,10 @@ void QuickToolPopover::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, kArrow + 0.5, -0.5, -0.5), 12, 12);
     QPainterPath arrow;
-    arrow.moveTo(arrowX_ - kArrow, kArrow + 0.5);
-    arrow.lineTo(arrowX_, 0.5);
-    arrow.lineTo(arrowX_ + kArrow, kArrow + 0.5);
+    const int tip = arrowX();
+    arrow.moveTo(tip - kArrow, kArrow + 0.5);
+    arrow.lineTo(tip, 0.5);
+    arrow.lineTo(tip + kArrow, kArrow + 0.5);
     arrow.closeSubpath();
     shape = shape.united(arrow);
     painter.fillPath(shape, qcolor(tokens::surfaceRaised, environment));

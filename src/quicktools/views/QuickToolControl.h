@@ -48,8 +48,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int arrowX() const;
+
     QWidget* content_;
-    int arrowX_ = 0;
+    int arrowX_ = -1;  // centred until placed
 };
 
 // One quick tool pressed inside a page: its face (button or row shape), on
