@@ -8,6 +8,8 @@
 #include "support/ViewQueries.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -168,6 +170,10 @@ TEST_F(QuickToolControls, TheMicrophoneAsksForTheOppositeAndItsFaceFollowsTheSta
     EXPECT_EQ(control->rowFace()->symbol()->ink(), Color(tokens::amberText2));
     test::click(control->rowFace());
     EXPECT_EQ(world.tools.calls, (std::vector<std::string>{"setMicMuted(true)", "setMicMuted(false)"}));
+    // Assistive technology presses the control as a click does.
+    QAccessible::queryAccessibleInterface(control.get())->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(world.tools.calls.size(), 3u);
 }
 
 TEST_F(QuickToolControls, TooltipsAndSpokenLabelsSayWhetherASwitchIsOn) {

@@ -14,6 +14,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -96,6 +97,7 @@ QuickToolControl::QuickToolControl(QuickToolID tool, QuickToolShape shape, Quick
       network_(network),
       popoverContent_(std::move(popoverContent)),
       onHover_(std::move(onHover)) {
+    AccessibleControl::installFactory();
     setObjectName(QString::fromLatin1(rawValue(tool).data()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -279,6 +281,12 @@ void QuickToolControl::togglePopover() {
     shown = true;
     popover->placeBelow(faceWidget());
     popover->show();
+}
+
+QStringList QuickToolControl::accessibleActionNames() const { return {QAccessibleActionInterface::pressAction()}; }
+
+void QuickToolControl::doAccessibleAction(const QString& action) {
+    if (action == QAccessibleActionInterface::pressAction()) press();
 }
 
 QSize QuickToolControl::sizeHint() const { return faceWidget()->sizeHint(); }

@@ -2,6 +2,7 @@
 
 #include "model/QuickToolID.h"
 #include "network/NetworkSocket.h"
+#include "ui/views/AccessibleControl.h"
 
 #include <QFrame>
 #include <QMenu>
@@ -62,7 +63,7 @@ private:
 // popover with the tool's settings (awake, present). Services come from the
 // environment at the moment of a press; without them a press does nothing.
 // Results reach the user through the services' toasts and states.
-class QuickToolControl : public QWidget {
+class QuickToolControl : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     QuickToolControl(QuickToolID tool, QuickToolShape shape, QuickToolsState& quickTools, NetworkTabState& network,
@@ -92,6 +93,11 @@ public:
 
     // The stop confirmation for one socket of the ports menu.
     void askToStop(const NetworkSocket& socket);
+
+    // Read as one button named by its tooltip's words; "press" presses it.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QStringList accessibleActionNames() const override;
+    void doAccessibleAction(const QString& action) override;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;
