@@ -50,6 +50,14 @@ QuickToolOutcome awakeOutcome(const QuickToolsState& state) {
                     quickToolAwakeDetail(QuickToolID::awake, state, std::chrono::system_clock::now()));
 }
 
+// The development ports of the listing now, by port.
+std::vector<QuickToolPort> developmentPorts(const NetworkTabState& network) {
+    std::vector<QuickToolPort> ports;
+    for (const NetworkSocket& socket : developmentSockets(network.sockets()))
+        ports.push_back({std::to_string(socket.port), socket.port, portHolder(socket)});
+    return ports;
+}
+
 void ejectEverything(DevicesServicing& devices, const QuickToolReport& report) {
     devices.ejectAllExternal([report](const EjectSweep& sweep) {
         tell(report, ejectSweepOutcome(sweep.ejected, sweep.refused, sweep.listingFailed));
@@ -71,7 +79,7 @@ void performQuickTool(QuickToolID tool, const QuickToolModel& model, const AppSe
             if (tools) tools->copyLocalIP();
             tell(report, did(tool));
             return;
-        case QuickToolID::ports: endPortHolders(quickToolSubjects(model).ports, model, services, report); return;
+        case QuickToolID::ports: endPortHolders(developmentPorts(model.network), model, services, report); return;
         case QuickToolID::strip:
             if (tools) tools->stripClipboard();
             tell(report, did(tool));
@@ -118,8 +126,7 @@ QuickToolSubjects quickToolSubjects(const QuickToolModel& model) {
     }
     const std::string name = model.computerName ? model.computerName() : computerName();
     if (!name.empty()) subjects.addresses.computerName = name;
-    for (const NetworkSocket& socket : developmentSockets(model.network.sockets()))
-        subjects.ports.push_back({std::to_string(socket.port), socket.port, portHolder(socket)});
+    subjects.ports = developmentPorts(model.network);
     return subjects;
 }
 
@@ -157,7 +164,7 @@ void performQuickToolRow(QuickToolID tool, const QuickToolOptionRow& row, const 
 void performPortRow(const QuickToolOptionRow& row, const QuickToolModel& model, const AppServices* services,
                     const QuickToolReport& report) {
     if (row.role == QuickToolOptionRow::Role::plainPress)
-        return endPortHolders(quickToolSubjects(model).ports, model, services, report);
+        return endPortHolders(developmentPorts(model.network), model, services, report);
     // The panel may be stale: the port is looked up again now.
     const auto& sockets = model.network.sockets();
     const auto found = std::find_if(sockets.begin(), sockets.end(), [&](const NetworkSocket& socket) {

@@ -117,6 +117,14 @@ QuickToolControl::QuickToolControl(QuickToolID tool, QuickToolShape shape, Quick
     refresh();
 }
 
+QuickToolControl::~QuickToolControl() {
+    // The popover goes first, without telling a control that is being taken apart.
+    if (QuickToolPopover* popover = popover_.data()) {
+        disconnect(popover, nullptr, this, nullptr);
+        delete popover;
+    }
+}
+
 bool QuickToolControl::isOn() const { return quickToolIsOn(tool_, quickTools_); }
 
 std::vector<NetworkSocket> QuickToolControl::devSockets() const { return developmentSockets(network_.sockets()); }

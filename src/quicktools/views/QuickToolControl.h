@@ -69,6 +69,7 @@ public:
     QuickToolControl(QuickToolID tool, QuickToolShape shape, QuickToolsState& quickTools, NetworkTabState& network,
                      QuickToolPopoverContent popoverContent = {}, std::function<void(bool)> onHover = {},
                      QWidget* parent = nullptr);
+    ~QuickToolControl() override;
 
     QuickToolID tool() const { return tool_; }
     QuickToolShape shape() const { return shape_; }
