@@ -58,6 +58,8 @@
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChromeBar.h"
+#include "quicktools/views/ToolboxSection.h"
+#include "support/RecordingQuickTools.h"
 
 #include <QAbstractButton>
 #include <algorithm>
@@ -165,6 +167,11 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
             continue;
         }
+        if (section == DesktopSection::toolbox) {
+            EXPECT_TRUE(qobject_cast<ToolboxSection*>(dashboard.view->page()));
+            EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
+            continue;
+        }
         if (section == DesktopSection::disk) {
             EXPECT_TRUE(qobject_cast<DiskSectionView*>(dashboard.view->page()));
             EXPECT_EQ(dashboard.view->pageTitle(), QString::fromUtf8(title(section).data()));
@@ -202,6 +209,33 @@ TEST(DesktopDashboardView, TheSidebarsDevicesRowOpensTheDevicesPageWhichAsksForA
     // Nothing known yet: the page asks for a scan as it comes on screen.
     EXPECT_EQ(devices.scans, 1);
     EXPECT_EQ(dashboard.view->chromeBar()->searchField()->placeholderText(), "Search devices");
+}
+
+// The Tools row opens the Tools page, which reads the switches back and
+// lists the sockets again each time it shows.
+TEST(DesktopDashboardView, TheSidebarsToolsRowOpensTheToolsPageWhichRefreshesEachTimeItShows) {
+    test::RecordingQuickTools tools;
+    Dashboard dashboard;
+    dashboard.fake.services.quickTools = &tools;
+    dashboard.show();
+    const auto open = [&](DesktopSection section) {
+        SidebarRow* row = dashboard.view->sidebar()->row(section);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(dashboard.model.desktopSection(), section);
+    };
+    const auto count = [&](const std::vector<std::string>& calls, const char* name) {
+        return std::count(calls.begin(), calls.end(), name);
+    };
+    open(DesktopSection::toolbox);
+    ASSERT_TRUE(qobject_cast<ToolboxSection*>(dashboard.view->page()));
+    EXPECT_EQ(count(tools.calls, "refreshSwitchStates"), 1);
+    EXPECT_EQ(count(dashboard.fake.calls, "network.refreshSockets"), 1);
+    open(DesktopSection::devices);
+    open(DesktopSection::toolbox);
+    EXPECT_EQ(count(tools.calls, "refreshSwitchStates"), 2);
+    EXPECT_EQ(count(dashboard.fake.calls, "network.refreshSockets"), 2);
 }
 
 TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {

@@ -434,6 +434,28 @@ TEST(PopoverRail, DiscsShowTheirSwitchAndTheCaptionFollowsThePointer) {
     EXPECT_TRUE(rail.caption().startsWith(QStringLiteral("2 on \u2014 Awake"))) << rail.caption().toStdString();
 }
 
+// Every press goes through the quick tool acts: a one-off job lands with its
+// checkmark and its sentence, a failure says why.
+TEST(PopoverRail, OneOffToolsRunThroughTheActsAndSayWhatTheyDid) {
+    test::KitClock clock;
+    test::ensureApp();
+    VantryModel model;
+    QuickToolsValues values;
+    values.order = {QuickToolID::dns, QuickToolID::ports};
+    model.quickTools().setValues(values);
+    test::RecordingQuickTools tools;
+    AppServices services;
+    services.quickTools = &tools;
+    PopoverRail rail(model, services);
+    rail.press(QuickToolID::dns);
+    EXPECT_EQ(tools.calls, std::vector<std::string>{"flushDNS"});
+    EXPECT_TRUE(rail.disc(QuickToolID::dns)->landed());
+    EXPECT_EQ(rail.caption(), "DNS cache cleared.");
+    rail.press(QuickToolID::ports);
+    EXPECT_TRUE(rail.disc(QuickToolID::ports)->failed());
+    EXPECT_EQ(rail.caption(), "Dev ports — nothing is listening on a development port");
+}
+
 // Keep Awake as the service would switch it: the state follows.
 class FakeQuickTools final : public test::RecordingQuickTools {
 public:

@@ -7,7 +7,10 @@
 #include "ask/services/AskService.h"
 #include "ask/services/AskState.h"
 #include "app/AppIntentCatalog.h"
+#include "quicktools/QuickToolCatalogue.h"
+#include "quicktools/QuickToolOptions.h"
 #include "quicktools/QuickToolWords.h"
+#include "quicktools/services/QuickToolActs.h"
 #include "app/MenuCommands.h"
 #include "model/AttributionEvidence.h"
 #include "apps/FootprintSurfaceCategory.h"
@@ -764,8 +767,24 @@ std::vector<std::string> quickToolWords() {
         out.push_back(QuickToolWords::pointingCaption(tool, false, std::nullopt, std::nullopt));
         out.push_back(QuickToolWords::readingStateText(tool, std::nullopt));
         out.push_back(QuickToolWords::switchedOnSummary({{tool, true, std::nullopt}}));
+        out.push_back(QuickToolCatalogue::longTitle(tool));
+        out.push_back(QuickToolCatalogue::explanation(tool));
     }
     out.push_back(QuickToolWords::switchedOnSummary({}));
+    // The option lists and the acts' reasons.
+    const auto rows = [&out](const std::optional<QuickToolOptions>& options) {
+        if (!options) return;
+        out.push_back(options->title);
+        if (options->footnote) out.push_back(*options->footnote);
+        for (const auto& row : options->rows) {
+            out.push_back(row.title);
+            if (row.unavailable) out.push_back(*row.unavailable);
+        }
+    };
+    rows(QuickToolOptions::ip({}));
+    rows(QuickToolOptions::ports({{"3000", 3000, "node"}}));
+    rows(QuickToolOptions::eject({{"d1", "Stick", std::nullopt, std::string("rsync")}}));
+    out.push_back(ejectSweepOutcome({}, {}, true).reason);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "gallery/AskScreens.h"
 #include "gallery/BrowsersScreens.h"
 #include "gallery/DevicesScreens.h"
+#include "gallery/ToolboxScreens.h"
 #include "gallery/CheckupScreens.h"
 #include "gallery/CleanScreens.h"
 #include "gallery/LeftoversScreens.h"
@@ -94,6 +95,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(developerScreens(), std::back_inserter(screens));
         std::ranges::move(notchScreens(), std::back_inserter(screens));
         std::ranges::move(devicesScreens(), std::back_inserter(screens));
+        std::ranges::move(toolboxScreens(), std::back_inserter(screens));
         std::ranges::move(aiScreens(), std::back_inserter(screens));
         std::ranges::move(askScreens(), std::back_inserter(screens));
         return screens;

@@ -52,6 +52,11 @@
 #include "tweaks/views/KeyboardSettingsPage.h"
 #include "tweaks/views/ScreenshotSettingsPage.h"
 #include "tweaks/views/SystemLedgerPage.h"
+#include "model/services/QuickToolsState.h"
+#include "quicktools/services/QuickToolsServicing.h"
+#include "quicktools/views/ToolboxSection.h"
+#include "shell/views/PresentationCard.h"
+#include "system/views/AwakeOptionsView.h"
 
 namespace vantry {
 
@@ -278,6 +283,17 @@ QWidget* makeAIPage(VantryModel& model) {
     return new AISectionView(std::move(context));
 }
 
+// The Tools page; its two popovers hold the Keep Awake options and the
+// presentation card.
+QWidget* makeToolboxPage(VantryModel& model) {
+    QuickToolPopoverContent content = [&model](QuickToolID tool, std::function<void()> dismiss) -> QWidget* {
+        if (tool == QuickToolID::awake) return new AwakeOptionsView(model.quickTools(), std::move(dismiss));
+        if (tool == QuickToolID::present) return new PresentationCard(model, std::move(dismiss));
+        return nullptr;
+    };
+    return new ToolboxSection(model.quickTools(), model.network(), std::move(content));
+}
+
 }  // namespace
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
@@ -365,6 +381,14 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
         case DesktopSection::ask:
             page.make = [](VantryModel& model) -> QWidget* {
                 return new AskThreadView(model.ask(), [&model](DesktopSection section) { model.navigate(section); });
+            };
+            break;
+        case DesktopSection::toolbox:
+            page.make = makeToolboxPage;
+            // The switches read back and fresh sockets for the ports menu, each time it shows.
+            page.enter = [](const AppServices& services, VantryModel&) {
+                if (services.quickTools) services.quickTools->refreshSwitchStates();
+                if (services.network) services.network->refreshSockets();
             };
             break;
         case DesktopSection::checkup:

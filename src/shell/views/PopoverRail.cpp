@@ -3,8 +3,9 @@
 #include "app/services/VantryModel.h"
 #include "devices/services/DevicesState.h"
 #include "model/services/QuickToolsState.h"
-#include "quicktools/services/AwakeOption.h"
-#include "quicktools/services/QuickToolsServicing.h"
+#include "quicktools/QuickToolCatalogue.h"
+#include "quicktools/services/QuickToolActs.h"
+#include "quicktools/services/QuickToolReadings.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
 #include "shell/views/QuickToolArranger.h"
 #include "ui/services/KitTimers.h"
@@ -30,10 +31,9 @@ namespace {
 
 QString words(const std::string& text) { return PopoverRail::tr(text.c_str()); }
 
-bool isSwitch(QuickToolID tool) {
-    return tool == QuickToolID::mic || tool == QuickToolID::files || tool == QuickToolID::present ||
-           tool == QuickToolID::awake;
-}
+bool isSwitch(QuickToolID tool) { return QuickToolCatalogue::isSwitch(tool); }
+
+QuickToolModel toolModel(VantryModel& model) { return {model.quickTools(), model.network(), model.devices(), {}}; }
 
 }  // namespace
 
@@ -59,14 +59,7 @@ bool PopoverToolDisc::offersOptions() const { return available() && tool_ == Qui
 std::string PopoverToolDisc::symbol() const {
     if (failed()) return "exclamationmark.triangle.fill";
     if (landed()) return "checkmark";
-    const bool on = isOn();
-    switch (tool_) {
-        case QuickToolID::awake: return on ? "cup.and.saucer.fill" : "cup.and.saucer";
-        case QuickToolID::mic: return on ? "mic.slash.fill" : "mic.fill";
-        case QuickToolID::present: return on ? "tv.fill" : "tv";
-        case QuickToolID::files: return on ? "eye.fill" : "eye";
-        default: return QuickToolTile::symbolOf(tool_);
-    }
+    return QuickToolCatalogue::faceSymbol(tool_, isOn());
 }
 
 QRect PopoverToolDisc::chevronRect() const { return {kSide - 13 + 1, kSide - 13 + 1, 13, 13}; }
@@ -185,16 +178,7 @@ PopoverToolDisc* PopoverRail::disc(QuickToolID tool) const {
     return nullptr;
 }
 
-bool PopoverRail::isOn(QuickToolID tool) const {
-    const QuickToolsState& state = model_.quickTools();
-    switch (tool) {
-        case QuickToolID::mic: return state.micMuted();
-        case QuickToolID::files: return state.hiddenFilesShown();
-        case QuickToolID::present: return state.presentationActive();
-        case QuickToolID::awake: return state.awakeEnabled();
-        default: return false;
-    }
-}
+bool PopoverRail::isOn(QuickToolID tool) const { return quickToolIsOn(tool, model_.quickTools()); }
 
 bool PopoverRail::available(QuickToolID tool) const {
     if (tool != QuickToolID::eject) return true;
@@ -204,13 +188,7 @@ bool PopoverRail::available(QuickToolID tool) const {
 }
 
 std::optional<std::string> PopoverRail::detail(QuickToolID tool) const {
-    const QuickToolsState& state = model_.quickTools();
-    if (tool != QuickToolID::awake || !state.awakeEnabled() || !state.awakeUntil()) return std::nullopt;
-    if (*state.awakeUntil() <= std::chrono::system_clock::now()) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status) || !calendar) return std::nullopt;
-    return "Until " + optionTimeText(*state.awakeUntil(), *calendar);
+    return quickToolAwakeDetail(tool, model_.quickTools(), std::chrono::system_clock::now());
 }
 
 void PopoverRail::press(QuickToolID tool) {
@@ -218,11 +196,10 @@ void PopoverRail::press(QuickToolID tool) {
         showOutcome({tool, QuickToolOutcome::Kind::failed, false, std::nullopt, {}, QuickToolWords::unavailableReason(tool)});
         return;
     }
-    if (!isSwitch(tool)) return;  // the app has no way to run this tool yet
-    QuickToolsServicing* service = services_ ? services_->quickTools : nullptr;
-    if (tool == QuickToolID::awake && service) service->setKeepAwake(!isOn(tool));
-    // A switch reports the state it reads back, changed or not.
-    showOutcome({tool, QuickToolOutcome::Kind::switched, isOn(tool), detail(tool), {}, {}});
+    QPointer<PopoverRail> self(this);
+    performQuickTool(tool, toolModel(model_), services_ ? &*services_ : nullptr, [self](const QuickToolOutcome& outcome) {
+        if (self) self->showOutcome(outcome);
+    });
 }
 
 void PopoverRail::point(QuickToolID tool, bool inside) {
@@ -274,12 +251,11 @@ void PopoverRail::closePanel() {
 }
 
 void PopoverRail::chooseOption(QuickToolID tool, const QuickToolOptionRow& row) {
-    if (row.unavailable) {
-        showOutcome({tool, QuickToolOutcome::Kind::failed, false, std::nullopt, {}, *row.unavailable});
-    } else if (tool == QuickToolID::awake) {
-        applyAwakeOption(row, model_.quickTools(), services_ ? services_->quickTools : nullptr);
-        showOutcome({tool, QuickToolOutcome::Kind::switched, isOn(tool), detail(tool), {}, {}});
-    }
+    QPointer<PopoverRail> self(this);
+    performQuickToolRow(tool, row, toolModel(model_), services_ ? &*services_ : nullptr,
+                        [self](const QuickToolOutcome& outcome) {
+                            if (self) self->showOutcome(outcome);
+                        });
     if (row.role != QuickToolOptionRow::Role::modifier) closePanel();
 }
 

@@ -68,8 +68,8 @@ private:
 // in the user's order) and one caption under them: what just happened for
 // 1.5 s after a tool reports (counted from the latest report), else what
 // the disc under the pointer does, else what is switched on. A press runs
-// the tool through the quick tools service; a tool that cannot act shows
-// why instead, and a tool the app cannot run yet does nothing.
+// the tool through the quick tool acts and shows their outcome; a tool that
+// cannot act shows why instead.
 class PopoverRail : public QWidget {
     Q_OBJECT
 public:

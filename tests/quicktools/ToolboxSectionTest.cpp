@@ -1,0 +1,165 @@
+#include "quicktools/views/ToolboxSection.h"
+
+#include "QuickToolFakes.h"
+#include "quicktools/views/QuickToolFace.h"
+#include "quicktools/views/ToolboxGridLayout.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/ControlPillButton.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace vantry {
+namespace {
+
+class Toolbox : public ::testing::Test {
+protected:
+    void SetUp() override { test::ensureApp(); }
+
+    ToolboxSection& open(bool withServices = true, int width = 760) {
+        section = std::make_unique<ToolboxSection>(world.quickTools, world.network);
+        if (withServices) KitEnvironment::setOverrides(section.get(), {.services = &world.services});
+        section->resize(width, 900);
+        section->show();
+        QApplication::processEvents();
+        return *section;
+    }
+    std::vector<QuickToolID> gridTools() const {
+        std::vector<QuickToolID> tools;
+        for (QuickToolID tool : allCases<QuickToolID>())
+            if (section->control(tool)) tools.push_back(tool);
+        std::sort(tools.begin(), tools.end(), [this](QuickToolID a, QuickToolID b) {
+            const QPoint pa = section->control(a)->pos(), pb = section->control(b)->pos();
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return tools;
+    }
+
+    test::QuickToolWorld world;
+    std::unique_ptr<ToolboxSection> section;
+};
+
+TEST_F(Toolbox, WithNothingOnEveryToolIsInTheGridInItsOwnOrder) {
+    open();
+    EXPECT_FALSE(section->switchedOnBlock()->isVisible());
+    EXPECT_EQ(gridTools(), (std::vector<QuickToolID>{QuickToolID::awake, QuickToolID::mic, QuickToolID::present,
+                                                     QuickToolID::files, QuickToolID::dns, QuickToolID::ip,
+                                                     QuickToolID::ports, QuickToolID::eject, QuickToolID::strip}));
+    EXPECT_EQ(section->gridNote()->text(), "Everything you can reach for, and the switches you have left off.");
+}
+
+TEST_F(Toolbox, SwitchesThatAreOnMoveToTheirOwnCardInTheFixedOrder) {
+    const struct {
+        const char* name;
+        bool awake, mic, present, files;
+        std::vector<QuickToolID> rows;
+        int hairlines;
+        const char* note;
+    } cases[] = {
+        {"only the microphone", false, true, false, false, {QuickToolID::mic}, 0,
+         "Everything you can reach for, and the switches you have left off."},
+        {"Keep Awake and hidden files", true, false, false, true, {QuickToolID::awake, QuickToolID::files}, 1,
+         "Everything you can reach for, and the switches you have left off."},
+        {"all four", true, true, true, true,
+         {QuickToolID::awake, QuickToolID::mic, QuickToolID::present, QuickToolID::files}, 3,
+         "One-off jobs. Nothing here stays on after you press it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.quickTools.setAwakeEnabled(c.awake);
+        world.quickTools.setAwakeUntil(std::chrono::system_clock::now() + std::chrono::hours(2));
+        world.quickTools.setMicMuted(c.mic);
+        world.quickTools.setPresentationActive(c.present);
+        world.quickTools.setHiddenFilesShown(c.files);
+        open();
+        EXPECT_TRUE(section->switchedOnBlock()->isVisible());
+        std::vector<QuickToolID> rows;
+        for (const auto& reading : section->activeReadings()) rows.push_back(reading.tool);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(section->hairlineCount(), c.hairlines);
+        EXPECT_EQ(section->gridNote()->text(), c.note);
+        EXPECT_EQ(gridTools().size(), 9u - c.rows.size());
+        for (QuickToolID tool : c.rows) {
+            EXPECT_FALSE(section->control(tool));
+            ASSERT_TRUE(section->turnOffButton(tool));
+            EXPECT_TRUE(section->turnOffButton(tool)->accessibleName().startsWith("Turn off "));
+        }
+        // Only Keep Awake with an end ahead carries the "Until" line.
+        EXPECT_EQ(section->detailText(QuickToolID::awake) != nullptr, c.awake);
+        if (c.awake) EXPECT_TRUE(section->detailText(QuickToolID::awake)->text().startsWith("Until "));
+        EXPECT_FALSE(section->detailText(QuickToolID::mic));
+    }
+}
+
+TEST_F(Toolbox, TurnOffAsksTheServiceOnceAndTheRowGoesWhenTheStateDoes) {
+    world.quickTools.setAwakeEnabled(true);
+    world.quickTools.setMicMuted(true);
+    world.quickTools.setPresentationActive(true);
+    world.quickTools.setHiddenFilesShown(true);
+    open();
+    const struct {
+        QuickToolID tool;
+        const char* call;
+    } cases[] = {
+        {QuickToolID::files, "toggleHiddenFiles"},
+        {QuickToolID::mic, "setMicMuted(false)"},
+        {QuickToolID::present, "setPresentationMode(false)"},
+        {QuickToolID::awake, "setKeepAwake(false)"},
+    };
+    for (const auto& c : cases) {
+        world.tools.calls.clear();
+        test::click(section->turnOffButton(c.tool));
+        EXPECT_EQ(world.tools.calls, std::vector<std::string>{c.call});
+        // The row stays until the service changes the state.
+        EXPECT_TRUE(section->turnOffButton(c.tool));
+    }
+    world.quickTools.setHiddenFilesShown(false);
+    EXPECT_FALSE(section->turnOffButton(QuickToolID::files));
+    EXPECT_TRUE(section->control(QuickToolID::files));
+    world.quickTools.setAwakeEnabled(false);
+    world.quickTools.setMicMuted(false);
+    world.quickTools.setPresentationActive(false);
+    EXPECT_FALSE(section->switchedOnBlock()->isVisibleTo(section.get()));
+}
+
+TEST_F(Toolbox, TurnOffWithoutServicesDoesNothing) {
+    world.quickTools.setHiddenFilesShown(true);
+    open(false);
+    test::click(section->turnOffButton(QuickToolID::files));
+    EXPECT_TRUE(world.tools.calls.empty());
+}
+
+TEST_F(Toolbox, TheGridHasAsManyColumnsAsFitAtLeast340Wide) {
+    const struct {
+        int width;
+        int columns;
+    } cases[] = {{200, 1}, {339, 1}, {687, 1}, {688, 2}, {1035, 2}, {1036, 3}};
+    for (const auto& c : cases) EXPECT_EQ(ToolboxGridLayout::columns(c.width), c.columns) << c.width;
+
+    // On the page, at three window widths: the items per row of the grid.
+    const struct {
+        int pageWidth;
+        int perRow;
+    } pages[] = {{500, 1}, {760, 2}, {1400, 2}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.pageWidth);
+        open(true, p.pageWidth);
+        const auto tools = gridTools();
+        const int firstRow = section->control(tools[0])->y();
+        int perRow = 0;
+        for (QuickToolID tool : tools) perRow += section->control(tool)->y() == firstRow ? 1 : 0;
+        EXPECT_EQ(perRow, p.perRow);
+        EXPECT_GE(section->control(tools[0])->width(), ToolboxGridLayout::kMinimumColumn);
+    }
+}
+
+}  // namespace
+}  // namespace vantry
