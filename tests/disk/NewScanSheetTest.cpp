@@ -4,6 +4,7 @@
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/RowActionButton.h"
@@ -360,6 +361,18 @@ TEST(NewScanSheetTest, ALargePoolIsMeasuredOffTheMainThreadByTheLatestRules) {
     EXPECT_EQ(static_cast<std::int64_t>(opened.sheet->measured()->found.size()), count);
     EXPECT_EQ(opened.sheet->measured()->bytes, bytes);
     EXPECT_EQ(count, 1000);
+}
+
+TEST(NewScanSheetTest, TheChevronTurnsAtOnceUnderReduceMotionOnly) {
+    for (bool reduceMotion : {true, false}) {
+        Opened opened;
+        KitEnvironment::setOverrides(opened.sheet.get(), EnvironmentOverrides{.reduceMotion = reduceMotion});
+        opened.sheet->toggleCaught();
+        if (reduceMotion) EXPECT_DOUBLE_EQ(opened.sheet->caughtToggle()->turn(), 1.0);
+        else EXPECT_LT(opened.sheet->caughtToggle()->turn(), 1.0);
+        QTRY_COMPARE(opened.sheet->caughtToggle()->turn(), 1.0);
+        EXPECT_EQ(opened.sheet->caughtToggle()->accessibleName(), "Hide the files this scan finds");
+    }
 }
 
 }  // namespace
