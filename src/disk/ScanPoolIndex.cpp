@@ -10,12 +10,19 @@ namespace vantry {
 
 ScanPoolIndex::ScanPoolIndex(std::vector<CategoryFile> pool, FileKinds kinds)
     : pool_(std::move(pool)), kinds_(std::move(kinds)) {
-    foldedNames_.reserve(pool_.size());
+    nameStarts_.reserve(pool_.size() + 1);
     kindIDs_.reserve(pool_.size());
     for (const auto& file : pool_) {
-        foldedNames_.push_back(searchFolded(file.candidate.name));
+        nameStarts_.push_back(foldedNames_.size());
+        foldedNames_ += searchFolded(file.candidate.name);
         kindIDs_.push_back(ScanEngine::kindOf(file.candidate, kinds_));
     }
+    nameStarts_.push_back(foldedNames_.size());
+    largestFirst_.resize(pool_.size());
+    for (std::uint32_t index = 0; index < pool_.size(); ++index) largestFirst_[index] = index;
+    std::ranges::stable_sort(largestFirst_, [this](std::uint32_t a, std::uint32_t b) {
+        return pool_[a].candidate.bytes > pool_[b].candidate.bytes;
+    });
 }
 
 PoolMeasure ScanPoolIndex::measure(const Scan& scan, Date now) const {
@@ -25,15 +32,17 @@ PoolMeasure ScanPoolIndex::measure(const Scan& scan, Date now) const {
     const bool everywhere = scan.places.empty();
 
     PoolMeasure measure;
+    std::vector<bool> caughtAt(pool_.size());
     for (std::uint32_t index = 0; index < pool_.size(); ++index) {
         const CategoryFile& file = pool_[index];
         if (!everywhere && !inPlaces[static_cast<std::size_t>(file.candidate.category)]) continue;
         auto holds = [&](const ScanEngine::Prepared& rule) {
-            return ScanEngine::matches(file, rule, foldedNames_[index], kindIDs_[index]);
+            return ScanEngine::matches(file, rule, foldedName(index), kindIDs_[index]);
         };
         const bool caught = prepared.empty() || (scan.match == ScanMatch::all ? std::ranges::all_of(prepared, holds)
                                                                                : std::ranges::any_of(prepared, holds));
         if (!caught) continue;
+        caughtAt[index] = true;
         measure.found.push_back(index);
         measure.bytes += file.candidate.bytes;
         // The same pick as ScanResult::outgrows, without copying files.
@@ -41,10 +50,9 @@ PoolMeasure ScanPoolIndex::measure(const Scan& scan, Date now) const {
                                               : file.candidate.bytes >= 0;
         if (outgrows) measure.biggest = index;
     }
-    measure.largestFirst = measure.found;
-    std::ranges::stable_sort(measure.largestFirst, [this](std::uint32_t a, std::uint32_t b) {
-        return pool_[a].candidate.bytes > pool_[b].candidate.bytes;
-    });
+    measure.largestFirst.reserve(measure.found.size());
+    for (auto index : largestFirst_)
+        if (caughtAt[index]) measure.largestFirst.push_back(index);
     return measure;
 }
 

@@ -41,10 +41,19 @@ public:
     ScanResult result(const PoolMeasure& measure) const;
 
 private:
+    std::string_view foldedName(std::uint32_t index) const {
+        return std::string_view(foldedNames_).substr(nameStarts_[index], nameStarts_[index + 1] - nameStarts_[index]);
+    }
+
     std::vector<CategoryFile> pool_;
     FileKinds kinds_;
-    std::vector<std::string> foldedNames_;
+    // Every folded name in one buffer, file i's from nameStarts_[i] to nameStarts_[i + 1].
+    std::string foldedNames_;
+    std::vector<std::size_t> nameStarts_;
     std::vector<std::string_view> kindIDs_;  // into `kinds_` or the two fixed ids
+    // The whole pool largest first (equal sizes in pool order): a measure's
+    // own order is this one filtered, with no sort per keystroke.
+    std::vector<std::uint32_t> largestFirst_;
 };
 
 }  // namespace vantry
