@@ -600,11 +600,7 @@ void DiskNewScanSheet::measureOffMain() {
         watcher->deleteLater();
         Answer answer = watcher->result();
         running_ = false;
-        if (!index_) {
-            index_ = std::move(answer.index);
-            unindexedPool_ = {};
-            unindexedKinds_ = {};
-        }
+        if (!index_) index_ = std::move(answer.index);
         inlineMeasuring_ = answer.took <= frameBudget_;
         if (key == currentKey()) {
             measured_ = std::move(answer.measure);
@@ -614,8 +610,10 @@ void DiskNewScanSheet::measureOffMain() {
             measure();
         }
     });
-    auto work = [index = index_, pool = index_ ? std::vector<CategoryFile>{} : unindexedPool_,
-                 kinds = index_ ? FileKinds{} : unindexedKinds_, scan = currentScan(), now = now_]() mutable {
+    // The pool moves to the first task, which indexes it; only one task runs at a time.
+    auto work = [index = index_, pool = index_ ? std::vector<CategoryFile>{} : std::move(unindexedPool_),
+                 kinds = index_ ? FileKinds{} : std::move(unindexedKinds_), scan = currentScan(),
+                 now = now_]() mutable {
         if (!index) index = std::make_shared<const ScanPoolIndex>(std::move(pool), std::move(kinds));
         QElapsedTimer timer;
         timer.start();
@@ -654,6 +652,7 @@ void DiskNewScanSheet::refreshPreview() {
     if (measured_) {
         total_->setText(bytesText(measured_->bytes));
         count_->setText(countText(static_cast<std::int64_t>(measured_->found.size())));
+        figures_->setAccessibleName(total_->text() + QStringLiteral(" ") + count_->text());
     }
     const bool hasBiggest = measured_ && measured_->biggest && index_;
     biggest_->setVisible(hasBiggest);

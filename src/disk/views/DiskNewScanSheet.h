@@ -219,7 +219,7 @@ private:
     void fitHeight();
 
     std::shared_ptr<const ScanPoolIndex> index_;
-    // The pool and kinds until a task off the main thread has indexed them.
+    // The pool and kinds until the first task off the main thread takes them to index.
     std::vector<CategoryFile> unindexedPool_;
     FileKinds unindexedKinds_;
     std::vector<FileKind> kindChoices_;
