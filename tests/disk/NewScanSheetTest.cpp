@@ -177,6 +177,8 @@ TEST(NewScanSheetTest, AValueOffThePresetsIsListedInItsPlace) {
 TEST(NewScanSheetTest, RulesAreAddedAndRemovedButNeverTheLastOne) {
     Opened opened;
     EXPECT_FALSE(opened.row()->removeButton()->isEnabled());
+    EXPECT_EQ(opened.row()->removeButton()->toolTip(), "Remove this rule");
+    EXPECT_EQ(opened.row()->addButton()->toolTip(), "Add a rule");
     opened.row()->addButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(opened.sheet->ruleRows().size(), 2u);
