@@ -47,18 +47,6 @@ bool judged(bool fact, ScanComparator comparator) {
     return false;
 }
 
-std::string_view kindOf(const FileCandidate& candidate, const FileKinds& kinds) {
-    if (candidate.isDirectory) return kFolderKind;
-    auto found = kinds.find(candidate.path);
-    return found == kinds.end() ? kItemKind : std::string_view(found->second.id);
-}
-
-// Case- and diacritic-insensitive containment in the user's locale; the
-// part comes folded already.
-bool containsFolded(const std::string& text, const std::string& foldedPart) {
-    if (foldedPart.empty()) return false;
-    return searchFolded(text).find(foldedPart) != std::string::npos;
-}
 
 // The pool files a scan catches, in pool order, each handed to `take`.
 template <class Take>
@@ -121,7 +109,22 @@ bool lastOpenedMatches(const LastOpened& lastOpened, ScanComparator comparator, 
     }
 }
 
+std::string_view kindOf(const FileCandidate& candidate, const FileKinds& kinds) {
+    if (candidate.isDirectory) return kFolderKind;
+    auto found = kinds.find(candidate.path);
+    return found == kinds.end() ? kItemKind : std::string_view(found->second.id);
+}
+
 bool matches(const CategoryFile& file, const Prepared& prepared, const FileKinds& kinds) {
+    // Only the rule that reads a fact pays for it.
+    switch (prepared.criterion.attribute) {
+        case ScanAttribute::name: return matches(file, prepared, searchFolded(file.candidate.name), {});
+        case ScanAttribute::kind: return matches(file, prepared, {}, kindOf(file.candidate, kinds));
+        default: return matches(file, prepared, {}, {});
+    }
+}
+
+bool matches(const CategoryFile& file, const Prepared& prepared, std::string_view foldedName, std::string_view kind) {
     const Criterion& rule = prepared.criterion;
     const FileCandidate& candidate = file.candidate;
     switch (rule.attribute) {
@@ -139,13 +142,15 @@ bool matches(const CategoryFile& file, const Prepared& prepared, const FileKinds
         case ScanAttribute::kind: {
             const std::string* wanted = rule.value.asKind();
             if (wanted == nullptr || wanted->empty()) return false;
-            return judged(kindOf(candidate, kinds) == *wanted, rule.comparator);
+            return judged(kind == *wanted, rule.comparator);
         }
         case ScanAttribute::name: {
             const std::string* part = rule.value.asText();
             if (part == nullptr || isBlankRuleText(*part)) return false;
             const std::string folded = prepared.foldedText ? std::string() : searchFolded(*part);
-            return judged(containsFolded(candidate.name, prepared.foldedText ? *prepared.foldedText : folded),
+            const std::string& foldedPart = prepared.foldedText ? *prepared.foldedText : folded;
+            // Case- and diacritic-insensitive, both sides folded in the user's locale.
+            return judged(!foldedPart.empty() && foldedName.find(foldedPart) != std::string_view::npos,
                           rule.comparator);
         }
         case ScanAttribute::whereItLives: {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
@@ -54,6 +55,14 @@ Date cutoffBefore(Date now, double seconds);
 // Whether one rule holds for one file. A rule carrying a value of another
 // case than its attribute needs holds for nothing, negative comparators included.
 bool matches(const CategoryFile& file, const Prepared& criterion, const FileKinds& kinds);
+
+// The same with the file's name already folded for search and its kind id
+// already looked up, for callers that ask many questions of one pool.
+bool matches(const CategoryFile& file, const Prepared& criterion, std::string_view foldedName, std::string_view kind);
+
+// The kind id the kind rules compare: "public.folder" for a folder, the
+// file's entry in `kinds`, else "public.item".
+std::string_view kindOf(const FileCandidate& candidate, const FileKinds& kinds);
 
 // before/after: opened at a date earlier/later than the cutoff; ever: opened
 // at some date; never: never opened (unmeasured is neither).

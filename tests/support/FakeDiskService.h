@@ -13,6 +13,8 @@ class FakeDiskService final : public DiskServicing {
 public:
     explicit FakeDiskService(std::vector<std::string>& log) : calls(log) {}
     std::vector<std::string>& calls;
+    // Every scan handed to saveScan, in order.
+    std::vector<Scan> savedScans;
 
     void refreshVolumes() override { calls.push_back("disk.refreshVolumes"); }
     void cancelReview() override { calls.push_back("disk.cancelReview"); }
@@ -29,7 +31,7 @@ public:
     void deselectPathsWithoutVerdict(std::optional<DiskCategoryID>) override {}
     void remeasureCategories() override {}
     void loadScanBook() override {}
-    void saveScan(const Scan&) override {}
+    void saveScan(const Scan& scan) override { savedScans.push_back(scan); }
     void adjustScan(const UUID&, const ScanValue&, const std::optional<ScanValue>&) override {}
     void surveyDocuments(bool) override {}
     void stopDocumentSurvey() override {}

@@ -38,6 +38,7 @@
 #include "disk/DiskUrgency.h"
 #include "disk/DiskWording.h"
 #include "disk/QuickLookWording.h"
+#include "disk/ScanNaming.h"
 #include "leftovers/LeftoversAnswerFigures.h"
 #include "leftovers/LeftoversLookReadouts.h"
 #include "leftovers/LeftoversWording.h"
@@ -146,6 +147,19 @@ Sentences diskDocumentWords() {
         const DiskFileRow row = allFilesRow(CategoryFile{a, std::nullopt, std::nullopt}, lens, "/h");
         if (row.reason()) out.push_back(*row.reason());
         if (row.explanation()) out.push_back(*row.explanation());
+    }
+    return out;
+}
+
+// Every name the new-scan sheet may propose for one rule, with and without a place.
+Sentences scanNamingWords() {
+    Sentences out{ScanNaming::suggestedName({}, {}, {})};
+    for (ScanAttribute attribute : allCases<ScanAttribute>()) {
+        for (ScanComparator comparator : comparators(attribute)) {
+            const Criterion rule{UUID::random(), attribute, comparator, defaultValue(attribute).fitted(attribute, comparator)};
+            out.push_back(ScanNaming::suggestedName({rule}, {}, {}));
+            out.push_back(ScanNaming::suggestedName({rule, rule}, {DiskCategoryID::downloads}, {}));
+        }
     }
     return out;
 }
@@ -983,6 +997,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"clean wording", cleanWords},
         {"clean failure reasons", cleanFailures},
         {"disk wording", diskWords},
+        {"new scan names", scanNamingWords},
         {"disk documents and all files", diskDocumentWords},
         {"disk picker", diskPickerWords},
         {"removal reports and refusals", removalWords},

@@ -12,6 +12,7 @@
 #include "gallery/DocketScreens.h"
 #include "gallery/DiskBrowserScreens.h"
 #include "gallery/DiskDocumentsScreens.h"
+#include "gallery/DiskNewScanScreens.h"
 #include "gallery/DiskQuickLookScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FeedbackScreens.h"
@@ -87,6 +88,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(diskQuickLookScreens(), std::back_inserter(screens));
         std::ranges::move(diskBrowserScreens(), std::back_inserter(screens));
         std::ranges::move(diskDocumentsScreens(), std::back_inserter(screens));
+        std::ranges::move(diskNewScanScreens(), std::back_inserter(screens));
         std::ranges::move(leftoversScreens(), std::back_inserter(screens));
         std::ranges::move(feedbackScreens(), std::back_inserter(screens));
         std::ranges::move(systemScreens(), std::back_inserter(screens));

@@ -1,0 +1,693 @@
+#include "disk/views/DiskNewScanSheet.h"
+
+#include "base/services/BackgroundLane.h"
+#include "disk/ScanAttribute.h"
+#include "disk/ScanComparator.h"
+#include "disk/ScanValue.h"
+#include "disk/services/DiskServicing.h"
+#include "files/DiskFormat.h"
+#include "ui/AnimationSpec.h"
+#include "ui/DesignTokens.h"
+#include "ui/ValueFormatting.h"
+#include "ui/views/ContinuousShape.h"
+#include "ui/views/DefaultActionShortcut.h"
+#include "ui/views/EscapeShortcut.h"
+#include "ui/views/Hairline.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/OutlineButton.h"
+#include "ui/views/PrimaryPillButton.h"
+#include "ui/views/RowActionButton.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <numbers>
+#include <set>
+
+namespace vantry {
+
+namespace {
+
+constexpr AnimationSpec kToggleSpring = AnimationSpec::spring(0.22, 1.0);
+constexpr int kListHeight = 180;
+
+QString bytesText(std::int64_t bytes) {
+    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
+}
+
+// The pop-up menus of a rule row and of the match row.
+QComboBox* popUp(const QString& label, int width = 0) {
+    auto* menu = new QComboBox;
+    menu->setAccessibleName(label);
+    if (width > 0) menu->setFixedWidth(width);
+    else menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return menu;
+}
+
+// The found files, largest first: a name (middle elided) and its size.
+class CaughtModel : public QAbstractListModel {
+public:
+    void reset(std::shared_ptr<const ScanPoolIndex> index, std::vector<std::uint32_t> rows) {
+        beginResetModel();
+        index_ = std::move(index);
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index_ || index.row() < 0 || index.row() >= int(rows_.size())) return {};
+        const FileCandidate& file = index_->pool()[rows_[std::size_t(index.row())]].candidate;
+        if (role == Qt::DisplayRole) return QString::fromStdString(file.name);
+        if (role == Qt::UserRole) return bytesText(file.bytes);
+        if (role == Qt::AccessibleTextRole) return QString::fromStdString(file.name) + ", " + bytesText(file.bytes);
+        return {};
+    }
+
+private:
+    std::shared_ptr<const ScanPoolIndex> index_;
+    std::vector<std::uint32_t> rows_;
+};
+
+class CaughtDelegate : public QStyledItemDelegate {
+public:
+    explicit CaughtDelegate(QWidget* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const ViewEnvironment environment = KitEnvironment::of(owner_);
+        const QRect box = option.rect.adjusted(8, 0, -8, 0);
+        const QFont sizeFont = KitText::fontFor(FontSpec{11, FontWeight::regular, FontDesign::monospaced, true}, environment);
+        const QString size = index.data(Qt::UserRole).toString();
+        const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(size);
+        painter->save();
+        painter->setFont(sizeFont);
+        painter->setPen(qcolor(tokens::inkBody, environment));
+        painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, size);
+        const QFont nameFont = KitText::fontFor(FontSpec{12}, environment);
+        painter->setFont(nameFont);
+        painter->setPen(qcolor(tokens::inkLabel, environment));
+        const QRect nameBox = box.adjusted(0, 0, -(sizeWidth + 8), 0);
+        painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(nameFont).elidedText(index.data().toString(), Qt::ElideMiddle, nameBox.width()));
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, 24}; }
+
+private:
+    QWidget* owner_;
+};
+
+// The rounded box the rule rows sit on: the label ink at 4 %.
+class RuleBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(ContinuousShape::roundedRect(QRectF(rect()), 30),
+                         qcolor(tokens::inkLabel.at(0.04), KitEnvironment::of(this)));
+    }
+};
+
+KitText* heading(const QString& text) { return new KitText(text, FontSpec{11, FontWeight::semibold}, tokens::inkBody); }
+
+QVBoxLayout* column(int spacing) {
+    auto* stack = new QVBoxLayout;
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    return stack;
+}
+
+}  // namespace
+
+// ---- CaughtToggle
+
+CaughtToggle::CaughtToggle(QWidget* parent)
+    : QAbstractButton(parent), turn_(new MotionScope(kToggleSpring, 0, this)) {
+    setCursor(Qt::PointingHandCursor);
+    setText(tr("Show them"));
+    setAccessibleName(tr("Show the files this scan finds"));
+    connect(turn_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void CaughtToggle::setOpen(bool open) {
+    if (open == open_) return;
+    open_ = open;
+    setText(open ? tr("Hide them") : tr("Show them"));
+    setAccessibleName(open ? tr("Hide the files this scan finds") : tr("Show the files this scan finds"));
+    turn_->change(open ? 1 : 0, KitEnvironment::of(this).reduceMotion);
+    updateGeometry();
+    update();
+}
+
+double CaughtToggle::turn() const { return turn_->value(); }
+
+QFont CaughtToggle::labelFont() const {
+    return KitText::fontFor(FontSpec{13, FontWeight::semibold}, KitEnvironment::of(this));
+}
+
+QSize CaughtToggle::sizeHint() const {
+    const QFontMetrics metrics(labelFont());
+    return {metrics.horizontalAdvance(text()) + 4 + 12, metrics.height()};
+}
+
+void CaughtToggle::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    QColor ink = qcolor(tokens::accentText, environment);
+    if (isDown()) ink.setAlphaF(ink.alphaF() * 0.6);
+    painter.setFont(labelFont());
+    painter.setPen(ink);
+    const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
+    painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    const QRectF chevron(textWidth + 4, (height() - 10) / 2.0, 10, 10);
+    painter.translate(chevron.center());
+    painter.rotate(90 * turn());
+    painter.translate(-chevron.center());
+    SymbolImage::paint(painter, chevron, "chevron.right", ink);
+}
+
+// ---- ScanRuleRow
+
+ScanRuleRow::ScanRuleRow(const Criterion& rule, const Choices& choices, Actions actions, QWidget* parent)
+    : QWidget(parent), rule_(rule), actions_(std::move(actions)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    // The menu's own attributes, then the yes/no ones after a divider; a
+    // prefilled rule's attribute the pool does not offer is listed too, so
+    // the menu can show it.
+    std::vector<ScanAttribute> attributes = choices.attributes;
+    if (std::ranges::find(attributes, rule.attribute) == attributes.end()) {
+        attributes.push_back(rule.attribute);
+        std::ranges::sort(attributes);
+    }
+    auto isYesNo = [](ScanAttribute a) {
+        return a == ScanAttribute::alreadyUsedToInstall || a == ScanAttribute::copyInICloud;
+    };
+    attribute_ = popUp(tr("Attribute"), 170);
+    bool dividerDue = false;
+    for (ScanAttribute attribute : attributes) {
+        if (isYesNo(attribute) && !dividerDue && attribute_->count() > 0) attribute_->insertSeparator(attribute_->count());
+        dividerDue = dividerDue || isYesNo(attribute);
+        attribute_->addItem(QString::fromStdString(label(attribute)), static_cast<int>(attribute));
+    }
+    attribute_->setCurrentIndex(attribute_->findData(static_cast<int>(rule.attribute)));
+    connect(attribute_, &QComboBox::activated, this, [this](int index) {
+        if (actions_.setAttribute) actions_.setAttribute(static_cast<ScanAttribute>(attribute_->itemData(index).toInt()));
+    });
+    row->addWidget(attribute_);
+
+    comparator_ = popUp(tr("Comparator"));
+    for (ScanComparator comparator : comparators(rule.attribute))
+        comparator_->addItem(QString::fromStdString(label(comparator)), static_cast<int>(comparator));
+    comparator_->setCurrentIndex(comparator_->findData(static_cast<int>(rule.comparator)));
+    connect(comparator_, &QComboBox::activated, this, [this](int index) {
+        if (actions_.setComparator)
+            actions_.setComparator(static_cast<ScanComparator>(comparator_->itemData(index).toInt()));
+    });
+    row->addWidget(comparator_);
+
+    if (takesValue(rule.comparator)) {
+        switch (rule.value.valueCase()) {
+            case ScanValue::Case::kind: {
+                kind_ = popUp(tr("Kind"), 150);
+                kind_->addItem(tr("Choose\u2026"), QString());
+                const std::string current = rule.value.asKind() ? *rule.value.asKind() : std::string();
+                for (const auto& kind : choices.kinds)
+                    kind_->addItem(QString::fromStdString(kind.title), QString::fromStdString(kind.id));
+                int shown = kind_->findData(QString::fromStdString(current));
+                if (shown < 0) {
+                    kind_->addItem(QString::fromStdString(current), QString::fromStdString(current));
+                    shown = kind_->count() - 1;
+                }
+                kind_->setCurrentIndex(shown);
+                connect(kind_, &QComboBox::activated, this, [this](int index) {
+                    if (actions_.setValue) actions_.setValue(ScanValue::kind(kind_->itemData(index).toString().toStdString()));
+                });
+                row->addWidget(kind_);
+                break;
+            }
+            case ScanValue::Case::place: {
+                place_ = popUp(tr("Place"), 150);
+                for (DiskCategoryID category : allCases<DiskCategoryID>()) {
+                    if (category == DiskCategoryID::other) continue;
+                    place_->addItem(QString::fromStdString(title(category)), static_cast<int>(category));
+                }
+                const DiskCategoryID current = rule.value.asPlace().value_or(DiskCategoryID::downloads);
+                place_->setCurrentIndex(std::max(0, place_->findData(static_cast<int>(current))));
+                connect(place_, &QComboBox::activated, this, [this](int index) {
+                    if (actions_.setValue)
+                        actions_.setValue(ScanValue::place(static_cast<DiskCategoryID>(place_->itemData(index).toInt())));
+                });
+                row->addWidget(place_);
+                break;
+            }
+            case ScanValue::Case::text: {
+                text_ = new QLineEdit(QString::fromStdString(rule.value.asText() ? *rule.value.asText() : std::string()));
+                text_->setPlaceholderText(tr("contains"));
+                text_->setAccessibleName(tr("contains"));
+                text_->setFixedWidth(150);
+                connect(text_, &QLineEdit::textEdited, this, [this](const QString& text) {
+                    rule_.value = ScanValue::text(text.toStdString());
+                    if (actions_.editText) actions_.editText(text.toStdString());
+                });
+                row->addWidget(text_);
+                break;
+            }
+            default: {
+                value_ = popUp(tr("Value"));
+                const auto presets = ScanValue::choices(rule.value);
+                for (std::size_t at = 0; at < presets.size(); ++at) {
+                    value_->addItem(QString::fromStdString(ScanValue::text(presets[at])), int(at));
+                    if (presets[at] == rule.value) value_->setCurrentIndex(int(at));
+                }
+                connect(value_, &QComboBox::activated, this, [this, presets](int index) {
+                    if (actions_.setValue && index >= 0 && std::size_t(index) < presets.size())
+                        actions_.setValue(presets[std::size_t(index)]);
+                });
+                row->addWidget(value_);
+                break;
+            }
+        }
+    }
+    row->addStretch(1);
+    row->addSpacing(4);
+    remove_ = new RowActionButton("minus", tr("Remove this rule"), [this] {
+        if (actions_.remove) actions_.remove();
+    });
+    remove_->setEnabled(choices.removable);
+    row->addWidget(remove_);
+    add_ = new RowActionButton("plus", tr("Add a rule"), [this] {
+        if (actions_.add) actions_.add();
+    });
+    row->addWidget(add_);
+}
+
+QStringList ScanRuleRow::itemTexts(const QComboBox* menu) {
+    QStringList texts;
+    if (!menu) return texts;
+    for (int index = 0; index < menu->count(); ++index) texts << menu->itemText(index);
+    return texts;
+}
+
+// ---- DiskNewScanSheet
+
+QString DiskNewScanSheet::countText(std::int64_t count) {
+    if (count == 1) return tr("in 1 file");
+    return tr("in %1 files").arg(QString::fromStdString(formatNumber(static_cast<double>(count), 0)));
+}
+
+QString DiskNewScanSheet::biggestText(const CategoryFile& file) {
+    return tr("The biggest is %1, %2.")
+        .arg(QString::fromStdString(file.candidate.name), bytesText(file.candidate.bytes));
+}
+
+DiskNewScanSheet::DiskNewScanSheet(Inputs inputs, QWidget* parent)
+    : FloatingPanelSurface(kCornerRadius, parent),
+      service_(std::move(inputs.service)),
+      onAdd_(std::move(inputs.onAdd)),
+      dismiss_(std::move(inputs.dismiss)),
+      frameBudget_(inputs.frameBudget),
+      now_(inputs.now.value_or(std::chrono::system_clock::now())),
+      criteria_{Criterion{UUID::random(), ScanAttribute::size, ScanComparator::over, ScanValue::bytes(500'000'000)}},
+      id_(UUID::random()) {
+    useMeasured_ = std::ranges::any_of(inputs.pool, [](const CategoryFile& file) {
+        return file.candidate.lastOpened.kind() != LastOpened::Kind::unmeasured;
+    });
+    kindsKnown_ = !inputs.kinds.empty();
+    kindTitles_ = ScanNaming::kindTitles(inputs.kinds);
+    {
+        std::set<std::pair<std::string, std::string>> seen;
+        for (const auto& [path, kind] : inputs.kinds)
+            if (seen.emplace(kind.title, kind.id).second) kindChoices_.push_back(kind);
+        // Plain ascending titles, not the locale's collation.
+        std::ranges::sort(kindChoices_, [](const FileKind& a, const FileKind& b) {
+            return a.title != b.title ? a.title < b.title : a.id < b.id;
+        });
+    }
+    if (inputs.pool.size() <= inputs.inlinePoolLimit) {
+        index_ = std::make_shared<const ScanPoolIndex>(std::move(inputs.pool), std::move(inputs.kinds));
+    } else {
+        unindexedPool_ = std::move(inputs.pool);
+        unindexedKinds_ = std::move(inputs.kinds);
+        inlineMeasuring_ = false;
+    }
+
+    auto* panel = contentLayout();
+    panel->setContentsMargins(24, 24, 24, 24);
+    panel->setSpacing(16);
+
+    title_ = new KitText(inputs.prefill ? tr("Save this search") : tr("New scan"), FontSpec{17, FontWeight::semibold},
+                         tokens::inkLabel);
+    panel->addWidget(title_);
+
+    // Criteria: the heading, the rule box, the match row.
+    auto* criteria = column(8);
+    criteria->addWidget(heading(tr("Find files that\u2026")));
+    auto* box = new RuleBox;
+    rules_ = new QVBoxLayout(box);
+    rules_->setContentsMargins(12, 12, 12, 12);
+    rules_->setSpacing(8);
+    criteria->addWidget(box);
+    auto* matchRow = new QHBoxLayout;
+    matchRow->setSpacing(8);
+    matchRow->addWidget(new KitText(tr("Match"), FontSpec{13}, tokens::inkLabel));
+    matchMenu_ = popUp(tr("Match"));
+    matchMenu_->addItem(tr("all"), static_cast<int>(ScanMatch::all));
+    matchMenu_->addItem(tr("any"), static_cast<int>(ScanMatch::any));
+    connect(matchMenu_, &QComboBox::activated, this,
+            [this](int index) { setMatch(static_cast<ScanMatch>(matchMenu_->itemData(index).toInt())); });
+    matchRow->addWidget(matchMenu_);
+    matchRow->addWidget(new KitText(tr("of these"), FontSpec{13}, tokens::inkLabel));
+    matchRow->addStretch(1);
+    criteria->addLayout(matchRow);
+    panel->addLayout(criteria);
+    panel->addWidget(new Hairline);
+
+    // Preview: the total and count, the toggle, the biggest file, the list.
+    auto* preview = column(4);
+    preview->addWidget(heading(tr("On this computer right now")));
+    figures_ = new QWidget;
+    auto* figures = new QHBoxLayout(figures_);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(8);
+    total_ = new KitText(QString(), FontSpec{24, FontWeight::bold, FontDesign::standard, true}, tokens::inkLabel);
+    count_ = new KitText(QString(), FontSpec{11, FontWeight::regular, FontDesign::monospaced, true}, tokens::inkBody);
+    figures->addWidget(total_, 0, Qt::AlignBaseline);
+    figures->addWidget(count_, 0, Qt::AlignBaseline);
+    figures->addStretch(1);
+    figures->addSpacing(4);
+    toggle_ = new CaughtToggle;
+    connect(toggle_, &QAbstractButton::clicked, this, &DiskNewScanSheet::toggleCaught);
+    figures->addWidget(toggle_, 0, Qt::AlignVCenter);
+    preview->addWidget(figures_);
+    biggest_ = new KitText(QString(), FontSpec{13}, tokens::inkBody);
+    preview->addWidget(biggest_);
+    list_ = new QListView;
+    list_->setModel(new CaughtModel);
+    list_->model()->setParent(list_);
+    list_->setItemDelegate(new CaughtDelegate(list_));
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setUniformItemSizes(true);
+    list_->setFixedHeight(kListHeight);
+    list_->setAccessibleName(tr("What this scan finds right now"));
+    preview->addWidget(list_);
+    panel->addLayout(preview);
+    panel->addWidget(new Hairline);
+
+    // Naming.
+    auto* naming = column(4);
+    naming->addWidget(heading(tr("Save as")));
+    nameField_ = new QLineEdit;
+    nameField_->setPlaceholderText(tr("Name"));
+    nameField_->setAccessibleName(tr("Name"));
+    // Only the user's edits make the name theirs; the sheet's own go through setText.
+    connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        name_ = text.toStdString();
+        named_ = true;
+        refreshSave();
+    });
+    naming->addWidget(nameField_);
+    auto* namingNote =
+        new KitText(tr("Vantry named it from what you picked. Change it to anything."), FontSpec{11}, tokens::inkBody);
+    namingNote->setWraps(true);
+    naming->addWidget(namingNote);
+    panel->addLayout(naming);
+
+    auto* note = new KitText(tr("A scan only looks. Vantry will find these every time you open Disk, and will never "
+                                "move or delete anything on its own."),
+                             FontSpec{11}, tokens::inkBody);
+    note->setWraps(true);
+    panel->addWidget(note);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(8);
+    footer->addStretch(1);
+    footer->addSpacing(4);
+    cancel_ = new OutlineButton(tr("Cancel"), tokens::inkLabel, [this] { cancel(); });
+    footer->addWidget(cancel_);
+    save_ = new PrimaryPillButton(tr("Save scan"), PrimaryPillStyle::Size::bar, tokens::brand2, tokens::white,
+                                  std::nullopt, false, [this] { save(); });
+    new DefaultActionShortcut(save_, true);
+    footer->addWidget(save_);
+    panel->addLayout(footer);
+    connect(EscapeShortcut::make(this, Qt::WindowShortcut), &QShortcut::activated, this, [this] { cancel(); });
+
+    seedFromPrefill(inputs.prefill);
+    rebuildRows();
+    nameField_->setText(QString::fromStdString(name_));
+    measure();
+    refreshSave();
+    fitHeight();
+}
+
+DiskNewScanSheet::~DiskNewScanSheet() = default;
+
+QSize DiskNewScanSheet::panelSize() const {
+    QLayout* panel = contentLayout();
+    panel->activate();
+    const int height = panel->hasHeightForWidth() ? panel->heightForWidth(kWidth) : panel->sizeHint().height();
+    return {kWidth, height};
+}
+
+QSize DiskNewScanSheet::sizeHint() const { return panelSize().grownBy(outset()); }
+
+void DiskNewScanSheet::fitHeight() {
+    updateGeometry();
+    const QSize wanted = sizeHint();
+    if (size() != wanted) resize(wanted);
+}
+
+Scan DiskNewScanSheet::currentScan() const {
+    return Scan{id_, name_, places_, criteria_, match_, ScanOrigin::user};
+}
+
+std::vector<ScanAttribute> DiskNewScanSheet::offeredAttributes() const {
+    return availableAttributes(useMeasured_, kindsKnown_);
+}
+
+std::vector<std::string> DiskNewScanSheet::caughtPaths() const {
+    std::vector<std::string> paths;
+    if (!measured_ || !index_) return paths;
+    for (auto at : measured_->largestFirst) paths.push_back(index_->pool()[at].candidate.path);
+    return paths;
+}
+
+std::vector<ScanRuleRow*> DiskNewScanSheet::ruleRows() const {
+    std::vector<ScanRuleRow*> rows;
+    for (int at = 0; at < rules_->count(); ++at)
+        if (auto* row = qobject_cast<ScanRuleRow*>(rules_->itemAt(at)->widget())) rows.push_back(row);
+    return rows;
+}
+
+Criterion* DiskNewScanSheet::ruleWithID(const UUID& id) {
+    auto found = std::ranges::find_if(criteria_, [&](const Criterion& rule) { return rule.id == id; });
+    return found == criteria_.end() ? nullptr : &*found;
+}
+
+void DiskNewScanSheet::seedFromPrefill(const std::optional<Scan>& prefill) {
+    if (prefill) {
+        if (!prefill->criteria.empty()) criteria_ = prefill->criteria;
+        places_ = prefill->places;
+        match_ = prefill->match;
+        name_ = prefill->name;
+        named_ = !name_.empty();
+    }
+    matchMenu_->setCurrentIndex(matchMenu_->findData(static_cast<int>(match_)));
+    if (!named_) name_ = ScanNaming::suggestedName(criteria_, places_, kindTitles_);
+}
+
+void DiskNewScanSheet::addRule() {
+    criteria_.push_back(Criterion{UUID::random(), ScanAttribute::size, ScanComparator::over, ScanValue::bytes(500'000'000)});
+    criteriaChanged(true);
+}
+
+void DiskNewScanSheet::removeRule(const UUID& rule) {
+    const auto removed = std::erase_if(criteria_, [&](const Criterion& each) { return each.id == rule; });
+    if (removed > 0) criteriaChanged(true);
+}
+
+void DiskNewScanSheet::setAttribute(const UUID& id, ScanAttribute attribute) {
+    Criterion* rule = ruleWithID(id);
+    if (!rule) return;
+    const auto offered = comparators(attribute);
+    rule->attribute = attribute;
+    rule->comparator = offered.empty() ? ScanComparator::matches : offered.front();
+    rule->value = defaultValue(attribute).fitted(attribute, rule->comparator);
+    criteriaChanged(true);
+}
+
+void DiskNewScanSheet::setComparator(const UUID& id, ScanComparator comparator) {
+    Criterion* rule = ruleWithID(id);
+    if (!rule) return;
+    const auto offered = comparators(rule->attribute);
+    if (std::ranges::find(offered, comparator) != offered.end()) rule->comparator = comparator;
+    else rule->comparator = offered.empty() ? ScanComparator::matches : offered.front();
+    rule->value = rule->value.fitted(rule->attribute, rule->comparator);
+    criteriaChanged(true);
+}
+
+void DiskNewScanSheet::setValue(const UUID& id, const ScanValue& value) {
+    Criterion* rule = ruleWithID(id);
+    if (!rule) return;
+    rule->value = value;
+    // A keystroke keeps its field: only menus rebuild the row.
+    criteriaChanged(value.valueCase() != ScanValue::Case::text);
+}
+
+void DiskNewScanSheet::setMatch(ScanMatch match) {
+    if (match == match_) return;
+    match_ = match;
+    matchMenu_->setCurrentIndex(matchMenu_->findData(static_cast<int>(match_)));
+    measure();
+}
+
+void DiskNewScanSheet::criteriaChanged(bool rebuild) {
+    if (rebuild) rebuildRows();
+    renameIfUnnamed();
+    measure();
+    refreshSave();
+}
+
+void DiskNewScanSheet::renameIfUnnamed() {
+    if (named_) return;
+    name_ = ScanNaming::suggestedName(criteria_, places_, kindTitles_);
+    nameField_->setText(QString::fromStdString(name_));
+}
+
+void DiskNewScanSheet::measure() {
+    if (!inlineMeasuring_ || running_ || !index_) {
+        measureOffMain();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    measured_ = index_->measure(currentScan(), now_);
+    // A measurement that overran its frame sends the next ones off the main thread.
+    inlineMeasuring_ = std::chrono::nanoseconds(timer.nsecsElapsed()) <= frameBudget_;
+    refreshPreview();
+    emit measuredChanged();
+}
+
+void DiskNewScanSheet::measureOffMain() {
+    // One task at a time; its finish starts the next when the key moved on.
+    if (running_) return;
+    running_ = true;
+    struct Answer {
+        std::shared_ptr<const ScanPoolIndex> index;
+        PoolMeasure measure;
+        std::chrono::nanoseconds took{};
+    };
+    const MeasureKey key = currentKey();
+    auto* watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        Answer answer = watcher->result();
+        running_ = false;
+        if (!index_) index_ = std::move(answer.index);
+        inlineMeasuring_ = answer.took <= frameBudget_;
+        if (key == currentKey()) {
+            measured_ = std::move(answer.measure);
+            refreshPreview();
+            emit measuredChanged();
+        } else {
+            measure();
+        }
+    });
+    // The pool moves to the first task, which indexes it; only one task runs at a time.
+    auto work = [index = index_, pool = index_ ? std::vector<CategoryFile>{} : std::move(unindexedPool_),
+                 kinds = index_ ? FileKinds{} : std::move(unindexedKinds_), scan = currentScan(),
+                 now = now_]() mutable {
+        if (!index) index = std::make_shared<const ScanPoolIndex>(std::move(pool), std::move(kinds));
+        QElapsedTimer timer;
+        timer.start();
+        PoolMeasure measure = index->measure(scan, now);
+        return Answer{std::move(index), std::move(measure), std::chrono::nanoseconds(timer.nsecsElapsed())};
+    };
+    watcher->setFuture(QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(), std::move(work)));
+}
+
+void DiskNewScanSheet::rebuildRows() {
+    for (ScanRuleRow* row : ruleRows()) {
+        rules_->removeWidget(row);
+        row->hide();
+        // A menu may be in the middle of its own signal.
+        row->deleteLater();
+    }
+    ScanRuleRow::Choices choices{offeredAttributes(), kindChoices_, criteria_.size() != 1};
+    for (const Criterion& rule : criteria_) {
+        const UUID id = rule.id;
+        ScanRuleRow::Actions actions{
+            [this, id](ScanAttribute attribute) { setAttribute(id, attribute); },
+            [this, id](ScanComparator comparator) { setComparator(id, comparator); },
+            [this, id](const ScanValue& value) { setValue(id, value); },
+            [this, id](const std::string& text) { setValue(id, ScanValue::text(text)); },
+            [this, id] { removeRule(id); },
+            [this] { addRule(); },
+        };
+        rules_->addWidget(new ScanRuleRow(rule, choices, std::move(actions)));
+    }
+    fitHeight();
+}
+
+void DiskNewScanSheet::refreshPreview() {
+    figures_->setVisible(measured_.has_value());
+    const bool found = measured_ && !measured_->found.empty();
+    if (measured_) {
+        total_->setText(bytesText(measured_->bytes));
+        count_->setText(countText(static_cast<std::int64_t>(measured_->found.size())));
+        figures_->setAccessibleName(total_->text() + QStringLiteral(" ") + count_->text());
+    }
+    const bool hasBiggest = measured_ && measured_->biggest && index_;
+    biggest_->setVisible(hasBiggest);
+    if (hasBiggest) biggest_->setText(biggestText(index_->pool()[*measured_->biggest]));
+    toggle_->setVisible(found);
+    toggle_->setOpen(showsCaught_);
+    static_cast<CaughtModel*>(list_->model())->reset(index_, found ? measured_->largestFirst : std::vector<std::uint32_t>{});
+    list_->setVisible(found && showsCaught_);
+    fitHeight();
+}
+
+void DiskNewScanSheet::toggleCaught() {
+    showsCaught_ = !showsCaught_;
+    refreshPreview();
+}
+
+void DiskNewScanSheet::refreshSave() { save_->setEnabled(canSave()); }
+
+void DiskNewScanSheet::save() {
+    const Scan scan = currentScan();
+    if (!scan.isSavable()) return;
+    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->saveScan(scan);
+    if (onAdd_) onAdd_(scan);
+    if (dismiss_) dismiss_();
+}
+
+void DiskNewScanSheet::cancel() {
+    if (dismiss_) dismiss_();
+}
+
+void DiskNewScanSheet::showEvent(QShowEvent* event) {
+    FloatingPanelSurface::showEvent(event);
+    if (focusedOnce_) return;
+    focusedOnce_ = true;
+    nameField_->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace vantry
