@@ -1,5 +1,6 @@
 #include "quicktools/QuickToolReplies.h"
 
+#include "base/TextCase.h"
 #include "platform/Text.h"
 
 #include <arpa/inet.h>
@@ -78,6 +79,18 @@ std::optional<std::string> publicAddress(std::string_view body) {
         return std::nullopt;
     }
     return candidate;
+}
+
+bool hiddenFilesShown(const std::optional<PreferenceValue>& stored) {
+    if (!stored) return false;
+    if (const bool* flag = stored->asBool()) return *flag;
+    if (const std::int64_t* number = stored->asInt()) return *number != 0;
+    if (const double* real = stored->asDouble()) return *real != 0.0;
+    if (const std::string* text = stored->asString()) {
+        const std::string lowered = lowercased(*text);
+        return lowered == "1" || lowered == "true" || lowered == "yes";
+    }
+    return false;
 }
 
 }  // namespace vantry::QuickToolReplies

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tweaks/PreferenceValue.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,11 @@ std::optional<int> sourceVolumePercent(std::string_view pactlText);
 // at most 45 characters, no space or markup, and read by inet_pton as
 // IPv4 or IPv6. Nothing otherwise.
 std::optional<std::string> publicAddress(std::string_view body);
+
+// Whether a stored hidden-files value means shown: a Boolean as it is, text
+// "1", "true" or "yes" in any case, a number other than zero; nothing or
+// anything else means hidden.
+bool hiddenFilesShown(const std::optional<PreferenceValue>& stored);
 
 }  // namespace QuickToolReplies
 

@@ -129,6 +129,8 @@ public:
     void startDevices() override { log.push_back("devices.start"); }
     void scanDevices() override { log.push_back("devices.scan"); }
     void stopDevices() override { log.push_back("devices.stop"); }
+    void refreshQuickToolSwitches() override { log.push_back("quickTools.refreshSwitchStates"); }
+    void stopQuickTools() override { log.push_back("quickTools.stop"); }
     void flushNetworkHistory() override { log.push_back("networkHistory.flush"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
