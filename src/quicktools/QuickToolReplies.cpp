@@ -7,24 +7,10 @@
 
 #include <charconv>
 #include <cstdint>
-#include <vector>
 
 namespace vantry::QuickToolReplies {
 
 namespace {
-
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> found;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        std::size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-        if (end > at) found.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return found;
-}
 
 template <class Number>
 std::optional<Number> number(std::string_view text, int base) {
@@ -41,7 +27,8 @@ std::optional<std::string> defaultRouteInterface(std::string_view routeTable) {
     std::optional<std::string> best;
     std::uint32_t bestMetric = 0;
     for (std::string_view line : splitNonEmpty(routeTable, '\n')) {
-        auto columns = fields(line);
+        // The kernel separates the columns with tabs.
+        auto columns = splitNonEmpty(line, '\t');
         if (columns.size() < 8) continue;
         auto destination = number<std::uint32_t>(columns[1], 16);
         auto flags = number<std::uint32_t>(columns[3], 16);

@@ -1,6 +1,7 @@
 #include "quicktools/services/QuickToolsService.h"
 
 #include "model/services/QuickToolsState.h"
+#include "support/FakeAwakeLauncher.h"
 #include "support/FakeCommandRunner.h"
 #include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"
@@ -61,36 +62,6 @@ private:
     std::mutex mutex_;
 };
 
-// Starts nothing: records each launch and lets the test end the child.
-class FakeLauncher final : public AwakeChildLauncher {
-public:
-    struct Launch {
-        std::string program;
-        std::vector<std::string> arguments;
-        std::function<void()> exited;
-        std::shared_ptr<bool> ended = std::make_shared<bool>(false);
-    };
-    std::vector<Launch> launches;
-    bool fails = false;
-
-    std::unique_ptr<AwakeChild> launch(const std::string& program, const std::vector<std::string>& arguments,
-                                       std::function<void()> exited) override {
-        if (fails) return nullptr;
-        launches.push_back({program, arguments, std::move(exited)});
-        return std::make_unique<Child>(launches.back().ended);
-    }
-
-private:
-    class Child final : public AwakeChild {
-    public:
-        explicit Child(std::shared_ptr<bool> ended) : ended_(std::move(ended)) {}
-        void end() override { *ended_ = true; }
-
-    private:
-        std::shared_ptr<bool> ended_;
-    };
-};
-
 template <class T>
 QCoro::Task<T> answerLater(T answer) {
     auto waiting = QCoro::sleepFor(std::chrono::milliseconds(10));
@@ -108,7 +79,7 @@ struct QuickToolsServiceTest : ::testing::Test {
     std::shared_ptr<FakePactl> pactl = std::make_shared<FakePactl>();
     // The runner the service is made with: pactl unless a test hands in the recorded one.
     std::shared_ptr<CommandRunner> runner = pactl;
-    std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
+    std::shared_ptr<test::FakeAwakeLauncher> launcher = std::make_shared<test::FakeAwakeLauncher>();
     std::shared_ptr<test::FakePreferenceStore> prefs = std::make_shared<test::FakePreferenceStore>();
     std::unique_ptr<SystemServices> system;
     std::optional<std::string> clipboard;
