@@ -10,13 +10,17 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVirtualObject>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <unicode/calendar.h>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -224,6 +228,73 @@ TEST_F(KeepAwakeBusTest, WithoutThePortalOrWhenItRefusesLogindHoldsIt) {
     EXPECT_EQ(launcher->asked[1].front(), "systemd-inhibit");
     EXPECT_TRUE(waitUntil([] { return ownChildren({"/usr/bin/sleep", "3600"}).empty() &&
                                       ownChildren({"/bin/sleep", "3600"}).empty(); }));
+}
+
+// logind's Inhibit: hands out the write end of a pipe as the inhibitor, so
+// the test sees the inhibitor go when its holder ends.
+class StandInLogind final : public QDBusVirtualObject {
+public:
+    explicit StandInLogind(const QString& address) : bus_(QDBusConnection::connectToBus(address, "stand-in-logind")) {
+        bus_.registerVirtualObject("/org/freedesktop/login1", this);
+        bus_.registerService("org.freedesktop.login1");
+    }
+    ~StandInLogind() override {
+        bus_.unregisterObject("/org/freedesktop/login1");
+        QDBusConnection::disconnectFromBus("stand-in-logind");
+        if (readEnd >= 0) ::close(readEnd);
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() != "org.freedesktop.login1.Manager" || message.member() != "Inhibit") return false;
+        for (const QVariant& argument : message.arguments()) asked << argument.toString();
+        int ends[2];
+        if (::pipe(ends) != 0) return false;
+        readEnd = ends[0];
+        connection.send(message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(ends[1]))));
+        ::close(ends[1]);
+        return true;
+    }
+    // True once every copy of the inhibitor's descriptor is closed.
+    bool released() const {
+        pollfd watch{readEnd, POLLIN, 0};
+        char byte = 0;
+        return readEnd >= 0 && ::poll(&watch, 1, 0) == 1 && ::read(readEnd, &byte, 1) == 0;
+    }
+
+    QStringList asked;
+    int readEnd = -1;
+
+private:
+    QDBusConnection bus_;
+};
+
+TEST_F(KeepAwakeBusTest, WithoutThePortalARealInhibitorIsHeldUntilKeepAwakeEnds) {
+    if (QStandardPaths::findExecutable("systemd-inhibit").isEmpty()) GTEST_SKIP() << "no systemd-inhibit here";
+    StandInLogind logind(privateBus.address());
+    const QByteArray systemBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", privateBus.address().toUtf8());
+    auto restore = qScopeGuard([&] {
+        if (systemBus.isNull()) {
+            qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        } else {
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus);
+        }
+    });
+    QuickToolsServiceParts parts;
+    parts.state = &state;
+    parts.bus = QDBusConnection(QStringLiteral("keep-awake-without-a-portal"));
+    auto service = std::make_unique<QuickToolsService>(std::move(parts));
+    state.setAwakeConfig({.system = true, .display = false, .duration = AwakeDuration::hour});
+    service->setKeepAwake(true);
+    ASSERT_TRUE(state.awakeEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !logind.asked.isEmpty(); }));
+    EXPECT_EQ(logind.asked, (QStringList{"idle:sleep", "Vantry", "Keep Awake", "block"}));
+    QTest::qWait(100);
+    EXPECT_FALSE(logind.released());
+    EXPECT_TRUE(state.awakeEnabled());
+
+    service->setKeepAwake(false);
+    EXPECT_TRUE(waitUntil([&] { return logind.released(); }));
 }
 
 }  // namespace

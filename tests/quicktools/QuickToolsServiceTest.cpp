@@ -15,7 +15,9 @@
 
 #include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <set>
 
 namespace vantry {
@@ -87,6 +89,8 @@ struct QuickToolsServiceTest : ::testing::Test {
     Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 19} + std::chrono::hours(12);
     std::map<std::string, std::string> interfaceAddresses;
     std::string routeTable;
+    // Read off the main thread in place of `routeTable` when set.
+    std::function<std::string()> routeTableSource;
     std::set<std::string> installedTools;
     // What the helper answers the maintenance call; none: the helper is not approved.
     std::optional<std::vector<MaintenanceResult>> helperAnswer;
@@ -129,7 +133,7 @@ struct QuickToolsServiceTest : ::testing::Test {
         parts.bus = QDBusConnection(QStringLiteral("quick-tools-without-a-bus"));
         parts.appPid = 4242;
         parts.now = [this] { return now; };
-        parts.routeTable = [this] { return routeTable; };
+        parts.routeTable = routeTableSource ? routeTableSource : [this] { return routeTable; };
         parts.interfaceAddress = [this](const std::string& name) {
             auto found = interfaceAddresses.find(name);
             return found == interfaceAddresses.end() ? std::string() : found->second;
@@ -336,9 +340,17 @@ TEST_F(QuickToolsServiceTest, ThePublicAddressIsCopiedOnlyWhenItIsOne) {
 TEST_F(QuickToolsServiceTest, ALookupThatComesBackAfterTheServiceWentShowsNothing) {
     routeTable = "eth0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
     interfaceAddresses = {{"eth0", "192.168.1.5"}};
+    // The lookup is still running when the service goes.
+    std::atomic<bool> released = false;
+    routeTableSource = [&released, this] {
+        while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return routeTable;
+    };
+    service = make();
     service->copyLocalIP();
     service->copyPublicIP();
     service.reset();
+    released = true;
     settle();
     EXPECT_TRUE(toasts.empty());
     EXPECT_EQ(clipboard, std::nullopt);

@@ -43,10 +43,13 @@ constexpr auto kPublicAddressLimit = std::chrono::seconds(5);
 // pkexec's exit when the password dialog was dismissed.
 constexpr int kPromptDismissed = 126;
 
+// Our children's search path and the system folders, where nscd lives
+// although a user's PATH may leave them out.
 std::optional<std::string> toolOnSearchPath(const std::string& tool) {
-    const QString path = QStandardPaths::findExecutable(
-        QString::fromStdString(tool), QString::fromStdString(childSearchPath(::getenv("PATH"), ""))
-                                          .split(u':', Qt::SkipEmptyParts));
+    const QString folders = QString::fromStdString(childSearchPath(::getenv("PATH"), "")) +
+                            QStringLiteral(":/usr/sbin:/sbin");
+    const QString path = QStandardPaths::findExecutable(QString::fromStdString(tool),
+                                                        folders.split(u':', Qt::SkipEmptyParts));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
