@@ -64,7 +64,7 @@ void BM_SedOnTheSameText(benchmark::State& state) {
         out << sourceLike(10u << 20);
     }
     for (auto _ : state) {
-        ShellResult result = runCommand("sed", {"-e", "/^[[:space:]]*#/d", "-e", "/^[[:space:]]*$/d", path});
+        ShellResult result = runCommand("/bin/sed", {"-e", "/^[[:space:]]*#/d", "-e", "/^[[:space:]]*$/d", path});
         if (!result.succeeded()) state.SkipWithError("sed did not run");
         benchmark::DoNotOptimize(result);
     }

@@ -89,6 +89,7 @@ struct QuickToolsServiceTest : ::testing::Test {
     Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 19} + std::chrono::hours(12);
     std::map<std::string, std::string> interfaceAddresses;
     std::string routeTable;
+    std::string computerName = "Atelier";
     // Read off the main thread in place of `routeTable` when set.
     std::function<std::string()> routeTableSource;
     std::set<std::string> installedTools;
@@ -138,7 +139,7 @@ struct QuickToolsServiceTest : ::testing::Test {
             auto found = interfaceAddresses.find(name);
             return found == interfaceAddresses.end() ? std::string() : found->second;
         };
-        parts.computerName = [] { return std::string("Atelier"); };
+        parts.computerName = [this] { return computerName; };
         // The coroutines are free functions: a lambda's captures go with the service.
         parts.fetchPublicAddress = [this] { return answerLater(publicAnswer); };
         if (!publicSetUp) parts.fetchPublicAddress = nullptr;
@@ -356,10 +357,17 @@ TEST_F(QuickToolsServiceTest, ALookupThatComesBackAfterTheServiceWentShowsNothin
     EXPECT_EQ(clipboard, std::nullopt);
 }
 
-TEST_F(QuickToolsServiceTest, TheComputerNameIsCopied) {
+TEST_F(QuickToolsServiceTest, TheComputerNameIsCopiedWhenItHasOne) {
     service->copyComputerName();
     EXPECT_EQ(clipboard, "Atelier");
     EXPECT_EQ(toasts, (std::vector<RecordedToast>{{"Atelier copied", ToastStyle::success, "doc.on.doc"}}));
+
+    toasts.clear();
+    clipboard = "kept";
+    computerName.clear();
+    service->copyComputerName();
+    EXPECT_EQ(clipboard, "kept");
+    EXPECT_EQ(toasts, (std::vector<RecordedToast>{{"This computer has no name set", ToastStyle::error, "desktopcomputer"}}));
 }
 
 // MARK: - Microphone
