@@ -28,7 +28,7 @@ class FinderSettingsServicing;
 class QuickToolsState;
 class SystemTweakService;
 
-// What the quick tools service is built from. Left empty, each part is the
+// What the quick tools service is built from. Left empty, each field is the
 // machine's own (noted per field); tests hand in fakes.
 struct QuickToolsServiceParts {
     QuickToolsState* state = nullptr;  // required; outlives the service
