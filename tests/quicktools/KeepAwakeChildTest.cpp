@@ -170,6 +170,7 @@ struct KeepAwakeBusTest : ::testing::Test {
 TEST_F(KeepAwakeBusTest, ThePortalIsHeldWhileARealChildLivesAndLetGoWhenItEnds) {
     StandInPortal portal(privateBus.address());
     auto service = make();
+    EXPECT_TRUE(state.awakeScreenAvailable());
     state.setAwakeConfig({.system = true, .display = true, .duration = AwakeDuration::hour});
     service->setKeepAwake(true);
     ASSERT_EQ(launcher->asked, (std::vector<std::vector<std::string>>{{"sleep", "3600"}}));
@@ -209,6 +210,8 @@ TEST_F(KeepAwakeBusTest, ATimedChildThatRunsOutTurnsKeepAwakeOffAndSaysSo) {
 TEST_F(KeepAwakeBusTest, WithoutThePortalOrWhenItRefusesLogindHoldsIt) {
     {
         auto service = make();
+        // Without the portal the screen cannot be kept on.
+        EXPECT_FALSE(state.awakeScreenAvailable());
         state.setAwakeConfig({.system = true, .display = true, .duration = AwakeDuration::indefinite});
         service->setKeepAwake(true);
         ASSERT_EQ(launcher->asked.size(), 1u);
@@ -226,6 +229,7 @@ TEST_F(KeepAwakeBusTest, WithoutThePortalOrWhenItRefusesLogindHoldsIt) {
     ASSERT_TRUE(waitUntil([&] { return launcher->asked.size() == 2; }));
     EXPECT_EQ(launcher->asked[0].front(), "sleep");
     EXPECT_EQ(launcher->asked[1].front(), "systemd-inhibit");
+    EXPECT_FALSE(state.awakeScreenAvailable());
     EXPECT_TRUE(waitUntil([] { return ownChildren({"/usr/bin/sleep", "3600"}).empty() &&
                                       ownChildren({"/bin/sleep", "3600"}).empty(); }));
 }

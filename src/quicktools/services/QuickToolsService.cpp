@@ -126,6 +126,7 @@ QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* pare
     if (!parts_.readClipboard) parts_.readClipboard = [] { return pasteboardPlainText(); };
     if (!parts_.writeClipboard) parts_.writeClipboard = [](const std::string& text) { copyPlainText(text); };
     if (!parts_.clearClipboard) parts_.clearClipboard = [] { clearPasteboard(); };
+    parts_.state->setAwakeScreenAvailable(portal_.available());
 }
 
 QuickToolsService::~QuickToolsService() { stop(); }
@@ -146,7 +147,9 @@ void QuickToolsService::setKeepAwake(bool on) {
         state.setAwakeUntil(std::nullopt);
         return;
     }
-    startKeepAwake(portal_.available());
+    const bool portal = portal_.available();
+    state.setAwakeScreenAvailable(portal);
+    startKeepAwake(portal);
 }
 
 void QuickToolsService::startKeepAwake(bool usePortal) {
@@ -189,6 +192,7 @@ void QuickToolsService::startKeepAwake(bool usePortal) {
         }
         // The portal would not hold it: logind holds it instead, for the same choice.
         self->log_.notice("the desktop portal refused to inhibit; Keep Awake runs under systemd-inhibit");
+        self->parts_.state->setAwakeScreenAvailable(false);
         self->awakeChild_->end();
         self->awakeChild_.reset();
         self->startKeepAwake(false);
