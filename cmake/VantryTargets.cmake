@@ -79,14 +79,16 @@ endforeach()
 set(VANTRY_FEEDBACK_RELAY_URL "" CACHE STRING "Base https address of the feedback relay; empty: sending is not set up")
 set(VANTRY_SUPPORT_EMAIL "" CACHE STRING "Support e-mail address shown with feedback; empty: none")
 set(VANTRY_BUILD_NUMBER "" CACHE STRING "Build number shown with feedback; empty: unknown")
-foreach(_setting VANTRY_FEEDBACK_RELAY_URL VANTRY_SUPPORT_EMAIL VANTRY_BUILD_NUMBER)
+set(VANTRY_PUBLIC_IP_URL "" CACHE STRING "https address that answers a GET with the caller's address; empty: not set up")
+foreach(_setting VANTRY_FEEDBACK_RELAY_URL VANTRY_SUPPORT_EMAIL VANTRY_BUILD_NUMBER VANTRY_PUBLIC_IP_URL)
   string(REPLACE "\\" "\\\\" _escaped "${${_setting}}")
   string(REPLACE "\"" "\\\"" ${_setting} "${_escaped}")
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/vantry/BuildSettings.h @ONLY)
 vantry_library(vantry_core ${_core_sources})
 # Only the file that reads the settings sees them.
-set_source_files_properties(${VANTRY_SRC}/feedback/FeedbackRelayEndpoint.cpp PROPERTIES
+set_source_files_properties(${VANTRY_SRC}/feedback/FeedbackRelayEndpoint.cpp
+  ${VANTRY_SRC}/quicktools/PublicAddressService.cpp PROPERTIES
   INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/generated SKIP_PRECOMPILE_HEADERS ON)
 target_link_libraries(vantry_core PUBLIC vantry_privileged vantry_platform
   SQLite::SQLite3 EXPAT::EXPAT)

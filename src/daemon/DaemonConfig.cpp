@@ -50,6 +50,10 @@ std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<
                 config.tools.btrfs = path;
             } else if (tool == "lvs") {
                 config.tools.lvs = path;
+            } else if (tool == "resolvectl") {
+                config.tools.resolvectl = path;
+            } else if (tool == "nscd") {
+                config.tools.nscd = path;
             } else {
                 return std::unexpected("unknown tool " + tool);
             }

@@ -25,6 +25,9 @@ struct DaemonTools {
     ToolPath smartctl{"/usr/sbin/smartctl"};
     ToolPath btrfs{"/usr/bin/btrfs"};
     ToolPath lvs{"/usr/sbin/lvs"};
+    // The DNS caches the "dns" task flushes: systemd-resolved's, else nscd's.
+    ToolPath resolvectl{"/usr/bin/resolvectl"};
+    ToolPath nscd{"/usr/sbin/nscd"};
 };
 
 // How the daemon runs. With no arguments it is the production daemon: the
@@ -45,7 +48,7 @@ struct DaemonConfig {
 };
 
 // --socket PATH, --allow-client PATH (repeatable), --hwmon-root DIR,
-// --fan-record FILE, --system-root DIR, --tool sh|launchctl|sfltool|lsof|nft|smartctl|btrfs|lvs=PATH, --hand-back-fans.
+// --fan-record FILE, --system-root DIR, --tool sh|launchctl|sfltool|lsof|nft|smartctl|btrfs|lvs|resolvectl|nscd=PATH, --hand-back-fans.
 std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments);
 
 }  // namespace vantry::daemon

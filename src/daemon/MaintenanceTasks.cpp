@@ -3,6 +3,9 @@
 
 #include "daemon/ToolRunner.h"
 #include "platform/Log.h"
+#include "privileged/DnsFlushCommand.h"
+
+#include <unistd.h>
 
 namespace vantry::daemon {
 
@@ -37,6 +40,22 @@ ShellOutcome runShellCommand(const DaemonTools& tools, const std::string& comman
     return {run.exit, trimmed(run.output)};
 }
 
+namespace {
+
+ShellOutcome flushDnsCache(const DaemonTools& tools) {
+    auto command = dnsFlushCommand([&tools](const std::string& tool) -> std::optional<std::string> {
+        const std::string path = locateTool(tool == "resolvectl" ? tools.resolvectl : tools.nscd);
+        if (::access(path.c_str(), X_OK) != 0) return std::nullopt;
+        return path;
+    });
+    if (!command) return {-1, "No DNS cache on this computer"};
+    auto run = runTool(ToolPath{command->front(), false}, {command->begin() + 1, command->end()}, true);
+    if (!run.started) return {-1, run.startError};
+    return {run.exit, trimmed(run.output)};
+}
+
+}  // namespace
+
 std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const std::vector<std::string>& taskIDs) {
     std::vector<MaintenanceResult> results;
     results.reserve(taskIDs.size());
@@ -48,7 +67,7 @@ std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const st
             results.push_back({id, false, -1, "Unknown maintenance task"});
             continue;
         }
-        auto outcome = runShellCommand(tools, found->second);
+        auto outcome = id == "dns" ? flushDnsCache(tools) : runShellCommand(tools, found->second);
         if (outcome.exit != 0) {
             log().error("maintenance '{}' failed (exit {})", pub(id), pub(outcome.exit));
             results.push_back({id, false, outcome.exit, std::move(outcome.output)});

@@ -28,6 +28,9 @@ struct ShellOutcome {
 ShellOutcome runShellCommand(const DaemonTools& tools, const std::string& command);
 
 // One result per id, in order; unknown ids run nothing and do not stop the rest.
+// "dns" runs this computer's own flush as program and arguments (no shell):
+// resolvectl flush-caches, else nscd --invalidate=hosts, else it fails with
+// "No DNS cache on this computer".
 std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const std::vector<std::string>& taskIDs);
 
 // "sfltool dumpbtm": its standard output untrimmed, "" when it cannot start.

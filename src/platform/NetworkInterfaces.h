@@ -35,4 +35,11 @@ LinkEvidence readLinkEvidence(std::string_view root = {});
 // True when /sys/class/net/<name> is a Wi-Fi interface.
 bool isWirelessInterface(std::string_view root, std::string_view name);
 
+// The text of <root>/proc/net/route; empty when it cannot be read.
+std::string readRouteTable(std::string_view root = {});
+
+// The first IPv4 address of the named interface (getifaddrs), in dotted
+// form; empty when it has none or the interfaces cannot be listed.
+std::string interfaceIPv4Address(std::string_view name);
+
 }  // namespace vantry

@@ -47,6 +47,13 @@ constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "NSAutomaticWindowAnimationsEnabled", DesktopFamily::gnome,
                     "gsettings:org.gnome.desktop.interface", "enable-animations",
                     "/org/gnome/desktop/interface/enable-animations"},
+    // Files (GTK 4) shows hidden files as its file chooser settings say.
+    DesktopTweakKey{kFinder, "AppleShowAllFiles", DesktopFamily::gnome, "gsettings:org.gtk.gtk4.Settings.FileChooser",
+                    "show-hidden", "/org/gtk/gtk4/settings/file-chooser/show-hidden"},
+    // Do Not Disturb is the notification banners switched off.
+    DesktopTweakKey{"com.apple.notificationcenterui", "doNotDisturb", DesktopFamily::gnome,
+                    "gsettings:org.gnome.desktop.notifications", "show-banners",
+                    "/org/gnome/desktop/notifications/show-banners", TweakConversion::inverted},
     DesktopTweakKey{kCapture, "location", DesktopFamily::other, kGnomeScreenshot, "auto-save-directory",
                     "/org/gnome/gnome-screenshot/auto-save-directory"},
     DesktopTweakKey{kCapture, "type", DesktopFamily::other, kGnomeScreenshot, "default-file-type",

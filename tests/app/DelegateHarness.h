@@ -13,6 +13,7 @@
 #include "platform/AppLoginItem.h"
 #include "platform/SettingsPane.h"
 #include "platform/qt/SystemRestart.h"
+#include "support/FakeAwakeLauncher.h"
 #include "support/FakeCommandRunner.h"
 #include "support/FakeNotificationCenter.h"
 #include "support/FakeNotchWindow.h"
@@ -129,6 +130,8 @@ public:
     void startDevices() override { log.push_back("devices.start"); }
     void scanDevices() override { log.push_back("devices.scan"); }
     void stopDevices() override { log.push_back("devices.stop"); }
+    void refreshQuickToolSwitches() override { log.push_back("quickTools.refreshSwitchStates"); }
+    void stopQuickTools() override { log.push_back("quickTools.stop"); }
     void flushNetworkHistory() override { log.push_back("networkHistory.flush"); }
 
     std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::ranges::count(log, call)); }
@@ -230,6 +233,7 @@ struct DelegateHarness {
         parts.helperReconcileDelay = std::chrono::milliseconds(100);
         parts.animatedMotion = motion;
         parts.commands = commands;
+        parts.awakeLauncher = awakeLauncher;
         parts.statusItem = std::move(statusItem);
         parts.pausedOverlay = pausedOverlay;
         parts.notifications = notifications;
@@ -262,6 +266,8 @@ struct DelegateHarness {
     // Answers nothing unless a test records an answer: every tool is missing.
     std::shared_ptr<FakeCommandRunner> commands = std::make_shared<FakeCommandRunner>();
     std::shared_ptr<FakeNotificationCenter> notifications = std::make_shared<FakeNotificationCenter>();
+    // Keep Awake's children, recorded and never started.
+    std::shared_ptr<FakeAwakeLauncher> awakeLauncher = std::make_shared<FakeAwakeLauncher>();
     std::shared_ptr<AutostartLoginItem> loginItem;
     std::shared_ptr<FakeRestart> restart = std::make_shared<FakeRestart>();
     // The leftovers panel's window, taken when the panel is first made.

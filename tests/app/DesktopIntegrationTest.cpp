@@ -328,9 +328,13 @@ TEST_F(DesktopTest, TheLaunchRegistersTheTwoShortcutsAndTheirHandlersActThroughT
 
     backend->press("openVantry");
     EXPECT_EQ(harness.application.count("window dashboard"), 1u);
-    // Keep Awake has no quick tools service to reach in this app: the press changes nothing.
+    // Keep Awake goes through the quick tools service: one press on, the next off.
+    backend->press("toggleAwake");
+    EXPECT_TRUE(harness.model().quickTools().awakeEnabled());
+    ASSERT_EQ(harness.awakeLauncher->launches.size(), 1u);
     backend->press("toggleAwake");
     EXPECT_FALSE(harness.model().quickTools().awakeEnabled());
+    EXPECT_TRUE(*harness.awakeLauncher->launches[0].ended);
     EXPECT_EQ(harness.application.count("window dashboard"), 1u);
 }
 

@@ -124,6 +124,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "disk.scanConfig",
         "apps.scanInstalledApps",
         "devices.start",
+        "quickTools.refreshSwitchStates",
         "monitoring.scanProcesses(utility)",
         "monitors.primeBaselines",
         "monitors.updateBackgroundActivity",
@@ -598,7 +599,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
     EXPECT_EQ(harness.application.quits, 1);
     const std::vector<std::string> calm{"watchdog.stop", "memory.saveTrend", "suspension.resumeAll",
                                         "fanDaemon.closeConnection", "networkHistory.flush", "apps.stopWatching",
-                                        "devices.stop",
+                                        "devices.stop", "quickTools.stop",
                                         "hangs.stop"};
     EXPECT_EQ(harness.calls->log, calm);
     for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("hand-back"), std::string::npos);
@@ -618,7 +619,7 @@ TEST_F(DelegateTest, QuitStepsRunInOrderAndFansAreHandedBackOnlyWhenForced) {
                                              "fanDaemon.closeConnection",
                                              "networkHistory.flush",
                                              "apps.stopWatching",
-                                             "devices.stop",
+                                             "devices.stop", "quickTools.stop",
                                              "hangs.stop"};
         EXPECT_EQ(forced.calls->log, steps);
         bool logged = false;
@@ -851,8 +852,9 @@ TEST_F(DelegateTest, ActivationShowsTheRescuesMadeWhileAway) {
     harness.delegate->recordRescue({501, 502}, 1.2);
     harness.delegate->recordRescue({503}, 0.3);
     harness.delegate->appDidBecomeActive();
-    // The permissions are read again and settled on every activation.
-    EXPECT_EQ(harness.calls->log, std::vector<std::string>{"permissions.refreshAllThenSettle"});
+    // The permissions are read again and settled, and the switches read back, on every activation.
+    EXPECT_EQ(harness.calls->log,
+              (std::vector<std::string>{"permissions.refreshAllThenSettle", "quickTools.refreshSwitchStates"}));
     ASSERT_TRUE(harness.model().toast());
     EXPECT_EQ(harness.model().toast()->text.rfind("While you were away: Vantry stopped 3 runaway processes \u00b7 reclaimed ", 0),
               0u);

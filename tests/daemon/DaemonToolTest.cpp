@@ -19,11 +19,14 @@ protected:
 env > ")" + notes + R"(/env"
 printf '%s\n' "$1|$2" >> ")" + notes + R"(/commands"
 case "$2" in
-  "dscacheutil -flushcache; killall -HUP mDNSResponder") printf '  flushed \n'; echo "warned" >&2; exit 0 ;;
   "mdutil -i on /; mdutil -E /") echo "indexing refused"; exit 3 ;;
   "pmset -a powermode 1") printf ' \n\t\n  \n'; exit 0 ;;
   *) echo "unexpected"; exit 99 ;;
 esac
+)");
+        writeScript(folder_, "tools/resolvectl", R"(#!/bin/sh
+printf '%s\n' "resolvectl $*" >> ")" + notes + R"(/commands"
+printf '  flushed \n'; echo "warned" >&2
 )");
         writeScript(folder_, "tools/sfltool", R"(#!/bin/sh
 echo "$*" > ")" + notes + R"(/sfltool"
@@ -42,6 +45,7 @@ echo "lsof: WARNING" >&2
 
     DaemonOptions withTools() const {
         return {.tools = {{"sh", folder_ / "tools/sh"},
+                          {"resolvectl", folder_ / "tools/resolvectl"},
                           {"sfltool", folder_ / "tools/sfltool"},
                           {"lsof", folder_ / "tools/lsof"}}};
     }
@@ -66,7 +70,7 @@ TEST_F(DaemonToolTest, MaintenanceRunsOnlyAllowListedTasksInOrder) {
     EXPECT_EQ(results[4], (MaintenanceResult{"energy.1", true, 0, ""}));
 
     EXPECT_EQ(note("commands"),
-              "-c|dscacheutil -flushcache; killall -HUP mDNSResponder\n-c|mdutil -i on /; mdutil -E /\n"
+              "resolvectl flush-caches\n-c|mdutil -i on /; mdutil -E /\n"
               "-c|pmset -a powermode 1\n");
     // The tools get PATH and nothing of the daemon's own environment.
     std::string environment = note("env");
@@ -82,6 +86,35 @@ TEST_F(DaemonToolTest, MaintenanceRunsOnlyAllowListedTasksInOrder) {
     auto none = client->call(DaemonOperation::runMaintenance, {{"taskIDs", json::array()}});
     ASSERT_TRUE(none);
     EXPECT_EQ((*none)["data"], json::array());
+}
+
+TEST_F(DaemonToolTest, TheDnsTaskFlushesTheCacheThisComputerKeeps) {
+    writeScript(folder_, "tools/nscd", R"(#!/bin/sh
+printf '%s\n' "nscd $*" >> ")" + (folder_ / "notes") + R"(/commands"
+)");
+    struct Case {
+        const char* name;
+        bool nscd;
+        MaintenanceResult result;
+        std::string ran;
+    };
+    for (const auto& c : {Case{"nscd alone", true, {"dns", true, 0, ""}, "nscd --invalidate=hosts\n"},
+                          Case{"no resolver", false, {"dns", false, -1, "No DNS cache on this computer"}, ""}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder_ / "notes/commands");
+        DaemonOptions options{.tools = {{"sh", folder_ / "tools/sh"}}};
+        if (c.nscd) options.tools["nscd"] = folder_ / "tools/nscd";
+        TempFolder own;  // a socket of its own for each daemon
+        DaemonProcess daemon(own, options);
+        auto client = ProbeClient::connect(daemon.socketPath());
+        ASSERT_TRUE(client);
+        auto reply = client->call(DaemonOperation::runMaintenance, {{"taskIDs", {"dns"}}});
+        ASSERT_TRUE(reply);
+        auto results = (*reply)["data"].get<std::vector<MaintenanceResult>>();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0], c.result);
+        EXPECT_EQ(std::filesystem::exists(folder_ / "notes/commands") ? note("commands") : std::string(), c.ran);
+    }
 }
 
 TEST_F(DaemonToolTest, AShellThatCannotStartGivesItsReason) {

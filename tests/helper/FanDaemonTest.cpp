@@ -84,7 +84,7 @@ TEST_F(FanDaemonTest, PingNeverQueuesBehindALongCall) {
     ASSERT_TRUE(waitForSocket(daemon.socketPath()));
     auto client = clientFor(daemon.socketPath());
 
-    auto longCall = client->runMaintenanceAsync({"dns"}, 20);
+    auto longCall = client->runMaintenanceAsync({"spotlight"}, 20);
     auto start = Clock::now();
     auto version = await(client->pingAsync(5));
     EXPECT_EQ(version, std::optional<std::string>("16"));
@@ -92,7 +92,7 @@ TEST_F(FanDaemonTest, PingNeverQueuesBehindALongCall) {
 
     auto results = await(std::move(longCall));
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].id, "dns");
+    EXPECT_EQ(results[0].id, "spotlight");
     EXPECT_TRUE(results[0].ok);
 }
 

@@ -189,6 +189,22 @@ TEST_F(AwakeSheet, TheScreenRowTogglesItsMarkAndLeavesTheSheetOpen) {
     EXPECT_EQ(dismissed, 0);
 }
 
+TEST_F(AwakeSheet, WhereTheScreenCannotStayOnItsRowIsUnavailable) {
+    model.quickTools().setAwakeEnabled(true);
+    model.quickTools().setAwakeScreenAvailable(false);
+    open(true);
+    ASSERT_TRUE(rowView("screen")->row().unavailable);
+    test::click(rowView("screen"));
+    EXPECT_FALSE(model.quickTools().awakeConfig().display);
+    EXPECT_TRUE(tools.keepAwake.empty());
+    // The durations stay available.
+    EXPECT_FALSE(rowView("hour")->row().unavailable);
+    // The sheet follows when the portal comes back.
+    model.quickTools().setAwakeScreenAvailable(true);
+    QTest::qWait(10);
+    EXPECT_FALSE(rowView("screen")->row().unavailable);
+}
+
 TEST_F(AwakeSheet, WithoutServicesTheChoiceIsStoredAndTheSheetCloses) {
     open(false);
     test::click(rowView("restOfDay"));

@@ -2,8 +2,11 @@
 #include "app/services/VantryModel.h"
 #include "model/AppDefaults.h"
 #include "model/services/QuickToolsState.h"
+#include "model/services/AppServices.h"
 #include "shell/views/PresentationCard.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/ToggleSwitch.h"
+#include "support/RecordingQuickTools.h"
 #include "support/TestEnvironment.h"
 
 #include <QLineEdit>
@@ -101,6 +104,20 @@ TEST(PresentationCard, TheMainSwitchFollowsTheStateAndWritesNothingItself) {
     c.model.quickTools().setPresentationActive(true);
     EXPECT_TRUE(c.card->presentationSwitch()->isOn());
     EXPECT_TRUE(c.card->symbolIsGreen());
+}
+
+TEST(PresentationCard, TheMainSwitchAsksTheQuickToolsServiceForTheOtherState) {
+    Card c;
+    test::RecordingQuickTools tools;
+    AppServices services;
+    services.quickTools = &tools;
+    KitEnvironment::setOverrides(c.card.get(), {.services = &services});
+    QTest::mouseClick(c.card->presentationSwitch(), Qt::LeftButton);
+    c.model.quickTools().setPresentationActive(true);
+    QTest::mouseClick(c.card->presentationSwitch(), Qt::LeftButton);
+    EXPECT_EQ(tools.calls, (std::vector<std::string>{"setPresentationMode(true)", "setPresentationMode(false)"}));
+    // The state is the service's to write.
+    EXPECT_TRUE(c.model.quickTools().presentationActive());
 }
 
 }  // namespace

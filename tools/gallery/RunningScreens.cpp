@@ -3,6 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "gallery/GallerySample.h"
 #include "model/services/PowerState.h"
+#include "model/services/QuickToolsState.h"
 #include "monitoring/FreeUpMemory.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
@@ -339,6 +340,16 @@ std::vector<Screen> runningScreens() {
                        {}});
 
     screens.push_back({"awake-options", [] { return sheet<AwakeOptionsView>(false); }, {}});
+    // Keep Awake on with the screen kept lit, the end times from the clock of the moment.
+    screens.push_back({"awake-options-on",
+                       [] {
+                           return sheet<AwakeOptionsView>(false, [](VantryModel& model) {
+                               QuickToolsState& tools = model.quickTools();
+                               tools.setAwakeConfig({.system = true, .display = true, .duration = AwakeDuration::restOfDay});
+                               tools.setAwakeEnabled(true);
+                           });
+                       },
+                       {}});
     screens.push_back({"paused-overlay", pausedOverlay, {}});
     screens.push_back({"helper-approval", helperPrompt, {}});
     return screens;

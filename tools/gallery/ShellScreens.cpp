@@ -87,6 +87,22 @@ QWidget* statusMenu() {
     return menu;
 }
 
+// The Keep Awake choices while Keep Awake runs for an hour: the choice
+// ticked and Turn Off below.
+QWidget* statusMenuKeepAwake() {
+    auto* menu = new QMenu;
+    auto* model = new VantryModel(menu);
+    QuickToolsState& tools = model->quickTools();
+    tools.setAwakeConfig({.system = true, .display = false, .duration = AwakeDuration::hour});
+    tools.setAwakeEnabled(true);
+    tools.setAwakeUntil(std::chrono::system_clock::now() + std::chrono::hours(1));
+    StatusMenu::build(*model, {}, *menu);
+    for (QAction* action : menu->actions()) {
+        if (action->menu() && action->text() == StatusMenu::entryTitle(QStringLiteral("Keep Awake"))) return action->menu();
+    }
+    return menu;
+}
+
 QWidget* presentationCard(bool presenting) {
     auto* model = new VantryModel;
     if (presenting) {
@@ -182,6 +198,7 @@ std::vector<Screen> shellScreens() {
                        },
                        kWindowSize});
     screens.push_back({"status-menu", statusMenu, {}});
+    screens.push_back({"status-menu-keep-awake", statusMenuKeepAwake, {}});
     screens.push_back({"status-item", statusItem, {}});
     screens.push_back({"presentation-card", presentationOnGround, {}});
     return screens;

@@ -23,6 +23,7 @@
 #include "tweaks/services/SystemServices.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
+#include "quicktools/services/QuickToolsService.h"
 #include "shell/services/PermissionCoordinator.h"
 #include "shell/services/PermissionsService.h"
 #include "system/services/Watchdog.h"
@@ -193,6 +194,8 @@ void LiveServiceCalls::openPermissionGate() { delegate_.permissions().funnel().o
 void LiveServiceCalls::startDevices() { delegate_.devices().start(); }
 void LiveServiceCalls::scanDevices() { delegate_.devices().scan(); }
 void LiveServiceCalls::stopDevices() { delegate_.devices().stop(); }
+void LiveServiceCalls::refreshQuickToolSwitches() { delegate_.quickTools().refreshSwitchStates(); }
+void LiveServiceCalls::stopQuickTools() { delegate_.quickTools().stop(); }
 bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
 
 void LiveServiceCalls::refreshNetworkSockets() { delegate_.network().refreshSockets(); }

@@ -80,6 +80,8 @@ public:
     void startDevices() override;
     void scanDevices() override;
     void stopDevices() override;
+    void refreshQuickToolSwitches() override;
+    void stopQuickTools() override;
     bool networkShouldPoll() override;
     void refreshNetworkSockets() override;
     void refreshNetworkUsage() override;

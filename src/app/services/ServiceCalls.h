@@ -127,6 +127,11 @@ public:
     virtual void scanDevices() = 0;
     virtual void stopDevices() = 0;
 
+    // Quick tools (QuickToolsService): the switches read back at launch and
+    // on activation; Keep Awake's child ended at quit, silently.
+    virtual void refreshQuickToolSwitches() = 0;
+    virtual void stopQuickTools() = 0;
+
     // Network (NetworkService, NetworkHistoryStore): the polling gate, the two
     // refreshes, and the history written out at quit and sleep.
     virtual bool networkShouldPoll() = 0;

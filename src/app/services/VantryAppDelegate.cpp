@@ -78,6 +78,7 @@
 #include "platform/OwnFolders.h"
 #include "platform/SettingsPane.h"
 #include "tweaks/services/SystemServices.h"
+#include "quicktools/services/QuickToolsService.h"
 #include "overview/BackupReading.h"
 #include "overview/LinuxSoftwareUpdates.h"
 #include "overview/services/OverviewState.h"
@@ -194,6 +195,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
+    quickTools_.reset();
     ask_.reset();
     docket_.reset();
     permissions_.reset();
@@ -934,6 +936,44 @@ ToolsService& VantryAppDelegate::tools() {
     return *tools_;
 }
 
+namespace {
+
+QCoro::Task<std::vector<MaintenanceResult>> helperMaintenance(QPointer<FanDaemon> daemon, std::vector<std::string> ids,
+                                                              double timeoutSeconds) {
+    if (!daemon) co_return {};
+    auto asking = daemon->runMaintenanceAsync(std::move(ids), timeoutSeconds);
+    co_return co_await asking;
+}
+
+}  // namespace
+
+QuickToolsService& VantryAppDelegate::quickTools() {
+    if (!quickTools_) {
+        QPointer self(this);
+        QuickToolsServiceParts parts;
+        parts.state = &model_->quickTools();
+        parts.showToast = toastPresenter();
+        parts.postNotification = [self](const std::string& title, const std::string& body, const std::string& id) {
+            if (self) self->postNotification(title, body, id);
+        };
+        parts.awakeReminders = [self] { return self && self->model_->settings().values().awakeReminders; };
+        parts.tweaks = &system().tweaks();
+        parts.finder = &system().finder();
+        parts.family = system().family();
+        parts.helperApproved = [self] {
+            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+        };
+        parts.runHelperTasks = [self](std::vector<std::string> ids, double timeoutSeconds) {
+            return helperMaintenance(self ? QPointer<FanDaemon>(&self->fanDaemon()) : nullptr, std::move(ids),
+                                     timeoutSeconds);
+        };
+        parts.commands = parts_.commands;
+        parts.launcher = parts_.awakeLauncher;
+        quickTools_ = std::make_unique<QuickToolsService>(std::move(parts));
+    }
+    return *quickTools_;
+}
+
 const AppServices& VantryAppDelegate::services() {
     if (!services_) {
         AppServices built;
@@ -963,6 +1003,7 @@ const AppServices& VantryAppDelegate::services() {
         built.devices = &devices();
         built.ai = &ai();
         built.tools = &tools();
+        built.quickTools = &quickTools();
         built.shell = this;
         services_ = built;
     }

@@ -40,6 +40,7 @@ class ApplicationControl;
 class AppsService;
 class AuditLog;
 class AutopilotAccess;
+class AwakeChildLauncher;
 class CheckupService;
 class CleanService;
 class CommandRunner;
@@ -76,6 +77,7 @@ class ReverseDNS;
 class PollingScheduler;
 class PreferenceFileWatch;
 class ProcessService;
+class QuickToolsService;
 class SchedulerTimers;
 class ServiceCalls;
 class SettingsPaneOpener;
@@ -117,6 +119,8 @@ struct VantryAppDelegateParts {
     std::shared_ptr<MotionAnimating> animatedMotion;
     // The tools the apps service runs; the system's runner when left empty.
     std::shared_ptr<CommandRunner> commands;
+    // Starts Keep Awake's children; real processes when left empty.
+    std::shared_ptr<AwakeChildLauncher> awakeLauncher;
     // Makes the status item at launch; none is made when left empty.
     std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem;
     // The overlay over a paused app in front, handed to the process service;
@@ -221,6 +225,8 @@ public:
     DevicesService& devices();
     AIService& ai();
     ToolsService& tools();
+    // The quick tools: Keep Awake, DNS, addresses, clipboard and the switches.
+    QuickToolsService& quickTools();
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
@@ -422,6 +428,7 @@ private:
     std::unique_ptr<DevicesService> devices_;
     std::unique_ptr<AIService> ai_;
     std::unique_ptr<ToolsService> tools_;
+    std::unique_ptr<QuickToolsService> quickTools_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
 

@@ -142,6 +142,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().scanConfig();
     calls().scanInstalledApps();
     calls().startDevices();
+    calls().refreshQuickToolSwitches();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
     registerGlobalShortcuts();
@@ -246,6 +247,7 @@ void VantryAppDelegate::willTerminate() {
     calls().flushNetworkHistory();
     calls().stopAppWatch();
     calls().stopDevices();
+    calls().stopQuickTools();
     calls().stopHangWatch();
 }
 
@@ -274,6 +276,7 @@ void VantryAppDelegate::appDidBecomeActive() {
     syncLaunchAtLogin(QPointer(this));
     announcePendingRescue();
     calls().refreshAndSettlePermissions();
+    calls().refreshQuickToolSwitches();
     if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
     if (model_->ask().availability() != AskAvailability::ready) ask().refreshAvailability();
 }

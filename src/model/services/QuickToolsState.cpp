@@ -66,6 +66,12 @@ void QuickToolsState::setAwakeUntil(std::optional<Date> until) {
     emit awakeChanged();
 }
 
+void QuickToolsState::setAwakeScreenAvailable(bool available) {
+    if (!assignIfChanged(awakeScreenAvailable_, available)) return;
+    emit fieldChanged(Field::awakeScreenAvailable);
+    emit awakeChanged();
+}
+
 void QuickToolsState::setPresentationActive(bool active) {
     if (!assignIfChanged(presentationActive_, active)) return;
     emit fieldChanged(Field::presentationActive);

@@ -31,6 +31,7 @@ public:
         awakeEnabled,
         awakeConfig,
         awakeUntil,
+        awakeScreenAvailable,
     };
     Q_ENUM(Field)
 
@@ -55,6 +56,10 @@ public:
     // When a timed Keep Awake ends.
     const std::optional<Date>& awakeUntil() const { return awakeUntil_; }
     void setAwakeUntil(std::optional<Date> until);
+    // Whether Keep Awake can keep the screen on too (the desktop portal is
+    // there); the quick tools service writes it.
+    bool awakeScreenAvailable() const { return awakeScreenAvailable_; }
+    void setAwakeScreenAvailable(bool available);
 
     // Written by the quick tools service only (liveChanged).
     bool presentationActive() const { return presentationActive_; }
@@ -75,6 +80,7 @@ private:
     bool awakeEnabled_ = false;
     AwakeConfig awakeConfig_;
     std::optional<Date> awakeUntil_;
+    bool awakeScreenAvailable_ = true;
     bool presentationActive_ = false;
     bool micMuted_ = false;
     bool hiddenFilesShown_ = false;

@@ -2,6 +2,9 @@
 
 #include "platform/HostKernel.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -132,6 +135,28 @@ LinkEvidence readLinkEvidence(std::string_view root) {
         else if (attribute(root, name, "type") == "1") evidence.wired = true;
     }
     return evidence;
+}
+
+std::string readRouteTable(std::string_view root) {
+    return readKernelFile(underRoot(root, "/proc/net/route")).value_or(std::string());
+}
+
+std::string interfaceIPv4Address(std::string_view name) {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return {};
+    std::string address;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_name) continue;
+        if (name != entry->ifa_name) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (::inet_ntop(AF_INET, &inet->sin_addr, text, sizeof text)) {
+            address = text;
+            break;
+        }
+    }
+    ::freeifaddrs(list);
+    return address;
 }
 
 }  // namespace vantry

@@ -15,4 +15,15 @@ void copyPlainText(const std::string& text, bool secret) {
     clipboard->setMimeData(data);
 }
 
+std::optional<std::string> pasteboardPlainText() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText()) return std::nullopt;
+    return data->text().toStdString();
+}
+
+void clearPasteboard() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+}
+
 }  // namespace vantry

@@ -2,7 +2,9 @@
 
 #include "app/services/VantryModel.h"
 #include "model/AppDefaults.h"
+#include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
+#include "quicktools/services/QuickToolsServicing.h"
 #include "ui/views/ToggleSwitch.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/CardSurface.h"
@@ -107,9 +109,11 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
                                   tokens::inkLabel),
                       0, Qt::AlignVCenter);
     header->addStretch(1);
-    // Starting and stopping are the quick tools service's; it joins later,
-    // and until then the switch keeps showing the state.
-    presentation_ = new ToggleSwitch({[state] { return state && state->presentationActive(); }, [](bool) {}});
+    // Starting and stopping are the quick tools service's; without one the switch only shows the state.
+    presentation_ = new ToggleSwitch({[state] { return state && state->presentationActive(); }, [this](bool on) {
+                                          const AppServices* services = KitEnvironment::of(this).services;
+                                          if (services && services->quickTools) services->quickTools->setPresentationMode(on);
+                                      }});
     presentation_->setAccessibleName(tr("Presentation Mode"));
     header->addWidget(presentation_, 0, Qt::AlignVCenter);
     stack->addLayout(header);

@@ -28,9 +28,14 @@ void AwakeOptionsView::rebuild() {
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status) || !calendar) return;
     const AwakeConfig& config = quickTools_.awakeConfig();
-    auto* panel = new QuickToolOptionsPanel(
-        QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar),
-        [this](const QuickToolOptionRow& row) { choose(row); });
+    QuickToolOptions options =
+        QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar);
+    if (!quickTools_.awakeScreenAvailable()) {
+        for (QuickToolOptionRow& row : options.rows) {
+            if (row.role == QuickToolOptionRow::Role::modifier) row.unavailable = "this desktop can't keep the screen on";
+        }
+    }
+    auto* panel = new QuickToolOptionsPanel(std::move(options), [this](const QuickToolOptionRow& row) { choose(row); });
     if (panel_) {
         delete layout()->replaceWidget(panel_, panel);  // the item that held the old panel is ours
         // The old panel may hold the row whose click led here.

@@ -116,6 +116,8 @@ public:
     void startDevices() override {}
     void scanDevices() override {}
     void stopDevices() override {}
+    void refreshQuickToolSwitches() override {}
+    void stopQuickTools() override {}
     void flushNetworkHistory() override {}
 
 private:

@@ -1,0 +1,72 @@
+#include "quicktools/services/AwakeChildLauncher.h"
+
+#include "platform/CommandRunner.h"
+
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace vantry {
+
+namespace {
+
+class ProcessAwakeChild final : public AwakeChild {
+public:
+    explicit ProcessAwakeChild(QProcess* process) : process_(process) {}
+    ~ProcessAwakeChild() override { end(); }
+
+    void end() override {
+        if (!process_) return;
+        QProcess* process = process_.data();
+        process_.clear();
+        QObject::disconnect(process, &QProcess::finished, nullptr, nullptr);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        if (process->state() == QProcess::NotRunning) {
+            process->deleteLater();
+            return;
+        }
+        // Not yet reaped, so the group is still this child's.
+        const auto pid = static_cast<pid_t>(process->processId());
+        if (pid > 1) ::kill(-pid, SIGTERM);
+    }
+
+private:
+    QPointer<QProcess> process_;
+};
+
+}  // namespace
+
+std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string& program,
+                                                             const std::vector<std::string>& arguments,
+                                                             std::function<void()> exited) {
+    const QString path = QStandardPaths::findExecutable(QString::fromStdString(program),
+                                                        QString::fromStdString(childSearchPath(::getenv("PATH"), ""))
+                                                            .split(u':', Qt::SkipEmptyParts));
+    if (path.isEmpty()) return nullptr;
+    auto* process = new QProcess;
+    QStringList list;
+    for (const auto& argument : arguments) list << QString::fromStdString(argument);
+    process->setProgram(path);
+    process->setArguments(list);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        process->kill();
+        process->waitForFinished(1000);
+        delete process;
+        return nullptr;
+    }
+    QObject::connect(process, &QProcess::finished, process, [process, exited = std::move(exited)] {
+        process->deleteLater();
+        if (exited) exited();
+    });
+    return std::make_unique<ProcessAwakeChild>(process);
+}
+
+}  // namespace vantry

@@ -1,0 +1,492 @@
+#include "quicktools/services/QuickToolsService.h"
+
+#include "base/services/BackgroundLane.h"
+#include "helper/PrivilegedMaintenance.h"
+#include "model/services/QuickToolsState.h"
+#include "platform/ComputerName.h"
+#include "platform/NetworkInterfaces.h"
+#include "platform/qt/NoCookieJar.h"
+#include "platform/qt/Pasteboard.h"
+#include "privileged/DnsFlushCommand.h"
+#include "quicktools/KeepAwakePlan.h"
+#include "quicktools/LeanText.h"
+#include "quicktools/PublicAddressService.h"
+#include "quicktools/QuickToolReplies.h"
+#include "tweaks/services/FinderSettingsServicing.h"
+#include "tweaks/services/MappedTweaks.h"
+#include "tweaks/services/SystemTweakService.h"
+
+#include <QCoro/QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <unicode/calendar.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kFinderDomain = "com.apple.finder";
+constexpr const char* kHiddenFilesKey = "AppleShowAllFiles";
+constexpr const char* kNotificationsDomain = "com.apple.notificationcenterui";
+constexpr const char* kDoNotDisturbKey = "doNotDisturb";
+constexpr double kToolSeconds = 120;
+constexpr double kHelperSeconds = 20;
+constexpr auto kPublicAddressLimit = std::chrono::seconds(5);
+// pkexec's exit when the password dialog was dismissed.
+constexpr int kPromptDismissed = 126;
+
+// Our children's search path and the system folders, where nscd lives
+// although a user's PATH may leave them out.
+std::optional<std::string> toolOnSearchPath(const std::string& tool) {
+    const QString folders = QString::fromStdString(childSearchPath(::getenv("PATH"), "")) +
+                            QStringLiteral(":/usr/sbin:/sbin");
+    const QString path = QStandardPaths::findExecutable(QString::fromStdString(tool),
+                                                        folders.split(u':', Qt::SkipEmptyParts));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+QCoro::Task<std::optional<std::string>> fetchOverHttps(std::string url) {
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    manager->setCookieJar(new NoCookieJar(manager.get()));
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    manager->setStrictTransportSecurityEnabled(false);
+    QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(kPublicAddressLimit).count()));
+    request.setRawHeader("Accept", "text/plain");
+    QPointer<QNetworkReply> reply = manager->get(request);
+    QTimer::singleShot(kPublicAddressLimit, reply.data(), [reply] {
+        if (reply) reply->abort();
+    });
+    if (!reply->isFinished()) {
+        auto finished = qCoro(reply.data(), &QNetworkReply::finished);
+        co_await finished;
+    }
+    std::optional<std::string> body;
+    if (reply && reply->error() == QNetworkReply::NoError &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
+        // An address is short; a long body is not one and is not read whole.
+        body = reply->read(256).toStdString();
+    }
+    if (reply) reply->deleteLater();
+    co_return body;
+}
+
+QCoro::Task<bool> writeBool(SystemTweakService* tweaks, DesktopFamily family, std::string domain, std::string key,
+                            bool value, Log log) {
+    if (!tweaks) co_return false;
+    auto pending = writeMappedKeys(*tweaks, std::move(domain), {{std::move(key), PreferenceValue::boolean(value)}},
+                                   family, std::move(log));
+    const TweakOutcome outcome = co_await pending;
+    co_return outcome == TweakOutcome::applied;
+}
+
+QCoro::Task<std::optional<PreferenceValue>> readMapped(SystemTweakService* tweaks, DesktopFamily family,
+                                                       std::string domain, std::string key) {
+    if (!tweaks) co_return std::nullopt;
+    auto pending = tweaks->perform([family, domain, key](PreferenceDomainWriting& prefs) {
+        return readMappedKey(prefs, domain, key, family);
+    });
+    co_return co_await pending;
+}
+
+}  // namespace
+
+QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), portal_(parts_.bus ? *parts_.bus : QDBusConnection::sessionBus()) {
+    Q_ASSERT(parts_.state);
+    if (!parts_.commands) parts_.commands = systemCommandRunner();
+    if (!parts_.launcher) parts_.launcher = std::make_shared<ProcessAwakeChildLauncher>();
+    if (!parts_.appPid) parts_.appPid = ::getpid();
+    if (!parts_.now) parts_.now = [] { return std::chrono::system_clock::now(); };
+    if (!parts_.awakeReminders) parts_.awakeReminders = [] { return true; };
+    if (!parts_.routeTable) parts_.routeTable = [] { return readRouteTable(); };
+    if (!parts_.interfaceAddress) parts_.interfaceAddress = [](const std::string& name) { return interfaceIPv4Address(name); };
+    if (!parts_.computerName) parts_.computerName = [] { return vantry::computerName(); };
+    if (!parts_.fetchPublicAddress) {
+        parts_.publicAddressURL = parts_.publicAddressURL ? publicAddressServiceURL(*parts_.publicAddressURL)
+                                                          : publicAddressServiceURL();
+        if (auto url = parts_.publicAddressURL) {
+            parts_.fetchPublicAddress = [url = *url] { return fetchOverHttps(url); };
+        }
+    }
+    if (!parts_.readClipboard) parts_.readClipboard = [] { return pasteboardPlainText(); };
+    if (!parts_.writeClipboard) parts_.writeClipboard = [](const std::string& text) { copyPlainText(text); };
+    if (!parts_.clearClipboard) parts_.clearClipboard = [] { clearPasteboard(); };
+    parts_.state->setAwakeScreenAvailable(portal_.available());
+}
+
+QuickToolsService::~QuickToolsService() { stop(); }
+
+void QuickToolsService::toast(const std::string& text, ToastStyle style, const char* symbol) {
+    if (parts_.showToast) parts_.showToast(text, style, std::string(symbol));
+}
+
+void QuickToolsService::putOnClipboard(const std::string& text) { parts_.writeClipboard(text); }
+
+// MARK: - Keep Awake
+
+void QuickToolsService::setKeepAwake(bool on) {
+    stop();
+    QuickToolsState& state = *parts_.state;
+    if (!on) {
+        state.setAwakeEnabled(false);
+        state.setAwakeUntil(std::nullopt);
+        return;
+    }
+    const bool portal = portal_.available();
+    state.setAwakeScreenAvailable(portal);
+    startKeepAwake(portal);
+}
+
+void QuickToolsService::startKeepAwake(bool usePortal) {
+    QuickToolsState& state = *parts_.state;
+    const Date now = parts_.now();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    std::optional<KeepAwakePlan> plan;
+    if (U_SUCCESS(status) && calendar) {
+        plan = KeepAwakePlan::make(state.awakeConfig(), now, *calendar, *parts_.appPid, usePortal);
+    }
+    const std::uint64_t generation = ++awakeGeneration_;
+    QPointer self(this);
+    std::unique_ptr<AwakeChild> child;
+    if (plan) {
+        child = parts_.launcher->launch(plan->program, plan->arguments, [self, generation] {
+            if (self) self->awakeChildExited(generation);
+        });
+    }
+    if (!child) {
+        toast("Couldn't start Keep Awake", ToastStyle::error, "exclamationmark.triangle");
+        state.setAwakeEnabled(false);
+        state.setAwakeUntil(std::nullopt);
+        return;
+    }
+    awakeChild_ = std::move(child);
+    state.setAwakeEnabled(true);
+    state.setAwakeUntil(plan->until);
+    if (!usePortal) return;
+    PortalInhibit portal = portal_;
+    portal_.inhibit(plan->portalFlags, QStringLiteral("Keep Awake"), [self, generation, portal](std::optional<QString> handle) mutable {
+        const bool current = self && self->awakeGeneration_ == generation && self->awakeChild_;
+        if (!current) {
+            if (handle) portal.release(*handle);
+            return;
+        }
+        if (handle) {
+            self->inhibitHandle_ = *handle;
+            return;
+        }
+        // The portal would not hold it: logind holds it instead, for the same choice.
+        self->log_.notice("the desktop portal refused to inhibit; Keep Awake runs under systemd-inhibit");
+        self->parts_.state->setAwakeScreenAvailable(false);
+        self->awakeChild_->end();
+        self->awakeChild_.reset();
+        self->startKeepAwake(false);
+    });
+}
+
+void QuickToolsService::awakeChildExited(std::uint64_t generation) {
+    if (generation != awakeGeneration_ || !awakeChild_) return;
+    QuickToolsState& state = *parts_.state;
+    const bool timed = state.awakeUntil().has_value();
+    awakeChild_.reset();
+    releaseInhibition();
+    state.setAwakeEnabled(false);
+    state.setAwakeUntil(std::nullopt);
+    if (timed && parts_.awakeReminders() && parts_.postNotification) {
+        parts_.postNotification("Keep-Awake ended", "Your computer can sleep normally again.", "vantry.awake.ended");
+    }
+}
+
+void QuickToolsService::releaseInhibition() {
+    if (inhibitHandle_) portal_.release(*inhibitHandle_);
+    inhibitHandle_.reset();
+}
+
+void QuickToolsService::stop() {
+    ++awakeGeneration_;
+    if (awakeChild_) {
+        awakeChild_->end();
+        awakeChild_.reset();
+    }
+    releaseInhibition();
+}
+
+// MARK: - DNS
+
+std::optional<std::vector<std::string>> QuickToolsService::dnsFlushCommand(
+    const std::function<std::optional<std::string>(const std::string&)>& find) {
+    return vantry::dnsFlushCommand(find ? find : toolOnSearchPath);
+}
+
+void QuickToolsService::flushDNS() {
+    auto command = dnsFlushCommand(parts_.findTool);
+    if (!command) {
+        toast("This computer keeps no DNS cache to flush", ToastStyle::info, "network");
+        return;
+    }
+    const bool approved = parts_.helperApproved && parts_.runHelperTasks && parts_.helperApproved();
+    flushDNSTask(QPointer(this), std::move(*command), approved);
+}
+
+QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, std::vector<std::string> command,
+                                              bool approved) {
+    if (!self) co_return;
+    using PrivilegedMaintenance::Outcome;
+    std::optional<Outcome> outcome;
+    if (approved) {
+        auto asking = self->parts_.runHelperTasks({"dns"}, kHelperSeconds);
+        const std::vector<MaintenanceResult> results = co_await asking;
+        if (!self) co_return;
+        outcome = PrivilegedMaintenance::outcome("dns", results);
+    }
+    if (!outcome) {
+        self->log_.notice("dns flush falls back to the administrator prompt (background item approved: {})",
+                          pub(approved));
+        auto commands = self->parts_.commands;
+        auto prompting = runOffMain(QualityOfService::userInitiated, [commands, command] {
+            return commands->run("pkexec", command, kToolSeconds);
+        });
+        const ShellResult result = co_await prompting;
+        if (!self) co_return;
+        outcome = result.exit == 0                   ? Outcome::done
+                  : result.exit == kPromptDismissed ? Outcome::cancelled
+                                                     : Outcome::failed;
+    }
+    switch (*outcome) {
+        case Outcome::done:
+            self->log_.notice("dns cache flushed");
+            self->toast("DNS cache flushed", ToastStyle::success, "network");
+            break;
+        case Outcome::cancelled:
+            self->toast("Cancelled at the administrator prompt", ToastStyle::info, "network");
+            break;
+        case Outcome::failed:
+            self->log_.error("dns flush failed");
+            self->toast("Couldn't flush the DNS cache", ToastStyle::error, "network");
+            break;
+    }
+}
+
+// MARK: - Addresses
+
+void QuickToolsService::copyLocalIP() { copyLocalIPTask(QPointer(this)); }
+
+QCoro::Task<> QuickToolsService::copyLocalIPTask(QPointer<QuickToolsService> self) {
+    if (!self) co_return;
+    auto routes = self->parts_.routeTable;
+    auto addressOf = self->parts_.interfaceAddress;
+    auto looking = runOffMain(QualityOfService::userInitiated, [routes, addressOf] {
+        std::string address;
+        if (auto name = QuickToolReplies::defaultRouteInterface(routes())) address = addressOf(*name);
+        if (address.empty()) address = addressOf("en0");
+        return address;
+    });
+    const std::string address = co_await looking;
+    if (!self) co_return;
+    if (address.empty()) {
+        self->toast("No local IP \u2014 not connected?", ToastStyle::error, "wifi.slash");
+        co_return;
+    }
+    self->putOnClipboard(address);
+    self->toast("Local IP " + address + " copied", ToastStyle::success, "doc.on.doc");
+}
+
+void QuickToolsService::copyComputerName() {
+    const std::string name = parts_.computerName();
+    if (name.empty()) {
+        toast("This computer has no name set", ToastStyle::error, "desktopcomputer");
+        return;
+    }
+    putOnClipboard(name);
+    toast(name + " copied", ToastStyle::success, "doc.on.doc");
+}
+
+void QuickToolsService::copyPublicIP() {
+    if (!parts_.fetchPublicAddress) {
+        toast("Public IP lookup is not set up in this build", ToastStyle::info, "globe");
+        return;
+    }
+    copyPublicIPTask(QPointer(this));
+}
+
+QCoro::Task<> QuickToolsService::copyPublicIPTask(QPointer<QuickToolsService> self) {
+    if (!self) co_return;
+    auto fetching = self->parts_.fetchPublicAddress();
+    const std::optional<std::string> body = co_await fetching;
+    if (!self) co_return;
+    const auto address = body ? QuickToolReplies::publicAddress(*body) : std::nullopt;
+    if (!address) {
+        self->toast("Couldn't reach the IP service", ToastStyle::error, "globe");
+        co_return;
+    }
+    self->putOnClipboard(*address);
+    self->toast("Public IP " + *address + " copied", ToastStyle::success, "globe");
+}
+
+// MARK: - Clipboard
+
+void QuickToolsService::stripClipboard() {
+    const std::optional<std::string> text = parts_.readClipboard();
+    if (!text || text->empty()) {
+        toast("Clipboard has no text to strip", ToastStyle::info, "doc.on.clipboard");
+        return;
+    }
+    const LeanText lean = leanText(*text);
+    if (lean.after >= lean.before) {
+        toast("Nothing to strip \u2014 already lean", ToastStyle::info, "wand.and.stars");
+        return;
+    }
+    putOnClipboard(lean.text);
+    const auto saving = static_cast<long long>((1.0 - static_cast<double>(lean.after) / static_cast<double>(lean.before)) * 100.0);
+    toast("Stripped " + std::to_string(saving) + "% \u00b7 ~" + std::to_string(lean.before / 4) + "\u2192" +
+              std::to_string(lean.after / 4) + " tokens, on clipboard",
+          ToastStyle::success, "wand.and.stars");
+}
+
+// MARK: - Hidden files
+
+void QuickToolsService::toggleHiddenFiles() { hiddenFilesTask(QPointer(this), !parts_.state->hiddenFilesShown()); }
+
+QCoro::Task<> QuickToolsService::hiddenFilesTask(QPointer<QuickToolsService> self, bool show) {
+    if (!self) co_return;
+    auto writing = writeBool(self->parts_.tweaks, self->parts_.family, kFinderDomain, kHiddenFilesKey, show, self->log_);
+    const bool written = co_await writing;
+    if (!self) co_return;
+    if (self->parts_.finder) self->parts_.finder->relaunchFinder();
+    if (!written) {
+        self->toast(show ? "Couldn't show hidden files" : "Couldn't hide hidden files", ToastStyle::error,
+                    "exclamationmark.triangle");
+        co_return;
+    }
+    self->parts_.state->setHiddenFilesShown(show);
+    self->toast(show ? "Hidden files shown in Files" : "Hidden files hidden", ToastStyle::info, "eye");
+}
+
+// MARK: - Microphone
+
+std::optional<int> QuickToolsService::readInputVolume(CommandRunner& commands) {
+    const ShellResult result = commands.run("pactl", {"get-source-volume", "@DEFAULT_SOURCE@"}, kToolSeconds);
+    if (!result.succeeded()) return std::nullopt;
+    return QuickToolReplies::sourceVolumePercent(result.out);
+}
+
+QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& commands, bool mute, int saved) {
+    auto set = [&commands](int percent) {
+        return commands.run("pactl", {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"},
+                            kToolSeconds);
+    };
+    if (!mute) return {set(std::max(saved, 10)).succeeded(), saved};
+    const int current = readInputVolume(commands).value_or(saved);
+    const bool setToZero = set(0).succeeded();
+    // Muted only when the source reads 0 afterwards, never on the word of the set alone.
+    const bool took = setToZero && readInputVolume(commands) == 0;
+    return {took, current > 0 ? current : saved};
+}
+
+void QuickToolsService::setMicMuted(bool mute) { micTask(QPointer(this), mute, savedInputVolume_); }
+
+QCoro::Task<> QuickToolsService::micTask(QPointer<QuickToolsService> self, bool mute, int saved) {
+    if (!self) co_return;
+    auto commands = self->parts_.commands;
+    auto changing = runOffMain(QualityOfService::userInitiated,
+                               [commands, mute, saved] { return applyMicMute(*commands, mute, saved); });
+    const MicChange change = co_await changing;
+    if (!self) co_return;
+    if (!change.took) {
+        self->toast(mute ? "Couldn't mute the microphone" : "Couldn't unmute the microphone", ToastStyle::error,
+                    "exclamationmark.triangle");
+        co_return;
+    }
+    if (mute) self->savedInputVolume_ = change.remember;
+    self->parts_.state->setMicMuted(mute);
+    self->toast(mute ? "Microphone muted (system input)" : "Microphone unmuted", ToastStyle::info,
+                mute ? "mic.slash.fill" : "mic.fill");
+}
+
+// MARK: - Presentation mode
+
+void QuickToolsService::setPresentationMode(bool on) {
+    QuickToolsState& state = *parts_.state;
+    const PresentationConfig config = state.values().presentationConfig;
+    state.setPresentationActive(on);
+    presentationTask(QPointer(this), on, config.doNotDisturb, config.muteMic, config.clearClipboard,
+                     savedInputVolume_);
+}
+
+QCoro::Task<> QuickToolsService::presentationTask(QPointer<QuickToolsService> self, bool on, bool dnd, bool mic,
+                                                  bool clearClipboard, int saved) {
+    if (!self) co_return;
+    // The desktop icons have no counterpart here, so that step is left out.
+    std::optional<MicChange> change;
+    if (mic) {
+        auto commands = self->parts_.commands;
+        auto changing = runOffMain(QualityOfService::userInitiated,
+                                   [commands, on, saved] { return applyMicMute(*commands, on, saved); });
+        change = co_await changing;
+        if (!self) co_return;
+    }
+    SystemTweakService* tweaks = self->parts_.tweaks;
+    const DesktopFamily family = self->parts_.family;
+    if (dnd && tweaks && DesktopTweakKeys::find(kNotificationsDomain, kDoNotDisturbKey, family)) {
+        if (on && !self->doNotDisturbBefore_) {
+            auto reading = readMapped(tweaks, family, kNotificationsDomain, kDoNotDisturbKey);
+            const std::optional<PreferenceValue> before = co_await reading;
+            if (!self) co_return;
+            self->doNotDisturbBefore_ = before && before->asBool() && *before->asBool();
+        }
+        // Off puts back what the user had: a Do Not Disturb of their own stays on.
+        const bool value = on || self->doNotDisturbBefore_.value_or(false);
+        if (!on) self->doNotDisturbBefore_.reset();
+        auto writing = writeBool(tweaks, family, kNotificationsDomain, kDoNotDisturbKey, value, self->log_);
+        co_await writing;
+        if (!self) co_return;
+    }
+    const bool micFailed = change && !change->took;
+    if (change && change->took) {
+        if (on) self->savedInputVolume_ = change->remember;
+        self->parts_.state->setMicMuted(on);
+    }
+    if (on && clearClipboard) self->parts_.clearClipboard();
+    if (micFailed) {
+        self->toast(on ? "Presentation mode on \u2014 the microphone could not be muted"
+                       : "Presentation mode off \u2014 the microphone could not be unmuted",
+                    ToastStyle::error, "tv");
+        co_return;
+    }
+    self->toast(on ? "Presentation mode on" : "Presentation mode off", on ? ToastStyle::success : ToastStyle::info,
+                "tv");
+}
+
+// MARK: - Read-back
+
+void QuickToolsService::refreshSwitchStates() { refreshTask(QPointer(this)); }
+
+QCoro::Task<> QuickToolsService::refreshTask(QPointer<QuickToolsService> self) {
+    if (!self) co_return;
+    auto reading = readMapped(self->parts_.tweaks, self->parts_.family, kFinderDomain, kHiddenFilesKey);
+    const std::optional<PreferenceValue> hidden = co_await reading;
+    if (!self) co_return;
+    auto commands = self->parts_.commands;
+    auto asking = runOffMain(QualityOfService::utility, [commands] { return readInputVolume(*commands); });
+    const std::optional<int> volume = co_await asking;
+    if (!self) co_return;
+    self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden));
+    if (volume && *volume >= 0) self->parts_.state->setMicMuted(*volume == 0);
+}
+
+}  // namespace vantry
