@@ -34,6 +34,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include "disk/views/DiskFileInfoPanel.h"
+#include "quicktools/views/QuickActionsButton.h"
+
 #include <QTest>
 #include <QTreeView>
 
@@ -320,6 +323,19 @@ TEST(DiskFileBrowserViewTest, NewInputsCancelTheRunningResolutionAndOldRowsStay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.browser->orderedPaths().empty(); }, 60'000));
     EXPECT_TRUE(harness.browser->noResults()->isVisible());
     EXPECT_EQ(statusSummary(harness.browser->status()), "0 of 5 items");
+}
+
+TEST(DiskFileBrowserViewTest, TheInspectorsMoreMenuActsOnTheChosenFile) {
+    test::ensureApp();
+    const std::vector<CategoryFile> files{categoryFile("/Users/someone/Downloads/a.zip", 300'000)};
+    BrowserHarness harness(downloads(), DiskBrowseView::list, DiskBrowserInspector{files, true, true});
+    harness.click("/Users/someone/Downloads/a.zip");
+    auto* inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
+    ASSERT_TRUE(inspector && inspector->infoPanel());
+    QuickActionsButton* more = inspector->infoPanel()->moreButton();
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), "More…");
+    EXPECT_EQ(more->path(), "/Users/someone/Downloads/a.zip");
 }
 
 TEST(DiskFileBrowserViewTest, InspectorFacesAndStatusBarVisibility) {

@@ -12,6 +12,7 @@
 #include "clean/views/CleanSectionView.h"
 #include "clean/views/PlungeCommitSheet.h"
 #include "platform/CommandRunner.h"
+#include "quicktools/views/QuickPlungePanel.h"
 #include "shell/services/AutopilotState.h"
 #include "model/services/AppServices.h"
 #include "platform/PreferenceDomain.h"
@@ -266,6 +267,20 @@ std::vector<Screen> cleanScreens() {
                            return pageWithChrome(&live.services);
                        },
                        kPageSize});
+    screens.push_back({"clean-quick-plunge",
+                       [] {
+                           // Quick Plunge's panel over this machine's last look.
+                           LiveClean& live = LiveClean::shared();
+                           live.looked();
+                           auto* holder = new QWidget;
+                           auto* column = new QVBoxLayout(holder);
+                           column->setContentsMargins(20, 20, 20, 20);
+                           column->addWidget(new QuickPlungePanel({}));
+                           column->addStretch(1);
+                           KitEnvironment::setOverrides(holder, EnvironmentOverrides{.services = &live.services});
+                           return holder;
+                       },
+                       {600, 640}});
     screens.push_back({"clean-review-sample-home",
                        [] {
                            LiveClean& live = LiveClean::sampleHome();

@@ -12,6 +12,7 @@
 #include "gallery/DiskBrowserScreens.h"
 #include "gallery/DiskDocumentsScreens.h"
 #include "gallery/DiskQuickLookScreens.h"
+#include "gallery/QuickPanelsScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FeedbackScreens.h"
 #include "gallery/FilesScreens.h"
@@ -96,6 +97,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(devicesScreens(), std::back_inserter(screens));
         std::ranges::move(aiScreens(), std::back_inserter(screens));
         std::ranges::move(askScreens(), std::back_inserter(screens));
+        std::ranges::move(quickPanelsScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;
