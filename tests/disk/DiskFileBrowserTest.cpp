@@ -331,8 +331,10 @@ TEST(DiskFileBrowserViewTest, TheInspectorsMoreMenuActsOnTheChosenFile) {
     BrowserHarness harness(downloads(), DiskBrowseView::list, DiskBrowserInspector{files, true, true});
     harness.click("/Users/someone/Downloads/a.zip");
     auto* inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
-    ASSERT_TRUE(inspector && inspector->infoPanel());
-    QuickActionsButton* more = inspector->infoPanel()->moreButton();
+    ASSERT_TRUE(inspector);
+    auto* panel = qobject_cast<DiskFileInfoPanel*>(inspector->infoPanel());
+    ASSERT_TRUE(panel);
+    QuickActionsButton* more = panel->moreButton();
     ASSERT_TRUE(more);
     EXPECT_EQ(more->text(), "More…");
     EXPECT_EQ(more->path(), "/Users/someone/Downloads/a.zip");

@@ -1,6 +1,6 @@
 #include "clean/SmartPlungePolicy.h"
 #include "model/services/AppServices.h"
-#include "quicktools/FakePlungeClean.h"
+#include "support/FakeCleanService.h"
 #include "quicktools/QuickPlungeFacts.h"
 #include "quicktools/views/QuickPlungePanel.h"
 #include "support/TestEnvironment.h"
@@ -135,7 +135,7 @@ protected:
     }
 
     QApplication& app = test::ensureApp();
-    test::FakePlungeClean clean;
+    test::FakeCleanService clean;
     AppServices services{.clean = &clean};
     int seen = 0;
 };

@@ -186,6 +186,17 @@ QWidget* pageWithChrome(AppServices* services) {
     return holder;
 }
 
+// Quick Plunge's panel on its own, as the digest's record sheet holds it.
+QWidget* quickPlunge(AppServices* services) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(new QuickPlungePanel({}));
+    column->addStretch(1);
+    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.services = services});
+    return holder;
+}
+
 // A real folder of this machine's cache with a few entries, else the sample
 // home's.
 std::string someCacheFolder() {
@@ -272,13 +283,14 @@ std::vector<Screen> cleanScreens() {
                            // Quick Plunge's panel over this machine's last look.
                            LiveClean& live = LiveClean::shared();
                            live.looked();
-                           auto* holder = new QWidget;
-                           auto* column = new QVBoxLayout(holder);
-                           column->setContentsMargins(20, 20, 20, 20);
-                           column->addWidget(new QuickPlungePanel({}));
-                           column->addStretch(1);
-                           KitEnvironment::setOverrides(holder, EnvironmentOverrides{.services = &live.services});
-                           return holder;
+                           return quickPlunge(&live.services);
+                       },
+                       {600, 640}});
+    screens.push_back({"clean-quick-plunge-sample-home",
+                       [] {
+                           LiveClean& live = LiveClean::sampleHome();
+                           live.looked();
+                           return quickPlunge(&live.services);
                        },
                        {600, 640}});
     screens.push_back({"clean-review-sample-home",

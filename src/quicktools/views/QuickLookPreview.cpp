@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <QtConcurrent>
 
 #include <sys/stat.h>
@@ -56,6 +57,7 @@ QuickLookPreview::QuickLookPreview(std::string path, std::function<void(bool)> o
     text_->setReadOnly(true);
     text_->setFrameShape(QFrame::NoFrame);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->document()->setDocumentMargin(12);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->viewport()->installEventFilter(this);
     text_->hide();
