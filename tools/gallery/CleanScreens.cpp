@@ -187,13 +187,18 @@ QWidget* pageWithChrome(AppServices* services) {
 }
 
 // Quick Plunge's panel on its own, as the digest's record sheet holds it.
+// The services go on an inner holder: the catalog sets the scheme on the outer one.
 QWidget* quickPlunge(AppServices* services) {
     auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
+    auto* outer = new QVBoxLayout(holder);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(20, 20, 20, 20);
     column->addWidget(new QuickPlungePanel({}));
     column->addStretch(1);
-    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.services = services});
+    KitEnvironment::setOverrides(inner, EnvironmentOverrides{.services = services});
+    outer->addWidget(inner);
     return holder;
 }
 
