@@ -129,6 +129,7 @@ if(VANTRY_BUILD_TESTS)
 
   vantry_glob(_support_sources ${PROJECT_SOURCE_DIR}/tests/support/*.cpp ${PROJECT_SOURCE_DIR}/tests/support/*.h)
   vantry_library(vantry_test_support ${_support_sources})
+  set_target_properties(vantry_test_support PROPERTIES AUTOMOC ON)
   target_include_directories(vantry_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test)
   target_compile_definitions(vantry_test_support PUBLIC

@@ -1,5 +1,5 @@
 #include "CleanFindings.h"
-#include "FakeCleanService.h"
+#include "support/FakeCleanService.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 

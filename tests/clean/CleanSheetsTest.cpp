@@ -1,5 +1,5 @@
 #include "CleanFindings.h"
-#include "FakeCleanService.h"
+#include "support/FakeCleanService.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
@@ -13,6 +13,7 @@
 #include "clean/views/CleanSectionView.h"
 #include "clean/views/PlungeCommitSheet.h"
 #include "model/services/AppServices.h"
+#include "quicktools/views/QuickLookPanel.h"
 #include "ui/views/ChevronLink.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/HoldToConfirmButton.h"
@@ -137,6 +138,21 @@ TEST_F(CleanSheetsTest, PreviewTicksKeepsAndClosesAndSaysWhatCannotBeOffered) {
     EXPECT_EQ(shown.checkbox(), nullptr);
     EXPECT_EQ(shown.neverButton(), nullptr);
     EXPECT_EQ(shown.effect()->text(), "Nothing here is removed. This one is shown, not offered.");
+}
+
+TEST_F(CleanSheetsTest, PreviewQuickLookOpensTheSharedPreviewOnTheFinding) {
+    const auto movie = finding(largeOldFiles, "/h/Movies/old.mov", 2'000);
+    fake.setSnapshot(snapshotOf({movie}));
+    CleanPreviewSheet sheet(movie, fake.review(), &fake, dismiss);
+    sheet.show();
+    ASSERT_TRUE(sheet.quickLook());
+    EXPECT_EQ(sheet.quickLook()->toolTip(), "Open this in the preview window. Changes nothing.");
+    test::click(sheet.quickLook());
+    ASSERT_TRUE(QuickLookPanel::window());
+    EXPECT_TRUE(QuickLookPanel::window()->isVisible());
+    EXPECT_EQ(QuickLookPanel::shownPath(), "/h/Movies/old.mov");
+    EXPECT_TRUE(fake.revealed.empty());  // looking is not revealing
+    EXPECT_EQ(dismissed, 0);
 }
 
 // MARK: About

@@ -34,6 +34,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include "disk/views/DiskFileInfoPanel.h"
+#include "quicktools/views/QuickActionsButton.h"
+#include "quicktools/views/QuickLookPreview.h"
+#include "ui/KitClock.h"
+#include "ui/views/FileThumbnail.h"
+
+#include <QGraphicsOpacityEffect>
+
 #include <QTest>
 #include <QTreeView>
 
@@ -320,6 +328,21 @@ TEST(DiskFileBrowserViewTest, NewInputsCancelTheRunningResolutionAndOldRowsStay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.browser->orderedPaths().empty(); }, 60'000));
     EXPECT_TRUE(harness.browser->noResults()->isVisible());
     EXPECT_EQ(statusSummary(harness.browser->status()), "0 of 5 items");
+}
+
+TEST(DiskFileBrowserViewTest, TheInspectorsMoreMenuActsOnTheChosenFile) {
+    test::ensureApp();
+    const std::vector<CategoryFile> files{categoryFile("/Users/someone/Downloads/a.zip", 300'000)};
+    BrowserHarness harness(downloads(), DiskBrowseView::list, DiskBrowserInspector{files, true, true});
+    harness.click("/Users/someone/Downloads/a.zip");
+    auto* inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
+    ASSERT_TRUE(inspector);
+    auto* panel = qobject_cast<DiskFileInfoPanel*>(inspector->infoPanel());
+    ASSERT_TRUE(panel);
+    QuickActionsButton* more = panel->moreButton();
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), "More…");
+    EXPECT_EQ(more->path(), "/Users/someone/Downloads/a.zip");
 }
 
 TEST(DiskFileBrowserViewTest, InspectorFacesAndStatusBarVisibility) {
@@ -772,6 +795,35 @@ namespace vantry {
 namespace {
 
 // MARK: The file preview
+
+TEST(DiskFilePreviewTest, TheLiveLayerComesAfterARestAndCoversTheThumbnailOnceReady) {
+    using namespace std::chrono_literals;
+    test::ensureApp();
+    test::KitClock clock;
+    test::TempFolder folder;
+    const std::string first = folder.write("first.txt", "one\n");
+    const std::string second = folder.write("second.txt", "two\n");
+    ThumbnailStore store;
+    DiskFilePreview preview(fileRow(first, 4), {}, tokens::clear, nullptr, &store);
+    preview.resize(300, 300);
+    preview.show();
+    clock.advance(DiskFilePreview::kSettle - 1ms);
+    EXPECT_FALSE(preview.live());
+    // Passed through before the rest ends: no live layer for it.
+    preview.setRow(fileRow(second, 4), {});
+    clock.advance(100ms);
+    EXPECT_FALSE(preview.live());
+    clock.advance(DiskFilePreview::kSettle - 100ms);
+    ASSERT_TRUE(preview.live());
+    EXPECT_EQ(preview.live()->path(), second);
+    EXPECT_FALSE(preview.isLiveReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.isLiveReady(); }, 5000));  // drawn
+    EXPECT_EQ(static_cast<QGraphicsOpacityEffect*>(preview.thumbnail()->graphicsEffect())->opacity(), 0);
+    // Moving on shows the thumbnail again at once.
+    preview.setRow(fileRow(first, 4), {});
+    EXPECT_FALSE(preview.isLiveReady());
+    EXPECT_EQ(static_cast<QGraphicsOpacityEffect*>(preview.thumbnail()->graphicsEffect())->opacity(), 1);
+}
 
 TEST(DiskFilePreviewTest, ArrivingAtAFilePreparesItsNeighboursOnce) {
     test::ensureApp();

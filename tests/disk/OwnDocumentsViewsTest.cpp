@@ -23,6 +23,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include "quicktools/views/QuickLookPreview.h"
+
 #include <QTest>
 #include <QTreeView>
 
@@ -409,6 +411,9 @@ TEST_F(OwnDocumentsViewsTest, VersionsCompareDraftsAndFollowTheMarks) {
     EXPECT_TRUE(scan.selection().paths.contains(kDocs + "/plan.pdf"));
     EXPECT_EQ(view->leftPane()->caption()->text(), "Would be deleted");
     EXPECT_EQ(view->leftPane()->tone(), DiskVersionPane::Tone::amber);
+    // Each side previews its own file as the preview window draws it.
+    EXPECT_EQ(view->leftPane()->preview()->path(), kDocs + "/plan.pdf");
+    EXPECT_EQ(view->leftPane()->preview()->height(), DiskVersionPane::kPreviewHeight);
     EXPECT_EQ(qobject_cast<QPushButton*>(view->markButton())->text(), "Keep This One");
     EXPECT_EQ(view->statusBar()->status().selected, 1);
     EXPECT_EQ(view->statusBar()->status().bytes, 100);

@@ -14,6 +14,9 @@
 #include "docket/views/DocketVerb.h"
 #include "platform/PreferenceDomain.h"
 #include "quicktools/views/QuickActionSheet.h"
+#include "quicktools/views/QuickPlungePanel.h"
+#include "ui/views/ChevronLink.h"
+#include "ui/views/DetailSheet.h"
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/CapacityBar.h"
 #include "ui/views/DetailSheet.h"
@@ -465,6 +468,23 @@ TEST_F(DocketViews, TheBoneCardKeepsItsFixedBones) {
         }
         EXPECT_DOUBLE_EQ(bones[3].bottom(), DocketBoneCard::kHeight - 14);
     }
+}
+
+TEST_F(DocketViews, TheRecordOpensQuickPlungeWhoseLinkGoesWhereTheRecordWent) {
+    auto state = freshState();
+    int cleanPages = 0;
+    DocketBandContext context;
+    context.openRecord = [&cleanPages] { ++cleanPages; };
+    DocketPage page(*state, context);
+    page.resize(1080, 800);
+    page.show();
+    page.openRecord();
+    ASSERT_TRUE(page.sheets()->panel());
+    auto* plunge = page.sheets()->panel()->findChild<QuickPlungePanel*>();
+    ASSERT_TRUE(plunge);
+    EXPECT_EQ(cleanPages, 0);  // opening the panel is not leaving the page
+    plunge->link()->click();
+    EXPECT_EQ(cleanPages, 1);
 }
 
 TEST_F(DocketViews, TheHeaderFoldsAsThePageScrolls) {

@@ -12,6 +12,7 @@
 #include "clean/views/CleanSectionView.h"
 #include "clean/views/PlungeCommitSheet.h"
 #include "platform/CommandRunner.h"
+#include "quicktools/views/QuickPlungePanel.h"
 #include "shell/services/AutopilotState.h"
 #include "model/services/AppServices.h"
 #include "platform/PreferenceDomain.h"
@@ -185,6 +186,22 @@ QWidget* pageWithChrome(AppServices* services) {
     return holder;
 }
 
+// Quick Plunge's panel on its own, as the digest's record sheet holds it.
+// The services go on an inner holder: the catalog sets the scheme on the outer one.
+QWidget* quickPlunge(AppServices* services) {
+    auto* holder = new QWidget;
+    auto* outer = new QVBoxLayout(holder);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(new QuickPlungePanel({}));
+    column->addStretch(1);
+    KitEnvironment::setOverrides(inner, EnvironmentOverrides{.services = services});
+    outer->addWidget(inner);
+    return holder;
+}
+
 // A real folder of this machine's cache with a few entries, else the sample
 // home's.
 std::string someCacheFolder() {
@@ -266,6 +283,21 @@ std::vector<Screen> cleanScreens() {
                            return pageWithChrome(&live.services);
                        },
                        kPageSize});
+    screens.push_back({"clean-quick-plunge",
+                       [] {
+                           // Quick Plunge's panel over this machine's last look.
+                           LiveClean& live = LiveClean::shared();
+                           live.looked();
+                           return quickPlunge(&live.services);
+                       },
+                       {600, 640}});
+    screens.push_back({"clean-quick-plunge-sample-home",
+                       [] {
+                           LiveClean& live = LiveClean::sampleHome();
+                           live.looked();
+                           return quickPlunge(&live.services);
+                       },
+                       {600, 640}});
     screens.push_back({"clean-review-sample-home",
                        [] {
                            LiveClean& live = LiveClean::sampleHome();

@@ -14,6 +14,7 @@
 #include "gallery/DiskDocumentsScreens.h"
 #include "gallery/DiskNewScanScreens.h"
 #include "gallery/DiskQuickLookScreens.h"
+#include "gallery/QuickPanelsScreens.h"
 #include "gallery/DiskScreens.h"
 #include "gallery/FeedbackScreens.h"
 #include "gallery/FilesScreens.h"
@@ -100,6 +101,7 @@ const std::vector<Screen>& ScreenCatalog::screens() {
         std::ranges::move(toolboxScreens(), std::back_inserter(screens));
         std::ranges::move(aiScreens(), std::back_inserter(screens));
         std::ranges::move(askScreens(), std::back_inserter(screens));
+        std::ranges::move(quickPanelsScreens(), std::back_inserter(screens));
         return screens;
     }();
     return list;

@@ -12,6 +12,7 @@
 #include "clean/views/CleanViewSupport.h"
 #include "files/views/FinderPathBar.h"
 #include "platform/Places.h"
+#include "quicktools/views/QuickLookPanel.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/AccessibilityHidden.h"
@@ -146,11 +147,14 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
     column->addSpacing(16);
     column->addWidget(new FinderPathBar(finding_.path));
 
-    // Actions. The system's own preview window has no counterpart here yet,
-    // so there is no Quick Look button; the picture above stays.
+    // Actions.
     column->addSpacing(16);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
+    auto* look = new ControlPillButton(tr("Quick Look"), [this] { QuickLookPanel::show(finding_.path, this); });
+    look->setToolTip(tr("Open this in the preview window. Changes nothing."));
+    quickLook_ = look;
+    actions->addWidget(look);
     auto* reveal = new ControlPillButton(tr("Show in Files"), [this] {
         if (service_) service_->reveal(finding_);
     });

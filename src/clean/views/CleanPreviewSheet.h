@@ -24,8 +24,8 @@ class Spinner;
 // go and where it lies, and its size; whether it is ticked and what
 // cleaning does to it (with its tick box when it can be ticked); what is
 // inside it (a folder's entries, an archive's listing, a message, or the
-// file's own picture); where it is, as a path bar; and Show in Files, Never
-// Clean This and Close (Return). Escape closes too. What is inside is read
+// file's own picture); where it is, as a path bar; and Quick Look (the
+// shared preview window), Show in Files, Never Clean This and Close (Return). Escape closes too. What is inside is read
 // once per showing, off the main thread, with a spinner meanwhile. 560
 // wide, at most 680 high; titled by the finding's name.
 class CleanPreviewSheet : public QWidget {
@@ -54,6 +54,7 @@ public:
     KitText* insideMessage() const { return insideMessage_; }
     CleanInsideList* insideList() const { return insideList_; }
     QWidget* systemPreview() const { return systemPreview_; }
+    QAbstractButton* quickLook() const { return quickLook_; }
     QAbstractButton* showInFiles() const { return reveal_; }
     QAbstractButton* neverButton() const { return never_; }
     QAbstractButton* closeButton() const { return close_; }
@@ -90,6 +91,7 @@ private:
     KitText* insideMessage_ = nullptr;
     CleanInsideList* insideList_ = nullptr;
     QWidget* systemPreview_ = nullptr;
+    QAbstractButton* quickLook_;
     QAbstractButton* reveal_;
     QAbstractButton* never_ = nullptr;
     QAbstractButton* close_;

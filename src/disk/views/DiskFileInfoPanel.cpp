@@ -7,6 +7,7 @@
 #include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/QtFileTypes.h"
 #include "platform/qt/WorkspaceApplications.h"
+#include "quicktools/views/QuickActionsButton.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KitText.h"
@@ -94,6 +95,9 @@ DiskFileInfoPanel::DiskFileInfoPanel(std::string path, std::string name, std::op
     open_ = new OutlineButton({}, tokens::inkLabel, [this] { openFile(); });
     open_->hide();
     actions->addWidget(open_);
+    more_ = new QuickActionsButton(path_, tr("More…"));
+    more_->setToolTip(tr("Show this in Files"));
+    actions->addWidget(more_);
     actions->addStretch(1);
     column->addLayout(actions);
     card_->setContentsMargins(0, 0, 0, 0);

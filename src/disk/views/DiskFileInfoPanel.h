@@ -21,6 +21,7 @@ namespace vantry {
 class FileThumbnail;
 class KitText;
 class OutlineButton;
+class QuickActionsButton;
 
 // The facts the file info panel shows beyond what the scan carries, read
 // together off the main thread.
@@ -37,7 +38,8 @@ struct FilePanelFacts {
 };
 
 // One file of the Disk page: its picture (or its icon when it has none) with
-// its name, kind and size; Quick Look and "Open in <app>"; then its
+// its name, kind and size; Quick Look, "Open in <app>" and the "More…" menu
+// of file actions; then its
 // information card and tags. Facts load off the main thread whenever the
 // path is set, and facts of another path are never shown.
 class DiskFileInfoPanel : public QWidget {
@@ -57,6 +59,7 @@ public:
     void toggleMore();
     OutlineButton* quickLookButton() const { return quickLook_; }
     OutlineButton* openButton() const { return open_; }
+    QuickActionsButton* moreButton() const { return more_; }
     QStringList cardRows() const;
     QStringList tags() const;
 
@@ -80,6 +83,7 @@ private:
     KitText* subtitle_;
     OutlineButton* quickLook_ = nullptr;
     OutlineButton* open_ = nullptr;
+    QuickActionsButton* more_ = nullptr;
     QVBoxLayout* header_;
     QVBoxLayout* card_;
     QWidget* cardHolder_;

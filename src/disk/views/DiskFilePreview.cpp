@@ -1,11 +1,22 @@
 #include "disk/views/DiskFilePreview.h"
 
+#include "quicktools/views/QuickLookPreview.h"
+#include "ui/services/KitTimers.h"
 #include "ui/services/ThumbnailStore.h"
 #include "ui/views/FileThumbnail.h"
 
-#include <QVBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QStackedLayout>
 
 namespace vantry {
+
+namespace {
+
+// The live layer before it is ready: an effect at 0 would skip its paint,
+// and its first paint is how it knows it is ready.
+constexpr double kUnseen = 0.01;
+
+}  // namespace
 
 DiskFilePreview::DiskFilePreview(DiskFileRow row, std::vector<std::string> neighbours, Color background,
                                  QWidget* parent, ThumbnailStore* store)
@@ -15,9 +26,15 @@ DiskFilePreview::DiskFilePreview(DiskFileRow row, std::vector<std::string> neigh
       store_(store ? *store : ThumbnailStore::shared()),
       thumbnail_(new FileThumbnail(row_.path(), kEdge, FileThumbnail::ContentMode::fit, background, nullptr,
                                    &store_)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(thumbnail_);
+    auto* layers = new QStackedLayout(this);
+    layers->setStackingMode(QStackedLayout::StackAll);
+    layers->setContentsMargins(0, 0, 0, 0);
+    layers->addWidget(thumbnail_);
+    thumbnail_->setGraphicsEffect(new QGraphicsOpacityEffect(thumbnail_));
+}
+
+DiskFilePreview::~DiskFilePreview() {
+    if (settling_) KitTimers::cancel(settling_);
 }
 
 void DiskFilePreview::setRow(DiskFileRow row, std::vector<std::string> neighbours) {
@@ -37,7 +54,36 @@ void DiskFilePreview::showEvent(QShowEvent* event) {
 
 void DiskFilePreview::arrive() {
     arrived_ = true;
+    setLiveReady(false);
     if (!neighbours_.empty()) store_.warm(neighbours_, devicePixelRatioF() * kNeighbourEdge);
+    if (settling_) KitTimers::cancel(settling_);
+    const std::string path = row_.path();
+    settling_ = KitTimers::after(kSettle, this, [this, path] {
+        settling_ = 0;
+        if (path == row_.path()) settle(path);
+    });
+}
+
+void DiskFilePreview::settle(const std::string& path) {
+    // A fresh live layer per file: a late report from the last one cannot reach this one.
+    if (live_) live_->deleteLater();
+    live_ = new QuickLookPreview(
+        path,
+        [this, path](bool ready) {
+            if (path == row_.path()) setLiveReady(ready);
+        },
+        nullptr, &store_);
+    live_->setGraphicsEffect(new QGraphicsOpacityEffect(live_));
+    static_cast<QGraphicsOpacityEffect*>(live_->graphicsEffect())->setOpacity(liveReady_ ? 1 : kUnseen);
+    auto* layers = static_cast<QStackedLayout*>(layout());
+    layers->addWidget(live_);
+    live_->raise();
+}
+
+void DiskFilePreview::setLiveReady(bool ready) {
+    liveReady_ = ready;
+    static_cast<QGraphicsOpacityEffect*>(thumbnail_->graphicsEffect())->setOpacity(ready ? 0 : 1);
+    if (live_) static_cast<QGraphicsOpacityEffect*>(live_->graphicsEffect())->setOpacity(ready ? 1 : kUnseen);
 }
 
 }  // namespace vantry

@@ -1,9 +1,8 @@
 #include "disk/views/DiskVersionParts.h"
 
 #include "disk/VersionWording.h"
-#include "disk/views/DiskFilePreview.h"
-#include "disk/views/DiskQuickLookPlate.h"
 #include "platform/SystemRoot.h"
+#include "quicktools/views/QuickLookPreview.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContinuousShape.h"
@@ -100,8 +99,7 @@ DiskVersionPane::DiskVersionPane(const FileCandidate& file, std::optional<int> p
     identity->addWidget(facts_);
     column->addLayout(identity);
 
-    preview_ = new DiskFilePreview(DiskQuickLookPlate::rowFor(file.path, file, std::nullopt), {},
-                                   Color(tokens::hairline));
+    preview_ = new QuickLookPreview(file.path, {});
     preview_->setFixedHeight(kPreviewHeight);
     preview_->setAccessibleName(tr("Preview of %1").arg(qtext(file.name)));
     column->addWidget(preview_);

@@ -13,13 +13,13 @@
 
 namespace vantry {
 
-class DiskFilePreview;
+class QuickLookPreview;
 class KitText;
 
 // One side of the comparison, on a card: the caption (amber for a file
 // marked for deletion) with the host's control at its right, the file's
-// icon and name, its facts (folder, size, pages, date) and a preview 380
-// high. It holds nothing and decides nothing.
+// icon and name, its facts (folder, size, pages, date) and the file's
+// preview (as the preview window draws it) 380 high. It holds nothing and decides nothing.
 class DiskVersionPane : public CardSurface {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
     KitText* caption() const { return caption_; }
     KitText* facts() const { return facts_; }
     Tone tone() const { return tone_; }
-    DiskFilePreview* preview() const { return preview_; }
+    QuickLookPreview* preview() const { return preview_; }
 
     static constexpr int kPreviewHeight = 380;
 
@@ -39,7 +39,7 @@ private:
     Tone tone_;
     KitText* caption_;
     KitText* facts_;
-    DiskFilePreview* preview_;
+    QuickLookPreview* preview_;
 };
 
 // The evidence card: the two files' exact sizes, how far each was read,

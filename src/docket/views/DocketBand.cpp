@@ -7,6 +7,7 @@
 #include "docket/views/DocketCard.h"
 #include "docket/views/DocketSheets.h"
 #include "quicktools/views/QuickActionSheet.h"
+#include "quicktools/views/QuickPlungePanel.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/DetailSheet.h"
@@ -28,6 +29,7 @@ namespace {
 
 const QString kReviewItem = QStringLiteral("docket");
 const QString kExplainItem = QStringLiteral("explain");
+const QString kRecordItem = QStringLiteral("cleanRecord");
 
 // Behind the pinned header: the page's ground, then 34 of it fading out below.
 class HeaderScrim : public QWidget {
@@ -257,6 +259,9 @@ DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* p
     const auto waitingPhrase = context.waitingPhrase;
     context.explain = [this](const DocketTask& task) { explain(task); };
     context.review = [this] { openReview(); };
+    // The record opens Quick Plunge's panel, whose link goes where the record went.
+    std::function<void()> seeClean = std::move(context.openRecord);
+    context.openRecord = [this] { openRecord(); };
     band_ = new DocketBand(state_, std::move(context), scroll_);
     band_->releaseHeader();
     body_ = new QWidget;
@@ -278,7 +283,8 @@ DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* p
                                              opened_ = value;
                                              if (!value) explained_.reset();
                                          }};
-    sheets_ = new DetailSheetPresenter(this, std::move(item), [this, waitingPhrase](const QString& which) -> QWidget* {
+    sheets_ = new DetailSheetPresenter(this, std::move(item), [this, waitingPhrase, seeClean](const QString& which) -> QWidget* {
+        if (which == kRecordItem) return new QuickPlungePanel(seeClean);
         if (which.startsWith(kExplainItem) && explained_) {
             return new QuickActionSheet(
                 docketTaskSheet(*explained_, [this](const DocketTask& task) { band_->perform(task); }, state_));
@@ -301,6 +307,12 @@ void DocketPage::setBelow(QWidget* below) {
 void DocketPage::openReview() {
     explained_.reset();
     opened_ = kReviewItem;
+    sheets_->refresh();
+}
+
+void DocketPage::openRecord() {
+    explained_.reset();
+    opened_ = kRecordItem;
     sheets_->refresh();
 }
 

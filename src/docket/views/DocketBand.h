@@ -107,7 +107,8 @@ private:
 // The dashboard page: the band with its header pinned at the top while the
 // rest scrolls beneath it (the header folds with the scroll and an opaque
 // scrim of the page's ground fades in behind it), and the sheets of the
-// digest: the review of every waiting task and the explanation of one.
+// digest: the review of every waiting task, the explanation of one, and
+// Quick Plunge's panel for the record of what was cleaned.
 // Coming on screen empties the remembered order.
 class DocketPage : public QWidget {
     Q_OBJECT
@@ -126,9 +127,10 @@ public:
     // and strip); the page keeps the header pinned over both.
     void setBelow(QWidget* below);
     QWidget* below() const { return below_; }
-    // Opens the review, or the sheet of one task.
+    // Opens the review, the sheet of one task, or Quick Plunge's panel.
     void openReview();
     void explain(const DocketTask& task);
+    void openRecord();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

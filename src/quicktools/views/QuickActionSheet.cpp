@@ -1,10 +1,10 @@
 #include "quicktools/views/QuickActionSheet.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/views/DetailSheetActions.h"
 #include "ui/views/DetailSheetSlots.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitText.h"
-#include "ui/views/PillButton.h"
 
 #include <QVBoxLayout>
 
@@ -40,34 +40,23 @@ QuickActionSheet::QuickActionSheet(QuickActionSheetContent content, QWidget* par
         auto* list = new QWidget;
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(10);
+        rows->setSpacing(12);
         for (const auto& item : content_.items) {
             rows->addWidget(new DetailSheetSubject(text(item.title), text(item.detail), text(item.iconPath),
                                                    text(item.actionLabel), item.action));
         }
-        layout->addWidget(new DetailSheetSection(text(*content_.itemsLabel), list));
+        layout->addWidget(new DetailSheetSection(tr(content_.itemsLabel->c_str()), list));
     }
 
     if (content_.action && content_.actionLabel) {
-        auto* fix = new QWidget;
-        auto* column = new QVBoxLayout(fix);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        const std::function<void()> action = content_.action;
-        if (content_.actionHolds) {
-            action_ = new HoldToConfirmButton(text(*content_.actionLabel), std::nullopt, tokens::amber,
-                                              tokens::inkLabel, PrimaryPillStyle::Size::row, action);
-        } else {
-            action_ = new PillButton(text(*content_.actionLabel), PillButton::Weight::filled, tokens::brand2, false,
-                                     action);
-        }
-        column->addWidget(action_, 0, Qt::AlignLeft);
-        auto* outcome = new KitText(text(content_.outcome), styleFont(TextStyle::callout), tokens::inkBody);
-        outcome->setWraps(true);
-        column->addWidget(outcome);
-        layout->addWidget(new DetailSheetSection(tr("Quick fix"), fix));
+        auto* action = new DetailSheetAction(text(*content_.actionLabel), text(content_.outcome), std::nullopt,
+                                             content_.actionHolds, content_.action);
+        action_ = action->holdButton() ? static_cast<QWidget*>(action->holdButton()) : action->button();
+        layout->addWidget(new DetailSheetSection(tr("Quick fix"), action));
     } else if (!content_.outcome.empty()) {
-        layout->addWidget(new DetailSheetNote(tr("Quick fix"), text(content_.outcome)));
+        auto* outcome = new KitText(text(content_.outcome), FontSpec{13}, tokens::inkBody);
+        outcome->setWraps(true);
+        layout->addWidget(new DetailSheetSection(tr("Quick fix"), outcome));
     }
 
     layout->addWidget(new DetailSheetNote(aboutLabel(content_), text(content_.about)));

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantry::test {
@@ -22,6 +23,7 @@ public:
     void setScanning(bool scanning, std::optional<CleanScanProgress> progress = std::nullopt);
     void setCleaning(bool cleaning, int cleaned = 0, int total = 0);
     void setReceipt(std::optional<CleanReceipt> receipt);
+    void setLedger(SmartPlungeLedger value);
     std::int64_t capacity = 0;
     std::vector<CleanComparison> comparisons;
     SmartPlungeLedger ledger;
@@ -36,6 +38,9 @@ public:
     std::vector<std::vector<CleanFinding>> cleans;
     std::vector<std::vector<CleanFinding>> kept;
     std::vector<std::string> revealed;
+    // The scheduled clean's writes, each applied to `ledger` as the service does.
+    std::vector<SmartPlungeSchedule> schedulesSet;
+    std::vector<std::pair<SmartPlungeGroup, bool>> groupsSet;
 
     const std::optional<CleanScanSnapshot>& snapshot() const override { return snapshot_; }
     const std::optional<CleanScanProgress>& scanProgress() const override { return progress_; }
@@ -66,8 +71,8 @@ public:
     void offerAgain(const std::string&) override {}
     std::vector<CleanComparison> snapshotComparisons() const override { return comparisons; }
     std::vector<CleanComparison> receiptComparisons() const override { return comparisons; }
-    void setPlungeSchedule(SmartPlungeSchedule) override {}
-    void setPlungeGroup(SmartPlungeGroup, bool) override {}
+    void setPlungeSchedule(SmartPlungeSchedule schedule) override;
+    void setPlungeGroup(SmartPlungeGroup group, bool enabled) override;
 
 signals:
     void snapshotChanged();
@@ -79,6 +84,7 @@ signals:
     void receiptChanged();
     void diskCapacityChanged();
     void stageChanged();
+    void plungeLedgerChanged();
 
 private:
     std::optional<CleanScanSnapshot> snapshot_;

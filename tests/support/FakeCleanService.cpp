@@ -62,4 +62,29 @@ void FakeCleanService::keepAlways(const std::vector<CleanFinding>& findings) {
     setSnapshot(std::move(snapshot));
 }
 
+void FakeCleanService::setLedger(SmartPlungeLedger value) {
+    ledger = std::move(value);
+    emit plungeLedgerChanged();
+}
+
+void FakeCleanService::setPlungeSchedule(SmartPlungeSchedule schedule) {
+    schedulesSet.push_back(schedule);
+    ledger.schedule = schedule;
+    emit plungeLedgerChanged();
+}
+
+// The allowed set (every group when none is stored) gains or loses the
+// group and is stored explicitly.
+void FakeCleanService::setPlungeGroup(SmartPlungeGroup group, bool enabled) {
+    groupsSet.emplace_back(group, enabled);
+    std::set<SmartPlungeGroup> groups = ledger.enabledGroups();
+    if (enabled) {
+        groups.insert(group);
+    } else {
+        groups.erase(group);
+    }
+    ledger.groups = groups;
+    emit plungeLedgerChanged();
+}
+
 }  // namespace vantry::test

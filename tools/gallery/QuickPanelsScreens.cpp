@@ -1,0 +1,89 @@
+#include "gallery/QuickPanelsScreens.h"
+
+#include "quicktools/views/QuickActionSheet.h"
+#include "quicktools/views/QuickLookPreview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace vantry {
+
+namespace {
+
+constexpr QSize kPreviewSize{720, 540};
+
+// The first of `candidates` that is a regular file here.
+std::string firstExisting(const std::vector<std::string>& candidates) {
+    for (const std::string& path : candidates) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
+    }
+    return candidates.empty() ? std::string() : candidates.back();
+}
+
+QWidget* preview(const std::string& path) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    bool ready = false;
+    auto* shown = new QuickLookPreview(path, [&ready](bool now) { ready = now; });
+    column->addWidget(shown);
+    holder->resize(kPreviewSize);
+    holder->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    holder->hide();
+    return holder;
+}
+
+QWidget* actionSheet() {
+    QuickActionSheetContent content;
+    content.title = "Login items";
+    content.hero = "Three apps start with you";
+    content.heroDetail = "They add about 4 seconds to every start.";
+    content.itemsLabel = "What Vantry counted";
+    content.items = {
+        {"1", "Files", std::string("Starts at login"), std::nullopt, std::nullopt, std::string("Keep"), [] {}},
+        {"2", "Text Editor", std::string("Starts at login, 40 MB"), std::nullopt, std::nullopt, std::nullopt, {}},
+        {"3", "Calculator", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}},
+    };
+    content.actionLabel = "Stop them starting";
+    content.outcome = "You can turn them on again in Startup.";
+    content.action = [] {};
+    content.linkTitle = "Open Startup";
+    content.link = [] {};
+    content.about = "Apps that start at login wait in the background until you need them. A few are worth it; "
+                    "most can start when you open them.";
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(new QuickActionSheet(std::move(content)));
+    return holder;
+}
+
+}  // namespace
+
+std::vector<Screen> quickPanelsScreens() {
+    return {
+        {"quicktools-action-sheet", [] { return actionSheet(); }, {480, 760}},
+        {"quicktools-preview-image",
+         [] {
+             return preview(firstExisting(
+                 {"/root/.rustup/toolchains/stable-x86_64-unknown-linux-gnu/share/doc/rust/html/embedded-book/assets/f3.jpg",
+                  "/usr/share/icons/Adwaita/512x512/places/user-home.png",
+                  "/usr/share/icons/hicolor/256x256/apps/debian-logo.png"}));
+         },
+         kPreviewSize},
+        {"quicktools-preview-pdf", [] { return preview("/usr/share/doc/libtasn1-doc/libtasn1.pdf"); }, kPreviewSize},
+        {"quicktools-preview-text",
+         [] { return preview(firstExisting({"/usr/share/common-licenses/GPL-3", "/etc/os-release"})); }, kPreviewSize},
+    };
+}
+
+}  // namespace vantry
