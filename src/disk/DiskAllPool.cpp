@@ -1,5 +1,6 @@
 #include "disk/DiskAllPool.h"
 
+#include "disk/AllFilesBands.h"
 #include "files/FileKindLookup.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
-#include "disk/AllFilesBands.h"
+#include "disk/DiskAllGrouping.h"
 #include "disk/CategoryFile.h"
 #include "disk/DiskFileSection.h"
 #include "disk/DiskRoute.h"

@@ -14,12 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace vantry {
 
 class Checkbox;
+class ClearScrollArea;
 
 // The one dial of a question row: the rule it moves, the values offered and
 // the phrase that stands for the scan's name before the menu.
@@ -77,7 +77,7 @@ private:
     Binding<ScanSelection> selection_;
     std::function<void()> onCreate_;
     std::function<void(const Scan&, const ScanValue&)> onAdjust_;
-    QScrollArea* scroll_;
+    ClearScrollArea* scroll_;
     QWidget* content_ = nullptr;
     QWidget* create_ = nullptr;
     std::unordered_map<UUID, QWidget*> places_;

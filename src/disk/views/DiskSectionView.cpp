@@ -1,6 +1,7 @@
 #include "disk/views/DiskSectionView.h"
 
 #include "base/PathText.h"
+#include "disk/views/DiskAllFilesView.h"
 #include "disk/views/DiskCategoryBrowser.h"
 #include "disk/views/DiskFolderView.h"
 
@@ -73,13 +74,14 @@ DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
 bool DiskSectionView::hasDestination(const DiskRoute& route) {
     return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>() ||
            route.as<DiskRoute::Category>() || route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() ||
-           route.as<DiskRoute::Versions>();
+           route.as<DiskRoute::Versions>() || route.as<DiskRoute::AllFiles>();
 }
 
 QString DiskSectionView::titleOf(const DiskRoute& route) {
     if (route.as<DiskRoute::DecisionPiles>()) return tr("Sort It Out");
     if (route.as<DiskRoute::DeletedItems>()) return tr("What Vantry Deleted");
     if (route.as<DiskRoute::Permission>()) return tr("What Vantry can't see");
+    if (route.as<DiskRoute::AllFiles>()) return tr("All Files");
     if (const auto* versions = route.as<DiskRoute::Versions>()) return QString::fromStdString(versions->family.title);
     if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::documents)
         return tr("Your own files");
@@ -231,6 +233,16 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         followChrome(page, &DiskScreenshotsView::chromeChanged);
         return page;
     }
+    if (const auto* all = route.as<DiskRoute::AllFiles>()) {
+        auto* page = new DiskAllFilesView(
+            scan_, all->lens,
+            [self](const std::string& path) {
+                if (self) self->push(DiskRoute::folder(path, DiskCategoryID::other));
+            },
+            openNewScan_);
+        followChrome(page, &DiskAllFilesView::chromeChanged);
+        return page;
+    }
     if (const auto* versions = route.as<DiskRoute::Versions>()) {
         auto* page = new DiskVersionsView(scan_, service, versions->family);
         followChrome(page, &DiskVersionsView::chromeChanged);
@@ -265,6 +277,7 @@ void DiskSectionView::push(const DiskRoute& route) {
     routeTitles_.push_back(title);
     // The file browsers and the permission page scroll themselves; the other screens scroll whole.
     if (route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() || route.as<DiskRoute::Versions>() ||
+        route.as<DiskRoute::AllFiles>() ||
         (route.as<DiskRoute::Category>() && route.as<DiskRoute::Category>()->id != DiskCategoryID::systemData)) {
         stack_->addWidget(screen);
         stack_->setCurrentWidget(screen);
