@@ -3,7 +3,9 @@
 #include "disk/DiskScanner.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/views/DiskAllFilesView.h"
 #include "disk/views/DiskDeleteModal.h"
+#include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskSectionView.h"
 #include "platform/CommandRunner.h"
@@ -11,6 +13,7 @@
 #include "platform/SystemRoot.h"
 #include "platform/qt/QtFileTypes.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PageChromeBar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -250,6 +253,31 @@ QWidget* permissionPage() {
     return page;
 }
 
+// All Files over the real home scan, with the toolbar the window would show above it.
+QWidget* allFiles() {
+    QWidget* page = scannedHome();
+    auto* section = qobject_cast<DiskSectionView*>(page);
+    if (!section) return page;
+    auto* holder = new QWidget;
+    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageChromeBar;
+    column->addWidget(bar);
+    column->addWidget(section, 1);
+    section->push(DiskRoute::allFiles(DiskAllLens::everything));
+    bar->setPage(section);
+    bar->setTitle(DiskSectionView::titleOf(section->routes().back()));
+    auto* view = qobject_cast<DiskAllFilesView*>(section->topScreen());
+    QElapsedTimer waited;
+    waited.start();
+    while (view && waited.elapsed() < 20'000 && !(view->hasComposed() && view->browser()->hasResolved()))
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (waited.elapsed() < 20'500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return holder;
+}
+
 }  // namespace
 
 std::vector<Screen> diskScreens() {
@@ -283,6 +311,7 @@ std::vector<Screen> diskScreens() {
          },
          kPageSize},
         {"disk-permission", [] { return permissionPage(); }, kPageSize},
+        {"disk-all-files", [] { return allFiles(); }, QSize(1280, 860)},
         {"disk-review", [] { return recordedReview(false); }, kPageSize},
         {"disk-delete-confirm", [] { return recordedReview(true); }, kPageSize},
         {"disk-removing", [] { return removal(false); }, kPageSize},

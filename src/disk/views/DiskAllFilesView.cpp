@@ -205,6 +205,9 @@ void DiskAllFilesView::applyComposition(DiskAllComposition composition) {
 void DiskAllFilesView::setGrouping(DiskAllGrouping grouping) {
     if (grouping == grouping_) return;
     grouping_ = grouping;
+    if (chromeHost_)
+        if (auto* button = qobject_cast<QToolButton*>(PageChrome::of(chromeHost_)->modifier().subtabs.data()))
+            button->setText(tr("Group by: %1").arg(groupingTitle(grouping_)));
     recompose();
 }
 
@@ -354,7 +357,8 @@ void DiskAllFilesView::applyChrome(QWidget* host) {
         if (!self) return nullptr;
         auto* button = new QToolButton;
         button->setObjectName("groupBy");
-        button->setText(tr("Group by"));
+        button->setText(tr("Group by: %1").arg(groupingTitle(self->grouping_)));
+        button->setAccessibleName(tr("Group by"));
         button->setPopupMode(QToolButton::InstantPopup);
         button->setAutoRaise(true);
         button->setToolTip(tr("Group these files by what they are, how old they are, or where they live"));

@@ -10,7 +10,9 @@
 #include "ui/views/AccessibleControl.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/ClearScrollArea.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/SymbolImage.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SelectionRowBackground.h"
 
@@ -31,21 +33,22 @@ namespace {
 
 constexpr int kIcon = 16;
 
-QLabel* iconLabel(const QIcon& icon) {
+// The folder symbol in the row's ink, for places with no category and for saved searches.
+QLabel* folderIcon(QWidget* row) {
     auto* label = new QLabel;
-    label->setPixmap(icon.pixmap(kIcon, kIcon));
+    label->setPixmap(SymbolImage::pixmap("folder", kIcon, qcolor(tokens::inkMuted, KitEnvironment::of(row)),
+                                         row->devicePixelRatioF()));
     label->setFixedSize(kIcon, kIcon);
     hideFromAccessibility(label);
     return label;
 }
 
-QIcon placeIcon(const Scan& scan) {
-    if (!scan.places.empty()) return DiskCategoryIcon::image(scan.places.front());
-    return QIcon::fromTheme("folder");
+QWidget* placeIcon(const Scan& scan, QWidget* row) {
+    if (scan.places.empty()) return folderIcon(row);
+    auto* icon = new DiskCategoryIcon(scan.places.front(), kIcon);
+    hideFromAccessibility(icon);
+    return icon;
 }
-
-// The icon of a saved search, as the desktop draws one.
-QIcon searchIcon() { return QIcon::fromTheme("folder-saved-search", QIcon::fromTheme("folder")); }
 
 // A place row: clicked, it becomes the one place; painted with the
 // selection wash while it is.
@@ -59,7 +62,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 4, 16, 4);
         row->setSpacing(8);
-        row->addWidget(iconLabel(placeIcon(scan)));
+        row->addWidget(placeIcon(scan, this));
         text_ = new KitText(name_, FontSpec{13}, tokens::inkLabel);
         hideFromAccessibility(text_);
         row->addWidget(text_, 1);
@@ -263,7 +266,7 @@ QWidget* DiskScanRail::questionRow(const Scan& scan) {
     check->setLabel(QString::fromStdString(scan.name + (wording ? ", " + *wording : std::string())));
     boxes_[id] = check;
     boxRow->addWidget(check);
-    boxRow->addWidget(iconLabel(searchIcon()));
+    boxRow->addWidget(folderIcon(this));
     const std::string shown = adjustment && adjustment->label ? *adjustment->label : scan.name;
     auto* name = new KitText(QString::fromStdString(shown), FontSpec{13}, tokens::inkLabel);
     hideFromAccessibility(name);
@@ -316,7 +319,8 @@ void DiskScanRail::rebuild() {
         if (section.id == ScanRailSectionID::yours && onCreate_) {
             auto* plus = new QToolButton;
             plus->setObjectName("newScan");
-            plus->setText("+");
+            plus->setIcon(QIcon(SymbolImage::pixmap("plus", 11, qcolor(tokens::brand2, KitEnvironment::of(this)),
+                                                    devicePixelRatioF())));
             plus->setAutoRaise(true);
             plus->setFixedSize(16, 16);
             plus->setToolTip(tr("New scan"));
