@@ -318,11 +318,15 @@ TEST_F(AllFilesViewTest, EmptyStatesWaitForTheFirstCompositionAndSayWhy) {
 TEST_F(AllFilesViewTest, ANeedsYouChangeAloneRebuildsThePool) {
     auto view = page();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->poolRevision() == 1; }, 60'000));
+    EXPECT_FALSE(view->buildingPool());
     scan.setNeedsYouFiles(shareList<ReviewFile>(
         {{candidate("/h/Downloads/notes.txt", 4'000, DiskCategoryID::downloads), NeedsYouReason::onlyCopyOnThisMac}}));
     emit scan.resultsChanged();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->poolRevision() == 2; }, 60'000));
     EXPECT_TRUE(std::ranges::any_of(view->pool().files, [](const CategoryFile& file) { return file.concern.has_value(); }));
+    // Told again with nothing changed, the pool is not built again.
+    emit scan.resultsChanged();
+    EXPECT_FALSE(view->buildingPool());
 }
 
 TEST_F(AllFilesViewTest, TheValueMenuDialsABuiltInWithItsBaseline) {

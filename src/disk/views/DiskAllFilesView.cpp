@@ -127,7 +127,8 @@ DiskAllPool::Key DiskAllFilesView::makePoolKey() const {
 
 void DiskAllFilesView::rebuildPool() {
     const DiskAllPool::Key key = makePoolKey();
-    if (runningPool_ == key) return;
+    // Results told again with nothing the pool depends on changed: the pool stands.
+    if (runningPool_ == key || (!runningPool_ && appliedPool_ == key)) return;
     runningPool_ = key;
     QPointer<DiskAllFilesView> self(this);
     QFuture<std::shared_ptr<const DiskAllPool>> future = QtConcurrent::run(
@@ -148,6 +149,7 @@ void DiskAllFilesView::rebuildPool() {
                     self->rebuildPool();
                     return;
                 }
+                self->appliedPool_ = key;
                 self->applyPool(std::move(pool));
             },
             Qt::QueuedConnection);
@@ -300,6 +302,27 @@ QString DiskAllFilesView::groupingTitle(DiskAllGrouping grouping) {
     return {};
 }
 
+DiskAllFilesView::EmptyWording DiskAllFilesView::emptyWording(bool poolIsEmpty, DiskAllLens lens) {
+    if (poolIsEmpty)
+        return {"externaldrive.badge.questionmark", tr("Nothing has been measured"),
+                tr("Scan this disk again and the files it finds will be listed here.")};
+    switch (lens) {
+        case DiskAllLens::neverOpened:
+            return {"clock.badge.checkmark", tr("Everything here has a date on it"),
+                    tr("Every file Vantry measured came back with a date. A file only counts as never opened when "
+                       "the system recorded no date for it at all.")};
+        case DiskAllLens::overAYearAgo:
+            return {"calendar.badge.checkmark", tr("Nothing has been sitting for a year"),
+                    tr("Everything Vantry measured has been opened in the last year. Files in your Library folder "
+                       "are left out of this count: their dates are rewritten by anything that looks through the "
+                       "folder, so Vantry reports no date rather than a wrong one.")};
+        case DiskAllLens::everything: break;
+    }
+    return {"line.3.horizontal.decrease.circle", tr("Nothing here matches"),
+            tr("Nothing on this computer answers what the rail is scanning for right now. Untick a scan, or look in "
+               "a wider place, to widen the question.")};
+}
+
 void DiskAllFilesView::refreshEmptyState() {
     if (empty_) {
         overlay_->removeWidget(empty_);
@@ -307,26 +330,8 @@ void DiskAllFilesView::refreshEmptyState() {
         empty_ = nullptr;
     }
     if (!hasComposed_ || !composed_.sections.empty()) return;
-    if (pool_->files.empty()) {
-        empty_ = new ContentUnavailableView("externaldrive.badge.questionmark", tr("Nothing has been measured"),
-                                            tr("Scan this disk again and the files it finds will be listed here."));
-    } else if (composed_.lens == DiskAllLens::neverOpened) {
-        empty_ = new ContentUnavailableView(
-            "clock.badge.checkmark", tr("Everything here has a date on it"),
-            tr("Every file Vantry measured came back with a date. A file only counts as never opened when the "
-               "system recorded no date for it at all."));
-    } else if (composed_.lens == DiskAllLens::overAYearAgo) {
-        empty_ = new ContentUnavailableView(
-            "calendar.badge.checkmark", tr("Nothing has been sitting for a year"),
-            tr("Everything Vantry measured has been opened in the last year. Files in your Library folder are left "
-               "out of this count: their dates are rewritten by anything that looks through the folder, so Vantry "
-               "reports no date rather than a wrong one."));
-    } else {
-        empty_ = new ContentUnavailableView(
-            "line.3.horizontal.decrease.circle", tr("Nothing here matches"),
-            tr("Nothing on this computer answers what the rail is scanning for right now. Untick a scan, or look in "
-               "a wider place, to widen the question."));
-    }
+    const EmptyWording wording = emptyWording(pool_->files.empty(), composed_.lens);
+    empty_ = new ContentUnavailableView(wording.symbol, wording.title, wording.description);
     empty_->setAutoFillBackground(true);
     overlay_->addWidget(empty_);
     overlay_->setCurrentWidget(empty_);

@@ -55,6 +55,8 @@ public:
 
     const DiskAllPool& pool() const { return *pool_; }
     int poolRevision() const { return poolRevision_; }
+    // Whether a pool is being built off the main thread now.
+    bool buildingPool() const { return runningPool_.has_value(); }
     const DiskAllComposition& composed() const { return composed_; }
     bool hasComposed() const { return hasComposed_; }
     int compositionsApplied() const { return compositionsApplied_; }
@@ -83,6 +85,13 @@ public:
     // "<n> items · <size>[ · <size> not listed]".
     std::string summaryLine() const;
     std::optional<std::string> pageTitle() const override;
+    // What the empty list says: the symbol, the title and the sentence.
+    struct EmptyWording {
+        std::string symbol;
+        QString title;
+        QString description;
+    };
+    static EmptyWording emptyWording(bool poolIsEmpty, DiskAllLens lens);
     // "Group by" titles in picker order.
     static QString groupingTitle(DiskAllGrouping grouping);
 
@@ -117,6 +126,7 @@ private:
     std::shared_ptr<const DiskAllPool> pool_;
     int poolRevision_ = 0;
     std::optional<DiskAllPool::Key> runningPool_;
+    std::optional<DiskAllPool::Key> appliedPool_;
     std::optional<DiskAllComposition::Key> runningComposition_;
     DiskAllComposition composed_;
     bool hasComposed_ = false;
