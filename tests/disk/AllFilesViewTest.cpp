@@ -126,6 +126,9 @@ TEST_F(AllFilesViewTest, OnePlaceStaysSelectedAndPlacesKeepTheTicks) {
     test::click(rail->placeRow(downloads));
     EXPECT_EQ(view->railSelection().place, downloads);
     EXPECT_EQ(view->railSelection().lenses, std::set<UUID>{Scan::neverOpened().id});
+    // No sheet to open: no "+" and no empty "Your searches".
+    EXPECT_FALSE(rail->createButton());
+    EXPECT_EQ(rail->sectionTitles(), (QStringList{"Scan in", "Scan for"}));
     // Apps never get a place; only categories with files do.
     EXPECT_FALSE(rail->placeRow(Scan::placeScans({DiskCategoryID::photos})[0].id));
 }

@@ -266,6 +266,13 @@ QWidget* allFiles() {
     auto* bar = new PageChromeBar;
     column->addWidget(bar);
     column->addWidget(section, 1);
+    // One search of the user's own, and "Big files" ticked, so the rail and the search field show both.
+    if (auto* scan = section->findChild<DiskScanState*>()) {
+        ScanBook book;
+        book.save(Scan{UUID::random(), "Caches over 100 MB", {}, {Criterion{UUID::random(), ScanAttribute::size,
+                       ScanComparator::over, ScanValue::bytes(100'000'000)}}, ScanMatch::all, ScanOrigin::user});
+        scan->setScans(book);
+    }
     section->push(DiskRoute::allFiles(DiskAllLens::everything));
     bar->setPage(section);
     bar->setTitle(DiskSectionView::titleOf(section->routes().back()));
@@ -274,7 +281,14 @@ QWidget* allFiles() {
     waited.start();
     while (view && waited.elapsed() < 20'000 && !(view->hasComposed() && view->browser()->hasResolved()))
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    while (waited.elapsed() < 20'500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (view) {
+        const int applied = view->compositionsApplied();
+        view->setRailSelection({Scan::wholeVolume().id, {Scan::bigFiles().id}});
+        while (waited.elapsed() < 40'000 && view->compositionsApplied() == applied)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const qint64 settled = waited.elapsed() + 500;
+    while (waited.elapsed() < settled) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return holder;
 }
 

@@ -56,7 +56,9 @@ DiskAllFilesView::DiskAllFilesView(DiskScanState& scan, DiskAllLens lens,
 
     rail_ = new DiskScanRail(
         {}, {}, {[this] { return railSelection_; }, [this](ScanSelection selection) { setRailSelection(std::move(selection)); }},
-        [this] { createScan(); }, [this](const Scan& scan, const ScanValue& value) { adjustBuiltInScan(scan, value); });
+        // Without a sheet to open there is no "+" and no empty "Your searches".
+        openNewScan_ ? std::function<void()>([this] { createScan(); }) : std::function<void()>(),
+        [this](const Scan& scan, const ScanValue& value) { adjustBuiltInScan(scan, value); });
     rail_->setFixedWidth(static_cast<int>(railWidth_));
     row->addWidget(rail_);
     splitter_ = new PaneSplitter(kRailColumn,
