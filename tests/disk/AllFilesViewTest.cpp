@@ -22,6 +22,7 @@
 #include "ui/views/PageChrome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -178,6 +179,15 @@ TEST_F(AllFilesViewTest, GroupBySwitchesTheBands) {
     for (const auto& section : view->composed().sections) ids.push_back(section.id);
     EXPECT_EQ(ids.size(), 2u);  // Downloads and Movies
     EXPECT_EQ(view->browser()->resolveKey().sections, ids);
+
+    // A grouping changed while the last one is still being cut: only the newest lands.
+    const int before = view->compositionsApplied();
+    view->setGrouping(DiskAllGrouping::age);
+    view->setGrouping(DiskAllGrouping::nothing);
+    ASSERT_TRUE(composedSince(*view, before));
+    EXPECT_EQ(view->compositionsApplied(), before + 1);
+    ASSERT_EQ(view->composed().sections.size(), 1u);
+    EXPECT_EQ(view->composed().sections[0].id, "all");
 }
 
 TEST_F(AllFilesViewTest, TheRouteTicksItsQuestionOnce) {
@@ -390,6 +400,26 @@ TEST(DiskScanRailTest, SectionsRowsAndTallyWords) {
         EXPECT_EQ(DiskScanRail::tallyWording(c.count), c.wording);
         EXPECT_EQ(DiskScanRail::trailingCount(c.count), c.trailing);
     }
+}
+
+TEST(DiskScanRailTest, ANarrowRailPutsTheMenuOnASecondLine) {
+    test::ensureApp();
+    ScanSelection selection{Scan::wholeVolume().id, {}};
+    DiskScanRail rail(ScanRailSection::rail({}, {}, {}, kAllFilesYearSeconds), {{Scan::bigFiles().id, {12, 9}}},
+                      Binding<ScanSelection>::to(selection), {}, [](const Scan&, const ScanValue&) {});
+    auto menuBelowBox = [&] {
+        Checkbox* box = rail.questionBox(Scan::bigFiles().id);
+        QWidget* row = box->parentWidget()->parentWidget();
+        auto* menu = row->findChild<QComboBox*>("valueMenu");
+        return menu->mapTo(row, QPoint()).y() > box->mapTo(row, QPoint()).y() + box->height() / 2;
+    };
+    rail.resize(420, 600);
+    rail.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(menuBelowBox());
+    rail.resize(150, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(menuBelowBox());
 }
 
 TEST(DiskScanRailTest, AdjustmentsOfQuestions) {
