@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/RawEnum.h"
 #include "disk/CategoryFile.h"
+#include "disk/DiskAllGrouping.h"
 #include "disk/DiskFileRow.h"
 #include "disk/DiskFileSection.h"
 #include "disk/DiskRecovery.h"
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace vantry {
-
-// How the all-files list is cut into bands, in the picker's order.
-enum class DiskAllGrouping { nothing, recovery, age, kind, place };
-
-template <>
-struct RawNames<DiskAllGrouping> {
-    static constexpr std::array names{"nothing", "recovery", "age", "kind", "place"};
-};
 
 // Every file of the last scan once per path and category, categories in
 // declaration order, apps left out; each carries the evidence and concern

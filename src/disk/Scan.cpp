@@ -73,6 +73,26 @@ Scan Scan::alsoInICloud() {
     return builtIn(5, "Also in iCloud", ScanAttribute::copyInICloud, ScanComparator::holds, ScanValue::nothing());
 }
 
+Scan Scan::wholeVolume() {
+    UUID id;
+    id.bytes = {0x5C, 0xA0, 0x00, 0x01, 0x00, 0x00, 0x40, 0x00, 0xA0, 0x00, 0, 0, 0, 0, 0, 1};
+    return Scan{id, "Whole volume", {}, {}, ScanMatch::all, ScanOrigin::builtIn};
+}
+
+std::vector<Scan> Scan::placeScans(const std::vector<DiskCategoryID>& categories) {
+    std::vector<Scan> scans;
+    for (std::size_t ordinal = 0; ordinal < RawNames<DiskCategoryID>::names.size(); ++ordinal) {
+        const auto category = static_cast<DiskCategoryID>(ordinal);
+        if (isUnpooled(category) || std::ranges::find(categories, category) == categories.end()) continue;
+        // The ordinal as the last twelve decimal digits of the id, as the stored form reads.
+        UUID id;
+        id.bytes = {0x5C, 0xA0, 0x00, 0x02, 0x00, 0x00, 0x40, 0x00, 0xA0, 0x00, 0, 0, 0, 0, 0,
+                    static_cast<std::uint8_t>((ordinal / 10) << 4 | ordinal % 10)};
+        scans.push_back(Scan{id, title(category), {category}, {}, ScanMatch::all, ScanOrigin::builtIn});
+    }
+    return scans;
+}
+
 }  // namespace vantry
 
 std::size_t std::hash<vantry::Scan>::operator()(const vantry::Scan& scan) const {

@@ -53,6 +53,10 @@ struct Scan {
     static Scan bigFiles();
     static Scan installersAlreadyUsed();
     static Scan alsoInICloud();
+    // The built-in places: "Whole volume" (no places, no rules) and one scan
+    // per offered category, in declaration order, apps never.
+    static Scan wholeVolume();
+    static std::vector<Scan> placeScans(const std::vector<DiskCategoryID>& categories);
 
     // Up to three questions the last disk scan suggests that no built-in or
     // saved scan asks yet, each catching a good share of the pool, largest

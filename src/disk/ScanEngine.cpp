@@ -215,3 +215,19 @@ std::size_t std::hash<vantry::ScanCount>::operator()(const vantry::ScanCount& co
     vantry::hashInto(seed, count.bytes);
     return seed;
 }
+
+namespace vantry {
+
+std::optional<Scan> ScanComposition::singleScan() const {
+    if (lenses.size() > 1) return std::nullopt;
+    if (lenses.empty()) return place;
+    const Scan& lens = lenses.front();
+    Scan single{UUID::random(), lens.name, lens.places, lens.criteria, lens.match, ScanOrigin::user};
+    if (!place.places.empty()) {
+        if (!lens.places.empty() && lens.places != place.places) return std::nullopt;
+        single.places = place.places;
+    }
+    return single;
+}
+
+}  // namespace vantry

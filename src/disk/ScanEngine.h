@@ -21,6 +21,11 @@ struct ScanComposition {
     Scan place;
     std::vector<Scan> lenses;
 
+    // The composition as one scan to save: the place itself with no lens; a
+    // new user scan of the lens kept to the place's places with one (none
+    // when both have places and they differ); none with more lenses.
+    std::optional<Scan> singleScan() const;
+
     friend bool operator==(const ScanComposition&, const ScanComposition&) = default;
 };
 

@@ -4,7 +4,20 @@
 #include "disk/ScanComparator.h"
 #include "disk/ScanValue.h"
 
-namespace vantry::ScanNaming {
+namespace vantry {
+
+std::optional<std::string> adjustLabel(const Criterion& criterion) {
+    const auto [attribute, comparator] = std::pair(criterion.attribute, criterion.comparator);
+    if (attribute == ScanAttribute::size && comparator == ScanComparator::over) return "Bigger than";
+    if (attribute == ScanAttribute::size && comparator == ScanComparator::under) return "Smaller than";
+    if (attribute == ScanAttribute::lastOpened && comparator == ScanComparator::before) return "Not opened in";
+    if (attribute == ScanAttribute::lastOpened && comparator == ScanComparator::after) return "Opened in the last";
+    if (attribute == ScanAttribute::timesOpened && comparator == ScanComparator::over) return "Opened more than";
+    if (attribute == ScanAttribute::timesOpened && comparator == ScanComparator::under) return "Opened fewer than";
+    return std::nullopt;
+}
+
+namespace ScanNaming {
 
 std::optional<std::string> shortName(const Criterion& criterion, const KindTitles& kindTitles) {
     using enum ScanAttribute;
@@ -87,4 +100,6 @@ KindTitles kindTitles(const FileKinds& kinds) {
     return titles;
 }
 
-}  // namespace vantry::ScanNaming
+}  // namespace ScanNaming
+
+}  // namespace vantry

@@ -14,6 +14,10 @@ namespace vantry {
 // Kind titles by kind id ("application/pdf" → "PDF document").
 using KindTitles = std::unordered_map<std::string, std::string>;
 
+// The phrase that stands in a question's row before its value menu ("Bigger
+// than"); none when the rule's value cannot be dialled there.
+std::optional<std::string> adjustLabel(const Criterion& criterion);
+
 // The words the new-scan sheet names a scan with, from what the user picked.
 namespace ScanNaming {
 

@@ -77,6 +77,8 @@ constexpr std::string_view kGamepad[] = {"input-gaming"};
 constexpr std::string_view kDocument[] = {"text-x-generic"};
 constexpr std::string_view kTablet[] = {"input-tablet"};
 constexpr std::string_view kHistory[] = {"document-open-recent", "appointment-recent"};
+constexpr std::string_view kClock[] = {"chronometer", "clock"};
+constexpr std::string_view kCalendar[] = {"view-calendar", "office-calendar"};
 
 constexpr SymbolEntry kTable[] = {
     // Arrows and chevrons.
@@ -178,6 +180,9 @@ constexpr SymbolEntry kTable[] = {
     {"sidebar.right", kOwn},
     {"flag", kOwn},
     {"externaldrive", kDrive},
+    {"externaldrive.badge.questionmark", kDrive},
+    {"clock.badge.checkmark", kClock},
+    {"calendar.badge.checkmark", kCalendar},
     {"computer", kComputer},
     {"macwindow", kWindow},
     {"dock.rectangle", kStacked},

@@ -1,5 +1,6 @@
 #include "disk/DiskHomeReadout.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/views/DiskAllFilesView.h"
 #include "disk/views/DiskCategoryBrowser.h"
 #include "disk/views/DiskCategoryIcon.h"
 #include "disk/views/DiskFileBrowser.h"
@@ -441,8 +442,11 @@ TEST_F(DiskHomeFixture, ADeletionThatStartsClearsTheStackAndOthersLeaveIt) {
     EXPECT_TRUE(qobject_cast<RemovalRecordView*>(page->topScreen()));
     page->push(DiskRoute::decisionPiles());
     EXPECT_EQ(page->routes().size(), 2u);
-    // Routes without a screen are never pushed.
+    // All Files has its page now, pushed like the rest.
     page->push(DiskRoute::allFiles(DiskAllLens::everything));
+    EXPECT_EQ(page->routes().size(), 3u);
+    EXPECT_TRUE(qobject_cast<DiskAllFilesView*>(page->topScreen()));
+    page->pop();
     EXPECT_EQ(page->routes().size(), 2u);
 
     RemovalProgress run;

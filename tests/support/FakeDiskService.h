@@ -9,7 +9,7 @@ namespace vantry::test {
 
 // The disk service as the main window reaches it: the calls the window
 // makes are recorded by name into the shared log, the rest do nothing.
-class FakeDiskService final : public DiskServicing {
+class FakeDiskService : public DiskServicing {
 public:
     explicit FakeDiskService(std::vector<std::string>& log) : calls(log) {}
     std::vector<std::string>& calls;

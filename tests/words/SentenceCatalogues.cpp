@@ -33,6 +33,10 @@
 #include "model/DiskCategoryID.h"
 #include "disk/DiskFileRowText.h"
 #include "disk/AllFilesBands.h"
+#include "disk/ScanRail.h"
+#include "disk/views/DiskAllFilesView.h"
+#include "disk/views/DiskScanRail.h"
+#include "disk/views/DiskSearchTokens.h"
 #include "disk/VersionComparison.h"
 #include "disk/DiskRule.h"
 #include "disk/DiskUrgency.h"
@@ -148,6 +152,33 @@ Sentences diskDocumentWords() {
         if (row.reason()) out.push_back(*row.reason());
         if (row.explanation()) out.push_back(*row.explanation());
     }
+    // The all-files page and its rail.
+    for (bool poolIsEmpty : {true, false}) {
+        for (DiskAllLens lens : allCases<DiskAllLens>()) {
+            const auto wording = DiskAllFilesView::emptyWording(poolIsEmpty, lens);
+            out.push_back(wording.title.toStdString());
+            out.push_back(wording.description.toStdString());
+        }
+    }
+    eachCase<DiskAllGrouping>(out, [](DiskAllGrouping g) { return DiskAllFilesView::groupingTitle(g).toStdString(); });
+    eachCase<ScanRailSectionID>(out, [](ScanRailSectionID id) { return title(id); });
+    for (const auto& scan : ScanRailSection::everyScan(ScanRailSection::rail({}, {}, {}, kAllFilesYearSeconds))) {
+        out.push_back(scan.name);
+        out.push_back(DiskSearchTokens::tokenAccessibleName(scan.name).toStdString());
+    }
+    for (const auto& count : {std::optional<ScanCount>{}, std::optional<ScanCount>{{1, 0}},
+                              std::optional<ScanCount>{{12, 4'000}}})
+        if (auto wording = DiskScanRail::tallyWording(count)) out.push_back(*wording);
+    const KindTitles kinds{{"application/pdf", "PDF document"}};
+    for (ScanAttribute attribute : allCases<ScanAttribute>()) {
+        for (ScanComparator comparator : comparators(attribute)) {
+            const Criterion rule{UUID::random(), attribute, comparator, defaultValue(attribute)};
+            if (auto label = adjustLabel(rule)) out.push_back(*label);
+            if (auto name = ScanNaming::shortName(rule, kinds)) out.push_back(*name);
+            out.push_back(ScanNaming::suggestedName({rule}, {DiskCategoryID::downloads}, kinds));
+        }
+    }
+    out.push_back(ScanNaming::suggestedName({}, {}, kinds));
     return out;
 }
 

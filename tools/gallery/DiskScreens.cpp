@@ -3,7 +3,9 @@
 #include "disk/DiskScanner.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/views/DiskAllFilesView.h"
 #include "disk/views/DiskDeleteModal.h"
+#include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskSectionView.h"
 #include "platform/CommandRunner.h"
@@ -11,6 +13,7 @@
 #include "platform/SystemRoot.h"
 #include "platform/qt/QtFileTypes.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PageChromeBar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -250,6 +253,45 @@ QWidget* permissionPage() {
     return page;
 }
 
+// All Files over the real home scan, with the toolbar the window would show above it.
+QWidget* allFiles() {
+    QWidget* page = scannedHome();
+    auto* section = qobject_cast<DiskSectionView*>(page);
+    if (!section) return page;
+    auto* holder = new QWidget;
+    KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageChromeBar;
+    column->addWidget(bar);
+    column->addWidget(section, 1);
+    // One search of the user's own, and "Big files" ticked, so the rail and the search field show both.
+    if (auto* scan = section->findChild<DiskScanState*>()) {
+        ScanBook book;
+        book.save(Scan{UUID::random(), "Caches over 100 MB", {}, {Criterion{UUID::random(), ScanAttribute::size,
+                       ScanComparator::over, ScanValue::bytes(100'000'000)}}, ScanMatch::all, ScanOrigin::user});
+        scan->setScans(book);
+    }
+    section->push(DiskRoute::allFiles(DiskAllLens::everything));
+    bar->setPage(section);
+    bar->setTitle(DiskSectionView::titleOf(section->routes().back()));
+    auto* view = qobject_cast<DiskAllFilesView*>(section->topScreen());
+    QElapsedTimer waited;
+    waited.start();
+    while (view && waited.elapsed() < 20'000 && !(view->hasComposed() && view->browser()->hasResolved()))
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (view) {
+        const int applied = view->compositionsApplied();
+        view->setRailSelection({Scan::wholeVolume().id, {Scan::bigFiles().id}});
+        while (waited.elapsed() < 40'000 && view->compositionsApplied() == applied)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const qint64 settled = waited.elapsed() + 500;
+    while (waited.elapsed() < settled) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return holder;
+}
+
 }  // namespace
 
 std::vector<Screen> diskScreens() {
@@ -283,6 +325,7 @@ std::vector<Screen> diskScreens() {
          },
          kPageSize},
         {"disk-permission", [] { return permissionPage(); }, kPageSize},
+        {"disk-all-files", [] { return allFiles(); }, QSize(1280, 860)},
         {"disk-review", [] { return recordedReview(false); }, kPageSize},
         {"disk-delete-confirm", [] { return recordedReview(true); }, kPageSize},
         {"disk-removing", [] { return removal(false); }, kPageSize},

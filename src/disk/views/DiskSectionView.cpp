@@ -1,6 +1,9 @@
 #include "disk/views/DiskSectionView.h"
 
+#include "disk/views/DiskNewScanOverlay.h"
+
 #include "base/PathText.h"
+#include "disk/views/DiskAllFilesView.h"
 #include "disk/views/DiskCategoryBrowser.h"
 #include "disk/views/DiskFolderView.h"
 
@@ -73,13 +76,14 @@ DiskRootScreen DiskSectionView::rootScreen(const DiskScanState& scan) {
 bool DiskSectionView::hasDestination(const DiskRoute& route) {
     return route.as<DiskRoute::DecisionPiles>() || route.as<DiskRoute::DeletedItems>() ||
            route.as<DiskRoute::Category>() || route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() ||
-           route.as<DiskRoute::Versions>();
+           route.as<DiskRoute::Versions>() || route.as<DiskRoute::AllFiles>();
 }
 
 QString DiskSectionView::titleOf(const DiskRoute& route) {
     if (route.as<DiskRoute::DecisionPiles>()) return tr("Sort It Out");
     if (route.as<DiskRoute::DeletedItems>()) return tr("What Vantry Deleted");
     if (route.as<DiskRoute::Permission>()) return tr("What Vantry can't see");
+    if (route.as<DiskRoute::AllFiles>()) return tr("All Files");
     if (const auto* versions = route.as<DiskRoute::Versions>()) return QString::fromStdString(versions->family.title);
     if (const auto* category = route.as<DiskRoute::Category>(); category && category->id == DiskCategoryID::documents)
         return tr("Your own files");
@@ -111,6 +115,20 @@ DiskSectionView::DiskSectionView(DiskScanState& scan, const PowerState* power, Q
     if (scan_.removal()) removalTotal_ = scan_.removal()->total;
     shown_ = rootScreen(scan_);
     content_ = makeScreen(shown_);
+    // All Files' "+" and "Save This Search" open the new-scan sheet over the
+    // files the page pooled; the sheet saves, the page ticks what it made.
+    QPointer<DiskSectionView> self(this);
+    openNewScan_ = [self](QWidget* page, const std::optional<Scan>& prefill, std::function<void(const Scan&)> onAdd) {
+        DiskNewScanSheet::Inputs inputs;
+        if (const auto* all = qobject_cast<const DiskAllFilesView*>(page)) {
+            inputs.pool = all->pool().files;
+            inputs.kinds = all->pool().kinds;
+        }
+        inputs.prefill = prefill;
+        inputs.service = [self]() -> DiskServicing* { return self ? self->service() : nullptr; };
+        inputs.onAdd = std::move(onAdd);
+        DiskNewScanOverlay::open(page, std::move(inputs));
+    };
     scroll_->replaceContent(content_);
     applyChrome();
     if (mounts_.descriptor() >= 0) {
@@ -231,6 +249,16 @@ QWidget* DiskSectionView::makeDestination(const DiskRoute& route, QString& title
         followChrome(page, &DiskScreenshotsView::chromeChanged);
         return page;
     }
+    if (const auto* all = route.as<DiskRoute::AllFiles>()) {
+        auto* page = new DiskAllFilesView(
+            scan_, all->lens,
+            [self](const std::string& path) {
+                if (self) self->push(DiskRoute::folder(path, DiskCategoryID::other));
+            },
+            openNewScan_);
+        followChrome(page, &DiskAllFilesView::chromeChanged);
+        return page;
+    }
     if (const auto* versions = route.as<DiskRoute::Versions>()) {
         auto* page = new DiskVersionsView(scan_, service, versions->family);
         followChrome(page, &DiskVersionsView::chromeChanged);
@@ -265,6 +293,7 @@ void DiskSectionView::push(const DiskRoute& route) {
     routeTitles_.push_back(title);
     // The file browsers and the permission page scroll themselves; the other screens scroll whole.
     if (route.as<DiskRoute::Folder>() || route.as<DiskRoute::Permission>() || route.as<DiskRoute::Versions>() ||
+        route.as<DiskRoute::AllFiles>() ||
         (route.as<DiskRoute::Category>() && route.as<DiskRoute::Category>()->id != DiskCategoryID::systemData)) {
         stack_->addWidget(screen);
         stack_->setCurrentWidget(screen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disk/DiskRoute.h"
+#include "disk/views/DiskAllFilesView.h"
 #include "platform/MountTableWatch.h"
 
 #include <QPointer>
@@ -80,6 +81,8 @@ public:
     // The screen on top (the root content when no route is pushed).
     QWidget* topScreen() const;
     void push(const DiskRoute& route);
+    // What the All Files page's "+" and "Save This Search" open; unset, they do nothing.
+    void setOpenNewScan(DiskAllFilesView::NewScanOpener opener) { openNewScan_ = std::move(opener); }
     void pop();
     void goForward();
 
@@ -107,6 +110,7 @@ private:
     std::optional<int> removalTotal_;
     bool writingHistory_ = false;
     MountTableWatch mounts_;
+    DiskAllFilesView::NewScanOpener openNewScan_;
 };
 
 }  // namespace vantry

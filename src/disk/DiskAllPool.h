@@ -1,0 +1,75 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "disk/DiskAllGrouping.h"
+#include "disk/CategoryFile.h"
+#include "disk/DiskFileSection.h"
+#include "disk/DiskRoute.h"
+#include "disk/Scan.h"
+#include "disk/ScanBook.h"
+#include "disk/ScanEngine.h"
+#include "disk/ScanRail.h"
+#include "files/CandidateList.h"
+#include "platform/FileTypes.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vantry {
+
+// The year every age question of the all-files page counts with.
+inline constexpr double kAllFilesYearSeconds = 31'536'000;
+
+// Every file of the last scan (apps left out) with its kind, the rail built
+// from them and the saved scans, and how much each rail scan catches; all
+// ages are taken at `now`. Built off the main thread when the scan's results
+// or the scan book change.
+struct DiskAllPool {
+    std::vector<CategoryFile> files;
+    FileKinds kinds;
+    std::vector<ScanRailSection> rail;
+    std::unordered_map<UUID, ScanCount> tally;
+    Date now = distantPast();
+
+    // What a pool depends on. The needs-you count is in it too, so a change
+    // of the files needing the user is not left showing stale marks.
+    struct Key {
+        std::optional<Date> lastScanned;
+        std::size_t everything = 0;
+        std::size_t safe = 0;
+        std::size_t needsYou = 0;
+        ScanBook scans;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    // The pool of one scan's lists and the scan book; `types` names the kinds.
+    static DiskAllPool build(const CandidateList& everything, const std::vector<EvidencedFile>& safe,
+                             const std::vector<ReviewFile>& needsYou, const ScanBook& scans, Date now,
+                             const FileTypes& types);
+};
+
+// The pooled files answering the rail's place and ticked questions, in pool
+// order, cut into the grouping's bands; `lens` says which built-in question
+// the selection amounts to (for the empty state's words).
+struct DiskAllComposition {
+    std::vector<CategoryFile> files;
+    std::vector<DiskFileSection> sections;
+    DiskAllLens lens = DiskAllLens::everything;
+
+    struct Key {
+        int revision = 0;
+        DiskAllGrouping grouping = DiskAllGrouping::kind;
+        ScanSelection selection;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    // The place narrows the pool; with questions ticked a file stays when
+    // any of them catches it. Ticked ids the rail lacks are ignored.
+    static DiskAllComposition compose(const DiskAllPool& pool, const ScanSelection& selection,
+                                      DiskAllGrouping grouping, const std::string& home);
+};
+
+}  // namespace vantry

@@ -1,0 +1,134 @@
+#include "DiskTestSupport.h"
+#include "ScanPoolFixture.h"
+
+#include "disk/DiskAllPool.h"
+#include "platform/qt/QtFileTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using test::candidate;
+
+FileCandidate opened(FileCandidate file, LastOpened lastOpened) {
+    file.lastOpened = lastOpened;
+    return file;
+}
+
+class DiskAllPoolTest : public ::testing::Test {
+protected:
+    DiskAllPoolTest() {
+        everything = CandidateList{
+            opened(candidate("/h/Downloads/old.iso", 900'000'000, DiskCategoryID::downloads), LastOpened::never()),
+            opened(candidate("/h/Downloads/new.pdf", 2'000, DiskCategoryID::downloads),
+                   LastOpened::at(test::secondsAgo(test::kDay))),
+            opened(candidate("/h/Movies/trip.mov", 700'000'000, DiskCategoryID::movies),
+                   LastOpened::at(test::secondsAgo(3 * test::kYear))),
+            candidate("/opt/Tool.app", 50'000'000, DiskCategoryID::apps),
+        };
+        safe = {{candidate("/h/Downloads/new.pdf", 2'000, DiskCategoryID::downloads), EvidenceKind::copyElsewhere}};
+    }
+
+    DiskAllPool build(const ScanBook& book = ScanBook::empty()) {
+        return DiskAllPool::build(everything, safe, {}, book, test::scanNow(), QtFileTypes::shared());
+    }
+
+    static std::vector<std::string> paths(const std::vector<CategoryFile>& files) {
+        std::vector<std::string> out;
+        for (const auto& file : files) out.push_back(file.id());
+        return out;
+    }
+
+    CandidateList everything;
+    std::vector<EvidencedFile> safe;
+};
+
+TEST_F(DiskAllPoolTest, ThePoolOffersThePlacesItHoldsAndCountsEveryRailScan) {
+    const DiskAllPool pool = build();
+    EXPECT_EQ(paths(pool.files),
+              (std::vector<std::string>{"/h/Downloads/old.iso", "/h/Downloads/new.pdf", "/h/Movies/trip.mov"}));
+    EXPECT_EQ(pool.files[1].evidence, EvidenceKind::copyElsewhere);
+    EXPECT_EQ(pool.kinds.at("/h/Downloads/new.pdf").id, "application/pdf");
+    std::vector<std::string> places;
+    for (const auto& scan : ScanRailSection::allScans(pool.rail[0])) places.push_back(scan.name);
+    EXPECT_EQ(places, (std::vector<std::string>{"Whole volume", title(DiskCategoryID::downloads),
+                                                title(DiskCategoryID::movies)}));
+    // Every rail scan has a count, apps never counted.
+    for (const auto& scan : ScanRailSection::everyScan(pool.rail)) EXPECT_TRUE(pool.tally.contains(scan.id)) << scan.name;
+    EXPECT_EQ(pool.tally.at(Scan::wholeVolume().id), (ScanCount{3, 1'600'002'000}));
+    EXPECT_EQ(pool.tally.at(Scan::neverOpened().id), (ScanCount{1, 900'000'000}));
+    EXPECT_EQ(pool.tally.at(Scan::bigFiles().id).count, 2);
+}
+
+TEST_F(DiskAllPoolTest, SavedScansAndDialSettingsReachTheRail) {
+    ScanBook book;
+    const Scan pdfs{UUID::random(), "PDFs", {}, {Criterion{UUID::random(), ScanAttribute::kind,
+                                                           ScanComparator::matches, ScanValue::kind("application/pdf")}},
+                    ScanMatch::all, ScanOrigin::user};
+    book.save(pdfs);
+    book.adjust(Scan::bigFiles().id, ScanValue::bytes(800'000'000));
+    const DiskAllPool pool = build(book);
+    ASSERT_EQ(ScanRailSection::allScans(pool.rail[2]).size(), 1u);
+    EXPECT_EQ(ScanRailSection::allScans(pool.rail[2])[0].id, pdfs.id);
+    EXPECT_EQ(pool.tally.at(pdfs.id), (ScanCount{1, 2'000}));
+    // Only the 900 MB image is over the dialled size.
+    EXPECT_EQ(pool.tally.at(Scan::bigFiles().id), (ScanCount{1, 900'000'000}));
+}
+
+TEST_F(DiskAllPoolTest, QuestionsNarrowThePlaceAndTheirUnionKeepsPoolOrder) {
+    const DiskAllPool pool = build();
+    const UUID downloads = Scan::placeScans({DiskCategoryID::downloads})[0].id;
+    const UUID whole = Scan::wholeVolume().id;
+    const struct {
+        ScanSelection selection;
+        std::vector<std::string> paths;
+        DiskAllLens lens;
+    } cases[] = {
+        {{whole, {}}, {"/h/Downloads/old.iso", "/h/Downloads/new.pdf", "/h/Movies/trip.mov"}, DiskAllLens::everything},
+        {{downloads, {}}, {"/h/Downloads/old.iso", "/h/Downloads/new.pdf"}, DiskAllLens::everything},
+        {{whole, {Scan::neverOpened().id}}, {"/h/Downloads/old.iso"}, DiskAllLens::neverOpened},
+        {{whole, {Scan::overAYearAgo(kAllFilesYearSeconds).id}}, {"/h/Movies/trip.mov"}, DiskAllLens::overAYearAgo},
+        {{whole, {Scan::neverOpened().id, Scan::overAYearAgo(kAllFilesYearSeconds).id}},
+         {"/h/Downloads/old.iso", "/h/Movies/trip.mov"},
+         DiskAllLens::everything},
+        {{downloads, {Scan::bigFiles().id}}, {"/h/Downloads/old.iso"}, DiskAllLens::everything},
+        // An id the rail lacks narrows nothing.
+        {{whole, {UUID::random()}}, {"/h/Downloads/old.iso", "/h/Downloads/new.pdf", "/h/Movies/trip.mov"},
+         DiskAllLens::everything},
+    };
+    for (const auto& c : cases) {
+        const auto composed = DiskAllComposition::compose(pool, c.selection, DiskAllGrouping::nothing, "/h");
+        EXPECT_EQ(paths(composed.files), c.paths);
+        EXPECT_EQ(composed.lens, c.lens);
+    }
+}
+
+TEST_F(DiskAllPoolTest, TheGroupingCutsTheSameFilesIntoOtherBands) {
+    const DiskAllPool pool = build();
+    const ScanSelection whole{Scan::wholeVolume().id, {}};
+    const auto flat = DiskAllComposition::compose(pool, whole, DiskAllGrouping::nothing, "/h");
+    const auto byPlace = DiskAllComposition::compose(pool, whole, DiskAllGrouping::place, "/h");
+    EXPECT_EQ(flat.files, byPlace.files);
+    EXPECT_EQ(flat.sections.size(), 1u);
+    EXPECT_EQ(byPlace.sections.size(), 2u);
+    // No scan yet: nothing to band.
+    EXPECT_TRUE(DiskAllComposition::compose(DiskAllPool{}, whole, DiskAllGrouping::kind, "/h").sections.empty());
+}
+
+TEST_F(DiskAllPoolTest, KeysChangeWithWhatTheyStandFor) {
+    const DiskAllPool::Key key{test::scanNow(), 4, 1, 0, ScanBook::empty()};
+    DiskAllPool::Key needsYou = key;
+    needsYou.needsYou = 1;
+    EXPECT_NE(key, needsYou);
+    DiskAllPool::Key book = key;
+    book.scans.adjust(Scan::bigFiles().id, ScanValue::bytes(1));
+    EXPECT_NE(key, book);
+    EXPECT_EQ(key, (DiskAllPool::Key{test::scanNow(), 4, 1, 0, ScanBook::empty()}));
+    const DiskAllComposition::Key compose{1, DiskAllGrouping::kind, {Scan::wholeVolume().id, {}}};
+    EXPECT_NE(compose, (DiskAllComposition::Key{1, DiskAllGrouping::age, {Scan::wholeVolume().id, {}}}));
+    EXPECT_NE(compose, (DiskAllComposition::Key{1, DiskAllGrouping::kind, {Scan::wholeVolume().id, {Scan::bigFiles().id}}}));
+}
+
+}  // namespace
+}  // namespace vantry
