@@ -20,21 +20,27 @@ struct DocketRailCard {
     struct Job {
         DocketTask task;
         bool working = false;
+        friend bool operator==(const Job&, const Job&) = default;
     };
     struct Receipt {
         std::string id;
         DocketRecord record;
+        friend bool operator==(const Receipt&, const Receipt&) = default;
     };
     struct Record {
         DocketRecord record;
+        friend bool operator==(const Record&, const Record&) = default;
     };
     struct Anytime {
         DocketAnytime anytime;
+        friend bool operator==(const Anytime&, const Anytime&) = default;
     };
     struct Bone {
         int index = 0;
+        friend bool operator==(const Bone&, const Bone&) = default;
     };
     std::variant<Job, Receipt, Record, Anytime, Bone> slot;
+    friend bool operator==(const DocketRailCard&, const DocketRailCard&) = default;
 
     // job: the task's id; receipt: its task's id; "record"; "checkup" or
     // "ask"; "bone-" and the index.

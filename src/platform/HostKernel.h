@@ -23,6 +23,8 @@ struct CpuLoadTicks {
     friend bool operator==(const CpuLoadTicks&, const CpuLoadTicks&) = default;
 };
 std::optional<CpuLoadTicks> readCpuLoadTicks(std::string_view root = {});
+// The same from /proc/stat's text already read.
+std::optional<CpuLoadTicks> parseCpuLoadTicks(std::string_view statText);
 
 // The three load averages of /proc/loadavg; nothing unless all three read.
 struct LoadAverages {
@@ -31,6 +33,8 @@ struct LoadAverages {
     double fifteen = 0;
 };
 std::optional<LoadAverages> readLoadAverages(std::string_view root = {});
+// The same from /proc/loadavg's text already read.
+std::optional<LoadAverages> parseLoadAverages(std::string_view text);
 
 // Boot time in seconds since the Unix epoch (/proc/stat "btime").
 std::optional<std::int64_t> readBootTimeSeconds(std::string_view root = {});
@@ -64,5 +68,25 @@ std::string underRoot(std::string_view root, std::string_view absolutePath);
 
 // A small file of /proc or /sys read whole; nothing when it cannot be read.
 std::optional<std::string> readKernelFile(const std::string& path);
+
+// One kernel file kept open and read again from its start at every call,
+// for a fact read several times a second: no path walk and, once its buffer
+// has grown, no allocation. Opened again after a failed read. Not
+// thread-safe.
+class KernelFileReader {
+public:
+    explicit KernelFileReader(std::string path);
+    ~KernelFileReader();
+    KernelFileReader(const KernelFileReader&) = delete;
+    KernelFileReader& operator=(const KernelFileReader&) = delete;
+
+    // The whole text, valid until the next call; nothing when unreadable.
+    std::optional<std::string_view> read();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::string buffer_;
+};
 
 }  // namespace vantry

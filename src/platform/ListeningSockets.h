@@ -40,8 +40,9 @@ struct TcpSocketEntry {
     friend bool operator==(const TcpSocketEntry&, const TcpSocketEntry&) = default;
 };
 
-// The listening and established TCP sockets of IPv4, then of IPv6 (one
-// dump each); nothing when the kernel refuses a dump. Much cheaper than reading
+// The listening and established TCP sockets of both families, from one
+// dump where the kernel answers the older request (else one per family);
+// nothing when the kernel refuses a dump. Much cheaper than reading
 // /proc/net/tcp, which walks the kernel's tables once per read.
 std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries();
 

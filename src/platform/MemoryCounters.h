@@ -32,6 +32,10 @@ struct MemoryStallAverages {
     std::optional<double> fullAvg10;
 };
 std::optional<MemoryStallAverages> readMemoryStallAverages(std::string_view root = {});
+// The same from the pressure file's text already read.
+std::optional<MemoryStallAverages> parseMemoryStallAverages(std::string_view text);
+// MemAvailable over MemTotal from /proc/meminfo's text; nothing unless both read.
+std::optional<double> memoryAvailableFraction(std::string_view meminfoText);
 
 // The memory-pressure level from PSI and MemAvailable: critical when "full
 // avg10" >= 10 or MemAvailable < 5 % of MemTotal; warn when "some avg10" >= 10

@@ -148,8 +148,7 @@ std::size_t ranHash(const TrackedProcess& process) {
 }
 
 // Runs work(index, buffer) for every index on a few threads, each with its
-// own arguments buffer; the /proc reads of a scan mostly wait on the kernel,
-// so they overlap well.
+// own arguments buffer; the /proc reads of a large table overlap well.
 void forEachIndex(std::size_t count, std::vector<std::vector<char>>& buffers,
                   const std::function<void(std::size_t, std::vector<char>&)>& work) {
     constexpr std::size_t kChunk = 32;
@@ -161,7 +160,10 @@ void forEachIndex(std::size_t count, std::vector<std::vector<char>>& buffers,
             for (std::size_t index = start; index < std::min(count, start + kChunk); ++index) work(index, buffer);
         }
     };
-    std::size_t threads = count < 2 * kChunk ? 1 : buffers.size();
+    // Each thread started costs about as much as reading a few dozen
+    // processes: a table of a few hundred is read on one.
+    constexpr std::size_t kPerThread = 256;
+    std::size_t threads = std::clamp<std::size_t>(count / kPerThread, 1, std::max<std::size_t>(buffers.size(), 1));
     std::vector<std::jthread> helpers;
     for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(run, std::ref(buffers[i]));
     run(buffers[0]);
@@ -239,7 +241,8 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             }
         }
 
-        process.executablePath = folder.executablePath();
+        // A kernel thread has no executable to read.
+        if (!kernelThread) process.executablePath = folder.executablePath();
         slot.details = readsProcessDetails(process.executablePath);
         if (slot.details) {
             process.cwd = folder.workingDirectory();

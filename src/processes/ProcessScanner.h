@@ -88,8 +88,8 @@ public:
         std::function<Date()> now;
         // Active processor cores (the CPU ceiling is 100 times this).
         std::function<int()> activeCores;
-        // Threads that read /proc at the same time during one scan (0: half
-        // the processors, at most 8).
+        // The most threads that read /proc at the same time during one scan
+        // (0: half the processors, at most 8); one per 256 processes is used.
         unsigned workers = 0;
         // The monotonic clock (steady_clock by default).
         std::function<std::chrono::steady_clock::time_point()> monotonicNow;

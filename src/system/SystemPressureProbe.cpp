@@ -1,11 +1,13 @@
 #include "system/SystemPressureProbe.h"
 
+#include "platform/HostKernel.h"
 #include "platform/MemoryCounters.h"
 #include "platform/UptimeClock.h"
 #include "system/HostFacts.h"
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 namespace vantry {
 
@@ -31,10 +33,32 @@ SystemPressure::MemoryLevel systemPressureMemoryLevel(MemoryPressureLevel level)
 }
 
 SystemPressureProbe::Sources SystemPressureProbe::machineSources() {
+    // Read four times a second: the files stay open and their text is parsed
+    // in place, so a reading walks no path and allocates nothing.
+    struct Files {
+        KernelFileReader pressure{"/proc/pressure/memory"};
+        KernelFileReader meminfo{"/proc/meminfo"};
+        KernelFileReader stat{"/proc/stat"};
+        KernelFileReader loadavg{"/proc/loadavg"};
+    };
+    auto files = std::make_shared<Files>();
     Sources sources;
-    sources.memoryLevel = [] { return readMemoryPressureLevel(); };
-    sources.cpuTicks = [] { return readCpuLoadTicks(); };
-    sources.loadAverage1 = [] { return loadAverageOneMinute(); };
+    sources.memoryLevel = [files] {
+        std::optional<MemoryStallAverages> stalls;
+        if (auto text = files->pressure.read()) stalls = parseMemoryStallAverages(*text);
+        std::optional<double> available;
+        if (auto text = files->meminfo.read()) available = memoryAvailableFraction(*text);
+        return memoryPressureLevel(stalls, available);
+    };
+    sources.cpuTicks = [files]() -> std::optional<CpuLoadTicks> {
+        auto text = files->stat.read();
+        return text ? parseCpuLoadTicks(*text) : std::nullopt;
+    };
+    sources.loadAverage1 = [files]() -> std::optional<double> {
+        auto text = files->loadavg.read();
+        auto averages = text ? parseLoadAverages(*text) : std::nullopt;
+        return averages ? std::optional(averages->one) : std::nullopt;
+    };
     sources.ownCpuNanos = [] { return clockNanos(CLOCK_PROCESS_CPUTIME_ID); };
     sources.uptimeNanos = [] { return uptimeNanos(); };
     sources.logicalCores = coreCounts().logical;

@@ -109,36 +109,54 @@ std::string formatIdleOnDisk(double gigabytes) {
     return formatCapacityGB(gigabytes, currentLocale()) + " sitting idle on disk";
 }
 
-std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
+namespace {
+
+enum class NumberStyle { fixed, upTo, percent };
+
+// The formatter of one style, kept per thread like the measurement ones: a
+// formatter used once runs ICU's slow path, and the live readings format
+// numbers at every refresh.
+const icu::number::LocalizedNumberFormatter& numberFormatter(NumberStyle style, int fractionDigits,
+                                                             const std::string& locale) {
     using namespace icu::number;
+    thread_local std::map<std::tuple<std::string, NumberStyle, int>, LocalizedNumberFormatter> formatters;
+    auto key = std::make_tuple(std::string(icuLocale(locale).getName()), style, fractionDigits);
+    auto found = formatters.find(key);
+    if (found != formatters.end()) return found->second;
+    LocalizedNumberFormatter made = NumberFormatter::withLocale(icuLocale(locale));
+    switch (style) {
+        case NumberStyle::fixed: made = made.precision(Precision::fixedFraction(fractionDigits)); break;
+        case NumberStyle::upTo: made = made.precision(Precision::minMaxFraction(0, fractionDigits)); break;
+        case NumberStyle::percent:
+            made = made.unit(icu::MeasureUnit::getPercent())
+                       .scale(Scale::powerOfTen(2))
+                       .precision(Precision::fixedFraction(fractionDigits));
+            break;
+    }
+    return formatters.emplace(std::move(key), std::move(made)).first->second;
+}
+
+}  // namespace
+
+std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
-                         .precision(Precision::fixedFraction(fractionDigits))
-                         .formatDouble(value, status);
+    auto formatted = numberFormatter(NumberStyle::fixed, fractionDigits, locale).formatDouble(value, status);
     icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status)) return std::to_string(value);
     return toUtf8(text);
 }
 
 std::string formatNumberUpTo(double value, int maxFractionDigits, const std::string& locale) {
-    using namespace icu::number;
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
-                         .precision(Precision::minMaxFraction(0, maxFractionDigits))
-                         .formatDouble(value, status);
+    auto formatted = numberFormatter(NumberStyle::upTo, maxFractionDigits, locale).formatDouble(value, status);
     icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status)) return formatNumber(value, maxFractionDigits, locale);
     return toUtf8(text);
 }
 
 std::string formatPercent(double fraction, int fractionDigits, const std::string& locale) {
-    using namespace icu::number;
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = NumberFormatter::withLocale(icuLocale(locale))
-                         .unit(icu::MeasureUnit::getPercent())
-                         .scale(Scale::powerOfTen(2))
-                         .precision(Precision::fixedFraction(fractionDigits))
-                         .formatDouble(fraction, status);
+    auto formatted = numberFormatter(NumberStyle::percent, fractionDigits, locale).formatDouble(fraction, status);
     icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status)) return formatNumber(fraction * 100.0, fractionDigits, locale) + "%";
     return toUtf8(text);

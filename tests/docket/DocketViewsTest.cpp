@@ -413,6 +413,22 @@ TEST_F(DocketViews, TheRailPagesOneCardAtATimeBetweenItsArrows) {
     EXPECT_TRUE((*stops)[3].second);
 }
 
+// The digest hands the rail its cards again with every reading: the same
+// cards keep their cells; a card that reads differently is made afresh.
+TEST_F(DocketViews, TheSameCardsAgainKeepTheirCells) {
+    RailFixture fixture(3, 3);
+    DocketRail& rail = *fixture.rail;
+    DocketCard* before = rail.card("t1");
+    ASSERT_NE(before, nullptr);
+    std::vector<DocketRailCard> cards = rail.cards();
+    rail.setCards(cards);
+    EXPECT_EQ(rail.card("t1"), before);
+    std::get<DocketRailCard::Job>(cards[1].slot).task.lede = "Task 1, read again";
+    rail.setCards(cards);
+    ASSERT_NE(rail.card("t1"), nullptr);
+    EXPECT_NE(rail.card("t1"), before);
+}
+
 TEST_F(DocketViews, RailCardsStandOnTheColumnsAndUrgentOnesAreAmber) {
     RailFixture fixture(3, 3);
     DocketRail& rail = *fixture.rail;

@@ -107,9 +107,14 @@ struct FakeScanner final : ProcessCursorScanning {
         cursor.sampledAt = std::chrono::system_clock::now() + wallShift;
         return {ProcessSnapshot(cursor.sampledAt, table), cursor};
     }
+    // Given to every process by the signer pass when set.
+    std::optional<SignerIdentity> addSigner;
     ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) override {
         ++enrichments;
-        return snapshot;
+        if (!addSigner) return snapshot;
+        std::vector<TrackedProcess> processes = snapshot.processes();
+        for (auto& process : processes) process.signer = addSigner;
+        return ProcessSnapshot(snapshot.at, std::move(processes));
     }
 };
 
@@ -287,6 +292,34 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     coordinator->scanProcesses(QualityOfService::userInitiated);
     while (coordinator->processScanRunning()) published.wait(50);
     EXPECT_EQ(published.count(), 2);
+}
+
+// A signer pass that adds nothing publishes nothing new, so every reader of
+// the scan refreshes once per reading; the snapshot still ends resolved. A
+// pass that adds a signer publishes the judged snapshot again.
+TEST_F(CoordinatorFixture, TheSignerPassPublishesAgainOnlyWhenItAddedASigner) {
+    scanner->tables = {{proc(10, "a")}};
+    popover = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    QSignalSpy changed(&process, &ProcessState::snapshotChanged);
+    auto scanOnce = [&] {
+        coordinator->scanProcesses(QualityOfService::userInitiated);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    scanOnce();
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_TRUE(process.snapshot());
+    EXPECT_TRUE(process.snapshot()->signersResolved);
+    EXPECT_FALSE(process.snapshot()->process(10)->signer.has_value());
+
+    changed.clear();
+    scanner->addSigner = SignerIdentity{"Ada Tools", "ADA1", std::nullopt, SignerIdentity::Trust::developerID};
+    scanOnce();
+    EXPECT_EQ(changed.count(), 2);
+    ASSERT_TRUE(process.snapshot());
+    EXPECT_TRUE(process.snapshot()->signersResolved);
+    EXPECT_EQ(process.snapshot()->process(10)->signer, scanner->addSigner);
 }
 
 TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {

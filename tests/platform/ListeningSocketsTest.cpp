@@ -71,5 +71,44 @@ TEST(ListeningSocketsTest, TheDumpHoldsALoopbackListenerAndBothEndsOfItsConnecti
     }));
 }
 
+// Both families come from one walk of the kernel's tables: an IPv6 listener
+// must still be there, marked as IPv6 with its address written as IPv6.
+TEST(ListeningSocketsTest, TheDumpHoldsListenersOfBothFamilies) {
+    Descriptor six(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in6 address6{};
+    address6.sin6_family = AF_INET6;
+    address6.sin6_addr = in6addr_loopback;
+    int only = 1;
+    ::setsockopt(six.fd, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof(only));
+    if (six.fd < 0 || ::bind(six.fd, reinterpret_cast<sockaddr*>(&address6), sizeof(address6)) != 0 ||
+        ::listen(six.fd, 1) != 0) {
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    socklen_t length = sizeof(address6);
+    ::getsockname(six.fd, reinterpret_cast<sockaddr*>(&address6), &length);
+    const std::uint16_t sixPort = ntohs(address6.sin6_port);
+
+    Descriptor four(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(four.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(four.fd, 1), 0);
+
+    const auto entries = readTcpSocketEntries();
+    ASSERT_TRUE(entries.has_value()) << "the kernel refused the dump";
+    const auto me = static_cast<std::uint32_t>(::geteuid());
+    const std::vector<TcpSocketEntry> expected{
+        {true, true, "::1", sixPort, "::", 0, six.inode(), me},
+        {false, true, "127.0.0.1", portOf(four.fd), "0.0.0.0", 0, four.inode(), me},
+    };
+    for (const TcpSocketEntry& entry : expected) {
+        const auto found = std::find_if(entries->begin(), entries->end(),
+                                        [&](const TcpSocketEntry& e) { return e.inode == entry.inode; });
+        ASSERT_NE(found, entries->end()) << entry.localAddress;
+        EXPECT_EQ(*found, entry);
+    }
+}
+
 }  // namespace
 }  // namespace vantry

@@ -1,5 +1,7 @@
 #include "platform/ProcessTable.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -59,6 +61,31 @@ TEST(ProcessTableTest, ReadsTheRecordedTableInKernelOrder) {
     EXPECT_EQ(kernelThread->usage->footprintBytes, 0u);
     EXPECT_TRUE(kernelThread->kernelThread) << "PF_KTHREAD in the stat flags";
     EXPECT_FALSE(node->kernelThread);
+}
+
+// A kernel thread is read from its stat alone: it runs as root with no memory
+// of its own, so its status is never asked for. Any other process without a
+// status still reads as gone.
+TEST(ProcessTableTest, AKernelThreadIsReadFromItsStatAlone) {
+    test::TempFolder root;
+    root.write("stat", "cpu 1 2 3 4\nbtime 1700000000\n");
+    // 2129984 holds PF_KTHREAD (0x200000); 4194560 does not.
+    root.write("7/stat", "7 (kworker/0:1) I 2 0 0 0 -1 2129984 0 0 0 0 4 9 0 0 20 0 1 0 90 0 0\n");
+    root.write("8/stat", "8 (ended) S 1 8 8 0 -1 4194560 0 0 0 0 4 9 0 0 20 0 1 0 95 0 0\n");
+    ProcessTable table(root.path());
+    const auto records = table.readProcessTable();
+    ASSERT_EQ(records.size(), 1u);
+    const KProc& worker = records.front();
+    EXPECT_EQ(worker.pid, 7);
+    EXPECT_EQ(worker.ppid, 2);
+    EXPECT_EQ(worker.uid, 0u);
+    EXPECT_TRUE(worker.kernelThread);
+    EXPECT_EQ(worker.startTime, 90u);
+    ASSERT_TRUE(worker.task && worker.usage);
+    EXPECT_EQ(worker.task->residentBytes, 0u);
+    EXPECT_EQ(worker.task->cpuTimeNs, 13ull * 1'000'000'000ull / static_cast<std::uint64_t>(ProcessTable::clockTicksPerSecond()));
+    EXPECT_EQ(worker.usage->footprintBytes, 0u);
+    EXPECT_FALSE(table.readProcess(8).has_value());
 }
 
 TEST(ProcessTableTest, PathsAndDirectoriesFailSoft) {

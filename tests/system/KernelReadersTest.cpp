@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace vantry {
 namespace {
 
@@ -104,6 +106,38 @@ TEST(KernelReadersTest, LiveMachineMemoryIsReadable) {
     EXPECT_GT(memory.total, 0.0);
     EXPECT_NE(readMemoryPressureLevel(), MemoryPressureLevel::unknown);
     EXPECT_TRUE(readCpuLoadTicks().has_value());
+}
+
+// The watchdog's reader keeps its file open: each read must give the text as
+// it is now, whole however long, and a file that cannot be opened reads as
+// nothing rather than as the last text.
+TEST(KernelReadersTest, AKeptOpenFileIsReadAfreshAtEveryCall) {
+    test::TempFolder root;
+    const std::string path = root.write("loadavg", "0.50 0.40 0.30 1/100 42\n");
+    KernelFileReader reader(path);
+    auto text = reader.read();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "0.50 0.40 0.30 1/100 42\n");
+    ASSERT_TRUE(parseLoadAverages(*text).has_value());
+    EXPECT_DOUBLE_EQ(parseLoadAverages(*text)->one, 0.5);
+
+    // Rewritten in place, longer than the first buffer.
+    const std::string longer = "cpu  10 20 30 40 5 6 7 8 0 0\n" + std::string(9000, 'x') + "\n";
+    { std::ofstream(path, std::ios::trunc) << longer; }
+    text = reader.read();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, longer);
+    EXPECT_EQ(parseCpuLoadTicks(*text), (CpuLoadTicks{10, 30 + 6 + 7 + 8, 40 + 5, 20}));
+
+    KernelFileReader missing(root / "absent");
+    EXPECT_FALSE(missing.read().has_value());
+
+    // The live files read twice through one reader, as the watchdog does.
+    KernelFileReader stat("/proc/stat");
+    ASSERT_TRUE(stat.read().has_value());
+    auto again = stat.read();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(parseCpuLoadTicks(*again).has_value());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <unicode/locid.h>
 
 #include <gtest/gtest.h>
+#include <vector>
+#include <functional>
 
 #include <limits>
 
@@ -78,6 +80,37 @@ TEST(ValueFormatting, MeasurementsKeepTheirUnit) {
     EXPECT_EQ(formatGB(2500, 1, en), "2,500.0 GB");
     EXPECT_EQ(formatMB(12.3, 2, en), "12.30 MB");
     EXPECT_EQ(formatNumber(1234.5, 2, "de_DE"), "1.234,50");
+}
+
+// Formatters are kept per style, digits and locale: asked in any order, each
+// answer is its own, and a changed default locale is followed.
+TEST(ValueFormatting, KeptNumberFormattersNeverMixStylesOrLocales) {
+    struct Case {
+        std::function<std::string()> format;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {[] { return formatNumber(1234.5, 1, en); }, "1,234.5"},
+        {[] { return formatNumber(1234.5, 1, "de_DE"); }, "1.234,5"},
+        {[] { return formatNumber(1234.25, 2, en); }, "1,234.25"},
+        {[] { return formatNumberUpTo(1.5, 2, en); }, "1.5"},
+        {[] { return formatNumberUpTo(1.0, 2, en); }, "1"},
+        {[] { return formatPercent(0.42, 0, en); }, "42%"},
+        {[] { return formatPercent(0.425, 1, en); }, "42.5%"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = round == 0 ? cases[i] : cases[cases.size() - 1 - i];
+            EXPECT_EQ(c.format(), c.expected) << "round " << round << ", case " << i;
+        }
+    }
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    EXPECT_EQ(formatNumber(1234.5, 1, ""), "1,234.5");
+    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    EXPECT_EQ(formatNumber(1234.5, 1, ""), "1.234,5");
+    icu::Locale::setDefault(before, status);
 }
 
 TEST(ValueFormatting, OwnUnitLadders) {

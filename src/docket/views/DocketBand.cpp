@@ -191,9 +191,13 @@ void DocketBand::refresh() {
 }
 
 void DocketBand::rebuildFoot() {
+    const Docket& docket = state_.docket();
+    std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> from;
+    if (docket.looked) from.emplace(docket.putAside + docket.silenced, docket.withheld, !docket.tasks.empty());
+    if (from == footMadeFrom_ && (foot_ != nullptr) == from.has_value()) return;
+    footMadeFrom_ = from;
     delete foot_;
     foot_ = nullptr;
-    const Docket& docket = state_.docket();
     if (!docket.looked) return;
     foot_ = new DocketAnytimeFoot(
         docket.putAside + docket.silenced, docket.withheld, !docket.tasks.empty(),

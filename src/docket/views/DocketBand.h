@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 class QScrollArea;
 
@@ -102,6 +104,8 @@ private:
     bool ownsHeader_ = true;
     DocketRail* rail_;
     DocketAnytimeFoot* foot_ = nullptr;
+    // What the foot was made from: set aside, withheld, tasks waiting.
+    std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> footMadeFrom_;
 };
 
 // The dashboard page: the band with its header pinned at the top while the

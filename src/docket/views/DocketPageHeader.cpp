@@ -113,6 +113,7 @@ void DocketPageHeader::setAskBand(QWidget* band, std::function<void(double)> col
 }
 
 void DocketPageHeader::setAsksAbout(bool asksAbout) {
+    if (asksAbout == asksAbout_) return;
     asksAbout_ = asksAbout;
     updateGeometry();
     relayout();

@@ -238,6 +238,9 @@ DocketRail::DocketRail(std::vector<DocketRailCard> cards, BentoLattice lattice, 
 DocketRail::~DocketRail() = default;
 
 void DocketRail::setCards(std::vector<DocketRailCard> cards) {
+    // The digest refreshes with every reading; the cells are made again only
+    // when what they show changed (remaking them costs a layout of every text).
+    if (cards == cards_) return;
     cards_ = std::move(cards);
     rebuild();
 }

@@ -194,13 +194,25 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     self->publishCheap(first);
     if (first.rankings) emit self->scanPublished(false);
 
-    auto enrich = offMain(qos, [scanner, raw = first.raw, ownPid, previous = std::move(previous)] {
+    const bool cheapPublished = first.rankings.has_value();
+    auto enrich = offMain(qos, [scanner, raw = first.raw, ownPid, previous = std::move(previous), cheapPublished] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
+        ProcessSnapshot signedSnapshot = scanner->enrichSigners(raw);
+        const auto& before = raw.processes();
+        const auto& after = signedSnapshot.processes();
+        bool added = before.size() != after.size();
+        for (std::size_t i = 0; !added && i < before.size(); ++i) added = before[i].signer != after[i].signer;
+        if (!added && cheapPublished) {
+            // Nothing to judge again: what the cheap pass published stands.
+            EnrichResult result{std::move(signedSnapshot), {}, true};
+            result.snapshot.signersResolved = true;
+            return result;
+        }
         // A process new this round keeps the evidence the cheap pass found
         // unless a signer was added since.
         ProcessSnapshot enriched =
-            applyVerdicts(scanner->enrichSigners(raw), previous, std::nullopt, ProcessTable::system(), &raw);
+            applyVerdicts(signedSnapshot, previous, std::nullopt, ProcessTable::system(), &raw);
         enriched.signersResolved = true;
         EnrichResult result{enriched, buildRankings(enriched, ownPid)};
         log.debug("scan.enrich {} ms",
@@ -210,8 +222,14 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     EnrichResult second = co_await enrich;
     if (!self || self->scanGeneration_ != generation) co_return;
     ProcessState& state = *self->parts_.process;
-    state.setSnapshot(std::move(second.snapshot));
-    state.setRankings(std::move(second.rankings));
+    // Published again only when it differs from the cheap pass's: every
+    // reader of the scan would otherwise refresh twice for one reading.
+    if (second.sameAsCheap && state.snapshot() && state.snapshot()->at == second.snapshot.at) {
+        state.markSignersResolved();
+    } else {
+        state.setSnapshot(std::move(second.snapshot));
+        state.setRankings(std::move(second.rankings));
+    }
     self->processScanRunning_ = false;
     emit self->scanPublished(true);
 }

@@ -198,6 +198,8 @@ private:
     struct EnrichResult {
         ProcessSnapshot snapshot;
         ProcessRankings rankings;
+        // No signer was added: the snapshot is the cheap pass's.
+        bool sameAsCheap = false;
     };
 
     static QCoro::Task<> runSensors(QPointer<MonitoringCoordinator> self, std::optional<ProcessSnapshot> snapshot);

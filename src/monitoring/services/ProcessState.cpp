@@ -22,6 +22,18 @@ void ProcessState::setSnapshot(std::optional<ProcessSnapshot> snapshot) {
     emit snapshotChanged();
 }
 
+void ProcessState::markSignersResolved() {
+    if (!*snapshot_ || (*snapshot_)->signersResolved) return;
+    // A reader may share the held snapshot: it gets its own copy first.
+    if (snapshot_.use_count() == 1) {
+        (*snapshot_)->signersResolved = true;
+        return;
+    }
+    auto copy = std::make_shared<std::optional<ProcessSnapshot>>(*snapshot_);
+    (*copy)->signersResolved = true;
+    snapshot_ = std::move(copy);
+}
+
 void ProcessState::setRankings(ProcessRankings rankings) {
     rankings_ = std::move(rankings);
     emit rankingsChanged();

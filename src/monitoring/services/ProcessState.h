@@ -38,6 +38,9 @@ public:
     // changes once set, so a holder off the main thread reads it safely.
     std::shared_ptr<const ProcessSnapshot> sharedSnapshot() const;
     void setSnapshot(std::optional<ProcessSnapshot> snapshot);
+    // The signer pass found nothing to add to the snapshot held: it is
+    // marked resolved in place, with no signal (its processes are unchanged).
+    void markSignersResolved();
 
     const ProcessRankings& rankings() const { return rankings_; }
     void setRankings(ProcessRankings rankings);

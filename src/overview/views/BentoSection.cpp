@@ -480,6 +480,9 @@ BentoCardCell::BentoCardCell(BentoSection& section, const BentoCard& card, QWidg
 
 void BentoCardCell::setCard(const BentoCard& card, WidgetGround ground, WidgetSize size, BentoSpan span, bool editing,
                             bool flipped, bool lifted) {
+    SetWith inputs{card, ground, size, span, editing, flipped, lifted};
+    if (setWith_ == inputs) return;
+    setWith_ = std::move(inputs);
     card_ = card;
     const bool wasFlipped = flipped_;
     editing_ = editing;

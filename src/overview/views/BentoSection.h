@@ -171,6 +171,17 @@ private:
     bool pressed_ = false;
     bool carrying_ = false;
     std::optional<QPoint> pressAt_;
+    // What the last setCard was given: the board hands every card again
+    // with each reading, and an unchanged one is neither laid out nor painted.
+    struct SetWith {
+        BentoCard card;
+        WidgetGround ground;
+        WidgetSize size;
+        BentoSpan span;
+        bool editing, flipped, lifted;
+        friend bool operator==(const SetWith&, const SetWith&) = default;
+    };
+    std::optional<SetWith> setWith_;
 };
 
 // A widget waiting in the tray: its symbol and title, a violet dot while it

@@ -105,10 +105,44 @@ std::optional<std::string> readKernelFile(const std::string& path) {
     return contents;
 }
 
+KernelFileReader::KernelFileReader(std::string path) : path_(std::move(path)) {}
+
+KernelFileReader::~KernelFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string_view> KernelFileReader::read() {
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return std::nullopt;
+    if (buffer_.size() < 4096) buffer_.resize(4096);
+    std::size_t used = 0;
+    while (true) {
+        if (used == buffer_.size()) {
+            // Kernel files are small; a runaway file is not one of ours.
+            if (buffer_.size() >= (1u << 22)) break;
+            buffer_.resize(buffer_.size() * 2);
+        }
+        const auto count = ::pread(fd_, buffer_.data() + used, buffer_.size() - used, static_cast<off_t>(used));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd_);
+            fd_ = -1;
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        used += static_cast<std::size_t>(count);
+    }
+    return std::string_view(buffer_.data(), used);
+}
+
 std::optional<CpuLoadTicks> readCpuLoadTicks(std::string_view root) {
     auto text = readKernelFile(underRoot(root, "/proc/stat"));
     if (!text) return std::nullopt;
-    auto line = lineStartingWith(*text, "cpu");
+    return parseCpuLoadTicks(*text);
+}
+
+std::optional<CpuLoadTicks> parseCpuLoadTicks(std::string_view text) {
+    auto line = lineStartingWith(text, "cpu");
     if (!line) return std::nullopt;
     // user nice system idle iowait irq softirq steal (guest time is already
     // inside user and nice).
@@ -132,7 +166,11 @@ std::optional<CpuLoadTicks> readCpuLoadTicks(std::string_view root) {
 std::optional<LoadAverages> readLoadAverages(std::string_view root) {
     auto text = readKernelFile(underRoot(root, "/proc/loadavg"));
     if (!text) return std::nullopt;
-    std::string_view rest = *text;
+    return parseLoadAverages(*text);
+}
+
+std::optional<LoadAverages> parseLoadAverages(std::string_view text) {
+    std::string_view rest = text;
     LoadAverages averages;
     double* fields[] = {&averages.one, &averages.five, &averages.fifteen};
     for (double* field : fields) {

@@ -38,8 +38,11 @@ std::string addressText(int family, const __be32* words) {
 
 constexpr int kEstablishedState = 1;  // TCP_ESTABLISHED
 
-// One family's dump of the sockets in `states` (a mask of 1 << state),
-// each handed to `take`; false when the kernel refused it.
+// One dump of the sockets in `states` (a mask of 1 << state), each handed to
+// `take`; false when the kernel refused it. AF_UNSPEC asks with the older
+// inet_diag request, which the kernel answers for both families from one
+// walk of its tables; the per-family request walks them once per family,
+// and each walk costs milliseconds on a machine with large tables.
 template <typename Take>
 bool dumpFamily(int family, std::uint32_t states, Take take) {
     NetlinkSocket netlink;
@@ -48,16 +51,33 @@ bool dumpFamily(int family, std::uint32_t states, Take take) {
         nlmsghdr header;
         inet_diag_req_v2 body;
     } request{};
-    request.header.nlmsg_len = sizeof(request);
-    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.header.nlmsg_seq = 1;
-    request.body.sdiag_family = static_cast<__u8>(family);
-    request.body.sdiag_protocol = IPPROTO_TCP;
-    request.body.idiag_states = states;
+    struct BothRequest {
+        nlmsghdr header;
+        inet_diag_req body;
+    } both{};
+    const void* message = &request;
+    std::size_t length = sizeof(request);
+    if (family == AF_UNSPEC) {
+        both.header.nlmsg_len = sizeof(both);
+        both.header.nlmsg_type = TCPDIAG_GETSOCK;
+        both.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+        both.header.nlmsg_seq = 1;
+        both.body.idiag_family = AF_INET;  // not read by the dump: it serves both families
+        both.body.idiag_states = states;
+        message = &both;
+        length = sizeof(both);
+    } else {
+        request.header.nlmsg_len = sizeof(request);
+        request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+        request.header.nlmsg_seq = 1;
+        request.body.sdiag_family = static_cast<__u8>(family);
+        request.body.sdiag_protocol = IPPROTO_TCP;
+        request.body.idiag_states = states;
+    }
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
-    if (::sendto(netlink.fd(), &request, sizeof(request), 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) < 0)
+    if (::sendto(netlink.fd(), message, length, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) < 0)
         return false;
 
     alignas(nlmsghdr) char buffer[32768];
@@ -71,6 +91,7 @@ bool dumpFamily(int family, std::uint32_t states, Take take) {
             if (message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) continue;
             const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(message));
             if (((1u << socket->idiag_state) & states) == 0) continue;
+            if (socket->idiag_family != AF_INET && socket->idiag_family != AF_INET6) continue;
             take(*socket);
         }
     }
@@ -79,7 +100,7 @@ bool dumpFamily(int family, std::uint32_t states, Take take) {
 bool dumpListening(int family, std::vector<ListeningSocket>& found) {
     return dumpFamily(family, 1u << kListenState, [&](const inet_diag_msg& socket) {
         ListeningSocket listening;
-        listening.address = addressText(family, socket.id.idiag_src);
+        listening.address = addressText(socket.idiag_family, socket.id.idiag_src);
         listening.port = ntohs(socket.id.idiag_sport);
         listening.inode = socket.idiag_inode;
         listening.loopback = isLoopbackAddress(listening.address);
@@ -91,11 +112,11 @@ bool dumpListening(int family, std::vector<ListeningSocket>& found) {
 bool dumpEntries(int family, std::vector<TcpSocketEntry>& found) {
     return dumpFamily(family, (1u << kListenState) | (1u << kEstablishedState), [&](const inet_diag_msg& socket) {
         TcpSocketEntry entry;
-        entry.ipv6 = family == AF_INET6;
+        entry.ipv6 = socket.idiag_family == AF_INET6;
         entry.listening = socket.idiag_state == kListenState;
-        entry.localAddress = addressText(family, socket.id.idiag_src);
+        entry.localAddress = addressText(socket.idiag_family, socket.id.idiag_src);
         entry.localPort = ntohs(socket.id.idiag_sport);
-        entry.remoteAddress = addressText(family, socket.id.idiag_dst);
+        entry.remoteAddress = addressText(socket.idiag_family, socket.id.idiag_dst);
         entry.remotePort = ntohs(socket.id.idiag_dport);
         entry.inode = socket.idiag_inode;
         entry.uid = socket.idiag_uid;
@@ -120,6 +141,9 @@ std::optional<std::vector<ListeningSocket>> readListeningTcpSockets() {
 
 std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries() {
     std::vector<TcpSocketEntry> found;
+    if (dumpEntries(AF_UNSPEC, found)) return found;
+    // A kernel without the older request: one dump per family.
+    found.clear();
     for (int family : {AF_INET, AF_INET6}) {
         if (!dumpEntries(family, found)) return std::nullopt;
     }

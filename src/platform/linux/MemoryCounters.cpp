@@ -104,8 +104,16 @@ MemoryCounters readMemoryCounters(std::string_view root) {
 std::optional<MemoryStallAverages> readMemoryStallAverages(std::string_view root) {
     auto text = readKernelFile(underRoot(root, "/proc/pressure/memory"));
     if (!text) return std::nullopt;
+    return parseMemoryStallAverages(*text);
+}
+
+std::optional<double> memoryAvailableFraction(std::string_view meminfoText) {
+    return availableFraction(parseMeminfo(meminfoText));
+}
+
+std::optional<MemoryStallAverages> parseMemoryStallAverages(std::string_view text) {
     MemoryStallAverages averages;
-    std::string_view rest = *text;
+    std::string_view rest = text;
     while (!rest.empty()) {
         auto end = rest.find('\n');
         auto line = rest.substr(0, end);
@@ -130,7 +138,7 @@ MemoryPressureLevel memoryPressureLevel(const std::optional<MemoryStallAverages>
 MemoryPressureLevel readMemoryPressureLevel(std::string_view root) {
     auto stalls = readMemoryStallAverages(root);
     std::optional<double> available;
-    if (auto text = readKernelFile(underRoot(root, "/proc/meminfo"))) available = availableFraction(parseMeminfo(*text));
+    if (auto text = readKernelFile(underRoot(root, "/proc/meminfo"))) available = memoryAvailableFraction(*text);
     return memoryPressureLevel(stalls, available);
 }
 

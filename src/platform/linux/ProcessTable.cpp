@@ -314,9 +314,16 @@ std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) con
     if (!readSmall(fd_, "stat", text)) return std::nullopt;
     auto stat = parseStat(text);
     if (!stat) return std::nullopt;
-    if (!readSmall(fd_, "status", text)) return std::nullopt;
-    auto status = parseStatus(text);
-    if (!status.effectiveUid) return std::nullopt;
+    // A kernel thread runs as root with no memory of its own: its status
+    // (the dearest file of a scan, and half the table) says nothing more.
+    StatusFields status;
+    if (stat->flags & kKernelThreadFlag) {
+        status.effectiveUid = 0;
+    } else {
+        if (!readSmall(fd_, "status", text)) return std::nullopt;
+        status = parseStatus(text);
+        if (!status.effectiveUid) return std::nullopt;
+    }
 
     KProc record;
     record.pid = pid_;
@@ -462,7 +469,17 @@ ProcessArguments ProcessTable::parseProcessArguments(std::string_view cmdline, s
         if (entry.empty() || equals == std::string_view::npos) continue;
         std::string_view name = entry.substr(0, equals);
         if (name.size() > kMaxEnvironmentNameBytes || !isValidUtf8(name)) continue;
-        if (!keyNames.contains(upperCased(name))) continue;
+        // Most names are ASCII: upper-cased in place of a string made per name.
+        std::array<char, kMaxEnvironmentNameBytes> upper{};
+        bool ascii = true;
+        for (std::size_t i = 0; i < name.size() && ascii; ++i) {
+            const char c = name[i];
+            ascii = static_cast<unsigned char>(c) < 0x80;
+            upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        const bool known = ascii ? keyNames.contains(std::string_view(upper.data(), name.size()))
+                                 : keyNames.contains(upperCased(name));
+        if (!known) continue;
         if (std::find(result.apiKeyNames.begin(), result.apiKeyNames.end(), name) == result.apiKeyNames.end()) {
             result.apiKeyNames.emplace_back(name);
         }
