@@ -109,10 +109,10 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
         printRow("allocated size", size);
         std::fprintf(stderr,
                      "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
-                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s)\n",
+                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n",
                      timeRatio, memoryRatio,
                      ratio(Figures::median(walks.ours.cpu), Figures::median(walks.theirs.cpu)), spread,
-                     verdict(spread, 1.5));
+                     verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()));
         state.counters["walk_per_du_time"] = timeRatio;
         state.counters["walk_per_du_memory"] = memoryRatio;
         state.counters["walk_slowest_per_fastest"] = spread;
