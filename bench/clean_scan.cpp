@@ -1,58 +1,68 @@
-// The whole clean look over a generated Linux home beside `bleachbit
-// --preview` with the cleaners of the same places (the user cache folder,
-// the browsers' caches, thumbnails and the Trash): wall time and peak memory
-// of each, both as processes of their own, five runs each by turns. The
-// home (about 100,000 files) is made once under $VANTRY_BENCH_CLEAN_HOME and
-// kept. scripts/bench-clean installs BleachBit and runs this.
-#include "clean/CleanFleet.h"
-#include "clean/CleanScanner.h"
-#include "files/ScanScope.h"
+// The whole clean look (vantry_clean_probe) over generated Linux homes of
+// about 50,000, 100,000, 200,000 and 800,000 files, each run a process of its
+// own, by turns (A B, B A, …) with `du -s` of the same home, which reads the
+// status of every file once: min and median of wall time, CPU time and peak
+// memory with the ratio, the load, and the look's own memory per file of the
+// home (its high-water mark above the resident memory it started from, and
+// what malloc still holds with the snapshot alive), which should stay flat as
+// the home grows. Each home is made once under $VANTRY_BENCH_CLEAN_HOME (for
+// the 100,000-file home) or beside it with the size appended, and kept; a
+// folder without the bench's marker is never written to. One home a
+// benchmark: --benchmark_filter=BM_CleanLook/200k. scripts/bench-clean runs it.
+#include "BenchRun.h"
+#include "FilesBenchTree.h"
 #include "ui/ValueFormatting.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <cmath>
+#include <expected>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
-#include <string_view>
+#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace vantry::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-constexpr const char* kChildVariable = "VANTRY_BENCH_CLEAN_CHILD";
 constexpr const char* kMarker = ".vantry-bench-home-v1";
+constexpr int kPairs = 5;
 
-std::string benchHome() {
+struct HomeSize {
+    const char* label;
+    double scale;  // of the first home's 99,640 files
+};
+
+constexpr HomeSize kHome50k{"50k", 0.5};
+constexpr HomeSize kHome100k{"100k", 1.0};
+constexpr HomeSize kHome200k{"200k", 2.0};
+constexpr HomeSize kHome800k{"800k", 8.0};
+
+std::string benchHome(const HomeSize& size) {
     const char* given = std::getenv("VANTRY_BENCH_CLEAN_HOME");
-    return given && *given ? given : "build/bench/clean-home";
-}
-
-std::vector<std::string> homeEnvironment(const std::string& home) {
-    return {"HOME=" + home, "XDG_CACHE_HOME=" + home + "/.cache", "XDG_CONFIG_HOME=" + home + "/.config",
-            "XDG_DATA_HOME=" + home + "/.local/share", "XDG_STATE_HOME=" + home + "/.local/state"};
+    std::string first = given && *given ? given : "build/bench/clean-home";
+    first = fs::absolute(first).lexically_normal().string();
+    while (first.size() > 1 && first.back() == '/') first.pop_back();
+    return size.scale == 1.0 ? first : first + "-" + size.label;
 }
 
 // ---- the home -------------------------------------------------------------
 
 struct Generator {
     std::string home;
+    double scale = 1.0;
     std::uint64_t state = 0x5eed;
     std::vector<char> buffer = std::vector<char>(64 * 1024, 'c');
     int files = 0;
@@ -64,10 +74,13 @@ struct Generator {
         return state;
     }
 
+    int scaled(int count) const { return std::max(1, static_cast<int>(std::lround(count * scale))); }
+
     void write(const std::string& relative, std::size_t bytes, int ageDays = 0) {
         fs::path path = home + "/" + relative;
-        fs::create_directories(path.parent_path());
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::error_code ignored;
+        fs::create_directories(path.parent_path(), ignored);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) return;
         for (std::size_t left = bytes; left > 0;) {
             auto chunk = std::min(left, buffer.size());
@@ -87,6 +100,7 @@ struct Generator {
     std::size_t size() { return next() % 8 == 0 ? 8192 + next() % (56 * 1024) : 256 + next() % 6000; }
 
     void spread(const std::string& folder, int count, int fanout, const char* prefix, int ageDays = 0) {
+        count = scaled(count);
         for (int index = 0; index < count; ++index) {
             char name[96];
             std::snprintf(name, sizeof name, "%s/%02x/%s%06d", folder.c_str(), index % fanout, prefix, index);
@@ -95,10 +109,8 @@ struct Generator {
     }
 };
 
-void makeHome(const std::string& home) {
-    if (fs::exists(home + "/" + kMarker)) return;
-    fs::remove_all(home);
-    Generator make{home};
+void writeHome(const std::string& home, double scale) {
+    Generator make{home, scale};
     make.spread(".cache/google-chrome/Default/Cache/Cache_Data", 30'000, 1, "f_");
     make.spread(".cache/google-chrome/Default/Code Cache/js", 8'000, 64, "");
     make.spread(".config/google-chrome/Default/GPUCache", 200, 1, "data_");
@@ -110,209 +122,133 @@ void makeHome(const std::string& home) {
     make.spread(".cache/fontconfig", 300, 1, "cache-");
     make.spread(".cache/mesa_shader_cache", 1'500, 64, "");
     make.spread(".cache/gnome-software/icons", 800, 1, "icon-");
-    for (int index = 0; index < 1'500; ++index) {
+    for (int index = 0; index < make.scaled(1'500); ++index) {
         const std::string name = "discarded-" + std::to_string(index) + ".txt";
         make.write(".local/share/Trash/files/" + name, make.size(), 5);
         std::ofstream(home + "/.local/share/Trash/info/" + name + ".trashinfo")
             << "[Trash Info]\nPath=/home/bench/Documents/" << name << "\nDeletionDate=2024-01-01T00:00:00\n";
     }
-    for (int index = 0; index < 300; ++index) make.write("Downloads/file-" + std::to_string(index) + ".bin", make.size(), 400);
+    for (int index = 0; index < make.scaled(300); ++index) {
+        make.write("Downloads/file-" + std::to_string(index) + ".bin", make.size(), 400);
+    }
     for (int index = 0; index < 40; ++index) make.write("Downloads/movie-" + std::to_string(index) + ".part", 4096, 30);
     make.spread("Documents/notes", 3'000, 16, "n", 30);
-    std::ofstream(home + "/" + kMarker) << make.files << "\n";
+    std::ofstream(home + "/" + kMarker, std::ios::trunc) << make.files << "\n";
 }
 
-// ---- the measured child ----------------------------------------------------
-
-void runLook() {
-    ScanScope::setCurrent(true);
-    CleanScanContext context;
-    context.homeDirectory = std::getenv("HOME");
-    context.hasFullDiskAccess = true;
-    context.hasPrivilegedHelper = false;
-    context.runningBundleIDs = CleanScanner::runningBundleIDs();
-    context.installedBundleIDs = std::set<std::string>{};
-    context.now = std::chrono::system_clock::now();
-    CleanScanner scanner([] { return ScanDurationEstimate{}; }, [](const auto&) {});
-    auto start = Clock::now();
-    auto snapshot = scanner.scan(CleanFleet::standard(), context, [](const CleanScanProgress&) {});
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%.6f %lld %zu\n", seconds, static_cast<long long>(snapshot.totalBytes()), snapshot.findings.size());
-    std::fflush(stdout);
-}
-
-struct ChildMode {
-    ChildMode() {
-        if (std::getenv(kChildVariable)) {
-            runLook();
-            std::_Exit(0);
-        }
+// The home's file count once it is complete (made now if need be), or why
+// the bench will not touch the place. The marker is written first, so an
+// unfinished home is completed by writing its files again.
+std::expected<long, std::string> prepareHome(const std::string& home, double scale) {
+    const std::string marker = home + "/" + kMarker;
+    std::error_code error;
+    fs::create_directories(fs::path(home).parent_path(), error);
+    if (::mkdir(home.c_str(), 0755) == 0) {
+        std::ofstream(marker) << "building\n";
+    } else if (errno != EEXIST) {
+        return std::unexpected("cannot make " + home);
     }
-} childMode;
+    struct stat info {};
+    if (::lstat(marker.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::unexpected(home + " was not made by this bench (no " + kMarker +
+                               "); set VANTRY_BENCH_CLEAN_HOME to another folder");
+    }
+    long files = std::atol(readText(marker).c_str());
+    if (files > 0) return files;
+    std::fprintf(stderr, "building %s...\n", home.c_str());
+    writeHome(home, scale);
+    return std::atol(readText(marker).c_str());
+}
 
-// ---- running programs -----------------------------------------------------
+// ---- the measurement --------------------------------------------------------
 
-struct Run {
-    bool started = false;
+// `env` sets the home's variables for the measured program alone.
+std::vector<std::string> inHome(const std::string& home, std::vector<std::string> command) {
+    std::vector<std::string> arguments{"env",
+                                       "HOME=" + home,
+                                       "XDG_CACHE_HOME=" + home + "/.cache",
+                                       "XDG_CONFIG_HOME=" + home + "/.config",
+                                       "XDG_DATA_HOME=" + home + "/.local/share",
+                                       "XDG_STATE_HOME=" + home + "/.local/state"};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    return arguments;
+}
+
+struct LookFigures {
     double seconds = 0;
-    double peakMB = 0;
-    std::string output;
+    long long bytes = 0;
+    double findings = 0;
+    double beforeKiB = 0;
+    double peakKiB = 0;
+    double heapAfter = 0;
 };
 
-Run run(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
-    Run result;
-    char outputPath[] = "/tmp/vantry-bench-cleanXXXXXX";
-    int output = ::mkstemp(outputPath);
-    if (output < 0) return result;
-    ::unlink(outputPath);
-    // The given variables replace inherited ones of the same name.
-    std::vector<std::string> environment = extraEnvironment;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string_view inherited(*entry);
-        auto name = inherited.substr(0, inherited.find('=') + 1);
-        bool replaced = std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
-                                    [&](const std::string& given) { return given.starts_with(name); });
-        if (!replaced) environment.emplace_back(inherited);
-    }
-    // Under GNU time: a spawned child's own peak would also count the pages
-    // of this process it shared before its exec.
-    std::FILE* peak = std::tmpfile();
-    if (!peak) {
-        ::close(output);
-        return result;
-    }
-    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o",
-                                   "/proc/self/fd/" + std::to_string(::fileno(peak))};
-    timed.insert(timed.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv, envp;
-    for (const auto& argument : timed) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    auto start = Clock::now();
-    int failed = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed == 0) {
-        int status = 0;
-        struct rusage usage {};
-        ::wait4(child, &status, 0, &usage);
-        result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        result.started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::rewind(peak);
-        long peakKB = 0;
-        if (std::fscanf(peak, "%ld", &peakKB) == 1) result.peakMB = static_cast<double>(peakKB) / 1024.0;
-        ::lseek(output, 0, SEEK_SET);
-        char chunk[65536];
-        for (ssize_t got; (got = ::read(output, chunk, sizeof chunk)) > 0;) result.output.append(chunk, got);
-    }
-    std::fclose(peak);
-    ::close(output);
-    return result;
+LookFigures lookFigures(const std::string& output) {
+    LookFigures figures;
+    std::istringstream in(output);
+    in >> figures.seconds >> figures.bytes >> figures.findings >> figures.beforeKiB >> figures.peakKiB >>
+        figures.heapAfter;
+    return figures;
 }
 
-// Runs of both programs by turns (A B, B A, …), so a change of load on a
-// shared machine falls on both alike.
-constexpr int kPairs = 5;
-
-struct Turns {
-    std::vector<Run> ours, theirs;
-};
-
-Turns byTurns(const std::vector<std::string>& ours, const std::vector<std::string>& oursEnvironment,
-              const std::vector<std::string>& theirs, const std::vector<std::string>& theirsEnvironment) {
-    Turns turns;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        if (pair % 2 == 0) {
-            turns.ours.push_back(run(ours, oursEnvironment));
-            turns.theirs.push_back(run(theirs, theirsEnvironment));
-        } else {
-            turns.theirs.push_back(run(theirs, theirsEnvironment));
-            turns.ours.push_back(run(ours, oursEnvironment));
+void BM_CleanLook(benchmark::State& state, const HomeSize& size) {
+    const std::string loadBefore = loadLine();
+    const std::string home = benchHome(size);
+    auto files = prepareHome(home, size.scale);
+    if (!files) {
+        state.SkipWithError(files.error().c_str());
+        for (auto _ : state) {
         }
+        return;
     }
-    return turns;
-}
-
-// The run of median wall time, and the least and median of both figures.
-struct Summary {
-    Run median;
-    double minSeconds = 0, minPeak = 0, medianPeak = 0;
-    bool allStarted = true;
-};
-
-Summary summarize(std::vector<Run> runs) {
-    Summary summary;
-    for (const auto& one : runs) summary.allStarted = summary.allStarted && one.started;
-    std::vector<double> peaks;
-    for (const auto& one : runs) peaks.push_back(one.peakMB);
-    std::sort(peaks.begin(), peaks.end());
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-    summary.median = runs[runs.size() / 2];
-    summary.minSeconds = runs.front().seconds;
-    summary.minPeak = peaks.front();
-    summary.medianPeak = peaks[peaks.size() / 2];
-    return summary;
-}
-
-std::string recoverable(const std::string& output) {
-    const std::string label = "Disk space to be recovered: ";
-    auto at = output.rfind(label);
-    if (at == std::string::npos) return "?";
-    auto end = output.find('\n', at);
-    return output.substr(at + label.size(), end == std::string::npos ? std::string::npos : end - at - label.size());
-}
-
-void BM_CleanScanVersusBleachBit(benchmark::State& state) {
-    const std::string home = fs::absolute(benchHome()).string();
-    makeHome(home);
-    auto environment = homeEnvironment(home);
-    const std::vector<std::string> bleachbit{"bleachbit",          "--preview",        "system.cache",
-                                             "system.trash",       "thumbnails.cache", "google_chrome.cache",
-                                             "chromium.cache",     "firefox.cache"};
+    const std::string probe = siblingProgram("vantry_clean_probe");
     for (auto _ : state) {
-        auto childEnvironment = environment;
-        childEnvironment.push_back(std::string(kChildVariable) + "=1");
-        double load[3] = {};
-        ::getloadavg(load, 3);
-        // This program by its path: under time, /proc/self would be time.
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        auto turns = byTurns({self}, childEnvironment, bleachbit, environment);
-        const Summary ours = summarize(turns.ours);
-        const Summary theirs = summarize(turns.theirs);
-        double oursSeconds = 0;
-        long long oursBytes = 0;
-        std::size_t findings = 0;
-        std::sscanf(ours.median.output.c_str(), "%lf %lld %zu", &oursSeconds, &oursBytes, &findings);
-        std::printf("%d runs each by turns, min / median; load average %.2f %.2f %.2f at the start\n", kPairs,
-                    load[0], load[1], load[2]);
-        std::printf("clean look: %zu findings, %s found, wall %.3f / %.3f s, peak %.1f / %.1f MB\n", findings,
-                    formatByteCount(oursBytes).c_str(), ours.minSeconds, ours.median.seconds, ours.minPeak,
-                    ours.medianPeak);
-        state.counters["ours_s"] = ours.median.seconds;
-        state.counters["ours_MB"] = ours.medianPeak;
-        if (!theirs.allStarted) {
-            std::printf("skipped: bleachbit missing\n");
-            continue;
+        auto runs = runByTurns(inHome(home, {probe, "look"}), {"du", "-s", home}, kPairs);
+        if (!runs.ours.ran) state.SkipWithError("vantry_clean_probe failed");
+        if (!runs.theirs.ran) state.SkipWithError("du failed");
+
+        // The look's growth above where it started, and what it keeps, per file.
+        std::vector<double> growthPerFile, keptPerFile;
+        LookFigures first;
+        for (const auto& output : runs.ours.outputs) {
+            auto figures = lookFigures(output);
+            if (growthPerFile.empty()) first = figures;
+            growthPerFile.push_back((figures.peakKiB - figures.beforeKiB) * 1024.0 / static_cast<double>(*files));
+            keptPerFile.push_back(figures.heapAfter / static_cast<double>(*files));
         }
-        std::printf("bleachbit --preview: %s to be recovered, wall %.3f / %.3f s, peak %.1f / %.1f MB\n",
-                    recoverable(theirs.median.output).c_str(), theirs.minSeconds, theirs.median.seconds,
-                    theirs.minPeak, theirs.medianPeak);
-        const double timeRatio = ours.median.seconds / theirs.median.seconds;
-        const double memoryRatio = ours.medianPeak / theirs.medianPeak;
-        std::printf("time ratio %.3f (at most 0.1 asked), memory ratio %.3f (at most 0.5 asked)\n", timeRatio,
-                    memoryRatio);
-        state.counters["bleachbit_s"] = theirs.median.seconds;
-        state.counters["bleachbit_MB"] = theirs.medianPeak;
-        state.counters["time_ratio"] = timeRatio;
-        state.counters["memory_ratio"] = memoryRatio;
+        const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
+        const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
+        std::fprintf(stderr,
+                     "\nclean look of %s (%ld files)\n"
+                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  %.0f findings, %s found\n"
+                     "  %d runs each by turns, min / median:\n",
+                     home.c_str(), *files, loadBefore.c_str(), loadLine().c_str(),
+                     std::thread::hardware_concurrency(), first.findings, formatByteCount(first.bytes).c_str(),
+                     kPairs);
+        printRow("clean look", runs.ours);
+        printRow("du -s", runs.theirs);
+        std::fprintf(stderr,
+                     "    look / du      time %.2f   memory %.2f   cpu %.2f\n"
+                     "    look memory    %.0f bytes a file above its start (median), %.0f a file kept after\n",
+                     timeRatio, memoryRatio, ratio(Figures::median(runs.ours.cpu), Figures::median(runs.theirs.cpu)),
+                     Figures::median(growthPerFile), Figures::median(keptPerFile));
+        state.counters["files"] = static_cast<double>(*files);
+        state.counters["look_s"] = runs.ours.medianSeconds();
+        state.counters["look_MiB"] = runs.ours.medianPeak();
+        state.counters["look_per_du_time"] = timeRatio;
+        state.counters["look_per_du_memory"] = memoryRatio;
+        state.counters["growth_bytes_per_file"] = Figures::median(growthPerFile);
+        state.counters["kept_bytes_per_file"] = Figures::median(keptPerFile);
     }
 }
-BENCHMARK(BM_CleanScanVersusBleachBit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+#define CLEAN_LOOK(label, size) \
+    BENCHMARK_CAPTURE(BM_CleanLook, label, size)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+CLEAN_LOOK(50k, kHome50k);
+CLEAN_LOOK(100k, kHome100k);
+CLEAN_LOOK(200k, kHome200k);
+CLEAN_LOOK(800k, kHome800k);
 
 }  // namespace
 }  // namespace vantry::bench

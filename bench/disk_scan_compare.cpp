@@ -1,11 +1,11 @@
 // The whole disk scan (walk, last use, classification) over each generated
 // tree, given as the Documents folder of a volume that is not the startup
-// volume, beside `gdu -np` on the same tree by turns (A B, B A, …), each a
+// volume, beside `du -s` on the same tree by turns (A B, B A, …), each a
 // process of its own: min and median of wall time, CPU time and peak memory,
-// the load, and the items beside `find`'s count; `du -s` is timed too for
-// reference. Also how often the scan's progress would reach the main thread.
+// the load, and the items beside `find`'s count. Also how often the scan's
+// progress would reach the main thread.
 // One tree a benchmark: --benchmark_filter=BM_DiskScanVersusTools/uneven_800k.
-// scripts/bench-disk installs the tools and runs this.
+// scripts/bench-disk runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
 
@@ -20,7 +20,6 @@ namespace vantry::bench {
 namespace {
 
 constexpr int kPairs = 7;
-constexpr int kDuRounds = 3;
 
 void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape) {
     const std::string loadBefore = loadLine();
@@ -33,10 +32,8 @@ void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape) {
     }
     const std::string probe = siblingProgram("vantry_disk_probe");
     for (auto _ : state) {
-        auto runs = runByTurns({probe, "scan", *tree}, {"gdu", "-np", *tree}, kPairs);
-        Figures du;
-        for (int round = 0; round < kDuRounds; ++round) du.add(runProgram({"du", "-s", *tree}));
-        if (!runs.theirs.ran || !du.ran) state.SkipWithError("gdu or du is missing: run scripts/bench-disk");
+        auto runs = runByTurns({probe, "scan", *tree}, {"du", "-s", *tree}, kPairs);
+        if (!runs.theirs.ran) state.SkipWithError("du failed");
         if (!runs.ours.ran) state.SkipWithError("vantry_disk_probe failed");
         const long found = findCount(*tree);
 
@@ -56,20 +53,14 @@ void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape) {
                      std::thread::hardware_concurrency(), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", bytes, kPairs);
         printRow("disk scan", runs.ours);
-        printRow("gdu -np", runs.theirs);
-        printRow("du -s", du);
+        printRow("du -s", runs.theirs);
         std::fprintf(stderr,
-                     "    scan / gdu     time %.2f (goal 1.0: %s)   memory %.2f (goal 0.5: %s)   cpu %.2f\n"
-                     "    scan / du      time %.2f   memory %.2f\n"
+                     "    scan / du      time %.2f   memory %.2f   cpu %.2f\n"
                      "    progress       %.0f reports, at most %.0f in one second (goal about 12: %s)\n",
-                     timeRatio, verdict(timeRatio, 1.0), memoryRatio, verdict(memoryRatio, 0.5),
-                     ratio(Figures::median(runs.ours.cpu), Figures::median(runs.theirs.cpu)),
-                     ratio(runs.ours.medianSeconds(), du.medianSeconds()),
-                     ratio(runs.ours.medianPeak(), du.medianPeak()), reports, mostPerSecond,
-                     verdict(mostPerSecond, 13));
-        state.counters["scan_per_gdu_time"] = timeRatio;
-        state.counters["scan_per_gdu_memory"] = memoryRatio;
-        state.counters["scan_per_du_time"] = ratio(runs.ours.medianSeconds(), du.medianSeconds());
+                     timeRatio, memoryRatio, ratio(Figures::median(runs.ours.cpu), Figures::median(runs.theirs.cpu)),
+                     reports, mostPerSecond, verdict(mostPerSecond, 13));
+        state.counters["scan_per_du_time"] = timeRatio;
+        state.counters["scan_per_du_memory"] = memoryRatio;
         state.counters["progress_most_per_second"] = mostPerSecond;
         state.counters["items"] = items;
         state.counters["find_items"] = static_cast<double>(found);

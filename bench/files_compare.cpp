@@ -1,13 +1,14 @@
-// Side by side with the usual tools, each run a process of its own so its
-// wall time, CPU time and peak memory are its own: the inventory walk
-// (vantry_files_probe) against `gdu -np` on every shape of tree at 200,000
-// and 800,000 files, with the allocated-size pass alone, and the duplicate
-// ladder (walk and ladder in one process) against `jdupes -r -q` on the even
-// and uneven trees, every duplicate set checked against `sha256sum` of the
-// files. The programs run by turns (A B, B A, …), so a change of load on a
-// shared machine falls on both; minima and medians are shown with the load.
+// Side by side with the system's plain tools, each run a process of its own
+// so its wall time, CPU time and peak memory are its own: the inventory walk
+// (vantry_files_probe) against `du -s`, which reads the status of every file
+// once, on every shape of tree at 200,000 and 800,000 files, with the
+// allocated-size pass alone, and the duplicate ladder (walk and ladder in one
+// process) against a `find | xargs -P sha256sum` pipeline on the even and
+// uneven trees, every duplicate set checked against that pipeline's sums. The
+// programs run by turns (A B, B A, …), so a change of load on a shared machine
+// falls on both; minima and medians are shown with the load.
 // One tree a benchmark: --benchmark_filter=BM_FilesVersusTools/uneven_800k.
-// scripts/bench-files installs the tools and runs this.
+// scripts/bench-files runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
 
@@ -59,22 +60,6 @@ DuplicateSets ladderSets(const std::string& file) {
     return setsFromGroups(groups);
 }
 
-DuplicateSets jdupesSets(const std::string& output) {
-    DuplicateSets sets;
-    std::set<std::string> current;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) {
-            if (current.size() >= 2) sets.insert(current);
-            current.clear();
-        } else {
-            current.insert(line);
-        }
-    }
-    if (current.size() >= 2) sets.insert(current);
-    return sets;
-}
-
 DuplicateSets sha256Sets(const std::string& output) {
     std::map<std::string, std::set<std::string>> groups;
     std::istringstream in(output);
@@ -86,7 +71,7 @@ DuplicateSets sha256Sets(const std::string& output) {
 
 // ---- the comparisons ------------------------------------------------------
 
-// The inventory walk against `gdu -np` by turns, then the allocated-size pass
+// The inventory walk against `du -s` by turns, then the allocated-size pass
 // alone, on one tree.
 void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
     const std::string loadBefore = loadLine();
@@ -99,10 +84,10 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
     }
     const std::string probe = siblingProgram("vantry_files_probe");
     for (auto _ : state) {
-        auto walks = runByTurns({probe, "walk", *root}, {"gdu", "-np", *root}, kWalkPairs);
+        auto walks = runByTurns({probe, "walk", *root}, {"du", "-s", *root}, kWalkPairs);
         Figures size;
         for (int round = 0; round < kSizeRounds; ++round) size.add(runProgram({probe, "size", *root}));
-        if (!walks.theirs.ran) state.SkipWithError("gdu is missing: run scripts/bench-files");
+        if (!walks.theirs.ran) state.SkipWithError("du failed");
         if (!walks.ours.ran || !size.ran) state.SkipWithError("vantry_files_probe failed");
         double seconds = 0, items = 0;
         if (!walks.ours.outputs.empty()) std::sscanf(walks.ours.outputs.front().c_str(), "%lf %lf", &seconds, &items);
@@ -120,25 +105,27 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
                      std::thread::hardware_concurrency(), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", kWalkPairs);
         printRow("inventory walk", walks.ours);
-        printRow("gdu -np", walks.theirs);
+        printRow("du -s", walks.theirs);
         printRow("allocated size", size);
         std::fprintf(stderr,
-                     "    walk / gdu   time %.2f (goal 0.5: %s)   memory %.2f (goal 0.3: %s)   cpu %.2f\n"
-                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s)\n",
-                     timeRatio, verdict(timeRatio, 0.5), memoryRatio, verdict(memoryRatio, 0.3),
+                     "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
+                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n",
+                     timeRatio, memoryRatio,
                      ratio(Figures::median(walks.ours.cpu), Figures::median(walks.theirs.cpu)), spread,
-                     verdict(spread, 1.5));
-        state.counters["walk_per_gdu_time"] = timeRatio;
-        state.counters["walk_per_gdu_memory"] = memoryRatio;
+                     verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()));
+        state.counters["walk_per_du_time"] = timeRatio;
+        state.counters["walk_per_du_memory"] = memoryRatio;
         state.counters["walk_slowest_per_fastest"] = spread;
         state.counters["items"] = items;
         state.counters["find_items"] = static_cast<double>(found);
     }
 }
 
-// The walk and the duplicate ladder (one process) against `jdupes -r -q` by
-// turns on one tree, every duplicate set checked against `sha256sum`.
-void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& shape) {
+// The walk and the duplicate ladder (one process) against checksumming every
+// file that is not empty with `sha256sum`, as many at once as there are
+// threads, by turns on one tree; the pipeline's sums are also what the
+// ladder's duplicate sets are checked against.
+void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape& shape) {
     const std::string loadBefore = loadLine();
     auto root = prepareTree(shape);
     if (!root) {
@@ -148,10 +135,11 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
         return;
     }
     const std::string probe = siblingProgram("vantry_files_probe");
+    const std::string lanes = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<std::string> checksums{
+        "sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P \"$2\" sha256sum", "sh", *root,
+        lanes};
     for (auto _ : state) {
-        // sha256sum first: it also brings every file of the tree into the page cache.
-        Run oracle = runProgram({"sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P 8 sha256sum",
-                                 "sh", *root});
         std::string ladderOut = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
         // Written and removed only when made here: a failed mkstemp may leave
         // another's name in the template.
@@ -161,12 +149,11 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
             continue;
         }
         ::close(ladderFd);
-        auto runs = runByTurns({probe, "ladder", *root, ladderOut}, {"jdupes", "-r", "-q", *root}, kLadderPairs);
-        const auto expected = sha256Sets(oracle.output);
+        auto runs = runByTurns({probe, "ladder", *root, ladderOut}, checksums, kLadderPairs);
+        const auto expected = runs.theirs.outputs.empty() ? DuplicateSets{} : sha256Sets(runs.theirs.outputs.back());
         const auto ours = ladderSets(ladderOut);
         ::unlink(ladderOut.c_str());
-        const auto theirs = runs.theirs.ran ? jdupesSets(runs.theirs.outputs.back()) : DuplicateSets{};
-        if (!runs.theirs.ran) state.SkipWithError("jdupes is missing: run scripts/bench-files");
+        if (!runs.theirs.ran) state.SkipWithError("the sha256sum pipeline failed");
         if (!runs.ours.ran) state.SkipWithError("vantry_files_probe failed");
 
         std::vector<double> ladderAlone;
@@ -177,7 +164,7 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
         }
         const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
         const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
-        const bool same = ours == expected && theirs == expected;
+        const bool same = ours == expected;
         std::fprintf(stderr,
                      "\nduplicates in %s (%s)\n"
                      "  load average %s at the start, %s at the end; %u threads\n"
@@ -185,16 +172,15 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
                      shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
                      std::thread::hardware_concurrency(), kLadderPairs);
         printRow("walk + ladder", runs.ours);
-        printRow("jdupes -r -q", runs.theirs);
+        printRow("sha256sum, all", runs.theirs);
         std::fprintf(stderr,
                      "    ladder alone %.3f s (median)\n"
-                     "    ours / jdupes  time %.2f (goal 0.2: %s)   memory %.2f (goal 0.9: %s)\n"
-                     "  duplicate sets: sha256sum %zu, ladder %zu, jdupes %zu: %s\n",
-                     Figures::median(ladderAlone), timeRatio, verdict(timeRatio, 0.2), memoryRatio,
-                     verdict(memoryRatio, 0.9), expected.size(), ours.size(), theirs.size(),
+                     "    ours / sums    time %.2f   memory %.2f\n"
+                     "  duplicate sets: sha256sum %zu, ladder %zu: %s\n",
+                     Figures::median(ladderAlone), timeRatio, memoryRatio, expected.size(), ours.size(),
                      same ? "same" : "DIFFERENT");
-        state.counters["ladder_per_jdupes_time"] = timeRatio;
-        state.counters["ladder_per_jdupes_memory"] = memoryRatio;
+        state.counters["ladder_per_checksums_time"] = timeRatio;
+        state.counters["ladder_per_checksums_memory"] = memoryRatio;
         state.counters["sets"] = static_cast<double>(expected.size());
         state.counters["sets_match"] = same ? 1 : 0;
     }
@@ -211,8 +197,8 @@ FILES_VERSUS_TOOLS(flat_800k, kFlat800k);
 FILES_VERSUS_TOOLS(chain_200k, kChain200k);
 FILES_VERSUS_TOOLS(chain_800k, kChain800k);
 
-#define FILES_DUPLICATES(label, shape)                                                                         \
-    BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusJdupes, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \
+#define FILES_DUPLICATES(label, shape)                                                                            \
+    BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusChecksums, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \
         ->UseRealTime()
 FILES_DUPLICATES(even_200k, kTree200k);
 FILES_DUPLICATES(uneven_200k, kUneven200k);

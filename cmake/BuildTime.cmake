@@ -61,7 +61,7 @@ if(VANTRY_BUILD_TESTS)
 endif()
 
 if(TARGET vantry_bench)
-  foreach(_target vantry_bench vantry_files_probe vantry_disk_probe vantry_protected_probe
+  foreach(_target vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe vantry_protected_probe
                   vantry_power_probe vantry_overview_probe)
     target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   endforeach()

@@ -189,6 +189,10 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_disk_probe ${PROJECT_SOURCE_DIR}/bench/probe/DiskProbe.cpp)
     target_link_libraries(vantry_disk_probe PRIVATE vantry_core)
     add_dependencies(vantry_bench vantry_disk_probe)
+    # One clean look alone, for the clean bench's time and memory per file.
+    add_executable(vantry_clean_probe ${PROJECT_SOURCE_DIR}/bench/probe/CleanProbe.cpp)
+    target_link_libraries(vantry_clean_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_clean_probe)
     # One protected-folder survey alone, for the protected-folder comparison bench.
     add_executable(vantry_protected_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProtectedProbe.cpp)
     target_link_libraries(vantry_protected_probe PRIVATE vantry_core)

@@ -23,6 +23,11 @@ public:
     // The nesting pass over the result of the same-path pass.
     static std::vector<CleanFinding> resolve(const std::vector<CleanFinding>& findings);
 
+    // The input positions `resolve` keeps, in input order. The findings are
+    // read where they lie, so findings held apart resolve as one list and
+    // nothing is copied.
+    static std::vector<std::size_t> survivors(const std::vector<const CleanFinding*>& findings);
+
     // One finding per exact path string: a stronger target displaces the
     // owner, an equal or weaker one is dropped, so among equals the first stays.
     static std::vector<CleanFinding> resolvingSamePath(const std::vector<CleanFinding>& findings);

@@ -155,38 +155,55 @@ CleanScanner::Environment CleanScanner::Environment::system() {
     };
 }
 
-void CleanScanner::KeptFindings::insert(const DetectorOutcome& outcome, const CleanKeepList& keepList) {
+void CleanScanner::KeptFindings::insert(DetectorOutcome&& outcome, const CleanKeepList& keepList) {
     if (outcome.failure) return;
-    std::vector<CleanFinding> remaining;
-    for (const auto& finding : outcome.findings) {
-        if (!keepList.contains(finding.path)) remaining.push_back(finding);
-    }
+    std::vector<CleanFinding> remaining = std::move(outcome.findings);
+    std::erase_if(remaining, [&](const CleanFinding& finding) { return keepList.contains(finding.path); });
     if (remaining.empty()) return;
     auto position = std::find_if(chunks_.begin(), chunks_.end(),
                                  [&](const Chunk& chunk) { return chunk.fleetIndex > outcome.index; });
     chunks_.insert(position, Chunk{outcome.index, std::move(remaining)});
-    resolved_.reset();
     headline_.reset();
 }
 
-const std::vector<CleanFinding>& CleanScanner::KeptFindings::resolvedFindings() {
-    if (!resolved_) {
-        std::vector<CleanFinding> all;
-        for (const auto& chunk : chunks_) all.insert(all.end(), chunk.findings.begin(), chunk.findings.end());
-        resolved_ = CleanFindingDedup::resolve(all);
+std::vector<const CleanFinding*> CleanScanner::KeptFindings::held() const {
+    std::vector<const CleanFinding*> all;
+    for (const auto& chunk : chunks_) {
+        for (const auto& finding : chunk.findings) all.push_back(&finding);
     }
-    return *resolved_;
+    return all;
 }
 
 std::int64_t CleanScanner::KeptFindings::headlineBytes() {
     if (!headline_) {
+        const auto all = held();
         std::int64_t sum = 0;
-        for (const auto& finding : resolvedFindings()) {
-            if (finding.target != CleanTarget::purgeableSpace) sum += finding.bytes;
+        for (std::size_t position : CleanFindingDedup::survivors(all)) {
+            if (all[position]->target != CleanTarget::purgeableSpace) sum += all[position]->bytes;
         }
         headline_ = sum;
     }
     return *headline_;
+}
+
+std::vector<CleanFinding> CleanScanner::KeptFindings::takeResolvedFindings() {
+    const auto kept = CleanFindingDedup::survivors(held());
+    std::vector<CleanFinding> resolved;
+    resolved.reserve(kept.size());
+    auto next = kept.begin();
+    std::size_t position = 0;
+    for (auto& chunk : chunks_) {
+        for (auto& finding : chunk.findings) {
+            if (next != kept.end() && *next == position) {
+                resolved.push_back(std::move(finding));
+                ++next;
+            }
+            ++position;
+        }
+    }
+    chunks_.clear();
+    headline_.reset();
+    return resolved;
 }
 
 CleanScanner::CleanScanner(Durations durations, Record record, Environment environment)
@@ -285,9 +302,10 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
         ++look.completed;
         if (!outcome->failure) measured[outcome->target] = outcome->seconds;
         look.beacon->withState([&](ScanBeacon::State& state) { state.close(static_cast<int>(outcome->index)); });
-        kept.insert(*outcome, context.keepList);
         const CleanTarget finished = outcome->target;
-        outcomes.push_back(std::move(*outcome));
+        // The findings go to `kept`; the outcome is remembered without them.
+        outcomes.push_back({outcome->index, outcome->target, {}, outcome->seconds, outcome->failure});
+        kept.insert(std::move(*outcome), context.keepList);
         const bool last = running == 0 && look.nextPosition >= runnable.size();
         publish(CleanScanProgressStep::Event::finished, finished, last);
         startNext();
@@ -315,7 +333,7 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
         if (outcome.failure) failed.push_back(outcome.target);
     }
     snapshot.incompleteTargets = inFleetOrder(std::move(failed), indexByTarget);
-    snapshot.findings = kept.resolvedFindings();
+    snapshot.findings = kept.takeResolvedFindings();
     for (const auto& [index, detector] : runnable) {
         const CleanTarget target = detector->target();
         bool succeeded = std::any_of(outcomes.begin(), outcomes.end(), [&](const DetectorOutcome& outcome) {

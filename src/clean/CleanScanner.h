@@ -56,8 +56,9 @@ public:
     };
 
     // The findings that survived the keep list, in fleet order as they come
-    // in, with the overlap resolution and the byte total cached until the
-    // next insertion.
+    // in, held once: the byte total is resolved where they lie (and cached
+    // until the next insertion), and the resolved findings are handed over at
+    // the end, so a look's memory is about one copy of its findings.
     class KeptFindings {
     public:
         struct Chunk {
@@ -65,16 +66,20 @@ public:
             std::vector<CleanFinding> findings;
         };
 
-        // Failed outcomes and outcomes left empty by the keep list add nothing.
-        void insert(const DetectorOutcome& outcome, const CleanKeepList& keepList);
-        const std::vector<CleanFinding>& resolvedFindings();
+        // Takes the outcome's findings; failed outcomes and outcomes left
+        // empty by the keep list add nothing.
+        void insert(DetectorOutcome&& outcome, const CleanKeepList& keepList);
         // Resolved bytes without purgeable space.
         std::int64_t headlineBytes();
+        // The resolved findings in fleet order, moved out; nothing is kept.
+        std::vector<CleanFinding> takeResolvedFindings();
         const std::vector<Chunk>& chunks() const { return chunks_; }
 
     private:
+        // Every held finding, in fleet order.
+        std::vector<const CleanFinding*> held() const;
+
         std::vector<Chunk> chunks_;
-        std::optional<std::vector<CleanFinding>> resolved_;
         std::optional<std::int64_t> headline_;
     };
 

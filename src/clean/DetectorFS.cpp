@@ -128,6 +128,7 @@ std::vector<CleanFinding> DetectorFS::findings(CleanTarget target, const std::ve
     auto sizes = DirectorySizer::reaches(paths, ScanScope::current(), cancel);
 
     std::vector<CleanFinding> findings;
+    findings.reserve(kept.size());
     for (const auto* candidate : kept) {
         auto size = sizes.find(candidate->path);
         if (size == sizes.end()) continue;  // its sizing was stopped

@@ -1,3 +1,4 @@
+#include "clean/CleanFindingDedup.h"
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
 #include "clean/ContainerCachesDetector.h"
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace vantry {
@@ -449,6 +451,41 @@ TEST(CleanKeptFindingsTest, ResolvesInFleetOrderAndLeavesPurgeableSpaceOutOfTheH
     EXPECT_EQ(kept.headlineBytes(), 110) << "the nested finding goes, purgeable space never counts";
     kept.insert({4, crashReports, {finding(crashReports, "/h/crash", 1)}, 0, std::nullopt}, {});
     EXPECT_EQ(kept.headlineBytes(), 111) << "a new chunk makes the cache stale";
+}
+
+// The findings are held once and handed over at the end: what comes out, and
+// the headline before it, are what resolving the fleet-ordered list gives,
+// whatever order the detectors finish in, and nothing stays behind.
+TEST(CleanKeptFindingsTest, HandsOverWhatResolvingTheFleetOrderKeepsAndHoldsNothingAfter) {
+    const std::vector<std::string> paths{"/h/c", "/h/c/a", "/h/c/a/b", "/h/t", "/h/t/x", "/h/d", "/"};
+    const std::vector<CleanTarget> targets{appCaches, trash, largeOldFiles, appLogs, purgeableSpace, devToolCaches};
+    std::mt19937 random(45);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::vector<CleanFinding>> byDetector(3);
+        std::vector<CleanFinding> inFleetOrder;
+        for (auto& findings : byDetector) {
+            const int count = 1 + static_cast<int>(random() % 4);
+            for (int index = 0; index < count; ++index) {
+                findings.push_back(finding(targets[random() % targets.size()], paths[random() % paths.size()],
+                                           1 + static_cast<std::int64_t>(random() % 50)));
+            }
+            inFleetOrder.insert(inFleetOrder.end(), findings.begin(), findings.end());
+        }
+        const auto expected = CleanFindingDedup::resolve(inFleetOrder);
+        std::int64_t expectedBytes = 0;
+        for (const auto& survivor : expected) {
+            if (survivor.target != purgeableSpace) expectedBytes += survivor.bytes;
+        }
+
+        CleanScanner::KeptFindings kept;
+        for (std::size_t index : {2u, 0u, 1u}) {
+            kept.insert({index, byDetector[index].front().target, byDetector[index], 0, std::nullopt}, {});
+        }
+        EXPECT_EQ(kept.headlineBytes(), expectedBytes) << "round " << round;
+        EXPECT_EQ(kept.takeResolvedFindings(), expected) << "round " << round;
+        EXPECT_TRUE(kept.chunks().empty());
+        EXPECT_EQ(kept.headlineBytes(), 0);
+    }
 }
 
 }  // namespace
