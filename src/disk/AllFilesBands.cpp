@@ -5,12 +5,14 @@
 #include "disk/DiskFileListPreparation.h"
 #include "disk/DiskFileRowText.h"
 #include "disk/DiskWording.h"
+#include "disk/SearchFolding.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace vantry {
 
@@ -26,46 +28,82 @@ std::int64_t bytesOf(const std::vector<CategoryFile>& files) {
     return bytes;
 }
 
-std::size_t concerns(const std::vector<CategoryFile>& files) {
-    return static_cast<std::size_t>(
-        std::count_if(files.begin(), files.end(), [](const CategoryFile& file) { return file.concern.has_value(); }));
+// Files of the pool by index: a band's members, in list order.
+using Members = std::vector<std::size_t>;
+
+std::int64_t bytesOf(const std::vector<CategoryFile>& pool, const Members& members) {
+    std::int64_t bytes = 0;
+    for (std::size_t index : members) bytes += pool[index].candidate.bytes;
+    return bytes;
 }
 
-DiskFileSection band(std::string id, std::optional<std::string> title, const std::vector<CategoryFile>& files,
-                     std::int64_t listBytes, DiskAllLens lens, const std::string& home, bool aged = false,
-                     bool noted = true) {
+std::string statOf(std::int64_t bytes, std::size_t count, std::int64_t listBytes) {
+    const std::string size = diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
+    const std::string items =
+        count == 1 ? std::string("1 item") : formatNumber(static_cast<double>(count), 0) + " items";
+    if (listBytes > 0) {
+        const double share = static_cast<double>(bytes) / static_cast<double>(listBytes);
+        if (share >= 0.01) return size + " · " + formatPercent(share, 0) + " of this list · " + items;
+    }
+    return size + " · " + items;
+}
+
+DiskFileSection band(std::string id, std::optional<std::string> title, const std::vector<CategoryFile>& pool,
+                     const Members& members, std::int64_t listBytes, DiskAllLens lens, const std::string& home,
+                     bool aged = false, bool noted = true) {
     DiskFileSection section;
     section.id = std::move(id);
     section.title = std::move(title);
-    section.stat = bandStat(files, listBytes);
-    if (noted) section.note = needsYouNote(concerns(files));
+    section.stat = statOf(bytesOf(pool, members), members.size(), listBytes);
+    if (noted) {
+        const auto concerns = std::ranges::count_if(members, [&](std::size_t index) { return pool[index].concern.has_value(); });
+        section.note = needsYouNote(static_cast<std::size_t>(concerns));
+    }
     section.isAged = aged;
-    section.rows.reserve(files.size());
-    for (const auto& file : files) section.rows.push_back(allFilesRow(file, lens, home));
+    section.rows.reserve(members.size());
+    for (std::size_t index : members) section.rows.push_back(allFilesRow(pool[index], lens, home));
     applySharedReason(section);
     return section;
 }
 
-// Bands keyed by `keyOf`, largest first, equal sizes by id.
-template <class KeyOf>
-std::vector<DiskFileSection> bySize(const std::vector<CategoryFile>& files, std::int64_t listBytes, DiskAllLens lens,
-                                    const std::string& home, KeyOf keyOf) {
-    std::map<std::string, std::pair<std::string, std::vector<CategoryFile>>> keyed;
-    for (const auto& file : files) {
-        auto [id, title] = keyOf(file);
-        auto& entry = keyed[id];
-        entry.first = title;
-        entry.second.push_back(file);
+// Bands keyed by `keyOf` (a small number naming the band), largest first,
+// equal sizes by id; `named` gives a key's id and title.
+template <class KeyOf, class Named>
+std::vector<DiskFileSection> bySize(const std::vector<CategoryFile>& pool, const Members& files,
+                                    std::int64_t listBytes, DiskAllLens lens, const std::string& home, KeyOf keyOf,
+                                    Named named) {
+    struct Keyed {
+        std::string id;
+        std::string title;
+        Members members;
+        std::int64_t bytes = 0;
+    };
+    std::vector<Keyed> keyed;
+    std::vector<std::size_t> slotOfKey;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    for (std::size_t index : files) {
+        const std::size_t key = keyOf(index);
+        if (key >= slotOfKey.size()) slotOfKey.resize(key + 1, kNone);
+        if (slotOfKey[key] == kNone) {
+            auto [id, title] = named(key);
+            // Keys of one id share a band.
+            auto same = std::ranges::find(keyed, id, &Keyed::id);
+            slotOfKey[key] = static_cast<std::size_t>(same - keyed.begin());
+            if (same == keyed.end()) keyed.push_back(Keyed{std::move(id), {}, {}, 0});
+        }
+        Keyed& entry = keyed[slotOfKey[key]];
+        // The title of the band's last file names it.
+        if (entry.members.empty() || keyOf(entry.members.back()) != key) entry.title = named(key).second;
+        entry.members.push_back(index);
+        entry.bytes += pool[index].candidate.bytes;
     }
-    std::vector<std::pair<std::string, std::int64_t>> order;
-    for (const auto& [id, entry] : keyed) order.emplace_back(id, bytesOf(entry.second));
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    std::ranges::sort(keyed, [](const Keyed& a, const Keyed& b) {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.id < b.id;
     });
     std::vector<DiskFileSection> sections;
-    for (const auto& [id, bytes] : order) {
-        const auto& entry = keyed.at(id);
-        sections.push_back(band(id, entry.first, entry.second, listBytes, lens, home));
+    sections.reserve(keyed.size());
+    for (auto& entry : keyed) {
+        sections.push_back(band(std::move(entry.id), std::move(entry.title), pool, entry.members, listBytes, lens, home));
     }
     return sections;
 }
@@ -76,7 +114,10 @@ std::vector<CategoryFile> allFilesPoolFiles(const CandidateList& everything, con
                                             const std::vector<ReviewFile>& needsYou) {
     static const std::set<DiskCategoryID> leftOut{DiskCategoryID::apps};
     auto byCategory = CategoryFile::pool(everything, safe, needsYou, {}, leftOut);
+    std::size_t total = 0;
+    for (const auto& [category, files] : byCategory) total += files.size();
     std::vector<CategoryFile> pooled;
+    pooled.reserve(total);
     for (DiskCategoryID category : allCases<DiskCategoryID>()) {
         if (isUnpooled(category)) continue;
         auto found = byCategory.find(category);
@@ -84,6 +125,29 @@ std::vector<CategoryFile> allFilesPoolFiles(const CandidateList& everything, con
         std::move(found->second.begin(), found->second.end(), std::back_inserter(pooled));
     }
     return pooled;
+}
+
+const FileKind& folderKind() {
+    static const FileKind folder{"public.folder", "Folder"};
+    return folder;
+}
+
+PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<FileKind> kinds,
+                                    std::vector<std::uint32_t> kindSlots, bool foldNames) {
+    PoolFacts facts;
+    facts.kinds = std::move(kinds);
+    facts.kindSlots = std::move(kindSlots);
+    facts.firstOfPath.resize(files.size());
+    std::unordered_map<std::string_view, std::uint32_t> first;
+    first.reserve(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        facts.firstOfPath[index] = first.try_emplace(files[index].candidate.path, static_cast<std::uint32_t>(index)).first->second;
+    }
+    if (foldNames) {
+        facts.foldedNames.reserve(files.size());
+        for (const auto& file : files) facts.foldedNames.push_back(searchFolded(file.candidate.name));
+    }
+    return facts;
 }
 
 bool isSystemWorkingFolder(const CategoryFile& file) {
@@ -120,7 +184,9 @@ std::string recoveryTitle(DiskRecovery recovery) {
 DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home) {
     // The category row's evidence and concern wording; the working-files
     // folder, the folder line and the lens are this list's own.
-    DiskFileRow row = categoryRow(file);
+    // A category row carries a reason only for evidence or a concern.
+    std::optional<DiskFileRow> row;
+    if (file.evidence || file.concern) row = categoryRow(file);
     const FileCandidate& candidate = file.candidate;
     DiskFileRow::Fields fields;
     fields.path = candidate.path;
@@ -134,9 +200,9 @@ DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::s
     else if (candidate.isDirectory) fields.artwork = DiskFileRow::Artwork::folder();
     else fields.artwork = DiskFileRow::Artwork::fileNamed(candidate.name);
     fields.subtitle = abbreviatingHome(deletingLastPathComponent(candidate.path), home);
-    if (row.reason()) {
-        fields.reason = row.reason();
-        fields.explanation = row.explanation();
+    if (row && row->reason()) {
+        fields.reason = row->reason();
+        fields.explanation = row->explanation();
     } else if (isSystemWorkingFolder(file)) {
         fields.reason = DiskWording::rebuiltFoldersReason();
         fields.explanation = DiskWording::rebuiltFoldersExplanation();
@@ -152,15 +218,7 @@ DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::s
 }
 
 std::string bandStat(const std::vector<CategoryFile>& files, std::int64_t listBytes) {
-    const std::int64_t bytes = bytesOf(files);
-    const std::string size = diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
-    const std::string count =
-        files.size() == 1 ? std::string("1 item") : formatNumber(static_cast<double>(files.size()), 0) + " items";
-    if (listBytes > 0) {
-        const double share = static_cast<double>(bytes) / static_cast<double>(listBytes);
-        if (share >= 0.01) return size + " · " + formatPercent(share, 0) + " of this list · " + count;
-    }
-    return size + " · " + count;
+    return statOf(bytesOf(files), files.size(), listBytes);
 }
 
 std::optional<std::string> needsYouNote(std::size_t count) {
@@ -169,57 +227,103 @@ std::optional<std::string> needsYouNote(std::size_t count) {
     return formatNumber(static_cast<double>(count), 0) + " need you";
 }
 
-std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& files, DiskAllGrouping grouping,
-                                              DiskAllLens lens,
-                                              const std::unordered_map<std::string, FileKind>& kinds, Date now,
-                                              const std::string& home) {
-    std::vector<CategoryFile> working;
-    std::vector<CategoryFile> rest;
-    for (const auto& file : files) (isSystemWorkingFolder(file) ? working : rest).push_back(file);
-    const std::int64_t restBytes = bytesOf(rest);
+std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
+                                              const PoolFacts& facts, DiskAllGrouping grouping,
+                                              DiskAllLens lens, Date now, const std::string& home) {
+    Members working;
+    Members rest;
+    rest.reserve(files.size());
+    std::int64_t restBytes = 0;
+    std::int64_t allBytes = 0;
+    for (std::size_t index : files) {
+        const CategoryFile& file = pool[index];
+        allBytes += file.candidate.bytes;
+        if (isSystemWorkingFolder(file)) {
+            working.push_back(index);
+        } else {
+            rest.push_back(index);
+            restBytes += file.candidate.bytes;
+        }
+    }
     std::vector<DiskFileSection> sections;
     if (!rest.empty()) {
         switch (grouping) {
             // One plain band: no title, no share of the list and no note.
             case DiskAllGrouping::nothing:
-                sections.push_back(band("all", std::nullopt, rest, 0, lens, home, false, false));
+                sections.push_back(band("all", std::nullopt, pool, rest, 0, lens, home, false, false));
                 break;
             case DiskAllGrouping::recovery: {
-                for (DiskRecovery recovery : kRecoveryOrder) {
-                    std::vector<CategoryFile> members;
-                    for (const auto& file : rest)
-                        if (recoveryOf(file) == recovery) members.push_back(file);
-                    if (!members.empty())
-                        sections.push_back(band(std::string(rawValue(recovery)), recoveryTitle(recovery), members, restBytes, lens, home));
+                std::array<Members, kRecoveryOrder.size()> cases;
+                for (std::size_t index : rest) {
+                    const auto at = std::ranges::find(kRecoveryOrder, recoveryOf(pool[index])) - kRecoveryOrder.begin();
+                    cases[static_cast<std::size_t>(at)].push_back(index);
+                }
+                for (std::size_t at = 0; at < kRecoveryOrder.size(); ++at) {
+                    if (cases[at].empty()) continue;
+                    const DiskRecovery recovery = kRecoveryOrder[at];
+                    sections.push_back(band(std::string(rawValue(recovery)), recoveryTitle(recovery), pool, cases[at],
+                                            restBytes, lens, home));
                 }
                 break;
             }
-            case DiskAllGrouping::age:
-                for (const auto& group : AgeGroup::groups(rest, now)) {
-                    sections.push_back(band(std::string(rawValue(group.id)), title(group.id), group.files, restBytes, lens, home,
-                                            group.id == AgeGroup::Band::overAYear));
+            case DiskAllGrouping::age: {
+                constexpr auto bands = allCases<AgeGroup::Band>();
+                std::array<Members, bands.size()> aged;
+                for (std::size_t index : rest)
+                    aged[static_cast<std::size_t>(AgeGroup::bandOf(pool[index].candidate.lastOpened, now))].push_back(index);
+                for (AgeGroup::Band id : bands) {
+                    const Members& members = aged[static_cast<std::size_t>(id)];
+                    if (members.empty()) continue;
+                    sections.push_back(band(std::string(rawValue(id)), title(id), pool, members, restBytes, lens, home,
+                                            id == AgeGroup::Band::overAYear));
                 }
                 break;
+            }
             case DiskAllGrouping::kind:
-                sections = bySize(rest, restBytes, lens, home, [&](const CategoryFile& file) {
-                    if (file.candidate.isDirectory) return std::pair<std::string, std::string>("public.folder", "Folder");
-                    auto found = kinds.find(file.candidate.path);
-                    if (found == kinds.end()) return std::pair<std::string, std::string>("public.item", "Other");
-                    return std::pair(found->second.id, found->second.title);
-                });
+                sections = bySize(
+                    pool, rest, restBytes, lens, home, [&](std::size_t index) { return std::size_t{facts.kindSlots[index]}; },
+                    [&](std::size_t slot) { return std::pair(facts.kinds[slot].id, facts.kinds[slot].title); });
                 break;
             case DiskAllGrouping::place:
-                sections = bySize(rest, restBytes, lens, home, [](const CategoryFile& file) {
-                    return std::pair(std::string(rawValue(file.candidate.category)), title(file.candidate.category));
-                });
+                sections = bySize(
+                    pool, rest, restBytes, lens, home,
+                    [&](std::size_t index) { return static_cast<std::size_t>(pool[index].candidate.category); },
+                    [](std::size_t category) {
+                        const auto id = static_cast<DiskCategoryID>(category);
+                        return std::pair(std::string(rawValue(id)), title(id));
+                    });
                 break;
         }
     }
     if (!working.empty()) {
         // The share of working files counts against the whole list.
-        sections.push_back(band("system-caches", DiskWording::systemCachesTitle(), working, bytesOf(files), lens, home));
+        sections.push_back(band("system-caches", DiskWording::systemCachesTitle(), pool, working, allBytes, lens, home));
     }
     return sections;
+}
+
+std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& files, DiskAllGrouping grouping,
+                                              DiskAllLens lens,
+                                              const std::unordered_map<std::string, FileKind>& kinds, Date now,
+                                              const std::string& home) {
+    std::vector<FileKind> table{folderKind(), FileKind{"public.item", "Other"}};
+    std::vector<std::uint32_t> slots;
+    slots.reserve(files.size());
+    for (const auto& file : files) {
+        auto found = file.candidate.isDirectory ? kinds.end() : kinds.find(file.candidate.path);
+        if (file.candidate.isDirectory) {
+            slots.push_back(0);
+        } else if (found == kinds.end()) {
+            slots.push_back(1);
+        } else {
+            slots.push_back(static_cast<std::uint32_t>(table.size()));
+            table.push_back(found->second);
+        }
+    }
+    const PoolFacts facts = allFilesFacts(files, std::move(table), std::move(slots), false);
+    std::vector<std::size_t> all(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) all[index] = index;
+    return allFilesSections(files, all, facts, grouping, lens, now, home);
 }
 
 }  // namespace vantry

@@ -23,41 +23,52 @@ std::array<std::vector<CategoryFile>, kCategoryCount> merged(const std::array<bo
     auto index = [](DiskCategoryID category) { return static_cast<std::size_t>(category); };
     std::array<std::unordered_map<std::string_view, EvidenceKind>, kCategoryCount> evidence;
     std::array<std::unordered_set<std::string_view>, kCategoryCount> concerned;
-    // Owned paths: the scan's list hands out its files as values.
-    std::array<std::unordered_set<std::string>, kCategoryCount> seen;
-    std::array<std::vector<CategoryFile>, kCategoryCount> lists;
+    std::array<std::size_t, kCategoryCount> most{};
+    for (std::size_t at = 0; at < everything.size(); ++at) ++most[index(everything.category(at))];
 
     for (const auto& file : safe) {
         const auto at = index(file.candidate.category);
+        ++most[at];
         if (wanted[at]) evidence[at].try_emplace(file.candidate.path, file.evidence);
     }
     for (const auto& file : needsYou) {
         const auto at = index(file.candidate.category);
+        ++most[at];
         if (wanted[at]) concerned[at].insert(file.candidate.path);
     }
-    // Whether a candidate of a wanted category is new to its list.
-    auto admit = [&](const FileCandidate& candidate) {
+    // Each list is reserved for all it can hold, so the paths seen can view
+    // the listed files' own paths.
+    std::array<std::vector<CategoryFile>, kCategoryCount> lists;
+    std::array<std::unordered_set<std::string_view>, kCategoryCount> seen;
+    for (std::size_t at = 0; at < kCategoryCount; ++at) {
+        if (!wanted[at]) continue;
+        lists[at].reserve(most[at]);
+        seen[at].reserve(most[at]);
+    }
+    // Lists the file unless its category is unwanted, its path excluded or
+    // already listed.
+    auto add = [&](FileCandidate&& candidate, std::optional<EvidenceKind> why, std::optional<NeedsYouReason> concern) {
         const auto at = index(candidate.category);
-        if (!wanted[at] || excludedPaths.contains(candidate.path)) return false;
-        return seen[at].insert(candidate.path).second;
+        if (!wanted[at] || seen[at].contains(candidate.path) || excludedPaths.contains(candidate.path)) return;
+        lists[at].push_back(CategoryFile{std::move(candidate), why, concern});
+        seen[at].insert(lists[at].back().candidate.path);
     };
 
-    for (const auto& candidate : everything) {
-        if (!admit(candidate)) continue;
-        const auto at = index(candidate.category);
+    for (std::size_t position = 0; position < everything.size(); ++position) {
+        const auto at = index(everything.category(position));
+        if (!wanted[at]) continue;
+        FileCandidate candidate = everything[position];
         std::optional<EvidenceKind> why;
         if (auto found = evidence[at].find(candidate.path); found != evidence[at].end()) why = found->second;
         std::optional<NeedsYouReason> concern;
         if (concerned[at].contains(candidate.path)) concern = NeedsYouReason::onlyCopyOnThisMac;
-        lists[at].push_back(CategoryFile{candidate, why, concern});
+        add(std::move(candidate), why, concern);
     }
     for (const auto& file : safe) {
-        if (admit(file.candidate)) lists[index(file.candidate.category)].push_back({file.candidate, file.evidence, {}});
+        if (wanted[index(file.candidate.category)]) add(FileCandidate(file.candidate), file.evidence, std::nullopt);
     }
     for (const auto& file : needsYou) {
-        if (admit(file.candidate)) {
-            lists[index(file.candidate.category)].push_back({file.candidate, {}, NeedsYouReason::onlyCopyOnThisMac});
-        }
+        if (wanted[index(file.candidate.category)]) add(FileCandidate(file.candidate), std::nullopt, NeedsYouReason::onlyCopyOnThisMac);
     }
     return lists;
 }

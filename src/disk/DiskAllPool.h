@@ -30,6 +30,8 @@ inline constexpr double kAllFilesYearSeconds = 31'536'000;
 struct DiskAllPool {
     std::vector<CategoryFile> files;
     FileKinds kinds;
+    // What the questions and bands read of each file, worked out once.
+    PoolFacts facts;
     std::vector<ScanRailSection> rail;
     std::unordered_map<UUID, ScanCount> tally;
     Date now = distantPast();
