@@ -11,6 +11,9 @@
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -28,14 +31,17 @@ std::int64_t bytesOf(const std::vector<CategoryFile>& files) {
     return bytes;
 }
 
-// Files of the pool by index: a band's members, in list order.
-using Members = std::vector<std::size_t>;
+// A list of pool files (pool indices in list order) with a row for each.
+struct Listed {
+    const std::vector<CategoryFile>& pool;
+    const std::vector<std::size_t>& files;
+    const std::vector<DiskFileRow>& rows;
 
-std::int64_t bytesOf(const std::vector<CategoryFile>& pool, const Members& members) {
-    std::int64_t bytes = 0;
-    for (std::size_t index : members) bytes += pool[index].candidate.bytes;
-    return bytes;
-}
+    const CategoryFile& file(std::size_t position) const { return pool[files[position]]; }
+};
+
+// A band's members: positions in the list, in list order.
+using Members = std::vector<std::size_t>;
 
 std::string statOf(std::int64_t bytes, std::size_t count, std::int64_t listBytes) {
     const std::string size = diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
@@ -48,20 +54,22 @@ std::string statOf(std::int64_t bytes, std::size_t count, std::int64_t listBytes
     return size + " · " + items;
 }
 
-DiskFileSection band(std::string id, std::optional<std::string> title, const std::vector<CategoryFile>& pool,
-                     const Members& members, std::int64_t listBytes, DiskAllLens lens, const std::string& home,
-                     bool aged = false, bool noted = true) {
+DiskFileSection band(std::string id, std::optional<std::string> title, const Listed& listed, const Members& members,
+                     std::int64_t listBytes, bool aged = false, bool noted = true) {
     DiskFileSection section;
     section.id = std::move(id);
     section.title = std::move(title);
-    section.stat = statOf(bytesOf(pool, members), members.size(), listBytes);
-    if (noted) {
-        const auto concerns = std::ranges::count_if(members, [&](std::size_t index) { return pool[index].concern.has_value(); });
-        section.note = needsYouNote(static_cast<std::size_t>(concerns));
+    std::int64_t bytes = 0;
+    std::size_t concerns = 0;
+    for (std::size_t position : members) {
+        bytes += listed.file(position).candidate.bytes;
+        concerns += listed.file(position).concern ? 1 : 0;
     }
+    section.stat = statOf(bytes, members.size(), listBytes);
+    if (noted) section.note = needsYouNote(concerns);
     section.isAged = aged;
     section.rows.reserve(members.size());
-    for (std::size_t index : members) section.rows.push_back(allFilesRow(pool[index], lens, home));
+    for (std::size_t position : members) section.rows.push_back(listed.rows[position]);
     applySharedReason(section);
     return section;
 }
@@ -69,8 +77,7 @@ DiskFileSection band(std::string id, std::optional<std::string> title, const std
 // Bands keyed by `keyOf` (a small number naming the band), largest first,
 // equal sizes by id; `named` gives a key's id and title.
 template <class KeyOf, class Named>
-std::vector<DiskFileSection> bySize(const std::vector<CategoryFile>& pool, const Members& files,
-                                    std::int64_t listBytes, DiskAllLens lens, const std::string& home, KeyOf keyOf,
+std::vector<DiskFileSection> bySize(const Listed& listed, const Members& files, std::int64_t listBytes, KeyOf keyOf,
                                     Named named) {
     struct Keyed {
         std::string id;
@@ -81,8 +88,8 @@ std::vector<DiskFileSection> bySize(const std::vector<CategoryFile>& pool, const
     std::vector<Keyed> keyed;
     std::vector<std::size_t> slotOfKey;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    for (std::size_t index : files) {
-        const std::size_t key = keyOf(index);
+    for (std::size_t position : files) {
+        const std::size_t key = keyOf(position);
         if (key >= slotOfKey.size()) slotOfKey.resize(key + 1, kNone);
         if (slotOfKey[key] == kNone) {
             auto [id, title] = named(key);
@@ -94,17 +101,15 @@ std::vector<DiskFileSection> bySize(const std::vector<CategoryFile>& pool, const
         Keyed& entry = keyed[slotOfKey[key]];
         // The title of the band's last file names it.
         if (entry.members.empty() || keyOf(entry.members.back()) != key) entry.title = named(key).second;
-        entry.members.push_back(index);
-        entry.bytes += pool[index].candidate.bytes;
+        entry.members.push_back(position);
+        entry.bytes += listed.file(position).candidate.bytes;
     }
     std::ranges::sort(keyed, [](const Keyed& a, const Keyed& b) {
         return a.bytes != b.bytes ? a.bytes > b.bytes : a.id < b.id;
     });
     std::vector<DiskFileSection> sections;
     sections.reserve(keyed.size());
-    for (auto& entry : keyed) {
-        sections.push_back(band(std::move(entry.id), std::move(entry.title), pool, entry.members, listBytes, lens, home));
-    }
+    for (auto& entry : keyed) sections.push_back(band(std::move(entry.id), std::move(entry.title), listed, entry.members, listBytes));
     return sections;
 }
 
@@ -137,11 +142,17 @@ PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<File
     PoolFacts facts;
     facts.kinds = std::move(kinds);
     facts.kindSlots = std::move(kindSlots);
+    // An open table of pool indices by path: no node to allocate per file.
+    constexpr std::uint32_t kEmpty = UINT32_MAX;
+    const std::size_t mask = std::bit_ceil(2 * files.size() + 1) - 1;
+    std::vector<std::uint32_t> table(mask + 1, kEmpty);
     facts.firstOfPath.resize(files.size());
-    std::unordered_map<std::string_view, std::uint32_t> first;
-    first.reserve(files.size());
     for (std::size_t index = 0; index < files.size(); ++index) {
-        facts.firstOfPath[index] = first.try_emplace(files[index].candidate.path, static_cast<std::uint32_t>(index)).first->second;
+        const std::string& path = files[index].candidate.path;
+        std::size_t slot = std::hash<std::string_view>{}(path) & mask;
+        while (table[slot] != kEmpty && files[table[slot]].candidate.path != path) slot = (slot + 1) & mask;
+        if (table[slot] == kEmpty) table[slot] = static_cast<std::uint32_t>(index);
+        facts.firstOfPath[index] = table[slot];
     }
     if (foldNames) {
         facts.foldedNames.reserve(files.size());
@@ -227,21 +238,30 @@ std::optional<std::string> needsYouNote(std::size_t count) {
     return formatNumber(static_cast<double>(count), 0) + " need you";
 }
 
+std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
+                                      DiskAllLens lens, const std::string& home) {
+    std::vector<DiskFileRow> rows;
+    rows.reserve(files.size());
+    for (std::size_t index : files) rows.push_back(allFilesRow(pool[index], lens, home));
+    return rows;
+}
+
 std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
-                                              const PoolFacts& facts, DiskAllGrouping grouping,
-                                              DiskAllLens lens, Date now, const std::string& home) {
+                                              const std::vector<DiskFileRow>& rows, const PoolFacts& facts,
+                                              DiskAllGrouping grouping, Date now) {
+    const Listed listed{pool, files, rows};
     Members working;
     Members rest;
     rest.reserve(files.size());
     std::int64_t restBytes = 0;
     std::int64_t allBytes = 0;
-    for (std::size_t index : files) {
-        const CategoryFile& file = pool[index];
+    for (std::size_t position = 0; position < files.size(); ++position) {
+        const CategoryFile& file = listed.file(position);
         allBytes += file.candidate.bytes;
         if (isSystemWorkingFolder(file)) {
-            working.push_back(index);
+            working.push_back(position);
         } else {
-            rest.push_back(index);
+            rest.push_back(position);
             restBytes += file.candidate.bytes;
         }
     }
@@ -250,44 +270,45 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& p
         switch (grouping) {
             // One plain band: no title, no share of the list and no note.
             case DiskAllGrouping::nothing:
-                sections.push_back(band("all", std::nullopt, pool, rest, 0, lens, home, false, false));
+                sections.push_back(band("all", std::nullopt, listed, rest, 0, false, false));
                 break;
             case DiskAllGrouping::recovery: {
                 std::array<Members, kRecoveryOrder.size()> cases;
-                for (std::size_t index : rest) {
-                    const auto at = std::ranges::find(kRecoveryOrder, recoveryOf(pool[index])) - kRecoveryOrder.begin();
-                    cases[static_cast<std::size_t>(at)].push_back(index);
+                for (std::size_t position : rest) {
+                    const auto at = std::ranges::find(kRecoveryOrder, recoveryOf(listed.file(position))) - kRecoveryOrder.begin();
+                    cases[static_cast<std::size_t>(at)].push_back(position);
                 }
                 for (std::size_t at = 0; at < kRecoveryOrder.size(); ++at) {
                     if (cases[at].empty()) continue;
                     const DiskRecovery recovery = kRecoveryOrder[at];
-                    sections.push_back(band(std::string(rawValue(recovery)), recoveryTitle(recovery), pool, cases[at],
-                                            restBytes, lens, home));
+                    sections.push_back(band(std::string(rawValue(recovery)), recoveryTitle(recovery), listed, cases[at], restBytes));
                 }
                 break;
             }
             case DiskAllGrouping::age: {
                 constexpr auto bands = allCases<AgeGroup::Band>();
                 std::array<Members, bands.size()> aged;
-                for (std::size_t index : rest)
-                    aged[static_cast<std::size_t>(AgeGroup::bandOf(pool[index].candidate.lastOpened, now))].push_back(index);
+                for (std::size_t position : rest) {
+                    const auto id = AgeGroup::bandOf(listed.file(position).candidate.lastOpened, now);
+                    aged[static_cast<std::size_t>(id)].push_back(position);
+                }
                 for (AgeGroup::Band id : bands) {
                     const Members& members = aged[static_cast<std::size_t>(id)];
                     if (members.empty()) continue;
-                    sections.push_back(band(std::string(rawValue(id)), title(id), pool, members, restBytes, lens, home,
+                    sections.push_back(band(std::string(rawValue(id)), title(id), listed, members, restBytes,
                                             id == AgeGroup::Band::overAYear));
                 }
                 break;
             }
             case DiskAllGrouping::kind:
                 sections = bySize(
-                    pool, rest, restBytes, lens, home, [&](std::size_t index) { return std::size_t{facts.kindSlots[index]}; },
+                    listed, rest, restBytes, [&](std::size_t position) { return std::size_t{facts.kindSlots[files[position]]}; },
                     [&](std::size_t slot) { return std::pair(facts.kinds[slot].id, facts.kinds[slot].title); });
                 break;
             case DiskAllGrouping::place:
                 sections = bySize(
-                    pool, rest, restBytes, lens, home,
-                    [&](std::size_t index) { return static_cast<std::size_t>(pool[index].candidate.category); },
+                    listed, rest, restBytes,
+                    [&](std::size_t position) { return static_cast<std::size_t>(listed.file(position).candidate.category); },
                     [](std::size_t category) {
                         const auto id = static_cast<DiskCategoryID>(category);
                         return std::pair(std::string(rawValue(id)), title(id));
@@ -297,7 +318,7 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& p
     }
     if (!working.empty()) {
         // The share of working files counts against the whole list.
-        sections.push_back(band("system-caches", DiskWording::systemCachesTitle(), pool, working, allBytes, lens, home));
+        sections.push_back(band("system-caches", DiskWording::systemCachesTitle(), listed, working, allBytes));
     }
     return sections;
 }
@@ -323,7 +344,7 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& f
     const PoolFacts facts = allFilesFacts(files, std::move(table), std::move(slots), false);
     std::vector<std::size_t> all(files.size());
     for (std::size_t index = 0; index < files.size(); ++index) all[index] = index;
-    return allFilesSections(files, all, facts, grouping, lens, now, home);
+    return allFilesSections(files, all, allFilesRows(files, all, lens, home), facts, grouping, now);
 }
 
 }  // namespace vantry

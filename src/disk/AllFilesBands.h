@@ -61,11 +61,14 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& f
                                               DiskAllLens lens,
                                               const std::unordered_map<std::string, FileKind>& kinds, Date now,
                                               const std::string& home);
-// The same for the pool files at `files` (pool indices in list order), their
-// kinds read from the pool's facts.
+// The rows of the pool files at `files` (pool indices in list order).
+std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
+                                      DiskAllLens lens, const std::string& home);
+// The same bands for the pool files at `files` with their rows made already
+// (`rows` by position in `files`), their kinds read from the pool's facts.
 std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& pool,
                                               const std::vector<std::size_t>& files,
-                                              const PoolFacts& facts, DiskAllGrouping grouping,
-                                              DiskAllLens lens, Date now, const std::string& home);
+                                              const std::vector<DiskFileRow>& rows, const PoolFacts& facts,
+                                              DiskAllGrouping grouping, Date now);
 
 }  // namespace vantry

@@ -6,13 +6,14 @@
 #include "files/FileKindLookup.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vantry {
 
 namespace {
 
 // The kind of every file by its name's extension, each extension described
-// once: the slots the pool's facts read (folders apart) and the map by path.
+// once: the map by path and the kind slots of the pool's facts (folders apart).
 void poolKinds(DiskAllPool& pool, const FileTypes& types) {
     std::vector<FileKind> table{folderKind()};
     std::vector<std::uint32_t> slots;
@@ -28,7 +29,15 @@ void poolKinds(DiskAllPool& pool, const FileTypes& types) {
         pool.kinds.insert_or_assign(file.candidate.path, table[known->second]);
         slots.push_back(file.candidate.isDirectory ? 0 : known->second);
     }
-    pool.facts = allFilesFacts(pool.files, std::move(table), std::move(slots), true);
+    pool.facts.kinds = std::move(table);
+    pool.facts.kindSlots = std::move(slots);
+}
+
+// Whether some rail scan asks about names: only then are names folded.
+bool asksNames(const std::vector<ScanRailSection>& rail) {
+    return std::ranges::any_of(ScanRailSection::everyScan(rail), [](const Scan& scan) {
+        return std::ranges::any_of(scan.criteria, [](const Criterion& rule) { return rule.attribute == ScanAttribute::name; });
+    });
 }
 
 }  // namespace
@@ -36,8 +45,10 @@ void poolKinds(DiskAllPool& pool, const FileTypes& types) {
 DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vector<EvidencedFile>& safe,
                                const std::vector<ReviewFile>& needsYou, const ScanBook& scans, Date now,
                                const FileTypes& types) {
+    static std::atomic<std::uint64_t> built{0};
     DiskAllPool pool;
     pool.now = now;
+    pool.generation = ++built;
     pool.files = allFilesPoolFiles(everything, safe, needsYou);
     std::vector<DiskCategoryID> categories;
     for (const auto& file : pool.files) {
@@ -51,6 +62,7 @@ DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vecto
     const std::vector<Scan> suggested = Scan::suggestions(pool.files, now, pool.kinds, existing, kAllFilesYearSeconds);
     pool.rail = ScanRailSection::adjusted(
         scans.adjustmentValues(), ScanRailSection::rail(categories, suggested, scans.yours, kAllFilesYearSeconds));
+    pool.facts = allFilesFacts(pool.files, std::move(pool.facts.kinds), std::move(pool.facts.kindSlots), asksNames(pool.rail));
     // One pass of the pool per rail scan, over the facts worked out above.
     for (const auto& scan : ScanRailSection::everyScan(pool.rail)) {
         ScanCount count;
@@ -61,15 +73,30 @@ DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vecto
 }
 
 DiskAllComposition DiskAllComposition::compose(const DiskAllPool& pool, const ScanSelection& selection,
-                                               DiskAllGrouping grouping, const std::string& home) {
-    const ScanComposition composition{ScanSelection::placeScan(selection, pool.rail),
-                                      ScanSelection::lensScans(selection, pool.rail)};
+                                               DiskAllGrouping grouping, const std::string& home,
+                                               std::shared_ptr<const Listing> earlier) {
     DiskAllComposition composed;
-    const std::vector<std::size_t> answer = ScanEngine::answer(composition, pool.files, pool.facts, pool.now);
-    composed.files.reserve(answer.size());
-    for (std::size_t index : answer) composed.files.push_back(pool.files[index]);
-    if (composition.lenses.size() == 1) composed.lens = matchingLens(composition.lenses.front().id);
-    composed.sections = allFilesSections(pool.files, answer, pool.facts, grouping, composed.lens, pool.now, home);
+    const bool reusable = earlier && pool.generation != 0 && earlier->generation == pool.generation &&
+                          earlier->selection == selection && earlier->home == home;
+    if (reusable) {
+        composed.listing = std::move(earlier);
+    } else {
+        const ScanComposition composition{ScanSelection::placeScan(selection, pool.rail),
+                                          ScanSelection::lensScans(selection, pool.rail)};
+        auto listing = std::make_shared<Listing>();
+        listing->generation = pool.generation;
+        listing->selection = selection;
+        listing->home = home;
+        if (composition.lenses.size() == 1) listing->lens = matchingLens(composition.lenses.front().id);
+        listing->files = ScanEngine::answer(composition, pool.files, pool.facts, pool.now);
+        listing->rows = allFilesRows(pool.files, listing->files, listing->lens, home);
+        composed.listing = std::move(listing);
+    }
+    const Listing& listing = *composed.listing;
+    composed.lens = listing.lens;
+    composed.files.reserve(listing.files.size());
+    for (std::size_t index : listing.files) composed.files.push_back(pool.files[index]);
+    composed.sections = allFilesSections(pool.files, listing.files, listing.rows, pool.facts, grouping, pool.now);
     return composed;
 }
 

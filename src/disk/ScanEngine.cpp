@@ -73,7 +73,8 @@ struct LookedUp {
 struct Recorded {
     const PoolFacts& facts;
     std::string_view kind(const CategoryFile&, std::size_t index) const { return facts.kindOf(index).id; }
-    bool nameContains(const CategoryFile&, std::size_t index, const std::string& foldedPart) const {
+    bool nameContains(const CategoryFile& file, std::size_t index, const std::string& foldedPart) const {
+        if (facts.foldedNames.empty()) return containsFolded(file.candidate.name, foldedPart);
         return !foldedPart.empty() && facts.foldedNames[index].find(foldedPart) != std::string::npos;
     }
 };
@@ -121,6 +122,11 @@ class Question {
 public:
     Question(const Scan& scan, Date now) : scan_(scan), prepared_(prepare(scan.criteria, now)) {
         for (auto place : scan.places) inPlaces_[static_cast<std::size_t>(place)] = true;
+        // Rules have no side effects, so the cheap ones go first and settle
+        // most files before a kind or a name is read.
+        std::ranges::stable_partition(prepared_, [](const Prepared& prepared) {
+            return prepared.criterion.attribute != ScanAttribute::kind && prepared.criterion.attribute != ScanAttribute::name;
+        });
     }
 
     template <class Facts>

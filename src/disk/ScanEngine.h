@@ -41,7 +41,8 @@ struct ScanCount {
 // Facts of every pool file worked out once, by pool index, so a question
 // asked of the pool neither folds a name nor looks a kind up per file.
 struct PoolFacts {
-    // Each name folded for search.
+    // Each name folded for search; empty when no question asks about names
+    // (a name is then folded as it is asked about).
     std::vector<std::string> foldedNames;
     // Each file's kind as a slot of `kinds` ("public.folder" for folders).
     std::vector<std::uint32_t> kindSlots;
