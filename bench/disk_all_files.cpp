@@ -2,7 +2,8 @@
 // built-in questions and ten saved scans: the pool (kinds, suggestions, rail
 // and the tally of every rail scan) runs off the main thread when the scan
 // or the scan book change, and should stay under 400 ms; each grouping
-// change reruns only the composition (place, lenses and bands), under 150 ms.
+// change bands the last composition's answer and rows again, under 150 ms; a
+// new selection (answer, rows and bands) is measured beside it.
 #include "disk/AllFilesBands.h"
 #include "disk/DiskAllPool.h"
 #include "platform/qt/QtFileTypes.h"
@@ -77,15 +78,38 @@ void BM_AllFilesPool(benchmark::State& state) {
 }
 BENCHMARK(BM_AllFilesPool)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One grouping change: the place is Whole volume with one question ticked.
-void BM_AllFilesRegroup(benchmark::State& state) {
+const DiskAllPool& benchPool() {
     const ScanLists& scan = lists();
     static const DiskAllPool pool =
         DiskAllPool::build(scan.everything, scan.safe, scan.needsYou, scan.book, kNow, QtFileTypes::shared());
-    const auto grouping = static_cast<DiskAllGrouping>(state.range(0));
-    const ScanSelection selection{Scan::wholeVolume().id, {Scan::overAYearAgo(kAllFilesYearSeconds).id}};
+    return pool;
+}
+
+// The place is Whole volume with one question ticked.
+const ScanSelection& benchSelection() {
+    static const ScanSelection selection{Scan::wholeVolume().id, {Scan::overAYearAgo(kAllFilesYearSeconds).id}};
+    return selection;
+}
+
+// A new selection: the answer and its rows are made, then banded.
+void BM_AllFilesCompose(benchmark::State& state) {
+    const DiskAllPool& pool = benchPool();
     for (auto _ : state) {
-        const DiskAllComposition composed = DiskAllComposition::compose(pool, selection, grouping, "/home/user");
+        const DiskAllComposition composed =
+            DiskAllComposition::compose(pool, benchSelection(), DiskAllGrouping::kind, "/home/user");
+        benchmark::DoNotOptimize(composed.sections.size());
+    }
+}
+BENCHMARK(BM_AllFilesCompose)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One grouping change: the listing of the last composition is banded again.
+void BM_AllFilesRegroup(benchmark::State& state) {
+    const DiskAllPool& pool = benchPool();
+    const auto grouping = static_cast<DiskAllGrouping>(state.range(0));
+    const auto earlier = DiskAllComposition::compose(pool, benchSelection(), DiskAllGrouping::nothing, "/home/user").listing;
+    for (auto _ : state) {
+        const DiskAllComposition composed =
+            DiskAllComposition::compose(pool, benchSelection(), grouping, "/home/user", earlier);
         benchmark::DoNotOptimize(composed.sections.size());
     }
     state.SetLabel(std::string(rawValue(grouping)));

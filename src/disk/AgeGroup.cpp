@@ -7,7 +7,9 @@ namespace {
 constexpr double kYearSeconds = 31'536'000;
 constexpr double kMonthSeconds = 2'592'000;
 
-AgeGroup::Band bandOf(const LastOpened& lastOpened, Date now) {
+}  // namespace
+
+AgeGroup::Band AgeGroup::bandOf(const LastOpened& lastOpened, Date now) {
     auto date = lastOpened.date();
     if (!date) return AgeGroup::Band::undated;
     const double interval = std::chrono::duration<double>(now - *date).count();
@@ -15,8 +17,6 @@ AgeGroup::Band bandOf(const LastOpened& lastOpened, Date now) {
     if (interval > kMonthSeconds) return AgeGroup::Band::earlierThisYear;
     return AgeGroup::Band::thisMonth;
 }
-
-}  // namespace
 
 std::vector<AgeGroup> AgeGroup::groups(const std::vector<CategoryFile>& files, Date now) {
     constexpr auto bands = allCases<Band>();

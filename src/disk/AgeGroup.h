@@ -22,6 +22,8 @@ struct AgeGroup {
     // Over 365 days: overAYear; over 30 days: earlierThisYear; otherwise
     // (a future date too): thisMonth; never opened or unmeasured: undated.
     static std::vector<AgeGroup> groups(const std::vector<CategoryFile>& files, Date now);
+    // The band one last opening falls in.
+    static Band bandOf(const LastOpened& lastOpened, Date now);
 
     friend bool operator==(const AgeGroup&, const AgeGroup&) = default;
 };

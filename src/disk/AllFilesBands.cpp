@@ -5,12 +5,17 @@
 #include "disk/DiskFileListPreparation.h"
 #include "disk/DiskFileRowText.h"
 #include "disk/DiskWording.h"
+#include "disk/SearchFolding.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
-#include <map>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 namespace vantry {
 
@@ -26,47 +31,85 @@ std::int64_t bytesOf(const std::vector<CategoryFile>& files) {
     return bytes;
 }
 
-std::size_t concerns(const std::vector<CategoryFile>& files) {
-    return static_cast<std::size_t>(
-        std::count_if(files.begin(), files.end(), [](const CategoryFile& file) { return file.concern.has_value(); }));
+// A list of pool files (pool indices in list order) with a row for each.
+struct Listed {
+    const std::vector<CategoryFile>& pool;
+    const std::vector<std::size_t>& files;
+    const std::vector<DiskFileRow>& rows;
+
+    const CategoryFile& file(std::size_t position) const { return pool[files[position]]; }
+};
+
+// A band's members: positions in the list, in list order.
+using Members = std::vector<std::size_t>;
+
+std::string statOf(std::int64_t bytes, std::size_t count, std::int64_t listBytes) {
+    const std::string size = diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
+    const std::string items =
+        count == 1 ? std::string("1 item") : formatNumber(static_cast<double>(count), 0) + " items";
+    if (listBytes > 0) {
+        const double share = static_cast<double>(bytes) / static_cast<double>(listBytes);
+        if (share >= 0.01) return size + " · " + formatPercent(share, 0) + " of this list · " + items;
+    }
+    return size + " · " + items;
 }
 
-DiskFileSection band(std::string id, std::optional<std::string> title, const std::vector<CategoryFile>& files,
-                     std::int64_t listBytes, DiskAllLens lens, const std::string& home, bool aged = false,
-                     bool noted = true) {
+DiskFileSection band(std::string id, std::optional<std::string> title, const Listed& listed, const Members& members,
+                     std::int64_t listBytes, bool aged = false, bool noted = true) {
     DiskFileSection section;
     section.id = std::move(id);
     section.title = std::move(title);
-    section.stat = bandStat(files, listBytes);
-    if (noted) section.note = needsYouNote(concerns(files));
+    std::int64_t bytes = 0;
+    std::size_t concerns = 0;
+    for (std::size_t position : members) {
+        bytes += listed.file(position).candidate.bytes;
+        concerns += listed.file(position).concern ? 1 : 0;
+    }
+    section.stat = statOf(bytes, members.size(), listBytes);
+    if (noted) section.note = needsYouNote(concerns);
     section.isAged = aged;
-    section.rows.reserve(files.size());
-    for (const auto& file : files) section.rows.push_back(allFilesRow(file, lens, home));
+    section.rows.reserve(members.size());
+    for (std::size_t position : members) section.rows.push_back(listed.rows[position]);
     applySharedReason(section);
     return section;
 }
 
-// Bands keyed by `keyOf`, largest first, equal sizes by id.
-template <class KeyOf>
-std::vector<DiskFileSection> bySize(const std::vector<CategoryFile>& files, std::int64_t listBytes, DiskAllLens lens,
-                                    const std::string& home, KeyOf keyOf) {
-    std::map<std::string, std::pair<std::string, std::vector<CategoryFile>>> keyed;
-    for (const auto& file : files) {
-        auto [id, title] = keyOf(file);
-        auto& entry = keyed[id];
-        entry.first = title;
-        entry.second.push_back(file);
+// Bands keyed by `keyOf` (a small number naming the band), largest first,
+// equal sizes by id; `named` gives a key's id and title.
+template <class KeyOf, class Named>
+std::vector<DiskFileSection> bySize(const Listed& listed, const Members& files, std::int64_t listBytes, KeyOf keyOf,
+                                    Named named) {
+    struct Keyed {
+        std::string id;
+        std::string title;
+        Members members;
+        std::int64_t bytes = 0;
+    };
+    std::vector<Keyed> keyed;
+    std::vector<std::size_t> slotOfKey;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    for (std::size_t position : files) {
+        const std::size_t key = keyOf(position);
+        if (key >= slotOfKey.size()) slotOfKey.resize(key + 1, kNone);
+        if (slotOfKey[key] == kNone) {
+            auto [id, title] = named(key);
+            // Keys of one id share a band.
+            auto same = std::ranges::find(keyed, id, &Keyed::id);
+            slotOfKey[key] = static_cast<std::size_t>(same - keyed.begin());
+            if (same == keyed.end()) keyed.push_back(Keyed{std::move(id), {}, {}, 0});
+        }
+        Keyed& entry = keyed[slotOfKey[key]];
+        // The title of the band's last file names it.
+        if (entry.members.empty() || keyOf(entry.members.back()) != key) entry.title = named(key).second;
+        entry.members.push_back(position);
+        entry.bytes += listed.file(position).candidate.bytes;
     }
-    std::vector<std::pair<std::string, std::int64_t>> order;
-    for (const auto& [id, entry] : keyed) order.emplace_back(id, bytesOf(entry.second));
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    std::ranges::sort(keyed, [](const Keyed& a, const Keyed& b) {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.id < b.id;
     });
     std::vector<DiskFileSection> sections;
-    for (const auto& [id, bytes] : order) {
-        const auto& entry = keyed.at(id);
-        sections.push_back(band(id, entry.first, entry.second, listBytes, lens, home));
-    }
+    sections.reserve(keyed.size());
+    for (auto& entry : keyed) sections.push_back(band(std::move(entry.id), std::move(entry.title), listed, entry.members, listBytes));
     return sections;
 }
 
@@ -76,7 +119,10 @@ std::vector<CategoryFile> allFilesPoolFiles(const CandidateList& everything, con
                                             const std::vector<ReviewFile>& needsYou) {
     static const std::set<DiskCategoryID> leftOut{DiskCategoryID::apps};
     auto byCategory = CategoryFile::pool(everything, safe, needsYou, {}, leftOut);
+    std::size_t total = 0;
+    for (const auto& [category, files] : byCategory) total += files.size();
     std::vector<CategoryFile> pooled;
+    pooled.reserve(total);
     for (DiskCategoryID category : allCases<DiskCategoryID>()) {
         if (isUnpooled(category)) continue;
         auto found = byCategory.find(category);
@@ -84,6 +130,35 @@ std::vector<CategoryFile> allFilesPoolFiles(const CandidateList& everything, con
         std::move(found->second.begin(), found->second.end(), std::back_inserter(pooled));
     }
     return pooled;
+}
+
+const FileKind& folderKind() {
+    static const FileKind folder{"public.folder", "Folder"};
+    return folder;
+}
+
+PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<FileKind> kinds,
+                                    std::vector<std::uint32_t> kindSlots, bool foldNames) {
+    PoolFacts facts;
+    facts.kinds = std::move(kinds);
+    facts.kindSlots = std::move(kindSlots);
+    // An open table of pool indices by path: no node to allocate per file.
+    constexpr std::uint32_t kEmpty = UINT32_MAX;
+    const std::size_t mask = std::bit_ceil(2 * files.size() + 1) - 1;
+    std::vector<std::uint32_t> table(mask + 1, kEmpty);
+    facts.firstOfPath.resize(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::string& path = files[index].candidate.path;
+        std::size_t slot = std::hash<std::string_view>{}(path) & mask;
+        while (table[slot] != kEmpty && files[table[slot]].candidate.path != path) slot = (slot + 1) & mask;
+        if (table[slot] == kEmpty) table[slot] = static_cast<std::uint32_t>(index);
+        facts.firstOfPath[index] = table[slot];
+    }
+    if (foldNames) {
+        facts.foldedNames.reserve(files.size());
+        for (const auto& file : files) facts.foldedNames.push_back(searchFolded(file.candidate.name));
+    }
+    return facts;
 }
 
 bool isSystemWorkingFolder(const CategoryFile& file) {
@@ -120,7 +195,9 @@ std::string recoveryTitle(DiskRecovery recovery) {
 DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home) {
     // The category row's evidence and concern wording; the working-files
     // folder, the folder line and the lens are this list's own.
-    DiskFileRow row = categoryRow(file);
+    // A category row carries a reason only for evidence or a concern.
+    std::optional<DiskFileRow> row;
+    if (file.evidence || file.concern) row = categoryRow(file);
     const FileCandidate& candidate = file.candidate;
     DiskFileRow::Fields fields;
     fields.path = candidate.path;
@@ -134,9 +211,9 @@ DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::s
     else if (candidate.isDirectory) fields.artwork = DiskFileRow::Artwork::folder();
     else fields.artwork = DiskFileRow::Artwork::fileNamed(candidate.name);
     fields.subtitle = abbreviatingHome(deletingLastPathComponent(candidate.path), home);
-    if (row.reason()) {
-        fields.reason = row.reason();
-        fields.explanation = row.explanation();
+    if (row && row->reason()) {
+        fields.reason = row->reason();
+        fields.explanation = row->explanation();
     } else if (isSystemWorkingFolder(file)) {
         fields.reason = DiskWording::rebuiltFoldersReason();
         fields.explanation = DiskWording::rebuiltFoldersExplanation();
@@ -152,15 +229,7 @@ DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::s
 }
 
 std::string bandStat(const std::vector<CategoryFile>& files, std::int64_t listBytes) {
-    const std::int64_t bytes = bytesOf(files);
-    const std::string size = diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
-    const std::string count =
-        files.size() == 1 ? std::string("1 item") : formatNumber(static_cast<double>(files.size()), 0) + " items";
-    if (listBytes > 0) {
-        const double share = static_cast<double>(bytes) / static_cast<double>(listBytes);
-        if (share >= 0.01) return size + " · " + formatPercent(share, 0) + " of this list · " + count;
-    }
-    return size + " · " + count;
+    return statOf(bytesOf(files), files.size(), listBytes);
 }
 
 std::optional<std::string> needsYouNote(std::size_t count) {
@@ -169,57 +238,113 @@ std::optional<std::string> needsYouNote(std::size_t count) {
     return formatNumber(static_cast<double>(count), 0) + " need you";
 }
 
-std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& files, DiskAllGrouping grouping,
-                                              DiskAllLens lens,
-                                              const std::unordered_map<std::string, FileKind>& kinds, Date now,
-                                              const std::string& home) {
-    std::vector<CategoryFile> working;
-    std::vector<CategoryFile> rest;
-    for (const auto& file : files) (isSystemWorkingFolder(file) ? working : rest).push_back(file);
-    const std::int64_t restBytes = bytesOf(rest);
+std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
+                                      DiskAllLens lens, const std::string& home) {
+    std::vector<DiskFileRow> rows;
+    rows.reserve(files.size());
+    for (std::size_t index : files) rows.push_back(allFilesRow(pool[index], lens, home));
+    return rows;
+}
+
+std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
+                                              const std::vector<DiskFileRow>& rows, const PoolFacts& facts,
+                                              DiskAllGrouping grouping, Date now) {
+    const Listed listed{pool, files, rows};
+    Members working;
+    Members rest;
+    rest.reserve(files.size());
+    std::int64_t restBytes = 0;
+    std::int64_t allBytes = 0;
+    for (std::size_t position = 0; position < files.size(); ++position) {
+        const CategoryFile& file = listed.file(position);
+        allBytes += file.candidate.bytes;
+        if (isSystemWorkingFolder(file)) {
+            working.push_back(position);
+        } else {
+            rest.push_back(position);
+            restBytes += file.candidate.bytes;
+        }
+    }
     std::vector<DiskFileSection> sections;
     if (!rest.empty()) {
         switch (grouping) {
             // One plain band: no title, no share of the list and no note.
             case DiskAllGrouping::nothing:
-                sections.push_back(band("all", std::nullopt, rest, 0, lens, home, false, false));
+                sections.push_back(band("all", std::nullopt, listed, rest, 0, false, false));
                 break;
             case DiskAllGrouping::recovery: {
-                for (DiskRecovery recovery : kRecoveryOrder) {
-                    std::vector<CategoryFile> members;
-                    for (const auto& file : rest)
-                        if (recoveryOf(file) == recovery) members.push_back(file);
-                    if (!members.empty())
-                        sections.push_back(band(std::string(rawValue(recovery)), recoveryTitle(recovery), members, restBytes, lens, home));
+                std::array<Members, kRecoveryOrder.size()> cases;
+                for (std::size_t position : rest) {
+                    const auto at = std::ranges::find(kRecoveryOrder, recoveryOf(listed.file(position))) - kRecoveryOrder.begin();
+                    cases[static_cast<std::size_t>(at)].push_back(position);
+                }
+                for (std::size_t at = 0; at < kRecoveryOrder.size(); ++at) {
+                    if (cases[at].empty()) continue;
+                    const DiskRecovery recovery = kRecoveryOrder[at];
+                    sections.push_back(band(std::string(rawValue(recovery)), recoveryTitle(recovery), listed, cases[at], restBytes));
                 }
                 break;
             }
-            case DiskAllGrouping::age:
-                for (const auto& group : AgeGroup::groups(rest, now)) {
-                    sections.push_back(band(std::string(rawValue(group.id)), title(group.id), group.files, restBytes, lens, home,
-                                            group.id == AgeGroup::Band::overAYear));
+            case DiskAllGrouping::age: {
+                constexpr auto bands = allCases<AgeGroup::Band>();
+                std::array<Members, bands.size()> aged;
+                for (std::size_t position : rest) {
+                    const auto id = AgeGroup::bandOf(listed.file(position).candidate.lastOpened, now);
+                    aged[static_cast<std::size_t>(id)].push_back(position);
+                }
+                for (AgeGroup::Band id : bands) {
+                    const Members& members = aged[static_cast<std::size_t>(id)];
+                    if (members.empty()) continue;
+                    sections.push_back(band(std::string(rawValue(id)), title(id), listed, members, restBytes,
+                                            id == AgeGroup::Band::overAYear));
                 }
                 break;
+            }
             case DiskAllGrouping::kind:
-                sections = bySize(rest, restBytes, lens, home, [&](const CategoryFile& file) {
-                    if (file.candidate.isDirectory) return std::pair<std::string, std::string>("public.folder", "Folder");
-                    auto found = kinds.find(file.candidate.path);
-                    if (found == kinds.end()) return std::pair<std::string, std::string>("public.item", "Other");
-                    return std::pair(found->second.id, found->second.title);
-                });
+                sections = bySize(
+                    listed, rest, restBytes, [&](std::size_t position) { return std::size_t{facts.kindSlots[files[position]]}; },
+                    [&](std::size_t slot) { return std::pair(facts.kinds[slot].id, facts.kinds[slot].title); });
                 break;
             case DiskAllGrouping::place:
-                sections = bySize(rest, restBytes, lens, home, [](const CategoryFile& file) {
-                    return std::pair(std::string(rawValue(file.candidate.category)), title(file.candidate.category));
-                });
+                sections = bySize(
+                    listed, rest, restBytes,
+                    [&](std::size_t position) { return static_cast<std::size_t>(listed.file(position).candidate.category); },
+                    [](std::size_t category) {
+                        const auto id = static_cast<DiskCategoryID>(category);
+                        return std::pair(std::string(rawValue(id)), title(id));
+                    });
                 break;
         }
     }
     if (!working.empty()) {
         // The share of working files counts against the whole list.
-        sections.push_back(band("system-caches", DiskWording::systemCachesTitle(), working, bytesOf(files), lens, home));
+        sections.push_back(band("system-caches", DiskWording::systemCachesTitle(), listed, working, allBytes));
     }
     return sections;
+}
+
+std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& files, DiskAllGrouping grouping,
+                                              DiskAllLens lens,
+                                              const std::unordered_map<std::string, FileKind>& kinds, Date now,
+                                              const std::string& home) {
+    std::vector<FileKind> table{folderKind(), FileKind{"public.item", "Other"}};
+    std::vector<std::uint32_t> slots;
+    slots.reserve(files.size());
+    for (const auto& file : files) {
+        auto found = file.candidate.isDirectory ? kinds.end() : kinds.find(file.candidate.path);
+        if (file.candidate.isDirectory) {
+            slots.push_back(0);
+        } else if (found == kinds.end()) {
+            slots.push_back(1);
+        } else {
+            slots.push_back(static_cast<std::uint32_t>(table.size()));
+            table.push_back(found->second);
+        }
+    }
+    const PoolFacts facts = allFilesFacts(files, std::move(table), std::move(slots), false);
+    std::vector<std::size_t> all(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) all[index] = index;
+    return allFilesSections(files, all, allFilesRows(files, all, lens, home), facts, grouping, now);
 }
 
 }  // namespace vantry

@@ -8,9 +8,11 @@
 #include "disk/DiskFileSection.h"
 #include "disk/DiskRecovery.h"
 #include "disk/DiskRoute.h"
+#include "disk/ScanEngine.h"
 #include "model/FileKind.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -44,6 +46,14 @@ std::string bandStat(const std::vector<CategoryFile>& files, std::int64_t listBy
 // "1 needs you", "1,204 need you"; nothing for 0.
 std::optional<std::string> needsYouNote(std::size_t count);
 
+// The facts the questions and bands read of each file: its kind (a slot of
+// `kinds` per file), its path's first file and, with `foldNames`, its name
+// folded for search.
+PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<FileKind> kinds,
+                                    std::vector<std::uint32_t> kindSlots, bool foldNames);
+// The kind of a folder in every list.
+const FileKind& folderKind();
+
 // The files in bands of the grouping (recovery cases, age bands, kinds or
 // places by size), working-files folders in one band of their own at the
 // end whatever the grouping; `kinds` by path, `now` the pool's moment.
@@ -51,5 +61,14 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& f
                                               DiskAllLens lens,
                                               const std::unordered_map<std::string, FileKind>& kinds, Date now,
                                               const std::string& home);
+// The rows of the pool files at `files` (pool indices in list order).
+std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
+                                      DiskAllLens lens, const std::string& home);
+// The same bands for the pool files at `files` with their rows made already
+// (`rows` by position in `files`), their kinds read from the pool's facts.
+std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& pool,
+                                              const std::vector<std::size_t>& files,
+                                              const std::vector<DiskFileRow>& rows, const PoolFacts& facts,
+                                              DiskAllGrouping grouping, Date now);
 
 }  // namespace vantry

@@ -3,9 +3,9 @@
 #include "base/HashCombine.h"
 
 #include <array>
+#include <bit>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace vantry {
 
@@ -21,43 +21,78 @@ std::array<std::vector<CategoryFile>, kCategoryCount> merged(const std::array<bo
                                                              const std::vector<ReviewFile>& needsYou,
                                                              const std::set<std::string>& excludedPaths) {
     auto index = [](DiskCategoryID category) { return static_cast<std::size_t>(category); };
-    std::array<std::unordered_map<std::string_view, EvidenceKind>, kCategoryCount> evidence;
-    std::array<std::unordered_set<std::string_view>, kCategoryCount> concerned;
-    // Owned paths: the scan's list hands out its files as values.
-    std::array<std::unordered_set<std::string>, kCategoryCount> seen;
-    std::array<std::vector<CategoryFile>, kCategoryCount> lists;
+    std::array<std::size_t, kCategoryCount> most{};
+    for (std::size_t at = 0; at < everything.size(); ++at) ++most[index(everything.category(at))];
+    for (const auto& file : safe) ++most[index(file.candidate.category)];
+    for (const auto& file : needsYou) ++most[index(file.candidate.category)];
 
-    for (const auto& file : safe) {
-        const auto at = index(file.candidate.category);
-        if (wanted[at]) evidence[at].try_emplace(file.candidate.path, file.evidence);
-    }
-    for (const auto& file : needsYou) {
-        const auto at = index(file.candidate.category);
-        if (wanted[at]) concerned[at].insert(file.candidate.path);
-    }
-    // Whether a candidate of a wanted category is new to its list.
-    auto admit = [&](const FileCandidate& candidate) {
-        const auto at = index(candidate.category);
-        if (!wanted[at] || excludedPaths.contains(candidate.path)) return false;
-        return seen[at].insert(candidate.path).second;
+    // What is known of each path of a category, in one open table, so a
+    // file's path is hashed once. Each list is reserved for all it can hold,
+    // so a slot can view its listed file's own path.
+    struct Slot {
+        std::string_view path;
+        std::size_t category = kCategoryCount;  // none: a free slot
+        std::optional<EvidenceKind> evidence;
+        bool concerned = false;
+        bool listed = false;
+    };
+    const std::size_t mask = std::bit_ceil(2 * (everything.size() + safe.size() + needsYou.size()) + 1) - 1;
+    std::vector<Slot> table(mask + 1);
+    auto slotOf = [&](std::size_t at, std::string_view path) -> Slot& {
+        std::size_t probe = (std::hash<std::string_view>{}(path) ^ (at * 0x9e3779b97f4a7c15ULL)) & mask;
+        while (table[probe].category != kCategoryCount && (table[probe].category != at || table[probe].path != path))
+            probe = (probe + 1) & mask;
+        Slot& slot = table[probe];
+        if (slot.category == kCategoryCount) {
+            slot.category = at;
+            slot.path = path;
+        }
+        return slot;
     };
 
-    for (const auto& candidate : everything) {
-        if (!admit(candidate)) continue;
-        const auto at = index(candidate.category);
-        std::optional<EvidenceKind> why;
-        if (auto found = evidence[at].find(candidate.path); found != evidence[at].end()) why = found->second;
-        std::optional<NeedsYouReason> concern;
-        if (concerned[at].contains(candidate.path)) concern = NeedsYouReason::onlyCopyOnThisMac;
-        lists[at].push_back(CategoryFile{candidate, why, concern});
-    }
     for (const auto& file : safe) {
-        if (admit(file.candidate)) lists[index(file.candidate.category)].push_back({file.candidate, file.evidence, {}});
+        const auto at = index(file.candidate.category);
+        if (!wanted[at]) continue;
+        Slot& slot = slotOf(at, file.candidate.path);
+        if (!slot.evidence) slot.evidence = file.evidence;
     }
     for (const auto& file : needsYou) {
-        if (admit(file.candidate)) {
-            lists[index(file.candidate.category)].push_back({file.candidate, {}, NeedsYouReason::onlyCopyOnThisMac});
-        }
+        const auto at = index(file.candidate.category);
+        if (wanted[at]) slotOf(at, file.candidate.path).concerned = true;
+    }
+    std::array<std::vector<CategoryFile>, kCategoryCount> lists;
+    for (std::size_t at = 0; at < kCategoryCount; ++at) {
+        if (wanted[at]) lists[at].reserve(most[at]);
+    }
+    // Lists the file unless its category is unwanted, its path excluded or
+    // already listed; `concern` and `why` say what to attach from its slot.
+    auto add = [&](FileCandidate&& candidate, auto&& attach) {
+        const auto at = index(candidate.category);
+        if (!wanted[at] || excludedPaths.contains(candidate.path)) return;
+        Slot& slot = slotOf(at, candidate.path);
+        if (slot.listed) return;
+        CategoryFile file{std::move(candidate), std::nullopt, std::nullopt};
+        attach(file, slot);
+        lists[at].push_back(std::move(file));
+        slot.listed = true;
+        slot.path = lists[at].back().candidate.path;
+    };
+
+    for (std::size_t position = 0; position < everything.size(); ++position) {
+        if (!wanted[index(everything.category(position))]) continue;
+        add(everything[position], [](CategoryFile& file, const Slot& slot) {
+            file.evidence = slot.evidence;
+            if (slot.concerned) file.concern = NeedsYouReason::onlyCopyOnThisMac;
+        });
+    }
+    for (const auto& file : safe) {
+        if (!wanted[index(file.candidate.category)]) continue;
+        add(FileCandidate(file.candidate), [&](CategoryFile& listed, const Slot&) { listed.evidence = file.evidence; });
+    }
+    for (const auto& file : needsYou) {
+        if (!wanted[index(file.candidate.category)]) continue;
+        add(FileCandidate(file.candidate),
+            [](CategoryFile& listed, const Slot&) { listed.concern = NeedsYouReason::onlyCopyOnThisMac; });
     }
     return lists;
 }

@@ -1,45 +1,102 @@
 #include "disk/DiskAllPool.h"
 
 #include "disk/AllFilesBands.h"
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "files/FileKindLookup.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vantry {
+
+namespace {
+
+// The kind of every file by its name's extension, each extension described
+// once: the map by path and the kind slots of the pool's facts (folders apart).
+void poolKinds(DiskAllPool& pool, const FileTypes& types) {
+    std::vector<FileKind> table{folderKind()};
+    std::vector<std::uint32_t> slots;
+    slots.reserve(pool.files.size());
+    std::unordered_map<std::string, std::uint32_t> slotOfExtension;
+    pool.kinds.reserve(pool.files.size());
+    for (const auto& file : pool.files) {
+        auto [known, added] = slotOfExtension.try_emplace(lowercased(pathExtension(file.candidate.name)), 0);
+        if (added) {
+            known->second = static_cast<std::uint32_t>(table.size());
+            table.push_back(fileKindsByPath({file.candidate}, types).at(file.candidate.path));
+        }
+        pool.kinds.insert_or_assign(file.candidate.path, table[known->second]);
+        slots.push_back(file.candidate.isDirectory ? 0 : known->second);
+    }
+    pool.facts.kinds = std::move(table);
+    pool.facts.kindSlots = std::move(slots);
+}
+
+// Whether some rail scan asks about names: only then are names folded.
+bool asksNames(const std::vector<ScanRailSection>& rail) {
+    return std::ranges::any_of(ScanRailSection::everyScan(rail), [](const Scan& scan) {
+        return std::ranges::any_of(scan.criteria, [](const Criterion& rule) { return rule.attribute == ScanAttribute::name; });
+    });
+}
+
+}  // namespace
 
 DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vector<EvidencedFile>& safe,
                                const std::vector<ReviewFile>& needsYou, const ScanBook& scans, Date now,
                                const FileTypes& types) {
+    static std::atomic<std::uint64_t> built{0};
     DiskAllPool pool;
     pool.now = now;
+    pool.generation = ++built;
     pool.files = allFilesPoolFiles(everything, safe, needsYou);
-    std::vector<FileCandidate> candidates;
-    candidates.reserve(pool.files.size());
     std::vector<DiskCategoryID> categories;
     for (const auto& file : pool.files) {
-        candidates.push_back(file.candidate);
         if (std::ranges::find(categories, file.candidate.category) == categories.end())
             categories.push_back(file.candidate.category);
     }
-    pool.kinds = fileKindsByPath(candidates, types);
+    poolKinds(pool, types);
     std::vector<Scan> existing{Scan::neverOpened(), Scan::overAYearAgo(kAllFilesYearSeconds), Scan::bigFiles(),
                                Scan::installersAlreadyUsed(), Scan::alsoInICloud()};
     existing.insert(existing.end(), scans.yours.begin(), scans.yours.end());
     const std::vector<Scan> suggested = Scan::suggestions(pool.files, now, pool.kinds, existing, kAllFilesYearSeconds);
     pool.rail = ScanRailSection::adjusted(
         scans.adjustmentValues(), ScanRailSection::rail(categories, suggested, scans.yours, kAllFilesYearSeconds));
-    pool.tally = railTally(ScanRailSection::everyScan(pool.rail), pool.files, now, pool.kinds);
+    pool.facts = allFilesFacts(pool.files, std::move(pool.facts.kinds), std::move(pool.facts.kindSlots), asksNames(pool.rail));
+    // One pass of the pool per rail scan, over the facts worked out above.
+    for (const auto& scan : ScanRailSection::everyScan(pool.rail)) {
+        ScanCount count;
+        ScanEngine::count(scan, pool.files, pool.facts, now, count.count, count.bytes);
+        pool.tally[scan.id] = count;
+    }
     return pool;
 }
 
 DiskAllComposition DiskAllComposition::compose(const DiskAllPool& pool, const ScanSelection& selection,
-                                               DiskAllGrouping grouping, const std::string& home) {
-    const ScanComposition composition{ScanSelection::placeScan(selection, pool.rail),
-                                      ScanSelection::lensScans(selection, pool.rail)};
+                                               DiskAllGrouping grouping, const std::string& home,
+                                               std::shared_ptr<const Listing> earlier) {
     DiskAllComposition composed;
-    composed.files = ScanEngine::answer(composition, pool.files, pool.now, pool.kinds).files;
-    if (composition.lenses.size() == 1) composed.lens = matchingLens(composition.lenses.front().id);
-    composed.sections = allFilesSections(composed.files, grouping, composed.lens, pool.kinds, pool.now, home);
+    const bool reusable = earlier && pool.generation != 0 && earlier->generation == pool.generation &&
+                          earlier->selection == selection && earlier->home == home;
+    if (reusable) {
+        composed.listing = std::move(earlier);
+    } else {
+        const ScanComposition composition{ScanSelection::placeScan(selection, pool.rail),
+                                          ScanSelection::lensScans(selection, pool.rail)};
+        auto listing = std::make_shared<Listing>();
+        listing->generation = pool.generation;
+        listing->selection = selection;
+        listing->home = home;
+        if (composition.lenses.size() == 1) listing->lens = matchingLens(composition.lenses.front().id);
+        listing->files = ScanEngine::answer(composition, pool.files, pool.facts, pool.now);
+        listing->rows = allFilesRows(pool.files, listing->files, listing->lens, home);
+        composed.listing = std::move(listing);
+    }
+    const Listing& listing = *composed.listing;
+    composed.lens = listing.lens;
+    composed.files.reserve(listing.files.size());
+    for (std::size_t index : listing.files) composed.files.push_back(pool.files[index]);
+    composed.sections = allFilesSections(pool.files, listing.files, listing.rows, pool.facts, grouping, pool.now);
     return composed;
 }
 

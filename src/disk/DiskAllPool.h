@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "disk/DiskAllGrouping.h"
 #include "disk/CategoryFile.h"
+#include "disk/DiskFileRow.h"
 #include "disk/DiskFileSection.h"
 #include "disk/DiskRoute.h"
 #include "disk/Scan.h"
@@ -13,6 +14,8 @@
 #include "platform/FileTypes.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,9 +33,14 @@ inline constexpr double kAllFilesYearSeconds = 31'536'000;
 struct DiskAllPool {
     std::vector<CategoryFile> files;
     FileKinds kinds;
+    // What the questions and bands read of each file, worked out once.
+    PoolFacts facts;
     std::vector<ScanRailSection> rail;
     std::unordered_map<UUID, ScanCount> tally;
     Date now = distantPast();
+    // Which build this is (0 for none), so rows made over one pool are never
+    // taken for another's.
+    std::uint64_t generation = 0;
 
     // What a pool depends on. The needs-you count is in it too, so a change
     // of the files needing the user is not left showing stale marks.
@@ -59,6 +67,18 @@ struct DiskAllComposition {
     std::vector<DiskFileSection> sections;
     DiskAllLens lens = DiskAllLens::everything;
 
+    // The answer and its rows before banding, kept so that a change of
+    // grouping alone bands them again without asking or making rows anew.
+    struct Listing {
+        std::uint64_t generation = 0;
+        ScanSelection selection;
+        std::string home;
+        DiskAllLens lens = DiskAllLens::everything;
+        std::vector<std::size_t> files;  // pool indices, in pool order
+        std::vector<DiskFileRow> rows;   // by position in `files`
+    };
+    std::shared_ptr<const Listing> listing;
+
     struct Key {
         int revision = 0;
         DiskAllGrouping grouping = DiskAllGrouping::kind;
@@ -67,9 +87,11 @@ struct DiskAllComposition {
     };
 
     // The place narrows the pool; with questions ticked a file stays when
-    // any of them catches it. Ticked ids the rail lacks are ignored.
+    // any of them catches it. Ticked ids the rail lacks are ignored. An
+    // `earlier` listing of the same pool, selection and home is banded again.
     static DiskAllComposition compose(const DiskAllPool& pool, const ScanSelection& selection,
-                                      DiskAllGrouping grouping, const std::string& home);
+                                      DiskAllGrouping grouping, const std::string& home,
+                                      std::shared_ptr<const Listing> earlier = nullptr);
 };
 
 }  // namespace vantry

@@ -5,7 +5,9 @@
 #include "disk/Criterion.h"
 #include "disk/Scan.h"
 #include "disk/ScanResult.h"
+#include "model/FileKind.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +37,22 @@ struct ScanCount {
     std::int64_t bytes = 0;
 
     friend bool operator==(const ScanCount&, const ScanCount&) = default;
+};
+
+// Facts of every pool file worked out once, by pool index, so a question
+// asked of the pool neither folds a name nor looks a kind up per file.
+struct PoolFacts {
+    // Each name folded for search; empty when no question asks about names
+    // (a name is then folded as it is asked about).
+    std::vector<std::string> foldedNames;
+    // Each file's kind as a slot of `kinds` ("public.folder" for folders).
+    std::vector<std::uint32_t> kindSlots;
+    std::vector<FileKind> kinds;
+    // The index of the first pool file with the same path (the file itself
+    // when its path is met once), so a path caught once counts everywhere.
+    std::vector<std::uint32_t> firstOfPath;
+
+    const FileKind& kindOf(std::size_t index) const { return kinds[kindSlots[index]]; }
 };
 
 // Answers saved scans over a pool of already-scanned files. It never touches
@@ -85,6 +103,13 @@ void count(const Scan& scan, const std::vector<CategoryFile>& pool, Date now, co
 // The place's files, narrowed to those some lens catches among them.
 ScanResult answer(const ScanComposition& composition, const std::vector<CategoryFile>& pool, Date now,
                   const FileKinds& kinds);
+
+// The same counting and answering from the pool's facts; the answer as pool
+// indices, in pool order.
+void count(const Scan& scan, const std::vector<CategoryFile>& pool, const PoolFacts& facts, Date now,
+           std::int64_t& count, std::int64_t& bytes);
+std::vector<std::size_t> answer(const ScanComposition& composition, const std::vector<CategoryFile>& pool,
+                                const PoolFacts& facts, Date now);
 
 }  // namespace ScanEngine
 

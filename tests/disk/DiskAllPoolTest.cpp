@@ -116,6 +116,79 @@ TEST_F(DiskAllPoolTest, TheGroupingCutsTheSameFilesIntoOtherBands) {
     EXPECT_TRUE(DiskAllComposition::compose(DiskAllPool{}, whole, DiskAllGrouping::kind, "/h").sections.empty());
 }
 
+TEST_F(DiskAllPoolTest, AnswersFromThePoolsFactsMatchTheEngineAskingFileByFile) {
+    // One path listed in two places, a folded name and a kind to ask about.
+    everything.push_back(opened(candidate("/h/Documents/Résumé.PDF", 300'000'000, DiskCategoryID::documents),
+                                LastOpened::at(test::secondsAgo(2 * test::kYear))));
+    everything.push_back(opened(candidate("/h/Documents/Résumé.PDF", 300'000'000, DiskCategoryID::downloads),
+                                LastOpened::at(test::secondsAgo(test::kDay))));
+    ScanBook book;
+    const Scan named{UUID::random(), "Resumes", {}, {Criterion{UUID::random(), ScanAttribute::name,
+                                                               ScanComparator::contains, ScanValue::text("RESUME")}},
+                     ScanMatch::all, ScanOrigin::user};
+    const Scan pdfsOrOld{UUID::random(), "PDFs or old", {DiskCategoryID::documents},
+                         {Criterion{UUID::random(), ScanAttribute::kind, ScanComparator::matches,
+                                    ScanValue::kind("application/pdf")},
+                          Criterion{UUID::random(), ScanAttribute::lastOpened, ScanComparator::before,
+                                    ScanValue::age(kAllFilesYearSeconds)}},
+                         ScanMatch::any, ScanOrigin::user};
+    book.save(named);
+    book.save(pdfsOrOld);
+    const DiskAllPool pool = build(book);
+    ASSERT_FALSE(pool.facts.foldedNames.empty());
+    const UUID whole = Scan::wholeVolume().id;
+    const UUID downloads = Scan::placeScans({DiskCategoryID::downloads})[0].id;
+    const ScanSelection selections[] = {
+        {whole, {named.id}},
+        {downloads, {named.id}},
+        // The lens catches the copy in Documents; the one in Downloads has its path.
+        {whole, {pdfsOrOld.id}},
+        {whole, {pdfsOrOld.id, Scan::neverOpened().id}},
+        {downloads, {Scan::bigFiles().id}},
+    };
+    for (const auto& selection : selections) {
+        const ScanComposition composition{ScanSelection::placeScan(selection, pool.rail),
+                                          ScanSelection::lensScans(selection, pool.rail)};
+        const auto expected = ScanEngine::answer(composition, pool.files, pool.now, pool.kinds).files;
+        EXPECT_EQ(DiskAllComposition::compose(pool, selection, DiskAllGrouping::kind, "/h").files, expected);
+    }
+    const auto both = DiskAllComposition::compose(pool, {whole, {pdfsOrOld.id}}, DiskAllGrouping::place, "/h");
+    EXPECT_EQ(std::ranges::count(paths(both.files), std::string("/h/Documents/Résumé.PDF")), 2);
+    EXPECT_EQ(pool.tally.at(named.id), (ScanCount{2, 600'000'000}));
+}
+
+TEST_F(DiskAllPoolTest, AGroupingChangeBandsTheEarlierListingOnlyWhenItsSourceIsTheSame) {
+    const DiskAllPool pool = build();
+    const ScanSelection whole{Scan::wholeVolume().id, {}};
+    const ScanSelection old{Scan::wholeVolume().id, {Scan::overAYearAgo(kAllFilesYearSeconds).id}};
+    const auto earlier = DiskAllComposition::compose(pool, whole, DiskAllGrouping::nothing, "/h").listing;
+    ASSERT_TRUE(earlier);
+    for (auto grouping : allCases<DiskAllGrouping>()) {
+        const auto fresh = DiskAllComposition::compose(pool, whole, grouping, "/h");
+        const auto regrouped = DiskAllComposition::compose(pool, whole, grouping, "/h", earlier);
+        EXPECT_EQ(regrouped.listing, earlier);
+        EXPECT_EQ(regrouped.files, fresh.files);
+        EXPECT_EQ(regrouped.sections, fresh.sections) << rawValue(grouping);
+        EXPECT_EQ(regrouped.lens, fresh.lens);
+    }
+    // Another selection, home or build of the pool asks again.
+    const struct {
+        const DiskAllPool* pool;
+        ScanSelection selection;
+        std::string home;
+    } others[] = {{&pool, old, "/h"}, {&pool, whole, "/elsewhere"}};
+    for (const auto& other : others) {
+        const auto composed = DiskAllComposition::compose(*other.pool, other.selection, DiskAllGrouping::age, other.home, earlier);
+        const auto fresh = DiskAllComposition::compose(*other.pool, other.selection, DiskAllGrouping::age, other.home);
+        EXPECT_NE(composed.listing, earlier);
+        EXPECT_EQ(composed.files, fresh.files);
+        EXPECT_EQ(composed.sections, fresh.sections);
+    }
+    const DiskAllPool rebuilt = build();
+    EXPECT_NE(rebuilt.generation, pool.generation);
+    EXPECT_NE(DiskAllComposition::compose(rebuilt, whole, DiskAllGrouping::age, "/h", earlier).listing, earlier);
+}
+
 TEST_F(DiskAllPoolTest, KeysChangeWithWhatTheyStandFor) {
     const DiskAllPool::Key key{test::scanNow(), 4, 1, 0, ScanBook::empty()};
     DiskAllPool::Key needsYou = key;

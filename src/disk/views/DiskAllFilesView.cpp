@@ -176,8 +176,9 @@ void DiskAllFilesView::recompose() {
     QPointer<DiskAllFilesView> self(this);
     QFuture<DiskAllComposition> future =
         QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(),
-                          [pool = pool_, selection = railSelection_, grouping = grouping_, home = home_] {
-                              return DiskAllComposition::compose(*pool, selection, grouping, home);
+                          [pool = pool_, selection = railSelection_, grouping = grouping_, home = home_,
+                           earlier = composed_.listing] {
+                              return DiskAllComposition::compose(*pool, selection, grouping, home, earlier);
                           });
     whenFinished(future, this, [self, key](DiskAllComposition composition) {
         QMetaObject::invokeMethod(
