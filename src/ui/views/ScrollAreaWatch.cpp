@@ -11,25 +11,26 @@ ScrollAreaWatch::ScrollAreaWatch(QWidget* widget, std::function<void()> changed,
     widget_->installEventFilter(this);
 }
 
+QScrollArea* ScrollAreaWatch::area() const { return qobject_cast<QScrollArea*>(area_.data()); }
+
 void ScrollAreaWatch::update() {
     QScrollArea* found = nullptr;
     for (QWidget* up = widget_->parentWidget(); up && !found; up = up->parentWidget()) {
         found = qobject_cast<QScrollArea*>(up);
     }
     QWidget* content = found ? found->widget() : nullptr;
-    if (found == area_ && content == content_) return;
-    if (area_) {
-        area_->verticalScrollBar()->disconnect(this);
-        area_->viewport()->removeEventFilter(this);
-    }
+    if (found == area() && content == content_) return;
+    if (QScrollArea* old = area()) old->verticalScrollBar()->disconnect(this);
+    if (viewport_) viewport_->removeEventFilter(this);
     if (content_) content_->removeEventFilter(this);
     area_ = found;
+    viewport_ = found ? found->viewport() : nullptr;
     content_ = content;
-    if (area_) {
-        connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (found) {
+        connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
             if (changed_) changed_();
         });
-        area_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
     if (content_ && contentResized_) content_->installEventFilter(this);
 }
@@ -38,7 +39,7 @@ bool ScrollAreaWatch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
         update();
         if (changed_) changed_();
-    } else if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) {
+    } else if (viewport_ && watched == viewport_.data() && event->type() == QEvent::Resize) {
         if (changed_) changed_();
     } else if (content_ && watched == content_ && event->type() == QEvent::Resize) {
         if (contentResized_) contentResized_();

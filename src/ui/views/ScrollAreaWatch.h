@@ -19,8 +19,8 @@ class ScrollAreaWatch : public QObject {
 public:
     ScrollAreaWatch(QWidget* widget, std::function<void()> changed, std::function<void()> contentResized = {});
 
-    // The area above the widget now (none outside one).
-    QScrollArea* area() const { return area_; }
+    // The area above the widget now (none outside one, or while it is going).
+    QScrollArea* area() const;
     // Looks the area up again.
     void update();
 
@@ -31,7 +31,10 @@ private:
     QWidget* widget_;
     std::function<void()> changed_;
     std::function<void()> contentResized_;
-    QPointer<QScrollArea> area_;
+    // Held as widgets: a QPointer<QScrollArea> would downcast an area that is
+    // already half destroyed while its children still send events.
+    QPointer<QWidget> area_;
+    QPointer<QWidget> viewport_;
     QPointer<QWidget> content_;
 };
 
