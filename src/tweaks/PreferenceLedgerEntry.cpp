@@ -24,12 +24,16 @@ const std::string& requiredString(const nlohmann::json& json, const char* name) 
 }  // namespace
 
 void nlohmann::adl_serializer<PreferenceLedgerEntry>::to_json(nlohmann::json& json, const PreferenceLedgerEntry& entry) {
-    json = nlohmann::json::object();
-    json["domain"] = entry.domain;
-    json["key"] = entry.key;
-    json["changedAt"] = vantry::formatInternetDateTime(entry.changedAt);
-    if (entry.previousValue) json["previousValue"] = *entry.previousValue;
-    if (entry.appliedValue) json["appliedValue"] = *entry.appliedValue;
+    // Built aside and moved in at the end: a value that cannot be written
+    // throws, and `json` may be a value still being constructed, whose
+    // members nothing would free.
+    auto built = nlohmann::json::object();
+    built["domain"] = entry.domain;
+    built["key"] = entry.key;
+    built["changedAt"] = vantry::formatInternetDateTime(entry.changedAt);
+    if (entry.previousValue) built["previousValue"] = *entry.previousValue;
+    if (entry.appliedValue) built["appliedValue"] = *entry.appliedValue;
+    json = std::move(built);
 }
 
 PreferenceLedgerEntry nlohmann::adl_serializer<PreferenceLedgerEntry>::from_json(const nlohmann::json& json) {

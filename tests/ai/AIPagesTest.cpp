@@ -556,6 +556,8 @@ TEST_F(FleetTest, ReapAllSendsTheListedOrphansAndCancelSendsNothing) {
         ASSERT_TRUE(button) << name;
         button->click();
         QTest::qWait(10);
+        // A slow rebuild can outlast the wait; the new header shows on a later turn.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
     };
     press("reapOrphans");
     EXPECT_TRUE(view.confirmingReapAll());

@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
-#include <QTimer>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,17 @@
 
 namespace vantry {
 namespace {
+
+// A hold the test lets go of. Its signal is public: a private one (QTimer's
+// timeout) reaches an awaiting coroutine through a queued connection as a
+// null reference.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() { emit opened(); }
+signals:
+    void opened();
+};
 
 // An engine that answers from a script, one entry per call, and can hold a
 // call until its gate fires. An unscripted call fails as a passed-on error.
@@ -28,8 +39,8 @@ public:
     std::deque<AskEngineResult<std::string>> chats, refusals, capabilities;
     std::deque<AskEngineResult<std::vector<std::string>>> suggestions;
     std::deque<AskEngineResult<std::optional<AskDeed>>> proposals;
-    QTimer* holdSort = nullptr;
-    QTimer* holdProposal = nullptr;
+    Gate* holdSort = nullptr;
+    Gate* holdProposal = nullptr;
 
     std::vector<std::vector<AskExchange>> sortHistories;
     std::vector<std::optional<std::string>> phraseHints, chatHints;
@@ -43,7 +54,7 @@ public:
 
     QCoro::Task<AskEngineResult<AskReplyKind>> sort(std::string, std::vector<AskExchange> recent) override {
         sortHistories.push_back(recent);
-        if (holdSort) co_await qCoro(holdSort, &QTimer::timeout);
+        if (holdSort) co_await qCoro(holdSort, &Gate::opened);
         co_return next(sorts);
     }
     QCoro::Task<AskEngineResult<AskReply>> phrase(std::string, std::optional<std::string> hint) override {
@@ -67,7 +78,7 @@ public:
     }
     QCoro::Task<AskEngineResult<std::optional<AskDeed>>> proposeAction(std::string summary) override {
         summariesProposedFor.push_back(summary);
-        if (holdProposal) co_await qCoro(holdProposal, &QTimer::timeout);
+        if (holdProposal) co_await qCoro(holdProposal, &Gate::opened);
         co_return next(proposals);
     }
 
@@ -130,9 +141,8 @@ protected:
     void settle() {
         for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
     }
-    void release(QTimer& gate) {
-        gate.start(0);
-        for (int pass = 0; pass < 20 && gate.isActive(); ++pass) QCoreApplication::processEvents();
+    void release(Gate& gate) {
+        gate.open();
         settle();
     }
 
@@ -405,8 +415,7 @@ TEST_F(AskServiceTest, FailuresEndTheTurnByTheirKind) {
 
 TEST_F(AskServiceTest, ANewChatWhileThinkingDropsTheTurnAndTheEngine) {
     make();
-    QTimer gate;
-    gate.setSingleShot(true);
+    Gate gate;
     engine->holdSort = &gate;
     engine->sorts.push_back(AskReplyKind::conversation);
     engine->chats.push_back("Hello.");
@@ -459,8 +468,7 @@ TEST_F(AskServiceTest, AVettedNextStepReplacesTheChecksActionAndOthersAreDropped
 
 TEST_F(AskServiceTest, ANextStepArrivingAfterANewChatChangesNothing) {
     make();
-    QTimer gate;
-    gate.setSingleShot(true);
+    Gate gate;
     engine->holdProposal = &gate;
     engine->sorts = {AskReplyKind::measured, AskReplyKind::conversation};
     engine->phrasings.push_back(reads("swap", measured("Swap is at 2.5 GB.", {"memory.swap"})));
@@ -479,8 +487,7 @@ TEST_F(AskServiceTest, ANextStepArrivingAfterANewChatChangesNothing) {
 
 TEST_F(AskServiceTest, TurnsKeepTheirOrderWhileAnswersArriveInAnyOrder) {
     make();
-    QTimer gate;
-    gate.setSingleShot(true);
+    Gate gate;
     engine->holdSort = &gate;
     engine->sorts = {AskReplyKind::conversation, AskReplyKind::conversation};
     engine->chats = {"First.", "Second."};
@@ -578,3 +585,5 @@ TEST_F(AskServiceTest, ActionsGoToTheirPageOrTheirSettingsInOrder) {
 
 }  // namespace
 }  // namespace vantry
+
+#include "AskServiceTest.moc"

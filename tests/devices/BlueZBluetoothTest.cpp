@@ -19,10 +19,12 @@ class FakeBlueZ {
 public:
     explicit FakeBlueZ(const QString& address) {
         connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "fake-bluez"));
-        thread_.start();
-        object_.moveToThread(&thread_);
+        // Registered before it moves: a sub-path registration gives the object
+        // a helper child, which must move along and go with it.
         registered_ = connection_->registerService("org.bluez") &&
                       connection_->registerVirtualObject("/", &object_, QDBusConnection::SubPath);
+        thread_.start();
+        object_.moveToThread(&thread_);
     }
     ~FakeBlueZ() {
         connection_->unregisterService("org.bluez");

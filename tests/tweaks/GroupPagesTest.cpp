@@ -48,7 +48,9 @@ struct GroupPages : test::SystemPageFixture {
     template <class Page>
     void waitForRead(Page& page) {
         bool read = false;
-        QObject::connect(&page, &SystemGroupPage::reloaded, [&read] { read = true; });
+        // Held by a local context, so a later reload does not write to `read` once it is gone.
+        QObject scope;
+        QObject::connect(&page, &SystemGroupPage::reloaded, &scope, [&read] { read = true; });
         page.reload();
         ASSERT_TRUE(QTest::qWaitFor([&] { return read; }, 5000));
     }

@@ -128,7 +128,7 @@ QWidget* ToolchainDetailView::header() {
 void ToolchainDetailView::rebuild() {
     QWidget* fresh = list();
     if (body_) {
-        column_->replaceWidget(body_, fresh);
+        delete column_->replaceWidget(body_, fresh);
         body_->hide();
         body_->deleteLater();
     } else {

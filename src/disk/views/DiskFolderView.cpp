@@ -18,6 +18,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -175,13 +176,16 @@ void DiskFolderView::applyListing(FolderListing::Listing listing) {
         sizing_ = std::shared_ptr<FolderSizeStream>(FolderListing::sizes(entries_, 0.25).release());
         QPointer<DiskFolderView> self(this);
         // The reader waits on the stream on a utility slot of the lane, so
-        // folder views measuring at once stay within the lane.
+        // folder views measuring at once stay within the lane. It posts to
+        // the application and the view is looked at on the main thread only:
+        // the view may be going away while the reader still runs.
         QtConcurrent::run(&BackgroundLane::shared().utilityPool(), [self, stream = sizing_] {
+            QObject* main = QCoreApplication::instance();
             while (auto update = stream->next()) {
                 QMetaObject::invokeMethod(
-                    self, [self, update = *update] { if (self) self->applySizes(update); }, Qt::QueuedConnection);
+                    main, [self, update = *update] { if (self) self->applySizes(update); }, Qt::QueuedConnection);
             }
-            QMetaObject::invokeMethod(self, [self] { if (self) self->measuringEnded(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(main, [self] { if (self) self->measuringEnded(); }, Qt::QueuedConnection);
         });
     }
     refreshView();

@@ -65,7 +65,8 @@ void replaceWidgetInColumn(QVBoxLayout* column, QWidget* current, QWidget* next)
         column->addWidget(next);
         return;
     }
-    column->replaceWidget(current, next);
+    // The column hands back the old item, and it is ours to free.
+    delete column->replaceWidget(current, next);
     current->hide();
     current->deleteLater();
 }
