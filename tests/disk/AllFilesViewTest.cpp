@@ -477,7 +477,7 @@ TEST(DiskScanRailTest, PlusOpensTheNewScanSheetWhichSavesOnce) {
     scan.setEverything(shareCandidates(CandidateList{candidate("/h/Downloads/a.zip", 4'000, DiskCategoryID::downloads)}));
     scan.setSafeFiles(shareList<EvidencedFile>({}));
     scan.setNeedsYouFiles(shareList<ReviewFile>({}));
-    scan.setLastScanned(Date::now());
+    scan.setLastScanned(std::chrono::system_clock::now());
     scan.setPhase(DiskScanState::Phase::ready());
     std::vector<std::string> log;
     RecordingDisk disk(log);
