@@ -1,5 +1,6 @@
 #include "disk/views/DiskAllFilesView.h"
 
+#include "disk/views/DiskSelectionBinding.h"
 #include "base/services/BackgroundLane.h"
 #include "base/services/WhenFinished.h"
 #include "disk/services/DiskScanState.h"
@@ -84,8 +85,8 @@ DiskAllFilesView::DiskAllFilesView(DiskScanState& scan, DiskAllLens lens,
         if (DiskServicing* disk = service()) disk->deselectPathsWithoutVerdict(std::nullopt);
     };
     browser_ = new DiskFileBrowser(
-        {}, {[this] { return scan_.selection(); }, [this](DiskSelection selection) { scan_.setSelection(std::move(selection)); }},
-        scan_.browseView(), {[this] { return sort_; }, [this](DiskFileSortOrder order) { sort_ = std::move(order); }}, {},
+        {}, selectionBinding(scan_),
+        scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_), {},
         0, true, DiskBrowserInspector{{}, showsInspector_, true}, std::move(actions));
     auto* area = new QWidget;
     overlay_ = new QStackedLayout(area);

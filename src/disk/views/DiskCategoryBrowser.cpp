@@ -1,5 +1,6 @@
 #include "disk/views/DiskCategoryBrowser.h"
 
+#include "disk/views/DiskSelectionBinding.h"
 #include "disk/DiskFileRowText.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
@@ -62,8 +63,8 @@ DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID cat
         if (!keptHere_.contains(file.id())) scoped.push_back(file);
     browser_ = new DiskFileBrowser(
         categorySections(files, appliedKept_, std::chrono::system_clock::now()),
-        {[this] { return scan_.selection(); }, [this](DiskSelection selection) { scan_.setSelection(std::move(selection)); }},
-        scan_.browseView(), {[this] { return sort_; }, [this](DiskFileSortOrder order) { sort_ = std::move(order); }}, {},
+        selectionBinding(scan_),
+        scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_), {},
         0, true, DiskBrowserInspector{scoped, true, false}, std::move(actions));
     auto* area = new QWidget;
     overlay_ = new QStackedLayout(area);

@@ -1,5 +1,6 @@
 #include "disk/views/DiskFolderView.h"
 
+#include "disk/views/DiskSelectionBinding.h"
 #include "base/CountWording.h"
 #include "base/services/BackgroundLane.h"
 #include "base/services/WhenFinished.h"
@@ -274,9 +275,8 @@ void DiskFolderView::refreshView() {
         };
         browser_ = new DiskFileBrowser(
             sections(),
-            {[this] { return scan_.selection(); },
-             [this](DiskSelection selection) { scan_.setSelection(std::move(selection)); }},
-            scan_.browseView(), {[this] { return sort_; }, [this](DiskFileSortOrder order) { sort_ = std::move(order); }},
+            selectionBinding(scan_),
+            scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_),
             query_, revision_, true, DiskBrowserInspector{pool_, true, false}, std::move(actions));
         connect(&scan_, &DiskScanState::selectionChanged, browser_, &DiskFileBrowser::selectionChanged);
         content_->layout()->addWidget(browser_);

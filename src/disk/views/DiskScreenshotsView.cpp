@@ -1,5 +1,6 @@
 #include "disk/views/DiskScreenshotsView.h"
 
+#include "disk/views/DiskSelectionBinding.h"
 #include "disk/ScreenshotSections.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
@@ -57,8 +58,8 @@ DiskScreenshotsView::DiskScreenshotsView(DiskScanState& scan, std::function<Disk
     };
     actions.review = [this](const std::set<std::string>&) { review(); };
     browser_ = new DiskFileBrowser(
-        {}, {[this] { return scan_.selection(); }, [this](DiskSelection selection) { scan_.setSelection(std::move(selection)); }},
-        scan_.browseView(), {[this] { return sort_; }, [this](DiskFileSortOrder order) { sort_ = std::move(order); }}, {},
+        {}, selectionBinding(scan_),
+        scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_), {},
         0, true, std::nullopt, std::move(actions));
     list_ = new QWidget;
     listOverlay_ = new QStackedLayout(list_);
