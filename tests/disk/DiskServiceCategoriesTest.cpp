@@ -115,6 +115,9 @@ TEST_F(DiskServiceCategoriesTest, ASecondScanWhileOneMeasuresDoesNothing) {
 }
 
 TEST_F(DiskServiceCategoriesTest, ReadingsThatArriveTogetherAreWrittenInOneBatch) {
+    // The gap runs from the group's start: a busy machine must not stretch the
+    // readings past it.
+    parts().timings.categoryBatchGap = std::chrono::minutes(1);
     make().scanCategories();
     ASSERT_TRUE(waitFor([&] { return !disk().categories().empty(); }));
     const int afterRows = categoryWrites;

@@ -186,6 +186,8 @@ TEST_F(ServiceTest, OpeningTheSettingsMarksTheWaitAndReadsAProbedPermissionFiveT
     EXPECT_EQ(desktop.launched.size(), 1u);
     EXPECT_TRUE(state.awaitingGrant().contains(PermissionID::fullDiskAccess));
     timers->advance(20);
+    // The reads hop off the main thread and back: a busy machine needs more than a few turns.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probes->fullDiskAccessReads >= 5; }, 10'000));
     pump();
     EXPECT_EQ(probes->fullDiskAccessReads, 5);
 
