@@ -214,6 +214,33 @@ TEST_F(DocketServiceTest, ChangesInOneTurnAreJoinedIntoOneRefreshThatFillsTheSta
     EXPECT_EQ(docket().putAside, 0);
 }
 
+// Of the vitals the digest reads the disk alone: the CPU and memory figures
+// that change every two seconds ask for no refresh.
+TEST_F(DocketServiceTest, AVitalsReadingRefreshesTheDigestOnlyWhenTheDiskChanged) {
+    make();
+    vitals.setNow(VitalsSnapshot{.cpuPct = 5, .diskFreeGB = 100, .diskTotalGB = 500});
+    QCoreApplication::processEvents();
+    const long refreshes = service->refresh().refreshCount();
+    struct Case {
+        VitalsSnapshot reading;
+        long refreshesAfter;
+    };
+    const Case cases[] = {
+        {VitalsSnapshot{.cpuPct = 60, .memUsedPct = 70, .diskFreeGB = 100, .diskTotalGB = 500}, refreshes},
+        {VitalsSnapshot{.cpuPct = 60, .memUsedPct = 70, .diskFreeGB = 9, .diskTotalGB = 500}, refreshes + 1},
+        {VitalsSnapshot{.cpuPct = 7, .diskFreeGB = 9, .diskTotalGB = 500}, refreshes + 1},
+        {VitalsSnapshot{.cpuPct = 7, .diskFreeGB = 9, .diskTotalGB = 250}, refreshes + 2},
+    };
+    for (const Case& c : cases) {
+        vitals.setNow(c.reading);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(service->refresh().refreshCount(), c.refreshesAfter) << c.reading.diskFreeGB;
+    }
+    // What the digest read is the newest disk figure.
+    EXPECT_EQ(service->refresh().inputs().diskTotalGB, 250);
+    EXPECT_EQ(service->refresh().inputs().diskFreeGB, 9);
+}
+
 // The clean service is not a state: its own signals bring its scan and the
 // scheduled clean's groups into the digest.
 TEST_F(DocketServiceTest, TheCleanServicesScanAndGroupsReachTheDigest) {

@@ -120,6 +120,60 @@ TEST_F(RefreshTest, OfTheNetworkStateOnlyItsTrafficAsksForARefresh) {
     EXPECT_EQ(refresh.inputs(now).tiles.usage.size(), 1u);
 }
 
+// The vitals, the memory and the traffic of one tick come back from their
+// threads in separate turns: they are drawn once, all of them. A change of
+// another state is drawn at the next turn, without that wait.
+TEST_F(RefreshTest, TheReadingsOfOneTickAreJoinedAcrossTurnsAndOtherChangesDoNotWait) {
+    NetworkTabState network;
+    int refreshes = 0;
+    OverviewSources sources;
+    sources.vitals = &vitals;
+    sources.memory = &memory;
+    sources.network = &network;
+    sources.overview = &overview;
+    sources.clock = [&] {
+        ++refreshes;
+        return now;
+    };
+    sources.calendar = [] { return test::calendarIn("Europe/Berlin"); };
+    sources.tileLookups.apps = [](std::int32_t) { return std::nullopt; };
+    // Long enough that no turn of a busy machine outlasts it.
+    sources.readingJoin = seconds(3);
+    OverviewRefresh refresh(state, std::move(sources));
+
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.diskTotalGB = 500;
+    sample.diskFreeGB = 20;
+    vitals.setNow(sample);
+    QCoreApplication::processEvents();
+    Snapshot picture;
+    picture.totalGB = 16;
+    picture.pressureLevel = MemoryPressureLevel::warn;
+    memory.setSnapshot(picture);
+    QCoreApplication::processEvents();
+    AppBandwidth app;
+    app.id = "a";
+    app.downBps = 5;
+    network.setUsage({app});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes > 0; }, 10'000));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state.concerns(), (std::vector{RowConcern::trouble("space has almost run out"),
+                                             RowConcern::trouble("it is starting to feel slow")}));
+
+    // A reading waits; the overview's own change that follows cuts the wait short.
+    vitals.setNow(VitalsSnapshot::empty(now));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 1);
+    overview.setReadAt(now);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 2);
+    QTest::qWait(50);
+    EXPECT_EQ(refreshes, 2);
+}
+
 TEST_F(RefreshTest, TheBoardKeepsItsSessionAndRecordsWhatItLearned) {
     auto refresh = make(true);
     refresh->refreshNow();

@@ -50,7 +50,16 @@ void DocketRefresh::connectSources() {
         diagnosisStale_ = true;
         requestRefresh();
     };
-    if (auto* vitals = sources_.vitals) connect(vitals, &VitalsState::nowChanged, this, request);
+    if (auto* vitals = sources_.vitals) {
+        // Of the vitals the digest reads the disk alone: a new CPU or memory
+        // figure every two seconds changes nothing in it.
+        connect(vitals, &VitalsState::nowChanged, this, [this, vitals] {
+            const std::pair disk{vitals->now().diskFreeGB, vitals->now().diskTotalGB};
+            if (disk == diskRead_) return;
+            diskRead_ = disk;
+            requestRefresh();
+        });
+    }
     if (auto* tools = sources_.quickTools) connect(tools, &QuickToolsState::changed, this, request);
     if (auto* memory = sources_.memory) connect(memory, &MemoryState::snapshotChanged, this, stale);
     if (auto* process = sources_.process) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vantry {
@@ -105,6 +106,8 @@ private:
     std::map<std::int32_t, ProcessToken> tokens_;
     std::vector<DocketTask> tasks_;
     std::optional<Date> nextWake_;
+    // The vitals' disk figures the last request was made for.
+    std::optional<std::pair<double, double>> diskRead_;
 };
 
 }  // namespace vantry

@@ -67,28 +67,30 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
         };
     }
     joined_.setSingleShot(true);
-    joined_.setInterval(0);
     connect(&joined_, &QTimer::timeout, this, &OverviewRefresh::refreshNow);
     wake_.setSingleShot(true);
     connect(&wake_, &QTimer::timeout, this, &OverviewRefresh::refreshNow);
-    for (QObject* object : std::initializer_list<QObject*>{sources_.vitals, sources_.memory, sources_.process,
-                                                          sources_.overview, sources_.cards, sources_.apps,
+    for (QObject* object : std::initializer_list<QObject*>{sources_.vitals, sources_.memory, sources_.process}) {
+        watch(object, "requestReadingRefresh()");
+    }
+    for (QObject* object : std::initializer_list<QObject*>{sources_.overview, sources_.cards, sources_.apps,
                                                           sources_.devices, sources_.power, sources_.quickTools}) {
         watch(object);
     }
     // Of the network state the overview reads the traffic alone: its socket
     // listings and busy flags change every few seconds and show nowhere here.
     if (sources_.network) {
-        connect(sources_.network, &NetworkTabState::usageChanged, this, &OverviewRefresh::requestRefresh);
+        connect(sources_.network, &NetworkTabState::usageChanged, this, &OverviewRefresh::requestReadingRefresh);
     }
     for (QObject* object : sources_.moreStates) watch(object);
+    for (QObject* object : sources_.readingStates) watch(object, "requestReadingRefresh()");
 }
 
 // Every change signal of a state asks for a refresh, so no reading is missed.
-void OverviewRefresh::watch(QObject* object) {
+void OverviewRefresh::watch(QObject* object, const char* slot) {
     if (!object) return;
     const QMetaObject* meta = object->metaObject();
-    const QMetaMethod request = metaObject()->method(metaObject()->indexOfSlot("requestRefresh()"));
+    const QMetaMethod request = metaObject()->method(metaObject()->indexOfSlot(slot));
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
         if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0) {
@@ -98,7 +100,12 @@ void OverviewRefresh::watch(QObject* object) {
 }
 
 void OverviewRefresh::requestRefresh() {
-    if (!joined_.isActive()) joined_.start();
+    // A reading's wait gives way to a change that shows at once.
+    if (!joined_.isActive() || joined_.remainingTime() > 0) joined_.start(0);
+}
+
+void OverviewRefresh::requestReadingRefresh() {
+    if (!joined_.isActive()) joined_.start(sources_.readingJoin);
 }
 
 void OverviewRefresh::resetSession() {

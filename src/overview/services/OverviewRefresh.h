@@ -9,6 +9,7 @@
 
 #include <unicode/calendar.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +55,11 @@ struct OverviewSources {
     PowerState* power = nullptr;
     QuickToolsState* quickTools = nullptr;
     std::vector<QObject*> moreStates;
+    // States above this layer that change with the periodic readings (the
+    // digest); their signals join like the readings' own.
+    std::vector<QObject*> readingStates;
+    // How long a reading's request waits for the rest of its tick.
+    std::chrono::milliseconds readingJoin = std::chrono::milliseconds(150);
     std::function<void(OverviewInputs&)> fillMore;
     std::function<Date()> clock;
     std::function<std::unique_ptr<icu::Calendar>()> calendar;
@@ -64,7 +70,10 @@ struct OverviewSources {
 // Keeps the overview's board state current. Every change of a source state
 // asks for one refresh (of the network state, a change of its traffic); requests within one turn of the event loop are
 // joined into a single one (a zero-time single shot), never run while
-// painting. A refresh copies the readings out once, builds the rows, the
+// painting. The periodic readings (vitals, memory, processes, traffic and
+// what follows from them) land from different threads a few milliseconds
+// apart: a request of theirs waits `readingJoin` for the others of its tick,
+// so one tick draws the board once. A refresh copies the readings out once, builds the rows, the
 // metric cards and the board, keeps the board's session, records what the
 // board learned about its widgets, and wakes up again when a receipt on a
 // card goes stale. Main thread only.
@@ -78,12 +87,14 @@ public:
 
 public slots:
     void requestRefresh();
+    // A periodic reading changed: joined with the rest of its tick.
+    void requestReadingRefresh();
     void refreshNow();
     // The board left the screen: its session starts afresh next time.
     void resetSession();
 
 private:
-    void watch(QObject* object);
+    void watch(QObject* object, const char* slot = "requestRefresh()");
 
     OverviewBoardState& state_;
     OverviewSources sources_;

@@ -108,7 +108,8 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
 
     // The board's readings, with what lives above the overview filled in here.
     OverviewSources sources = modelSources(model);
-    sources.moreStates = {&model.disk(), &model.diskScan(), &model.docket(), &model.permissions(), &model.browsers()};
+    sources.moreStates = {&model.disk(), &model.diskScan(), &model.permissions(), &model.browsers()};
+    sources.readingStates = {&model.docket()};
     QPointer<OverviewGrid> self(this);
     sources.fillMore = [self, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
