@@ -57,6 +57,10 @@ std::vector<DocketWithheld> withheld(const DocketInputs& inputs) {
     return {};
 }
 
+DiskReading diskReading(double freeGB, double totalGB, std::optional<std::int64_t> temporaryBytes) {
+    return {almostOutOfSpaceTask(freeGB, totalGB), temporaryFilesTask(temporaryBytes, freeGB), totalGB > 0};
+}
+
 bool looked(const DocketInputs& inputs) {
     return inputs.hasOverviewReadings || inputs.hasCleanScan || inputs.diskTotalGB > 0;
 }

@@ -65,6 +65,17 @@ std::vector<DocketWithheld> withheld(const DocketInputs& inputs);
 bool looked(const DocketInputs& inputs);
 
 std::map<std::int32_t, double> footprintMap(const std::optional<ProcessSnapshot>& snapshot);
+
+// All the digest makes of the disk figures: its two tasks that read them and
+// whether a total says it has looked. Two figures with the same reading make
+// the same digest.
+struct DiskReading {
+    std::optional<DocketTask> outOfSpace;
+    std::optional<DocketTask> temporaryFiles;
+    bool looked = false;
+    friend bool operator==(const DiskReading&, const DiskReading&) = default;
+};
+DiskReading diskReading(double freeGB, double totalGB, std::optional<std::int64_t> temporaryBytes);
 std::map<std::string, Date> lastUsedByBundlePath(const std::vector<InstalledApp>& apps);
 // What the last scan found in the scheduled clean's groups (all five when
 // none were chosen); nothing without a scan.

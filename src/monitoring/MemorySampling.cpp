@@ -45,10 +45,12 @@ MemorySample sampleMemory(const MemorySampleRequest& request, const MemorySource
     s.pressureLevel = snapshotPressureLevel(s.health, kernel);
 
     if (request.plan.full) {
-        s.hogs = findHogs(request.processes);
+        static const std::vector<TrackedProcess> none;
+        const std::vector<TrackedProcess>& processes = request.processes ? request.processes->processes() : none;
+        s.hogs = findHogs(processes);
         if (request.plan.deep) {
             std::vector<Leftover> leftovers;
-            if (sources.idleLeftovers) leftovers = sources.idleLeftovers(request.processes);
+            if (sources.idleLeftovers) leftovers = sources.idleLeftovers(processes);
             for (const auto& leftover : leftovers) {
                 s.safeReclaimGB += leftover.footprintGB;
                 s.safeReclaimPids.push_back(static_cast<int>(leftover.pid));
@@ -60,7 +62,7 @@ MemorySample sampleMemory(const MemorySampleRequest& request, const MemorySource
             sample.reclaimStarts = request.carriedReclaimStarts;
         }
         if (request.plan.uiVisible) {
-            sample.apps = appEntries(request.runningApps, request.processes);
+            sample.apps = appEntries(request.runningApps, processes);
             sample.quitSuggestion = restartableHog(s.hogs);
         }
     }

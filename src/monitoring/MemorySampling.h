@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,10 +31,11 @@ inline constexpr double kTrendSaveInterval = 60;     // seconds
 MemoryRefreshPlan planMemoryRefresh(bool force, bool uiVisible, bool menuBarNudge, bool sustainedPressureAlerts,
                                     double now, double lastLeftoverScanAt);
 
-// What one sampling is given (copies taken on the main thread).
+// What one sampling is given (copies taken on the main thread; the
+// process scan is shared, never copied).
 struct MemorySampleRequest {
     MemoryRefreshPlan plan;
-    std::vector<TrackedProcess> processes;
+    std::shared_ptr<const ProcessSnapshot> processes;
     // The reclaim offer of the snapshot being replaced, carried when not deep.
     double carriedReclaimGB = 0;
     std::vector<int> carriedReclaimPids;

@@ -214,9 +214,10 @@ TEST_F(DocketServiceTest, ChangesInOneTurnAreJoinedIntoOneRefreshThatFillsTheSta
     EXPECT_EQ(docket().putAside, 0);
 }
 
-// Of the vitals the digest reads the disk alone: the CPU and memory figures
-// that change every two seconds ask for no refresh.
-TEST_F(DocketServiceTest, AVitalsReadingRefreshesTheDigestOnlyWhenTheDiskChanged) {
+// Of the vitals the digest reads the disk alone, through its disk tasks: the
+// CPU and memory figures that change every two seconds, and free space that
+// moves while plenty is left, ask for no refresh.
+TEST_F(DocketServiceTest, AVitalsReadingRefreshesTheDigestOnlyWhenItChangesWhatTheDiskTasksSay) {
     make();
     vitals.setNow(VitalsSnapshot{.cpuPct = 5, .diskFreeGB = 100, .diskTotalGB = 500});
     QCoreApplication::processEvents();
@@ -227,18 +228,18 @@ TEST_F(DocketServiceTest, AVitalsReadingRefreshesTheDigestOnlyWhenTheDiskChanged
     };
     const Case cases[] = {
         {VitalsSnapshot{.cpuPct = 60, .memUsedPct = 70, .diskFreeGB = 100, .diskTotalGB = 500}, refreshes},
-        {VitalsSnapshot{.cpuPct = 60, .memUsedPct = 70, .diskFreeGB = 9, .diskTotalGB = 500}, refreshes + 1},
+        {VitalsSnapshot{.cpuPct = 60, .diskFreeGB = 98.7, .diskTotalGB = 500}, refreshes},
+        {VitalsSnapshot{.cpuPct = 60, .diskFreeGB = 9, .diskTotalGB = 500}, refreshes + 1},
         {VitalsSnapshot{.cpuPct = 7, .diskFreeGB = 9, .diskTotalGB = 500}, refreshes + 1},
-        {VitalsSnapshot{.cpuPct = 7, .diskFreeGB = 9, .diskTotalGB = 250}, refreshes + 2},
+        {VitalsSnapshot{.cpuPct = 7, .diskFreeGB = 8, .diskTotalGB = 500}, refreshes + 2},
+        {VitalsSnapshot{.cpuPct = 7, .diskFreeGB = 300, .diskTotalGB = 500}, refreshes + 3},
     };
     for (const Case& c : cases) {
         vitals.setNow(c.reading);
         QCoreApplication::processEvents();
         EXPECT_EQ(service->refresh().refreshCount(), c.refreshesAfter) << c.reading.diskFreeGB;
     }
-    // What the digest read is the newest disk figure.
-    EXPECT_EQ(service->refresh().inputs().diskTotalGB, 250);
-    EXPECT_EQ(service->refresh().inputs().diskFreeGB, 9);
+    EXPECT_TRUE(docket().tasks.empty());
 }
 
 // The clean service is not a state: its own signals bring its scan and the

@@ -90,8 +90,8 @@ TEST(MemoryFlowsTest, SamplingOnTheLightFullAndDeepPaths) {
                                              proc(11, "node", SpawnerKind::tool, "", {}, 0.8)};
     std::vector<Leftover> leftovers = {{11, "Vite dev server", 900, 0.8, 1011}};
     MemorySampleRequest request;
-    request.processes = processes;
     request.now = std::chrono::system_clock::now();
+    request.processes = std::make_shared<const ProcessSnapshot>(request.now, processes);
     request.carriedReclaimGB = 3;
     request.carriedReclaimPids = {99};
     request.carriedReclaimStarts = {{99, 5}};

@@ -51,11 +51,21 @@ void DocketRefresh::connectSources() {
         requestRefresh();
     };
     if (auto* vitals = sources_.vitals) {
-        // Of the vitals the digest reads the disk alone: a new CPU or memory
-        // figure every two seconds changes nothing in it.
+        // Of the vitals the digest reads the disk alone, and only through
+        // its disk tasks: a new CPU figure, or free space that moved without
+        // changing what those tasks say, changes nothing in it.
         connect(vitals, &VitalsState::nowChanged, this, [this, vitals] {
             const std::pair disk{vitals->now().diskFreeGB, vitals->now().diskTotalGB};
-            if (disk == diskRead_) return;
+            if (diskRead_) {
+                if (disk == *diskRead_) return;
+                std::optional<std::int64_t> temporary;
+                if (sources_.clean)
+                    temporary = DocketReadings::temporaryBytes(sources_.clean->snapshot(), sources_.clean->plungeLedger());
+                const bool same = DocketReadings::diskReading(disk.first, disk.second, temporary) ==
+                                  DocketReadings::diskReading(diskRead_->first, diskRead_->second, temporary);
+                diskRead_ = disk;
+                if (same) return;
+            }
             diskRead_ = disk;
             requestRefresh();
         });

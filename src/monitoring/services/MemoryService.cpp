@@ -60,7 +60,7 @@ void MemoryService::refresh(bool force) {
     request.plan = planMemoryRefresh(force, uiVisible, ask(parts_.menuBarNudge), ask(parts_.sustainedPressureAlerts), t,
                                      lastLeftoverScanAt_);
     if (uiVisible && parts_.runningApps) request.runningApps = parts_.runningApps();
-    if (request.plan.full && parts_.process->snapshot()) request.processes = parts_.process->snapshot()->processes();
+    if (request.plan.full) request.processes = parts_.process->sharedSnapshot();
     if (request.plan.deep) lastLeftoverScanAt_ = t;
     const Snapshot& current = parts_.memory->snapshot();
     request.carriedReclaimGB = current.safeReclaimGB;

@@ -58,7 +58,10 @@ bool MonitoringCoordinator::uiVisible() const {
 
 // MARK: - Sensors and autopilot
 
-void MonitoringCoordinator::sensorsTick() { runSensors(QPointer(this), parts_.process->snapshot()); }
+void MonitoringCoordinator::sensorsTick() {
+    // Only a build detector reads the scan: without one none is copied.
+    runSensors(QPointer(this), parts_.buildActive ? parts_.process->snapshot() : std::nullopt);
+}
 
 QCoro::Task<> MonitoringCoordinator::runSensors(QPointer<MonitoringCoordinator> self,
                                                 std::optional<ProcessSnapshot> snapshot) {
