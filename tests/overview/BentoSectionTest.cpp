@@ -6,10 +6,8 @@
 #include "overview/views/BentoGridLayout.h"
 #include "overview/views/BentoSection.h"
 #include "overview/views/BentoWidgetView.h"
-#include "overview/views/TraceBody.h"
 #include "overview/views/WidgetBones.h"
 #include "overview/views/WidgetCard.h"
-#include "overview/views/WidgetHeadline.h"
 #include "overview/views/WidgetText.h"
 #include "overview/views/WidgetUnavailable.h"
 #include "support/TestEnvironment.h"
@@ -22,7 +20,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -229,53 +226,6 @@ TEST(BentoWidgetViewTest, AFailedProbeShowsUnavailableAndNoContentShowsTheSkelet
     EXPECT_TRUE(failed.findChildren<WidgetUnavailable*>().isEmpty());
     EXPECT_EQ(failed.findChildren<WidgetBones*>().size(), 1);
     EXPECT_EQ(failed.frame()->look().state, WidgetState::arranging);
-}
-
-// A live card's next reading goes into the body it shows; a reading that
-// calls for another body, or another card, still gets a new one.
-TEST(BentoWidgetViewTest, ANewReadingOfTheSameBodyKindUpdatesTheBodyInPlace) {
-    test::ensureApp();
-    const WidgetReading live = reading(true, true, false, false, false);
-    auto trace = [](const std::string& headline, std::vector<double> samples) {
-        TraceContent content;
-        content.subject.label = "CPU";
-        content.headline = headline;
-        content.samples = std::move(samples);
-        return WidgetContent(content);
-    };
-    BentoWidgetView view({{W::network, live, trace("12% busy", {0.1, 0.12})}, WidgetGround::paper, {1, 1}}, {}, {});
-    QPointer<QWidget> first = view.frame()->content();
-    ASSERT_TRUE(qobject_cast<TraceBody*>(first));
-
-    BentoWidgetView::Front next = view.front();
-    next.card.content = trace("40% busy", {0.1, 0.12, 0.4});
-    view.setFront(next);
-    EXPECT_EQ(view.frame()->content(), first.data());
-    auto* body = qobject_cast<TraceBody*>(view.frame()->content());
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->headline()->text(), QStringLiteral("40% busy"));
-
-    struct Case {
-        const char* what;
-        BentoWidgetView::Front front;
-    };
-    BentoWidgetView::Front otherKind = view.front();
-    DialContent dial;
-    dial.headline = "Busy";
-    otherKind.card.content = WidgetContent(dial);
-    BentoWidgetView::Front bones = view.front();
-    bones.card.content.reset();
-    BentoWidgetView::Front otherCard = view.front();
-    otherCard.card.widget = W::temperature;
-    for (const Case& c : {Case{"another content kind", otherKind}, Case{"no content", bones},
-                          Case{"another card", otherCard}}) {
-        BentoWidgetView changed({{W::network, live, trace("12% busy", {0.1})}, WidgetGround::paper, {1, 1}}, {}, {});
-        QPointer<QWidget> before = changed.frame()->content();
-        changed.setFront(c.front);
-        QApplication::processEvents();
-        EXPECT_TRUE(before.isNull()) << c.what;
-        EXPECT_NE(changed.frame()->content(), nullptr) << c.what;
-    }
 }
 
 TEST(BentoWidgetViewTest, AnUnavailableCardKeepsBothLinesOnASmallCardOfANarrowBoard) {

@@ -39,14 +39,6 @@ BodyKind bodyKind(const BentoCard& card, WidgetState state) {
     return BodyKind::content;
 }
 
-template <class Body, class Content>
-bool intoBody(QWidget* body, const Content& content) {
-    auto* typed = qobject_cast<Body*>(body);
-    if (!typed) return false;
-    typed->setContent(content);
-    return true;
-}
-
 }  // namespace
 
 BentoWidgetView::BentoWidgetView(Front front, std::function<void()> action, std::function<void(FanMode)> setFanMode,
@@ -119,38 +111,11 @@ void BentoWidgetView::setFront(Front front) {
     rebuild();
 }
 
-bool BentoWidgetView::updateBody(const BentoCard& card, WidgetState state, QWidget* body) {
-    if (!body || bodyKind(card, state) != BodyKind::content) return false;
-    // Each body type takes its own content; a body of another type is built anew.
-    return std::visit(Overloaded{
-                          [body](const SplitContent& c) { return intoBody<SplitBody>(body, c); },
-                          [body](const SentenceContent& c) { return intoBody<SentenceBody>(body, c); },
-                          [body](const ListContent& c) { return intoBody<ListBody>(body, c); },
-                          [body](const LedgerContent& c) { return intoBody<LedgerBody>(body, c); },
-                          [body](const RosterContent& c) { return intoBody<RosterBody>(body, c); },
-                          [body](const RankingContent& c) { return intoBody<RankingBody>(body, c); },
-                          [body](const DialContent& c) { return intoBody<DialBody>(body, c); },
-                          [body](const StatBlockContent& c) { return intoBody<StatBlockBody>(body, c); },
-                          [body](const TraceContent& c) { return intoBody<TraceBody>(body, c); },
-                          [body](const AlmanacContent& c) { return intoBody<AlmanacBody>(body, c); },
-                          [body](const ProposalContent& c) { return intoBody<ProposalBody>(body, c); },
-                          [body](const PortraitContent& c) { return intoBody<PortraitBody>(body, c); },
-                          [body](const ReceiptContent& c) { return intoBody<ReceiptBody>(body, c); },
-                      },
-                      card.content->payload());
-}
-
 void BentoWidgetView::rebuild() {
     const WidgetState now = state();
     const bool sameBody = builtFor_ && *builtFor_ == front_.card && builtState_ &&
                           bodyKind(front_.card, *builtState_) == bodyKind(front_.card, now);
-    // A live card's new readings go into the body it shows: building a new
-    // one at every reading costs more than everything else the board does.
-    const bool updated = !sameBody && builtFor_ && builtState_ && builtFor_->widget == front_.card.widget &&
-                         bodyKind(*builtFor_, *builtState_) == bodyKind(front_.card, now) &&
-                         updateBody(front_.card, now, frame_->content());
-    if (updated) builtFor_ = front_.card;
-    if (!sameBody && !updated) {
+    if (!sameBody) {
         frame_->setWidget(front_.card.widget);
         QPointer<BentoWidgetView> self(this);
         frame_->setContent(body(front_.card, now, action_, setFanMode_, hoveredPart_,

@@ -65,9 +65,6 @@ protected:
 private:
     void rebuild();
     void restyle();
-    // Hands the card's content to `body` when it is the body that content
-    // calls for; false when a new body must be built.
-    static bool updateBody(const BentoCard& card, WidgetState state, QWidget* body);
 
     Front front_;
     std::function<void()> action_;
