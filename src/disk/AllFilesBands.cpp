@@ -154,11 +154,16 @@ PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<File
         if (table[slot] == kEmpty) table[slot] = static_cast<std::uint32_t>(index);
         facts.firstOfPath[index] = table[slot];
     }
-    if (foldNames) {
-        facts.foldedNames.reserve(files.size());
-        for (const auto& file : files) facts.foldedNames.push_back(searchFolded(file.candidate.name));
-    }
+    if (foldNames) facts.foldedNames = foldedNames(files);
     return facts;
+}
+
+std::vector<std::string> foldedNames(const std::vector<CategoryFile>& files) {
+    SearchFolder fold;
+    std::vector<std::string> folded;
+    folded.reserve(files.size());
+    for (const auto& file : files) folded.push_back(fold(file.candidate.name));
+    return folded;
 }
 
 bool isSystemWorkingFolder(const CategoryFile& file) {
@@ -193,6 +198,10 @@ std::string recoveryTitle(DiskRecovery recovery) {
 }
 
 DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home) {
+    return allFilesRow(file, lens, home, searchFolded(file.candidate.name));
+}
+
+DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home, std::string foldedName) {
     // The category row's evidence and concern wording; the working-files
     // folder, the folder line and the lens are this list's own.
     // A category row carries a reason only for evidence or a concern.
@@ -202,6 +211,7 @@ DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::s
     DiskFileRow::Fields fields;
     fields.path = candidate.path;
     fields.name = candidate.name;
+    fields.searchKey = std::move(foldedName);
     fields.bytes = candidate.bytes;
     fields.lastOpened = candidate.lastOpened;
     fields.created = candidate.created;
@@ -239,10 +249,15 @@ std::optional<std::string> needsYouNote(std::size_t count) {
 }
 
 std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
-                                      DiskAllLens lens, const std::string& home) {
+                                      DiskAllLens lens, const std::string& home,
+                                      const std::vector<std::string>& foldedNames) {
+    SearchFolder fold;
     std::vector<DiskFileRow> rows;
     rows.reserve(files.size());
-    for (std::size_t index : files) rows.push_back(allFilesRow(pool[index], lens, home));
+    for (std::size_t index : files) {
+        const std::string& name = pool[index].candidate.name;
+        rows.push_back(allFilesRow(pool[index], lens, home, foldedNames.empty() ? fold(name) : foldedNames[index]));
+    }
     return rows;
 }
 

@@ -13,24 +13,40 @@ namespace vantry {
 namespace {
 
 // The kind of every file by its name's extension, each extension described
-// once: the map by path and the kind slots of the pool's facts (folders apart).
+// once: the kind by name of each file and the kind slots of the pool's facts
+// (folders apart).
 void poolKinds(DiskAllPool& pool, const FileTypes& types) {
     std::vector<FileKind> table{folderKind()};
     std::vector<std::uint32_t> slots;
     slots.reserve(pool.files.size());
+    pool.nameKinds.reserve(pool.files.size());
     std::unordered_map<std::string, std::uint32_t> slotOfExtension;
-    pool.kinds.reserve(pool.files.size());
     for (const auto& file : pool.files) {
-        auto [known, added] = slotOfExtension.try_emplace(lowercased(pathExtension(file.candidate.name)), 0);
+        auto [known, added] = slotOfExtension.try_emplace(lowercased(pathExtensionView(file.candidate.name)), 0);
         if (added) {
             known->second = static_cast<std::uint32_t>(table.size());
             table.push_back(fileKindsByPath({file.candidate}, types).at(file.candidate.path));
         }
-        pool.kinds.insert_or_assign(file.candidate.path, table[known->second]);
+        pool.nameKinds.push_back(known->second);
         slots.push_back(file.candidate.isDirectory ? 0 : known->second);
     }
     pool.facts.kinds = std::move(table);
     pool.facts.kindSlots = std::move(slots);
+}
+
+// The facts as a kind map by path reads: a file's kind is that of the last
+// file with its path.
+PoolFacts kindsAsByPath(const DiskAllPool& pool) {
+    const PoolFacts& facts = pool.facts;
+    std::vector<std::uint32_t> lastOfPath(pool.files.size());
+    for (std::size_t index = 0; index < pool.files.size(); ++index)
+        lastOfPath[facts.firstOfPath[index]] = pool.nameKinds[index];
+    PoolFacts byPath;
+    byPath.kinds = facts.kinds;
+    byPath.kindSlots.reserve(pool.files.size());
+    for (std::size_t index = 0; index < pool.files.size(); ++index)
+        byPath.kindSlots.push_back(pool.files[index].candidate.isDirectory ? 0 : lastOfPath[facts.firstOfPath[index]]);
+    return byPath;
 }
 
 // Whether some rail scan asks about names: only then are names folded.
@@ -56,13 +72,15 @@ DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vecto
             categories.push_back(file.candidate.category);
     }
     poolKinds(pool, types);
+    pool.facts = allFilesFacts(pool.files, std::move(pool.facts.kinds), std::move(pool.facts.kindSlots), false);
     std::vector<Scan> existing{Scan::neverOpened(), Scan::overAYearAgo(kAllFilesYearSeconds), Scan::bigFiles(),
                                Scan::installersAlreadyUsed(), Scan::alsoInICloud()};
     existing.insert(existing.end(), scans.yours.begin(), scans.yours.end());
-    const std::vector<Scan> suggested = Scan::suggestions(pool.files, now, pool.kinds, existing, kAllFilesYearSeconds);
+    const std::vector<Scan> suggested =
+        Scan::suggestions(pool.files, now, kindsAsByPath(pool), existing, kAllFilesYearSeconds);
     pool.rail = ScanRailSection::adjusted(
         scans.adjustmentValues(), ScanRailSection::rail(categories, suggested, scans.yours, kAllFilesYearSeconds));
-    pool.facts = allFilesFacts(pool.files, std::move(pool.facts.kinds), std::move(pool.facts.kindSlots), asksNames(pool.rail));
+    if (asksNames(pool.rail)) pool.facts.foldedNames = foldedNames(pool.files);
     // One pass of the pool per rail scan, over the facts worked out above.
     for (const auto& scan : ScanRailSection::everyScan(pool.rail)) {
         ScanCount count;
@@ -70,6 +88,14 @@ DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vecto
         pool.tally[scan.id] = count;
     }
     return pool;
+}
+
+FileKinds DiskAllPool::kindsByPath() const {
+    FileKinds kinds;
+    kinds.reserve(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index)
+        kinds.insert_or_assign(files[index].candidate.path, facts.kinds[nameKinds[index]]);
+    return kinds;
 }
 
 DiskAllComposition DiskAllComposition::compose(const DiskAllPool& pool, const ScanSelection& selection,
@@ -89,15 +115,20 @@ DiskAllComposition DiskAllComposition::compose(const DiskAllPool& pool, const Sc
         listing->home = home;
         if (composition.lenses.size() == 1) listing->lens = matchingLens(composition.lenses.front().id);
         listing->files = ScanEngine::answer(composition, pool.files, pool.facts, pool.now);
-        listing->rows = allFilesRows(pool.files, listing->files, listing->lens, home);
+        listing->answer.reserve(listing->files.size());
+        for (std::size_t index : listing->files) listing->answer.push_back(pool.files[index]);
+        listing->rows = allFilesRows(pool.files, listing->files, listing->lens, home, pool.facts.foldedNames);
         composed.listing = std::move(listing);
     }
     const Listing& listing = *composed.listing;
     composed.lens = listing.lens;
-    composed.files.reserve(listing.files.size());
-    for (std::size_t index : listing.files) composed.files.push_back(pool.files[index]);
     composed.sections = allFilesSections(pool.files, listing.files, listing.rows, pool.facts, grouping, pool.now);
     return composed;
+}
+
+const std::vector<CategoryFile>& DiskAllComposition::files() const {
+    static const std::vector<CategoryFile> none;
+    return listing ? listing->answer : none;
 }
 
 }  // namespace vantry

@@ -16,6 +16,10 @@ bool isTurkic(const icu::Locale& locale) {
     return std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0;
 }
 
+bool isTurkic(const std::string& locale) {
+    return isTurkic(locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str()));
+}
+
 }  // namespace
 
 std::string searchFolded(std::string_view text, const std::string& locale) {
@@ -52,6 +56,36 @@ std::string searchFolded(std::string_view text, const std::string& locale) {
     if (U_FAILURE(status)) return std::string(text);
     std::string out;
     composed.toUTF8String(out);
+    return out;
+}
+
+SearchFolder::SearchFolder(const std::string& locale) : locale_(locale), whole_(isTurkic(locale)) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Normalizer2::getNFDInstance(status);
+    icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) whole_ = true;
+}
+
+std::string SearchFolder::operator()(std::string_view text) {
+    if (whole_) return searchFolded(text, locale_);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c < 0x80) {
+            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+        const std::string_view run = text.substr(at, end - at);
+        auto known = runs_.find(run);
+        if (known == runs_.end()) known = runs_.emplace(std::string(run), searchFolded(run, locale_)).first;
+        out += known->second;
+        at = end;
+    }
     return out;
 }
 

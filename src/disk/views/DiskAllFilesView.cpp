@@ -198,14 +198,14 @@ void DiskAllFilesView::applyComposition(DiskAllComposition composition) {
     composed_ = std::move(composition);
     hasComposed_ = true;
     ++compositionsApplied_;
-    browser_->setInspector(DiskBrowserInspector{composed_.files, showsInspector_, true});
+    browser_->setInspector(DiskBrowserInspector{composed_.files(), showsInspector_, true});
     browser_->setSections(composed_.sections);
     // Reasons and sizes can change inside rows the browser's key cannot see.
     browser_->setRevision(compositionsApplied_);
     refreshEmptyState();
     selectionMoved();
     diskLog().debug("disk all list: {} scans, grouped by {}, {} items in {} bands", railSelection_.lenses.size(),
-                    rawValue(grouping_), composed_.files.size(), composed_.sections.size());
+                    rawValue(grouping_), composed_.files().size(), composed_.sections.size());
 }
 
 void DiskAllFilesView::setGrouping(DiskAllGrouping grouping) {
@@ -228,7 +228,7 @@ void DiskAllFilesView::setRailSelection(ScanSelection selection) {
 void DiskAllFilesView::setShowsInspector(bool shows) {
     if (shows == showsInspector_) return;
     showsInspector_ = shows;
-    browser_->setInspector(DiskBrowserInspector{composed_.files, showsInspector_, true});
+    browser_->setInspector(DiskBrowserInspector{composed_.files(), showsInspector_, true});
 }
 
 void DiskAllFilesView::setQuery(const std::string& query) {
@@ -275,9 +275,9 @@ void DiskAllFilesView::adjustBuiltInScan(const Scan& scan, const ScanValue& valu
 }
 
 std::string DiskAllFilesView::summaryLine() const {
-    const std::size_t count = composed_.files.size();
+    const std::size_t count = composed_.files().size();
     std::int64_t bytes = 0;
-    for (const auto& file : composed_.files) bytes += file.candidate.bytes;
+    for (const auto& file : composed_.files()) bytes += file.candidate.bytes;
     std::string line = count == 1 ? tr("1 item").toStdString()
                                   : formatNumber(static_cast<double>(count), 0) + tr(" items").toStdString();
     line += " \u00B7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
