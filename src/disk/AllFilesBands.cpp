@@ -142,20 +142,33 @@ PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<File
     PoolFacts facts;
     facts.kinds = std::move(kinds);
     facts.kindSlots = std::move(kindSlots);
-    // An open table of pool indices by path: no node to allocate per file.
-    constexpr std::uint32_t kEmpty = UINT32_MAX;
-    const std::size_t mask = std::bit_ceil(2 * files.size() + 1) - 1;
-    std::vector<std::uint32_t> table(mask + 1, kEmpty);
-    facts.firstOfPath.resize(files.size());
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        const std::string& path = files[index].candidate.path;
-        std::size_t slot = std::hash<std::string_view>{}(path) & mask;
-        while (table[slot] != kEmpty && files[table[slot]].candidate.path != path) slot = (slot + 1) & mask;
-        if (table[slot] == kEmpty) table[slot] = static_cast<std::uint32_t>(index);
-        facts.firstOfPath[index] = table[slot];
-    }
+    facts.firstOfPath = firstOfPaths(files);
     if (foldNames) facts.foldedNames = foldedNames(files);
     return facts;
+}
+
+std::vector<std::uint32_t> firstOfPaths(const std::vector<CategoryFile>& files) {
+    // An open table of pool indices by path, each beside its path's hash, so
+    // a probe reads another file's path only when the hashes agree.
+    struct Slot {
+        std::uint32_t index = UINT32_MAX;
+        std::uint32_t hash = 0;
+    };
+    const std::size_t mask = std::bit_ceil(2 * files.size() + 1) - 1;
+    std::vector<Slot> table(mask + 1);
+    std::vector<std::uint32_t> first(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::string& path = files[index].candidate.path;
+        const std::size_t hashed = std::hash<std::string_view>{}(path);
+        const auto tag = static_cast<std::uint32_t>(hashed >> 32);
+        std::size_t slot = hashed & mask;
+        while (table[slot].index != UINT32_MAX &&
+               (table[slot].hash != tag || files[table[slot].index].candidate.path != path))
+            slot = (slot + 1) & mask;
+        if (table[slot].index == UINT32_MAX) table[slot] = Slot{static_cast<std::uint32_t>(index), tag};
+        first[index] = table[slot].index;
+    }
+    return first;
 }
 
 std::vector<std::string> foldedNames(const std::vector<CategoryFile>& files) {

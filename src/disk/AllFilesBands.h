@@ -53,6 +53,8 @@ std::optional<std::string> needsYouNote(std::size_t count);
 // folded for search.
 PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<FileKind> kinds,
                                     std::vector<std::uint32_t> kindSlots, bool foldNames);
+// For each file the index of the first file with its path.
+std::vector<std::uint32_t> firstOfPaths(const std::vector<CategoryFile>& files);
 // Each file's name folded for search, in file order.
 std::vector<std::string> foldedNames(const std::vector<CategoryFile>& files);
 // The kind of a folder in every list.

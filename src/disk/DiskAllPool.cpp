@@ -3,6 +3,7 @@
 #include "disk/AllFilesBands.h"
 #include "base/PathText.h"
 #include "base/TextCase.h"
+#include "disk/SearchFolding.h"
 #include "files/FileKindLookup.h"
 
 #include <algorithm>
@@ -14,8 +15,10 @@ namespace {
 
 // The kind of every file by its name's extension, each extension described
 // once: the kind by name of each file and the kind slots of the pool's facts
-// (folders apart).
-void poolKinds(DiskAllPool& pool, const FileTypes& types) {
+// (folders apart); with `foldNames`, each name folded in the same walk.
+void poolKinds(DiskAllPool& pool, const FileTypes& types, bool foldNames) {
+    SearchFolder fold;
+    if (foldNames) pool.facts.foldedNames.reserve(pool.files.size());
     std::vector<FileKind> table{folderKind()};
     std::vector<std::uint32_t> slots;
     slots.reserve(pool.files.size());
@@ -29,6 +32,7 @@ void poolKinds(DiskAllPool& pool, const FileTypes& types) {
         }
         pool.nameKinds.push_back(known->second);
         slots.push_back(file.candidate.isDirectory ? 0 : known->second);
+        if (foldNames) pool.facts.foldedNames.push_back(fold(file.candidate.name));
     }
     pool.facts.kinds = std::move(table);
     pool.facts.kindSlots = std::move(slots);
@@ -49,9 +53,9 @@ PoolFacts kindsAsByPath(const DiskAllPool& pool) {
     return byPath;
 }
 
-// Whether some rail scan asks about names: only then are names folded.
-bool asksNames(const std::vector<ScanRailSection>& rail) {
-    return std::ranges::any_of(ScanRailSection::everyScan(rail), [](const Scan& scan) {
+// Whether some scan asks about names: only then are names folded.
+bool asksNames(const std::vector<Scan>& scans) {
+    return std::ranges::any_of(scans, [](const Scan& scan) {
         return std::ranges::any_of(scan.criteria, [](const Criterion& rule) { return rule.attribute == ScanAttribute::name; });
     });
 }
@@ -71,22 +75,23 @@ DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vecto
         if (std::ranges::find(categories, file.candidate.category) == categories.end())
             categories.push_back(file.candidate.category);
     }
-    poolKinds(pool, types);
-    pool.facts = allFilesFacts(pool.files, std::move(pool.facts.kinds), std::move(pool.facts.kindSlots), false);
     std::vector<Scan> existing{Scan::neverOpened(), Scan::overAYearAgo(kAllFilesYearSeconds), Scan::bigFiles(),
                                Scan::installersAlreadyUsed(), Scan::alsoInICloud()};
     existing.insert(existing.end(), scans.yours.begin(), scans.yours.end());
+    // Names are folded with the kinds when a known scan asks about them; the
+    // rail is asked again once its suggestions are in.
+    const bool foldedEarly = asksNames(existing);
+    poolKinds(pool, types, foldedEarly);
+    pool.facts.firstOfPath = firstOfPaths(pool.files);
     const std::vector<Scan> suggested =
         Scan::suggestions(pool.files, now, kindsAsByPath(pool), existing, kAllFilesYearSeconds);
     pool.rail = ScanRailSection::adjusted(
         scans.adjustmentValues(), ScanRailSection::rail(categories, suggested, scans.yours, kAllFilesYearSeconds));
-    if (asksNames(pool.rail)) pool.facts.foldedNames = foldedNames(pool.files);
-    // One pass of the pool per rail scan, over the facts worked out above.
-    for (const auto& scan : ScanRailSection::everyScan(pool.rail)) {
-        ScanCount count;
-        ScanEngine::count(scan, pool.files, pool.facts, now, count.count, count.bytes);
-        pool.tally[scan.id] = count;
-    }
+    const std::vector<Scan> railScans = ScanRailSection::everyScan(pool.rail);
+    if (!foldedEarly && asksNames(railScans)) pool.facts.foldedNames = foldedNames(pool.files);
+    // One walk of the pool for every rail scan, over the facts worked out above.
+    const std::vector<ScanCount> counts = ScanEngine::countEach(railScans, pool.files, pool.facts, now);
+    for (std::size_t at = 0; at < railScans.size(); ++at) pool.tally[railScans[at].id] = counts[at];
     return pool;
 }
 

@@ -277,6 +277,24 @@ std::vector<std::size_t> answer(const ScanComposition& composition, const std::v
     return placed;
 }
 
+std::vector<ScanCount> countEach(const std::vector<Scan>& scans, const std::vector<CategoryFile>& pool,
+                                 const PoolFacts& facts, Date now) {
+    std::vector<Question> questions;
+    questions.reserve(scans.size());
+    for (const auto& scan : scans) questions.emplace_back(scan, now);
+    std::vector<ScanCount> counts(scans.size());
+    const Recorded recorded{facts};
+    for (std::size_t index = 0; index < pool.size(); ++index) {
+        const CategoryFile& file = pool[index];
+        for (std::size_t at = 0; at < questions.size(); ++at) {
+            if (!questions[at].catches(file, index, recorded)) continue;
+            ++counts[at].count;
+            counts[at].bytes += file.candidate.bytes;
+        }
+    }
+    return counts;
+}
+
 }  // namespace ScanEngine
 
 }  // namespace vantry

@@ -110,6 +110,10 @@ void count(const Scan& scan, const std::vector<CategoryFile>& pool, const PoolFa
            std::int64_t& count, std::int64_t& bytes);
 std::vector<std::size_t> answer(const ScanComposition& composition, const std::vector<CategoryFile>& pool,
                                 const PoolFacts& facts, Date now);
+// The counts of many scans (by position in `scans`) in one walk of the pool,
+// each file read once and asked every question.
+std::vector<ScanCount> countEach(const std::vector<Scan>& scans, const std::vector<CategoryFile>& pool,
+                                 const PoolFacts& facts, Date now);
 
 }  // namespace ScanEngine
 
