@@ -117,19 +117,11 @@ std::vector<DiskFileSection> bySize(const Listed& listed, const Members& files, 
 
 std::vector<CategoryFile> allFilesPoolFiles(const CandidateList& everything, const std::vector<EvidencedFile>& safe,
                                             const std::vector<ReviewFile>& needsYou) {
-    static const std::set<DiskCategoryID> leftOut{DiskCategoryID::apps};
-    auto byCategory = CategoryFile::pool(everything, safe, needsYou, {}, leftOut);
-    std::size_t total = 0;
-    for (const auto& [category, files] : byCategory) total += files.size();
-    std::vector<CategoryFile> pooled;
-    pooled.reserve(total);
+    std::set<DiskCategoryID> leftOut{DiskCategoryID::apps};
     for (DiskCategoryID category : allCases<DiskCategoryID>()) {
-        if (isUnpooled(category)) continue;
-        auto found = byCategory.find(category);
-        if (found == byCategory.end()) continue;
-        std::move(found->second.begin(), found->second.end(), std::back_inserter(pooled));
+        if (isUnpooled(category)) leftOut.insert(category);
     }
-    return pooled;
+    return CategoryFile::pooledInOrder(everything, safe, needsYou, {}, leftOut);
 }
 
 const FileKind& folderKind() {
@@ -171,11 +163,11 @@ std::vector<std::uint32_t> firstOfPaths(const std::vector<CategoryFile>& files) 
     return first;
 }
 
-std::vector<std::string> foldedNames(const std::vector<CategoryFile>& files) {
+PackedTexts foldedNames(const std::vector<CategoryFile>& files) {
     SearchFolder fold;
-    std::vector<std::string> folded;
+    PackedTexts folded;
     folded.reserve(files.size());
-    for (const auto& file : files) folded.push_back(fold(file.candidate.name));
+    for (const auto& file : files) fold.append(file.candidate.name, folded);
     return folded;
 }
 
@@ -263,13 +255,13 @@ std::optional<std::string> needsYouNote(std::size_t count) {
 
 std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
                                       DiskAllLens lens, const std::string& home,
-                                      const std::vector<std::string>& foldedNames) {
+                                      const PackedTexts& foldedNames) {
     SearchFolder fold;
     std::vector<DiskFileRow> rows;
     rows.reserve(files.size());
     for (std::size_t index : files) {
         const std::string& name = pool[index].candidate.name;
-        rows.push_back(allFilesRow(pool[index], lens, home, foldedNames.empty() ? fold(name) : foldedNames[index]));
+        rows.push_back(allFilesRow(pool[index], lens, home, foldedNames.empty() ? fold(name) : std::string(foldedNames[index])));
     }
     return rows;
 }

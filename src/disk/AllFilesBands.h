@@ -56,7 +56,7 @@ PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<File
 // For each file the index of the first file with its path.
 std::vector<std::uint32_t> firstOfPaths(const std::vector<CategoryFile>& files);
 // Each file's name folded for search, in file order.
-std::vector<std::string> foldedNames(const std::vector<CategoryFile>& files);
+PackedTexts foldedNames(const std::vector<CategoryFile>& files);
 // The kind of a folder in every list.
 const FileKind& folderKind();
 
@@ -71,7 +71,7 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& f
 // `foldedNames`, when not empty, holds every pool name folded already.
 std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
                                       DiskAllLens lens, const std::string& home,
-                                      const std::vector<std::string>& foldedNames = {});
+                                      const PackedTexts& foldedNames = {});
 // The same bands for the pool files at `files` with their rows made already
 // (`rows` by position in `files`), their kinds read from the pool's facts.
 std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& pool,

@@ -32,7 +32,7 @@ void poolKinds(DiskAllPool& pool, const FileTypes& types, bool foldNames) {
         }
         pool.nameKinds.push_back(known->second);
         slots.push_back(file.candidate.isDirectory ? 0 : known->second);
-        if (foldNames) pool.facts.foldedNames.push_back(fold(file.candidate.name));
+        if (foldNames) fold.append(file.candidate.name, pool.facts.foldedNames);
     }
     pool.facts.kinds = std::move(table);
     pool.facts.kindSlots = std::move(slots);

@@ -80,7 +80,7 @@ struct Recorded {
     std::string_view kind(const CategoryFile&, std::size_t index) const { return facts.kindOf(index).id; }
     bool nameContains(const CategoryFile& file, std::size_t index, const std::string& foldedPart) const {
         if (facts.foldedNames.empty()) return containsFolded(file.candidate.name, foldedPart);
-        return !foldedPart.empty() && facts.foldedNames[index].find(foldedPart) != std::string::npos;
+        return !foldedPart.empty() && facts.foldedNames[index].find(foldedPart) != std::string_view::npos;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "base/PackedTexts.h"
 #include "disk/CategoryFile.h"
 #include "disk/Criterion.h"
 #include "disk/Scan.h"
@@ -44,7 +45,7 @@ struct ScanCount {
 struct PoolFacts {
     // Each name folded for search; empty when no question asks about names
     // (a name is then folded as it is asked about).
-    std::vector<std::string> foldedNames;
+    PackedTexts foldedNames;
     // Each file's kind as a slot of `kinds` ("public.folder" for folders).
     std::vector<std::uint32_t> kindSlots;
     std::vector<FileKind> kinds;

@@ -67,26 +67,41 @@ SearchFolder::SearchFolder(const std::string& locale) : locale_(locale), whole_(
 }
 
 std::string SearchFolder::operator()(std::string_view text) {
-    if (whole_) return searchFolded(text, locale_);
     std::string out;
-    out.reserve(text.size());
+    append(text, out);
+    return out;
+}
+
+void SearchFolder::append(std::string_view text, PackedTexts& column) {
+    scratch_.clear();
+    append(text, scratch_);
+    column.push_back(scratch_);
+}
+
+void SearchFolder::append(std::string_view text, std::string& out) {
+    if (whole_) {
+        out += searchFolded(text, locale_);
+        return;
+    }
+    out.reserve(out.size() + text.size());
     std::size_t at = 0;
     while (at < text.size()) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c < 0x80) {
-            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
-            ++at;
-            continue;
-        }
         std::size_t end = at;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        const std::size_t from = out.size();
+        out.append(text, at, end - at);
+        for (std::size_t index = from; index < out.size(); ++index) {
+            if (out[index] >= 'A' && out[index] <= 'Z') out[index] = static_cast<char>(out[index] - 'A' + 'a');
+        }
+        at = end;
         while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+        if (end == at) continue;
         const std::string_view run = text.substr(at, end - at);
         auto known = runs_.find(run);
         if (known == runs_.end()) known = runs_.emplace(std::string(run), searchFolded(run, locale_)).first;
         out += known->second;
         at = end;
     }
-    return out;
 }
 
 }  // namespace vantry

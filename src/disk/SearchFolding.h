@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PackedTexts.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -22,6 +24,10 @@ public:
     explicit SearchFolder(const std::string& locale = {});
 
     std::string operator()(std::string_view text);
+    // The same, appended to `out`.
+    void append(std::string_view text, std::string& out);
+    // The same, as the next text of `column`.
+    void append(std::string_view text, PackedTexts& column);
 
 private:
     struct Hash {
@@ -34,6 +40,7 @@ private:
     // nothing is folded: then each text goes through `searchFolded` whole.
     bool whole_ = false;
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> runs_;
+    std::string scratch_;
 };
 
 }  // namespace vantry
