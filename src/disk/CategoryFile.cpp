@@ -61,42 +61,57 @@ std::array<std::vector<Listing>, kCategoryCount> merged(const std::array<bool, k
     for (const auto& file : needsYou) ++most[index(file.candidate.category)];
 
     // What is known of each path of a category, in one open table, so a
-    // file's path is hashed once; a slot views its path in the lists.
+    // file's path is hashed once. A slot is small, naming the list entry
+    // that holds its path, which is read only when the hashes agree.
+    using List = Listing::List;
     struct Slot {
-        PathPieces path;
-        std::uint64_t hash = 0;
-        std::size_t category = kCategoryCount;  // none: a free slot
-        std::optional<EvidenceKind> evidence;
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
+        std::uint8_t category = kCategoryCount;  // none: a free slot
+        List list = List::everything;
         bool concerned = false;
         bool listed = false;
+        std::optional<EvidenceKind> evidence;
+    };
+    auto whole = [](const std::string& path) { return PathPieces(path, {}); };
+    auto pathOf = [&](const Slot& slot) -> PathPieces {
+        switch (slot.list) {
+            case List::everything: return everything.pathParts(slot.entry);
+            case List::safe: return whole(safe[slot.entry].candidate.path);
+            case List::needsYou: return whole(needsYou[slot.entry].candidate.path);
+        }
+        return {};
     };
     const std::size_t mask = std::bit_ceil(2 * (everything.size() + safe.size() + needsYou.size()) + 1) - 1;
     std::vector<Slot> table(mask + 1);
-    auto slotOf = [&](std::size_t at, const PathPieces& path) -> Slot& {
-        const std::uint64_t hash = hashOf(path);
-        std::size_t probe = (hash ^ (at * 0x9e3779b97f4a7c15ULL)) & mask;
+    auto slotOf = [&](std::size_t at, const PathPieces& path, List list, std::size_t entry) -> Slot& {
+        const std::uint64_t hashed = hashOf(path);
+        const auto hash = static_cast<std::uint32_t>(hashed >> 32);
+        std::size_t probe = (hashed ^ (at * 0x9e3779b97f4a7c15ULL)) & mask;
         while (table[probe].category != kCategoryCount &&
-               (table[probe].category != at || table[probe].hash != hash || !samePath(table[probe].path, path)))
+               (table[probe].category != at || table[probe].hash != hash || !samePath(pathOf(table[probe]), path)))
             probe = (probe + 1) & mask;
         Slot& slot = table[probe];
         if (slot.category == kCategoryCount) {
-            slot.category = at;
-            slot.path = path;
+            slot.category = static_cast<std::uint8_t>(at);
             slot.hash = hash;
+            slot.list = list;
+            slot.entry = static_cast<std::uint32_t>(entry);
         }
         return slot;
     };
-    auto whole = [](const std::string& path) { return PathPieces(path, {}); };
 
-    for (const auto& file : safe) {
+    for (std::size_t position = 0; position < safe.size(); ++position) {
+        const auto& file = safe[position];
         const auto at = index(file.candidate.category);
         if (!wanted[at]) continue;
-        Slot& slot = slotOf(at, whole(file.candidate.path));
+        Slot& slot = slotOf(at, whole(file.candidate.path), List::safe, position);
         if (!slot.evidence) slot.evidence = file.evidence;
     }
-    for (const auto& file : needsYou) {
+    for (std::size_t position = 0; position < needsYou.size(); ++position) {
+        const auto& file = needsYou[position];
         const auto at = index(file.candidate.category);
-        if (wanted[at]) slotOf(at, whole(file.candidate.path)).concerned = true;
+        if (wanted[at]) slotOf(at, whole(file.candidate.path), List::needsYou, position).concerned = true;
     }
     std::array<std::vector<Listing>, kCategoryCount> lists;
     for (std::size_t at = 0; at < kCategoryCount; ++at) {
@@ -112,7 +127,7 @@ std::array<std::vector<Listing>, kCategoryCount> merged(const std::array<bool, k
     // already listed.
     auto add = [&](std::size_t at, const PathPieces& path, Listing listing, bool fromSlot) {
         if (!wanted[at] || excluded(path)) return;
-        Slot& slot = slotOf(at, path);
+        Slot& slot = slotOf(at, path, listing.list, listing.index);
         if (slot.listed) return;
         if (fromSlot) {
             listing.evidence = slot.evidence;
