@@ -28,10 +28,15 @@ std::string deletingLastPathComponent(std::string_view path) {
     return std::string(trimmedTrailingSlashes(path.substr(0, slash)));
 }
 
-std::string pathExtension(std::string_view path) {
-    std::string name = lastPathComponent(path);
-    auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return {};
+std::string pathExtension(std::string_view path) { return std::string(pathExtensionView(path)); }
+
+std::string_view pathExtensionView(std::string_view path) {
+    path = trimmedTrailingSlashes(path);
+    if (path == "/") return {};
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
     return name.substr(dot + 1);
 }
 

@@ -21,6 +21,8 @@ std::string deletingLastPathComponent(std::string_view path);
 // dot or the dot is the component's first character. "x.pdf.zip" -> "zip",
 // "report." -> "".
 std::string pathExtension(std::string_view path);
+// The same, viewing `path`'s own text.
+std::string_view pathExtensionView(std::string_view path);
 
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
 std::string joinPath(std::string_view folder, std::string_view name);

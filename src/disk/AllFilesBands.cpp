@@ -117,19 +117,11 @@ std::vector<DiskFileSection> bySize(const Listed& listed, const Members& files, 
 
 std::vector<CategoryFile> allFilesPoolFiles(const CandidateList& everything, const std::vector<EvidencedFile>& safe,
                                             const std::vector<ReviewFile>& needsYou) {
-    static const std::set<DiskCategoryID> leftOut{DiskCategoryID::apps};
-    auto byCategory = CategoryFile::pool(everything, safe, needsYou, {}, leftOut);
-    std::size_t total = 0;
-    for (const auto& [category, files] : byCategory) total += files.size();
-    std::vector<CategoryFile> pooled;
-    pooled.reserve(total);
+    std::set<DiskCategoryID> leftOut{DiskCategoryID::apps};
     for (DiskCategoryID category : allCases<DiskCategoryID>()) {
-        if (isUnpooled(category)) continue;
-        auto found = byCategory.find(category);
-        if (found == byCategory.end()) continue;
-        std::move(found->second.begin(), found->second.end(), std::back_inserter(pooled));
+        if (isUnpooled(category)) leftOut.insert(category);
     }
-    return pooled;
+    return CategoryFile::pooledInOrder(everything, safe, needsYou, {}, leftOut);
 }
 
 const FileKind& folderKind() {
@@ -142,23 +134,41 @@ PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<File
     PoolFacts facts;
     facts.kinds = std::move(kinds);
     facts.kindSlots = std::move(kindSlots);
-    // An open table of pool indices by path: no node to allocate per file.
-    constexpr std::uint32_t kEmpty = UINT32_MAX;
+    facts.firstOfPath = firstOfPaths(files);
+    if (foldNames) facts.foldedNames = foldedNames(files);
+    return facts;
+}
+
+std::vector<std::uint32_t> firstOfPaths(const std::vector<CategoryFile>& files) {
+    // An open table of pool indices by path, each beside its path's hash, so
+    // a probe reads another file's path only when the hashes agree.
+    struct Slot {
+        std::uint32_t index = UINT32_MAX;
+        std::uint32_t hash = 0;
+    };
     const std::size_t mask = std::bit_ceil(2 * files.size() + 1) - 1;
-    std::vector<std::uint32_t> table(mask + 1, kEmpty);
-    facts.firstOfPath.resize(files.size());
+    std::vector<Slot> table(mask + 1);
+    std::vector<std::uint32_t> first(files.size());
     for (std::size_t index = 0; index < files.size(); ++index) {
         const std::string& path = files[index].candidate.path;
-        std::size_t slot = std::hash<std::string_view>{}(path) & mask;
-        while (table[slot] != kEmpty && files[table[slot]].candidate.path != path) slot = (slot + 1) & mask;
-        if (table[slot] == kEmpty) table[slot] = static_cast<std::uint32_t>(index);
-        facts.firstOfPath[index] = table[slot];
+        const std::size_t hashed = std::hash<std::string_view>{}(path);
+        const auto tag = static_cast<std::uint32_t>(hashed >> 32);
+        std::size_t slot = hashed & mask;
+        while (table[slot].index != UINT32_MAX &&
+               (table[slot].hash != tag || files[table[slot].index].candidate.path != path))
+            slot = (slot + 1) & mask;
+        if (table[slot].index == UINT32_MAX) table[slot] = Slot{static_cast<std::uint32_t>(index), tag};
+        first[index] = table[slot].index;
     }
-    if (foldNames) {
-        facts.foldedNames.reserve(files.size());
-        for (const auto& file : files) facts.foldedNames.push_back(searchFolded(file.candidate.name));
-    }
-    return facts;
+    return first;
+}
+
+PackedTexts foldedNames(const std::vector<CategoryFile>& files) {
+    SearchFolder fold;
+    PackedTexts folded;
+    folded.reserve(files.size());
+    for (const auto& file : files) fold.append(file.candidate.name, folded);
+    return folded;
 }
 
 bool isSystemWorkingFolder(const CategoryFile& file) {
@@ -193,6 +203,10 @@ std::string recoveryTitle(DiskRecovery recovery) {
 }
 
 DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home) {
+    return allFilesRow(file, lens, home, searchFolded(file.candidate.name));
+}
+
+DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home, std::string foldedName) {
     // The category row's evidence and concern wording; the working-files
     // folder, the folder line and the lens are this list's own.
     // A category row carries a reason only for evidence or a concern.
@@ -202,6 +216,7 @@ DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::s
     DiskFileRow::Fields fields;
     fields.path = candidate.path;
     fields.name = candidate.name;
+    fields.searchKey = std::move(foldedName);
     fields.bytes = candidate.bytes;
     fields.lastOpened = candidate.lastOpened;
     fields.created = candidate.created;
@@ -239,10 +254,15 @@ std::optional<std::string> needsYouNote(std::size_t count) {
 }
 
 std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
-                                      DiskAllLens lens, const std::string& home) {
+                                      DiskAllLens lens, const std::string& home,
+                                      const PackedTexts& foldedNames) {
+    SearchFolder fold;
     std::vector<DiskFileRow> rows;
     rows.reserve(files.size());
-    for (std::size_t index : files) rows.push_back(allFilesRow(pool[index], lens, home));
+    for (std::size_t index : files) {
+        const std::string& name = pool[index].candidate.name;
+        rows.push_back(allFilesRow(pool[index], lens, home, foldedNames.empty() ? fold(name) : std::string(foldedNames[index])));
+    }
     return rows;
 }
 

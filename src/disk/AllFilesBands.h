@@ -39,6 +39,8 @@ std::string recoveryTitle(DiskRecovery recovery);
 // the reason of its evidence, else its concern, else a working-files
 // folder's, else the lens's ("Never opened", "Not opened in over a year").
 DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home);
+// The same with the name folded for search already.
+DiskFileRow allFilesRow(const CategoryFile& file, DiskAllLens lens, const std::string& home, std::string foldedName);
 
 // "1.2 GB · 40% of this list · 12 items"; the share only when the list has
 // bytes and the band holds at least 1 % of them.
@@ -51,6 +53,10 @@ std::optional<std::string> needsYouNote(std::size_t count);
 // folded for search.
 PoolFacts allFilesFacts(const std::vector<CategoryFile>& files, std::vector<FileKind> kinds,
                                     std::vector<std::uint32_t> kindSlots, bool foldNames);
+// For each file the index of the first file with its path.
+std::vector<std::uint32_t> firstOfPaths(const std::vector<CategoryFile>& files);
+// Each file's name folded for search, in file order.
+PackedTexts foldedNames(const std::vector<CategoryFile>& files);
 // The kind of a folder in every list.
 const FileKind& folderKind();
 
@@ -61,9 +67,11 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& f
                                               DiskAllLens lens,
                                               const std::unordered_map<std::string, FileKind>& kinds, Date now,
                                               const std::string& home);
-// The rows of the pool files at `files` (pool indices in list order).
+// The rows of the pool files at `files` (pool indices in list order);
+// `foldedNames`, when not empty, holds every pool name folded already.
 std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,
-                                      DiskAllLens lens, const std::string& home);
+                                      DiskAllLens lens, const std::string& home,
+                                      const PackedTexts& foldedNames = {});
 // The same bands for the pool files at `files` with their rows made already
 // (`rows` by position in `files`), their kinds read from the pool's facts.
 std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& pool,

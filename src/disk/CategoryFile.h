@@ -42,6 +42,14 @@ struct CategoryFile {
         const std::vector<ReviewFile>& needsYou, const std::set<std::string>& excludedPaths,
         const std::set<DiskCategoryID>& excludedCategories);
 
+    // The same merge as one list: the categories not excluded one after
+    // another in declaration order, each as `files` makes it.
+    static std::vector<CategoryFile> pooledInOrder(const CandidateList& everything,
+                                                   const std::vector<EvidencedFile>& safe,
+                                                   const std::vector<ReviewFile>& needsYou,
+                                                   const std::set<std::string>& excludedPaths,
+                                                   const std::set<DiskCategoryID>& excludedCategories);
+
     // How many of the files carry a concern.
     static std::size_t needsYouCount(const std::vector<CategoryFile>& files);
 

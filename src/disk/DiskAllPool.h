@@ -32,9 +32,10 @@ inline constexpr double kAllFilesYearSeconds = 31'536'000;
 // or the scan book change.
 struct DiskAllPool {
     std::vector<CategoryFile> files;
-    FileKinds kinds;
     // What the questions and bands read of each file, worked out once.
     PoolFacts facts;
+    // Each file's kind by its name alone, folders too, as slots of `facts.kinds`.
+    std::vector<std::uint32_t> nameKinds;
     std::vector<ScanRailSection> rail;
     std::unordered_map<UUID, ScanCount> tally;
     Date now = distantPast();
@@ -53,6 +54,10 @@ struct DiskAllPool {
         friend bool operator==(const Key&, const Key&) = default;
     };
 
+    // The kind of every path by its name, for callers that look kinds up by
+    // path; a path listed twice has its last file's kind.
+    FileKinds kindsByPath() const;
+
     // The pool of one scan's lists and the scan book; `types` names the kinds.
     static DiskAllPool build(const CandidateList& everything, const std::vector<EvidencedFile>& safe,
                              const std::vector<ReviewFile>& needsYou, const ScanBook& scans, Date now,
@@ -63,7 +68,6 @@ struct DiskAllPool {
 // order, cut into the grouping's bands; `lens` says which built-in question
 // the selection amounts to (for the empty state's words).
 struct DiskAllComposition {
-    std::vector<CategoryFile> files;
     std::vector<DiskFileSection> sections;
     DiskAllLens lens = DiskAllLens::everything;
 
@@ -74,10 +78,14 @@ struct DiskAllComposition {
         ScanSelection selection;
         std::string home;
         DiskAllLens lens = DiskAllLens::everything;
-        std::vector<std::size_t> files;  // pool indices, in pool order
-        std::vector<DiskFileRow> rows;   // by position in `files`
+        std::vector<std::size_t> files;      // pool indices, in pool order
+        std::vector<CategoryFile> answer;    // the pool files at `files`
+        std::vector<DiskFileRow> rows;       // by position in `files`
     };
     std::shared_ptr<const Listing> listing;
+
+    // The answer's files, in pool order; none before a listing is made.
+    const std::vector<CategoryFile>& files() const;
 
     struct Key {
         int revision = 0;

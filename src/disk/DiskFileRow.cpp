@@ -7,48 +7,64 @@
 
 namespace vantry {
 
-DiskFileRow::DiskFileRow(Fields fields)
-    : path_(std::move(fields.path)),
-      name_(std::move(fields.name)),
-      bytes_(fields.bytes),
-      sizeIsUnknown_(fields.sizeIsUnknown),
-      lastOpened_(fields.lastOpened),
-      created_(fields.created),
-      artwork_(std::move(fields.artwork)),
-      subtitle_(std::move(fields.subtitle)),
-      explanation_(std::move(fields.explanation)),
-      needsYou_(fields.needsYou),
-      isFolder_(fields.isFolder),
-      useCount_(fields.useCount),
-      searchKey_(searchFolded(name_)) {
+DiskFileRow::DiskFileRow(Fields fields) : body_(std::make_shared<Body>()) {
+    Body& body = *body_;
+    body.path = std::move(fields.path);
+    body.name = std::move(fields.name);
+    body.bytes = fields.bytes;
+    body.sizeIsUnknown = fields.sizeIsUnknown;
+    body.lastOpened = fields.lastOpened;
+    body.created = fields.created;
+    body.artwork = std::move(fields.artwork);
+    body.subtitle = std::move(fields.subtitle);
+    body.explanation = std::move(fields.explanation);
+    body.needsYou = fields.needsYou;
+    body.isFolder = fields.isFolder;
+    body.useCount = fields.useCount;
+    body.searchKey = fields.searchKey ? std::move(*fields.searchKey) : searchFolded(body.name);
     setReason(std::move(fields.reason));
 }
 
-Date DiskFileRow::lastOpenedSortDate() const { return lastOpened_.date().value_or(distantPast()); }
+DiskFileRow::Body& DiskFileRow::own() {
+    if (body_.use_count() > 1) body_ = std::make_shared<Body>(*body_);
+    return *body_;
+}
+
+Date DiskFileRow::lastOpenedSortDate() const { return body_->lastOpened.date().value_or(distantPast()); }
 
 void DiskFileRow::setBytes(std::int64_t bytes) {
-    bytes_ = bytes;
+    own().bytes = bytes;
     composeAccessibilityLabel();
 }
 
 void DiskFileRow::setSizeIsUnknown(bool unknown) {
-    sizeIsUnknown_ = unknown;
+    own().sizeIsUnknown = unknown;
     composeAccessibilityLabel();
 }
 
 void DiskFileRow::setReason(std::optional<std::string> reason) {
-    reason_ = std::move(reason);
-    sortReason_ = reason_ ? searchFolded(*reason_) : std::string();
+    Body& body = own();
+    body.reason = std::move(reason);
+    body.sortReason = body.reason ? searchFolded(*body.reason) : std::string();
     composeAccessibilityLabel();
 }
 
+void DiskFileRow::setIsFolder(bool isFolder) {
+    if (isFolder != body_->isFolder) own().isFolder = isFolder;
+}
+
+void DiskFileRow::setReasonIsOnTheHeading(bool onHeading) {
+    if (onHeading != body_->reasonIsOnTheHeading) own().reasonIsOnTheHeading = onHeading;
+}
+
 void DiskFileRow::composeAccessibilityLabel() {
-    std::string label = name_;
-    if (reason_) label += ", " + *reason_;
+    Body& body = own();
+    std::string label = body.name;
+    if (body.reason) label += ", " + *body.reason;
     label += ", ";
-    label += sizeIsUnknown_ ? std::string("size not measured")
-                            : diskByteFormatter().string(std::max<std::int64_t>(bytes_, 0));
-    accessibilityLabel_ = std::move(label);
+    label += body.sizeIsUnknown ? std::string("size not measured")
+                                : diskByteFormatter().string(std::max<std::int64_t>(body.bytes, 0));
+    body.accessibilityLabel = std::move(label);
 }
 
 }  // namespace vantry

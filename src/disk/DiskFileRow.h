@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace vantry {
 // One row of a disk file list, made for display: besides the file's facts it
 // carries its name and reason already folded for search and sort and the text
 // spoken for it, so a list never folds a string again. `path` identifies it.
+// Copies share one body until one of them is changed, so a list banded or
+// sorted again moves no text.
 class DiskFileRow {
 public:
     // How the row's icon is drawn.
@@ -53,30 +56,32 @@ public:
         bool needsYou = false;
         bool isFolder = false;
         std::optional<int> useCount;
+        // The name folded for search, when the caller has it already.
+        std::optional<std::string> searchKey;
     };
 
     // Folds the name and the reason and composes the spoken label.
     explicit DiskFileRow(Fields fields);
 
-    const std::string& path() const { return path_; }
-    const std::string& name() const { return name_; }
-    std::int64_t bytes() const { return bytes_; }
-    bool sizeIsUnknown() const { return sizeIsUnknown_; }
-    const LastOpened& lastOpened() const { return lastOpened_; }
-    const std::optional<Date>& created() const { return created_; }
-    const Artwork& artwork() const { return artwork_; }
-    const std::optional<std::string>& subtitle() const { return subtitle_; }
-    const std::optional<std::string>& reason() const { return reason_; }
-    const std::optional<std::string>& explanation() const { return explanation_; }
-    bool needsYou() const { return needsYou_; }
-    bool isFolder() const { return isFolder_; }
-    const std::optional<int>& useCount() const { return useCount_; }
-    bool reasonIsOnTheHeading() const { return reasonIsOnTheHeading_; }
+    const std::string& path() const { return body_->path; }
+    const std::string& name() const { return body_->name; }
+    std::int64_t bytes() const { return body_->bytes; }
+    bool sizeIsUnknown() const { return body_->sizeIsUnknown; }
+    const LastOpened& lastOpened() const { return body_->lastOpened; }
+    const std::optional<Date>& created() const { return body_->created; }
+    const Artwork& artwork() const { return body_->artwork; }
+    const std::optional<std::string>& subtitle() const { return body_->subtitle; }
+    const std::optional<std::string>& reason() const { return body_->reason; }
+    const std::optional<std::string>& explanation() const { return body_->explanation; }
+    bool needsYou() const { return body_->needsYou; }
+    bool isFolder() const { return body_->isFolder; }
+    const std::optional<int>& useCount() const { return body_->useCount; }
+    bool reasonIsOnTheHeading() const { return body_->reasonIsOnTheHeading; }
     // The reason folded, or "" without one.
-    const std::string& sortReason() const { return sortReason_; }
+    const std::string& sortReason() const { return body_->sortReason; }
     // The name folded: what the list search matches and the name column sorts.
-    const std::string& searchKey() const { return searchKey_; }
-    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    const std::string& searchKey() const { return body_->searchKey; }
+    const std::string& accessibilityLabel() const { return body_->accessibilityLabel; }
 
     // The last-opened column's date: the opening, or the distant past when the
     // file was never opened or not measured.
@@ -87,32 +92,47 @@ public:
     void setSizeIsUnknown(bool unknown);
     // Refolds the sort reason and recomposes the label.
     void setReason(std::optional<std::string> reason);
-    void setIsFolder(bool isFolder) { isFolder_ = isFolder; }
-    void setReasonIsOnTheHeading(bool onHeading) { reasonIsOnTheHeading_ = onHeading; }
+    void setIsFolder(bool isFolder);
+    void setReasonIsOnTheHeading(bool onHeading);
 
     // "<name>, <reason>, <size>" ("size not measured" while unmeasured).
     void composeAccessibilityLabel();
 
-    friend bool operator==(const DiskFileRow&, const DiskFileRow&) = default;
+    // Moves copy the body's pointer, so a moved-from row still reads.
+    DiskFileRow(const DiskFileRow&) = default;
+    DiskFileRow& operator=(const DiskFileRow&) = default;
+
+    friend bool operator==(const DiskFileRow& a, const DiskFileRow& b) {
+        return a.body_ == b.body_ || *a.body_ == *b.body_;
+    }
 
 private:
-    std::string path_;
-    std::string name_;
-    std::int64_t bytes_ = 0;
-    bool sizeIsUnknown_ = false;
-    LastOpened lastOpened_ = LastOpened::unmeasured();
-    std::optional<Date> created_;
-    Artwork artwork_ = Artwork::folder();
-    std::optional<std::string> subtitle_;
-    std::optional<std::string> reason_;
-    std::optional<std::string> explanation_;
-    bool needsYou_ = false;
-    bool isFolder_ = false;
-    std::optional<int> useCount_;
-    bool reasonIsOnTheHeading_ = false;
-    std::string sortReason_;
-    std::string searchKey_;
-    std::string accessibilityLabel_;
+    struct Body {
+        std::string path;
+        std::string name;
+        std::int64_t bytes = 0;
+        bool sizeIsUnknown = false;
+        LastOpened lastOpened = LastOpened::unmeasured();
+        std::optional<Date> created;
+        Artwork artwork = Artwork::folder();
+        std::optional<std::string> subtitle;
+        std::optional<std::string> reason;
+        std::optional<std::string> explanation;
+        bool needsYou = false;
+        bool isFolder = false;
+        std::optional<int> useCount;
+        bool reasonIsOnTheHeading = false;
+        std::string sortReason;
+        std::string searchKey;
+        std::string accessibilityLabel;
+
+        friend bool operator==(const Body&, const Body&) = default;
+    };
+
+    // The body to change: this row's own, copied first while others share it.
+    Body& own();
+
+    std::shared_ptr<Body> body_;
 };
 
 }  // namespace vantry

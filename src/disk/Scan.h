@@ -17,6 +17,7 @@
 namespace vantry {
 
 struct CategoryFile;
+struct PoolFacts;
 
 // The kind of each file of a pool, by path; a file without an entry has no
 // known kind.
@@ -63,6 +64,9 @@ struct Scan {
     // first (ties by name). `existing` is the built-ins followed by the saved
     // scans; `yearSeconds` the age that counts as a year.
     static std::vector<Scan> suggestions(const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
+                                         const std::vector<Scan>& existing, double yearSeconds);
+    // The same with each file's kind read from the pool's facts by index.
+    static std::vector<Scan> suggestions(const std::vector<CategoryFile>& pool, Date now, const PoolFacts& facts,
                                          const std::vector<Scan>& existing, double yearSeconds);
     // The kind of never-opened file that takes the most room.
     static std::optional<Scan> neverOpenedKindSuggestion(const std::vector<CategoryFile>& pool,

@@ -80,7 +80,7 @@ struct Recorded {
     std::string_view kind(const CategoryFile&, std::size_t index) const { return facts.kindOf(index).id; }
     bool nameContains(const CategoryFile& file, std::size_t index, const std::string& foldedPart) const {
         if (facts.foldedNames.empty()) return containsFolded(file.candidate.name, foldedPart);
-        return !foldedPart.empty() && facts.foldedNames[index].find(foldedPart) != std::string::npos;
+        return !foldedPart.empty() && facts.foldedNames[index].find(foldedPart) != std::string_view::npos;
     }
 };
 
@@ -275,6 +275,24 @@ std::vector<std::size_t> answer(const ScanComposition& composition, const std::v
     }
     std::erase_if(placed, [&](std::size_t index) { return !kept[facts.firstOfPath[index]]; });
     return placed;
+}
+
+std::vector<ScanCount> countEach(const std::vector<Scan>& scans, const std::vector<CategoryFile>& pool,
+                                 const PoolFacts& facts, Date now) {
+    std::vector<Question> questions;
+    questions.reserve(scans.size());
+    for (const auto& scan : scans) questions.emplace_back(scan, now);
+    std::vector<ScanCount> counts(scans.size());
+    const Recorded recorded{facts};
+    for (std::size_t index = 0; index < pool.size(); ++index) {
+        const CategoryFile& file = pool[index];
+        for (std::size_t at = 0; at < questions.size(); ++at) {
+            if (!questions[at].catches(file, index, recorded)) continue;
+            ++counts[at].count;
+            counts[at].bytes += file.candidate.bytes;
+        }
+    }
+    return counts;
 }
 
 }  // namespace ScanEngine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "base/PackedTexts.h"
 #include "disk/CategoryFile.h"
 #include "disk/Criterion.h"
 #include "disk/Scan.h"
@@ -44,7 +45,7 @@ struct ScanCount {
 struct PoolFacts {
     // Each name folded for search; empty when no question asks about names
     // (a name is then folded as it is asked about).
-    std::vector<std::string> foldedNames;
+    PackedTexts foldedNames;
     // Each file's kind as a slot of `kinds` ("public.folder" for folders).
     std::vector<std::uint32_t> kindSlots;
     std::vector<FileKind> kinds;
@@ -110,6 +111,10 @@ void count(const Scan& scan, const std::vector<CategoryFile>& pool, const PoolFa
            std::int64_t& count, std::int64_t& bytes);
 std::vector<std::size_t> answer(const ScanComposition& composition, const std::vector<CategoryFile>& pool,
                                 const PoolFacts& facts, Date now);
+// The counts of many scans (by position in `scans`) in one walk of the pool,
+// each file read once and asked every question.
+std::vector<ScanCount> countEach(const std::vector<Scan>& scans, const std::vector<CategoryFile>& pool,
+                                 const PoolFacts& facts, Date now);
 
 }  // namespace ScanEngine
 

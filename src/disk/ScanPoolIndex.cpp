@@ -10,14 +10,13 @@ namespace vantry {
 
 ScanPoolIndex::ScanPoolIndex(std::vector<CategoryFile> pool, FileKinds kinds)
     : pool_(std::move(pool)), kinds_(std::move(kinds)) {
-    nameStarts_.reserve(pool_.size() + 1);
+    SearchFolder fold;
+    foldedNames_.reserve(pool_.size());
     kindIDs_.reserve(pool_.size());
     for (const auto& file : pool_) {
-        nameStarts_.push_back(foldedNames_.size());
-        foldedNames_ += searchFolded(file.candidate.name);
+        fold.append(file.candidate.name, foldedNames_);
         kindIDs_.push_back(ScanEngine::kindOf(file.candidate, kinds_));
     }
-    nameStarts_.push_back(foldedNames_.size());
     largestFirst_.resize(pool_.size());
     for (std::uint32_t index = 0; index < pool_.size(); ++index) largestFirst_[index] = index;
     std::ranges::stable_sort(largestFirst_, [this](std::uint32_t a, std::uint32_t b) {

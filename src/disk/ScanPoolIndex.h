@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "base/PackedTexts.h"
 #include "disk/CategoryFile.h"
 #include "disk/Scan.h"
 #include "disk/ScanResult.h"
@@ -41,15 +42,11 @@ public:
     ScanResult result(const PoolMeasure& measure) const;
 
 private:
-    std::string_view foldedName(std::uint32_t index) const {
-        return std::string_view(foldedNames_).substr(nameStarts_[index], nameStarts_[index + 1] - nameStarts_[index]);
-    }
+    std::string_view foldedName(std::uint32_t index) const { return foldedNames_[index]; }
 
     std::vector<CategoryFile> pool_;
     FileKinds kinds_;
-    // Every folded name in one buffer, file i's from nameStarts_[i] to nameStarts_[i + 1].
-    std::string foldedNames_;
-    std::vector<std::size_t> nameStarts_;
+    PackedTexts foldedNames_;
     std::vector<std::string_view> kindIDs_;  // into `kinds_` or the two fixed ids
     // The whole pool largest first (equal sizes in pool order): a measure's
     // own order is this one filtered, with no sort per keystroke.

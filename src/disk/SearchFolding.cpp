@@ -16,6 +16,10 @@ bool isTurkic(const icu::Locale& locale) {
     return std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0;
 }
 
+bool isTurkic(const std::string& locale) {
+    return isTurkic(locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str()));
+}
+
 }  // namespace
 
 std::string searchFolded(std::string_view text, const std::string& locale) {
@@ -53,6 +57,51 @@ std::string searchFolded(std::string_view text, const std::string& locale) {
     std::string out;
     composed.toUTF8String(out);
     return out;
+}
+
+SearchFolder::SearchFolder(const std::string& locale) : locale_(locale), whole_(isTurkic(locale)) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Normalizer2::getNFDInstance(status);
+    icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) whole_ = true;
+}
+
+std::string SearchFolder::operator()(std::string_view text) {
+    std::string out;
+    append(text, out);
+    return out;
+}
+
+void SearchFolder::append(std::string_view text, PackedTexts& column) {
+    scratch_.clear();
+    append(text, scratch_);
+    column.push_back(scratch_);
+}
+
+void SearchFolder::append(std::string_view text, std::string& out) {
+    if (whole_) {
+        out += searchFolded(text, locale_);
+        return;
+    }
+    out.reserve(out.size() + text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        const std::size_t from = out.size();
+        out.append(text, at, end - at);
+        for (std::size_t index = from; index < out.size(); ++index) {
+            if (out[index] >= 'A' && out[index] <= 'Z') out[index] = static_cast<char>(out[index] - 'A' + 'a');
+        }
+        at = end;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+        if (end == at) continue;
+        const std::string_view run = text.substr(at, end - at);
+        auto known = runs_.find(run);
+        if (known == runs_.end()) known = runs_.emplace(std::string(run), searchFolded(run, locale_)).first;
+        out += known->second;
+        at = end;
+    }
 }
 
 }  // namespace vantry

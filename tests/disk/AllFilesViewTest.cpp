@@ -102,7 +102,7 @@ protected:
 
     static std::vector<std::string> listed(const DiskAllFilesView& view) {
         std::vector<std::string> paths;
-        for (const auto& file : view.composed().files) paths.push_back(file.id());
+        for (const auto& file : view.composed().files()) paths.push_back(file.id());
         return paths;
     }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <unordered_set>
 
 namespace vantry {
@@ -66,6 +69,75 @@ TEST(CategoryFileTest, PoolBuildsEachCategoryOnItsOwn) {
     for (auto category : allCases<DiskCategoryID>()) {
         if (category == apps) continue;
         EXPECT_EQ(pool.at(category), CategoryFile::files(category, everything, safe, {}, {})) << rawValue(category);
+    }
+}
+
+// The merge as its contract reads, one list after another with a plain
+// search for each path: what the one-table merge must give.
+std::vector<CategoryFile> mergedByHand(DiskCategoryID category, const std::vector<FileCandidate>& everything,
+                                       const std::vector<EvidencedFile>& safe, const std::vector<ReviewFile>& needsYou,
+                                       const std::set<std::string>& excluded) {
+    std::vector<CategoryFile> files;
+    auto listed = [&](const std::string& path) {
+        return std::ranges::any_of(files, [&](const CategoryFile& file) { return file.candidate.path == path; });
+    };
+    auto firstEvidence = [&](const std::string& path) -> std::optional<EvidenceKind> {
+        for (const auto& file : safe)
+            if (file.candidate.category == category && file.candidate.path == path) return file.evidence;
+        return std::nullopt;
+    };
+    auto concerned = [&](const std::string& path) {
+        return std::ranges::any_of(needsYou, [&](const ReviewFile& file) {
+            return file.candidate.category == category && file.candidate.path == path;
+        });
+    };
+    for (const auto& file : everything) {
+        if (file.category != category || excluded.contains(file.path) || listed(file.path)) continue;
+        CategoryFile made{file, firstEvidence(file.path), std::nullopt};
+        if (concerned(file.path)) made.concern = NeedsYouReason::onlyCopyOnThisMac;
+        files.push_back(std::move(made));
+    }
+    for (const auto& file : safe) {
+        if (file.candidate.category != category || excluded.contains(file.candidate.path) || listed(file.candidate.path))
+            continue;
+        files.push_back({file.candidate, file.evidence, std::nullopt});
+    }
+    for (const auto& file : needsYou) {
+        if (file.candidate.category != category || excluded.contains(file.candidate.path) || listed(file.candidate.path))
+            continue;
+        files.push_back({file.candidate, std::nullopt, NeedsYouReason::onlyCopyOnThisMac});
+    }
+    return files;
+}
+
+TEST(CategoryFileTest, TheMergeOfRandomListsIsTheMergeByHand) {
+    // Paths met in several lists and places, split by the scan list at
+    // different folders ("/d/a/b" beside "/d/ab"), some excluded.
+    const char* const paths[] = {"/d/a/b", "/d/ab", "/d/a", "/d/a/", "/m/x.mov", "/x", "/d/a/b/c", "/m/x.mo"};
+    const DiskCategoryID places[] = {documents, movies, apps, music};
+    const EvidenceKind evidence[] = {EvidenceKind::copyElsewhere, EvidenceKind::inTrash, EvidenceKind::quietCache};
+    std::mt19937 random(5);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<FileCandidate> everything;
+        std::vector<EvidencedFile> safe;
+        std::vector<ReviewFile> needsYou;
+        auto made = [&] {
+            return candidate(paths[random() % 8], places[random() % 4], static_cast<std::int64_t>(random() % 100));
+        };
+        for (int index = static_cast<int>(random() % 16); index > 0; --index) everything.push_back(made());
+        for (int index = static_cast<int>(random() % 12); index > 0; --index) safe.push_back({made(), evidence[random() % 3]});
+        for (int index = static_cast<int>(random() % 8); index > 0; --index) needsYou.push_back({made()});
+        std::set<std::string> excluded;
+        if (random() % 3 == 0) excluded.insert(paths[random() % 8]);
+        const CandidateList list(everything);
+        std::vector<CategoryFile> inOrder;
+        for (auto category : allCases<DiskCategoryID>()) {
+            const auto expected = mergedByHand(category, everything, safe, needsYou, excluded);
+            EXPECT_EQ(CategoryFile::files(category, list, safe, needsYou, excluded), expected)
+                << round << " " << rawValue(category);
+            if (category != apps) inOrder.insert(inOrder.end(), expected.begin(), expected.end());
+        }
+        EXPECT_EQ(CategoryFile::pooledInOrder(list, safe, needsYou, excluded, {apps}), inOrder) << round;
     }
 }
 

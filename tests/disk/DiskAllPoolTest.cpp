@@ -1,10 +1,14 @@
 #include "DiskTestSupport.h"
 #include "ScanPoolFixture.h"
 
+#include "disk/AllFilesBands.h"
 #include "disk/DiskAllPool.h"
+#include "files/FileKindLookup.h"
 #include "platform/qt/QtFileTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace vantry {
 namespace {
@@ -49,7 +53,7 @@ TEST_F(DiskAllPoolTest, ThePoolOffersThePlacesItHoldsAndCountsEveryRailScan) {
     EXPECT_EQ(paths(pool.files),
               (std::vector<std::string>{"/h/Downloads/old.iso", "/h/Downloads/new.pdf", "/h/Movies/trip.mov"}));
     EXPECT_EQ(pool.files[1].evidence, EvidenceKind::copyElsewhere);
-    EXPECT_EQ(pool.kinds.at("/h/Downloads/new.pdf").id, "application/pdf");
+    EXPECT_EQ(pool.kindsByPath().at("/h/Downloads/new.pdf").id, "application/pdf");
     std::vector<std::string> places;
     for (const auto& scan : ScanRailSection::allScans(pool.rail[0])) places.push_back(scan.name);
     EXPECT_EQ(places, (std::vector<std::string>{"Whole volume", title(DiskCategoryID::downloads),
@@ -99,7 +103,7 @@ TEST_F(DiskAllPoolTest, QuestionsNarrowThePlaceAndTheirUnionKeepsPoolOrder) {
     };
     for (const auto& c : cases) {
         const auto composed = DiskAllComposition::compose(pool, c.selection, DiskAllGrouping::nothing, "/h");
-        EXPECT_EQ(paths(composed.files), c.paths);
+        EXPECT_EQ(paths(composed.files()), c.paths);
         EXPECT_EQ(composed.lens, c.lens);
     }
 }
@@ -109,7 +113,7 @@ TEST_F(DiskAllPoolTest, TheGroupingCutsTheSameFilesIntoOtherBands) {
     const ScanSelection whole{Scan::wholeVolume().id, {}};
     const auto flat = DiskAllComposition::compose(pool, whole, DiskAllGrouping::nothing, "/h");
     const auto byPlace = DiskAllComposition::compose(pool, whole, DiskAllGrouping::place, "/h");
-    EXPECT_EQ(flat.files, byPlace.files);
+    EXPECT_EQ(flat.files(), byPlace.files());
     EXPECT_EQ(flat.sections.size(), 1u);
     EXPECT_EQ(byPlace.sections.size(), 2u);
     // No scan yet: nothing to band.
@@ -149,11 +153,11 @@ TEST_F(DiskAllPoolTest, AnswersFromThePoolsFactsMatchTheEngineAskingFileByFile) 
     for (const auto& selection : selections) {
         const ScanComposition composition{ScanSelection::placeScan(selection, pool.rail),
                                           ScanSelection::lensScans(selection, pool.rail)};
-        const auto expected = ScanEngine::answer(composition, pool.files, pool.now, pool.kinds).files;
-        EXPECT_EQ(DiskAllComposition::compose(pool, selection, DiskAllGrouping::kind, "/h").files, expected);
+        const auto expected = ScanEngine::answer(composition, pool.files, pool.now, pool.kindsByPath()).files;
+        EXPECT_EQ(DiskAllComposition::compose(pool, selection, DiskAllGrouping::kind, "/h").files(), expected);
     }
     const auto both = DiskAllComposition::compose(pool, {whole, {pdfsOrOld.id}}, DiskAllGrouping::place, "/h");
-    EXPECT_EQ(std::ranges::count(paths(both.files), std::string("/h/Documents/Résumé.PDF")), 2);
+    EXPECT_EQ(std::ranges::count(paths(both.files()), std::string("/h/Documents/Résumé.PDF")), 2);
     EXPECT_EQ(pool.tally.at(named.id), (ScanCount{2, 600'000'000}));
 }
 
@@ -167,7 +171,7 @@ TEST_F(DiskAllPoolTest, AGroupingChangeBandsTheEarlierListingOnlyWhenItsSourceIs
         const auto fresh = DiskAllComposition::compose(pool, whole, grouping, "/h");
         const auto regrouped = DiskAllComposition::compose(pool, whole, grouping, "/h", earlier);
         EXPECT_EQ(regrouped.listing, earlier);
-        EXPECT_EQ(regrouped.files, fresh.files);
+        EXPECT_EQ(regrouped.files(), fresh.files());
         EXPECT_EQ(regrouped.sections, fresh.sections) << rawValue(grouping);
         EXPECT_EQ(regrouped.lens, fresh.lens);
     }
@@ -181,12 +185,107 @@ TEST_F(DiskAllPoolTest, AGroupingChangeBandsTheEarlierListingOnlyWhenItsSourceIs
         const auto composed = DiskAllComposition::compose(*other.pool, other.selection, DiskAllGrouping::age, other.home, earlier);
         const auto fresh = DiskAllComposition::compose(*other.pool, other.selection, DiskAllGrouping::age, other.home);
         EXPECT_NE(composed.listing, earlier);
-        EXPECT_EQ(composed.files, fresh.files);
+        EXPECT_EQ(composed.files(), fresh.files());
         EXPECT_EQ(composed.sections, fresh.sections);
     }
     const DiskAllPool rebuilt = build();
     EXPECT_NE(rebuilt.generation, pool.generation);
     EXPECT_NE(DiskAllComposition::compose(rebuilt, whole, DiskAllGrouping::age, "/h", earlier).listing, earlier);
+}
+
+// A small pool of random files: accented and plain names, folders, names
+// without an extension or with an upper-case one, paths listed in two
+// places, evidence and concerns, every kind of last opening.
+struct RandomLists {
+    CandidateList everything;
+    std::vector<EvidencedFile> safe;
+    std::vector<ReviewFile> needsYou;
+    ScanBook book;
+};
+
+RandomLists randomLists(unsigned seed) {
+    static const char* const stems[] = {"Résumé", "notes", "CAFÉ", "Ångström", "clip", "Setup", "Фото", "a"};
+    static const char* const endings[] = {".pdf", ".PDF", ".mov", ".dmg", ".txt", "", ".tar.gz", ".Zip"};
+    static const DiskCategoryID places[] = {DiskCategoryID::documents, DiskCategoryID::downloads,
+                                            DiskCategoryID::movies, DiskCategoryID::other,
+                                            DiskCategoryID::systemData, DiskCategoryID::apps};
+    std::mt19937 random(seed);
+    RandomLists lists;
+    const int count = 20 + static_cast<int>(random() % 60);
+    for (int index = 0; index < count; ++index) {
+        const std::string name = std::string(stems[random() % 8]) + std::to_string(random() % 5) + endings[random() % 8];
+        FileCandidate file = candidate("/h/f" + std::to_string(random() % 4) + "/" + name,
+                                       static_cast<std::int64_t>(random() % 1'500'000'000u), places[random() % 6]);
+        file.isDirectory = random() % 7 == 0;
+        switch (random() % 3) {
+            case 0: file.lastOpened = LastOpened::never(); break;
+            case 1: file.lastOpened = LastOpened::at(test::secondsAgo(static_cast<double>(random() % 100'000'000u))); break;
+            default: break;
+        }
+        if (random() % 6 == 0) lists.safe.push_back({file, EvidenceKind::alreadyInstalled});
+        if (random() % 9 == 0) lists.needsYou.push_back({file, NeedsYouReason::onlyCopyOnThisMac});
+        // The same file seen in a second place.
+        if (random() % 8 == 0) {
+            FileCandidate twin = file;
+            twin.category = places[random() % 6];
+            lists.everything.push_back(twin);
+        }
+        lists.everything.push_back(std::move(file));
+    }
+    lists.book.save(Scan{UUID::random(), "Accented", {}, {Criterion{UUID::random(), ScanAttribute::name,
+                                                                    ScanComparator::contains, ScanValue::text("resume")}},
+                         ScanMatch::all, ScanOrigin::user});
+    lists.book.save(Scan{UUID::random(), "Not PDFs", {DiskCategoryID::downloads},
+                         {Criterion{UUID::random(), ScanAttribute::kind, ScanComparator::doesNotMatch,
+                                    ScanValue::kind("application/pdf")},
+                          Criterion{UUID::random(), ScanAttribute::name, ScanComparator::doesNotContain,
+                                    ScanValue::text("CAFE")}},
+                         ScanMatch::any, ScanOrigin::user});
+    return lists;
+}
+
+TEST(DiskAllPoolFactsTest, ThePoolsFactsAgreeWithLookingEachFileUpOverRandomPools) {
+    test::ScopedLocale locale("en_US");
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const RandomLists lists = randomLists(seed);
+        const DiskAllPool pool =
+            DiskAllPool::build(lists.everything, lists.safe, lists.needsYou, lists.book, test::scanNow(), QtFileTypes::shared());
+        std::vector<FileCandidate> candidates;
+        for (const auto& file : pool.files) candidates.push_back(file.candidate);
+        const FileKinds kinds = fileKindsByPath(candidates, QtFileTypes::shared());
+        ASSERT_EQ(pool.kindsByPath(), kinds) << seed;
+
+        // The suggested questions are those the kind map by path suggests.
+        std::vector<Scan> existing{Scan::neverOpened(), Scan::overAYearAgo(kAllFilesYearSeconds), Scan::bigFiles(),
+                                   Scan::installersAlreadyUsed(), Scan::alsoInICloud()};
+        existing.insert(existing.end(), lists.book.yours.begin(), lists.book.yours.end());
+        auto named = [](const std::vector<Scan>& scans) {
+            std::vector<std::pair<UUID, std::string>> out;
+            for (const auto& scan : scans)
+                if (scan.origin == ScanOrigin::suggested) out.emplace_back(scan.id, scan.name);
+            return out;
+        };
+        EXPECT_EQ(named(ScanRailSection::everyScan(pool.rail)),
+                  named(Scan::suggestions(pool.files, test::scanNow(), kinds, existing, kAllFilesYearSeconds)))
+            << seed;
+
+        // Every tally is the count of asking each file, names folded one by one.
+        for (const auto& scan : ScanRailSection::everyScan(pool.rail)) {
+            ScanCount asked;
+            ScanEngine::count(scan, pool.files, test::scanNow(), kinds, asked.count, asked.bytes);
+            EXPECT_EQ(pool.tally.at(scan.id), asked) << seed << " " << scan.name;
+        }
+
+        // Rows made over the pool's folded names are those made name by name.
+        const auto composed = DiskAllComposition::compose(
+            pool, {Scan::wholeVolume().id, {Scan::neverOpened().id}}, DiskAllGrouping::kind, "/h");
+        ASSERT_TRUE(composed.listing);
+        std::vector<DiskFileRow> oneByOne;
+        for (std::size_t index : composed.listing->files)
+            oneByOne.push_back(allFilesRow(pool.files[index], composed.listing->lens, "/h"));
+        EXPECT_EQ(composed.listing->rows, oneByOne) << seed;
+        EXPECT_EQ(allFilesRows(pool.files, composed.listing->files, composed.listing->lens, "/h"), oneByOne) << seed;
+    }
 }
 
 TEST_F(DiskAllPoolTest, KeysChangeWithWhatTheyStandFor) {

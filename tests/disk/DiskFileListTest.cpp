@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vantry {
 namespace {
 
@@ -41,6 +43,63 @@ TEST(SearchFoldingTest, CaseAndDiacriticsFoldAway) {
     EXPECT_EQ(searchFolded("\u0130stanbul"), "istanbul");
     EXPECT_EQ(searchFolded("IRMAK", "tr_TR"), "\u0131rmak");
     EXPECT_EQ(searchFolded(""), "");
+}
+
+TEST(SearchFoldingTest, AFolderOfManyNamesFoldsEachAsAloneWouldFold) {
+    // Pieces that meet across the ASCII edges: marks after ASCII letters,
+    // letters that fold to ASCII or to more letters, broken UTF-8, a
+    // precomposed and a decomposed accent, scripts without case.
+    const std::vector<std::string> pieces{
+        "a", "E", "I", "k", ".", " ", "0", "\u0301", "\u0308", "\u0327", "\u00e9", "\u00c5", "\u00df", "\u212a",
+        "\u0130", "\u0131", "\u017f", "\ufb00", "\u03a3", "\u1e9e", "\u3042", "\u304b\u3099", "\u0915\u093c",
+        "\xc3", "\xa9", "\xe2\x82", "\U0001f600", "\u00bd",
+    };
+    std::mt19937 random(11);
+    struct Case {
+        const char* locale;
+        const char* name;
+    } locales[] = {{"en_US", "plain"}, {"tr_TR", "Turkic"}, {"de_DE", "other"}};
+    for (const auto& c : locales) {
+        test::ScopedLocale locale(c.locale);
+        SearchFolder fold;
+        for (int round = 0; round < 400; ++round) {
+            std::string text;
+            const int count = static_cast<int>(random() % 7);
+            for (int piece = 0; piece < count; ++piece) text += pieces[random() % pieces.size()];
+            EXPECT_EQ(fold(text), searchFolded(text)) << c.name << ": " << text;
+        }
+        // The same run met again is read from what the folder kept.
+        EXPECT_EQ(fold("R\u00e9SUM\u00e9"), searchFolded("R\u00e9SUM\u00e9")) << c.name;
+    }
+    EXPECT_EQ(SearchFolder("tr_TR")("IRMAK"), "\u0131rmak");
+}
+
+TEST(DiskFileRowTest, ACopyChangedLeavesTheRowItCameFrom) {
+    test::ScopedLocale locale("en_US");
+    const DiskFileRow first = row("/h/Report.pdf", 1'500'000, "Never opened");
+    DiskFileRow copy = first;
+    EXPECT_EQ(copy, first);
+    copy.setReason("Big");
+    copy.setBytes(3'000'000);
+    copy.setIsFolder(true);
+    copy.setReasonIsOnTheHeading(true);
+    EXPECT_EQ(first.reason(), "Never opened");
+    EXPECT_EQ(first.bytes(), 1'500'000);
+    EXPECT_FALSE(first.isFolder());
+    EXPECT_FALSE(first.reasonIsOnTheHeading());
+    EXPECT_EQ(first.accessibilityLabel(), "Report.pdf, Never opened, 1.5 MB");
+    EXPECT_EQ(copy.accessibilityLabel(), "Report.pdf, Big, 3 MB");
+    // Rows made apart with the same facts are equal; a moved-from row still reads.
+    EXPECT_EQ(first, row("/h/Report.pdf", 1'500'000, "Never opened"));
+    DiskFileRow moved = std::move(copy);
+    EXPECT_EQ(copy, moved);  // NOLINT(bugprone-use-after-move)
+    // A name folded by the caller is the row's search key as given.
+    DiskFileRow::Fields fields;
+    fields.path = "/h/R\u00e9sum\u00e9.pdf";
+    fields.name = "R\u00e9sum\u00e9.pdf";
+    EXPECT_EQ(DiskFileRow(fields).searchKey(), "resume.pdf");
+    fields.searchKey = "given";
+    EXPECT_EQ(DiskFileRow(fields).searchKey(), "given");
 }
 
 TEST(DiskFileRowTest, SpokenLabelFollowsTheSizeAndTheReason) {

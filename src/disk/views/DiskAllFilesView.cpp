@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vantry {
 
@@ -42,6 +43,14 @@ const Log& diskLog() {
 
 constexpr DiskAllGrouping kGroupings[] = {DiskAllGrouping::nothing, DiskAllGrouping::recovery, DiskAllGrouping::age,
                                           DiskAllGrouping::kind, DiskAllGrouping::place};
+
+// A pool or a listing holds a record per file: the page, when it is the last
+// holder, lets go of it on the background lane rather than while it draws.
+template <class T>
+void letGoInBackground(std::shared_ptr<T> held) {
+    if (!held || held.use_count() > 1) return;
+    (void)QtConcurrent::run(&BackgroundLane::shared().utilityPool(), [held = std::move(held)]() mutable { held.reset(); });
+}
 
 }  // namespace
 
@@ -160,7 +169,7 @@ void DiskAllFilesView::rebuildPool() {
 }
 
 void DiskAllFilesView::applyPool(std::shared_ptr<const DiskAllPool> pool) {
-    pool_ = std::move(pool);
+    letGoInBackground(std::exchange(pool_, std::move(pool)));
     ++poolRevision_;
     railSelection_ = ScanSelection::reconciled(railSelection_, pool_->rail);
     rail_->setContent(pool_->rail, pool_->tally);
@@ -195,17 +204,21 @@ void DiskAllFilesView::recompose() {
 }
 
 void DiskAllFilesView::applyComposition(DiskAllComposition composition) {
+    // A grouping change keeps the listing, and with it the inspector's files.
+    const bool sameFiles = hasComposed_ && composed_.listing == composition.listing;
+    std::shared_ptr<const DiskAllComposition::Listing> earlier = std::move(composed_.listing);
     composed_ = std::move(composition);
     hasComposed_ = true;
     ++compositionsApplied_;
-    browser_->setInspector(DiskBrowserInspector{composed_.files, showsInspector_, true});
+    if (!sameFiles) browser_->setInspector(DiskBrowserInspector{composed_.files(), showsInspector_, true});
     browser_->setSections(composed_.sections);
+    letGoInBackground(std::move(earlier));
     // Reasons and sizes can change inside rows the browser's key cannot see.
     browser_->setRevision(compositionsApplied_);
     refreshEmptyState();
     selectionMoved();
     diskLog().debug("disk all list: {} scans, grouped by {}, {} items in {} bands", railSelection_.lenses.size(),
-                    rawValue(grouping_), composed_.files.size(), composed_.sections.size());
+                    rawValue(grouping_), composed_.files().size(), composed_.sections.size());
 }
 
 void DiskAllFilesView::setGrouping(DiskAllGrouping grouping) {
@@ -228,7 +241,7 @@ void DiskAllFilesView::setRailSelection(ScanSelection selection) {
 void DiskAllFilesView::setShowsInspector(bool shows) {
     if (shows == showsInspector_) return;
     showsInspector_ = shows;
-    browser_->setInspector(DiskBrowserInspector{composed_.files, showsInspector_, true});
+    browser_->setInspector(DiskBrowserInspector{composed_.files(), showsInspector_, true});
 }
 
 void DiskAllFilesView::setQuery(const std::string& query) {
@@ -275,9 +288,9 @@ void DiskAllFilesView::adjustBuiltInScan(const Scan& scan, const ScanValue& valu
 }
 
 std::string DiskAllFilesView::summaryLine() const {
-    const std::size_t count = composed_.files.size();
+    const std::size_t count = composed_.files().size();
     std::int64_t bytes = 0;
-    for (const auto& file : composed_.files) bytes += file.candidate.bytes;
+    for (const auto& file : composed_.files()) bytes += file.candidate.bytes;
     std::string line = count == 1 ? tr("1 item").toStdString()
                                   : formatNumber(static_cast<double>(count), 0) + tr(" items").toStdString();
     line += " \u00B7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));

@@ -122,7 +122,7 @@ DiskSectionView::DiskSectionView(DiskScanState& scan, const PowerState* power, Q
         DiskNewScanSheet::Inputs inputs;
         if (const auto* all = qobject_cast<const DiskAllFilesView*>(page)) {
             inputs.pool = all->pool().files;
-            inputs.kinds = all->pool().kinds;
+            inputs.kinds = all->pool().kindsByPath();
         }
         inputs.prefill = prefill;
         inputs.service = [self]() -> DiskServicing* { return self ? self->service() : nullptr; };
