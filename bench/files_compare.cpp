@@ -11,6 +11,7 @@
 // scripts/bench-files runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
+#include "platform/ConcurrentPerform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,11 +99,11 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
         const double spread = ratio(Figures::most(walks.ours.seconds), walks.ours.minSeconds());
         std::fprintf(stderr,
                      "\ntree %s (%s)\n"
-                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  load average %s at the start, %s at the end; %u cores\n"
                      "  items: walk %.0f, find %ld (%s)\n"
                      "  %d runs each by turns, min / median:\n",
                      shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
-                     std::thread::hardware_concurrency(), items, found,
+                     static_cast<unsigned>(usableCores()), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", kWalkPairs);
         printRow("inventory walk", walks.ours);
         printRow("du -s", walks.theirs);
@@ -135,7 +136,7 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
         return;
     }
     const std::string probe = siblingProgram("vantry_files_probe");
-    const std::string lanes = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string lanes = std::to_string(usableCores());
     const std::vector<std::string> checksums{
         "sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P \"$2\" sha256sum", "sh", *root,
         lanes};
@@ -167,10 +168,10 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
         const bool same = ours == expected;
         std::fprintf(stderr,
                      "\nduplicates in %s (%s)\n"
-                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  load average %s at the start, %s at the end; %u cores\n"
                      "  %d runs each by turns, min / median:\n",
                      shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
-                     std::thread::hardware_concurrency(), kLadderPairs);
+                     static_cast<unsigned>(usableCores()), kLadderPairs);
         printRow("walk + ladder", runs.ours);
         printRow("sha256sum, all", runs.theirs);
         std::fprintf(stderr,
