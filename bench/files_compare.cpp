@@ -110,10 +110,13 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
         printRow("allocated size", size);
         std::fprintf(stderr,
                      "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
-                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n",
+                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n"
+                     "                 the host took %.1f %% of the cores during the slowest walk, %.1f %% "
+                     "during the fastest\n",
                      timeRatio, memoryRatio,
                      ratio(Figures::median(walks.ours.cpu), Figures::median(walks.theirs.cpu)), spread,
-                     verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()));
+                     verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()),
+                     100 * walks.ours.stolenInSlowest(), 100 * walks.ours.stolenInFastest());
         state.counters["walk_per_du_time"] = timeRatio;
         state.counters["walk_per_du_memory"] = memoryRatio;
         state.counters["walk_slowest_per_fastest"] = spread;
