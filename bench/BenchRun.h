@@ -5,6 +5,7 @@
 // comparison benches.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,34 @@ struct Run {
     double cpuSeconds = 0;  // user + system
     double peakMB = 0;
     long waits = 0;  // voluntary context switches: time spent waiting
+    // The share of the usable cores' time the hypervisor gave to others
+    // while it ran (steal): on a virtual machine, load this program's
+    // affinity mask does not keep out.
+    double stolen = 0;
     std::string output;
 };
+
+// Ticks of steal so far, summed over the cores this process may run on.
+inline long stolenTicks() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::sched_getaffinity(0, sizeof mask, &mask) != 0) return 0;
+    std::ifstream stat("/proc/stat");
+    long total = 0;
+    for (std::string line; std::getline(stat, line);) {
+        int cpu = -1;
+        if (std::sscanf(line.c_str(), "cpu%d", &cpu) != 1 || cpu < 0 || cpu >= CPU_SETSIZE) continue;
+        if (!CPU_ISSET(cpu, &mask)) continue;
+        std::istringstream fields(line);
+        std::string name;
+        long value = 0, steal = 0;
+        fields >> name;
+        // user nice system idle iowait irq softirq steal
+        for (int field = 0; field < 8 && fields >> value; ++field) steal = value;
+        total += steal;
+    }
+    return total;
+}
 
 // Runs a program under GNU time: the peak memory a parent sees through wait4
 // would also hold the pages of this large process that the child had before
@@ -45,6 +74,7 @@ inline Run runProgram(const std::vector<std::string>& givenArguments) {
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    const long stealBefore = stolenTicks();
     auto start = BenchClock::now();
     pid_t child = ::fork();
     if (child == 0) {
@@ -62,6 +92,11 @@ inline Run runProgram(const std::vector<std::string>& givenArguments) {
     int status = 0;
     ::waitpid(child, &status, 0);
     run.seconds = std::chrono::duration<double>(BenchClock::now() - start).count();
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    const int cores = ::sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 1;
+    const double coreTicks = run.seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)) * std::max(1, cores);
+    if (coreTicks > 0) run.stolen = static_cast<double>(stolenTicks() - stealBefore) / coreTicks;
     run.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::rewind(peak);
     long peakKB = 0;
@@ -84,6 +119,7 @@ struct Figures {
     std::vector<double> cpu;
     std::vector<double> peaks;
     std::vector<double> waits;
+    std::vector<double> stolen;
     std::vector<std::string> outputs;
 
     void add(const Run& run) {
@@ -92,6 +128,7 @@ struct Figures {
         cpu.push_back(run.cpuSeconds);
         peaks.push_back(run.peakMB);
         waits.push_back(static_cast<double>(run.waits));
+        stolen.push_back(run.stolen);
         outputs.push_back(run.output);
     }
     static double least(const std::vector<double>& values) {
@@ -108,6 +145,13 @@ struct Figures {
     double medianSeconds() const { return median(seconds); }
     double minSeconds() const { return seconds.empty() ? 0 : *std::min_element(seconds.begin(), seconds.end()); }
     double medianPeak() const { return median(peaks); }
+    // The share stolen from the cores during the slowest and the fastest run.
+    double stolenInSlowest() const { return stolenAt(std::max_element(seconds.begin(), seconds.end())); }
+    double stolenInFastest() const { return stolenAt(std::min_element(seconds.begin(), seconds.end())); }
+    double stolenAt(std::vector<double>::const_iterator run) const {
+        const auto index = static_cast<std::size_t>(run - seconds.begin());
+        return index < stolen.size() ? stolen[index] : 0;
+    }
     // The median of the first number each run printed (its own timing).
     double medianInside() const {
         std::vector<double> inside;
@@ -141,13 +185,14 @@ inline Pairing runByTurns(const std::vector<std::string>& ours, const std::vecto
 }
 
 // One line of a side-by-side table: min and median of wall time, CPU time and
-// peak memory, and the median of the waits.
+// peak memory, and the medians of the waits and of the share stolen.
 inline void printRow(const char* label, const Figures& figures) {
     std::fprintf(stderr,
-                 "  %-18s wall %7.3f / %7.3f s   cpu %7.3f / %7.3f s   peak %7.1f / %7.1f MiB   waits %6.0f\n",
+                 "  %-18s wall %7.3f / %7.3f s   cpu %7.3f / %7.3f s   peak %7.1f / %7.1f MiB   waits %6.0f"
+                 "   stolen %4.1f %%\n",
                  label, figures.minSeconds(), figures.medianSeconds(), Figures::least(figures.cpu),
                  Figures::median(figures.cpu), Figures::least(figures.peaks), figures.medianPeak(),
-                 Figures::median(figures.waits));
+                 Figures::median(figures.waits), 100 * Figures::median(figures.stolen));
 }
 
 // The 1-, 5- and 15-minute load averages, as one line.

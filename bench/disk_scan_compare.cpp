@@ -8,6 +8,7 @@
 // scripts/bench-disk runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
+#include "platform/ConcurrentPerform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,11 +47,11 @@ void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape) {
         const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
         std::fprintf(stderr,
                      "\ndisk scan of %s (%s)\n"
-                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  load average %s at the start, %s at the end; %u cores\n"
                      "  items: scan %.0f, find %ld (%s); %.0f bytes\n"
                      "  %d runs each by turns, min / median:\n",
                      shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
-                     std::thread::hardware_concurrency(), items, found,
+                     static_cast<unsigned>(usableCores()), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", bytes, kPairs);
         printRow("disk scan", runs.ours);
         printRow("du -s", runs.theirs);

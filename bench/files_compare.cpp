@@ -11,6 +11,7 @@
 // scripts/bench-files runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
+#include "platform/ConcurrentPerform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,21 +99,24 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
         const double spread = ratio(Figures::most(walks.ours.seconds), walks.ours.minSeconds());
         std::fprintf(stderr,
                      "\ntree %s (%s)\n"
-                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  load average %s at the start, %s at the end; %u cores\n"
                      "  items: walk %.0f, find %ld (%s)\n"
                      "  %d runs each by turns, min / median:\n",
                      shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
-                     std::thread::hardware_concurrency(), items, found,
+                     static_cast<unsigned>(usableCores()), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", kWalkPairs);
         printRow("inventory walk", walks.ours);
         printRow("du -s", walks.theirs);
         printRow("allocated size", size);
         std::fprintf(stderr,
                      "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
-                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n",
+                     "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n"
+                     "                 the host took %.1f %% of the cores during the slowest walk, %.1f %% "
+                     "during the fastest\n",
                      timeRatio, memoryRatio,
                      ratio(Figures::median(walks.ours.cpu), Figures::median(walks.theirs.cpu)), spread,
-                     verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()));
+                     verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()),
+                     100 * walks.ours.stolenInSlowest(), 100 * walks.ours.stolenInFastest());
         state.counters["walk_per_du_time"] = timeRatio;
         state.counters["walk_per_du_memory"] = memoryRatio;
         state.counters["walk_slowest_per_fastest"] = spread;
@@ -135,7 +139,7 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
         return;
     }
     const std::string probe = siblingProgram("vantry_files_probe");
-    const std::string lanes = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string lanes = std::to_string(usableCores());
     const std::vector<std::string> checksums{
         "sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P \"$2\" sha256sum", "sh", *root,
         lanes};
@@ -167,10 +171,10 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
         const bool same = ours == expected;
         std::fprintf(stderr,
                      "\nduplicates in %s (%s)\n"
-                     "  load average %s at the start, %s at the end; %u threads\n"
+                     "  load average %s at the start, %s at the end; %u cores\n"
                      "  %d runs each by turns, min / median:\n",
                      shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
-                     std::thread::hardware_concurrency(), kLadderPairs);
+                     static_cast<unsigned>(usableCores()), kLadderPairs);
         printRow("walk + ladder", runs.ours);
         printRow("sha256sum, all", runs.theirs);
         std::fprintf(stderr,

@@ -1,5 +1,7 @@
 #include "files/ConcurrentReads.h"
 
+#include "platform/ConcurrentPerform.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ void concurrentReads(std::size_t count, const std::function<void(std::size_t)>& 
     auto work = [&] {
         for (std::size_t index = next.fetch_add(1); index < count; index = next.fetch_add(1)) body(index);
     };
-    const std::size_t width = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t width = std::min<std::size_t>(count, usableCores());
     std::vector<std::jthread> helpers;
     helpers.reserve(width - 1);
     for (std::size_t helper = 1; helper < width; ++helper) {

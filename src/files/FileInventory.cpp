@@ -4,6 +4,7 @@
 #include "files/FileUse.h"
 #include "files/FolderDescent.h"
 #include "files/FolderReader.h"
+#include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 
@@ -196,6 +197,9 @@ private:
     void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
     void publish(const std::vector<FolderNode*>& children);
     void finish(FolderNode& node);
+    // One stretch of a large folder or one waiting folder, done without the
+    // lock; false when there was neither.
+    bool takeWork(std::unique_lock<std::mutex>& lock);
     void work();
     bool waitFor(FolderNode& node);
     // Only from the caller's thread.
@@ -427,6 +431,42 @@ void FilesWalk::finish(FolderNode& node) {
     changed_.notify_all();
 }
 
+bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
+    // A stretch of a large folder first: its folder is being listed now,
+    // and may be the one the commit waits for. The lookahead does not hold
+    // these back.
+    while (!jobs_.empty()) {
+        StretchJob* job = jobs_.back();
+        const std::size_t stretch = job->next++;
+        if (stretch >= job->count) {
+            std::erase(jobs_, job);
+            continue;
+        }
+        lock.unlock();
+        (*job->read)(stretch);
+        lock.lock();
+        if (++job->finished == job->count) changed_.notify_all();
+        return true;
+    }
+    if (pending_.empty() || paused_) return false;
+    FolderNode* node = *pending_.begin();
+    pending_.erase(pending_.begin());
+    node->state = FolderNode::State::running;
+    busyWorkers_++;
+    lock.unlock();
+    // Once finished, the committer may free the node at any moment.
+    const bool finished = list(*node, false);
+    lock.lock();
+    busyWorkers_--;
+    if (!finished) {
+        // The listing failed before any entry: nothing below it.
+        node->state = FolderNode::State::done;
+        outstanding_--;
+    }
+    changed_.notify_all();
+    return true;
+}
+
 void FilesWalk::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -434,37 +474,7 @@ void FilesWalk::work() {
             return stopped_ || outstanding_ == 0 || !jobs_.empty() || (!pending_.empty() && !paused_);
         });
         if (stopped_ || outstanding_ == 0) break;
-        // A stretch of a large folder first: its folder is being listed now,
-        // and may be the one the commit waits for. The lookahead does not
-        // hold these back.
-        if (!jobs_.empty()) {
-            StretchJob* job = jobs_.back();
-            const std::size_t stretch = job->next++;
-            if (stretch >= job->count) {
-                std::erase(jobs_, job);
-                continue;
-            }
-            lock.unlock();
-            (*job->read)(stretch);
-            lock.lock();
-            if (++job->finished == job->count) changed_.notify_all();
-            continue;
-        }
-        FolderNode* node = *pending_.begin();
-        pending_.erase(pending_.begin());
-        node->state = FolderNode::State::running;
-        busyWorkers_++;
-        lock.unlock();
-        // Once finished, the committer may free the node at any moment.
-        const bool finished = list(*node, false);
-        lock.lock();
-        busyWorkers_--;
-        if (!finished) {
-            // The listing failed before any entry: nothing below it.
-            node->state = FolderNode::State::done;
-            outstanding_--;
-        }
-        changed_.notify_all();
+        takeWork(lock);
     }
     changed_.notify_all();
 }
@@ -488,6 +498,15 @@ bool FilesWalk::waitFor(FolderNode& node) {
         }
         return true;
     }
+    // While a worker lists it, the caller lists what comes after it rather
+    // than idle: it is one of the pool, which has a thread per core.
+    while (node.state != FolderNode::State::done && !stopped_) {
+        if (takeWork(lock)) continue;
+        changed_.wait(lock, [&] {
+            return node.state == FolderNode::State::done || stopped_ || !jobs_.empty() ||
+                   (!pending_.empty() && !paused_);
+        });
+    }
     changed_.wait(lock, [&] {
         return node.state == FolderNode::State::done ||
                (stopped_ && node.state == FolderNode::State::pending) || (stopped_ && busyWorkers_ == 0);
@@ -497,7 +516,7 @@ bool FilesWalk::waitFor(FolderNode& node) {
 
 void FilesWalk::startWorkers(bool always) {
     if (!workers_.empty()) return;
-    std::size_t width = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 16);
+    std::size_t width = std::min<std::size_t>(usableCores(), 16);
     std::size_t pending;
     {
         std::lock_guard lock(mutex_);

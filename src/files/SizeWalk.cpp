@@ -211,7 +211,7 @@ std::vector<SizeWalk::Outcome> Crew::run() {
 
     std::size_t width = options_.width;
     if (width == 0) {
-        width = isInsideConcurrentPerform() ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+        width = isInsideConcurrentPerform() ? 1 : std::clamp<std::size_t>(usableCores(), 1, 16);
     }
     std::vector<std::jthread> helpers;
     if (outstanding_ > 0) {

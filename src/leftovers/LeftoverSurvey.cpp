@@ -3,6 +3,7 @@
 #include "base/TextCase.h"
 #include "files/ScanScope.h"
 #include "leftovers/LeftoverNames.h"
+#include "platform/ConcurrentPerform.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 
@@ -149,7 +150,7 @@ std::vector<Measurement> measureAll(const std::vector<std::string>& paths, bool 
         // Each worker writes only the slots it takes, so no lock is needed.
         for (std::size_t i = next++; i < paths.size(); i = next++) results[i] = measure(paths[i], readsOtherAppData, home, stop);
     };
-    const std::size_t width = std::min<std::size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t width = std::min<std::size_t>(paths.size(), usableCores());
     std::vector<std::jthread> workers;
     for (std::size_t i = 1; i < width; ++i) workers.emplace_back(worker);
     worker();

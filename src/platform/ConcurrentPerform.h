@@ -14,4 +14,9 @@ void concurrentPerform(std::size_t count, const std::function<void(std::size_t i
 // that would fan out again runs serially instead of nesting pools.
 bool isInsideConcurrentPerform();
 
+// The cores this process may run on (its affinity mask, which taskset or a
+// cgroup's cpuset narrows), at least 1: what a pool of workers is sized by,
+// as more workers than cores only take turns.
+std::size_t usableCores();
+
 }  // namespace vantry

@@ -2,6 +2,7 @@
 #include "files/FileUse.h"
 #include "base/PathText.h"
 #include "files/FilesTestSupport.h"
+#include "support/PinnedCores.h"
 #include "support/TestEnvironment.h"
 
 #include "FilesBenchTree.h"
@@ -10,11 +11,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace vantry {
@@ -49,9 +52,21 @@ std::vector<std::string> pathsOf(const InventoryResult& result) {
     return paths;
 }
 
+std::vector<std::string> referenceOrder(const std::string& folder) {
+    std::vector<std::string> order;
+    referenceOrder(folder, order);
+    return order;
+}
+
 class FileInventoryTest : public ::testing::Test {
 protected:
     void TearDown() override { FileUse::setAccessTimeProbeForTesting({}); }
+    // A small tree of the bench generator's, in a folder named after its shape.
+    std::string generatedTree(const bench::TreeShape& shape) {
+        const std::string root = temp.mkdir(shape.name);
+        bench::writeTree(root, shape);
+        return root;
+    }
     test::TempFolder temp;
 };
 
@@ -368,19 +383,24 @@ TEST_F(FileInventoryTest, FilesWalkGivesTheDepthFirstItemsOnEveryShapeOfTree) {
         {"chain", 3'200, 4, 9, 64, 0, bench::TreeLayout::chain},
     };
     for (const auto& shape : shapes) {
-        const std::string root = temp.mkdir(shape.name);
-        bench::writeTree(root, shape);
-        std::vector<std::string> expected;
-        referenceOrder(root, expected);
+        const std::string root = generatedTree(shape);
+        const auto expected = referenceOrder(root);
         std::int64_t expectedBytes = 0;
         for (const auto& path : expected) expectedBytes += test::allocated(path);
-        for (std::size_t lookahead : {std::size_t{0}, std::size_t{64}}) {
-            FileInventory::setLookaheadForTesting(lookahead);
-            for (int round = 0; round < 3; ++round) {
-                auto result = FileInventory::files(root, DiskCategoryID::other, 256, never);
-                ASSERT_EQ(pathsOf(result), expected) << shape.name << ", lookahead " << lookahead;
-                EXPECT_EQ(result.bytesSeen, expectedBytes) << shape.name;
-                EXPECT_EQ(result.unreadableLocations, 0) << shape.name;
+        // Every core, then two: the caller lists beside one worker whenever
+        // the folder it commits next is still being listed.
+        for (std::size_t cores : {std::size_t{0}, std::size_t{2}}) {
+            std::optional<test::PinnedCores> pin;
+            if (cores > 0) pin.emplace(cores);
+            for (std::size_t lookahead : {std::size_t{0}, std::size_t{64}}) {
+                FileInventory::setLookaheadForTesting(lookahead);
+                for (int round = 0; round < 3; ++round) {
+                    auto result = FileInventory::files(root, DiskCategoryID::other, 256, never);
+                    ASSERT_EQ(pathsOf(result), expected)
+                        << shape.name << ", lookahead " << lookahead << ", cores " << cores;
+                    EXPECT_EQ(result.bytesSeen, expectedBytes) << shape.name;
+                    EXPECT_EQ(result.unreadableLocations, 0) << shape.name;
+                }
             }
         }
         FileInventory::setLookaheadForTesting(0);
@@ -388,11 +408,8 @@ TEST_F(FileInventoryTest, FilesWalkGivesTheDepthFirstItemsOnEveryShapeOfTree) {
 }
 
 TEST_F(FileInventoryTest, AStopWhileTheWorkersWaitForTheCommitEndsTheWalkThere) {
-    const bench::TreeShape shape{"flat", 3'200, 4, 9, 64, 0, bench::TreeLayout::flat};
-    const std::string root = temp.mkdir("flat");
-    bench::writeTree(root, shape);
-    std::vector<std::string> expected;
-    referenceOrder(root, expected);
+    const std::string root = generatedTree({"flat", 3'200, 4, 9, 64, 0, bench::TreeLayout::flat});
+    const auto expected = referenceOrder(root);
     // The workers fill the lookahead long before the first report.
     FileInventory::setLookaheadForTesting(8);
     for (int round = 0; round < 5; ++round) {
@@ -410,6 +427,42 @@ TEST_F(FileInventoryTest, AStopWhileTheWorkersWaitForTheCommitEndsTheWalkThere) 
         EXPECT_EQ(counts, (std::vector<int>{16, 16}));
     }
     FileInventory::setLookaheadForTesting(0);
+}
+
+// Confined to a few cores (taskset, a cpuset), the walk and the size walk
+// start one worker for each core beside the caller, not one per core of the
+// machine, and find the same items.
+TEST_F(FileInventoryTest, WalksStartNoMoreWorkersThanTheCoresTheyMayUse) {
+    const std::string root = generatedTree({"even", 1'600, 4, 9, 64, 0, bench::TreeLayout::even});
+    const auto expected = referenceOrder(root);
+    int regularFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) regularFiles += entry.is_regular_file() ? 1 : 0;
+    for (std::size_t cores : {std::size_t{1}, std::size_t{2}}) {
+        test::PinnedCores pin(cores);
+        if (!pin.pinned()) continue;
+        const std::size_t before = test::runningThreads();
+        // Held back this close behind the commit, the workers are all still
+        // there at every report: none has run out of folders.
+        FileInventory::setLookaheadForTesting(8);
+        std::size_t walkThreads = 0;
+        auto result = FileInventory::files(root, DiskCategoryID::other, 1, never,
+                                           [&](const std::string&, std::int64_t, int) {
+                                               walkThreads = std::max(walkThreads, test::runningThreads());
+                                           });
+        FileInventory::setLookaheadForTesting(0);
+        EXPECT_EQ(pathsOf(result), expected) << cores << " cores";
+        EXPECT_EQ(walkThreads, before + cores - 1) << cores << " cores";
+
+        std::atomic<std::size_t> sizeThreads{0};
+        auto totals = FileInventory::allocatedSize(root, never, [&](const FileInventory::WalkTotals&) {
+            std::size_t now = test::runningThreads();
+            for (std::size_t seen = sizeThreads; now > seen && !sizeThreads.compare_exchange_weak(seen, now);) {
+            }
+        });
+        ASSERT_TRUE(totals.has_value());
+        EXPECT_EQ(totals->files, regularFiles);
+        EXPECT_EQ(sizeThreads.load(), before + cores - 1) << cores << " cores";
+    }
 }
 
 TEST_F(FileInventoryTest, HardLinkedNamesAreSeparateItems) {
