@@ -14,6 +14,8 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/QtFileTypes.h"
+#include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
@@ -195,6 +197,9 @@ void DiskAllFilesView::recompose() {
 }
 
 void DiskAllFilesView::applyComposition(DiskAllComposition composition) {
+    // The first list just appears; later ones move to their rows on the spring.
+    const bool moves = hasComposed_ && !KitEnvironment::of(this).reduceMotion;
+    const MotionTransaction::Scope motion(moves ? std::optional(tokens::expandSpring) : std::nullopt);
     composed_ = std::move(composition);
     hasComposed_ = true;
     ++compositionsApplied_;
@@ -228,6 +233,8 @@ void DiskAllFilesView::setRailSelection(ScanSelection selection) {
 void DiskAllFilesView::setShowsInspector(bool shows) {
     if (shows == showsInspector_) return;
     showsInspector_ = shows;
+    const MotionTransaction::Scope motion(KitEnvironment::of(this).reduceMotion ? std::nullopt
+                                                                                : std::optional(tokens::snapSpring));
     browser_->setInspector(DiskBrowserInspector{composed_.files, showsInspector_, true});
 }
 

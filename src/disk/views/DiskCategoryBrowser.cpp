@@ -8,6 +8,8 @@
 #include "disk/views/DiskFileBrowser.h"
 #include "files/DiskFormat.h"
 #include "model/services/AppServices.h"
+#include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
@@ -114,6 +116,9 @@ void DiskCategoryBrowser::showKept() {
 
 void DiskCategoryBrowser::reload() {
     const std::vector<CategoryFile> files = categoryFiles(scan_, category_);
+    // Keeping files or bringing kept ones back moves the rows; new scan results replace them at once.
+    const bool moves = scan_.keptPaths() != appliedKept_ && !KitEnvironment::of(this).reduceMotion;
+    const MotionTransaction::Scope motion(moves ? std::optional(tokens::expandSpring) : std::nullopt);
     appliedKept_ = scan_.keptPaths();
     std::set<std::string> keptHere;
     std::vector<CategoryFile> scoped;
