@@ -16,6 +16,7 @@
 #include "ui/views/MotionEffect.h"
 #include "ui/views/PageChrome.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -149,6 +150,21 @@ TEST_F(CategoryViewTest, KeepingAndShowingKeptMoveTheRowsAndANewScanDoesNot) {
         show->click();
         EXPECT_EQ(browser->listMotion().pending(), spring);
         ASSERT_TRUE(rowsShown(4));
+
+        // The empty face comes and goes with the list.
+        scan.setKeptPaths({"/h/Downloads/a.zip", "/h/Downloads/b.dmg", "/h/Downloads/c.pdf", "/h/Downloads/d.txt"});
+        ContentUnavailableView* face = view->emptyFace();
+        ASSERT_NE(face, nullptr);
+        MotionEffect* faceMotion = MotionEffect::on(face);
+        EXPECT_EQ(faceMotion->isAnimating(), spring.has_value());
+        if (spring) EXPECT_EQ(faceMotion->lookAnimation().timing(), *spring);
+        const QPointer<ContentUnavailableView> leaving(face);
+        showKeptButton(*view)->click();
+        EXPECT_EQ(view->emptyFace(), nullptr);
+        ASSERT_TRUE(leaving);
+        // With motion it fades out before it goes; under Reduce Motion it is gone at once.
+        EXPECT_EQ(leaving->isVisible(), spring.has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 60'000));
     }
 }
 

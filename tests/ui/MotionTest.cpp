@@ -4,6 +4,7 @@
 #include "ui/AnimationSpec.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
+#include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/ListChangeMotion.h"
 #include "ui/views/MotionCrossfade.h"
@@ -13,6 +14,9 @@
 #include "ui/views/MotionScope.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/StaggeredAppear.h"
+
+#include <QPointer>
+#include <QStackedLayout>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +351,50 @@ TEST_F(MotionViews, RowsArrivingLaterMoveWithTheTransactionOfTheirChange) {
         EXPECT_EQ(effect->crossfadeAnimation().state(), QAbstractAnimation::Stopped) << c.name;
         EXPECT_EQ(effect->crossfadeOpacity(), 0) << c.name;
     }
+}
+
+TEST_F(MotionViews, AnEmptyFaceFadesOnlyWhenItComesOrGoes) {
+    const test::ScopedAppOverrides motion({.reduceMotion = false});
+    auto* area = new QWidget(window.get());
+    area->setGeometry(0, 0, 200, 200);
+    auto* overlay = new QStackedLayout(area);
+    overlay->setStackingMode(QStackedLayout::StackAll);
+    overlay->addWidget(new QWidget);
+    area->show();
+    const auto face = [] { return new ContentUnavailableView("folder", "Empty", "Nothing here."); };
+    ContentUnavailableView* shown = nullptr;
+    const MotionTransaction::Scope spring(tokens::expandSpring);
+
+    ContentUnavailableView::replaceOver(overlay, shown, face());
+    ContentUnavailableView* first = shown;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(MotionEffect::on(first)->isAnimating());
+    EXPECT_EQ(MotionEffect::on(first)->lookAnimation().timing(), tokens::expandSpring);
+
+    // Another face in its place: a swap at once.
+    const QPointer<ContentUnavailableView> swapped(first);
+    ContentUnavailableView::replaceOver(overlay, shown, face());
+    EXPECT_TRUE(swapped.isNull() || swapped->isHidden());
+    EXPECT_NE(shown, first);
+    EXPECT_EQ(qobject_cast<MotionEffect*>(shown->graphicsEffect()), nullptr);
+
+    // Going: it fades out, then leaves the overlay.
+    const QPointer<ContentUnavailableView> leaving(shown);
+    ContentUnavailableView::replaceOver(overlay, shown, nullptr);
+    EXPECT_EQ(shown, nullptr);
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isVisible());
+    MotionEffect::on(leaving)->lookAnimation().setCurrentTime(100000);
+    EXPECT_TRUE(leaving->isHidden());
+    EXPECT_EQ(overlay->indexOf(leaving), -1);
+
+    // In a transaction without animation it comes at once.
+    {
+        const MotionTransaction::Scope still(std::nullopt);
+        ContentUnavailableView::replaceOver(overlay, shown, face());
+    }
+    EXPECT_FALSE(MotionEffect::on(shown)->isAnimating());
+    EXPECT_TRUE(shown->isVisible());
 }
 
 }  // namespace

@@ -335,17 +335,14 @@ DiskAllFilesView::EmptyWording DiskAllFilesView::emptyWording(bool poolIsEmpty, 
 }
 
 void DiskAllFilesView::refreshEmptyState() {
-    if (empty_) {
-        overlay_->removeWidget(empty_);
-        empty_->deleteLater();
-        empty_ = nullptr;
+    if (!hasComposed_ || !composed_.sections.empty()) {
+        ContentUnavailableView::replaceOver(overlay_, empty_, nullptr);
+        return;
     }
-    if (!hasComposed_ || !composed_.sections.empty()) return;
     const EmptyWording wording = emptyWording(pool_->files.empty(), composed_.lens);
-    empty_ = new ContentUnavailableView(wording.symbol, wording.title, wording.description);
-    empty_->setAutoFillBackground(true);
-    overlay_->addWidget(empty_);
-    overlay_->setCurrentWidget(empty_);
+    auto* face = new ContentUnavailableView(wording.symbol, wording.title, wording.description);
+    face->setAutoFillBackground(true);
+    ContentUnavailableView::replaceOver(overlay_, empty_, face);
 }
 
 // The toolbar parts that follow the composition and the selection, in place.

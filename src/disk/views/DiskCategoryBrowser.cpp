@@ -139,21 +139,18 @@ void DiskCategoryBrowser::reload() {
 void DiskCategoryBrowser::refreshEmptyFace() {
     const bool locked = scan_.lockedCategories().contains(category_);
     const bool empty = categorySections(categoryFiles(scan_, category_), appliedKept_, std::chrono::system_clock::now()).empty();
-    if (empty_) {
-        overlay_->removeWidget(empty_);
-        empty_->deleteLater();
-        empty_ = nullptr;
+    if (!empty && !locked) {
+        ContentUnavailableView::replaceOver(overlay_, empty_, nullptr);
+        return;
     }
-    if (!empty && !locked) return;
     const QString name = QString::fromStdString(title(category_));
-    empty_ = locked ? new ContentUnavailableView("lock", tr("Vantry can't look in here"),
-                                                 tr("The system keeps this folder behind a permission Vantry hasn't "
-                                                    "been given."))
-                    : new ContentUnavailableView("folder", tr("This folder is empty"),
-                                                 tr("There's nothing in %1 on this disk.").arg(name));
-    empty_->setAutoFillBackground(true);
-    overlay_->addWidget(empty_);
-    overlay_->setCurrentWidget(empty_);
+    auto* face = locked ? new ContentUnavailableView("lock", tr("Vantry can't look in here"),
+                                                     tr("The system keeps this folder behind a permission Vantry "
+                                                        "hasn't been given."))
+                        : new ContentUnavailableView("folder", tr("This folder is empty"),
+                                                     tr("There's nothing in %1 on this disk.").arg(name));
+    face->setAutoFillBackground(true);
+    ContentUnavailableView::replaceOver(overlay_, empty_, face);
 }
 
 void DiskCategoryBrowser::applyChrome(QWidget* host) {
