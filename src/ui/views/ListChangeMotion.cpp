@@ -15,8 +15,11 @@ void ListChangeMotion::note() {
 }
 
 void ListChangeMotion::arrive(QWidget* widget) {
-    std::optional<AnimationSpec> animation = std::exchange(pending_, std::nullopt);
-    if (!widget->isVisible() || KitEnvironment::of(widget).reduceMotion) animation.reset();
+    crossfade(widget, std::exchange(pending_, std::nullopt));
+}
+
+void ListChangeMotion::crossfade(QWidget* widget, std::optional<AnimationSpec> animation) {
+    if (!widget->isVisible() || widget->size().isEmpty() || KitEnvironment::of(widget).reduceMotion) animation.reset();
     // An immediate change also ends an earlier fade: its picture shows rows that are gone.
     MotionEffect* effect = animation ? MotionEffect::on(widget) : qobject_cast<MotionEffect*>(widget->graphicsEffect());
     if (effect) effect->crossfade(widget, animation);
