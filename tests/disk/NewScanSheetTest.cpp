@@ -400,6 +400,14 @@ TEST(NewScanSheetTest, TheListFadesInAndOutWithTheToggleUnlessReduceMotion) {
         fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
         EXPECT_FALSE(list->isVisible());
         EXPECT_LT(opened.sheet->height(), open);  // the sheet closes up once the list has gone
+
+        // Opened again while it is still fading out: it stays.
+        opened.sheet->toggleCaught();
+        opened.sheet->toggleCaught();
+        opened.sheet->toggleCaught();
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(opened.sheet->showsCaught());
     }
 }
 

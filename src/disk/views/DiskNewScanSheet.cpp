@@ -410,6 +410,7 @@ DiskNewScanSheet::DiskNewScanSheet(Inputs inputs, QWidget* parent)
     list_->setFixedHeight(kListHeight);
     list_->setAccessibleName(tr("What this scan finds right now"));
     preview->addWidget(list_);
+    list_->hide();
     panel->addLayout(preview);
     panel->addWidget(new Hairline);
 
@@ -664,13 +665,16 @@ void DiskNewScanSheet::refreshPreview() {
     static_cast<CaughtModel*>(list_->model())->reset(index_, found ? measured_->largestFirst : std::vector<std::uint32_t>{});
     // The list fades with the change's transaction; the sheet shrinks once it is gone.
     const bool listShown = found && showsCaught_;
-    if (listShown && !list_->isVisibleTo(this)) {
-        MotionTransition::insert(list_, Transition::fade());
-    } else if (!listShown && list_->isVisibleTo(this)) {
-        QPointer<DiskNewScanSheet> self(this);
-        MotionTransition::remove(list_, Transition::fade(), MotionTransaction::current(), [self] {
-            if (self) self->fitHeight();
-        });
+    if (listShown != listShown_) {
+        listShown_ = listShown;
+        if (listShown) {
+            MotionTransition::insert(list_, Transition::fade());
+        } else {
+            QPointer<DiskNewScanSheet> self(this);
+            MotionTransition::remove(list_, Transition::fade(), MotionTransaction::current(), [self] {
+                if (self) self->fitHeight();
+            });
+        }
     }
     fitHeight();
 }
