@@ -18,9 +18,13 @@
 #include "support/ViewQueries.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/Checkbox.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/ContentUnavailableView.h"
+#include "ui/views/InspectorColumn.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/PageChrome.h"
 
 #include <QAction>
@@ -88,9 +92,9 @@ protected:
     }
 
     std::unique_ptr<DiskAllFilesView> page(DiskAllLens lens = DiskAllLens::everything,
-                                           DiskAllFilesView::NewScanOpener opener = {}) {
+                                           DiskAllFilesView::NewScanOpener opener = {}, bool reduceMotion = true) {
         auto made = std::make_unique<DiskAllFilesView>(scan, lens, std::function<void(const std::string&)>{}, opener);
-        KitEnvironment::setOverrides(made.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        KitEnvironment::setOverrides(made.get(), EnvironmentOverrides{.reduceMotion = reduceMotion, .services = &services});
         made->resize(1100, 700);
         made->show();
         return made;
@@ -98,6 +102,18 @@ protected:
 
     static bool composedSince(const DiskAllFilesView& view, int applied) {
         return QTest::qWaitFor([&] { return view.compositionsApplied() > applied; }, 60'000);
+    }
+
+    // The browser shows the bands of the last composition.
+    static bool showsComposition(const DiskAllFilesView& view) {
+        return QTest::qWaitFor(
+            [&] {
+                std::vector<std::string> shown, composed;
+                for (const auto& section : view.browser()->ordered()) shown.push_back(section.id);
+                for (const auto& section : view.composed().sections) composed.push_back(section.id);
+                return view.browser()->hasResolved() && shown == composed;
+            },
+            60'000);
     }
 
     static std::vector<std::string> listed(const DiskAllFilesView& view) {
@@ -328,6 +344,44 @@ TEST_F(AllFilesViewTest, EmptyStatesWaitForTheFirstCompositionAndSayWhy) {
     view->setRailSelection({Scan::wholeVolume().id, {}});
     ASSERT_TRUE(composedSince(*view, applied + 1));
     EXPECT_FALSE(view->emptyState());
+}
+
+TEST_F(AllFilesViewTest, LaterListsAndTheInfoPanelMoveOnTheirSpringsUnlessReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "with motion");
+        auto view = page(DiskAllLens::everything, {}, reduceMotion);
+        ASSERT_TRUE(composedSince(*view, 0));
+        ASSERT_TRUE(showsComposition(*view));
+        QWidget* rows = view->browser()->rowsArea();
+        // The first list never moves.
+        EXPECT_EQ(rows->graphicsEffect(), nullptr);
+
+        const int applied = view->compositionsApplied();
+        view->setGrouping(DiskAllGrouping::age);
+        ASSERT_TRUE(composedSince(*view, applied));
+        ASSERT_TRUE(showsComposition(*view));
+        auto* fade = qobject_cast<MotionEffect*>(rows->graphicsEffect());
+        if (reduceMotion) {
+            EXPECT_EQ(fade, nullptr);
+        } else {
+            ASSERT_NE(fade, nullptr);
+            EXPECT_EQ(fade->crossfadeAnimation().timing(), tokens::expandSpring);
+        }
+
+        view->applyChrome(&host);
+        auto* info = PageChrome::of(&host)->modifier().actions->findChild<QToolButton*>("infoPanel");
+        ASSERT_TRUE(info);
+        info->click();
+        EXPECT_FALSE(view->showsInspector());
+        QWidget* panel = view->browser()->inspectorColumn()->panelFrame();
+        MotionEffect* slide = MotionEffect::on(panel);
+        if (reduceMotion) {
+            EXPECT_TRUE(panel->isHidden());
+        } else {
+            EXPECT_TRUE(slide->isAnimating());
+            EXPECT_EQ(slide->lookAnimation().timing(), tokens::snapSpring);
+        }
+    }
 }
 
 TEST_F(AllFilesViewTest, ANeedsYouChangeAloneRebuildsThePool) {

@@ -8,11 +8,15 @@
 #include "model/services/AppServices.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/ContentUnavailableView.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/PageChrome.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,9 +46,9 @@ protected:
         scan.setLedger(ledger);
     }
 
-    std::unique_ptr<DiskCategoryBrowser> page(DiskCategoryID category) {
+    std::unique_ptr<DiskCategoryBrowser> page(DiskCategoryID category, bool reduceMotion = true) {
         auto made = std::make_unique<DiskCategoryBrowser>(scan, category);
-        KitEnvironment::setOverrides(made.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        KitEnvironment::setOverrides(made.get(), EnvironmentOverrides{.reduceMotion = reduceMotion, .services = &services});
         made->resize(1000, 700);
         return made;
     }
@@ -101,6 +105,67 @@ TEST_F(CategoryViewTest, KeptFilesLeaveAndComeBackThroughShowKept) {
     EXPECT_TRUE(view->keptHere().empty());
     EXPECT_EQ(view->emptyFace(), nullptr);
     EXPECT_EQ(showKeptButton(*view), nullptr);
+}
+
+TEST_F(CategoryViewTest, KeepingAndShowingKeptMoveTheRowsAndANewScanDoesNot) {
+    const SharedCandidates scanned = scan.everything();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "with motion");
+        scan.setEverything(scanned);
+        scan.setKeptPaths({});
+        auto view = page(DiskCategoryID::downloads, reduceMotion);
+        view->show();
+        DiskFileBrowser* browser = view->browser();
+        const auto rowsShown = [browser](std::size_t count) {
+            return QTest::qWaitFor([&] { return browser->hasResolved() && browser->orderedPaths().size() == count; },
+                                   60'000);
+        };
+        ASSERT_TRUE(rowsShown(3));
+        const std::optional<AnimationSpec> spring =
+            reduceMotion ? std::nullopt : std::optional(tokens::expandSpring);
+
+        // A new scan regroups at once, with or without motion.
+        CandidateList found = *scan.everything();
+        found.push_back(candidate("/h/Downloads/d.txt", 500, DiskCategoryID::downloads));
+        scan.setEverything(shareCandidates(std::move(found)));
+        EXPECT_EQ(browser->listMotion().pending(), std::nullopt);
+        ASSERT_TRUE(rowsShown(4));
+        EXPECT_EQ(browser->rowsArea()->graphicsEffect(), nullptr);
+
+        // Keeping files takes their rows away on the spring.
+        scan.setKeptPaths({"/h/Downloads/a.zip", "/h/Downloads/b.dmg"});
+        EXPECT_EQ(browser->listMotion().pending(), spring);
+        ASSERT_TRUE(rowsShown(2));
+        auto* fade = qobject_cast<MotionEffect*>(browser->rowsArea()->graphicsEffect());
+        if (spring) {
+            ASSERT_NE(fade, nullptr);
+            EXPECT_EQ(fade->crossfadeAnimation().timing(), *spring);
+        } else {
+            EXPECT_EQ(fade, nullptr);
+        }
+
+        // "Show 2 kept" brings them back the same way.
+        QPushButton* show = showKeptButton(*view);
+        ASSERT_NE(show, nullptr);
+        show->click();
+        EXPECT_EQ(browser->listMotion().pending(), spring);
+        ASSERT_TRUE(rowsShown(4));
+
+        // The empty face comes and goes with the list.
+        scan.setKeptPaths({"/h/Downloads/a.zip", "/h/Downloads/b.dmg", "/h/Downloads/c.pdf", "/h/Downloads/d.txt"});
+        ContentUnavailableView* face = view->emptyFace();
+        ASSERT_NE(face, nullptr);
+        MotionEffect* faceMotion = MotionEffect::on(face);
+        EXPECT_EQ(faceMotion->isAnimating(), spring.has_value());
+        if (spring) EXPECT_EQ(faceMotion->lookAnimation().timing(), *spring);
+        const QPointer<ContentUnavailableView> leaving(face);
+        showKeptButton(*view)->click();
+        EXPECT_EQ(view->emptyFace(), nullptr);
+        ASSERT_TRUE(leaving);
+        // With motion it fades out before it goes; under Reduce Motion it is gone at once.
+        EXPECT_EQ(leaving->isVisible(), spring.has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 60'000));
+    }
 }
 
 TEST_F(CategoryViewTest, ALockedCategorySaysSoEvenWithKeptFiles) {

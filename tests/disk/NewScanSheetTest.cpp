@@ -4,8 +4,10 @@
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/RowActionButton.h"
 
@@ -374,6 +376,38 @@ TEST(NewScanSheetTest, TheChevronTurnsAtOnceUnderReduceMotionOnly) {
         else EXPECT_LT(opened.sheet->caughtToggle()->turn(), 1.0);
         QTRY_COMPARE(opened.sheet->caughtToggle()->turn(), 1.0);
         EXPECT_EQ(opened.sheet->caughtToggle()->accessibleName(), "Hide the files this scan finds");
+    }
+}
+
+TEST(NewScanSheetTest, TheListFadesInAndOutWithTheToggleUnlessReduceMotion) {
+    for (bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "with motion");
+        Opened opened;
+        KitEnvironment::setOverrides(opened.sheet.get(), EnvironmentOverrides{.reduceMotion = reduceMotion});
+        opened.sheet->show();
+        QListView* list = opened.sheet->caughtList();
+        opened.sheet->toggleCaught();
+        EXPECT_TRUE(list->isVisible());
+        MotionEffect* fade = MotionEffect::on(list);
+        EXPECT_EQ(fade->isAnimating(), !reduceMotion);
+        if (!reduceMotion) EXPECT_EQ(fade->lookAnimation().timing(), AnimationSpec::spring(0.22, 1.0));
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+        const int open = opened.sheet->height();
+
+        opened.sheet->toggleCaught();
+        // With motion the list is still there, fading; under Reduce Motion it is gone.
+        EXPECT_EQ(list->isVisible(), !reduceMotion);
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_LT(opened.sheet->height(), open);  // the sheet closes up once the list has gone
+
+        // Opened again while it is still fading out: it stays.
+        opened.sheet->toggleCaught();
+        opened.sheet->toggleCaught();
+        opened.sheet->toggleCaught();
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(opened.sheet->showsCaught());
     }
 }
 

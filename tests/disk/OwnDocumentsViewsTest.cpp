@@ -14,8 +14,11 @@
 #include "files/PdfFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/ContentUnavailableView.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/WorkingScreen.h"
 
@@ -133,9 +136,9 @@ protected:
         return view;
     }
 
-    std::unique_ptr<DiskVersionsView> versions(DocumentDuplicateSet family) {
+    std::unique_ptr<DiskVersionsView> versions(DocumentDuplicateSet family, bool reduceMotion = true) {
         auto view = std::make_unique<DiskVersionsView>(scan, [this] { return &disk; }, std::move(family));
-        KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.reduceMotion = true});
+        KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.reduceMotion = reduceMotion});
         view->resize(1100, 900);
         return view;
     }
@@ -439,6 +442,32 @@ TEST_F(OwnDocumentsViewsTest, VersionsCompareDraftsAndFollowTheMarks) {
     view->showAllInFiles();
     EXPECT_EQ(disk.calls, (std::vector<std::string>{"reveal " + kDocs + "/plan 3.pdf", "reveal " + kDocs + "/plan.pdf",
                                                     "reveal " + kDocs + "/plan 2.pdf"}));
+}
+
+TEST_F(OwnDocumentsViewsTest, AChipMovesTheFocusOnTheSpringAndCompareFromThisOneAtOnce) {
+    DocumentDuplicateSet family{"plan", DuplicateKind::versions,
+                                {candidate(kDocs + "/plan.pdf", 100), candidate(kDocs + "/plan 2.pdf", 200),
+                                 candidate(kDocs + "/plan 3.pdf", 300)}};
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "with motion");
+        auto view = versions(family, reduceMotion);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->compareFromRight();
+        EXPECT_EQ(view->focus()->path, kDocs + "/plan 3.pdf");
+        EXPECT_EQ(view->comparison()->graphicsEffect(), nullptr);
+
+        view->chips()[1]->click();
+        EXPECT_EQ(view->focus()->path, kDocs + "/plan 2.pdf");
+        auto* fade = qobject_cast<MotionEffect*>(view->comparison()->graphicsEffect());
+        if (reduceMotion) {
+            EXPECT_EQ(fade, nullptr);
+        } else {
+            ASSERT_NE(fade, nullptr);
+            EXPECT_EQ(fade->crossfadeAnimation().timing(), tokens::snapSpring);
+            EXPECT_EQ(fade->crossfadeAnimation().state(), QAbstractAnimation::Running);
+        }
+    }
 }
 
 TEST_F(OwnDocumentsViewsTest, IdenticalCopiesAndAFamilyOfOne) {

@@ -4,7 +4,9 @@
 #include "ui/AnimationSpec.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
+#include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitAnimation.h"
+#include "ui/views/ListChangeMotion.h"
 #include "ui/views/MotionCrossfade.h"
 #include "ui/views/MotionEffect.h"
 #include "ui/views/MotionHandover.h"
@@ -12,6 +14,9 @@
 #include "ui/views/MotionScope.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/StaggeredAppear.h"
+
+#include <QPointer>
+#include <QStackedLayout>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +288,113 @@ TEST_F(MotionViews, StaggeredItemsArriveOnceAfterTheirDelay) {
     still->show();
     EXPECT_TRUE(StaggeredAppear::hasArrived(still));
     EXPECT_EQ(still->graphicsEffect(), nullptr);  // simply shown
+}
+
+TEST_F(MotionViews, RowsArrivingLaterMoveWithTheTransactionOfTheirChange) {
+    // How the change was made, and the crossfade its arrival starts (none: at once).
+    enum class Change { inSpring, outside, inStill, springThenOutside };
+    const struct {
+        const char* name;
+        Change change;
+        bool reduceMotion;
+        bool visible;
+        std::optional<AnimationSpec> fade;
+    } cases[] = {
+        {"in a spring", Change::inSpring, false, true, tokens::expandSpring},
+        {"outside a transaction", Change::outside, false, true, std::nullopt},
+        {"in a still transaction", Change::inStill, false, true, std::nullopt},
+        {"the latest change decides", Change::springThenOutside, false, true, std::nullopt},
+        {"under Reduce Motion", Change::inSpring, true, true, std::nullopt},
+        {"off screen", Change::inSpring, false, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedAppOverrides motion({.reduceMotion = c.reduceMotion});
+        auto* rows = new QWidget(window.get());
+        rows->setGeometry(10, 60, 100, 40);
+        rows->setVisible(c.visible);
+        ListChangeMotion list;
+        switch (c.change) {
+            case Change::inSpring: {
+                const MotionTransaction::Scope scope(tokens::expandSpring);
+                list.note();
+                break;
+            }
+            case Change::outside: list.note(); break;
+            case Change::inStill: {
+                const MotionTransaction::Scope scope(std::nullopt);
+                list.note();
+                break;
+            }
+            case Change::springThenOutside: {
+                {
+                    const MotionTransaction::Scope scope(tokens::expandSpring);
+                    list.note();
+                }
+                list.note();
+                break;
+            }
+        }
+        list.arrive(rows);
+        EXPECT_FALSE(list.pending()) << c.name;  // one arrival takes it
+        auto* effect = qobject_cast<MotionEffect*>(rows->graphicsEffect());
+        if (!c.fade) {
+            EXPECT_EQ(effect, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(effect, nullptr) << c.name;
+        EXPECT_EQ(effect->crossfadeAnimation().timing(), *c.fade) << c.name;
+        EXPECT_EQ(effect->crossfadeAnimation().state(), QAbstractAnimation::Running) << c.name;
+        EXPECT_EQ(effect->crossfadeOpacity(), 1) << c.name;
+        // Rows that arrive at once while the fade runs end it: its picture is out of date.
+        list.note();
+        list.arrive(rows);
+        EXPECT_EQ(effect->crossfadeAnimation().state(), QAbstractAnimation::Stopped) << c.name;
+        EXPECT_EQ(effect->crossfadeOpacity(), 0) << c.name;
+    }
+}
+
+TEST_F(MotionViews, AnEmptyFaceFadesOnlyWhenItComesOrGoes) {
+    const test::ScopedAppOverrides motion({.reduceMotion = false});
+    auto* area = new QWidget(window.get());
+    area->setGeometry(0, 0, 200, 200);
+    auto* overlay = new QStackedLayout(area);
+    overlay->setStackingMode(QStackedLayout::StackAll);
+    overlay->addWidget(new QWidget);
+    area->show();
+    const auto face = [] { return new ContentUnavailableView("folder", "Empty", "Nothing here."); };
+    ContentUnavailableView* shown = nullptr;
+    const MotionTransaction::Scope spring(tokens::expandSpring);
+
+    ContentUnavailableView::replaceOver(overlay, shown, face());
+    ContentUnavailableView* first = shown;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(MotionEffect::on(first)->isAnimating());
+    EXPECT_EQ(MotionEffect::on(first)->lookAnimation().timing(), tokens::expandSpring);
+
+    // Another face in its place: a swap at once.
+    const QPointer<ContentUnavailableView> swapped(first);
+    ContentUnavailableView::replaceOver(overlay, shown, face());
+    EXPECT_TRUE(swapped.isNull() || swapped->isHidden());
+    EXPECT_NE(shown, first);
+    EXPECT_EQ(qobject_cast<MotionEffect*>(shown->graphicsEffect()), nullptr);
+
+    // Going: it fades out, then leaves the overlay.
+    const QPointer<ContentUnavailableView> leaving(shown);
+    ContentUnavailableView::replaceOver(overlay, shown, nullptr);
+    EXPECT_EQ(shown, nullptr);
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isVisible());
+    MotionEffect::on(leaving)->lookAnimation().setCurrentTime(100000);
+    EXPECT_TRUE(leaving->isHidden());
+    EXPECT_EQ(overlay->indexOf(leaving), -1);
+
+    // In a transaction without animation it comes at once.
+    {
+        const MotionTransaction::Scope still(std::nullopt);
+        ContentUnavailableView::replaceOver(overlay, shown, face());
+    }
+    EXPECT_FALSE(MotionEffect::on(shown)->isAnimating());
+    EXPECT_TRUE(shown->isVisible());
 }
 
 }  // namespace

@@ -297,6 +297,24 @@ TEST_F(Inspector, WithMotionThePanelSlidesInFromTheTrailingEdge) {
     EXPECT_TRUE(column.panelFrame()->isHidden());
 }
 
+TEST_F(Inspector, AGivenAnimationTakesThePlaceOfThePageSpring) {
+    const test::ScopedAppOverrides motion(EnvironmentOverrides{.reduceMotion = false});
+    InspectorColumn column(new QWidget, kColumn);
+    column.setShown(true, tokens::snapSpring);
+    MotionEffect* effect = MotionEffect::on(column.panelFrame());
+    ASSERT_TRUE(effect->isAnimating());
+    EXPECT_EQ(effect->lookAnimation().timing(), tokens::snapSpring);
+    // None: at once.
+    column.setShown(false, std::nullopt);
+    EXPECT_TRUE(column.panelFrame()->isHidden());
+    EXPECT_TRUE(column.splitter()->isHidden());
+    // Reduce Motion wins over the given animation.
+    const test::ScopedAppOverrides reduce(EnvironmentOverrides{.reduceMotion = true});
+    column.setShown(true, tokens::snapSpring);
+    EXPECT_FALSE(effect->isAnimating());
+    EXPECT_FALSE(column.panelFrame()->isHidden());
+}
+
 struct Extension {
     std::string id;
     std::string name;

@@ -14,6 +14,8 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/QtFileTypes.h"
+#include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
@@ -207,6 +209,9 @@ void DiskAllFilesView::applyComposition(DiskAllComposition composition) {
     // A grouping change keeps the listing, and with it the inspector's files.
     const bool sameFiles = hasComposed_ && composed_.listing == composition.listing;
     std::shared_ptr<const DiskAllComposition::Listing> earlier = std::move(composed_.listing);
+    // The first list just appears; later ones move to their rows on the spring.
+    const bool moves = hasComposed_ && !KitEnvironment::of(this).reduceMotion;
+    const MotionTransaction::Scope motion(moves ? std::optional(tokens::expandSpring) : std::nullopt);
     composed_ = std::move(composition);
     hasComposed_ = true;
     ++compositionsApplied_;
@@ -241,6 +246,8 @@ void DiskAllFilesView::setRailSelection(ScanSelection selection) {
 void DiskAllFilesView::setShowsInspector(bool shows) {
     if (shows == showsInspector_) return;
     showsInspector_ = shows;
+    const MotionTransaction::Scope motion(KitEnvironment::of(this).reduceMotion ? std::nullopt
+                                                                                : std::optional(tokens::snapSpring));
     browser_->setInspector(DiskBrowserInspector{composed_.files(), showsInspector_, true});
 }
 
@@ -341,17 +348,14 @@ DiskAllFilesView::EmptyWording DiskAllFilesView::emptyWording(bool poolIsEmpty, 
 }
 
 void DiskAllFilesView::refreshEmptyState() {
-    if (empty_) {
-        overlay_->removeWidget(empty_);
-        empty_->deleteLater();
-        empty_ = nullptr;
+    if (!hasComposed_ || !composed_.sections.empty()) {
+        ContentUnavailableView::replaceOver(overlay_, empty_, nullptr);
+        return;
     }
-    if (!hasComposed_ || !composed_.sections.empty()) return;
     const EmptyWording wording = emptyWording(pool_->files.empty(), composed_.lens);
-    empty_ = new ContentUnavailableView(wording.symbol, wording.title, wording.description);
-    empty_->setAutoFillBackground(true);
-    overlay_->addWidget(empty_);
-    overlay_->setCurrentWidget(empty_);
+    auto* face = new ContentUnavailableView(wording.symbol, wording.title, wording.description);
+    face->setAutoFillBackground(true);
+    ContentUnavailableView::replaceOver(overlay_, empty_, face);
 }
 
 // The toolbar parts that follow the composition and the selection, in place.

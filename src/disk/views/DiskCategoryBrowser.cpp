@@ -8,6 +8,8 @@
 #include "disk/views/DiskFileBrowser.h"
 #include "files/DiskFormat.h"
 #include "model/services/AppServices.h"
+#include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
@@ -114,6 +116,9 @@ void DiskCategoryBrowser::showKept() {
 
 void DiskCategoryBrowser::reload() {
     const std::vector<CategoryFile> files = categoryFiles(scan_, category_);
+    // Keeping files or bringing kept ones back moves the rows; new scan results replace them at once.
+    const bool moves = scan_.keptPaths() != appliedKept_ && !KitEnvironment::of(this).reduceMotion;
+    const MotionTransaction::Scope motion(moves ? std::optional(tokens::expandSpring) : std::nullopt);
     appliedKept_ = scan_.keptPaths();
     std::set<std::string> keptHere;
     std::vector<CategoryFile> scoped;
@@ -134,21 +139,18 @@ void DiskCategoryBrowser::reload() {
 void DiskCategoryBrowser::refreshEmptyFace() {
     const bool locked = scan_.lockedCategories().contains(category_);
     const bool empty = categorySections(categoryFiles(scan_, category_), appliedKept_, std::chrono::system_clock::now()).empty();
-    if (empty_) {
-        overlay_->removeWidget(empty_);
-        empty_->deleteLater();
-        empty_ = nullptr;
+    if (!empty && !locked) {
+        ContentUnavailableView::replaceOver(overlay_, empty_, nullptr);
+        return;
     }
-    if (!empty && !locked) return;
     const QString name = QString::fromStdString(title(category_));
-    empty_ = locked ? new ContentUnavailableView("lock", tr("Vantry can't look in here"),
-                                                 tr("The system keeps this folder behind a permission Vantry hasn't "
-                                                    "been given."))
-                    : new ContentUnavailableView("folder", tr("This folder is empty"),
-                                                 tr("There's nothing in %1 on this disk.").arg(name));
-    empty_->setAutoFillBackground(true);
-    overlay_->addWidget(empty_);
-    overlay_->setCurrentWidget(empty_);
+    auto* face = locked ? new ContentUnavailableView("lock", tr("Vantry can't look in here"),
+                                                     tr("The system keeps this folder behind a permission Vantry "
+                                                        "hasn't been given."))
+                        : new ContentUnavailableView("folder", tr("This folder is empty"),
+                                                     tr("There's nothing in %1 on this disk.").arg(name));
+    face->setAutoFillBackground(true);
+    ContentUnavailableView::replaceOver(overlay_, empty_, face);
 }
 
 void DiskCategoryBrowser::applyChrome(QWidget* host) {

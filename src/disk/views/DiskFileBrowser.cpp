@@ -11,6 +11,7 @@
 #include "files/FileKindLookup.h"
 #include "platform/qt/QtFileTypes.h"
 #include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
 #include "ui/views/BrowseCard.h"
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitText.h"
@@ -49,6 +50,7 @@ DiskFileBrowser::DiskFileBrowser(std::vector<DiskFileSection> sections, Binding<
     mainColumn->setSpacing(0);
     mainColumn->addWidget(card_, 1);
     auto* stack = new QWidget;
+    rowsArea_ = stack;
     auto* overlay = new QStackedLayout(stack);
     overlay->setStackingMode(QStackedLayout::StackAll);
     auto* presentation = new QWidget;
@@ -107,6 +109,7 @@ void DiskFileBrowser::resolve() {
     stop_ = std::make_shared<std::stop_source>();
     const ResolveKey started = resolveKey();
     runningKey_ = started;
+    listMotion_.note();
     QPointer<DiskFileBrowser> self(this);
     auto stop = stop_;
     QFuture<PreparedFileList> future =
@@ -138,6 +141,7 @@ void DiskFileBrowser::apply(PreparedFileList prepared) {
     statusIndex_ = DiskBrowserStatusIndex(sections_);
     hasResolved_ = true;
     ++applied_;
+    listMotion_.arrive(rowsArea_);
     if (list_) list_->setContent(ordered_, orderedPaths_);
     if (columns_) columns_->setContent(ordered_, orderedPaths_);
     if (grid_) grid_->setContent(ordered_, orderedPaths_);
@@ -189,7 +193,8 @@ void DiskFileBrowser::refresh() {
 void DiskFileBrowser::updateChrome() {
     statusBar_->setVisible(statusBarVisible());
     const bool inspectorShown = inspector_ && inspector_->isShown;
-    inspectorColumn_->setShown(inspectorShown);
+    // A change made in a transaction moves the panel with it.
+    inspectorColumn_->setShown(inspectorShown, MotionTransaction::current().value_or(tokens::pageSpring));
 }
 
 void DiskFileBrowser::buildPresentation() {

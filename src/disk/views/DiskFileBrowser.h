@@ -9,6 +9,7 @@
 #include "disk/SelectionFacts.h"
 #include "ui/Binding.h"
 #include "ui/ColumnWidth.h"
+#include "ui/views/ListChangeMotion.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -105,6 +106,9 @@ public:
     InspectorColumn* inspectorColumn() const { return inspectorColumn_; }
     QWidget* inspectorView() const { return inspectorView_; }
     KitText* noResults() const { return noResults_; }
+    // Where the rows are shown; it crossfades when rows asked for in a transaction arrive.
+    QWidget* rowsArea() const { return rowsArea_; }
+    const ListChangeMotion& listMotion() const { return listMotion_; }
     bool statusBarVisible() const;
 
 protected:
@@ -140,6 +144,7 @@ private:
     int applied_ = 0;
     std::optional<ResolveKey> runningKey_;
     std::shared_ptr<std::stop_source> stop_;
+    ListChangeMotion listMotion_;
 
     BrowseCard* card_;
     QVBoxLayout* presentationLayout_;
@@ -148,6 +153,7 @@ private:
     DiskFileGrid* grid_ = nullptr;
     DiskFileGallery* gallery_ = nullptr;
     KitText* noResults_;
+    QWidget* rowsArea_ = nullptr;
     DiskBrowserStatusBar* statusBar_;
     InspectorColumn* inspectorColumn_;
     QPointer<QWidget> inspectorView_;

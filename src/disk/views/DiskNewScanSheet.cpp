@@ -8,6 +8,7 @@
 #include "files/DiskFormat.h"
 #include "ui/AnimationSpec.h"
 #include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/DefaultActionShortcut.h"
@@ -17,6 +18,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/OutlineButton.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/RowActionButton.h"
@@ -408,6 +410,7 @@ DiskNewScanSheet::DiskNewScanSheet(Inputs inputs, QWidget* parent)
     list_->setFixedHeight(kListHeight);
     list_->setAccessibleName(tr("What this scan finds right now"));
     preview->addWidget(list_);
+    list_->hide();
     panel->addLayout(preview);
     panel->addWidget(new Hairline);
 
@@ -660,11 +663,25 @@ void DiskNewScanSheet::refreshPreview() {
     toggle_->setVisible(found);
     toggle_->setOpen(showsCaught_);
     static_cast<CaughtModel*>(list_->model())->reset(index_, found ? measured_->largestFirst : std::vector<std::uint32_t>{});
-    list_->setVisible(found && showsCaught_);
+    // The list fades with the change's transaction; the sheet shrinks once it is gone.
+    const bool listShown = found && showsCaught_;
+    if (listShown != listShown_) {
+        listShown_ = listShown;
+        if (listShown) {
+            MotionTransition::insert(list_, Transition::fade());
+        } else {
+            QPointer<DiskNewScanSheet> self(this);
+            MotionTransition::remove(list_, Transition::fade(), MotionTransaction::current(), [self] {
+                if (self) self->fitHeight();
+            });
+        }
+    }
     fitHeight();
 }
 
 void DiskNewScanSheet::toggleCaught() {
+    const MotionTransaction::Scope motion(KitEnvironment::of(this).reduceMotion ? std::nullopt
+                                                                                : std::optional(kToggleSpring));
     showsCaught_ = !showsCaught_;
     refreshPreview();
 }

@@ -240,6 +240,8 @@ private:
     UUID id_;
     std::optional<PoolMeasure> measured_;
     bool showsCaught_ = false;
+    // Whether the list is coming or shown (it may still be fading out when not).
+    bool listShown_ = false;
     bool inlineMeasuring_ = true;
     bool running_ = false;
     bool focusedOnce_ = false;

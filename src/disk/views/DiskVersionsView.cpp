@@ -16,6 +16,7 @@
 #include "ui/views/FadedEdges.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
+#include "ui/views/ListChangeMotion.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PrimaryPillButton.h"
 
@@ -293,13 +294,22 @@ void DiskVersionsView::applyChrome(QWidget* host) {
     pageChrome(host, VersionWording::subtitle(family_, homeFolder()), std::move(toolbar));
 }
 
+QWidget* DiskVersionsView::comparison() const {
+    return content_->parentWidget();
+}
+
 void DiskVersionsView::focusOn(const FileCandidate& file) {
+    // A chip moves the comparison on the focus spring.
+    ListChangeMotion::crossfade(comparison(), tokens::snapSpring);
     focused_ = file;
     rebuild();
 }
 
 void DiskVersionsView::compareFromRight() {
-    if (auto right = comparedFile()) focusOn(*right);
+    if (auto right = comparedFile()) {
+        focused_ = *right;
+        rebuild();
+    }
 }
 
 void DiskVersionsView::toggleMark() {

@@ -69,6 +69,8 @@ public:
     const std::vector<DiskVersionChip*>& chips() const { return chips_; }
     DiskBrowserStatusBar* statusBar() const { return statusBar_; }
     QWidget* markButton() const { return markButton_; }
+    // What a chip's focus change crossfades: the chips, the panes and the evidence.
+    QWidget* comparison() const;
 
 signals:
     void chromeChanged();

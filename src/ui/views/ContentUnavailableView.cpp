@@ -4,10 +4,15 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vantry {
 
@@ -58,6 +63,29 @@ ContentUnavailableView::ContentUnavailableView(const std::string& symbol, const 
         column->addWidget(action_, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
+}
+
+void ContentUnavailableView::replaceOver(QStackedLayout* overlay, ContentUnavailableView*& shown,
+                                         ContentUnavailableView* next) {
+    ContentUnavailableView* old = std::exchange(shown, next);
+    const bool fades = (old == nullptr) != (next == nullptr);
+    if (old) {
+        auto retire = [overlay = QPointer<QStackedLayout>(overlay), old = QPointer<ContentUnavailableView>(old)] {
+            if (!old) return;
+            if (overlay) overlay->removeWidget(old);
+            old->deleteLater();
+        };
+        if (fades) {
+            MotionTransition::remove(old, Transition::fade(), MotionTransaction::current(), retire);
+        } else {
+            old->hide();
+            retire();
+        }
+    }
+    if (!next) return;
+    overlay->addWidget(next);
+    overlay->setCurrentWidget(next);
+    if (fades) MotionTransition::insert(next, Transition::fade());
 }
 
 }  // namespace vantry

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class QStackedLayout;
+
 namespace vantry {
 
 class KitText;
@@ -23,6 +25,12 @@ public:
     QWidget* action() const { return action_; }
 
     static constexpr int kSymbolSize = 40;
+
+    // Puts `next` (null: none) over the content of `overlay` (stacking all)
+    // in place of `shown`, and points `shown` at it. A face that comes or goes
+    // fades with the transaction open now, at once outside one; a face taking
+    // another's place swaps at once.
+    static void replaceOver(QStackedLayout* overlay, ContentUnavailableView*& shown, ContentUnavailableView* next);
 
 private:
     std::string symbol_;

@@ -48,11 +48,14 @@ void InspectorColumn::setPanel(QWidget* panel) {
 }
 
 void InspectorColumn::setShown(bool shown) {
+    setShown(shown, tokens::pageSpring);
+}
+
+void InspectorColumn::setShown(bool shown, std::optional<AnimationSpec> motion) {
     if (shown == shown_) return;
     shown_ = shown;
     if (shown_ && !width_) setWidth(column_.storedWidth());
-    const std::optional<AnimationSpec> animation =
-        KitEnvironment::of(this).reduceMotion ? std::nullopt : std::optional<AnimationSpec>(tokens::pageSpring);
+    const std::optional<AnimationSpec> animation = KitEnvironment::of(this).reduceMotion ? std::nullopt : motion;
     const Transition panelTransition = Transition::fade().combined(Transition::move(Qt::RightEdge));
     if (shown_) {
         MotionTransition::insert(splitter_, Transition::fade(), animation);

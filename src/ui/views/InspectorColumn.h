@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AnimationSpec.h"
 #include "ui/ColumnWidth.h"
 
 #include <QWidget>
@@ -26,6 +27,9 @@ public:
     InspectorColumn(QWidget* content, ColumnWidth column, QWidget* parent = nullptr);
 
     void setShown(bool shown);
+    // The same with this animation in place of the page spring (at once with
+    // none, and always under Reduce Motion).
+    void setShown(bool shown, std::optional<AnimationSpec> animation);
     bool isShown() const { return shown_; }
 
     // Replaces the panel's view (the old one is deleted once control returns to
