@@ -174,6 +174,37 @@ TEST_F(RefreshTest, TheReadingsOfOneTickAreJoinedAcrossTurnsAndOtherChangesDoNot
     EXPECT_EQ(refreshes, 2);
 }
 
+// Behind a closed window the board is not drawn at every reading; the view
+// asks once it shows, and the refresh then reads the newest values.
+TEST_F(RefreshTest, WhileTheBoardIsOffScreenChangesAskForNothing) {
+    int refreshes = 0;
+    bool shown = false;
+    OverviewSources sources = counting(refreshes);
+    sources.vitals = &vitals;
+    sources.overview = &overview;
+    sources.shown = [&shown] { return shown; };
+    sources.readingJoin = milliseconds(0);
+    OverviewRefresh refresh(state, std::move(sources));
+
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.diskTotalGB = 500;
+    sample.diskFreeGB = 300;
+    vitals.setNow(sample);
+    overview.setReadAt(now);
+    QTest::qWait(50);
+    EXPECT_EQ(refreshes, 0);
+
+    sample.diskFreeGB = 20;
+    vitals.setNow(sample);
+    shown = true;
+    refresh.requestRefresh();  // what the view's show asks
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 5'000));
+    EXPECT_EQ(state.concerns(), (std::vector{RowConcern::trouble("space has almost run out")}));
+    vitals.setNow(VitalsSnapshot::empty(now));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 2; }, 5'000));
+}
+
 TEST_F(RefreshTest, TheBoardKeepsItsSessionAndRecordsWhatItLearned) {
     auto refresh = make(true);
     refresh->refreshNow();
