@@ -58,6 +58,18 @@ struct RefreshTest : ::testing::Test {
         return std::make_unique<OverviewRefresh>(state, std::move(sources));
     }
 
+    // Sources with nothing attached whose clock counts the refreshes.
+    OverviewSources counting(int& refreshes) const {
+        OverviewSources sources;
+        sources.clock = [this, &refreshes] {
+            ++refreshes;
+            return now;
+        };
+        sources.calendar = [] { return test::calendarIn("Europe/Berlin"); };
+        sources.tileLookups.apps = [](std::int32_t) { return std::nullopt; };
+        return sources;
+    }
+
     const BentoSlot& slot(W widget) const { return state.widgetSlots().at(static_cast<std::size_t>(widget)); }
 };
 
@@ -89,14 +101,8 @@ TEST_F(RefreshTest, ChangesInOneTurnAreJoinedIntoOneRefresh) {
 TEST_F(RefreshTest, OfTheNetworkStateOnlyItsTrafficAsksForARefresh) {
     NetworkTabState network;
     int refreshes = 0;
-    OverviewSources sources;
+    OverviewSources sources = counting(refreshes);
     sources.network = &network;
-    sources.clock = [&] {
-        ++refreshes;
-        return now;
-    };
-    sources.calendar = [] { return test::calendarIn("Europe/Berlin"); };
-    sources.tileLookups.apps = [](std::int32_t) { return std::nullopt; };
     OverviewRefresh refresh(state, std::move(sources));
 
     // What a socket refresh and a usage refresh write besides the traffic.
@@ -126,17 +132,11 @@ TEST_F(RefreshTest, OfTheNetworkStateOnlyItsTrafficAsksForARefresh) {
 TEST_F(RefreshTest, TheReadingsOfOneTickAreJoinedAcrossTurnsAndOtherChangesDoNotWait) {
     NetworkTabState network;
     int refreshes = 0;
-    OverviewSources sources;
+    OverviewSources sources = counting(refreshes);
     sources.vitals = &vitals;
     sources.memory = &memory;
     sources.network = &network;
     sources.overview = &overview;
-    sources.clock = [&] {
-        ++refreshes;
-        return now;
-    };
-    sources.calendar = [] { return test::calendarIn("Europe/Berlin"); };
-    sources.tileLookups.apps = [](std::int32_t) { return std::nullopt; };
     // Long enough that no turn of a busy machine outlasts it.
     sources.readingJoin = seconds(3);
     OverviewRefresh refresh(state, std::move(sources));
@@ -172,6 +172,37 @@ TEST_F(RefreshTest, TheReadingsOfOneTickAreJoinedAcrossTurnsAndOtherChangesDoNot
     EXPECT_EQ(refreshes, 2);
     QTest::qWait(50);
     EXPECT_EQ(refreshes, 2);
+}
+
+// Behind a closed window the board is not drawn at every reading; the view
+// asks once it shows, and the refresh then reads the newest values.
+TEST_F(RefreshTest, WhileTheBoardIsOffScreenChangesAskForNothing) {
+    int refreshes = 0;
+    bool shown = false;
+    OverviewSources sources = counting(refreshes);
+    sources.vitals = &vitals;
+    sources.overview = &overview;
+    sources.shown = [&shown] { return shown; };
+    sources.readingJoin = milliseconds(0);
+    OverviewRefresh refresh(state, std::move(sources));
+
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.diskTotalGB = 500;
+    sample.diskFreeGB = 300;
+    vitals.setNow(sample);
+    overview.setReadAt(now);
+    QTest::qWait(50);
+    EXPECT_EQ(refreshes, 0);
+
+    sample.diskFreeGB = 20;
+    vitals.setNow(sample);
+    shown = true;
+    refresh.requestRefresh();  // what the view's show asks
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 5'000));
+    EXPECT_EQ(state.concerns(), (std::vector{RowConcern::trouble("space has almost run out")}));
+    vitals.setNow(VitalsSnapshot::empty(now));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 2; }, 5'000));
 }
 
 TEST_F(RefreshTest, TheBoardKeepsItsSessionAndRecordsWhatItLearned) {

@@ -99,12 +99,16 @@ void OverviewRefresh::watch(QObject* object, const char* slot) {
     }
 }
 
+bool OverviewRefresh::offScreen() const { return sources_.shown && !sources_.shown(); }
+
 void OverviewRefresh::requestRefresh() {
+    if (offScreen()) return;
     // A reading's wait gives way to a change that shows at once.
     if (!joined_.isActive() || joined_.remainingTime() > 0) joined_.start(0);
 }
 
 void OverviewRefresh::requestReadingRefresh() {
+    if (offScreen()) return;
     if (!joined_.isActive()) joined_.start(sources_.readingJoin);
 }
 

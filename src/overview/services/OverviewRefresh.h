@@ -60,6 +60,9 @@ struct OverviewSources {
     std::vector<QObject*> readingStates;
     // How long a reading's request waits for the rest of its tick.
     std::chrono::milliseconds readingJoin = std::chrono::milliseconds(150);
+    // Whether what the board feeds is on screen; while it is not, changes
+    // ask for nothing (the view asks again when it shows). Always by default.
+    std::function<bool()> shown;
     std::function<void(OverviewInputs&)> fillMore;
     std::function<Date()> clock;
     std::function<std::unique_ptr<icu::Calendar>()> calendar;
@@ -95,6 +98,7 @@ public slots:
 
 private:
     void watch(QObject* object, const char* slot = "requestRefresh()");
+    bool offScreen() const;
 
     OverviewBoardState& state_;
     OverviewSources sources_;

@@ -111,6 +111,8 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     sources.moreStates = {&model.disk(), &model.diskScan(), &model.permissions(), &model.browsers()};
     sources.readingStates = {&model.docket()};
     QPointer<OverviewGrid> self(this);
+    // A page behind a closed window draws nothing; showing it refreshes it.
+    sources.shown = [self] { return self && self->isVisible(); };
     sources.fillMore = [self, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
         board.emptyingTrash = model.disk().emptyingTrash();
