@@ -9,20 +9,12 @@ namespace vantry {
 
 DiskFileRow::DiskFileRow(Fields fields) : body_(std::make_shared<Body>()) {
     Body& body = *body_;
-    body.path = std::move(fields.path);
-    body.name = std::move(fields.name);
-    body.bytes = fields.bytes;
-    body.sizeIsUnknown = fields.sizeIsUnknown;
-    body.lastOpened = fields.lastOpened;
-    body.created = fields.created;
-    body.artwork = std::move(fields.artwork);
-    body.subtitle = std::move(fields.subtitle);
-    body.explanation = std::move(fields.explanation);
-    body.needsYou = fields.needsYou;
-    body.isFolder = fields.isFolder;
-    body.useCount = fields.useCount;
-    body.searchKey = fields.searchKey ? std::move(*fields.searchKey) : searchFolded(body.name);
-    setReason(std::move(fields.reason));
+    body.searchKey = fields.searchKey ? std::move(*fields.searchKey) : searchFolded(fields.name);
+    fields.searchKey.reset();
+    std::optional<std::string> reason = std::move(fields.reason);
+    fields.reason.reset();
+    body.facts = std::move(fields);
+    setReason(std::move(reason));
 }
 
 DiskFileRow::Body& DiskFileRow::own() {
@@ -30,27 +22,27 @@ DiskFileRow::Body& DiskFileRow::own() {
     return *body_;
 }
 
-Date DiskFileRow::lastOpenedSortDate() const { return body_->lastOpened.date().value_or(distantPast()); }
+Date DiskFileRow::lastOpenedSortDate() const { return body_->facts.lastOpened.date().value_or(distantPast()); }
 
 void DiskFileRow::setBytes(std::int64_t bytes) {
-    own().bytes = bytes;
+    own().facts.bytes = bytes;
     composeAccessibilityLabel();
 }
 
 void DiskFileRow::setSizeIsUnknown(bool unknown) {
-    own().sizeIsUnknown = unknown;
+    own().facts.sizeIsUnknown = unknown;
     composeAccessibilityLabel();
 }
 
 void DiskFileRow::setReason(std::optional<std::string> reason) {
     Body& body = own();
-    body.reason = std::move(reason);
-    body.sortReason = body.reason ? searchFolded(*body.reason) : std::string();
+    body.facts.reason = std::move(reason);
+    body.sortReason = body.facts.reason ? searchFolded(*body.facts.reason) : std::string();
     composeAccessibilityLabel();
 }
 
 void DiskFileRow::setIsFolder(bool isFolder) {
-    if (isFolder != body_->isFolder) own().isFolder = isFolder;
+    if (isFolder != body_->facts.isFolder) own().facts.isFolder = isFolder;
 }
 
 void DiskFileRow::setReasonIsOnTheHeading(bool onHeading) {
@@ -59,11 +51,12 @@ void DiskFileRow::setReasonIsOnTheHeading(bool onHeading) {
 
 void DiskFileRow::composeAccessibilityLabel() {
     Body& body = own();
-    std::string label = body.name;
-    if (body.reason) label += ", " + *body.reason;
+    const Fields& facts = body.facts;
+    std::string label = facts.name;
+    if (facts.reason) label += ", " + *facts.reason;
     label += ", ";
-    label += body.sizeIsUnknown ? std::string("size not measured")
-                                : diskByteFormatter().string(std::max<std::int64_t>(body.bytes, 0));
+    label += facts.sizeIsUnknown ? std::string("size not measured")
+                                 : diskByteFormatter().string(std::max<std::int64_t>(facts.bytes, 0));
     body.accessibilityLabel = std::move(label);
 }
 

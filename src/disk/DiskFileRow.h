@@ -58,24 +58,26 @@ public:
         std::optional<int> useCount;
         // The name folded for search, when the caller has it already.
         std::optional<std::string> searchKey;
+
+        friend bool operator==(const Fields&, const Fields&) = default;
     };
 
     // Folds the name and the reason and composes the spoken label.
     explicit DiskFileRow(Fields fields);
 
-    const std::string& path() const { return body_->path; }
-    const std::string& name() const { return body_->name; }
-    std::int64_t bytes() const { return body_->bytes; }
-    bool sizeIsUnknown() const { return body_->sizeIsUnknown; }
-    const LastOpened& lastOpened() const { return body_->lastOpened; }
-    const std::optional<Date>& created() const { return body_->created; }
-    const Artwork& artwork() const { return body_->artwork; }
-    const std::optional<std::string>& subtitle() const { return body_->subtitle; }
-    const std::optional<std::string>& reason() const { return body_->reason; }
-    const std::optional<std::string>& explanation() const { return body_->explanation; }
-    bool needsYou() const { return body_->needsYou; }
-    bool isFolder() const { return body_->isFolder; }
-    const std::optional<int>& useCount() const { return body_->useCount; }
+    const std::string& path() const { return body_->facts.path; }
+    const std::string& name() const { return body_->facts.name; }
+    std::int64_t bytes() const { return body_->facts.bytes; }
+    bool sizeIsUnknown() const { return body_->facts.sizeIsUnknown; }
+    const LastOpened& lastOpened() const { return body_->facts.lastOpened; }
+    const std::optional<Date>& created() const { return body_->facts.created; }
+    const Artwork& artwork() const { return body_->facts.artwork; }
+    const std::optional<std::string>& subtitle() const { return body_->facts.subtitle; }
+    const std::optional<std::string>& reason() const { return body_->facts.reason; }
+    const std::optional<std::string>& explanation() const { return body_->facts.explanation; }
+    bool needsYou() const { return body_->facts.needsYou; }
+    bool isFolder() const { return body_->facts.isFolder; }
+    const std::optional<int>& useCount() const { return body_->facts.useCount; }
     bool reasonIsOnTheHeading() const { return body_->reasonIsOnTheHeading; }
     // The reason folded, or "" without one.
     const std::string& sortReason() const { return body_->sortReason; }
@@ -108,19 +110,8 @@ public:
 
 private:
     struct Body {
-        std::string path;
-        std::string name;
-        std::int64_t bytes = 0;
-        bool sizeIsUnknown = false;
-        LastOpened lastOpened = LastOpened::unmeasured();
-        std::optional<Date> created;
-        Artwork artwork = Artwork::folder();
-        std::optional<std::string> subtitle;
-        std::optional<std::string> reason;
-        std::optional<std::string> explanation;
-        bool needsYou = false;
-        bool isFolder = false;
-        std::optional<int> useCount;
+        // What the builder gave (its search key taken below), then what is worked out from it.
+        Fields facts;
         bool reasonIsOnTheHeading = false;
         std::string sortReason;
         std::string searchKey;
