@@ -9,9 +9,12 @@
 #include "model/services/AppServices.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
+#include "ui/AnimationSpec.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PrimaryPillButton.h"
@@ -92,9 +95,10 @@ protected:
         host = std::make_unique<QWidget>();
     }
 
-    std::unique_ptr<DiskScreenshotsView> page() {
+    std::unique_ptr<DiskScreenshotsView> page(bool reduceMotion = true) {
         auto made = std::make_unique<DiskScreenshotsView>(scan, [this] { return &disk; });
-        KitEnvironment::setOverrides(made.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        KitEnvironment::setOverrides(made.get(),
+                                     EnvironmentOverrides{.reduceMotion = reduceMotion, .services = &services});
         made->resize(1000, 700);
         return made;
     }
@@ -107,12 +111,18 @@ protected:
         return made;
     }
 
-    // The chrome's buttons by their text.
+    // The buttons the chrome shows, by their text.
     std::map<QString, QAbstractButton*> buttons(DiskScreenshotsView& view) {
         view.applyChrome(host.get());
+        return shownButtons();
+    }
+
+    // The same without building the toolbar again.
+    std::map<QString, QAbstractButton*> shownButtons() {
         std::map<QString, QAbstractButton*> found;
         if (QWidget* actions = PageChrome::of(host.get())->modifier().actions)
-            for (auto* button : actions->findChildren<QAbstractButton*>()) found[button->text()] = button;
+            for (auto* button : actions->findChildren<QAbstractButton*>())
+                if (button->isVisibleTo(actions)) found[button->text()] = button;
         return found;
     }
 
@@ -146,6 +156,72 @@ TEST_F(ScreenshotsViewTest, NeverOpenedIsTheDefaultAndAllShowsEveryCapture) {
     scan.setSelection(DiskSelection{{"/h/Pictures/Screenshots/d.png"}, {}});
     EXPECT_EQ(view->selectedCount(), 1);
     EXPECT_TRUE(buttons(*view).contains("Review"));
+}
+
+TEST_F(ScreenshotsViewTest, ReviewComesAndGoesOnTheSpringAndAtOnceUnderReduceMotion) {
+    const DiskSelection one{{"/h/Pictures/Screenshots/a.png"}, {}};
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "with motion");
+        scan.setSelection(DiskSelection{});
+        scan.setScreenshots(survey());
+        auto view = page(reduceMotion);
+        view->applyChrome(host.get());
+        QWidget* actions = PageChrome::of(host.get())->modifier().actions;
+        ASSERT_NE(actions, nullptr);
+        EXPECT_FALSE(shownButtons().contains("Review"));
+
+        // The first selected capture brings it, in the toolbar as built.
+        scan.setSelection(one);
+        EXPECT_EQ(PageChrome::of(host.get())->modifier().actions, actions);
+        ASSERT_TRUE(shownButtons().contains("Review"));
+        QWidget* frame = shownButtons()["Review"]->parentWidget();
+        auto* fade = qobject_cast<MotionEffect*>(frame->graphicsEffect());
+        if (reduceMotion) {
+            EXPECT_TRUE(fade == nullptr || (!fade->isAnimating() && fade->look().opacity == 1));
+        } else {
+            ASSERT_NE(fade, nullptr);
+            EXPECT_TRUE(fade->isAnimating());
+            EXPECT_EQ(fade->lookAnimation().timing(), AnimationSpec::spring(0.25, 1.0));
+            EXPECT_LT(fade->look().opacity, 0.5);
+            fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+            EXPECT_DOUBLE_EQ(fade->look().opacity, 1);
+        }
+        // A second capture changes nothing about it.
+        scan.setSelection(DiskSelection{{"/h/Pictures/Screenshots/a.png", "/h/Pictures/Screenshots/b.png"}, {}});
+        EXPECT_TRUE(fade == nullptr || !fade->isAnimating());
+
+        // Clearing fades it out, and a rebuild of the toolbar meanwhile keeps it fading.
+        scan.setSelection(DiskSelection{});
+        if (reduceMotion) {
+            EXPECT_FALSE(shownButtons().contains("Review"));
+            continue;
+        }
+        EXPECT_TRUE(shownButtons().contains("Review"));
+        EXPECT_TRUE(fade->isAnimating());
+        EXPECT_EQ(fade->lookAnimation().timing(), AnimationSpec::spring(0.25, 1.0));
+        view->setNeverOpenedOnly(false);
+        view->applyChrome(host.get());
+        ASSERT_TRUE(shownButtons().contains("Review"));
+        EXPECT_EQ(shownButtons()["Review"]->parentWidget(), frame);
+        EXPECT_TRUE(fade->isAnimating());
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+        EXPECT_FALSE(shownButtons().contains("Review"));
+
+        // Selected again while fading out, it turns back from where it was.
+        scan.setSelection(one);
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+        scan.setSelection(DiskSelection{});
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration() / 4);
+        const double partWay = fade->look().opacity;
+        EXPECT_LT(partWay, 1);
+        scan.setSelection(one);
+        EXPECT_GT(fade->look().opacity, 0.0);
+        EXPECT_DOUBLE_EQ(fade->look().opacity, partWay);
+        fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
+        EXPECT_TRUE(shownButtons().contains("Review"));
+        EXPECT_DOUBLE_EQ(fade->look().opacity, 1);
+        view->setNeverOpenedOnly(true);
+    }
 }
 
 TEST_F(ScreenshotsViewTest, EmptyListsSayWhy) {
@@ -182,6 +258,16 @@ TEST_F(ScreenshotsViewTest, TheSurveyFacesAndTheRoute) {
     section.push(DiskRoute::category(DiskCategoryID::screenshots));
     ASSERT_NE(qobject_cast<DiskScreenshotsView*>(section.topScreen()), nullptr);
     EXPECT_EQ(PageChrome::of(&section)->modifier().title, "Screenshots & recordings");
+    QWidget* actions = PageChrome::of(&section)->modifier().actions;
+    ASSERT_NE(actions, nullptr);
+    auto review = [actions] {
+        for (auto* button : actions->findChildren<QAbstractButton*>())
+            if (button->text() == "Review") return button->isVisibleTo(actions);
+        return false;
+    };
+    EXPECT_FALSE(review());
+    scan.setSelection(DiskSelection{{"/h/Pictures/Screenshots/a.png"}, {}});
+    EXPECT_TRUE(review());
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include "disk/views/DiskBrowseControls.h"
 #include "disk/views/DiskFileBrowser.h"
 #include "platform/SystemRoot.h"
+#include "ui/AnimationSpec.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PrimaryPillButton.h"
@@ -138,9 +142,44 @@ void DiskScreenshotsView::countSelected() {
         const auto& paths = scan_.selection().paths;
         for (const auto& capture : survey->captures) selected += paths.contains(capture.candidate.path) ? 1 : 0;
     }
-    const bool changed = (selected > 0) != (selectedCount_ > 0);
+    const bool shows = selected > 0;
+    const bool changed = shows != (selectedCount_ > 0);
     selectedCount_ = selected;
-    if (changed) emit chromeChanged();
+    // The button fades where it stands; the toolbar is not built again for it.
+    if (!changed || !review_) return;
+    const std::optional<AnimationSpec> animation =
+        KitEnvironment::of(this).reduceMotion ? std::nullopt : std::optional(tokens::snapSpring);
+    if (!shows) {
+        MotionTransition::remove(review_, Transition::fade(), animation);
+    } else if (review_->isHidden()) {
+        MotionTransition::insert(review_, Transition::fade(), animation);
+    } else if (MotionEffect* effect = MotionEffect::on(review_)) {
+        // Still fading out: back from where it is.
+        effect->animateTo({}, animation);
+    }
+}
+
+// The "Review" button in the rebuilt toolbar group: the one already made,
+// as shown or as far into its fade as it is, else a new one in the state of
+// the selection.
+QWidget* DiskScreenshotsView::placeReview(QWidget* group) {
+    if (!review_) {
+        QPointer<DiskScreenshotsView> self(this);
+        review_ = new QWidget(group);
+        auto* frame = new QHBoxLayout(review_);
+        frame->setContentsMargins(0, 0, 0, 0);
+        // The pill carries its own shadow effect, so the fade goes on the frame around it.
+        frame->addWidget(new PrimaryPillButton(tr("Review"), PrimaryPillStyle::Size::bar, Color(tokens::brand2),
+                                               Color(tokens::white), std::nullopt, false, [self] {
+                                                   if (self) self->review();
+                                               }));
+        review_->setVisible(selectedCount_ > 0);
+        return review_;
+    }
+    const bool shown = !review_->isHidden();
+    review_->setParent(group);
+    review_->setVisible(shown);
+    return review_;
 }
 
 void DiskScreenshotsView::refreshEmptyFace() {
@@ -190,12 +229,7 @@ void DiskScreenshotsView::applyChrome(QWidget* host) {
                 });
                 row->addWidget(all);
             }
-            if (self->selectedCount_ > 0) {
-                row->addWidget(new PrimaryPillButton(tr("Review"), PrimaryPillStyle::Size::bar, Color(tokens::brand2),
-                                                     Color(tokens::white), std::nullopt, false, [self] {
-                                                         if (self) self->review();
-                                                     }));
-            }
+            row->addWidget(self->placeReview(group));
             return group;
         };
     }

@@ -27,7 +27,8 @@ class WorkingScreen;
 // on screen and stops a running one when it goes, shows the survey while it
 // runs, then lists the captures by age in the file browser: only those never
 // opened, or all of them. The toolbar selects every never-opened capture
-// and, once anything is selected, opens the review for screenshots.
+// and, once anything is selected, opens the review for screenshots; that
+// button comes and goes on the 0.25 s spring, at once under Reduce Motion.
 class DiskScreenshotsView : public QWidget, public DiskRoutedPage {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ private:
     void compose();
     void countSelected();
     void refreshEmptyFace();
+    QWidget* placeReview(QWidget* group);
     DiskServicing* disk() const { return service_ ? service_() : nullptr; }
 
     DiskScanState& scan_;
@@ -90,6 +92,9 @@ private:
     QStackedLayout* listOverlay_;
     DiskFileBrowser* browser_;
     ContentUnavailableView* empty_ = nullptr;
+    // Outlives the toolbar's rebuilds, so it can fade in and out in place;
+    // gone with the chrome once another page's replaces it.
+    QPointer<QWidget> review_;
 };
 
 }  // namespace vantry
