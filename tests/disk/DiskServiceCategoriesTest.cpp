@@ -119,7 +119,9 @@ TEST_F(DiskServiceCategoriesTest, ReadingsThatArriveTogetherAreWrittenInOneBatch
     // readings past it.
     parts().timings.categoryBatchGap = std::chrono::minutes(1);
     make().scanCategories();
-    ASSERT_TRUE(waitFor([&] { return !disk().categories().empty(); }));
+    // The summary beside the rows writes too, and on a busy machine it can land
+    // after them: count from when both are in.
+    ASSERT_TRUE(waitFor([&] { return !disk().categories().empty() && !disk().scanning(); }));
     const int afterRows = categoryWrites;
     const auto rows = disk().categories().size();
     measured.openAll();
