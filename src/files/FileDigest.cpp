@@ -279,16 +279,19 @@ std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
 }
 
-// Comparing reads both files in steps this long: two small buffers a
-// worker, where a digest's one megabyte would double what the ladder holds.
+// Comparing reads both files in steps this long, into the two first
+// stretches of the worker's reading buffer: only those pages become
+// resident, where a digest's one megabyte would double what the ladder
+// holds. (Buffers declared thread_local in place would be static TLS that
+// every thread of the app zeroes at its start and keeps.)
 constexpr std::size_t kCompareStep = 65'536;
+static_assert(2 * kCompareStep <= static_cast<std::size_t>(FileDigest::chunkLength));
 
 // Whether two open files hold the same `length` bytes.
 bool sameContent(int a, int b, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
-    thread_local std::array<unsigned char, kCompareStep> firstBuffer;
-    thread_local std::array<unsigned char, kCompareStep> secondBuffer;
-    unsigned char* first = firstBuffer.data();
-    unsigned char* second = secondBuffer.data();
+    unsigned char* first = chunkBuffer();
+    if (!first) return false;
+    unsigned char* second = first + kCompareStep;
     auto readFully = [](int fd, unsigned char* into, std::size_t size, std::int64_t offset) {
         std::size_t got = 0;
         while (got < size) {

@@ -29,7 +29,10 @@ public:
         return "png:" + bundlePath + ":" + std::to_string(made.size());
     }
     void rememberIconPNG(const std::string& png, const std::string& key) override { remembered[key] = png; }
+    void finishedMakingIcons() override { finishedAfter.push_back(made.size()); }
     std::vector<std::string> made;
+    // How many icons had been made at each end of a run.
+    std::vector<std::size_t> finishedAfter;
     std::map<std::string, std::string> remembered;
 };
 
@@ -135,6 +138,20 @@ TEST_F(LedgerUpkeepTest, EachScanRewritesOnlyWhatChangedAndLeavesSystemAppsOut) 
     EXPECT_EQ(third->displayVersion, "2.0");
     EXPECT_NE(third->iconPNG, first->iconPNG);
     EXPECT_EQ(third->firstSeen, first->firstSeen);
+}
+
+TEST_F(LedgerUpkeepTest, ARunOfIconsEndsOnceAfterItsLastIconAndAScanThatDrawsNoneEndsNone) {
+    const auto tool = app("/Applications/Tool.app", "org.Example.Tool", "1.0");
+    const auto other = app("/Applications/Other.app", "org.Example.Other", "1.0");
+    scan({tool, other});
+    EXPECT_EQ(artwork->made.size(), 2u);
+    EXPECT_EQ(artwork->finishedAfter, std::vector<std::size_t>{2});
+
+    scan({tool, other});
+    EXPECT_EQ(artwork->finishedAfter, std::vector<std::size_t>{2}) << "nothing was drawn";
+
+    scan({app(tool.bundlePath, "org.Example.Tool", "2.0"), other});
+    EXPECT_EQ(artwork->finishedAfter, (std::vector<std::size_t>{2, 3}));
 }
 
 TEST_F(LedgerUpkeepTest, AScanFindsDeparturesQuietlyAndTakesBackWhatWasSaidOfAnAppThatCameBack) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +278,26 @@ TEST_F(FileDigestTest, HashingLeavesAccessTimesAlone) {
     EXPECT_EQ(FileDigest::confirmIdentical(candidates({a, b}), {}, notCancelled).size(), 2u);
     EXPECT_EQ(test::accessTime(a), written - days(1));
     EXPECT_EQ(test::accessTime(b), written - days(1));
+}
+
+// Every thread of the app (Qt's, the pool's, D-Bus's) starts with its own
+// zeroed copy of the program's static thread-local data, resident for as
+// long as it runs: a reading buffer declared thread_local in place costs its
+// size in each of them, whether or not that thread ever compares a file.
+TEST(ProgramThreadData, HoldsNoReadingBuffers) {
+    std::size_t programTLS = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            // The program itself is the object without a name.
+            if (info->dlpi_name && *info->dlpi_name) return 0;
+            for (int index = 0; index < info->dlpi_phnum; ++index) {
+                if (info->dlpi_phdr[index].p_type == PT_TLS)
+                    *static_cast<std::size_t*>(found) = info->dlpi_phdr[index].p_memsz;
+            }
+            return 1;
+        },
+        &programTLS);
+    EXPECT_LT(programTLS, 16u * 1024) << "bytes of static thread-local data in every thread";
 }
 
 }  // namespace

@@ -324,14 +324,26 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
         return found != known.end() && found->second.displayVersion == app.version && found->second.iconPNG &&
                found->second.appBytes;
     };
-    // Icons are drawn on the main thread, one app a turn.
+    // Icons are drawn on the main thread, one app a turn; the run ends
+    // however the loop does.
     std::map<std::string, std::string> icons;
+    const std::shared_ptr<LedgerArtworkStoring> artwork = self->parts_.artwork;
+    bool drewIcons = false;
+    auto finishIcons = [&] {
+        if (drewIcons) artwork->finishedMakingIcons();
+        drewIcons = false;
+    };
     for (const auto& app : nonSystem) {
-        if (complete(app) || !self->parts_.artwork) continue;
+        if (complete(app) || !artwork) continue;
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!current()) co_return;
-        if (auto png = self->parts_.artwork->makeIconPNG(app.bundlePath)) icons.emplace(app.bundlePath, std::move(*png));
+        if (!current()) {
+            finishIcons();
+            co_return;
+        }
+        if (auto png = artwork->makeIconPNG(app.bundlePath)) icons.emplace(app.bundlePath, std::move(*png));
+        drewIcons = true;
     }
+    finishIcons();
     if (!current()) co_return;
     std::vector<AppLedgerRecord> records;
     for (std::size_t start = 0; start < nonSystem.size(); start += 4) {

@@ -19,6 +19,10 @@ public:
     // Keeps the PNG as the remembered icon of the ledger key; a key that
     // already has one keeps it.
     virtual void rememberIconPNG(const std::string& png, const std::string& ledgerKey) = 0;
+
+    // A run of makeIconPNG has ended: what was kept only to draw those icons
+    // can go.
+    virtual void finishedMakingIcons() {}
 };
 
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <QColorSpace>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <sys/stat.h>
 
@@ -43,6 +44,8 @@ std::optional<std::string> AppIconArtwork::appIconPNG(const std::string& path, i
 std::optional<std::string> AppIconArtwork::makeIconPNG(const std::string& bundlePath) {
     return appIconPNG(bundlePath, kIconPixels);
 }
+
+void AppIconArtwork::finishedMakingIcons() { QPixmapCache::clear(); }
 
 void AppIconArtwork::rememberIconPNG(const std::string& png, const std::string& ledgerKey) {
     if (rememberedIconImageCache().value(ledgerKey)) return;

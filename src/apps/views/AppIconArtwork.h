@@ -24,6 +24,10 @@ public:
 
     std::optional<std::string> makeIconPNG(const std::string& bundlePath) override;
     void rememberIconPNG(const std::string& png, const std::string& ledgerKey) override;
+    // Drawing an icon leaves its 256-pixel raster in Qt's pixmap cache (up
+    // to its 10 MB limit), which nothing shown reads again: the cache is
+    // emptied, and what is on screen is drawn again from its icons.
+    void finishedMakingIcons() override;
 
     // The remembered picture of a key, decoded from its PNG on first use;
     // nothing when none is kept or it does not decode (tried again next time).

@@ -1,0 +1,25 @@
+# The app stays in memory all day, and every page of its code it ever touched
+# stays resident: the kernel maps 64 KiB around each fault. The code a launch
+# and an idle run use (tools/layout/record-order) is laid out first and
+# together, so what it never runs stays on disk.
+#
+# - Each function in a section of its own, so the link can place it alone
+#   (the release build of the libraries the app links; tests and benchmarks
+#   keep their flags).
+# - The app links with lld, which orders sections by the recorded symbols;
+#   a name the file no longer matches is skipped, so a stale list only costs
+#   memory.
+
+set(_vantry_app_code vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
+                     vantry_services vantry_views vantry vantry_gallery_screens)
+foreach(_target IN LISTS _vantry_app_code)
+  target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-ffunction-sections>)
+endforeach()
+
+find_program(VANTRY_LLD ld.lld)
+set(VANTRY_CODE_ORDER ${PROJECT_SOURCE_DIR}/tools/layout/startup-order.txt)
+if(VANTRY_LLD AND EXISTS ${VANTRY_CODE_ORDER})
+  target_link_options(vantry PRIVATE $<$<CONFIG:RelWithDebInfo>:-fuse-ld=lld
+    -Wl,--symbol-ordering-file=${VANTRY_CODE_ORDER} -Wl,--no-warn-symbol-ordering>)
+  set_property(TARGET vantry APPEND PROPERTY LINK_DEPENDS ${VANTRY_CODE_ORDER})
+endif()
