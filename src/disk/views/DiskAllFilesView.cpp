@@ -99,17 +99,8 @@ DiskAllFilesView::DiskAllFilesView(DiskScanState& scan, DiskAllLens lens,
         {}, selectionBinding(scan_),
         scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_), {},
         0, true, DiskBrowserInspector{{}, showsInspector_, true}, std::move(actions));
-    auto* area = new QWidget;
-    overlay_ = new QStackedLayout(area);
-    overlay_->setStackingMode(QStackedLayout::StackAll);
-    overlay_->addWidget(browser_);
-    row->addWidget(area, 1);
+    row->addWidget(followingBrowser(this, scan_, browser_, &controls_, overlay_), 1);
 
-    connect(&scan_, &DiskScanState::selectionChanged, browser_, &DiskFileBrowser::selectionChanged);
-    connect(&scan_, &DiskScanState::browseViewChanged, this, [this] {
-        browser_->setView(scan_.browseView());
-        if (controls_) controls_->refresh();
-    });
     connect(&scan_, &DiskScanState::resultsChanged, this, &DiskAllFilesView::rebuildPool);
     connect(&scan_, &DiskScanState::scansChanged, this, &DiskAllFilesView::rebuildPool);
     rebuildPool();

@@ -68,16 +68,7 @@ DiskCategoryBrowser::DiskCategoryBrowser(DiskScanState& scan, DiskCategoryID cat
         selectionBinding(scan_),
         scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_), {},
         0, true, DiskBrowserInspector{scoped, true, false}, std::move(actions));
-    auto* area = new QWidget;
-    overlay_ = new QStackedLayout(area);
-    overlay_->setStackingMode(QStackedLayout::StackAll);
-    overlay_->addWidget(browser_);
-    column->addWidget(area, 1);
-    connect(&scan_, &DiskScanState::selectionChanged, browser_, &DiskFileBrowser::selectionChanged);
-    connect(&scan_, &DiskScanState::browseViewChanged, this, [this] {
-        browser_->setView(scan_.browseView());
-        if (controls_) controls_->refresh();
-    });
+    column->addWidget(followingBrowser(this, scan_, browser_, &controls_, overlay_), 1);
     connect(&scan_, &DiskScanState::resultsChanged, this, &DiskCategoryBrowser::reload);
     // Kept paths are told with the selection: regroup only when they changed.
     connect(&scan_, &DiskScanState::selectionChanged, this, [this] {
