@@ -1,9 +1,11 @@
 #include "base/BackgroundLaneLimit.h"
 #include "ui/MotionAnimating.h"
 #include "base/services/BackgroundLane.h"
+#include "base/services/LaneDrain.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,21 @@ TEST_F(BackgroundLaneTest, AReleasedSlotPassesToTheOldestWaiterOnly) {
     lane.release();
     lane.release();
     EXPECT_EQ(lane.active(), 0);
+}
+
+TEST(LaneDrain, WaitsForAPoolRegisteredToBeDrained) {
+    // Kept to the end of the process, as a registered pool must be.
+    static auto* pool = new QThreadPool();
+    static std::atomic<bool> registered = false;
+    if (!registered.exchange(true)) drainAtExit(pool);
+    static std::atomic<bool> ended;
+    ended = false;
+    pool->start([] {
+        std::this_thread::sleep_for(300ms);
+        ended = true;
+    });
+    EXPECT_TRUE(drainBackgroundWork(10'000));
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(BackgroundLaneTest, InstantMotionRunsTheBodyOnceBeforeReturning) {

@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <mutex>
+#include <vector>
+
 namespace vantry {
 
 namespace {
@@ -26,9 +29,34 @@ BackgroundLane::BackgroundLane(int limit, int userSlots)
     userPool_->setExpiryTimeout(kIdleThreadExpiryMs);
 }
 
+namespace {
+
+struct DrainedPools {
+    std::mutex mutex;
+    std::vector<QThreadPool*> pools;
+};
+
+DrainedPools& drainedPools() {
+    static auto* pools = new DrainedPools();  // read at exit, after statics may have gone
+    return *pools;
+}
+
+}  // namespace
+
+void drainAtExit(QThreadPool* pool) {
+    auto& drained = drainedPools();
+    std::lock_guard lock(drained.mutex);
+    drained.pools.push_back(pool);
+}
+
 bool drainBackgroundWork(int milliseconds) {
     BackgroundLane& lane = BackgroundLane::shared();
     bool ended = QThreadPool::globalInstance()->waitForDone(milliseconds);
+    {
+        auto& drained = drainedPools();
+        std::lock_guard lock(drained.mutex);
+        for (QThreadPool* pool : drained.pools) ended = pool->waitForDone(milliseconds) && ended;
+    }
     ended = lane.userInitiatedPool().waitForDone(milliseconds) && ended;
     return lane.utilityPool().waitForDone(milliseconds) && ended;
 }

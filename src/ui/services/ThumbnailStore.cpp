@@ -1,5 +1,7 @@
 #include "ui/services/ThumbnailStore.h"
 
+#include "base/services/LaneDrain.h"
+
 #include <QThreadPool>
 #include <QTimer>
 
@@ -29,7 +31,12 @@ int pixelBucket(double pixels) {
 }
 
 ThumbnailStore& ThumbnailStore::shared() {
-    static auto* store = new ThumbnailStore();  // lives as long as the process
+    static auto* store = [] {
+        auto* made = new ThumbnailStore();  // lives as long as the process
+        // Its generations read Qt's file-type database, which goes at exit.
+        drainAtExit(made->pool_.get());
+        return made;
+    }();
     return *store;
 }
 
