@@ -323,6 +323,26 @@ TEST_F(FlowTest, AGrantRecordedWhileItsPageShowsChangesTheButtonsWithoutAPress) 
     EXPECT_EQ(flow->index(), 1);
 }
 
+TEST_F(FlowTest, AFactChangeWhileTheWelcomeShowsKeepsItsTextsInPlace) {
+    auto flow = open();
+    auto shown = [&] {
+        QStringList texts;
+        for (auto* text : flow->pageView()->findChildren<KitText*>())
+            if (text->isVisible() && text->height() > 0) texts << text->text();
+        return texts;
+    };
+    const QStringList before = shown();
+    const QRect placed = flow->pageView()->geometry();
+    ASSERT_FALSE(before.isEmpty());
+    model.permissions().record(P::fullDiskAccess, S::granted);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    // Rebuilt once: each text once, and the page measured with them in it.
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(flow->pageView()->geometry(), placed);
+    EXPECT_EQ(flow->pageView()->findChildren<KitText*>().size(), static_cast<qsizetype>(before.size()));
+}
+
 // MARK: - The request banner
 
 struct BannerTest : FlowTest {};

@@ -155,14 +155,26 @@ void OnboardingPageView::setFacts(OnboardingFacts facts) {
     build();
 }
 
-void OnboardingPageView::build() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
+namespace {
+
+// Every item out, those of nested rows too: deleting a row's layout alone
+// would leave its widgets standing on the page.
+void letGoOfItems(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            letGoOfItems(inner);
         }
         delete item;
     }
+}
+
+}  // namespace
+
+void OnboardingPageView::build() {
+    letGoOfItems(column_);
     title_ = body_ = footnote_ = nullptr;
     alreadyOn_ = depiction_ = symbolTile_ = rows_ = nullptr;
     switch (page_.kind) {
@@ -170,6 +182,11 @@ void OnboardingPageView::build() {
         case OnboardingPage::Kind::permission: buildPermission(); break;
         case OnboardingPage::Kind::ready: buildReady(); break;
     }
+    // Widgets added to a page on screen would show only on a later turn, and
+    // the stage measures the page right after this: show them now.
+    if (isVisible())
+        for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
 }
 
 void OnboardingPageView::buildMessage() {
