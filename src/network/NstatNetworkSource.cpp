@@ -23,7 +23,7 @@ std::unique_ptr<NstatNetworkSource> NstatNetworkSource::open() {
 }
 
 NstatNetworkSource::NstatNetworkSource(std::unique_ptr<SocketDumping> dumps, Options options)
-    : dumps_(std::move(dumps)), options_(std::move(options)) {}
+    : dumps_(std::move(dumps)), options_(std::move(options)), counters_(options_.countersProcRoot) {}
 
 bool NstatNetworkSource::live() const {
     std::lock_guard lock(mutex_);
@@ -83,9 +83,31 @@ void NstatNetworkSource::retireDestroyed() {
     }
 }
 
+DiagDump NstatNetworkSource::readKernel(std::chrono::steady_clock::time_point deadline) {
+    const auto counters = counters_.read();
+    if (counters && counters == dumpedAt_ && sources_.size() <= SocketDumping::kLookupLimit) {
+        std::vector<DiagSocket> known;
+        known.reserve(sources_.size());
+        for (const auto& [cookie, source] : sources_) known.push_back(source.socket);
+        DiagLookup lookup = dumps_->lookUp(known, deadline);
+        if (lookup.complete) {
+            // No socket opened since the dump: these are all there are.
+            return DiagDump{std::move(lookup.sockets), true, std::move(lookup.shortLengths), lookup.bufferFilled};
+        }
+        noteProblems(DiagDump{{}, false, std::move(lookup.shortLengths), lookup.bufferFilled});
+    }
+    DiagDump dump = dumps_->dumpBoth(deadline);
+    if (dump.complete) {
+        dumpedAt_ = counters;
+    } else {
+        dumpedAt_.reset();
+    }
+    return dump;
+}
+
 void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadline,
                                      std::vector<std::uint64_t>& unowned) {
-    const DiagDump dump = dumps_->dumpBoth(deadline);
+    const DiagDump dump = readKernel(deadline);
     noteProblems(dump);
     std::set<std::uint64_t> seen;
     for (const DiagSocket& socket : dump.sockets) {
@@ -93,6 +115,7 @@ void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadl
         seen.insert(socket.cookie);
         auto [entry, added] = sources_.try_emplace(socket.cookie);
         Source& source = entry->second;
+        source.socket = socket;
         if (added) source.inode = socket.inode;
         if (!socket.received || !socket.sent) {
             // No counts to keep. A socket dumped without tcp_info is one the

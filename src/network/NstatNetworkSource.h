@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/ProcessControl.h"
 #include "platform/SocketDiag.h"
+#include "platform/TcpCounters.h"
 
 #include <chrono>
 #include <cstddef>
@@ -34,11 +35,18 @@ struct NstatLayoutConfidence {
 };
 
 // The kernel's per-socket TCP byte counts, summed per process of the user.
-// Each snapshot dumps the TCP sockets of both families (sock_diag) and keeps,
+// Each snapshot reads the TCP sockets of both families (sock_diag) and keeps,
 // per socket (its cookie), the latest counts, the generation that saw them and
 // its owner: the (pid, start time) that holds the socket's inode in
 // /proc/<pid>/fd (the lowest pid when several do). Only the user's own
 // sockets count; other users' and UDP traffic counts nowhere.
+//
+// A dump walks the kernel's whole established table. When the namespace's
+// TCP counters (TcpCounters) read as before the last complete dump, no
+// socket has opened since, and the known sockets (up to
+// SocketDumping::kLookupLimit) are asked after one by one instead; such a
+// reading, answered whole, counts as a complete dump. Anything unclear
+// falls back to a dump.
 //
 // A socket the kernel announces destroyed, or missing from a complete dump
 // of both families, has closed: its final (else its last) counts move to
@@ -63,6 +71,9 @@ public:
         std::size_t ownerLimit = 256;
         std::size_t primingOwnerLimit = 512;
         int ownerAttempts = 3;
+        // Where net/snmp is read; "/proc/thread-self" for a thread in a
+        // network namespace of its own.
+        std::string countersProcRoot = "/proc";
     };
 
     // Over this machine's sock_diag; nothing when it cannot be opened.
@@ -81,6 +92,7 @@ public:
 
 private:
     struct Source {
+        DiagSocket socket;  // as last read: its family and id, to ask after it
         std::uint32_t inode = 0;
         ByteCounts bytes;
         std::uint64_t seenGeneration = 0;
@@ -91,7 +103,8 @@ private:
 
     void noteProblems(const DiagDump& dump);
     void retireDestroyed();
-    // One dump of both families' sockets.
+    // One dump of both families' sockets, or the lookups standing for it.
+    DiagDump readKernel(std::chrono::steady_clock::time_point deadline);
     void readSockets(std::chrono::steady_clock::time_point deadline, std::vector<std::uint64_t>& unowned);
     void findOwners(const std::vector<std::uint64_t>& unowned, std::size_t limit);
     void conclude(Source& source, bool understood);
@@ -109,6 +122,10 @@ private:
     bool live_ = true;
     bool primed_ = false;
     NstatLayoutConfidence confidence_;
+    TcpCountersReader counters_;
+    // The counters read before the last complete dump; nothing when the last
+    // reading was cut short or the counters cannot be read.
+    std::optional<TcpCounters> dumpedAt_;
     std::set<std::size_t> reportedShortLengths_;
     std::set<std::size_t> reportedInfoLengths_;
     bool reportedBufferFill_ = false;

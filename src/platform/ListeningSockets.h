@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/ProcessTable.h"
+#include "platform/SocketDiag.h"
+#include "platform/TcpCounters.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,10 +43,39 @@ struct TcpSocketEntry {
     friend bool operator==(const TcpSocketEntry&, const TcpSocketEntry&) = default;
 };
 
-// The listening and established TCP sockets of both families, from one
-// dump where the kernel answers the older request (else one per family);
-// nothing when the kernel refuses a dump. Much cheaper than reading
-// /proc/net/tcp, which walks the kernel's tables once per read.
+// The listening and established TCP sockets of both families, listeners
+// first, read again at every call. A whole dump walks the kernel's
+// established table (about a millisecond, however few the sockets); while
+// the namespace's TCP counters read as before the last whole dump no socket
+// has opened since, and a reading costs microseconds: the listeners come
+// from a dump of the listening table alone, the connections from asking
+// after each connecting or established socket of the last reading by its
+// addresses and cookie (one that has become established since shows, one
+// that has closed goes). Anything unclear, or more than
+// SocketDumping::kLookupLimit connections, takes a whole dump. Not
+// thread-safe.
+class TcpSocketTable {
+public:
+    explicit TcpSocketTable(std::unique_ptr<SocketDumping> dumps, const std::string& countersProcRoot = "/proc");
+    // Nothing when the kernel refuses the dump or it is cut short.
+    std::optional<std::vector<TcpSocketEntry>> read();
+
+private:
+    std::unique_ptr<SocketDumping> dumps_;
+    TcpCountersReader counters_;
+    // The counters read before the last whole dump; nothing after a failed one.
+    std::optional<TcpCounters> dumpedAt_;
+    // The connecting and established sockets of the last reading.
+    std::vector<DiagSocket> connections_;
+};
+
+// The entry of a socket the diagnostics read.
+TcpSocketEntry tcpSocketEntry(const DiagSocket& socket);
+
+// This process's table over this machine's sock_diag (one for the process,
+// as its reuse rests on its last reading); nothing when the kernel refuses a
+// dump. Much cheaper than reading /proc/net/tcp, which walks the kernel's
+// tables once per read. Thread-safe.
 std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries();
 
 // Whether an address text is a loopback one.

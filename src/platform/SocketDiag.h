@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,11 @@ namespace vantry {
 
 enum class SocketFamily { inet, inet6 };
 
+// The kernel's address of a socket as a dump gives it (inet_diag_sockid:
+// both ports and addresses, the bound interface, the cookie), to ask after
+// that very socket again.
+using DiagSocketId = std::array<std::uint8_t, 48>;
+
 // One socket of a dump.
 struct DiagSocket {
     std::uint64_t cookie = 0;  // the kernel's id of the socket, stable for its life
@@ -30,8 +36,14 @@ struct DiagSocket {
     std::optional<std::uint64_t> sent;
     // The length of the tcp_info attribute (0 when there was none).
     std::size_t infoLength = 0;
+    std::uint8_t state = 0;  // the kernel's TCP state number (1 established, 10 listening)
+    DiagSocketId id{};
     friend bool operator==(const DiagSocket&, const DiagSocket&) = default;
 };
+
+// Whether a dump of the traffic's sockets asks for this TCP state: every
+// state but listening, time-wait and new-syn-recv.
+bool isDumpedState(std::uint8_t state);
 
 // What one dump of one family brought.
 struct DiagDump {
@@ -48,6 +60,41 @@ struct DiagDump {
     // The kernel answered the request with an error rather than sockets.
     bool refused = false;
 };
+
+// What exact lookups of known sockets brought.
+struct DiagLookup {
+    // The sockets asked after that the kernel still holds in a state a dump
+    // asks for (isDumpedState), with their counts now.
+    std::vector<DiagSocket> sockets;
+    // Every socket asked after was answered: found, or no longer held (not
+    // found, its addresses reused by another socket, in time-wait or
+    // listening). Otherwise nothing of it is to be trusted: a refusal, a
+    // reply lost or the deadline leaves it incomplete and a dump must stand
+    // for it.
+    bool complete = false;
+    std::vector<std::size_t> shortLengths;
+    bool bufferFilled = false;
+};
+
+// The answer to one lookup.
+struct DiagLookupReply {
+    enum class Kind { pending, found, gone, refused };
+    Kind kind = Kind::pending;
+    DiagSocket socket;  // when found
+};
+
+// The requests asking after each socket by its family and id, one message
+// each, sequences `firstSequence`, `firstSequence + 1`, … in order, to be
+// sent in one datagram (the kernel answers each message of it).
+std::vector<std::uint8_t> diagLookupRequests(const std::vector<DiagSocket>& sockets, std::uint32_t firstSequence);
+
+// Reads lookup replies out of received bytes into `replies`, the reply of
+// sequence `firstSequence + i` into `replies[i]`: a socket message is
+// found; an error of ENOENT (no such socket) or ESTALE (another cookie at
+// its addresses) is gone; any other error is refused. Messages of other
+// sequences are skipped.
+void readDiagLookupReplies(const std::uint8_t* bytes, std::size_t length, std::uint32_t firstSequence,
+                           std::vector<DiagLookupReply>& replies, std::vector<std::size_t>& shortLengths);
 
 // Reads the replies of one dump out of received bytes: the messages of
 // sequence `sequence` (others, left from an earlier dump cut short, are
@@ -68,6 +115,10 @@ std::vector<std::uint8_t> diagDumpRequest(SocketFamily family, std::uint32_t seq
 // milliseconds on a machine with large tables, whatever the sockets).
 std::vector<std::uint8_t> diagDumpBothRequest(std::uint32_t sequence);
 
+// The older request for both families' sockets in `states` (bits
+// 1 << state), without tcp_info.
+std::vector<std::uint8_t> diagDumpStatesRequest(std::uint32_t states, std::uint32_t sequence);
+
 // The dumps, behind an interface so tests hand in recorded ones.
 class SocketDumping {
 public:
@@ -80,13 +131,28 @@ public:
     // The TCP sockets destroyed since the last call, each with its final
     // counts, as the kernel announced them; none where it announces nothing.
     virtual DiagDump destroyed() { return {}; }
+    // Both families' TCP sockets in `states` (bits 1 << state), without
+    // tcp_info. A dump of listeners only walks the kernel's small listening
+    // table and skips the established one. By default refused.
+    virtual DiagDump dumpStates(std::uint32_t states, std::chrono::steady_clock::time_point deadline);
+    // Each of `known` (sockets of earlier dumps) asked after by its
+    // addresses and cookie, with its tcp_info. By default unanswered, so a
+    // dump stands for it.
+    virtual DiagLookup lookUp(const std::vector<DiagSocket>& known, std::chrono::steady_clock::time_point deadline);
+
+    // Above this many known sockets one dump costs less than asking after
+    // each: a dump walks the whole established table (about a millisecond
+    // for 262,144 buckets, however few the sockets), a lookup costs about
+    // 1.6 microseconds.
+    static constexpr std::size_t kLookupLimit = 256;
 };
 
 // The netlink socket. Not thread-safe: the caller serialises dumps.
 class SocketDiag final : public SocketDumping {
 public:
-    // The socket, or nothing when the kernel offers no sock_diag.
-    static std::unique_ptr<SocketDiag> open();
+    // The socket, or nothing when the kernel offers no sock_diag. Without
+    // `destroyNotices` it does not listen for destroyed sockets.
+    static std::unique_ptr<SocketDiag> open(bool destroyNotices = true);
     ~SocketDiag() override;
     SocketDiag(const SocketDiag&) = delete;
     SocketDiag& operator=(const SocketDiag&) = delete;
@@ -96,12 +162,23 @@ public:
     // refuses the older request.
     DiagDump dumpBoth(std::chrono::steady_clock::time_point deadline) override;
     DiagDump destroyed() override;
+    DiagDump dumpStates(std::uint32_t states, std::chrono::steady_clock::time_point deadline) override;
+    // In batches of kLookupBatch requests a datagram, each batch's replies
+    // read before the next is sent, so the replies never overrun the
+    // receive buffer. None above kLookupLimit.
+    DiagLookup lookUp(const std::vector<DiagSocket>& known, std::chrono::steady_clock::time_point deadline) override;
 
     static constexpr std::size_t kBufferSize = 65536;
+    static constexpr std::size_t kLookupBatch = 64;
 
 private:
     SocketDiag(int fd, int destroyFd) : fd_(fd), destroyFd_(destroyFd) {}
     static void configure(int fd);
+    // Sends a request on a socket with no reading left unfinished.
+    bool send(const std::vector<std::uint8_t>& request);
+    // One datagram into `buffer_`, waited for until `deadline`; 0 when none
+    // came or the socket failed.
+    std::size_t receive(std::chrono::steady_clock::time_point deadline, bool& filled);
     DiagDump dumpWith(const std::vector<std::uint8_t>& request, std::uint32_t sequence,
                       std::chrono::steady_clock::time_point deadline);
     int fd_;

@@ -8,27 +8,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <mutex>
 
 namespace vantry {
 
 namespace {
 
 constexpr int kListenState = 10;  // TCP_LISTEN
-
-class NetlinkSocket {
-public:
-    NetlinkSocket() : fd_(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {}
-    ~NetlinkSocket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    NetlinkSocket(const NetlinkSocket&) = delete;
-    NetlinkSocket& operator=(const NetlinkSocket&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string addressText(int family, const __be32* words) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -37,91 +25,24 @@ std::string addressText(int family, const __be32* words) {
 }
 
 constexpr int kEstablishedState = 1;  // TCP_ESTABLISHED
+constexpr int kSynSentState = 2;
+constexpr int kSynRecvState = 3;
+// The states a connection passes on its way to established.
+constexpr std::uint32_t kConnectionStates = (1u << kEstablishedState) | (1u << kSynSentState) | (1u << kSynRecvState);
 
-// One dump of the sockets in `states` (a mask of 1 << state), each handed to
-// `take`; false when the kernel refused it. AF_UNSPEC asks with the older
-// inet_diag request, which the kernel answers for both families from one
-// walk of its tables; the per-family request walks them once per family,
-// and each walk costs milliseconds on a machine with large tables.
-template <typename Take>
-bool dumpFamily(int family, std::uint32_t states, Take take) {
-    NetlinkSocket netlink;
-    if (netlink.fd() < 0) return false;
-    struct Request {
-        nlmsghdr header;
-        inet_diag_req_v2 body;
-    } request{};
-    struct BothRequest {
-        nlmsghdr header;
-        inet_diag_req body;
-    } both{};
-    const void* message = &request;
-    std::size_t length = sizeof(request);
-    if (family == AF_UNSPEC) {
-        both.header.nlmsg_len = sizeof(both);
-        both.header.nlmsg_type = TCPDIAG_GETSOCK;
-        both.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-        both.header.nlmsg_seq = 1;
-        both.body.idiag_family = AF_INET;  // not read by the dump: it serves both families
-        both.body.idiag_states = states;
-        message = &both;
-        length = sizeof(both);
-    } else {
-        request.header.nlmsg_len = sizeof(request);
-        request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-        request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-        request.header.nlmsg_seq = 1;
-        request.body.sdiag_family = static_cast<__u8>(family);
-        request.body.sdiag_protocol = IPPROTO_TCP;
-        request.body.idiag_states = states;
-    }
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    if (::sendto(netlink.fd(), message, length, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) < 0)
-        return false;
-
-    alignas(nlmsghdr) char buffer[32768];
-    while (true) {
-        ssize_t length = ::recv(netlink.fd(), buffer, sizeof(buffer), 0);
-        if (length <= 0) return false;
-        for (auto* message = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(message, static_cast<unsigned>(length));
-             message = NLMSG_NEXT(message, length)) {
-            if (message->nlmsg_type == NLMSG_DONE) return true;
-            if (message->nlmsg_type == NLMSG_ERROR) return false;
-            if (message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) continue;
-            const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(message));
-            if (((1u << socket->idiag_state) & states) == 0) continue;
-            if (socket->idiag_family != AF_INET && socket->idiag_family != AF_INET6) continue;
-            take(*socket);
-        }
-    }
+bool inStates(const DiagSocket& socket, std::uint32_t states) {
+    return socket.state < 32 && (states & (1u << socket.state)) != 0;
 }
 
-bool dumpListening(int family, std::vector<ListeningSocket>& found) {
-    return dumpFamily(family, 1u << kListenState, [&](const inet_diag_msg& socket) {
-        ListeningSocket listening;
-        listening.address = addressText(socket.idiag_family, socket.id.idiag_src);
-        listening.port = ntohs(socket.id.idiag_sport);
-        listening.inode = socket.idiag_inode;
-        listening.loopback = isLoopbackAddress(listening.address);
-        found.push_back(std::move(listening));
-    });
-}
-
-// A dump answers the listeners first, then the connections.
-bool dumpEntries(int family, std::vector<TcpSocketEntry>& found) {
-    return dumpFamily(family, (1u << kListenState) | (1u << kEstablishedState), [&](const inet_diag_msg& socket) {
-        TcpSocketEntry entry;
-        entry.ipv6 = socket.idiag_family == AF_INET6;
-        entry.listening = socket.idiag_state == kListenState;
-        entry.localAddress = addressText(socket.idiag_family, socket.id.idiag_src);
-        entry.localPort = ntohs(socket.id.idiag_sport);
-        entry.remoteAddress = addressText(socket.idiag_family, socket.id.idiag_dst);
-        entry.remotePort = ntohs(socket.id.idiag_dport);
-        entry.inode = socket.idiag_inode;
-        entry.uid = socket.idiag_uid;
-        found.push_back(std::move(entry));
-    });
+// The listeners, then the established connections, as entries.
+std::vector<TcpSocketEntry> tableEntries(const std::vector<DiagSocket>& listeners,
+                                         const std::vector<DiagSocket>& connections) {
+    std::vector<TcpSocketEntry> entries;
+    for (const DiagSocket& socket : listeners)
+        if (socket.state == kListenState) entries.push_back(tcpSocketEntry(socket));
+    for (const DiagSocket& socket : connections)
+        if (socket.state == kEstablishedState) entries.push_back(tcpSocketEntry(socket));
+    return entries;
 }
 
 }  // namespace
@@ -133,21 +54,76 @@ bool isLoopbackAddress(std::string_view address) {
 }
 
 std::optional<std::vector<ListeningSocket>> readListeningTcpSockets() {
+    auto diag = SocketDiag::open(false);
+    if (!diag) return std::nullopt;
+    const DiagDump dump = diag->dumpStates(1u << kListenState, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    if (!dump.complete) return std::nullopt;
     std::vector<ListeningSocket> found;
-    if (!dumpListening(AF_INET, found)) return std::nullopt;
-    if (!dumpListening(AF_INET6, found)) return std::nullopt;
+    for (const DiagSocket& socket : dump.sockets) {
+        if (socket.state != kListenState) continue;
+        const TcpSocketEntry entry = tcpSocketEntry(socket);
+        found.push_back({entry.localAddress, entry.localPort, entry.inode, isLoopbackAddress(entry.localAddress)});
+    }
     return found;
 }
 
-std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries() {
-    std::vector<TcpSocketEntry> found;
-    if (dumpEntries(AF_UNSPEC, found)) return found;
-    // A kernel without the older request: one dump per family.
-    found.clear();
-    for (int family : {AF_INET, AF_INET6}) {
-        if (!dumpEntries(family, found)) return std::nullopt;
+TcpSocketEntry tcpSocketEntry(const DiagSocket& socket) {
+    inet_diag_sockid id;
+    std::memcpy(&id, socket.id.data(), sizeof(id));
+    const int family = socket.family == SocketFamily::inet6 ? AF_INET6 : AF_INET;
+    TcpSocketEntry entry;
+    entry.ipv6 = family == AF_INET6;
+    entry.listening = socket.state == kListenState;
+    entry.localAddress = addressText(family, id.idiag_src);
+    entry.localPort = ntohs(id.idiag_sport);
+    entry.remoteAddress = addressText(family, id.idiag_dst);
+    entry.remotePort = ntohs(id.idiag_dport);
+    entry.inode = socket.inode;
+    entry.uid = socket.uid;
+    return entry;
+}
+
+TcpSocketTable::TcpSocketTable(std::unique_ptr<SocketDumping> dumps, const std::string& countersProcRoot)
+    : dumps_(std::move(dumps)), counters_(countersProcRoot) {}
+
+std::optional<std::vector<TcpSocketEntry>> TcpSocketTable::read() {
+    // Off the main thread; a reading that takes this long has gone wrong.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto counters = counters_.read();
+    if (counters && counters == dumpedAt_ && connections_.size() <= SocketDumping::kLookupLimit) {
+        const DiagDump listeners = dumps_->dumpStates(1u << kListenState, deadline);
+        if (listeners.complete) {
+            DiagLookup lookup = dumps_->lookUp(connections_, deadline);
+            if (lookup.complete) {
+                std::erase_if(lookup.sockets, [](const DiagSocket& socket) { return !inStates(socket, kConnectionStates); });
+                connections_ = std::move(lookup.sockets);
+                return tableEntries(listeners.sockets, connections_);
+            }
+        }
     }
-    return found;
+    DiagDump whole = dumps_->dumpStates((1u << kListenState) | kConnectionStates, deadline);
+    connections_.clear();
+    if (!whole.complete) {
+        dumpedAt_.reset();
+        return std::nullopt;
+    }
+    dumpedAt_ = counters;
+    for (const DiagSocket& socket : whole.sockets)
+        if (inStates(socket, kConnectionStates)) connections_.push_back(socket);
+    return tableEntries(whole.sockets, connections_);
+}
+
+std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries() {
+    static std::mutex mutex;
+    // Never destroyed: a reading may still run while the process exits.
+    static TcpSocketTable* table = nullptr;
+    std::lock_guard lock(mutex);
+    if (!table) {
+        auto diag = SocketDiag::open(false);
+        if (!diag) return std::nullopt;
+        table = new TcpSocketTable(std::move(diag));
+    }
+    return table->read();
 }
 
 std::map<std::uint64_t, std::string> socketOwners(const std::set<std::uint64_t>& inodes, const ProcessTable& table) {

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <tuple>
 
 namespace vantry {
 
@@ -23,6 +25,8 @@ constexpr std::uint32_t kTimeWait = 6;
 constexpr std::uint32_t kListen = 10;
 constexpr std::uint32_t kNewSynRecv = 12;
 constexpr std::uint32_t kDumpedStates = ~((1u << kTimeWait) | (1u << kListen) | (1u << kNewSynRecv));
+
+static_assert(sizeof(inet_diag_sockid) == std::tuple_size_v<DiagSocketId>);
 
 constexpr std::size_t kHeader = sizeof(nlmsghdr);
 constexpr std::size_t kAttributeHeader = sizeof(rtattr);
@@ -51,14 +55,18 @@ void readCounts(const std::uint8_t* info, std::size_t length, DiagSocket& socket
     }
 }
 
-// One socket message's payload (an inet_diag_msg and its attributes).
-void readSocket(const std::uint8_t* payload, std::size_t length, DiagDump& dump) {
+// One socket message's payload (an inet_diag_msg and its attributes);
+// nothing when too short for its message.
+std::optional<DiagSocket> readSocket(const std::uint8_t* payload, std::size_t length,
+                                     std::vector<std::size_t>& shortLengths) {
     if (length < sizeof(inet_diag_msg)) {
-        dump.shortLengths.push_back(length + kHeader);
-        return;
+        shortLengths.push_back(length + kHeader);
+        return std::nullopt;
     }
     const auto message = readAt<inet_diag_msg>(payload);
     DiagSocket socket;
+    socket.state = message.idiag_state;
+    std::memcpy(socket.id.data(), &message.id, sizeof(message.id));
     socket.cookie = static_cast<std::uint64_t>(message.id.idiag_cookie[0]) |
                     (static_cast<std::uint64_t>(message.id.idiag_cookie[1]) << 32);
     socket.inode = message.idiag_inode;
@@ -68,7 +76,7 @@ void readSocket(const std::uint8_t* payload, std::size_t length, DiagDump& dump)
     while (offset + kAttributeHeader <= length) {
         const auto attribute = readAt<rtattr>(payload + offset);
         if (attribute.rta_len < kAttributeHeader || attribute.rta_len > length - offset) {
-            dump.shortLengths.push_back(attribute.rta_len);
+            shortLengths.push_back(attribute.rta_len);
             break;
         }
         if (attribute.rta_type == INET_DIAG_INFO) {
@@ -76,10 +84,118 @@ void readSocket(const std::uint8_t* payload, std::size_t length, DiagDump& dump)
         }
         offset += align4(attribute.rta_len);
     }
-    dump.sockets.push_back(socket);
+    return socket;
+}
+
+// The older request, which serves both families from one walk.
+std::vector<std::uint8_t> bothRequest(std::uint32_t states, std::uint8_t extensions, std::uint32_t sequence) {
+    struct {
+        nlmsghdr header;
+        inet_diag_req request;
+    } message{};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = TCPDIAG_GETSOCK;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.header.nlmsg_seq = sequence;
+    message.request.idiag_family = AF_INET;  // not read by the dump: it serves both families
+    message.request.idiag_ext = extensions;
+    message.request.idiag_states = states;
+    std::vector<std::uint8_t> bytes(sizeof(message));
+    std::memcpy(bytes.data(), &message, sizeof(message));
+    return bytes;
+}
+
+std::vector<std::uint8_t> familyRequest(SocketFamily family, std::uint32_t states, std::uint8_t extensions,
+                                        std::uint32_t sequence) {
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.header.nlmsg_seq = sequence;
+    message.request.sdiag_family = family == SocketFamily::inet6 ? AF_INET6 : AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_ext = extensions;
+    message.request.idiag_states = states;
+    std::vector<std::uint8_t> bytes(sizeof(message));
+    std::memcpy(bytes.data(), &message, sizeof(message));
+    return bytes;
+}
+
+constexpr std::uint8_t kInfo = 1u << (INET_DIAG_INFO - 1);
+
+// Adds a second dump's findings to the first's.
+void merge(DiagDump& into, const DiagDump& more) {
+    into.sockets.insert(into.sockets.end(), more.sockets.begin(), more.sockets.end());
+    into.shortLengths.insert(into.shortLengths.end(), more.shortLengths.begin(), more.shortLengths.end());
+    into.complete = into.complete && more.complete;
+    into.bufferFilled = into.bufferFilled || more.bufferFilled;
+    into.refused = into.refused || more.refused;
 }
 
 }  // namespace
+
+bool isDumpedState(std::uint8_t state) { return state < 32 && (kDumpedStates & (1u << state)) != 0; }
+
+std::vector<std::uint8_t> diagLookupRequests(const std::vector<DiagSocket>& sockets, std::uint32_t firstSequence) {
+    struct Message {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    };
+    std::vector<std::uint8_t> bytes(sockets.size() * sizeof(Message));
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        Message message{};
+        message.header.nlmsg_len = sizeof(message);
+        message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        message.header.nlmsg_flags = NLM_F_REQUEST;  // no dump: that one socket
+        message.header.nlmsg_seq = firstSequence + static_cast<std::uint32_t>(i);
+        message.request.sdiag_family = sockets[i].family == SocketFamily::inet6 ? AF_INET6 : AF_INET;
+        message.request.sdiag_protocol = IPPROTO_TCP;
+        message.request.idiag_ext = kInfo;
+        message.request.idiag_states = ~0u;
+        std::memcpy(&message.request.id, sockets[i].id.data(), sizeof(message.request.id));
+        std::memcpy(bytes.data() + i * sizeof(Message), &message, sizeof(message));
+    }
+    return bytes;
+}
+
+void readDiagLookupReplies(const std::uint8_t* bytes, std::size_t length, std::uint32_t firstSequence,
+                           std::vector<DiagLookupReply>& replies, std::vector<std::size_t>& shortLengths) {
+    std::size_t offset = 0;
+    while (offset + kHeader <= length) {
+        const auto header = readAt<nlmsghdr>(bytes + offset);
+        if (header.nlmsg_len < kHeader || header.nlmsg_len > length - offset) {
+            shortLengths.push_back(header.nlmsg_len);
+            return;
+        }
+        const std::uint8_t* payload = bytes + offset + kHeader;
+        const std::size_t payloadLength = header.nlmsg_len - kHeader;
+        offset += align4(header.nlmsg_len);
+        const std::uint32_t index = header.nlmsg_seq - firstSequence;  // unsigned: earlier ones wrap past the end
+        if (index >= replies.size()) continue;
+        DiagLookupReply& reply = replies[index];
+        if (header.nlmsg_type == NLMSG_ERROR) {
+            if (payloadLength < sizeof(nlmsgerr)) {
+                shortLengths.push_back(header.nlmsg_len);
+                reply.kind = DiagLookupReply::Kind::refused;
+                continue;
+            }
+            const int error = -readAt<nlmsgerr>(payload).error;
+            reply.kind = error == ENOENT || error == ESTALE ? DiagLookupReply::Kind::gone
+                                                            : DiagLookupReply::Kind::refused;
+        } else if (header.nlmsg_type == SOCK_DIAG_BY_FAMILY) {
+            auto socket = readSocket(payload, payloadLength, shortLengths);
+            if (socket) {
+                reply.kind = DiagLookupReply::Kind::found;
+                reply.socket = std::move(*socket);
+            } else {
+                reply.kind = DiagLookupReply::Kind::refused;
+            }
+        }
+    }
+}
 
 bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::optional<std::uint32_t> sequence,
                       DiagDump& dump) {
@@ -108,7 +224,8 @@ bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::option
         }
         // Replies carry the request's type: the older request's is TCPDIAG_GETSOCK.
         if (header.nlmsg_type == SOCK_DIAG_BY_FAMILY || header.nlmsg_type == TCPDIAG_GETSOCK) {
-            readSocket(payload, payloadLength, dump);
+            if (auto socket = readSocket(payload, payloadLength, dump.shortLengths))
+                dump.sockets.push_back(std::move(*socket));
         }
     }
     if (interrupted) {
@@ -119,50 +236,28 @@ bool readDiagMessages(const std::uint8_t* bytes, std::size_t length, std::option
 }
 
 std::vector<std::uint8_t> diagDumpRequest(SocketFamily family, std::uint32_t sequence) {
-    struct {
-        nlmsghdr header;
-        inet_diag_req_v2 request;
-    } message{};
-    message.header.nlmsg_len = sizeof(message);
-    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    message.header.nlmsg_seq = sequence;
-    message.request.sdiag_family = family == SocketFamily::inet6 ? AF_INET6 : AF_INET;
-    message.request.sdiag_protocol = IPPROTO_TCP;
-    message.request.idiag_ext = 1u << (INET_DIAG_INFO - 1);
-    message.request.idiag_states = kDumpedStates;
-    std::vector<std::uint8_t> bytes(sizeof(message));
-    std::memcpy(bytes.data(), &message, sizeof(message));
-    return bytes;
+    return familyRequest(family, kDumpedStates, kInfo, sequence);
 }
 
 std::vector<std::uint8_t> diagDumpBothRequest(std::uint32_t sequence) {
-    struct {
-        nlmsghdr header;
-        inet_diag_req request;
-    } message{};
-    message.header.nlmsg_len = sizeof(message);
-    message.header.nlmsg_type = TCPDIAG_GETSOCK;
-    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    message.header.nlmsg_seq = sequence;
-    message.request.idiag_family = AF_INET;  // not read by the dump: it serves both families
-    message.request.idiag_ext = 1u << (INET_DIAG_INFO - 1);
-    message.request.idiag_states = kDumpedStates;
-    std::vector<std::uint8_t> bytes(sizeof(message));
-    std::memcpy(bytes.data(), &message, sizeof(message));
-    return bytes;
+    return bothRequest(kDumpedStates, kInfo, sequence);
+}
+
+std::vector<std::uint8_t> diagDumpStatesRequest(std::uint32_t states, std::uint32_t sequence) {
+    return bothRequest(states, 0, sequence);
 }
 
 DiagDump SocketDumping::dumpBoth(std::chrono::steady_clock::time_point deadline) {
     DiagDump both = dump(SocketFamily::inet, deadline);
-    DiagDump six = dump(SocketFamily::inet6, deadline);
-    both.sockets.insert(both.sockets.end(), six.sockets.begin(), six.sockets.end());
-    both.shortLengths.insert(both.shortLengths.end(), six.shortLengths.begin(), six.shortLengths.end());
-    both.complete = both.complete && six.complete;
-    both.bufferFilled = both.bufferFilled || six.bufferFilled;
-    both.refused = both.refused || six.refused;
+    merge(both, dump(SocketFamily::inet6, deadline));
     return both;
 }
+
+DiagDump SocketDumping::dumpStates(std::uint32_t, std::chrono::steady_clock::time_point) {
+    return DiagDump{.refused = true};
+}
+
+DiagLookup SocketDumping::lookUp(const std::vector<DiagSocket>&, std::chrono::steady_clock::time_point) { return {}; }
 
 void SocketDiag::configure(int fd) {
     // Failures leave the kernel's sizes, which only risk more receives.
@@ -171,13 +266,13 @@ void SocketDiag::configure(int fd) {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
 }
 
-std::unique_ptr<SocketDiag> SocketDiag::open() {
+std::unique_ptr<SocketDiag> SocketDiag::open(bool destroyNotices) {
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return nullptr;
     configure(fd);
     // The final counts of closing sockets, which a dump two seconds later no
     // longer sees.
-    int destroyFd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_SOCK_DIAG);
+    int destroyFd = destroyNotices ? ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_SOCK_DIAG) : -1;
     if (destroyFd >= 0) {
         configure(destroyFd);
         // Only a bound socket receives the groups it joins.
@@ -234,14 +329,58 @@ DiagDump SocketDiag::dumpBoth(std::chrono::steady_clock::time_point deadline) {
     return SocketDumping::dumpBoth(deadline);
 }
 
-DiagDump SocketDiag::dumpWith(const std::vector<std::uint8_t>& request, std::uint32_t sequence,
-                              std::chrono::steady_clock::time_point deadline) {
-    DiagDump dump;
+DiagDump SocketDiag::dumpStates(std::uint32_t states, std::chrono::steady_clock::time_point deadline) {
+    if (!bothRefused_) {
+        const std::uint32_t sequence = ++sequence_;
+        DiagDump both = dumpWith(diagDumpStatesRequest(states, sequence), sequence, deadline);
+        if (!both.refused) return both;
+        bothRefused_ = true;
+    }
+    std::uint32_t sequence = ++sequence_;
+    DiagDump both = dumpWith(familyRequest(SocketFamily::inet, states, 0, sequence), sequence, deadline);
+    sequence = ++sequence_;
+    merge(both, dumpWith(familyRequest(SocketFamily::inet6, states, 0, sequence), sequence, deadline));
+    return both;
+}
+
+DiagLookup SocketDiag::lookUp(const std::vector<DiagSocket>& known, std::chrono::steady_clock::time_point deadline) {
+    DiagLookup lookup;
+    if (known.size() > kLookupLimit) return lookup;
+    for (std::size_t start = 0; start < known.size(); start += kLookupBatch) {
+        const std::vector<DiagSocket> batch(known.begin() + static_cast<std::ptrdiff_t>(start),
+                                            known.begin() + static_cast<std::ptrdiff_t>(std::min(known.size(), start + kLookupBatch)));
+        const std::uint32_t first = sequence_ + 1;
+        sequence_ += static_cast<std::uint32_t>(batch.size());
+        if (!send(diagLookupRequests(batch, first))) return lookup;
+        std::vector<DiagLookupReply> replies(batch.size());
+        const auto answered = [&] {
+            return std::none_of(replies.begin(), replies.end(),
+                                [](const DiagLookupReply& reply) { return reply.kind == DiagLookupReply::Kind::pending; });
+        };
+        while (!answered()) {
+            const std::size_t received = receive(deadline, lookup.bufferFilled);
+            if (received == 0) {
+                unfinished_ = true;
+                return lookup;
+            }
+            readDiagLookupReplies(buffer_.data(), received, first, replies, lookup.shortLengths);
+        }
+        for (DiagLookupReply& reply : replies) {
+            if (reply.kind == DiagLookupReply::Kind::refused) return lookup;
+            if (reply.kind == DiagLookupReply::Kind::found && isDumpedState(reply.socket.state))
+                lookup.sockets.push_back(std::move(reply.socket));
+        }
+    }
+    lookup.complete = true;
+    return lookup;
+}
+
+bool SocketDiag::send(const std::vector<std::uint8_t>& request) {
     if (unfinished_) {
         // The kernel keeps one dump per socket going until it is read to its
         // end and refuses another meanwhile: a fresh socket starts clean.
         const int fresh = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-        if (fresh < 0) return dump;
+        if (fresh < 0) return false;
         ::close(fd_);
         fd_ = fresh;
         configure(fd_);
@@ -249,10 +388,11 @@ DiagDump SocketDiag::dumpWith(const std::vector<std::uint8_t>& request, std::uin
     }
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
-    if (::sendto(fd_, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&kernel), sizeof(kernel)) <
-        0) {
-        return dump;
-    }
+    return ::sendto(fd_, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&kernel),
+                    sizeof(kernel)) >= 0;
+}
+
+std::size_t SocketDiag::receive(std::chrono::steady_clock::time_point deadline, bool& filled) {
     while (std::chrono::steady_clock::now() < deadline) {
         iovec chunk{buffer_.data(), buffer_.size()};
         msghdr message{};
@@ -260,17 +400,25 @@ DiagDump SocketDiag::dumpWith(const std::vector<std::uint8_t>& request, std::uin
         message.msg_iovlen = 1;
         const ssize_t received = ::recvmsg(fd_, &message, MSG_DONTWAIT);
         if (received > 0) {
-            if ((message.msg_flags & MSG_TRUNC) || static_cast<std::size_t>(received) == buffer_.size()) {
-                dump.bufferFilled = true;
-            }
-            if (readDiagMessages(buffer_.data(), static_cast<std::size_t>(received), sequence, dump)) return dump;
-            continue;
+            if ((message.msg_flags & MSG_TRUNC) || static_cast<std::size_t>(received) == buffer_.size()) filled = true;
+            return static_cast<std::size_t>(received);
         }
-        if (received == 0 || errno != EAGAIN) break;
+        // An overrun (ENOBUFS) lost replies: the reading is cut short.
+        if (received == 0 || errno != EAGAIN) return 0;
         // Nothing yet: wait a little, never past the deadline.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd readable{fd_, POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, 2))) < 1) break;
+        if (::poll(&readable, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, 2))) < 1) return 0;
+    }
+    return 0;
+}
+
+DiagDump SocketDiag::dumpWith(const std::vector<std::uint8_t>& request, std::uint32_t sequence,
+                              std::chrono::steady_clock::time_point deadline) {
+    DiagDump dump;
+    if (!send(request)) return dump;
+    while (const std::size_t received = receive(deadline, dump.bufferFilled)) {
+        if (readDiagMessages(buffer_.data(), received, sequence, dump)) return dump;
     }
     unfinished_ = true;
     return dump;
