@@ -41,6 +41,16 @@ public:
 
     void end(std::int32_t pid) { std::filesystem::remove_all(folder_ / std::to_string(pid)); }
 
+    // net/snmp with these TCP counters, as the kernel writes it.
+    void tcpCounters(std::uint64_t activeOpens, std::uint64_t passiveOpens, std::uint64_t established) {
+        folder_.write("net/snmp", "Ip: Forwarding DefaultTTL\nIp: 1 64\n"
+                                  "Tcp: RtoAlgorithm RtoMin RtoMax MaxConn ActiveOpens PassiveOpens AttemptFails "
+                                  "EstabResets CurrEstab InSegs OutSegs RetransSegs InErrs OutRsts InCsumErrors\n"
+                                  "Tcp: 1 200 120000 -1 " + std::to_string(activeOpens) + " " +
+                                      std::to_string(passiveOpens) + " 0 0 " + std::to_string(established) +
+                                      " 100 100 0 0 0 0\n");
+    }
+
 private:
     TempFolder folder_;
 };

@@ -2,6 +2,8 @@
 
 #include "network/NetworkFixtures.h"
 #include "platform/Log.h"
+#include "support/FakeSocketKernel.h"
+#include "support/PrivateNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@ namespace {
 
 using test::diagSocket;
 using test::FakeProc;
+using test::FakeSocketKernel;
+using test::kernelSocket;
 using test::partialDump;
 using test::RecordedDumps;
 using test::wholeDump;
@@ -43,6 +47,111 @@ struct SourceHarness {
     RecordedDumps* dumps = nullptr;
     std::unique_ptr<NstatNetworkSource> source;
 };
+
+// A source over a kernel that answers dumps and lookups from its sockets,
+// with the namespace's TCP counters in the fake /proc.
+struct KernelHarness {
+    KernelHarness() {
+        auto owned = std::make_unique<FakeSocketKernel>();
+        kernel = owned.get();
+        NstatNetworkSource::Options options;
+        options.uid = kUser;
+        options.procRoot = proc.root();
+        options.countersProcRoot = proc.root();
+        source = std::make_unique<NstatNetworkSource>(std::move(owned), options);
+    }
+    FakeProc proc;
+    FakeSocketKernel* kernel = nullptr;
+    std::unique_ptr<NstatNetworkSource> source;
+};
+
+constexpr std::uint8_t kEstablished = 1;
+constexpr std::uint8_t kSynSent = 2;
+constexpr std::uint8_t kFinWait2 = 5;
+constexpr std::uint8_t kTimeWait = 6;
+
+TEST(NstatNetworkSourceTest, AQuietNamespaceIsAskedAfterItsKnownSocketsAndDumpedOnlyWhenItsCountersMove) {
+    KernelHarness harness;
+    FakeSocketKernel& kernel = *harness.kernel;
+    harness.proc.process(4200, kUser, 900, {11, 12, 13});
+    harness.proc.tcpCounters(5, 3, 2);
+    kernel.sockets = {kernelSocket(1, 11, kUser, kEstablished, 100, 10), kernelSocket(2, 12, kUser, kSynSent),
+                      kernelSocket(9, 19, kOther, kEstablished, 5, 5)};
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{100, 10}));
+    EXPECT_EQ(kernel.calls.dumps, 1) << "the first reading dumps";
+
+    // Bytes move and a connection completes; nothing opens.
+    kernel.find(1)->received = 5000;
+    kernel.find(1)->sent = 600;
+    kernel.find(2)->state = kEstablished;
+    kernel.find(2)->received = 7;
+    kernel.find(2)->sent = 3;
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5007, 603}));
+    EXPECT_EQ(kernel.calls.dumps, 1);
+    EXPECT_EQ(kernel.calls.lookups, 1);
+    EXPECT_EQ(kernel.calls.lookedUp, 2) << "the user's own sockets only";
+
+    // Moving from fin-wait-2 to time-wait changes no counter: the lookup
+    // finds it in a state no dump holds, and its last counts stay retired.
+    kernel.find(1)->state = kFinWait2;
+    kernel.find(1)->received = 5100;
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5107, 603}));
+    kernel.find(1)->state = kTimeWait;
+    kernel.find(1)->received = 0;
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5107, 603}));
+    EXPECT_EQ(kernel.calls.dumps, 1);
+    kernel.find(2)->received = 17;
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5117, 603})) << "counted once";
+    EXPECT_EQ(kernel.calls.lookedUp, 2 + 2 + 2 + 1) << "the closed one is no longer asked after";
+
+    // A new connection moves the counters: the next reading dumps and finds it.
+    kernel.sockets.push_back(kernelSocket(3, 13, kUser, kEstablished, 40, 4));
+    harness.proc.tcpCounters(6, 3, 3);
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5157, 607}));
+    EXPECT_EQ(kernel.calls.dumps, 2);
+
+    // Lookups left unanswered fall back to a dump, which still counts.
+    kernel.dropLookups = true;
+    kernel.find(3)->received = 50;
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5167, 607}));
+    EXPECT_EQ(kernel.calls.dumps, 3);
+    kernel.dropLookups = false;
+
+    // A dump cut short is no ground for lookups: the reading after it dumps.
+    harness.proc.tcpCounters(7, 3, 3);
+    kernel.cutDumps = true;
+    harness.source->snapshot();
+    kernel.cutDumps = false;
+    harness.source->snapshot();
+    EXPECT_EQ(kernel.calls.dumps, 5);
+    const int lookups = kernel.calls.lookups;
+    harness.source->snapshot();
+    EXPECT_EQ(kernel.calls.dumps, 5);
+    EXPECT_EQ(kernel.calls.lookups, lookups + 1);
+}
+
+TEST(NstatNetworkSourceTest, EveryReadingDumpsWhenTheCountersCannotBeReadOrTooManySocketsAreKnown) {
+    struct Case {
+        const char* name;
+        bool counters;
+        std::size_t sockets;
+    };
+    for (const Case& test : {Case{"no net/snmp", false, 1}, Case{"one more than the lookups", true, 257}}) {
+        KernelHarness harness;
+        if (test.counters) harness.proc.tcpCounters(1, 1, 1);
+        std::vector<std::uint32_t> inodes;
+        for (std::size_t i = 0; i < test.sockets; ++i) {
+            harness.kernel->sockets.push_back(
+                kernelSocket(i + 1, static_cast<std::uint32_t>(i + 100), kUser, kEstablished, 10, 1));
+            inodes.push_back(static_cast<std::uint32_t>(i + 100));
+        }
+        harness.proc.process(4200, kUser, 900, inodes);
+        for (int tick = 0; tick < 3; ++tick) harness.source->snapshot();
+        EXPECT_EQ(harness.kernel->calls.dumps, 3) << test.name;
+        EXPECT_EQ(harness.kernel->calls.lookups, 0) << test.name;
+        EXPECT_EQ(harness.source->snapshot().at(4200).rx, 10 * test.sockets) << test.name;
+    }
+}
 
 TEST(NstatNetworkSourceTest, SocketsCountForTheLowestPidOfTheUserThatHoldsThem) {
     SourceHarness harness(1'000'000);
@@ -236,6 +345,104 @@ TEST(NstatNetworkSourceTest, CountsAMillionBytesOverLoopbackForThisProcess) {
     EXPECT_GE(mine.tx, kBytes);
     EXPECT_GE(mine.rx + mine.tx, 2 * kBytes);
     EXPECT_TRUE(source->live());
+}
+
+// A connected pair over IPv4 loopback, closed with the object.
+struct LoopbackPair {
+    LoopbackPair() {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener, 1) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return;
+        server = ::accept(listener, nullptr, nullptr);
+    }
+    ~LoopbackPair() { close(); }
+    // `bytes` from the client, read whole by the server.
+    bool carry(std::size_t bytes) const {
+        const std::vector<char> block(bytes, 'x');
+        std::vector<char> into(bytes);
+        std::size_t sent = 0;
+        std::size_t got = 0;
+        while (got < bytes) {
+            if (sent < bytes) {
+                const ssize_t n = ::send(client, block.data() + sent, bytes - sent, MSG_DONTWAIT);
+                if (n > 0) sent += static_cast<std::size_t>(n);
+            }
+            const ssize_t n = ::recv(server, into.data(), bytes - got, 0);
+            if (n <= 0) return false;
+            got += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    void close() {
+        for (int* fd : {&client, &server, &listener}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+    int listener = -1;
+    int client = -1;
+    int server = -1;
+};
+
+// In a namespace of its own nothing else opens sockets: a reading dumps
+// only when the test opened one since the last dump, and bytes moved on a
+// known connection show all the same.
+TEST(NstatNetworkSourceTest, InAQuietNamespaceBytesShowWithoutADumpAndANewConnectionAtTheNextReading) {
+    const bool ran = test::inPrivateNetwork([] {
+        auto diag = SocketDiag::open();
+        ASSERT_NE(diag, nullptr);
+        auto counted = std::make_unique<test::CountedDumps>(std::move(diag));
+        const auto calls = counted->calls;
+        NstatNetworkSource::Options options;
+        options.countersProcRoot = "/proc/thread-self";
+        NstatNetworkSource source(std::move(counted), options);
+        const auto mine = [&] {
+            const auto totals = source.snapshot();
+            const auto found = totals.find(::getpid());
+            return found == totals.end() ? ByteCounts{} : found->second;
+        };
+
+        auto first = std::make_unique<LoopbackPair>();
+        ASSERT_GE(first->server, 0);
+        ASSERT_TRUE(first->carry(1000));
+        const ByteCounts opened = mine();
+        EXPECT_GE(opened.tx, 1000u);
+        EXPECT_EQ(calls->dumps, 1);
+
+        ASSERT_TRUE(first->carry(200'000));
+        const ByteCounts quiet = mine();
+        EXPECT_EQ(calls->dumps, 1) << "nothing opened: the known sockets were asked after";
+        EXPECT_EQ(calls->lookups, 1);
+        EXPECT_GE(quiet.tx, opened.tx + 200'000);
+        EXPECT_GE(quiet.rx, opened.rx + 200'000);
+
+        LoopbackPair second;
+        ASSERT_GE(second.server, 0);
+        ASSERT_TRUE(second.carry(300'000));
+        const ByteCounts both = mine();
+        EXPECT_EQ(calls->dumps, 2) << "a connection opened: a dump finds it";
+        EXPECT_GE(both.tx, quiet.tx + 300'000);
+
+        // Closed: its final counts stay with this process, which still runs.
+        ASSERT_TRUE(first->carry(50'000));
+        first.reset();
+        // The kernel announces the close from a work queue, soon after.
+        ByteCounts closed = mine();
+        for (int attempt = 0; attempt < 40 && closed.tx < both.tx + 50'000; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            closed = mine();
+        }
+        EXPECT_GE(closed.tx, both.tx + 50'000);
+        EXPECT_GE(mine().tx, closed.tx) << "never drops while the process runs";
+    });
+    if (!ran) GTEST_SKIP() << "making a network namespace takes privilege";
 }
 
 }  // namespace

@@ -54,6 +54,15 @@ public:
         return message_(NLMSG_DONE, flags, sequence, std::vector<std::uint8_t>(4));
     }
     Datagram& error(std::uint32_t sequence) { return message_(NLMSG_ERROR, 0, sequence, std::vector<std::uint8_t>(20)); }
+    // The kernel's answer to a request it could not serve: -errno and the request's header.
+    Datagram& error(std::uint32_t sequence, int code, std::size_t length = sizeof(nlmsgerr)) {
+        nlmsgerr answer{};
+        answer.error = -code;
+        std::vector<std::uint8_t> payload(sizeof(answer));
+        std::memcpy(payload.data(), &answer, sizeof(answer));
+        payload.resize(length);
+        return message_(NLMSG_ERROR, 0, sequence, payload);
+    }
     // A header whose length runs past the datagram.
     Datagram& truncatedHeader(std::uint32_t claimed) {
         nlmsghdr header{claimed, SOCK_DIAG_BY_FAMILY, 0, 1, 0};
@@ -315,6 +324,141 @@ TEST(SocketDiagTest, TheRequestAsksForTcpInfoOfEveryStateButListenTimeWaitAndNew
     EXPECT_EQ(request.idiag_ext, 1u << (INET_DIAG_INFO - 1));
     for (std::uint32_t state : {1u, 2u, 4u, 5u, 7u, 8u, 9u, 11u}) EXPECT_TRUE(request.idiag_states & (1u << state)) << state;
     for (std::uint32_t state : {6u, 10u, 12u}) EXPECT_FALSE(request.idiag_states & (1u << state)) << state;
+}
+
+TEST(SocketDiagTest, EachLookupAsksForOneSocketByItsFamilyAndId) {
+    DiagSocket four;
+    four.family = SocketFamily::inet;
+    four.id[0] = 0x1f;
+    four.id[47] = 0xaa;
+    DiagSocket six;
+    six.family = SocketFamily::inet6;
+    six.id[20] = 0x55;
+    const auto bytes = diagLookupRequests({four, six}, 41);
+    struct Message {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    };
+    ASSERT_EQ(bytes.size(), 2 * sizeof(Message));
+    for (std::size_t i = 0; i < 2; ++i) {
+        Message message;
+        std::memcpy(&message, bytes.data() + i * sizeof(Message), sizeof(message));
+        EXPECT_EQ(message.header.nlmsg_len, sizeof(Message));
+        EXPECT_EQ(message.header.nlmsg_type, SOCK_DIAG_BY_FAMILY);
+        EXPECT_EQ(message.header.nlmsg_flags, NLM_F_REQUEST) << "not a dump";
+        EXPECT_EQ(message.header.nlmsg_seq, 41 + i);
+        EXPECT_EQ(message.request.sdiag_family, i == 0 ? AF_INET : AF_INET6);
+        EXPECT_EQ(message.request.sdiag_protocol, IPPROTO_TCP);
+        EXPECT_EQ(message.request.idiag_ext, 1u << (INET_DIAG_INFO - 1));
+        EXPECT_EQ(std::memcmp(&message.request.id, (i == 0 ? four : six).id.data(), sizeof(message.request.id)), 0);
+    }
+}
+
+TEST(SocketDiagTest, LookupRepliesAreReadBySequence) {
+    Datagram datagram;
+    datagram.socket(11, 77, 5, 1000, kFullInfo, 900, 90, 90, 0)
+        .error(12, ENOENT)
+        .error(13, ESTALE)
+        .error(14, EPERM)
+        .error(9, ENOENT)  // not ours: an earlier reading's
+        .error(10, ENOENT, 2);  // too short to say which error
+    std::vector<DiagLookupReply> replies(6);
+    std::vector<std::size_t> shortLengths;
+    readDiagLookupReplies(datagram.bytes.data(), datagram.bytes.size(), 10, replies, shortLengths);
+    using Kind = DiagLookupReply::Kind;
+    EXPECT_EQ(replies[0].kind, Kind::refused) << "an answer that cannot be read";
+    ASSERT_EQ(replies[1].kind, Kind::found);
+    EXPECT_EQ(replies[1].socket.cookie, 77u);
+    EXPECT_EQ(replies[1].socket.received, 900u);
+    EXPECT_EQ(replies[2].kind, Kind::gone) << "no such socket";
+    EXPECT_EQ(replies[3].kind, Kind::gone) << "another cookie at its addresses";
+    EXPECT_EQ(replies[4].kind, Kind::refused);
+    EXPECT_EQ(replies[5].kind, Kind::pending) << "no reply to sequence 15 yet";
+    EXPECT_EQ(shortLengths, std::vector<std::size_t>{sizeof(nlmsghdr) + 2});
+
+    std::vector<DiagLookupReply> later(1);
+    readDiagLookupReplies(datagram.bytes.data(), datagram.bytes.size(), 9, later, shortLengths);
+    EXPECT_EQ(later[0].kind, Kind::gone) << "the same bytes read for the reading they belong to";
+}
+
+const DiagSocket* withInode(const std::vector<DiagSocket>& sockets, std::uint32_t inode) {
+    for (const DiagSocket& socket : sockets)
+        if (socket.inode == inode) return &socket;
+    return nullptr;
+}
+
+// Against the kernel: a lookup brings a known socket's counts now, and
+// answers for one closed or one whose cookie is not the kernel's as gone.
+TEST(SocketDiagTest, ALookupFindsAKnownSocketWithItsCountsNowAndNotAClosedOne) {
+    auto diag = SocketDiag::open(false);
+    ASSERT_NE(diag, nullptr);
+    const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(5); };
+    sockaddr_in four{};
+    four.sin_family = AF_INET;
+    four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto inet = std::make_unique<Loopback>();
+    ASSERT_TRUE(inet->open(reinterpret_cast<sockaddr*>(&four), sizeof(four)));
+    sockaddr_in6 six{};
+    six.sin6_family = AF_INET6;
+    six.sin6_addr = in6addr_loopback;
+    Loopback inet6;
+    const bool hasSix = inet6.open(reinterpret_cast<sockaddr*>(&six), sizeof(six));
+
+    const DiagDump dump = diag->dumpBoth(deadline());
+    ASSERT_TRUE(dump.complete);
+    std::vector<DiagSocket> known;
+    for (const Loopback* loopback : {inet.get(), hasSix ? &inet6 : nullptr}) {
+        if (!loopback) continue;
+        const DiagSocket* found = withInode(dump.sockets, loopback->clientInode);
+        ASSERT_NE(found, nullptr);
+        known.push_back(*found);
+    }
+    const std::vector<char> block(100'000, 'x');
+    std::vector<char> into(block.size());
+    ASSERT_EQ(::send(inet->client, block.data(), block.size(), 0), static_cast<ssize_t>(block.size()));
+    for (std::size_t got = 0; got < block.size();) {
+        const ssize_t n = ::recv(inet->server, into.data(), into.size() - got, 0);
+        ASSERT_GT(n, 0);
+        got += static_cast<std::size_t>(n);
+    }
+    DiagSocket forged = known.front();
+    forged.id[40] ^= 1;  // the cookie's lowest byte
+    known.push_back(forged);
+
+    const DiagLookup now = diag->lookUp(known, deadline());
+    ASSERT_TRUE(now.complete);
+    ASSERT_EQ(now.sockets.size(), known.size() - 1) << "the forged one is gone";
+    EXPECT_EQ(now.sockets[0].cookie, known[0].cookie);
+    EXPECT_EQ(now.sockets[0].state, 1) << "established";
+    EXPECT_GE(*now.sockets[0].sent, *known[0].sent + block.size());
+    if (hasSix) EXPECT_EQ(now.sockets[1].family, SocketFamily::inet6);
+
+    inet.reset();  // the client closes first: its socket goes to time-wait
+    known.pop_back();
+    const DiagLookup closed = diag->lookUp(known, deadline());
+    ASSERT_TRUE(closed.complete);
+    EXPECT_EQ(withInode(closed.sockets, known[0].inode), nullptr);
+    EXPECT_EQ(closed.sockets.size(), known.size() - 1);
+}
+
+TEST(SocketDiagTest, ADumpOfListenersAloneHoldsNoConnection) {
+    auto diag = SocketDiag::open(false);
+    ASSERT_NE(diag, nullptr);
+    sockaddr_in four{};
+    four.sin_family = AF_INET;
+    four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    Loopback inet;
+    ASSERT_TRUE(inet.open(reinterpret_cast<sockaddr*>(&four), sizeof(four)));
+    struct stat info {};
+    ASSERT_EQ(::fstat(inet.listener, &info), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const DiagDump listeners = diag->dumpStates(1u << 10, deadline);
+    ASSERT_TRUE(listeners.complete);
+    EXPECT_NE(withInode(listeners.sockets, static_cast<std::uint32_t>(info.st_ino)), nullptr);
+    EXPECT_EQ(withInode(listeners.sockets, inet.clientInode), nullptr);
+    for (const DiagSocket& socket : listeners.sockets) EXPECT_EQ(socket.state, 10);
+    const DiagDump both = diag->dumpStates((1u << 10) | (1u << 1), deadline);
+    EXPECT_NE(withInode(both.sockets, inet.clientInode), nullptr);
 }
 
 }  // namespace

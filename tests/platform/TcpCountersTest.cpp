@@ -1,0 +1,88 @@
+#include "platform/TcpCounters.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vantry {
+namespace {
+
+// Recorded from this machine's /proc/net/snmp (Ip and Icmp lines shortened).
+constexpr std::string_view kRecorded =
+    "Ip: Forwarding DefaultTTL InReceives\n"
+    "Ip: 1 64 50934\n"
+    "Icmp: InMsgs InErrors\n"
+    "Icmp: 12 0\n"
+    "Tcp: RtoAlgorithm RtoMin RtoMax MaxConn ActiveOpens PassiveOpens AttemptFails EstabResets CurrEstab InSegs "
+    "OutSegs RetransSegs InErrs OutRsts InCsumErrors\n"
+    "Tcp: 1 200 120000 -1 1312 1178 49 126 3 24792 21003 5 0 239 0\n"
+    "Udp: InDatagrams NoPorts InErrors OutDatagrams\n"
+    "Udp: 77 1 0 80\n";
+
+TEST(TcpCountersTest, TheCountersReadFromTheTcpLinesByName) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<TcpCounters> expected;
+    };
+    const std::string recorded(kRecorded);
+    const auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string text = recorded;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const Case cases[] = {
+        {"recorded", recorded, TcpCounters{1312, 1178, 3}},
+        {"columns in another order", "Tcp: CurrEstab PassiveOpens ActiveOpens\nTcp: 4 5 6\n", TcpCounters{6, 5, 4}},
+        {"no value line", "Tcp: ActiveOpens PassiveOpens CurrEstab\n", std::nullopt},
+        {"a value missing", replaced(" 126 3 24792", " 126 24792"), std::nullopt},
+        {"not a number", replaced(" 1312 ", " 13x2 "), std::nullopt},
+        {"no CurrEstab", replaced("CurrEstab", "Established"), std::nullopt},
+        {"no Tcp lines", "Udp: InDatagrams\nUdp: 77\n", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& test : cases) EXPECT_EQ(parseTcpCounters(test.text), test.expected) << test.name;
+}
+
+TEST(TcpCountersTest, TheReaderKeepsItsFileAndSeesEachChange) {
+    test::TempFolder proc;
+    TcpCountersReader reader(proc.path());
+    EXPECT_EQ(reader.read(), std::nullopt) << "no file yet";
+    proc.write("net/snmp", std::string(kRecorded));
+    EXPECT_EQ(reader.read(), (TcpCounters{1312, 1178, 3}));
+    proc.write("net/snmp", "Tcp: ActiveOpens PassiveOpens CurrEstab\nTcp: 1313 1178 4\n");
+    EXPECT_EQ(reader.read(), (TcpCounters{1313, 1178, 4}));
+}
+
+// What the gate rests on: a connection raises the opens of both its ends.
+TEST(TcpCountersTest, ALoopbackConnectionRaisesBothOpensOfThisNamespace) {
+    TcpCountersReader reader;
+    const auto before = reader.read();
+    ASSERT_TRUE(before) << "every Linux kernel has /proc/net/snmp";
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int server = ::accept(listener, nullptr, nullptr);
+    const auto after = reader.read();
+    ::close(server);
+    ::close(client);
+    ::close(listener);
+    ASSERT_TRUE(after);
+    EXPECT_GT(after->activeOpens, before->activeOpens);
+    EXPECT_GT(after->passiveOpens, before->passiveOpens);
+}
+
+}  // namespace
+}  // namespace vantry
