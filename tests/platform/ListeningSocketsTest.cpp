@@ -1,5 +1,9 @@
 #include "platform/ListeningSockets.h"
 
+#include "support/FakeSocketKernel.h"
+#include "support/PrivateNetwork.h"
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -108,6 +112,118 @@ TEST(ListeningSocketsTest, TheDumpHoldsListenersOfBothFamilies) {
         ASSERT_NE(found, entries->end()) << entry.localAddress;
         EXPECT_EQ(*found, entry);
     }
+}
+
+void writeCounters(test::TempFolder& proc, std::uint64_t opens, std::uint64_t established) {
+    proc.write("net/snmp", "Tcp: ActiveOpens PassiveOpens CurrEstab\nTcp: " + std::to_string(opens) + " " +
+                               std::to_string(opens) + " " + std::to_string(established) + "\n");
+}
+
+std::vector<std::uint64_t> inodesOf(const std::optional<std::vector<TcpSocketEntry>>& entries) {
+    std::vector<std::uint64_t> inodes;
+    if (entries)
+        for (const TcpSocketEntry& entry : *entries) inodes.push_back(entry.inode);
+    return inodes;
+}
+
+TEST(ListeningSocketsTest, WhileTheCountersStandStillListenersComeFromTheirTableAndConnectionsFromLookups) {
+    test::TempFolder proc;
+    writeCounters(proc, 5, 2);
+    auto owned = std::make_unique<test::FakeSocketKernel>();
+    test::FakeSocketKernel& kernel = *owned;
+    using test::kernelSocket;
+    kernel.sockets = {kernelSocket(1, 10, 0, 10), kernelSocket(2, 20, 0, 1), kernelSocket(3, 30, 1000, 2),
+                      kernelSocket(4, 40, 1000, 4)};
+    TcpSocketTable table(std::move(owned), proc.path());
+    EXPECT_EQ(inodesOf(table.read()), (std::vector<std::uint64_t>{10, 20})) << "listeners, then the established";
+    EXPECT_EQ(kernel.calls.stateDumps, 1);
+
+    // A connection completes as another closes: the counters read as before,
+    // and the lookups still see both.
+    kernel.find(3)->state = 1;
+    kernel.sockets.erase(kernel.sockets.begin() + 1);
+    // A listener opens (listening moves no counter).
+    kernel.sockets.push_back(kernelSocket(5, 50, 1000, 10));
+    EXPECT_EQ(inodesOf(table.read()), (std::vector<std::uint64_t>{10, 50, 30}));
+    EXPECT_EQ(kernel.calls.stateDumps, 2);
+    EXPECT_EQ(kernel.calls.listenerDumps, 1);
+    EXPECT_EQ(kernel.calls.lookedUp, 2) << "the established and the connecting, not the closing";
+    const auto entries = table.read();
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->back().uid, 1000u);
+    EXPECT_FALSE(entries->back().listening);
+    EXPECT_EQ(kernel.calls.lookedUp, 3);
+
+    struct Step {
+        const char* name;
+        bool moveCounters, dropLookups, cutDumps;
+        int wholeDumps;  // taken by this reading
+        bool answered;
+    };
+    const Step steps[] = {
+        {"the counters moved", true, false, false, 1, true},
+        {"still", false, false, false, 0, true},
+        {"lookups unanswered", false, true, false, 1, true},
+        {"a whole dump cut short", true, false, true, 1, false},
+        {"after a failed dump", false, false, false, 1, true},
+        {"still again", false, false, false, 0, true},
+    };
+    std::uint64_t opens = 5;
+    for (const Step& step : steps) {
+        if (step.moveCounters) writeCounters(proc, ++opens, 2);
+        kernel.dropLookups = step.dropLookups;
+        kernel.cutDumps = step.cutDumps;
+        const int before = kernel.calls.stateDumps - kernel.calls.listenerDumps;
+        const auto read = table.read();
+        EXPECT_EQ(kernel.calls.stateDumps - kernel.calls.listenerDumps - before, step.wholeDumps) << step.name;
+        EXPECT_EQ(read.has_value(), step.answered) << step.name;
+        if (step.answered) EXPECT_EQ(inodesOf(read), (std::vector<std::uint64_t>{10, 50, 30})) << step.name;
+    }
+}
+
+// Against the kernel, in a namespace where only the test opens sockets.
+TEST(ListeningSocketsTest, ListenersAndConnectionsOpenedOrClosedBetweenReadingsShowAndGo) {
+    const bool ran = test::inPrivateNetwork([] {
+        auto diag = SocketDiag::open(false);
+        ASSERT_NE(diag, nullptr);
+        auto counted = std::make_unique<test::CountedDumps>(std::move(diag));
+        const auto calls = counted->calls;
+        TcpSocketTable table(std::move(counted), "/proc/thread-self");
+        EXPECT_EQ(inodesOf(table.read()), std::vector<std::uint64_t>{});
+
+        auto listener = std::make_unique<Descriptor>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(listener->fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ASSERT_EQ(::listen(listener->fd, 1), 0);
+        EXPECT_EQ(inodesOf(table.read()), std::vector<std::uint64_t>{listener->inode()});
+        EXPECT_EQ(calls->dumps, 1) << "a listener moves no counter: its table alone was read";
+
+        address.sin_port = htons(portOf(listener->fd));
+        auto client = std::make_unique<Descriptor>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ASSERT_EQ(::connect(client->fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        auto server = std::make_unique<Descriptor>(::accept(listener->fd, nullptr, nullptr));
+        ASSERT_GE(server->fd, 0);
+        const std::vector<std::uint64_t> all{listener->inode(), client->inode(), server->inode()};
+        auto sorted = [](std::vector<std::uint64_t> inodes) {
+            std::sort(inodes.begin(), inodes.end());
+            return inodes;
+        };
+        EXPECT_EQ(sorted(inodesOf(table.read())), sorted(all));
+        EXPECT_EQ(calls->dumps, 2);
+        EXPECT_EQ(sorted(inodesOf(table.read())), sorted(all));
+        EXPECT_EQ(calls->dumps, 2) << "nothing opened: the connections were asked after";
+
+        const std::uint64_t clientInode = client->inode();
+        const std::uint64_t serverInode = server->inode();
+        listener.reset();
+        EXPECT_EQ(sorted(inodesOf(table.read())), sorted({clientInode, serverInode}));
+        client.reset();
+        server.reset();
+        EXPECT_EQ(inodesOf(table.read()), std::vector<std::uint64_t>{});
+    });
+    if (!ran) GTEST_SKIP() << "making a network namespace takes privilege";
 }
 
 }  // namespace
