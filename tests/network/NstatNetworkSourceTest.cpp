@@ -3,6 +3,7 @@
 #include "network/NetworkFixtures.h"
 #include "platform/Log.h"
 #include "support/FakeSocketKernel.h"
+#include "support/LoopbackPair.h"
 #include "support/PrivateNetwork.h"
 
 #include <gtest/gtest.h>
@@ -347,50 +348,6 @@ TEST(NstatNetworkSourceTest, CountsAMillionBytesOverLoopbackForThisProcess) {
     EXPECT_TRUE(source->live());
 }
 
-// A connected pair over IPv4 loopback, closed with the object.
-struct LoopbackPair {
-    LoopbackPair() {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener, 1) != 0 ||
-            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return;
-        server = ::accept(listener, nullptr, nullptr);
-    }
-    ~LoopbackPair() { close(); }
-    // `bytes` from the client, read whole by the server.
-    bool carry(std::size_t bytes) const {
-        const std::vector<char> block(bytes, 'x');
-        std::vector<char> into(bytes);
-        std::size_t sent = 0;
-        std::size_t got = 0;
-        while (got < bytes) {
-            if (sent < bytes) {
-                const ssize_t n = ::send(client, block.data() + sent, bytes - sent, MSG_DONTWAIT);
-                if (n > 0) sent += static_cast<std::size_t>(n);
-            }
-            const ssize_t n = ::recv(server, into.data(), bytes - got, 0);
-            if (n <= 0) return false;
-            got += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    void close() {
-        for (int* fd : {&client, &server, &listener}) {
-            if (*fd >= 0) ::close(*fd);
-            *fd = -1;
-        }
-    }
-    int listener = -1;
-    int client = -1;
-    int server = -1;
-};
-
 // In a namespace of its own nothing else opens sockets: a reading dumps
 // only when the test opened one since the last dump, and bytes moved on a
 // known connection show all the same.
@@ -409,7 +366,7 @@ TEST(NstatNetworkSourceTest, InAQuietNamespaceBytesShowWithoutADumpAndANewConnec
             return found == totals.end() ? ByteCounts{} : found->second;
         };
 
-        auto first = std::make_unique<LoopbackPair>();
+        auto first = std::make_unique<test::LoopbackPair>();
         ASSERT_GE(first->server, 0);
         ASSERT_TRUE(first->carry(1000));
         const ByteCounts opened = mine();
@@ -423,7 +380,7 @@ TEST(NstatNetworkSourceTest, InAQuietNamespaceBytesShowWithoutADumpAndANewConnec
         EXPECT_GE(quiet.tx, opened.tx + 200'000);
         EXPECT_GE(quiet.rx, opened.rx + 200'000);
 
-        LoopbackPair second;
+        test::LoopbackPair second;
         ASSERT_GE(second.server, 0);
         ASSERT_TRUE(second.carry(300'000));
         const ByteCounts both = mine();

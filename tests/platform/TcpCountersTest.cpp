@@ -1,13 +1,11 @@
 #include "platform/TcpCounters.h"
 
+#include "support/LoopbackPair.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <memory>
 
 namespace vantry {
 namespace {
@@ -64,21 +62,10 @@ TEST(TcpCountersTest, ALoopbackConnectionRaisesBothOpensOfThisNamespace) {
     TcpCountersReader reader;
     const auto before = reader.read();
     ASSERT_TRUE(before) << "every Linux kernel has /proc/net/snmp";
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    const int server = ::accept(listener, nullptr, nullptr);
+    auto pair = std::make_unique<test::LoopbackPair>();
+    ASSERT_GE(pair->server, 0);
     const auto after = reader.read();
-    ::close(server);
-    ::close(client);
-    ::close(listener);
+    pair.reset();
     ASSERT_TRUE(after);
     EXPECT_GT(after->activeOpens, before->activeOpens);
     EXPECT_GT(after->passiveOpens, before->passiveOpens);
