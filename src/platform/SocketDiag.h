@@ -141,9 +141,9 @@ public:
     virtual DiagLookup lookUp(const std::vector<DiagSocket>& known, std::chrono::steady_clock::time_point deadline);
 
     // Above this many known sockets one dump costs less than asking after
-    // each: a dump walks the whole established table (about a millisecond
-    // for 262,144 buckets, however few the sockets), a lookup costs about
-    // 1.6 microseconds.
+    // each: a dump walks the whole established table (1.1 to 1.3 ms for
+    // 262,144 buckets, however few the sockets), a lookup costs about 2 us
+    // (BM_SocketReading).
     static constexpr std::size_t kLookupLimit = 256;
 };
 
