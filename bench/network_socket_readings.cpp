@@ -62,7 +62,7 @@ void BM_SocketReading(benchmark::State& state) {
 }
 BENCHMARK(BM_SocketReading)
     ->ArgNames({"connections", "reading"})
-    ->ArgsProduct({{0, 32, 128}, {dumpBoth, lookUp, listeners, counters}})
+    ->ArgsProduct({{0, 32, 64}, {dumpBoth, lookUp, listeners, counters}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

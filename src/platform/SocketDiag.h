@@ -140,11 +140,12 @@ public:
     // dump stands for it.
     virtual DiagLookup lookUp(const std::vector<DiagSocket>& known, std::chrono::steady_clock::time_point deadline);
 
-    // Above this many known sockets one dump costs less than asking after
-    // each: a dump walks the whole established table (1.1 to 1.3 ms for
-    // 262,144 buckets, however few the sockets), a lookup costs about 2 us
-    // (BM_SocketReading).
-    static constexpr std::size_t kLookupLimit = 256;
+    // Above this many known sockets a dump may cost less than asking after
+    // each: a lookup costs about 2 us, a dump about 4.5 ns for each bucket of
+    // the established table however few the sockets (BM_SocketReading). The
+    // kernel sizes the table by memory, a bucket for each 128 KB: 1.2 ms
+    // for 24 GB, 0.3 ms for 8 GB, where 128 lookups cost 0.25 ms.
+    static constexpr std::size_t kLookupLimit = 128;
 };
 
 // The netlink socket. Not thread-safe: the caller serialises dumps.

@@ -137,7 +137,8 @@ TEST(NstatNetworkSourceTest, EveryReadingDumpsWhenTheCountersCannotBeReadOrTooMa
         bool counters;
         std::size_t sockets;
     };
-    for (const Case& test : {Case{"no net/snmp", false, 1}, Case{"one more than the lookups", true, 257}}) {
+    for (const Case& test :
+         {Case{"no net/snmp", false, 1}, Case{"one more than the lookups", true, SocketDumping::kLookupLimit + 1}}) {
         KernelHarness harness;
         if (test.counters) harness.proc.tcpCounters(1, 1, 1);
         std::vector<std::uint32_t> inodes;
