@@ -5,13 +5,12 @@
 // of listeners alone walks only the listening table; the TCP counters that
 // decide between them are one small file. The bound on lookups
 // (SocketDumping::kLookupLimit) rests on these figures.
+#include "BenchLoopback.h"
 #include "platform/SocketDiag.h"
 #include "platform/TcpCounters.h"
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,14 +24,8 @@ using namespace vantry;
 enum Reading { dumpBoth, lookUp, listeners, counters };
 
 void BM_SocketReading(benchmark::State& state) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(listener, 1024);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int listener = bench::loopbackListener(address);
     std::vector<int> sockets;
     for (int i = 0; i < state.range(0); ++i) {
         const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -21,6 +21,7 @@
 //   about 0 hidden). Run the widget benches alone:
 //   vantry_bench --benchmark_filter='BM_FlowListRedraw|BM_StackedChartIdle'
 #include "BenchCpu.h"
+#include "BenchLoopback.h"
 #include "BenchRun.h"
 #include "BenchWidgetApp.h"
 #include "app/services/VantryModel.h"
@@ -159,14 +160,8 @@ void BM_NetworkTick(benchmark::State& state) {
     ::getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = std::min<rlim_t>(files.rlim_max, 8192);
     ::setrlimit(RLIMIT_NOFILE, &files);
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(listener, 1024);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int listener = bench::loopbackListener(address);
     std::vector<int> sockets;
     for (int i = 0; i < 1000; ++i) {
         const int client = ::socket(AF_INET, SOCK_STREAM, 0);

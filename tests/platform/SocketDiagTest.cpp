@@ -225,6 +225,20 @@ TEST(SocketDiagTest, ShortMessagesAndAttributesAreSkippedWithTheirLengths) {
     EXPECT_EQ(third.shortLengths, std::vector<std::size_t>{9000});
 }
 
+sockaddr_in loopbackFour() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+sockaddr_in6 loopbackSix() {
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    return address;
+}
+
 // A loopback connection in the family of `address` (filled with the
 // listener's port); the client's socket inode, or 0 when the family is not there.
 struct Loopback {
@@ -254,14 +268,10 @@ struct Loopback {
 TEST(SocketDiagTest, OneDumpBringsBothFamilies) {
     auto diag = SocketDiag::open();
     ASSERT_NE(diag, nullptr);
-    sockaddr_in four{};
-    four.sin_family = AF_INET;
-    four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in four = loopbackFour();
     Loopback inet;
     ASSERT_TRUE(inet.open(reinterpret_cast<sockaddr*>(&four), sizeof(four)));
-    sockaddr_in6 six{};
-    six.sin6_family = AF_INET6;
-    six.sin6_addr = in6addr_loopback;
+    sockaddr_in6 six = loopbackSix();
     Loopback inet6;
     if (!inet6.open(reinterpret_cast<sockaddr*>(&six), sizeof(six))) GTEST_SKIP() << "no IPv6 loopback here";
 
@@ -393,14 +403,10 @@ TEST(SocketDiagTest, ALookupFindsAKnownSocketWithItsCountsNowAndNotAClosedOne) {
     auto diag = SocketDiag::open(false);
     ASSERT_NE(diag, nullptr);
     const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(5); };
-    sockaddr_in four{};
-    four.sin_family = AF_INET;
-    four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in four = loopbackFour();
     auto inet = std::make_unique<Loopback>();
     ASSERT_TRUE(inet->open(reinterpret_cast<sockaddr*>(&four), sizeof(four)));
-    sockaddr_in6 six{};
-    six.sin6_family = AF_INET6;
-    six.sin6_addr = in6addr_loopback;
+    sockaddr_in6 six = loopbackSix();
     Loopback inet6;
     const bool hasSix = inet6.open(reinterpret_cast<sockaddr*>(&six), sizeof(six));
 
@@ -444,9 +450,7 @@ TEST(SocketDiagTest, ALookupFindsAKnownSocketWithItsCountsNowAndNotAClosedOne) {
 TEST(SocketDiagTest, ADumpOfListenersAloneHoldsNoConnection) {
     auto diag = SocketDiag::open(false);
     ASSERT_NE(diag, nullptr);
-    sockaddr_in four{};
-    four.sin_family = AF_INET;
-    four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in four = loopbackFour();
     Loopback inet;
     ASSERT_TRUE(inet.open(reinterpret_cast<sockaddr*>(&four), sizeof(four)));
     struct stat info {};

@@ -87,40 +87,48 @@ std::optional<DiagSocket> readSocket(const std::uint8_t* payload, std::size_t le
     return socket;
 }
 
-// The older request, which serves both families from one walk.
-std::vector<std::uint8_t> bothRequest(std::uint32_t states, std::uint8_t extensions, std::uint32_t sequence) {
+// One request message, framed, appended to `bytes`.
+template <typename Body>
+void appendRequest(std::vector<std::uint8_t>& bytes, std::uint16_t type, std::uint16_t flags, std::uint32_t sequence,
+                   const Body& body) {
     struct {
         nlmsghdr header;
-        inet_diag_req request;
+        Body body;
     } message{};
     message.header.nlmsg_len = sizeof(message);
-    message.header.nlmsg_type = TCPDIAG_GETSOCK;
-    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.header.nlmsg_type = type;
+    message.header.nlmsg_flags = flags;
     message.header.nlmsg_seq = sequence;
-    message.request.idiag_family = AF_INET;  // not read by the dump: it serves both families
-    message.request.idiag_ext = extensions;
-    message.request.idiag_states = states;
-    std::vector<std::uint8_t> bytes(sizeof(message));
-    std::memcpy(bytes.data(), &message, sizeof(message));
+    message.body = body;
+    const auto* from = reinterpret_cast<const std::uint8_t*>(&message);
+    bytes.insert(bytes.end(), from, from + sizeof(message));
+}
+
+// The v2 request of one family's TCP sockets.
+inet_diag_req_v2 familyBody(SocketFamily family, std::uint32_t states, std::uint8_t extensions) {
+    inet_diag_req_v2 body{};
+    body.sdiag_family = family == SocketFamily::inet6 ? AF_INET6 : AF_INET;
+    body.sdiag_protocol = IPPROTO_TCP;
+    body.idiag_ext = extensions;
+    body.idiag_states = states;
+    return body;
+}
+
+// The older request, which serves both families from one walk.
+std::vector<std::uint8_t> bothRequest(std::uint32_t states, std::uint8_t extensions, std::uint32_t sequence) {
+    inet_diag_req body{};
+    body.idiag_family = AF_INET;  // not read by the dump: it serves both families
+    body.idiag_ext = extensions;
+    body.idiag_states = states;
+    std::vector<std::uint8_t> bytes;
+    appendRequest(bytes, TCPDIAG_GETSOCK, NLM_F_REQUEST | NLM_F_DUMP, sequence, body);
     return bytes;
 }
 
 std::vector<std::uint8_t> familyRequest(SocketFamily family, std::uint32_t states, std::uint8_t extensions,
                                         std::uint32_t sequence) {
-    struct {
-        nlmsghdr header;
-        inet_diag_req_v2 request;
-    } message{};
-    message.header.nlmsg_len = sizeof(message);
-    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    message.header.nlmsg_seq = sequence;
-    message.request.sdiag_family = family == SocketFamily::inet6 ? AF_INET6 : AF_INET;
-    message.request.sdiag_protocol = IPPROTO_TCP;
-    message.request.idiag_ext = extensions;
-    message.request.idiag_states = states;
-    std::vector<std::uint8_t> bytes(sizeof(message));
-    std::memcpy(bytes.data(), &message, sizeof(message));
+    std::vector<std::uint8_t> bytes;
+    appendRequest(bytes, SOCK_DIAG_BY_FAMILY, NLM_F_REQUEST | NLM_F_DUMP, sequence, familyBody(family, states, extensions));
     return bytes;
 }
 
@@ -140,23 +148,12 @@ void merge(DiagDump& into, const DiagDump& more) {
 bool isDumpedState(std::uint8_t state) { return state < 32 && (kDumpedStates & (1u << state)) != 0; }
 
 std::vector<std::uint8_t> diagLookupRequests(const std::vector<DiagSocket>& sockets, std::uint32_t firstSequence) {
-    struct Message {
-        nlmsghdr header;
-        inet_diag_req_v2 request;
-    };
-    std::vector<std::uint8_t> bytes(sockets.size() * sizeof(Message));
+    std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < sockets.size(); ++i) {
-        Message message{};
-        message.header.nlmsg_len = sizeof(message);
-        message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-        message.header.nlmsg_flags = NLM_F_REQUEST;  // no dump: that one socket
-        message.header.nlmsg_seq = firstSequence + static_cast<std::uint32_t>(i);
-        message.request.sdiag_family = sockets[i].family == SocketFamily::inet6 ? AF_INET6 : AF_INET;
-        message.request.sdiag_protocol = IPPROTO_TCP;
-        message.request.idiag_ext = kInfo;
-        message.request.idiag_states = ~0u;
-        std::memcpy(&message.request.id, sockets[i].id.data(), sizeof(message.request.id));
-        std::memcpy(bytes.data() + i * sizeof(Message), &message, sizeof(message));
+        inet_diag_req_v2 body = familyBody(sockets[i].family, ~0u, kInfo);
+        std::memcpy(&body.id, sockets[i].id.data(), sizeof(body.id));
+        // No dump: that one socket.
+        appendRequest(bytes, SOCK_DIAG_BY_FAMILY, NLM_F_REQUEST, firstSequence + static_cast<std::uint32_t>(i), body);
     }
     return bytes;
 }
