@@ -9,6 +9,11 @@
 # - The app links with lld, which orders sections by the recorded symbols;
 #   a name the file no longer matches is skipped, so a stale list only costs
 #   memory.
+# - Once the launch has settled the app gives back the pages only the launch
+#   used (platform/LaunchPages.h); the code it runs from then on
+#   (tools/layout/rest-order.txt) goes first, so it fills as few pages as it
+#   can, then the rest of the launch's (a name listed twice keeps its first
+#   place).
 
 set(_vantry_app_code vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
                      vantry_services vantry_views vantry vantry_gallery_screens)
@@ -17,8 +22,19 @@ foreach(_target IN LISTS _vantry_app_code)
 endforeach()
 
 find_program(VANTRY_LLD ld.lld)
-set(VANTRY_CODE_ORDER ${PROJECT_SOURCE_DIR}/tools/layout/startup-order.txt)
-if(VANTRY_LLD AND EXISTS ${VANTRY_CODE_ORDER})
+set(_vantry_order_lists ${PROJECT_SOURCE_DIR}/tools/layout/rest-order.txt
+                        ${PROJECT_SOURCE_DIR}/tools/layout/startup-order.txt)
+set(VANTRY_CODE_ORDER ${CMAKE_BINARY_DIR}/code-order.txt)
+set(_vantry_order "")
+foreach(_list IN LISTS _vantry_order_lists)
+  if(EXISTS ${_list})
+    file(READ ${_list} _names)
+    string(APPEND _vantry_order "${_names}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_list})
+  endif()
+endforeach()
+if(VANTRY_LLD AND NOT _vantry_order STREQUAL "")
+  file(CONFIGURE OUTPUT ${VANTRY_CODE_ORDER} CONTENT "${_vantry_order}" @ONLY)
   target_link_options(vantry PRIVATE $<$<CONFIG:RelWithDebInfo>:-fuse-ld=lld
     -Wl,--symbol-ordering-file=${VANTRY_CODE_ORDER} -Wl,--no-warn-symbol-ordering>)
   set_property(TARGET vantry APPEND PROPERTY LINK_DEPENDS ${VANTRY_CODE_ORDER})

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,30 @@ TEST(AppWindowsShell, WithATrayTheAppStaysWhenItsWindowsClose) {
     shell.harness.delegate->openWindow(VantryWindow::dashboard);
     shell.windows.dashboard()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return shell.harness.application.quits == 1; }, 5000));
+}
+
+// The app's pages are given back once it rests in the tray: only when the
+// last window has closed, and never on the way to quitting.
+TEST(AppWindowsShell, TheLastWindowClosingToTheTrayIsAnnounced) {
+    {
+        Shell shell(true);
+        QSignalSpy resting(&shell.windows, &AppWindows::restingInStatusItem);
+        shell.harness.delegate->openWindow(VantryWindow::dashboard);
+        shell.windows.openWindow("buildAware");
+        shell.windows.dashboard()->close();
+        QApplication::processEvents();
+        EXPECT_EQ(resting.count(), 0) << "a window still shows";
+        shell.windows.buildAware()->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resting.count() == 1; }, 5000));
+    }
+    {
+        Shell shell(false);
+        QSignalSpy resting(&shell.windows, &AppWindows::restingInStatusItem);
+        shell.harness.delegate->openWindow(VantryWindow::dashboard);
+        shell.windows.dashboard()->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shell.harness.application.quits == 1; }, 5000));
+        EXPECT_EQ(resting.count(), 0) << "without a tray the app quits";
+    }
 }
 
 TEST(AppWindowsShell, MenuBarOnlyNeverHidesTheWindowWithoutATray) {

@@ -61,10 +61,14 @@ void AppWindows::presentAtLaunch(bool menuBarOnly) {
 // Without a tray nothing would be left to bring the app back: the last
 // window closing quits, through the delegate's quit path.
 void AppWindows::windowClosed() {
-    if (!delegate_ || statusItemAvailable()) return;
+    if (!delegate_) return;
     for (QWidget* window : {static_cast<QWidget*>(dashboard_.data()), static_cast<QWidget*>(buildAware_.data()),
                             static_cast<QWidget*>(settings_.data())}) {
         if (window && window->isVisible()) return;
+    }
+    if (statusItemAvailable()) {
+        emit restingInStatusItem();
+        return;
     }
     delegate_->requestQuit();
 }

@@ -68,6 +68,10 @@ public:
     SettingsWindow* settings() const;
     BuildAwareWindow* buildAware() const { return buildAware_; }
 
+signals:
+    // The last window closed and the app lives on in the tray.
+    void restingInStatusItem();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "app/views/VantryApp.h"
 
 #include "app/AppURL.h"
+#include "app/PollingJobTable.h"
 #include "app/services/QuitRequests.h"
 #include "app/services/SingleInstance.h"
 #include "app/services/SleepNotifications.h"
@@ -14,6 +15,7 @@
 #include "model/AppDefaults.h"
 #include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
+#include "platform/LaunchPages.h"
 #include "platform/OwnFolders.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProcessMemory.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace vantry {
 
@@ -50,6 +53,14 @@ std::optional<PausedOverlayController::AppFacts> pausedAppFacts(const VantryMode
 }
 
 }  // namespace
+
+std::chrono::seconds VantryApp::launchSettledDelay() {
+    double latest = 0;
+    for (const auto& job : kPollingJobTable) {
+        if (job.firesAtLaunch) latest = std::max(latest, job.launchDelay);
+    }
+    return std::chrono::seconds(static_cast<long>(std::ceil(latest))) + kLaunchReadingAllowance;
+}
 
 std::optional<pid_t> VantryApp::relaunchedAfter(const std::vector<std::string>& arguments) {
     for (std::size_t index = 0; index + 1 < arguments.size(); ++index) {
@@ -141,6 +152,21 @@ int VantryApp::run(int argc, char** argv) {
     trim.setInterval(kReturnFreedMemoryInterval);
     QObject::connect(&trim, &QTimer::timeout, [] { returnFreedMemory(); });
     trim.start();
+    // Pages only the launch ran or read go back once it has settled, and
+    // again once the windows have closed to the tray: what the app uses from
+    // then on faults back in from the page cache.
+    auto giveBackPages = [&launch](std::string_view moment) {
+        returnFreedMemory();
+        auto released = releaseLaunchPages();
+        launch.info("{}: gave back {} kB of mapped pages from {} mappings.", moment, released.residentBytes / 1024,
+                    released.mappings);
+    };
+    QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages] { giveBackPages("launch settled"); });
+    QTimer afterClosing;
+    afterClosing.setSingleShot(true);
+    afterClosing.setInterval(kWindowsClosedSettleDelay);
+    QObject::connect(&afterClosing, &QTimer::timeout, [giveBackPages] { giveBackPages("windows closed"); });
+    QObject::connect(&windows, &AppWindows::restingInStatusItem, &afterClosing, qOverload<>(&QTimer::start));
     int status = QApplication::exec();
     // A survey or scan still running reads what goes with this frame.
     if (!drainBackgroundWork(kQuitDrainMilliseconds)) launch.notice("work off the main thread outlived the quit");

@@ -28,6 +28,13 @@ public:
     static constexpr int kAllocatorArenas = 2;
     static constexpr std::size_t kLargeBlockBytes = 128 * 1024;
     static constexpr std::chrono::seconds kReturnFreedMemoryInterval{30};
+
+    // When the launch has settled: its last one-off reading (the polling
+    // jobs' launch fires) has run, with time for it to finish.
+    static std::chrono::seconds launchSettledDelay();
+    static constexpr std::chrono::seconds kLaunchReadingAllowance{10};
+    // The windows' closing and the jobs' slower hidden pace have set in.
+    static constexpr std::chrono::seconds kWindowsClosedSettleDelay{5};
 };
 
 }  // namespace vantry

@@ -1,0 +1,143 @@
+#include "platform/LaunchPages.h"
+
+#include "platform/HostKernel.h"
+
+#include <sys/mman.h>
+
+#include <charconv>
+#include <optional>
+
+namespace vantry {
+
+namespace {
+
+std::optional<std::uintptr_t> parseHex(std::string_view text) {
+    std::uintptr_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "Rss:   123 kB" -> 123 * 1024.
+std::optional<std::size_t> parseKilobytes(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::size_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || std::string_view(end, text.data() + text.size() - end) != " kB") return std::nullopt;
+    return value * 1024;
+}
+
+std::string_view nextField(std::string_view& line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    auto space = line.find(' ');
+    auto field = line.substr(0, space);
+    line.remove_prefix(space == std::string_view::npos ? line.size() : space);
+    return field;
+}
+
+// One entry as read so far; it counts only once its last line (VmFlags) is in.
+struct Entry {
+    std::optional<ReleasableMapping> mapping;  // unset for a mapping of the wrong kind
+    std::optional<std::size_t> rss, anonymous, swap, locked;
+
+    bool releasable(std::string_view flags) const {
+        if (!mapping || !rss || !anonymous || !swap || !locked) return false;
+        if (*rss == 0 || *anonymous != 0 || *swap != 0 || *locked != 0) return false;
+        // Writable, shared, locked, I/O or raw-frame, or huge-page memory.
+        for (std::string_view rest = flags; !rest.empty();) {
+            auto flag = nextField(rest);
+            for (std::string_view refused : {"wr", "sh", "lo", "io", "pf", "ht"}) {
+                if (flag == refused) return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The header line of an entry: "start-end perms offset dev inode [path]".
+std::optional<ReleasableMapping> mappingOf(std::string_view line) {
+    auto range = nextField(line);
+    auto perms = nextField(line);
+    nextField(line);  // offset
+    nextField(line);  // device
+    auto inode = nextField(line);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    std::string_view path = line;
+    auto dash = range.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    auto start = parseHex(range.substr(0, dash));
+    auto end = parseHex(range.substr(dash + 1));
+    if (!start || !end || *end <= *start) return std::nullopt;
+    if (perms != "r--p" && perms != "r-xp") return std::nullopt;
+    if (inode == "0" || !path.starts_with('/') || path.starts_with("/dev/") || path.starts_with("/memfd:") ||
+        path.ends_with(" (deleted)")) {
+        return std::nullopt;
+    }
+    return ReleasableMapping{*start, *end, 0};
+}
+
+bool isHeader(std::string_view line) {
+    auto space = line.find(' ');
+    auto dash = line.find('-');
+    return dash != std::string_view::npos && space != std::string_view::npos && dash < space;
+}
+
+bool traced() {
+    auto status = readKernelFile("/proc/self/status");
+    if (!status) return true;
+    auto at = status->find("\nTracerPid:");
+    if (at == std::string::npos) return true;
+    auto rest = std::string_view(*status).substr(at + 11);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    return !rest.starts_with("0\n");
+}
+
+}  // namespace
+
+std::vector<ReleasableMapping> releasableMappings(std::string_view smaps) {
+    std::vector<ReleasableMapping> found;
+    std::optional<Entry> entry;
+    std::size_t at = 0;
+    while (at < smaps.size()) {
+        auto end = smaps.find('\n', at);
+        if (end == std::string_view::npos) end = smaps.size();
+        auto line = smaps.substr(at, end - at);
+        at = end + 1;
+        if (isHeader(line)) {
+            entry = Entry{mappingOf(line), {}, {}, {}, {}};
+            continue;
+        }
+        if (!entry) continue;
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        auto name = line.substr(0, colon);
+        auto value = line.substr(colon + 1);
+        if (name == "Rss") entry->rss = parseKilobytes(value);
+        else if (name == "Anonymous") entry->anonymous = parseKilobytes(value);
+        else if (name == "Swap") entry->swap = parseKilobytes(value);
+        else if (name == "Locked") entry->locked = parseKilobytes(value);
+        else if (name == "VmFlags") {
+            if (entry->releasable(value)) {
+                entry->mapping->residentBytes = *entry->rss;
+                found.push_back(*entry->mapping);
+            }
+            entry.reset();
+        }
+    }
+    return found;
+}
+
+ReleasedPages releaseLaunchPages() {
+    ReleasedPages released;
+    if (traced()) return released;
+    auto smaps = readKernelFile("/proc/self/smaps");
+    if (!smaps) return released;
+    for (const auto& mapping : releasableMappings(*smaps)) {
+        if (::madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED) != 0) continue;
+        ++released.mappings;
+        released.residentBytes += mapping.residentBytes;
+    }
+    return released;
+}
+
+}  // namespace vantry
