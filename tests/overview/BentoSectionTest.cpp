@@ -849,6 +849,9 @@ TEST_F(BentoSectionTest, ANewFigureIsDrawnInItsOwnCardAndNowhereElse) {
     }
     EXPECT_TRUE(headlinePainted);
     EXPECT_EQ(body->stateLine(), stateLine.data()) << "the pieces that did not change stay";
+    EXPECT_TRUE(std::none_of(paints.paints().begin(), paints.paints().end(),
+                             [&](const auto& paint) { return paint.widget == body->stateLine(); }))
+        << "nor are they painted again";
 }
 
 }  // namespace
