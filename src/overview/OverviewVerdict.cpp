@@ -10,6 +10,7 @@
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 
+#include <map>
 #include <memory>
 
 namespace vantry {
@@ -104,17 +105,24 @@ std::string accountGivenName() {
 }
 
 std::string overviewDateLine(Date date, const icu::Calendar& calendar) {
-    UErrorCode status = U_ZERO_ERROR;
+    // The header asks for the line at every refresh: the locale's pattern is
+    // worked out once per locale and thread, not with a new generator each time.
+    thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> byLocale;
     const icu::Locale locale = icu::Locale::getDefault();
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status)) return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEdMMMM"), status);
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status)) return {};
-    format.setCalendar(calendar);
+    auto& format = byLocale[locale.getName()];
+    if (!format) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(locale, status));
+        if (U_FAILURE(status)) return {};
+        const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEdMMMM"), status);
+        auto made = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+        if (U_FAILURE(status)) return {};
+        format = std::move(made);
+    }
+    format->setCalendar(calendar);
     icu::UnicodeString text;
-    format.format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
+    format->format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
     std::string out;
     text.toUTF8String(out);
     return out;

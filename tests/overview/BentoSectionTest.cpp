@@ -6,8 +6,11 @@
 #include "overview/views/BentoGridLayout.h"
 #include "overview/views/BentoSection.h"
 #include "overview/views/BentoWidgetView.h"
+#include "overview/views/TraceBody.h"
 #include "overview/views/WidgetBones.h"
 #include "overview/views/WidgetCard.h"
+#include "overview/views/WidgetHeadline.h"
+#include "overview/views/WidgetStateLine.h"
 #include "overview/views/WidgetText.h"
 #include "overview/views/WidgetUnavailable.h"
 #include "support/TestEnvironment.h"
@@ -20,11 +23,15 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace vantry {
@@ -226,6 +233,49 @@ TEST(BentoWidgetViewTest, AFailedProbeShowsUnavailableAndNoContentShowsTheSkelet
     EXPECT_TRUE(failed.findChildren<WidgetUnavailable*>().isEmpty());
     EXPECT_EQ(failed.findChildren<WidgetBones*>().size(), 1);
     EXPECT_EQ(failed.frame()->look().state, WidgetState::arranging);
+}
+
+TEST(BentoWidgetViewTest, ALiveCardsNextReadingGoesIntoItsBodyAndAnyOtherChangeMakesANewOne) {
+    test::ensureApp();
+    const WidgetReading live = reading(true, true, false, false, false);
+    auto trace = [](const std::string& headline, std::vector<double> samples) {
+        return WidgetContent(TraceContent{{"dot.radiowaves.up.forward", "Network", false}, headline, std::nullopt,
+                                          std::string("3 KB/s up"), std::move(samples), {}});
+    };
+    BentoWidgetView view({{W::network, live, trace("12 KB/s down", {0.1, 0.12})}, WidgetGround::paper, {1, 1}}, {},
+                         {});
+    QPointer<QWidget> first = view.frame()->content();
+    ASSERT_TRUE(qobject_cast<TraceBody*>(first));
+    BentoWidgetView::Front next = view.front();
+    next.card.content = trace("40 KB/s down", {0.1, 0.12, 0.4});
+    view.setFront(next);
+    ASSERT_EQ(view.frame()->content(), first.data());
+    EXPECT_EQ(qobject_cast<TraceBody*>(first)->headline()->text(), QStringLiteral("40 KB/s down"));
+
+    struct Case {
+        const char* what;
+        BentoWidgetView::Front front;
+    };
+    BentoWidgetView::Front otherKind = view.front();
+    DialContent dial;
+    dial.headline = "Busy";
+    otherKind.card.content = WidgetContent(dial);
+    BentoWidgetView::Front bones = view.front();
+    bones.card.content.reset();
+    BentoWidgetView::Front otherCard = view.front();
+    otherCard.card.widget = W::wifi;
+    BentoWidgetView::Front failed = view.front();
+    failed.card.reading.probeFailed = true;
+    for (const Case& c : {Case{"another content kind", otherKind}, Case{"no content", bones},
+                          Case{"another card", otherCard}, Case{"a failed probe", failed}}) {
+        BentoWidgetView changed({{W::network, live, trace("12 KB/s down", {0.1})}, WidgetGround::paper, {1, 1}}, {},
+                                {});
+        QPointer<QWidget> before = changed.frame()->content();
+        changed.setFront(c.front);
+        QApplication::processEvents();
+        EXPECT_TRUE(before.isNull()) << c.what;
+        EXPECT_NE(changed.frame()->content(), nullptr) << c.what;
+    }
 }
 
 TEST(BentoWidgetViewTest, AnUnavailableCardKeepsBothLinesOnASmallCardOfANarrowBoard) {
@@ -714,6 +764,94 @@ TEST_F(BentoSectionTest, TheResetLinkShowsOnlyOnceTheBoardIsChanged) {
     settle();
     EXPECT_FALSE(section->resetLink()->isVisible());
     EXPECT_TRUE(cards.arrangement().widgetSize.empty());
+}
+
+// Every paint the board's widgets receive, with the part of the board each covers.
+class BoardPaints : public QObject {
+public:
+    explicit BoardPaints(QWidget* board) : board_(board) { qApp->installEventFilter(this); }
+    ~BoardPaints() override { qApp->removeEventFilter(this); }
+
+    struct Paint {
+        QPointer<QWidget> widget;
+        QRect onBoard;
+    };
+    const std::vector<Paint>& paints() const { return paints_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == board_ || board_->isAncestorOf(widget))) {
+            const QRect rect = static_cast<QPaintEvent*>(event)->rect();
+            paints_.push_back({widget, QRect(widget->mapTo(board_, rect.topLeft()), rect.size())});
+        }
+        return false;
+    }
+
+private:
+    QWidget* board_;
+    std::vector<Paint> paints_;
+};
+
+// The body each card shows now.
+std::map<W, QPointer<QWidget>> bodies(const BentoSection& section) {
+    std::map<W, QPointer<QWidget>> shown;
+    for (W widget : section.shown()) shown[widget] = section.cell(widget)->front()->frame()->content();
+    return shown;
+}
+
+TEST_F(BentoSectionTest, AQuietTickRebuildsAndRepaintsNothing) {
+    settle();
+    const auto before = bodies(*section);
+    BoardPaints paints(section.get());
+    // The board hands every card again: the same readings, and the same board once more.
+    section->refresh();
+    rebuild();
+    settle();
+    EXPECT_TRUE(paints.paints().empty()) << paints.paints().size() << " paints, the first of "
+                                         << (paints.paints().empty() ? "" : paints.paints()[0].widget->metaObject()->className());
+    EXPECT_EQ(bodies(*section), before);
+}
+
+TEST_F(BentoSectionTest, ANewFigureIsDrawnInItsOwnCardAndNowhereElse) {
+    settle();
+    const auto before = bodies(*section);
+    auto found = std::find_if(madeCards.begin(), madeCards.end(), [](const BentoCard& card) {
+        return card.widget == W::network && card.content && card.content->as<TraceContent>();
+    });
+    ASSERT_NE(found, madeCards.end());
+    ASSERT_NE(section->cell(W::network), nullptr);
+    TraceContent next = *found->content->as<TraceContent>();
+    next.headline = "987 KB/s down";
+    next.samples.push_back(0.9);
+    found->content = WidgetContent(next);
+
+    auto* shown = qobject_cast<TraceBody*>(section->cell(W::network)->front()->frame()->content());
+    ASSERT_NE(shown, nullptr);
+    QPointer<WidgetStateLine> stateLine = shown->stateLine();
+    BoardPaints paints(section.get());
+    rebuild();
+    settle();
+    BentoCardCell* network = section->cell(W::network);
+    auto* body = qobject_cast<TraceBody*>(network->front()->frame()->content());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->headline()->text(), QStringLiteral("987 KB/s down"));
+    EXPECT_EQ(bodies(*section), before) << "every card keeps its body, the changed one too";
+
+    const QRect card(network->mapTo(section.get(), QPoint(0, 0)), network->size());
+    bool headlinePainted = false;
+    for (const auto& paint : paints.paints()) {
+        ASSERT_FALSE(paint.widget.isNull());
+        const bool inCard = paint.widget == network || network->isAncestorOf(paint.widget);
+        const bool under = paint.widget->isAncestorOf(network);
+        EXPECT_TRUE(inCard || under) << paint.widget->metaObject()->className() << " outside the card was painted";
+        EXPECT_TRUE(card.contains(paint.onBoard)) << paint.widget->metaObject()->className() << " painted past the card";
+        headlinePainted = headlinePainted || paint.widget == body->headline();
+    }
+    EXPECT_TRUE(headlinePainted);
+    EXPECT_EQ(body->stateLine(), stateLine.data()) << "the pieces that did not change stay";
+    EXPECT_TRUE(std::none_of(paints.paints().begin(), paints.paints().end(),
+                             [&](const auto& paint) { return paint.widget == body->stateLine(); }))
+        << "nor are they painted again";
 }
 
 }  // namespace

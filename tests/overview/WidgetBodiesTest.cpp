@@ -35,14 +35,17 @@
 #include "support/TestEnvironment.h"
 #include "ui/KitTesting.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/ModeStrip.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -908,6 +911,133 @@ TEST_F(WidgetBodiesTest, BodiesThatContainTheirPiecesLetTheBandTheStripAndTheRow
     auto* receipt = new ReceiptBody({{"bolt", "Speed", false}, "Freed", {{"a", "Free", "2 GB"}}});
     auto receiptCard = inCard(receipt, WidgetSize::small);
     EXPECT_TRUE(childRoles(receipt).empty());
+}
+
+// --- a new reading in place
+
+// What a shown card draws, with every posted layout request and animation step done.
+QImage drawn(WidgetCard& card) {
+    QApplication::processEvents();
+    return card.grab().toImage();
+}
+
+// The pieces a body shows now.
+std::vector<QPointer<QWidget>> pieces(QWidget* body) {
+    std::vector<QPointer<QWidget>> kept;
+    for (QWidget* piece : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) kept.emplace_back(piece);
+    return kept;
+}
+
+// A live card's next reading goes into the pieces its body shows, and the
+// body then draws and reads exactly as a body made for that reading; a
+// reading that needs other pieces is refused and leaves the body as it was.
+TEST_F(WidgetBodiesTest, ALiveBodyTakesItsNextReadingInPlaceAndDrawsWhatANewBodyWouldDraw) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(bool next)> make;  // a body for the first or the next reading
+        std::function<bool(QWidget*)> refill;     // hands the next reading to a body of the first
+        bool inPlace;
+        bool samePieces;  // no piece made or dropped
+    };
+    auto trace = [](const std::string& down, const std::optional<std::string>& label, const std::string& up,
+                    std::vector<double> samples) {
+        return TraceContent{{"dot.radiowaves.up.forward", "Network", false}, down + " down", label, up + " up",
+                            std::move(samples), {0.1, 0.2}};
+    };
+    const TraceContent traceFirst = trace("12 KB/s", std::string("Ethernet"), "3 KB/s", {0.2, 0.4, 0.3});
+    const TraceContent traceNext = trace("40 KB/s", std::string("Ethernet"), "9 KB/s", {0.4, 0.3, 0.9});
+    TraceContent traceNoFoot = traceNext;
+    traceNoFoot.footLabel.reset();
+    traceNoFoot.footValue.reset();
+    TraceContent traceOtherSubject = traceNext;
+    traceOtherSubject.subject = {"wifi", "Wi-Fi", false};
+
+    LedgerContent ledgerFirst = disk();
+    ledgerFirst.parts.clear();
+    ledgerFirst.foot = LedgerContent::Foot{std::nullopt, std::nullopt, "Room to spare", std::string("60% free")};
+    LedgerContent ledgerNext = ledgerFirst;
+    ledgerNext.value = "205";
+    ledgerNext.numeric = 205;
+    ledgerNext.remainder = 0.58;
+    ledgerNext.foot->value = "58% free";
+    LedgerContent ledgerParts = disk();
+    LedgerContent ledgerPartsNext = disk();
+    ledgerPartsNext.parts[1].value = "121 GB";
+    ledgerPartsNext.parts[1].share = 0.25;
+    LedgerContent ledgerLearning = ledgerNext;
+    ledgerLearning.learning = "Still learning how this disk fills";
+
+    StatBlockContent statFirst = temperature();
+    statFirst.stats = {{"fan", "Fan", "1200 rpm"}};
+    statFirst.arc = 0.3;
+    StatBlockContent statNext = statFirst;
+    statNext.hero = "55";
+    statNext.stats[0].value = "1500 rpm";
+    statNext.arc = 0.5;
+    StatBlockContent statTwoStats = statNext;
+    statTwoStats.stats.push_back({"cpu", "Speed", "100%"});
+    StatBlockContent statNote = statNext;
+    statNote.note = "Fans are running fast";
+
+    auto traces = [](TraceContent first, TraceContent next) {
+        return std::pair{std::function<QWidget*(bool)>([first, next](bool isNext) {
+                             return new TraceBody(isNext ? next : first);
+                         }),
+                         std::function<bool(QWidget*)>(
+                             [next](QWidget* body) { return static_cast<TraceBody*>(body)->refill(next); })};
+    };
+    auto ledgers = [](LedgerContent first, LedgerContent next) {
+        return std::pair{std::function<QWidget*(bool)>([first, next](bool isNext) {
+                             return new LedgerBody(isNext ? next : first, std::nullopt, nullptr);
+                         }),
+                         std::function<bool(QWidget*)>(
+                             [next](QWidget* body) { return static_cast<LedgerBody*>(body)->refill(next); })};
+    };
+    auto stats = [](StatBlockContent first, StatBlockContent next) {
+        return std::pair{std::function<QWidget*(bool)>([first, next](bool isNext) {
+                             return new StatBlockBody(isNext ? next : first, nullptr);
+                         }),
+                         std::function<bool(QWidget*)>(
+                             [next](QWidget* body) { return static_cast<StatBlockBody*>(body)->refill(next); })};
+    };
+    auto with = [](const char* name, auto made, bool inPlace, bool samePieces) {
+        return Case{name, made.first, made.second, inPlace, samePieces};
+    };
+    const Case cases[] = {
+        with("the network's next tick", traces(traceFirst, traceNext), true, true),
+        with("a trace losing its foot line", traces(traceFirst, traceNoFoot), false, true),
+        with("a trace of another subject", traces(traceFirst, traceOtherSubject), false, true),
+        with("less free space", ledgers(ledgerFirst, ledgerNext), true, true),
+        with("a ledger part grown", ledgers(ledgerParts, ledgerPartsNext), true, false),
+        with("a ledger starting to learn", ledgers(ledgerNext, ledgerLearning), false, true),
+        with("a warmer processor and faster fan", stats(statFirst, statNext), true, true),
+        with("a second figure", stats(statFirst, statTwoStats), false, true),
+        with("a note", stats(statFirst, statNote), false, true),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* body = c.make(false);
+        auto card = inCard(body, WidgetSize::wide);
+        KitEnvironment::setOverrides(card.get(), {.reduceMotion = true});
+        const QImage before = drawn(*card);
+        const auto kept = pieces(body);
+
+        ASSERT_EQ(c.refill(body), c.inPlace);
+        QWidget* fresh = c.make(true);
+        auto freshCard = inCard(fresh, WidgetSize::wide);
+        KitEnvironment::setOverrides(freshCard.get(), {.reduceMotion = true});
+        if (c.inPlace) {
+            EXPECT_EQ(drawn(*card), drawn(*freshCard));
+            EXPECT_EQ(spokenName(body), spokenName(fresh));
+            EXPECT_EQ(spokenValue(body), spokenValue(fresh));
+        } else {
+            EXPECT_EQ(drawn(*card), before);
+        }
+        if (c.samePieces) {
+            for (const auto& piece : kept) EXPECT_FALSE(piece.isNull());
+            EXPECT_EQ(pieces(body).size(), kept.size());
+        }
+    }
 }
 
 // --- artwork

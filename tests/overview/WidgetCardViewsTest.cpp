@@ -254,6 +254,12 @@ TEST_F(WidgetInstrumentsTest, FractionsMoveWithAnEaseOutUnlessMotionIsReduced) {
     EXPECT_DOUBLE_EQ(dial->fillTarget(), 0.78 * 0.9);
     EXPECT_DOUBLE_EQ(arc->fill().target(), 1);
     EXPECT_EQ(dial->fill().animation().timing(), tokens::standardEase);
+    // A move of less than half a pixel of the bar lands at once; one that shows eases.
+    gauge->setFraction(0.201);
+    EXPECT_FALSE(gauge->fill().isAnimating());
+    EXPECT_DOUBLE_EQ(gauge->drawnFraction(), 0.201);
+    gauge->setFraction(0.5);
+    EXPECT_TRUE(gauge->fill().isAnimating());
 
     KitEnvironment::setOverrides(card.get(), EnvironmentOverrides{.reduceMotion = true});
     gauge->setFraction(-3);

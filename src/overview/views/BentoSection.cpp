@@ -482,8 +482,17 @@ void BentoCardCell::setCard(const BentoCard& card, WidgetGround ground, WidgetSi
                             bool flipped, bool lifted) {
     SetWith inputs{card, ground, size, span, editing, flipped, lifted};
     if (setWith_ == inputs) return;
+    // A new reading alone is the front's to draw: the chrome, the focus and the
+    // cell's own paint stay as they are, so only the pieces that changed repaint.
+    const bool readingOnly = setWith_ && setWith_->ground == ground && setWith_->size == size &&
+                             setWith_->span == span && setWith_->editing == editing && setWith_->flipped == flipped &&
+                             setWith_->lifted == lifted;
     setWith_ = std::move(inputs);
     card_ = card;
+    if (readingOnly) {
+        front_->setFront({card, ground, span, editing});
+        return;
+    }
     const bool wasFlipped = flipped_;
     editing_ = editing;
     flipped_ = flipped;

@@ -39,6 +39,25 @@ BodyKind bodyKind(const BentoCard& card, WidgetState state) {
     return BodyKind::content;
 }
 
+// Hands a new reading to the body shown when that body takes it in place.
+template <class Body, class Content>
+bool refillBody(QWidget* body, const Content& content) {
+    auto* typed = qobject_cast<Body*>(body);
+    return typed && typed->refill(content);
+}
+
+// The live cards' bodies take their next reading into the pieces they show:
+// a new body at every tick costs more than the rest of the board's refresh.
+bool refilled(QWidget* body, const WidgetContent& content) {
+    return std::visit(Overloaded{
+                          [body](const TraceContent& c) { return refillBody<TraceBody>(body, c); },
+                          [body](const LedgerContent& c) { return refillBody<LedgerBody>(body, c); },
+                          [body](const StatBlockContent& c) { return refillBody<StatBlockBody>(body, c); },
+                          [](const auto&) { return false; },
+                      },
+                      content.payload());
+}
+
 }  // namespace
 
 BentoWidgetView::BentoWidgetView(Front front, std::function<void()> action, std::function<void(FanMode)> setFanMode,
@@ -115,15 +134,19 @@ void BentoWidgetView::rebuild() {
     const WidgetState now = state();
     const bool sameBody = builtFor_ && *builtFor_ == front_.card && builtState_ &&
                           bodyKind(front_.card, *builtState_) == bodyKind(front_.card, now);
-    if (!sameBody) {
+    const bool inPlace = !sameBody && builtFor_ && builtState_ && builtFor_->widget == front_.card.widget &&
+                         bodyKind(*builtFor_, *builtState_) == BodyKind::content &&
+                         bodyKind(front_.card, now) == BodyKind::content &&
+                         refilled(frame_->content(), *front_.card.content);
+    if (!sameBody && !inPlace) {
         frame_->setWidget(front_.card.widget);
         QPointer<BentoWidgetView> self(this);
         frame_->setContent(body(front_.card, now, action_, setFanMode_, hoveredPart_,
                                 [self](const std::optional<std::string>& part) {
                                     if (self) self->hoveredPart_ = part;
                                 }));
-        builtFor_ = front_.card;
     }
+    if (!sameBody) builtFor_ = front_.card;
     builtState_ = now;
     restyle();
     setAccessibleName(accessibleLabel(front_.card));

@@ -35,9 +35,16 @@ public:
         : WidgetPart(true),
           foot_(std::move(foot)),
           faded_(std::move(faded)),
-          label_(text(foot_.label), WidgetFont::caption(), WidgetTextLayout::Lines::one),
-          value_(text(foot_.value.value_or(std::string())), WidgetFont::monoCaption(),
-                 WidgetTextLayout::Lines::natural) {}
+          label_(labelLayout(foot_)),
+          value_(valueLayout(foot_)) {}
+
+    void setFoot(const LedgerContent::Foot& foot) {
+        if (foot == foot_) return;
+        foot_ = foot;
+        label_ = labelLayout(foot_);
+        value_ = valueLayout(foot_);
+        update();
+    }
 
     double opacity() const { return faded_() ? 0.22 : 1.0; }
 
@@ -72,6 +79,13 @@ protected:
     }
 
 private:
+    static WidgetTextLayout labelLayout(const LedgerContent::Foot& foot) {
+        return {text(foot.label), WidgetFont::caption(), WidgetTextLayout::Lines::one};
+    }
+    static WidgetTextLayout valueLayout(const LedgerContent::Foot& foot) {
+        return {text(foot.value.value_or(std::string())), WidgetFont::monoCaption(), WidgetTextLayout::Lines::natural};
+    }
+
     struct Placed {
         QRectF lead, label, value;
         qreal labelRoom = 0;
@@ -125,11 +139,37 @@ LedgerBody::LedgerBody(LedgerContent content, std::optional<std::string> hovered
 }
 
 void LedgerBody::setContent(LedgerContent content) {
-    if (content == content_) return;
-    const bool partsChanged = !(content.parts == content_.parts && content.remainder == content_.remainder) ||
-                              !sameParts(content, content_);
+    if (refill(content)) return;
+    const bool partsChanged = barChanged(content);
     content_ = std::move(content);
     rebuild(partsChanged);
+}
+
+bool LedgerBody::barChanged(const LedgerContent& content) const {
+    return !(content.parts == content_.parts && content.remainder == content_.remainder) ||
+           !sameParts(content, content_);
+}
+
+bool LedgerBody::refill(const LedgerContent& content) {
+    if (content == content_) return true;
+    // The header and the kind of line under the bar stay; the figures, the bar and the texts below it may change.
+    const LedgerContent& was = content_;
+    const bool sameLines = content.learning.has_value() == was.learning.has_value() &&
+                           (content.learning || content.foot.has_value() == was.foot.has_value());
+    if (!(content.artwork == was.artwork) || content.title != was.title || content.subtitle != was.subtitle ||
+        !sameLines) {
+        return false;
+    }
+    const bool partsChanged = barChanged(content);
+    const bool figureChanged = content.value != was.value || content.unit != was.unit ||
+                               content.numeric != was.numeric || content.whole != was.whole;
+    content_ = content;
+    fillInstruments(partsChanged, figureChanged);
+    if (learning_) learning_->setText(text(*content_.learning));
+    if (foot_) static_cast<FootLine*>(foot_)->setFoot(*content_.foot);
+    setSpoken(text(content_.title), text(content_.value) + QLatin1Char(' ') + text(content_.unit));
+    layOut();
+    return true;
 }
 
 double LedgerBody::footOpacity() const {
@@ -152,11 +192,26 @@ void LedgerBody::rebuild(bool partsChanged) {
                                                 WidgetText::Lines::one, false))
                            : nullptr;
     mark_ = add(new WidgetCornerMark);
+    fillInstruments(partsChanged, true);
 
+    foot_ = nullptr;
+    learning_ = nullptr;
+    if (c.learning) {
+        learning_ = add(new WidgetText(text(*c.learning), WidgetFont::caption(), WidgetInk::quiet(),
+                                       WidgetText::Lines::wrapped, true));
+    } else if (c.foot) {
+        foot_ = add(new FootLine(*c.foot, [this] { return hovered_.has_value(); }));
+    }
+    setSpoken(text(c.title), text(c.value) + QLatin1Char(' ') + text(c.unit));
+    layOut();
+}
+
+void LedgerBody::fillInstruments(bool partsChanged, bool figureChanged) {
+    const LedgerContent& c = content_;
     if (!figure_) {
         figure_ = new WidgetBigNumber(text(c.value), text(c.unit), c.numeric, text(c.whole), this);
         figure_->show();
-    } else {
+    } else if (figureChanged) {
         figure_->setFigure(text(c.value), text(c.unit), c.numeric, text(c.whole));
     }
 
@@ -185,17 +240,6 @@ void LedgerBody::rebuild(bool partsChanged) {
             });
         }
     }
-
-    foot_ = nullptr;
-    learning_ = nullptr;
-    if (c.learning) {
-        learning_ = add(new WidgetText(text(*c.learning), WidgetFont::caption(), WidgetInk::quiet(),
-                                       WidgetText::Lines::wrapped, true));
-    } else if (c.foot) {
-        foot_ = add(new FootLine(*c.foot, [this] { return hovered_.has_value(); }));
-    }
-    setSpoken(text(c.title), text(c.value) + QLatin1Char(' ') + text(c.unit));
-    layOut();
 }
 
 void LedgerBody::layOut() {

@@ -33,6 +33,10 @@ public:
                QWidget* parent = nullptr);
 
     void setContent(LedgerContent content);
+    // Takes a new reading into the pieces shown (figure, bar, foot or
+    // learning note) when its header and lines are the same; false when it
+    // needs a new body.
+    bool refill(const LedgerContent& content);
     // The board's binding changed.
     void setHoveredPart(const std::optional<std::string>& id);
     const std::optional<std::string>& hoveredPart() const { return hovered_; }
@@ -51,6 +55,9 @@ protected:
 
 private:
     void rebuild(bool partsChanged);
+    // The figure and the bar for the content; the segments anew when its parts changed.
+    void fillInstruments(bool partsChanged, bool figureChanged);
+    bool barChanged(const LedgerContent& content) const;
 
     LedgerContent content_;
     std::optional<std::string> hovered_;

@@ -35,9 +35,39 @@ StatBlockBody::StatBlockBody(StatBlockContent content, std::function<void(FanMod
 }
 
 void StatBlockBody::setContent(StatBlockContent content) {
-    if (content == content_) return;
+    if (refill(content)) return;
     content_ = std::move(content);
     rebuild();
+}
+
+bool StatBlockBody::refill(const StatBlockContent& content) {
+    if (content == content_) return true;
+    const StatBlockContent& was = content_;
+    const auto statLines = [](const StatBlockContent& c) { return std::min<std::size_t>(c.stats.size(), 2); };
+    // A row of several figures is made for its figures; one figure is a foot line that takes a new one.
+    const bool sameStats = statLines(content) == statLines(was) && (statLines(content) < 2 || content.stats == was.stats);
+    const bool sameHeader = content.artwork == was.artwork && content.symbol == was.symbol &&
+                            content.title == was.title && content.arc.has_value() == was.arc.has_value() &&
+                            (content.arc || content.showsMark == was.showsMark);
+    if (!sameHeader || !sameStats || content.note.has_value() != was.note.has_value() ||
+        content.fan.has_value() != was.fan.has_value()) {
+        return false;
+    }
+    const bool figureChanged = content.hero != was.hero || content.heroUnit != was.heroUnit;
+    content_ = content;
+    const StatBlockContent& c = content_;
+    if (figureChanged) figure_->setFigure(text(c.hero), text(c.heroUnit), std::nullopt, std::nullopt);
+    if (arc_ && c.arc) arc_->setFraction(*c.arc);
+    if (note_ && c.note) note_->setText(text(*c.note));
+    if (foot_) foot_->setTexts(text(c.stats[0].label), text(c.stats[0].value));
+    if (strip_ && c.fan) {
+        strip_->setSelected(ModeStrip::indexOf(kFanModes, c.fan->selection));
+        strip_->setBusy(c.fan->kind != WidgetFanControl::Kind::live);
+    }
+    const QString unit = c.heroUnit ? text(*c.heroUnit) : QString();
+    setSpoken(text(c.title), text(c.hero) + QLatin1Char(' ') + unit);
+    layOut();
+    return true;
 }
 
 void StatBlockBody::rebuild() {

@@ -29,6 +29,10 @@ public:
     StatBlockBody(StatBlockContent content, std::function<void(FanMode)> setFanMode, QWidget* parent = nullptr);
 
     void setContent(StatBlockContent content);
+    // Takes a new reading into the pieces shown (figure, ring, note, foot,
+    // fan strip) when its header and lines are the same; false when it needs
+    // a new body.
+    bool refill(const StatBlockContent& content);
     const StatBlockContent& content() const { return content_; }
 
     WidgetStateLine* stateLine() const { return stateLine_; }

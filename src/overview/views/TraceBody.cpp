@@ -18,12 +18,19 @@ namespace {
 class TraceFoot : public WidgetPart {
 public:
     TraceFoot(const std::optional<std::string>& label, const std::optional<std::string>& value)
-        : WidgetPart(true),
-          hasValue_(value.has_value()),
-          label_(QString::fromStdString(label.value_or(std::string())), WidgetFont::footName(),
-                 WidgetTextLayout::Lines::one),
-          value_(QString::fromStdString(value.value_or(std::string())), WidgetFont::mono(),
-                 WidgetTextLayout::Lines::natural) {}
+        : WidgetPart(true), hasValue_(value.has_value()), label_(labelLayout(label)), value_(valueLayout(value)) {}
+
+    void setTexts(const std::optional<std::string>& label, const std::optional<std::string>& value) {
+        WidgetTextLayout labelText = labelLayout(label);
+        WidgetTextLayout valueText = valueLayout(value);
+        if (hasValue_ == value.has_value() && label_.text() == labelText.text() && value_.text() == valueText.text()) {
+            return;
+        }
+        hasValue_ = value.has_value();
+        label_ = std::move(labelText);
+        value_ = std::move(valueText);
+        update();
+    }
 
     QSizeF sizeFor(qreal width) const override {
         const double height = std::max(label_.size(width).height(), value_.size(width).height());
@@ -46,6 +53,15 @@ protected:
     }
 
 private:
+    static WidgetTextLayout labelLayout(const std::optional<std::string>& label) {
+        return {QString::fromStdString(label.value_or(std::string())), WidgetFont::footName(),
+                WidgetTextLayout::Lines::one};
+    }
+    static WidgetTextLayout valueLayout(const std::optional<std::string>& value) {
+        return {QString::fromStdString(value.value_or(std::string())), WidgetFont::mono(),
+                WidgetTextLayout::Lines::natural};
+    }
+
     bool hasValue_;
     WidgetTextLayout label_;
     WidgetTextLayout value_;
@@ -58,9 +74,23 @@ TraceBody::TraceBody(TraceContent content, QWidget* parent) : WidgetBody(false, 
 }
 
 void TraceBody::setContent(TraceContent content) {
-    if (content == content_) return;
+    if (refill(content)) return;
     content_ = std::move(content);
     rebuild();
+}
+
+bool TraceBody::refill(const TraceContent& content) {
+    if (content == content_) return true;
+    const bool footWanted = content.footLabel || content.footValue;
+    if (!(content.subject == content_.subject) || footWanted != (foot_ != nullptr)) return false;
+    content_ = content;
+    const TraceContent& c = content_;
+    headline_->setText(QString::fromStdString(c.headline));
+    if (foot_) static_cast<TraceFoot*>(foot_)->setTexts(c.footLabel, c.footValue);
+    trace_->setSamples(c.samples, c.second);
+    setSpoken(QString::fromStdString(c.headline), QString::fromStdString(c.footLabel.value_or(std::string())));
+    layOut();
+    return true;
 }
 
 void TraceBody::rebuild() {

@@ -21,6 +21,9 @@ public:
     explicit TraceBody(TraceContent content, QWidget* parent = nullptr);
 
     void setContent(TraceContent content);
+    // Takes a new reading into the pieces shown (headline, foot, curve) when
+    // it has the same subject and foot line; false when it needs a new body.
+    bool refill(const TraceContent& content);
 
     WidgetStateLine* stateLine() const { return stateLine_; }
     WidgetHeadline* headline() const { return headline_; }

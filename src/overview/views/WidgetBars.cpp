@@ -12,6 +12,7 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantry {
 
@@ -23,7 +24,11 @@ WidgetFractionBar::WidgetFractionBar(double fraction, QWidget* parent)
 }
 
 void WidgetFractionBar::setFraction(double fraction) {
-    fill_->change(clampedFraction(fraction), environment().reduceMotion);
+    const double target = clampedFraction(fraction);
+    // A move of less than half a device pixel lands at once: easing it would
+    // repaint the bar for 0.35 s and show nothing.
+    const double pixels = std::abs(target - fill_->value()) * width() * devicePixelRatioF();
+    fill_->change(target, environment().reduceMotion || pixels < 0.5);
 }
 
 double WidgetFractionBar::drawnFraction() const {

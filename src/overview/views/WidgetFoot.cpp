@@ -17,6 +17,14 @@ WidgetFoot::WidgetFoot(const QString& name, const std::optional<QString>& value,
       leadingSize_(leading ? leadingSize : QSizeF()),
       leading_(std::move(leading)) {}
 
+void WidgetFoot::setTexts(const QString& name, const std::optional<QString>& value) {
+    if (name == name_.text() && value == value_) return;
+    name_ = WidgetTextLayout(name, WidgetFont::footName(), WidgetTextLayout::Lines::one);
+    value_ = value;
+    valueText_ = WidgetTextLayout(value.value_or(QString()), WidgetFont::mono(), WidgetTextLayout::Lines::wrapped);
+    update();
+}
+
 WidgetFoot::Placed WidgetFoot::placed(qreal width) const {
     Placed placed;
     qreal x = 0;

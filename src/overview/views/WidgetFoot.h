@@ -25,6 +25,9 @@ public:
     static constexpr double kValueGap = 4;
     static constexpr double kBottom = 9;
 
+    // A new name and value, drawn at the next paint; the body lays it out again.
+    void setTexts(const QString& name, const std::optional<QString>& value);
+
     QString shownName() const;
     const std::optional<QString>& value() const { return value_; }
     QRectF nameRect() const;

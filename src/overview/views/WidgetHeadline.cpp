@@ -24,6 +24,14 @@ WidgetHeadline::WidgetHeadline(const QString& text, QWidget* parent)
       narrow_(text, narrowFont(), WidgetTextLayout::Lines::wrapped),
       wide_(text, wideFont(), WidgetTextLayout::Lines::wrapped) {}
 
+void WidgetHeadline::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    narrow_ = WidgetTextLayout(text, narrowFont(), WidgetTextLayout::Lines::wrapped);
+    wide_ = WidgetTextLayout(text, wideFont(), WidgetTextLayout::Lines::wrapped);
+    update();
+}
+
 const QFont& WidgetHeadline::headlineFont() const {
     return look().wide() ? wideFont() : narrowFont();
 }

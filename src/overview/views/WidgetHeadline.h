@@ -14,6 +14,8 @@ public:
     explicit WidgetHeadline(const QString& text, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
+    // A new text, drawn at the next paint; the body lays it out again.
+    void setText(const QString& text);
     // The font for the card's span now.
     const QFont& headlineFont() const;
     QString shownText() const;

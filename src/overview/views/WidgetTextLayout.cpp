@@ -35,22 +35,21 @@ const QStaticText& WidgetTextLayout::laidOut(qreal width) const {
     }
     layout_.setText(shown);
     layout_.prepare(QTransform(), font_);
+    // A wrapped layout reports the width it was given; what it needs is its
+    // one line's advance when that fits. Measured once per layout: bodies
+    // ask for sizes at every reading.
+    advance_ = lines_ == Lines::wrapped ? QFontMetricsF(font_).horizontalAdvance(shown) : 0;
     return layout_;
 }
 
 QSizeF WidgetTextLayout::size(qreal width) const {
-    const qreal lineHeight = QFontMetricsF(font_).height();
-    if (text_.isEmpty()) return {0, lineHeight};
+    if (lineHeight_ < 0) lineHeight_ = QFontMetricsF(font_).height();
+    if (text_.isEmpty()) return {0, lineHeight_};
     const QSizeF laid = laidOut(width).size();
     qreal textWidth = laid.width();
-    if (lines_ == Lines::wrapped) {
-        // A wrapped layout reports the width it was given; what it needs is
-        // its one line's advance when that fits.
-        const qreal advance = QFontMetricsF(font_).horizontalAdvance(laidOut(width).text());
-        textWidth = advance <= width ? advance : width;
-    }
+    if (lines_ == Lines::wrapped) textWidth = advance_ <= width ? advance_ : width;
     if (lines_ != Lines::natural) textWidth = std::min(textWidth, std::max<qreal>(width, 0));
-    return {std::ceil(textWidth), std::max(laid.height(), lineHeight)};
+    return {std::ceil(textWidth), std::max(laid.height(), lineHeight_)};
 }
 
 QString WidgetTextLayout::shown(qreal width) const {

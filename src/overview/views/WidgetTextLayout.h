@@ -46,6 +46,8 @@ private:
     bool centred_ = false;
     mutable QStaticText layout_;
     mutable qreal width_ = -1;
+    mutable qreal advance_ = 0;
+    mutable qreal lineHeight_ = -1;
 };
 
 }  // namespace vantry
