@@ -59,8 +59,31 @@ struct OpenDescriptor {
 
 class ProcessTable;
 
-// One process's folder, opened once for a series of reads (the scan reads
-// several files of every process). Reads fail soft like the table's.
+// The record files of one process (stat, and status unless it is a kernel
+// thread) held open from one scan to the next, so that reading them again is
+// one positioned read instead of an open, a read and a close. On a proc file
+// system a held file of a process that has ended fails to read (it never
+// shows a later process given the same id) and is opened afresh. Move-only;
+// closes what it holds.
+class ProcessFiles {
+public:
+    ProcessFiles() = default;
+    ~ProcessFiles();
+    ProcessFiles(ProcessFiles&& other) noexcept;
+    ProcessFiles& operator=(ProcessFiles&& other) noexcept;
+
+    // Descriptors held: 0 to 2.
+    int held() const { return (stat_ >= 0) + (status_ >= 0); }
+
+private:
+    friend class ProcessFolder;
+    void close();
+    int stat_ = -1;
+    int status_ = -1;
+};
+
+// One process's folder, opened on first need for a series of reads (the scan
+// reads several files of every process). Reads fail soft like the table's.
 class ProcessFolder {
 public:
     ProcessFolder(const ProcessTable& table, pid_t pid);
@@ -68,18 +91,25 @@ public:
     ProcessFolder(const ProcessFolder&) = delete;
     ProcessFolder& operator=(const ProcessFolder&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return folder() >= 0; }
     pid_t pid() const { return pid_; }
 
     // The table record; `bootTime` is ProcessTable::bootTime() read once.
-    std::optional<KProc> record(std::optional<std::int64_t> bootTime) const;
+    // With `files`, the record files are read through the ones it holds and
+    // those opened here are left in it.
+    std::optional<KProc> record(std::optional<std::int64_t> bootTime, ProcessFiles* files = nullptr) const;
     std::string executablePath() const;
     std::optional<std::string> workingDirectory() const;
     ProcessArguments arguments(std::vector<char>& buffer) const;
 
 private:
+    int folder() const;
+    bool readRecordFile(int* held, const char* name, std::string& out) const;
+
+    const ProcessTable& table_;
     pid_t pid_;
-    int fd_ = -1;
+    mutable int fd_ = -1;
+    mutable bool opened_ = false;
 };
 
 // Reads the process table from a /proc folder ("/proc" in the product, a
@@ -94,6 +124,10 @@ public:
     static const ProcessTable& system();
 
     const std::string& root() const { return root_; }
+    // Whether the root is a proc file system, whose held files stop reading
+    // once their process ends (a recorded tree's do not: ProcessFiles are
+    // for the kernel's table only).
+    bool isKernelTable() const;
 
     // Every process, in the kernel's order, with its counters. Empty when the
     // folder cannot be listed.

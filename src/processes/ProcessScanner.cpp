@@ -4,6 +4,7 @@
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,14 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerNeed
 unsigned defaultWorkers() {
     unsigned hardware = std::thread::hardware_concurrency();
     return std::clamp(hardware / 2, 1u, 8u);
+}
+
+// Held files count against the open-file limit: a quarter of it at most,
+// so the rest of the app never runs short.
+std::size_t defaultKeptFiles() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+    return static_cast<std::size_t>(limit.rlim_cur / 4);
 }
 
 int onlineCores() {
@@ -116,6 +125,8 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
     if (!sources_.monotonicNow) sources_.monotonicNow = [] { return std::chrono::steady_clock::now(); };
     if (!sources_.activeCores) sources_.activeCores = onlineCores;
     if (sources_.workers == 0) sources_.workers = defaultWorkers();
+    if (!table_.isKernelTable()) sources_.keptFiles = 0;
+    else if (!sources_.keptFiles) sources_.keptFiles = defaultKeptFiles();
     if (!sources_.session) {
         // A recorded table is another machine's: this session says nothing of it.
         if (table_.root() == ProcessTable::system().root()) sources_.session = [] { return SessionFacts::ofThisProcess(); };
@@ -188,10 +199,30 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     // bytes are wiped from it right after each parse.
     std::lock_guard scanning(scanLock_);
     argumentBuffers_.resize(std::max(1u, sources_.workers));
+
+    // Files held for processes still listed carry over; those of the ended
+    // close. A process seen first may hold its own while the limit allows.
+    std::vector<ProcessFiles> files(pids.size());
+    std::vector<char> mayHold(pids.size(), 0);
+    std::size_t holding = 0;
+    for (std::size_t index = 0; index < pids.size(); ++index) {
+        if (auto held = files_.find(pids[index]); held != files_.end()) {
+            files[index] = std::move(held->second);
+            holding += static_cast<std::size_t>(files[index].held());
+            mayHold[index] = 1;
+        }
+    }
+    files_.clear();
+    for (std::size_t index = 0; index < pids.size(); ++index) {
+        if (mayHold[index] || holding + 2 > *sources_.keptFiles) continue;
+        mayHold[index] = 1;
+        holding += 2;
+    }
+
     forEachIndex(pids.size(), argumentBuffers_, [&](std::size_t index, std::vector<char>& argumentBuffer) {
         ScanSlot& slot = slots[index];
         ProcessFolder folder(table_, pids[index]);
-        auto record = folder.record(boot);
+        auto record = folder.record(boot, mayHold[index] ? &files[index] : nullptr);
         if (!record) return;
         slot.read = true;
         slot.ppid = record->ppid;
@@ -273,6 +304,10 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
                                 ? false
                                 : isSessionControlGroup(table_.readControlGroup(pid));
     });
+
+    for (std::size_t index = 0; index < pids.size(); ++index) {
+        if (files[index].held() > 0) files_.emplace(pids[index], std::move(files[index]));
+    }
 
     // A buffer grown for one large process is not kept for the next scan.
     for (auto& buffer : argumentBuffers_) {

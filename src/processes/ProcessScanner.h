@@ -97,6 +97,9 @@ public:
         // (SessionFacts::ofThisProcess) over the system's table, none over a
         // recorded one.
         std::function<SessionFacts()> session;
+        // The most record files kept open between scans (nothing: a quarter
+        // of the open-file limit). None are kept over a recorded table.
+        std::optional<std::size_t> keptFiles;
     };
 
     explicit ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table = ProcessTable());
@@ -113,6 +116,8 @@ private:
     Sources sources_;
     std::mutex scanLock_;
     std::vector<std::vector<char>> argumentBuffers_;
+    // Each listed process's record files, held from scan to scan.
+    std::unordered_map<pid_t, ProcessFiles> files_;
 };
 
 // Whether the scan reads a process's working directory, arguments and

@@ -5,12 +5,14 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -249,6 +251,76 @@ TEST_F(MainThreadWatchdogTest, NothingCountsBeforeStartOrAfterStop) {
     watchdog.stop();  // stopping mid-stall leaves the marker empty
     EXPECT_EQ(markerSize(), 0u);
     EXPECT_FALSE(watchdog.isRunning());
+}
+
+// Counts the queued calls the main thread runs (the watchdog's pings are the
+// only ones in these tests) and the pressure readings taken.
+struct MainThreadTraffic : QObject {
+    int queuedCalls = 0;
+    std::shared_ptr<std::atomic<int>> pressureReads = std::make_shared<std::atomic<int>>(0);
+    MainThreadTraffic() { QCoreApplication::instance()->installEventFilter(this); }
+    ~MainThreadTraffic() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall) ++queuedCalls;
+        return false;
+    }
+    MainThreadWatchdog::PressureSource pressure(SystemPressure reading = {}) const {
+        return [reads = pressureReads, reading] {
+            ++*reads;
+            return reading;
+        };
+    }
+};
+
+// Runs the main thread's event loop for `span`, as the app does.
+void runLoop(std::chrono::milliseconds span) {
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(MainThreadWatchdogTest, AMainThreadWaitingForEventsIsNeitherWokenNorMeasured) {
+    MainThreadTraffic traffic;
+    MainThreadWatchdog watchdog(quick(), nullptr, marker(), "3.1", traffic.pressure());
+    watchdog.start();
+    ASSERT_EQ(*traffic.pressureReads, 1);  // the reading at start
+    runLoop(400ms);
+    // About forty ticks: each found the loop waiting and answered for it.
+    // A tick may meet the loop running its quit timer, and ping it for real.
+    EXPECT_LE(traffic.queuedCalls, 2);
+    EXPECT_LE(*traffic.pressureReads, 3);
+    EXPECT_FALSE(watchdog.reports()->tryNext().has_value());
+    EXPECT_EQ(markerSize(), 0u);
+    watchdog.stop();
+}
+
+TEST_F(MainThreadWatchdogTest, AHandlerThatStallsTheRunningLoopIsReportedWithItsPressure) {
+    MainThreadTraffic traffic;
+    const SystemPressure critical{SystemPressure::MemoryLevel::critical, 0.9, 0.1, 3, 0};
+    MainThreadWatchdog watchdog(quick(), nullptr, marker(), "3.1", traffic.pressure(critical));
+    watchdog.start();
+    std::uintmax_t markerDuringStall = 0;
+    QEventLoop loop;
+    QTimer::singleShot(50ms, &loop, [&] {
+        block(300ms);
+        markerDuringStall = markerSize();
+        block(300ms);
+    });
+    QTimer::singleShot(1000ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(markerDuringStall, 384u);
+    auto report = nextReport(watchdog);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->outcome, HangReport::Outcome::recovered);
+    EXPECT_GE(report->stallNanos, 400 * ms);
+    EXPECT_LT(report->stallNanos, 2000 * ms);
+    // The ping that went unanswered was a real one, with a reading of its own.
+    EXPECT_GE(traffic.queuedCalls, 1);
+    EXPECT_GE(*traffic.pressureReads, 2);
+    EXPECT_EQ(report->pressure.memory, SystemPressure::MemoryLevel::critical);
+    EXPECT_TRUE(logged("then recovered — system-wide"));
+    EXPECT_EQ(markerSize(), 0u);
+    watchdog.stop();
 }
 
 TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdog) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 
 namespace vantry {
 namespace {
@@ -343,6 +344,81 @@ TEST(ProcessScannerTest, CommandsRunByTheAppAreLeftOutButTheirGrandchildrenAreNo
     EXPECT_TRUE(snapshot.contains(grandchild));
     ::kill(grandchild, SIGKILL);
     EXPECT_EQ(running.get().exit, 0);
+}
+
+// The record files this test process holds open, as "<pid>/<file>".
+std::multiset<std::string> heldRecordFiles() {
+    std::multiset<std::string> held;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (error || !target.starts_with("/proc/")) continue;
+        std::string rest = target.substr(6);
+        if (rest.ends_with("/stat") || rest.ends_with("/status")) held.insert(rest);
+    }
+    return held;
+}
+
+ProcessScanner liveScanner(std::optional<std::size_t> keptFiles) {
+    ProcessScanner::Sources sources;
+    sources.keptFiles = keptFiles;
+    return ProcessScanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(), std::move(sources));
+}
+
+TEST(ProcessScannerTest, RecordFilesHeldBetweenScansReadFreshFiguresAndGoWithTheirProcess) {
+    // A busy grandchild (the shell, our child, is never tracked).
+    test::ChildProcess shell({"/bin/sh", "-c", "/bin/sh -c 'while :; do :; done' & wait"});
+    ASSERT_TRUE(test::eventually([&] { return test::childrenOf(shell.pid()).size() == 1; }));
+    const pid_t busy = test::childrenOf(shell.pid()).front();
+    const std::string statFile = std::to_string(busy) + "/stat";
+    const std::string statusFile = std::to_string(busy) + "/status";
+
+    auto scanner = liveScanner(std::nullopt);
+    const auto before = heldRecordFiles();
+    auto first = scanner.scan(ScanCursor::empty(), false);
+    ASSERT_TRUE(first.snapshot.contains(busy));
+    auto held = heldRecordFiles();
+    EXPECT_EQ(held.count(statFile) - before.count(statFile), 1u);
+    EXPECT_EQ(held.count(statusFile) - before.count(statusFile), 1u);
+
+    // The second scan reads through the held files: the figures are new ones.
+    std::this_thread::sleep_for(300ms);
+    auto second = scanner.scan(first.cursor, false);
+    const TrackedProcess* again = second.snapshot.process(busy);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->cpuSampled);
+    EXPECT_GT(again->cpuPct, 20.0);
+    EXPECT_GT(again->residentGB, 0.0);
+    EXPECT_EQ(again->uid, ::geteuid());
+    EXPECT_EQ(again->startTime, first.snapshot.process(busy)->startTime);
+    EXPECT_EQ(heldRecordFiles().count(statFile) - before.count(statFile), 1u) << "held once, not opened again";
+
+    ::kill(busy, SIGKILL);
+    ASSERT_TRUE(test::eventually([&] { return test::childrenOf(shell.pid()).empty(); }));
+    auto third = scanner.scan(second.cursor, false);
+    EXPECT_FALSE(third.snapshot.contains(busy));
+    EXPECT_EQ(heldRecordFiles().count(statFile), before.count(statFile));
+    EXPECT_EQ(heldRecordFiles().count(statusFile), before.count(statusFile));
+}
+
+TEST(ProcessScannerTest, HeldRecordFilesStayWithinTheirLimit) {
+    struct Case {
+        std::optional<std::size_t> limit;
+        std::size_t most;
+    };
+    for (const Case& c : {Case{0, 0}, Case{5, 5}}) {
+        auto scanner = liveScanner(c.limit);
+        const auto before = heldRecordFiles().size();
+        auto first = scanner.scan(ScanCursor::empty(), false);
+        auto second = scanner.scan(first.cursor, false);
+        EXPECT_LE(heldRecordFiles().size() - before, c.most) << "limit " << *c.limit;
+        EXPECT_GT(second.snapshot.processes().size(), 1u);
+    }
+    // A recorded table's files are never held: they would not show a process that took over a pid.
+    RecordedScan recorded;
+    const auto before = heldRecordFiles().size();
+    recorded.scanner.scan(ScanCursor::empty(), false);
+    EXPECT_EQ(heldRecordFiles().size(), before);
 }
 
 TEST(ProcessScannerTest, AnUnreadableTableGivesAnEmptySnapshot) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <chrono>
 
@@ -20,7 +21,10 @@ MainThreadWatchdog::MainThreadWatchdog(HangThresholds thresholds, std::shared_pt
       clock_(clock ? std::move(clock) : Clock(uptimeNanos)),
       mainThreadContext_(std::make_unique<QObject>()) {
     sampler_.thresholds = thresholds_;
-    if (auto* application = QCoreApplication::instance()) mainThreadContext_->moveToThread(application->thread());
+    if (auto* application = QCoreApplication::instance()) {
+        mainThreadContext_->moveToThread(application->thread());
+        if (QThread::currentThread() == application->thread()) parking_ = std::make_unique<EventLoopParking>();
+    }
 }
 
 MainThreadWatchdog::~MainThreadWatchdog() {
@@ -107,10 +111,7 @@ void MainThreadWatchdog::sample() {
     }
     if (action.clearMarker && marker_) marker_->clear();
     if (action.reportStallNanos) reportRecovered(*action.reportStallNanos);
-    if (action.postToken) {
-        postPing(*action.postToken);
-        lastHealthyPressure_ = pressure_();
-    }
+    if (action.postToken && postPing(*action.postToken)) lastHealthyPressure_ = pressure_();
 }
 
 void MainThreadWatchdog::reportRecovered(std::uint64_t latency) {
@@ -126,7 +127,12 @@ void MainThreadWatchdog::reportRecovered(std::uint64_t latency) {
     reports_->yield(std::move(report));
 }
 
-void MainThreadWatchdog::postPing(std::uint64_t token) {
+bool MainThreadWatchdog::postPing(std::uint64_t token) {
+    if (parking_ && parking_->parked()) {
+        acknowledged_->nanos.store(clock_(), std::memory_order_relaxed);
+        acknowledged_->token.store(token, std::memory_order_release);
+        return false;
+    }
     std::weak_ptr<Acknowledged> weak = acknowledged_;
     Clock clock = clock_;
     QMetaObject::invokeMethod(
@@ -138,6 +144,7 @@ void MainThreadWatchdog::postPing(std::uint64_t token) {
             }
         },
         Qt::QueuedConnection);
+    return true;
 }
 
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include "app/HangSampler.h"
 #include "app/HangThresholds.h"
 #include "app/services/HangReportStream.h"
+#include "base/services/EventLoopParking.h"
 #include "feedback/BreadcrumbRing.h"
 #include "model/SystemPressure.h"
 #include "platform/Log.h"
@@ -28,8 +29,13 @@ namespace vantry {
 // a late answer is logged and published as a recovered hang. Every time is
 // the monotonic clock, so time spent asleep is never a stall.
 //
-// Made, started and stopped on the main thread. The pressure source is read
-// on every healthy tick; without one the pressure reads as unknown.
+// A main thread parked in its event loop's wait would run a ping at once, so
+// the tick answers for it instead of waking it; only a main thread found
+// busy gets a real ping. The pressure source is read when a real ping is
+// posted: a ping answered at once can never be the one a stall is recorded
+// against. Without a source the pressure reads as unknown.
+//
+// Made, started and stopped on the main thread.
 class MainThreadWatchdog {
 public:
     using PressureSource = std::function<SystemPressure()>;
@@ -62,7 +68,8 @@ private:
     void run(std::uint64_t firstTick);
     void sample();
     void reportRecovered(std::uint64_t latency);
-    void postPing(std::uint64_t token);
+    // False when the main thread was parked and the ping was answered here.
+    bool postPing(std::uint64_t token);
 
     const Log log_{"diagnostics"};
     const HangThresholds thresholds_;
@@ -74,6 +81,7 @@ private:
     const std::shared_ptr<HangReportStream> reports_ = std::make_shared<HangReportStream>();
     const std::shared_ptr<Acknowledged> acknowledged_ = std::make_shared<Acknowledged>();
     std::unique_ptr<QObject> mainThreadContext_;
+    std::unique_ptr<EventLoopParking> parking_;
 
     // The ticking thread and its stop signal.
     std::thread thread_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <unicode/locid.h>
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 namespace vantry {
 
@@ -36,6 +38,7 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -297,21 +300,88 @@ std::size_t ProcessTable::pageSize() {
     return value > 0 ? static_cast<std::size_t>(value) : 4096;
 }
 
-ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid) : pid_(pid) {
-    if (pid < 1) return;
-    char path[4200];
-    std::snprintf(path, sizeof path, "%s/%d", table.root().c_str(), pid);
-    fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+bool ProcessTable::isKernelTable() const {
+    struct statfs info {};
+    constexpr decltype(info.f_type) kProcMagic = 0x9fa0;
+    return ::statfs(root_.c_str(), &info) == 0 && info.f_type == kProcMagic;
 }
+
+ProcessFiles::~ProcessFiles() { close(); }
+
+ProcessFiles::ProcessFiles(ProcessFiles&& other) noexcept
+    : stat_(std::exchange(other.stat_, -1)), status_(std::exchange(other.status_, -1)) {}
+
+ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
+    if (this != &other) {
+        close();
+        stat_ = std::exchange(other.stat_, -1);
+        status_ = std::exchange(other.status_, -1);
+    }
+    return *this;
+}
+
+void ProcessFiles::close() {
+    if (stat_ >= 0) ::close(stat_);
+    if (status_ >= 0) ::close(status_);
+    stat_ = status_ = -1;
+}
+
+ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid) : table_(table), pid_(pid) {}
 
 ProcessFolder::~ProcessFolder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) const {
-    if (fd_ < 0) return std::nullopt;
+int ProcessFolder::folder() const {
+    if (!opened_) {
+        opened_ = true;
+        if (pid_ < 1) return fd_;
+        char path[4200];
+        std::snprintf(path, sizeof path, "%s/%d", table_.root().c_str(), pid_);
+        fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    return fd_;
+}
+
+namespace {
+
+// A stat or status file from its start. Each is made whole by one show of the
+// kernel, so a read that does not fill the buffer has reached the end.
+bool readRecordText(int fd, std::string& out) {
+    if (out.capacity() < 4096) out.reserve(4096);
+    out.resize(out.capacity());
+    std::size_t used = 0;
+    while (true) {
+        const ssize_t count = ::pread(fd, out.data() + used, out.size() - used, static_cast<off_t>(used));
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        used += static_cast<std::size_t>(count);
+        if (used < out.size() || used >= (1u << 20)) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(used);
+    return used > 0;
+}
+
+}  // namespace
+
+bool ProcessFolder::readRecordFile(int* held, const char* name, std::string& out) const {
+    if (held && *held >= 0) {
+        if (readRecordText(*held, out)) return true;
+        // The process it was opened for has ended: the id may be another's now.
+        ::close(*held);
+        *held = -1;
+    }
+    if (folder() < 0) return false;
+    Fd fd(::openat(fd_, name, O_RDONLY | O_CLOEXEC));
+    if (!fd.valid() || !readRecordText(fd.get(), out)) return false;
+    if (held) *held = fd.release();
+    return true;
+}
+
+std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot, ProcessFiles* files) const {
     thread_local std::string text;
-    if (!readSmall(fd_, "stat", text)) return std::nullopt;
+    if (!readRecordFile(files ? &files->stat_ : nullptr, "stat", text)) return std::nullopt;
     auto stat = parseStat(text);
     if (!stat) return std::nullopt;
     // A kernel thread runs as root with no memory of its own: its status
@@ -320,7 +390,7 @@ std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) con
     if (stat->flags & kKernelThreadFlag) {
         status.effectiveUid = 0;
     } else {
-        if (!readSmall(fd_, "status", text)) return std::nullopt;
+        if (!readRecordFile(files ? &files->status_ : nullptr, "status", text)) return std::nullopt;
         status = parseStatus(text);
         if (!status.effectiveUid) return std::nullopt;
     }
@@ -347,17 +417,17 @@ std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) con
     return record;
 }
 
-std::string ProcessFolder::executablePath() const { return fd_ < 0 ? std::string() : readLinkAt(fd_, "exe"); }
+std::string ProcessFolder::executablePath() const { return folder() < 0 ? std::string() : readLinkAt(fd_, "exe"); }
 
 std::optional<std::string> ProcessFolder::workingDirectory() const {
-    if (fd_ < 0) return std::nullopt;
+    if (folder() < 0) return std::nullopt;
     std::string path = readLinkAt(fd_, "cwd");
     if (path.empty()) return std::nullopt;
     return path;
 }
 
 ProcessArguments ProcessFolder::arguments(std::vector<char>& buffer) const {
-    if (fd_ < 0) return {};
+    if (folder() < 0) return {};
     if (buffer.size() < kMinimumArgumentBuffer) buffer.assign(kMinimumArgumentBuffer, 0);
     const std::size_t limit = ProcessTable::maxArgumentBytes();
     long argumentBytes = readInto(fd_, "cmdline", buffer, 0, limit);
