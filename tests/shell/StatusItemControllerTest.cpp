@@ -13,6 +13,7 @@
 #include "shell/views/PopoverContentView.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusItemController.h"
+#include "shell/views/StatusMenu.h"
 #include "ui/views/KitText.h"
 
 #include <QMenu>
@@ -176,6 +177,32 @@ TEST(StatusItemController, TheFaceAndTooltipFollowTheStates) {
     item.harness.model().memory().setSnapshot(reading);
     item.settle();
     EXPECT_TRUE(item.host->toolTip.startsWith("Vantry: paused — Autopilot snoozed\nCPU \u2014 \u00b7 "));
+}
+
+TEST(StatusItemController, AMemoryReadingRetitlesItsEntryWithoutRebuildingTheMenu) {
+    Item item;
+    item.settle();
+    const QList<QAction*> built = item.controller->menu()->actions();
+    ASSERT_NE(StatusMenu::memoryEntry(*item.controller->menu()), nullptr);
+    EXPECT_FALSE(StatusMenu::memoryEntry(*item.controller->menu())->isEnabled());
+
+    Snapshot reading;
+    reading.safeReclaimGB = 2.2;
+    reading.safeReclaimPids = {41, 42};
+    item.harness.model().memory().setSnapshot(reading);
+    item.settle();
+    QAction* memory = StatusMenu::memoryEntry(*item.controller->menu());
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->text(), "Free Up Memory · 2 GB");
+    EXPECT_TRUE(memory->isEnabled());
+    EXPECT_EQ(item.controller->menu()->actions(), built) << "the same entries, not a new menu";
+
+    // A change the entries do show still rebuilds them.
+    auto features = item.harness.model().settings().features();
+    if (!features.erase(FeatureFlag::network)) features.insert(FeatureFlag::network);
+    item.harness.model().settings().setFeatures(features);
+    item.settle();
+    EXPECT_NE(item.controller->menu()->actions(), built);
 }
 
 TEST(StatusItemController, OrphansPutARedDotOnTheGlyph) {

@@ -93,7 +93,12 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
     });
 
     connect(&model.settings(), &SettingsState::featuresChanged, this, &StatusItemController::scheduleMenu);
-    connect(&model.memory(), &MemoryState::snapshotChanged, this, &StatusItemController::scheduleMenu);
+    // A new memory reading changes only the memory entry's title and state,
+    // and readings come every tick: rebuilding the whole menu for each one
+    // redrew every entry's symbol for nothing.
+    connect(&model.memory(), &MemoryState::snapshotChanged, this, [this] {
+        if (delegate_ && !menuTimer_.isActive()) StatusMenu::refreshMemoryEntry(delegate_->model(), *menu_);
+    });
     connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &StatusItemController::scheduleMenu);
     connect(&model.devices(), &DevicesState::devicesChanged, this, &StatusItemController::scheduleMenu);
     menu_->installEventFilter(this);
