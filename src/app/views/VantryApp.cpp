@@ -156,10 +156,12 @@ int VantryApp::run(int argc, char** argv) {
     // again once the windows have closed to the tray: what the app uses from
     // then on faults back in from the page cache.
     auto giveBackPages = [&launch](std::string_view moment) {
+        const auto started = std::chrono::steady_clock::now();
         returnFreedMemory();
         auto released = releaseLaunchPages();
-        launch.info("{}: gave back {} kB of mapped pages from {} mappings.", moment, released.residentBytes / 1024,
-                    released.mappings);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        launch.info("{}: gave back {} kB of mapped pages from {} mappings in {} ms.", moment,
+                    released.residentBytes / 1024, released.mappings, took.count());
     };
     QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages] { giveBackPages("launch settled"); });
     QTimer afterClosing;
