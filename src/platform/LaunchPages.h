@@ -14,7 +14,9 @@ namespace vantry {
 // file-backed private mappings with no copied-on-write or swapped page are
 // dropped, and their pages stay in the page cache, so a later use is a
 // minor fault. Writable, shared, anonymous, locked and special mappings are
-// never touched. Linux: /proc/self/smaps and madvise(MADV_DONTNEED).
+// never touched, nor a file the process mapped itself (only the read-only
+// segments of loaded objects go). Linux: /proc/self/smaps, dl_iterate_phdr
+// and madvise(MADV_DONTNEED).
 
 // One mapping that may be given back.
 struct ReleasableMapping {

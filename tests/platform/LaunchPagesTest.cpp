@@ -6,6 +6,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
@@ -77,16 +79,23 @@ TEST(LaunchPages, OnlyCleanReadOnlyPrivateFileMappingsAreReleasable) {
 }
 
 // The resident kB of this process's mapping starting at `address`, from smaps.
-long residentKilobytes(const void* address) {
-    std::ifstream smaps("/proc/self/smaps");
-    const std::string header = fmt::format("{:08x}-", reinterpret_cast<std::uintptr_t>(address));
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos) inside = line.starts_with(header);
-        if (inside && line.starts_with("Rss:")) return std::strtol(line.c_str() + 4, nullptr, 10);
-    }
-    return -1;
+// The part of [address, address + size) this process has mapped in, by its
+// page table (/proc/self/pagemap: bit 63 is "present"). mincore would not do:
+// it tells whether file pages are in the page cache, mapped or not.
+long residentKilobytes(const void* address, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(address) / page;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(address) + size + page - 1) / page;
+    std::vector<std::uint64_t> entries(last - first);
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
+    const bool read = ::pread(fd, entries.data(), bytes, static_cast<off_t>(first * sizeof(std::uint64_t))) == bytes;
+    ::close(fd);
+    if (!read) return -1;
+    long resident = 0;
+    for (std::uint64_t entry : entries) resident += (entry >> 63) ? static_cast<long>(page / 1024) : 0;
+    return resident;
 }
 
 bool underDebugger() {
@@ -129,7 +138,41 @@ long sum(const char* data, std::size_t size) {
     return total;
 }
 
-TEST(LaunchPages, ReadFilePagesLeaveTheResidentSetAndReadBackTheSame) {
+// Read-only data of this program, large enough to span many pages. Only its
+// middle is checked: a fault on a neighbouring page maps the pages around it
+// back in (the kernel's fault-around, 64 KiB by default).
+constexpr std::size_t kTableSize = 512 * 1024;
+constexpr std::size_t kEdge = 128 * 1024;
+constexpr std::array<unsigned char, kTableSize> tablePattern() {
+    std::array<unsigned char, kTableSize> table{};
+    for (std::size_t i = 0; i < kTableSize; i += 4) {
+        table[i] = static_cast<unsigned char>(i / 4096 + 1);
+        table[i + 1] = static_cast<unsigned char>(i * 7);
+        table[i + 2] = 0x5a;
+        table[i + 3] = static_cast<unsigned char>(i >> 10);
+    }
+    return table;
+}
+alignas(4096) constexpr std::array<unsigned char, kTableSize> kTable = tablePattern();
+
+TEST(LaunchPages, LoadedReadOnlyPagesLeaveTheResidentSetAndReadBackTheSame) {
+    if (underDebugger()) GTEST_SKIP() << "nothing is given back under a debugger";
+    const char* table = reinterpret_cast<const char*>(kTable.data());
+    volatile long read = sum(table, kTableSize);
+    (void)read;
+    ASSERT_GE(residentKilobytes(table, kTableSize), static_cast<long>(kTableSize / 1024));
+
+    auto released = releaseLaunchPages();
+    EXPECT_GE(released.residentBytes, kTableSize);
+    EXPECT_GE(released.mappings, 1u);
+    EXPECT_EQ(residentKilobytes(table + kEdge, kTableSize - 2 * kEdge), 0);
+    const auto expected = tablePattern();
+    EXPECT_EQ(std::memcmp(table, expected.data(), kTableSize), 0);
+}
+
+// A file the program mapped itself could be unmapped by another thread at
+// any moment and its addresses reused: it is never dropped.
+TEST(LaunchPages, AFileTheProcessMappedItselfStaysResident) {
     if (underDebugger()) GTEST_SKIP() << "nothing is given back under a debugger";
     constexpr std::size_t kSize = 256 * 1024;
     TempFile file(kSize);
@@ -138,12 +181,11 @@ TEST(LaunchPages, ReadFilePagesLeaveTheResidentSetAndReadBackTheSame) {
     ASSERT_NE(mapped, nullptr);
     volatile long read = sum(mapped, kSize);
     (void)read;
-    ASSERT_GE(residentKilobytes(mapped), static_cast<long>(kSize / 1024));
+    const long resident = residentKilobytes(mapped, kSize);
+    ASSERT_GE(resident, static_cast<long>(kSize / 1024));
 
-    auto released = releaseLaunchPages();
-    EXPECT_GE(released.residentBytes, kSize);
-    EXPECT_GE(released.mappings, 1u);
-    EXPECT_EQ(residentKilobytes(mapped), 0);
+    releaseLaunchPages();
+    EXPECT_EQ(residentKilobytes(mapped, kSize), resident);
     EXPECT_EQ(std::memcmp(mapped, file.bytes.data(), kSize), 0);
     ::munmap(mapped, kSize);
 }
@@ -178,14 +220,14 @@ TEST(LaunchPages, WrittenAndSharedMemoryKeepsItsContents) {
     ASSERT_NE(shared, nullptr);
     volatile long read = sum(shared, kSize);
     (void)read;
-    const long sharedResident = residentKilobytes(shared);
+    const long sharedResident = residentKilobytes(shared, kSize);
     ASSERT_GT(sharedResident, 0);
 
     releaseLaunchPages();
     EXPECT_EQ(std::memcmp(relocated, written.data(), kSize), 0);
     EXPECT_EQ(std::memcmp(writable, written.data(), kSize), 0);
     EXPECT_EQ(std::memcmp(anonymous, written.data(), kSize), 0);
-    EXPECT_EQ(residentKilobytes(shared), sharedResident);
+    EXPECT_EQ(residentKilobytes(shared, kSize), sharedResident);
     for (char* mapping : {relocated, writable, anonymous, shared}) ::munmap(mapping, kSize);
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/HostKernel.h"
 
+#include <link.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -127,17 +130,52 @@ std::vector<ReleasableMapping> releasableMappings(std::string_view smaps) {
     return found;
 }
 
-ReleasedPages releaseLaunchPages() {
+namespace {
+
+struct Release {
+    const std::vector<ReleasableMapping>* mappings;
+    std::uintptr_t page;
     ReleasedPages released;
-    if (traced()) return released;
-    auto smaps = readKernelFile("/proc/self/smaps");
-    if (!smaps) return released;
-    for (const auto& mapping : releasableMappings(*smaps)) {
-        if (::madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED) != 0) continue;
-        ++released.mappings;
-        released.residentBytes += mapping.residentBytes;
+};
+
+// Only the read-only segments of loaded objects are given back, from inside
+// the loader's walk (which holds its lock): a file another thread mapped
+// itself could be unmapped after smaps was read and its addresses reused by
+// memory that was then written, which dropping would zero.
+int releaseInObject(dl_phdr_info* info, std::size_t, void* data) {
+    auto& release = *static_cast<Release*>(data);
+    for (int index = 0; index < info->dlpi_phnum; ++index) {
+        const auto& segment = info->dlpi_phdr[index];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) || segment.p_memsz == 0) continue;
+        const std::uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(release.page - 1);
+        const std::uintptr_t end =
+            (info->dlpi_addr + segment.p_vaddr + segment.p_memsz + release.page - 1) & ~(release.page - 1);
+        for (const auto& mapping : *release.mappings) {
+            const std::uintptr_t from = std::max(start, mapping.start);
+            const std::uintptr_t to = std::min(end, mapping.end);
+            if (from >= to) continue;
+            if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0) continue;
+            ++release.released.mappings;
+            // Its share of the mapping's resident pages, where a segment covers part of one.
+            release.released.residentBytes += static_cast<std::size_t>(
+                static_cast<double>(mapping.residentBytes) * static_cast<double>(to - from) /
+                static_cast<double>(mapping.end - mapping.start));
+        }
     }
-    return released;
+    return 0;
+}
+
+}  // namespace
+
+ReleasedPages releaseLaunchPages() {
+    if (traced()) return {};
+    auto smaps = readKernelFile("/proc/self/smaps");
+    if (!smaps) return {};
+    const auto mappings = releasableMappings(*smaps);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    Release release{&mappings, static_cast<std::uintptr_t>(page > 0 ? page : 4096), {}};
+    ::dl_iterate_phdr(releaseInObject, &release);
+    return release.released;
 }
 
 }  // namespace vantry
