@@ -1,5 +1,6 @@
 #include "disk/DiskServiceFixture.h"
 
+#include "base/services/BackgroundLane.h"
 #include "ui/ValueFormatting.h"
 
 #include <unistd.h>
@@ -173,6 +174,23 @@ TEST_F(DiskServiceTrashTest, TheTickReadsTheTrashOnlyWhenItChanged) {
     make().binTick();
     EXPECT_FALSE(make().binRereadInFlight());
     disk().setEmptyingTrash(false);
+}
+
+TEST_F(DiskServiceTrashTest, TheTickNeitherQueuesBehindNorStartsWorkTheUserWaitsOn) {
+    // Every user-initiated thread busy: the tick's look still goes through.
+    test::Gate userWork;
+    BackgroundLane& lane = BackgroundLane::shared();
+    std::vector<QCoro::Task<>> busy;
+    for (int i = 0; i < lane.userInitiatedPool().maxThreadCount(); ++i) {
+        busy.push_back(runOffMain(QualityOfService::userInitiated, [&userWork] { userWork.wait(); }));
+    }
+    touchTrash(0);
+    make().binTick();
+    const bool finished = waitFor([&] { return !make().binRereadInFlight(); });
+    userWork.open();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(measurements.load(), 1);
+    for (auto& task : busy) QCoro::waitFor(task);
 }
 
 }  // namespace

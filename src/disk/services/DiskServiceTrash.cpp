@@ -53,7 +53,9 @@ QCoro::Task<std::optional<BenchFolder>> DiskService::measureBin(QPointer<DiskSer
 
 QCoro::Task<> DiskService::runRereadBinIfChanged(QPointer<DiskService> self) {
     auto folders = self->parts_.trashFolders();
-    auto stamping = runOffMain(QualityOfService::userInitiated, [folders] { return latestChange(folders); });
+    // Nobody waits on the tick's look: it takes a utility thread, awake for
+    // the other ticks, rather than starting a user-initiated one every time.
+    auto stamping = runOffMain(QualityOfService::utility, [folders] { return latestChange(folders); });
     auto stamp = co_await stamping;
     if (!self) co_return;
     if (stamp == self->binReadStamp_) {
