@@ -193,5 +193,22 @@ TEST_F(DiskServiceTrashTest, TheTickNeitherQueuesBehindNorStartsWorkTheUserWaits
     for (auto& task : busy) QCoro::waitFor(task);
 }
 
+TEST_F(DiskServiceTrashTest, TheTickListsTheTrashFoldersOffTheMainThread) {
+    // The list comes from the mount table, which the main thread never reads on a tick.
+    std::atomic<int> onMain = 0;
+    std::atomic<int> elsewhere = 0;
+    auto folders = parts().trashFolders;
+    parts().trashFolders = [&, folders] {
+        ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? onMain : elsewhere);
+        return folders();
+    };
+    touchTrash(0);
+    make().binTick();
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 1);
+    EXPECT_EQ(onMain.load(), 0);
+    EXPECT_EQ(elsewhere.load(), 1) << "listed once for the look and the measurement both";
+}
+
 }  // namespace
 }  // namespace vantry
