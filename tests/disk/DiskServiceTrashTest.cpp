@@ -1,5 +1,6 @@
 #include "disk/DiskServiceFixture.h"
 
+#include "base/services/BackgroundLane.h"
 #include "ui/ValueFormatting.h"
 
 #include <unistd.h>
@@ -173,6 +174,40 @@ TEST_F(DiskServiceTrashTest, TheTickReadsTheTrashOnlyWhenItChanged) {
     make().binTick();
     EXPECT_FALSE(make().binRereadInFlight());
     disk().setEmptyingTrash(false);
+}
+
+TEST_F(DiskServiceTrashTest, TheTickNeitherQueuesBehindNorStartsWorkTheUserWaitsOn) {
+    // Every user-initiated thread busy: the tick's look still goes through.
+    test::Gate userWork;
+    BackgroundLane& lane = BackgroundLane::shared();
+    std::vector<QCoro::Task<>> busy;
+    for (int i = 0; i < lane.userInitiatedPool().maxThreadCount(); ++i) {
+        busy.push_back(runOffMain(QualityOfService::userInitiated, [&userWork] { userWork.wait(); }));
+    }
+    touchTrash(0);
+    make().binTick();
+    const bool finished = waitFor([&] { return !make().binRereadInFlight(); });
+    userWork.open();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(measurements.load(), 1);
+    for (auto& task : busy) QCoro::waitFor(task);
+}
+
+TEST_F(DiskServiceTrashTest, TheTickListsTheTrashFoldersOffTheMainThread) {
+    // The list comes from the mount table, which the main thread never reads on a tick.
+    std::atomic<int> onMain = 0;
+    std::atomic<int> elsewhere = 0;
+    auto folders = parts().trashFolders;
+    parts().trashFolders = [&, folders] {
+        ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? onMain : elsewhere);
+        return folders();
+    };
+    touchTrash(0);
+    make().binTick();
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 1);
+    EXPECT_EQ(onMain.load(), 0);
+    EXPECT_EQ(elsewhere.load(), 1) << "listed once for the look and the measurement both";
 }
 
 }  // namespace

@@ -360,7 +360,8 @@ private:
                                                             std::vector<TrashCan::Blocked> blocked);
     static QCoro::Task<> runRereadBinIfChanged(QPointer<DiskService> self);
     static QCoro::Task<> runReadBin(QPointer<DiskService> self);
-    static QCoro::Task<std::optional<BenchFolder>> measureBin(QPointer<DiskService> self);
+    static QCoro::Task<std::optional<BenchFolder>> measureBin(QPointer<DiskService> self,
+                                                             std::vector<std::string> folders);
 
     // Leftovers.
     static QCoro::Task<> runLeftoverScan(QPointer<DiskService> self, LeftoversPassInput input,

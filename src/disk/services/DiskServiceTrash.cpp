@@ -44,23 +44,37 @@ void DiskService::binTick() {
     runRereadBinIfChanged(QPointer(this));
 }
 
-QCoro::Task<std::optional<BenchFolder>> DiskService::measureBin(QPointer<DiskService> self) {
+QCoro::Task<std::optional<BenchFolder>> DiskService::measureBin(QPointer<DiskService> self,
+                                                                 std::vector<std::string> folders) {
     auto measure = self->parts_.measureTrash;
-    auto folders = self->parts_.trashFolders();
     auto pending = runOffMain(QualityOfService::utility, [measure, folders] { return measure(folders); });
     co_return co_await pending;
 }
 
+namespace {
+
+// The folders (read from the mount table) and their stamp, off the main thread.
+auto binFoldersAndStamp(std::function<std::vector<std::string>()> listFolders) {
+    return [listFolders = std::move(listFolders)] {
+        auto folders = listFolders();
+        auto stamp = latestChange(folders);
+        return std::pair(std::move(folders), stamp);
+    };
+}
+
+}  // namespace
+
 QCoro::Task<> DiskService::runRereadBinIfChanged(QPointer<DiskService> self) {
-    auto folders = self->parts_.trashFolders();
-    auto stamping = runOffMain(QualityOfService::userInitiated, [folders] { return latestChange(folders); });
-    auto stamp = co_await stamping;
+    // Nobody waits on the tick's look: it takes a utility thread, awake for
+    // the other ticks, rather than starting a user-initiated one every time.
+    auto stamping = runOffMain(QualityOfService::utility, binFoldersAndStamp(self->parts_.trashFolders));
+    auto [folders, stamp] = co_await stamping;
     if (!self) co_return;
     if (stamp == self->binReadStamp_) {
         self->binRereadInFlight_ = false;
         co_return;
     }
-    auto measuring = measureBin(self);
+    auto measuring = measureBin(self, std::move(folders));
     auto reading = co_await measuring;
     if (!self) co_return;
     if (!reading) {
@@ -75,11 +89,10 @@ void DiskService::readBin() { runReadBin(QPointer(this)); }
 
 QCoro::Task<> DiskService::runReadBin(QPointer<DiskService> self) {
     self->binRereadInFlight_ = true;
-    auto folders = self->parts_.trashFolders();
-    auto stamping = runOffMain(QualityOfService::userInitiated, [folders] { return latestChange(folders); });
-    auto stamp = co_await stamping;
+    auto stamping = runOffMain(QualityOfService::userInitiated, binFoldersAndStamp(self->parts_.trashFolders));
+    auto [folders, stamp] = co_await stamping;
     if (!self) co_return;
-    auto measuring = measureBin(self);
+    auto measuring = measureBin(self, std::move(folders));
     auto reading = co_await measuring;
     if (!self) co_return;
     self->publishBinReading(reading, stamp);
