@@ -85,7 +85,7 @@ void NstatNetworkSource::retireDestroyed() {
 
 DiagDump NstatNetworkSource::readKernel(std::chrono::steady_clock::time_point deadline) {
     const auto counters = counters_.read();
-    if (counters && counters == dumpedAt_ && sources_.size() <= SocketDumping::kLookupLimit) {
+    if (counters && counters == dumpedAt_ && steady_ && sources_.size() <= SocketDumping::kLookupLimit) {
         std::vector<DiagSocket> known;
         known.reserve(sources_.size());
         for (const auto& [cookie, source] : sources_) known.push_back(source.socket);
@@ -98,8 +98,10 @@ DiagDump NstatNetworkSource::readKernel(std::chrono::steady_clock::time_point de
     }
     DiagDump dump = dumps_->dumpBoth(deadline);
     if (dump.complete) {
+        steady_ = counters && counters == dumpedAt_;
         dumpedAt_ = counters;
     } else {
+        steady_ = false;
         dumpedAt_.reset();
     }
     return dump;

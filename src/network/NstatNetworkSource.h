@@ -42,11 +42,13 @@ struct NstatLayoutConfidence {
 // sockets count; other users' and UDP traffic counts nowhere.
 //
 // A dump walks the kernel's whole established table. When the namespace's
-// TCP counters (TcpCounters) read as before the last complete dump, no
+// TCP counters (TcpCounters) read as before the last two complete dumps, no
 // socket has opened since, and the known sockets (up to
 // SocketDumping::kLookupLimit) are asked after one by one instead; such a
-// reading, answered whole, counts as a complete dump. Anything unclear
-// falls back to a dump.
+// reading, answered whole, counts as a complete dump. (Two dumps: the
+// kernel counts an accepted connection a moment before it puts it in the
+// table, so one dump may have walked past it; the next has it.) Anything
+// unclear falls back to a dump.
 //
 // A socket the kernel announces destroyed, or missing from a complete dump
 // of both families, has closed: its final (else its last) counts move to
@@ -126,6 +128,8 @@ private:
     // The counters read before the last complete dump; nothing when the last
     // reading was cut short or the counters cannot be read.
     std::optional<TcpCounters> dumpedAt_;
+    // The dump before it began with the same counters.
+    bool steady_ = false;
     std::set<std::size_t> reportedShortLengths_;
     std::set<std::size_t> reportedInfoLengths_;
     bool reportedBufferFill_ = false;

@@ -46,8 +46,10 @@ struct TcpSocketEntry {
 // The listening and established TCP sockets of both families, listeners
 // first, read again at every call. A whole dump walks the kernel's
 // established table (about a millisecond, however few the sockets); while
-// the namespace's TCP counters read as before the last whole dump no socket
-// has opened since, and a reading costs microseconds: the listeners come
+// the namespace's TCP counters read as before the last two whole dumps no
+// socket has opened since (the second has any connection the kernel counted
+// just before the first but put in its table after the walk passed), and a
+// reading costs microseconds: the listeners come
 // from a dump of the listening table alone, the connections from asking
 // after each connecting or established socket of the last reading by its
 // addresses and cookie (one that has become established since shows, one
@@ -65,6 +67,8 @@ private:
     TcpCountersReader counters_;
     // The counters read before the last whole dump; nothing after a failed one.
     std::optional<TcpCounters> dumpedAt_;
+    // The whole dump before it began with the same counters.
+    bool steady_ = false;
     // The connecting and established sockets of the last reading.
     std::vector<DiagSocket> connections_;
 };

@@ -80,6 +80,9 @@ TEST(NstatNetworkSourceTest, AQuietNamespaceIsAskedAfterItsKnownSocketsAndDumped
                       kernelSocket(9, 19, kOther, kEstablished, 5, 5)};
     EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{100, 10}));
     EXPECT_EQ(kernel.calls.dumps, 1) << "the first reading dumps";
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{100, 10}));
+    EXPECT_EQ(kernel.calls.dumps, 2) << "and the next: a connection counted before the first may be tabled after its walk";
+    EXPECT_EQ(kernel.calls.lookups, 0);
 
     // Bytes move and a connection completes; nothing opens.
     kernel.find(1)->received = 5000;
@@ -88,7 +91,7 @@ TEST(NstatNetworkSourceTest, AQuietNamespaceIsAskedAfterItsKnownSocketsAndDumped
     kernel.find(2)->received = 7;
     kernel.find(2)->sent = 3;
     EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5007, 603}));
-    EXPECT_EQ(kernel.calls.dumps, 1);
+    EXPECT_EQ(kernel.calls.dumps, 2);
     EXPECT_EQ(kernel.calls.lookups, 1);
     EXPECT_EQ(kernel.calls.lookedUp, 2) << "the user's own sockets only";
 
@@ -100,7 +103,7 @@ TEST(NstatNetworkSourceTest, AQuietNamespaceIsAskedAfterItsKnownSocketsAndDumped
     kernel.find(1)->state = kTimeWait;
     kernel.find(1)->received = 0;
     EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5107, 603}));
-    EXPECT_EQ(kernel.calls.dumps, 1);
+    EXPECT_EQ(kernel.calls.dumps, 2);
     kernel.find(2)->received = 17;
     EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5117, 603})) << "counted once";
     EXPECT_EQ(kernel.calls.lookedUp, 2 + 2 + 2 + 1) << "the closed one is no longer asked after";
@@ -109,13 +112,18 @@ TEST(NstatNetworkSourceTest, AQuietNamespaceIsAskedAfterItsKnownSocketsAndDumped
     kernel.sockets.push_back(kernelSocket(3, 13, kUser, kEstablished, 40, 4));
     harness.proc.tcpCounters(6, 3, 3);
     EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5157, 607}));
-    EXPECT_EQ(kernel.calls.dumps, 2);
+    EXPECT_EQ(kernel.calls.dumps, 3);
+    kernel.find(3)->received = 45;
+    EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5162, 607}));
+    EXPECT_EQ(kernel.calls.dumps, 4);
 
     // Lookups left unanswered fall back to a dump, which still counts.
     kernel.dropLookups = true;
     kernel.find(3)->received = 50;
+    const int asked = kernel.calls.lookups;
     EXPECT_EQ(harness.source->snapshot().at(4200), (ByteCounts{5167, 607}));
-    EXPECT_EQ(kernel.calls.dumps, 3);
+    EXPECT_EQ(kernel.calls.lookups, asked + 1);
+    EXPECT_EQ(kernel.calls.dumps, 5);
     kernel.dropLookups = false;
 
     // A dump cut short is no ground for lookups: the reading after it dumps.
@@ -124,10 +132,11 @@ TEST(NstatNetworkSourceTest, AQuietNamespaceIsAskedAfterItsKnownSocketsAndDumped
     harness.source->snapshot();
     kernel.cutDumps = false;
     harness.source->snapshot();
-    EXPECT_EQ(kernel.calls.dumps, 5);
+    harness.source->snapshot();
+    EXPECT_EQ(kernel.calls.dumps, 8);
     const int lookups = kernel.calls.lookups;
     harness.source->snapshot();
-    EXPECT_EQ(kernel.calls.dumps, 5);
+    EXPECT_EQ(kernel.calls.dumps, 8);
     EXPECT_EQ(kernel.calls.lookups, lookups + 1);
 }
 
@@ -372,11 +381,12 @@ TEST(NstatNetworkSourceTest, InAQuietNamespaceBytesShowWithoutADumpAndANewConnec
         ASSERT_TRUE(first->carry(1000));
         const ByteCounts opened = mine();
         EXPECT_GE(opened.tx, 1000u);
-        EXPECT_EQ(calls->dumps, 1);
+        EXPECT_EQ(mine(), opened);
+        EXPECT_EQ(calls->dumps, 2) << "a second dump before any lookup";
 
         ASSERT_TRUE(first->carry(200'000));
         const ByteCounts quiet = mine();
-        EXPECT_EQ(calls->dumps, 1) << "nothing opened: the known sockets were asked after";
+        EXPECT_EQ(calls->dumps, 2) << "nothing opened: the known sockets were asked after";
         EXPECT_EQ(calls->lookups, 1);
         EXPECT_GE(quiet.tx, opened.tx + 200'000);
         EXPECT_GE(quiet.rx, opened.rx + 200'000);
@@ -385,7 +395,7 @@ TEST(NstatNetworkSourceTest, InAQuietNamespaceBytesShowWithoutADumpAndANewConnec
         ASSERT_GE(second.server, 0);
         ASSERT_TRUE(second.carry(300'000));
         const ByteCounts both = mine();
-        EXPECT_EQ(calls->dumps, 2) << "a connection opened: a dump finds it";
+        EXPECT_EQ(calls->dumps, 3) << "a connection opened: a dump finds it";
         EXPECT_GE(both.tx, quiet.tx + 300'000);
 
         // Closed: its final counts stay with this process, which still runs.

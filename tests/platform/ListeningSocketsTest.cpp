@@ -137,6 +137,9 @@ TEST(ListeningSocketsTest, WhileTheCountersStandStillListenersComeFromTheirTable
     TcpSocketTable table(std::move(owned), proc.path());
     EXPECT_EQ(inodesOf(table.read()), (std::vector<std::uint64_t>{10, 20})) << "listeners, then the established";
     EXPECT_EQ(kernel.calls.stateDumps, 1);
+    EXPECT_EQ(inodesOf(table.read()), (std::vector<std::uint64_t>{10, 20}));
+    EXPECT_EQ(kernel.calls.stateDumps, 2) << "a second whole dump before any lookup";
+    EXPECT_EQ(kernel.calls.lookups, 0);
 
     // A connection completes as another closes: the counters read as before,
     // and the lookups still see both.
@@ -145,7 +148,7 @@ TEST(ListeningSocketsTest, WhileTheCountersStandStillListenersComeFromTheirTable
     // A listener opens (listening moves no counter).
     kernel.sockets.push_back(kernelSocket(5, 50, 1000, 10));
     EXPECT_EQ(inodesOf(table.read()), (std::vector<std::uint64_t>{10, 50, 30}));
-    EXPECT_EQ(kernel.calls.stateDumps, 2);
+    EXPECT_EQ(kernel.calls.stateDumps, 3);
     EXPECT_EQ(kernel.calls.listenerDumps, 1);
     EXPECT_EQ(kernel.calls.lookedUp, 2) << "the established and the connecting, not the closing";
     const auto entries = table.read();
@@ -162,10 +165,13 @@ TEST(ListeningSocketsTest, WhileTheCountersStandStillListenersComeFromTheirTable
     };
     const Step steps[] = {
         {"the counters moved", true, false, false, 1, true},
+        {"the second whole dump", false, false, false, 1, true},
         {"still", false, false, false, 0, true},
         {"lookups unanswered", false, true, false, 1, true},
+        {"still after the fallback", false, false, false, 0, true},
         {"a whole dump cut short", true, false, true, 1, false},
         {"after a failed dump", false, false, false, 1, true},
+        {"the second after it", false, false, false, 1, true},
         {"still again", false, false, false, 0, true},
     };
     std::uint64_t opens = 5;
@@ -190,6 +196,8 @@ TEST(ListeningSocketsTest, ListenersAndConnectionsOpenedOrClosedBetweenReadingsS
         const auto calls = counted->calls;
         TcpSocketTable table(std::move(counted), "/proc/thread-self");
         EXPECT_EQ(inodesOf(table.read()), std::vector<std::uint64_t>{});
+        EXPECT_EQ(inodesOf(table.read()), std::vector<std::uint64_t>{});
+        EXPECT_EQ(calls->dumps, 2);
 
         auto listener = std::make_unique<Descriptor>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_in address{};
@@ -198,7 +206,7 @@ TEST(ListeningSocketsTest, ListenersAndConnectionsOpenedOrClosedBetweenReadingsS
         ASSERT_EQ(::bind(listener->fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
         ASSERT_EQ(::listen(listener->fd, 1), 0);
         EXPECT_EQ(inodesOf(table.read()), std::vector<std::uint64_t>{listener->inode()});
-        EXPECT_EQ(calls->dumps, 1) << "a listener moves no counter: its table alone was read";
+        EXPECT_EQ(calls->dumps, 2) << "a listener moves no counter: its table alone was read";
 
         address.sin_port = htons(portOf(listener->fd));
         auto client = std::make_unique<Descriptor>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -211,9 +219,10 @@ TEST(ListeningSocketsTest, ListenersAndConnectionsOpenedOrClosedBetweenReadingsS
             return inodes;
         };
         EXPECT_EQ(sorted(inodesOf(table.read())), sorted(all));
-        EXPECT_EQ(calls->dumps, 2);
         EXPECT_EQ(sorted(inodesOf(table.read())), sorted(all));
-        EXPECT_EQ(calls->dumps, 2) << "nothing opened: the connections were asked after";
+        EXPECT_EQ(calls->dumps, 4);
+        EXPECT_EQ(sorted(inodesOf(table.read())), sorted(all));
+        EXPECT_EQ(calls->dumps, 4) << "nothing opened: the connections were asked after";
 
         const std::uint64_t clientInode = client->inode();
         const std::uint64_t serverInode = server->inode();

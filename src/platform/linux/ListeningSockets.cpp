@@ -90,7 +90,7 @@ std::optional<std::vector<TcpSocketEntry>> TcpSocketTable::read() {
     // Off the main thread; a reading that takes this long has gone wrong.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     const auto counters = counters_.read();
-    if (counters && counters == dumpedAt_ && connections_.size() <= SocketDumping::kLookupLimit) {
+    if (counters && counters == dumpedAt_ && steady_ && connections_.size() <= SocketDumping::kLookupLimit) {
         const DiagDump listeners = dumps_->dumpStates(1u << kListenState, deadline);
         if (listeners.complete) {
             DiagLookup lookup = dumps_->lookUp(connections_, deadline);
@@ -104,9 +104,11 @@ std::optional<std::vector<TcpSocketEntry>> TcpSocketTable::read() {
     DiagDump whole = dumps_->dumpStates((1u << kListenState) | kConnectionStates, deadline);
     connections_.clear();
     if (!whole.complete) {
+        steady_ = false;
         dumpedAt_.reset();
         return std::nullopt;
     }
+    steady_ = counters && counters == dumpedAt_;
     dumpedAt_ = counters;
     for (const DiagSocket& socket : whole.sockets)
         if (inStates(socket, kConnectionStates)) connections_.push_back(socket);
