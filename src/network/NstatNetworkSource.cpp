@@ -74,7 +74,19 @@ void NstatNetworkSource::retireDestroyed() {
     noteProblems(notices);
     for (const DiagSocket& socket : notices.sockets) {
         const auto found = sources_.find(socket.cookie);
-        if (socket.uid != options_.uid || found == sources_.end()) continue;
+        if (socket.uid != options_.uid) continue;
+        if (found == sources_.end()) {
+            // Already missed by a reading: only what that reading lacked is new.
+            const auto missed = closed_.find(socket.cookie);
+            if (missed == closed_.end()) continue;
+            const Closed& gone = missed->second;
+            if (socket.received && socket.sent && *socket.received >= gone.counted.rx &&
+                *socket.sent >= gone.counted.tx) {
+                add(retired_[gone.owner], {*socket.received - gone.counted.rx, *socket.sent - gone.counted.tx});
+            }
+            closed_.erase(missed);
+            continue;
+        }
         Source& source = found->second;
         // Its final counts, which no later dump could show.
         if (socket.received && socket.sent) source.bytes = {*socket.received, *socket.sent};
@@ -146,7 +158,10 @@ void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadl
             ++it;
             continue;
         }
-        if (it->second.owner) add(retired_[*it->second.owner], it->second.bytes);
+        if (it->second.owner) {
+            add(retired_[*it->second.owner], it->second.bytes);
+            closed_[it->first] = Closed{*it->second.owner, it->second.bytes, queryGeneration_};
+        }
         it = sources_.erase(it);
     }
 }
@@ -208,6 +223,11 @@ void NstatNetworkSource::sweep() {
         ++it;
     }
     std::erase_if(retired_, [&](const auto& entry) { return !runs(entry.first); });
+    // A notice comes within moments of the close, or never (none is sent
+    // without a listener).
+    std::erase_if(closed_, [&](const auto& entry) {
+        return queryGeneration_ - entry.second.generation >= 3 || !retired_.contains(entry.second.owner);
+    });
 }
 
 }  // namespace vantry

@@ -52,7 +52,8 @@ struct NstatLayoutConfidence {
 //
 // A socket the kernel announces destroyed, or missing from a complete dump
 // of both families, has closed: its final (else its last) counts move to
-// `retired` under its owner, until that very process (pid and start time)
+// `retired` under its owner (a notice arriving a few readings after the
+// socket went missing still adds what its last counts lacked), until that very process (pid and start time)
 // has ended, so a process's total never drops while it runs. A
 // dump cut short updates the sockets it saw; one not seen for two snapshots
 // is dropped without retiring. A socket whose owner has ended is tied again.
@@ -120,6 +121,16 @@ private:
     mutable std::mutex mutex_;
     std::unordered_map<std::uint64_t, Source> sources_;
     std::map<ProcessToken, ByteCounts> retired_;
+    // Sockets missing from a complete reading, kept for a few readings: the
+    // kernel announces a close from a work queue, often after the next
+    // reading has already missed the socket, and its final counts then add
+    // what the last reading did not see.
+    struct Closed {
+        ProcessToken owner;
+        ByteCounts counted;
+        std::uint64_t generation = 0;
+    };
+    std::unordered_map<std::uint64_t, Closed> closed_;
     std::uint64_t queryGeneration_ = 0;
     bool live_ = true;
     bool primed_ = false;

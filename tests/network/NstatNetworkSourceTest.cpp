@@ -219,6 +219,25 @@ TEST(NstatNetworkSourceTest, AnAnnouncedCloseKeepsTheFinalCountsANewerDumpNoLong
     EXPECT_EQ(harness.tick({}).at(700), (ByteCounts{9000, 20})) << "counted once";
 }
 
+// The kernel announces a close from a work queue: the next reading may
+// already miss the socket and retire its last counts, and the notice with
+// the bytes it moved since must still count, once.
+TEST(NstatNetworkSourceTest, ACloseAnnouncedAfterAReadingMissedTheSocketAddsWhatThatReadingLacked) {
+    SourceHarness harness;
+    harness.proc.process(700, kUser, 42, {90, 91});
+    harness.tick({diagSocket(1, 90, kUser, 100, 10), diagSocket(2, 91, kUser, 1, 1)});
+    EXPECT_EQ(harness.tick({diagSocket(2, 91, kUser, 1, 1)}).at(700), (ByteCounts{101, 11}));
+    harness.dumps->notices.push_back(wholeDump({diagSocket(1, 0, kUser, 600, 60)}));
+    EXPECT_EQ(harness.tick({diagSocket(2, 91, kUser, 1, 1)}).at(700), (ByteCounts{601, 61}));
+    harness.dumps->notices.push_back(wholeDump({diagSocket(1, 0, kUser, 600, 60)}));
+    EXPECT_EQ(harness.tick({diagSocket(2, 91, kUser, 1, 1)}).at(700), (ByteCounts{601, 61})) << "counted once";
+    // Socket 2 goes missing too; a notice for it four readings later is not
+    // taken for it.
+    for (int reading = 0; reading < 4; ++reading) EXPECT_EQ(harness.tick({}).at(700), (ByteCounts{601, 61}));
+    harness.dumps->notices.push_back(wholeDump({diagSocket(2, 0, kUser, 50, 50)}));
+    EXPECT_EQ(harness.tick({}).at(700), (ByteCounts{601, 61}));
+}
+
 TEST(NstatNetworkSourceTest, ADumpCutShortKeepsWhatItDidNotSeeForOneSnapshotOnly) {
     SourceHarness harness;
     harness.proc.process(700, kUser, 42, {90, 91});
