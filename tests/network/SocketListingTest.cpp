@@ -319,8 +319,7 @@ TEST(SocketListingTest, TheOwnerMemoWalksForWhatTheListingCouldChangeOn) {
     proc.process(200, me, 20, {21, 501});
     proc.process(300, me + 1, 30, {31});  // someone else's bus
     proc.process(400, me, 40, {41});
-    proc.holds(450, 41, 3);  // 400's child shares its socket
-    proc.process(450, me, 45, {41});
+    proc.process(450, me, 45, {41});  // 400's child shares its socket
     for (auto [pid, name] : {std::pair{100, "dbus-daemon"}, {200, "agent"}, {400, "server"}, {450, "server"}})
         std::ofstream(proc.root() + "/" + std::to_string(pid) + "/comm") << name << "\n";
     std::map<std::uint32_t, std::string> unix{{11, "/run/bus"},     {12, "/run/bus"},        {21, "/run/agent"},
