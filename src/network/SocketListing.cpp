@@ -13,7 +13,9 @@
 #include <charconv>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 namespace vantry {
@@ -269,27 +271,53 @@ std::vector<TcpTableRow> readTcpTables(const std::string& procRoot) {
     return rows;
 }
 
-std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
-                                                               const std::string& procRoot) {
-    bool holds = ++sinceWalk_ < kRewalkEvery && walks_ > 0 && uid == uid_ && procRoot == procRoot_ &&
-                 std::includes(lookedFor_.begin(), lookedFor_.end(), inodes.begin(), inodes.end());
-    std::map<std::uint32_t, ProcessToken> kept;
+std::optional<std::map<std::uint32_t, ProcessToken>> SocketOwnerMemo::kept(
+    const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
+    const std::string& procRoot) const {
     std::map<pid_t, bool> alive;
-    for (auto it = owners_.begin(); holds && it != owners_.end(); ++it) {
-        if (!inodes.contains(it->first)) continue;
-        const ProcessToken& token = it->second;
+    auto runs = [&](const ProcessToken& token) {
         auto [entry, added] = alive.try_emplace(token.pid, false);
         if (added) entry->second = readProcessStartTime(token.pid, procRoot) == token.startTime;
-        holds = entry->second;
-        kept.emplace(it->first, token);
+        return entry->second;
+    };
+    std::map<std::uint32_t, ProcessToken> kept;
+    for (std::uint32_t inode : tcpInodes) {
+        if (!lookedFor_.contains(inode)) return std::nullopt;
+        const auto owner = owners_.find(inode);
+        if (owner == owners_.end()) continue;
+        if (!runs(owner->second)) return std::nullopt;
+        kept.insert(*owner);
     }
-    if (holds) return kept;
+    std::map<std::string_view, bool> heldNow;
+    for (const auto& [inode, path] : pathOf) {
+        if (!pathHeld_.contains(path)) return std::nullopt;
+        bool& held = heldNow[path];
+        const auto owner = owners_.find(inode);
+        if (owner == owners_.end() || !runs(owner->second)) continue;
+        kept.insert(*owner);
+        held = true;
+    }
+    // A path nobody of the user's held stays so until the periodic walk.
+    for (const auto& [path, held] : heldNow)
+        if (!held && pathHeld_.find(path)->second) return std::nullopt;
+    return kept;
+}
+
+std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std::uint32_t>& tcpInodes,
+                                                               const std::map<std::uint32_t, std::string>& pathOf,
+                                                               std::uint32_t uid, const std::string& procRoot) {
+    if (++sinceWalk_ < kRewalkEvery && walks_ > 0 && uid == uid_ && procRoot == procRoot_) {
+        if (auto answer = kept(tcpInodes, pathOf, procRoot)) return std::move(*answer);
+    }
     ++walks_;
     sinceWalk_ = 0;
     uid_ = uid;
     procRoot_ = procRoot;
-    lookedFor_ = inodes;
-    owners_ = findSocketOwners(inodes, uid, procRoot);
+    lookedFor_ = tcpInodes;
+    for (const auto& [inode, path] : pathOf) lookedFor_.insert(inode);
+    owners_ = findSocketOwners(lookedFor_, uid, procRoot);
+    pathHeld_.clear();
+    for (const auto& [inode, path] : pathOf) pathHeld_[path] |= owners_.contains(inode);
     return owners_;
 }
 
@@ -327,8 +355,13 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
     // One walk of the descriptors for both tables.
     std::set<std::uint32_t> inodes;
     for (const TcpTableRow& row : rows) inodes.insert(row.inode);
-    for (const auto& [inode, path] : pathOf) inodes.insert(inode);
-    const auto owners = memo ? memo->owners(inodes, uid, procRoot) : findSocketOwners(inodes, uid, procRoot);
+    std::map<std::uint32_t, ProcessToken> owners;
+    if (memo) {
+        owners = memo->owners(inodes, pathOf, uid, procRoot);
+    } else {
+        for (const auto& [inode, path] : pathOf) inodes.insert(inode);
+        owners = findSocketOwners(inodes, uid, procRoot);
+    }
     listing.tcp = fromHelper ? std::move(*fromHelper) : tableSockets(rows, owners, snapshot, procRoot);
     listing.unixSockets = UnixSocketLister::join(pathOf, owners, procRoot);
     return listing;

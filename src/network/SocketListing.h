@@ -42,23 +42,34 @@ std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries);
 using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>()>;
 
 // The owners the last walk of the descriptors found, so that a refresh
-// walks again only when a socket appeared that it has not looked for, an
-// owner has ended, or `kRewalkEvery` refreshes have passed (a socket handed
-// to another process keeps its old owner until then). One refresh at a
+// walks again only when its answer could change: a TCP socket appeared that
+// it has not looked for, or the owner of a TCP socket has ended; a Unix path
+// appeared that it has not looked for, or a path it found held has no listed
+// socket left whose owner still runs. A new socket at a path still held needs
+// no walk (each connection accepted at a path is a new socket there). Every
+// `kRewalkEvery` refreshes it walks anyway: a socket handed to another
+// process, or a lower pid holding a path, shows by then. One refresh at a
 // time: not thread-safe.
 class SocketOwnerMemo {
 public:
     static constexpr int kRewalkEvery = 12;
 
-    // findSocketOwners(inodes, uid, procRoot), or the last answer's owners
-    // of these inodes when it still holds.
-    std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
-                                                 const std::string& procRoot);
+    // findSocketOwners over `tcpInodes` and the inodes of `pathOf` (the Unix
+    // sockets bound to a path), or the last walk's owners of these inodes
+    // while its answer holds: joined with `pathOf`, the same paths and holders.
+    std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& tcpInodes,
+                                                 const std::map<std::uint32_t, std::string>& pathOf,
+                                                 std::uint32_t uid, const std::string& procRoot);
     int walks() const { return walks_; }
 
 private:
+    std::optional<std::map<std::uint32_t, ProcessToken>> kept(const std::set<std::uint32_t>& tcpInodes,
+                                                              const std::map<std::uint32_t, std::string>& pathOf,
+                                                              const std::string& procRoot) const;
+
     std::set<std::uint32_t> lookedFor_;
     std::map<std::uint32_t, ProcessToken> owners_;
+    std::map<std::string, bool, std::less<>> pathHeld_;  // each path looked for: whether a process held it
     std::uint32_t uid_ = 0;
     std::string procRoot_;
     int sinceWalk_ = 0;

@@ -42,6 +42,15 @@ struct ProcessTokenHash {
 // The start time of a live process, or nothing when it cannot be read.
 std::optional<std::uint64_t> readProcessStartTime(pid_t pid, std::string_view procRoot = "/proc");
 
+// The start time of a live process and whether it is a thread of the kernel
+// itself (stat flags carry PF_KTHREAD: no descriptors, no program of its
+// own), or nothing when it cannot be read.
+struct ProcessStart {
+    std::uint64_t startTime = 0;
+    bool kernelThread = false;
+};
+std::optional<ProcessStart> readProcessStart(pid_t pid, std::string_view procRoot = "/proc");
+
 // The process group a process belongs to (stat field 5), or nothing.
 std::optional<pid_t> readProcessGroup(pid_t pid, std::string_view procRoot = "/proc");
 

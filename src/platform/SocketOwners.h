@@ -19,7 +19,9 @@ std::int64_t readPidMax(const std::string& procRoot = "/proc");
 // passed descriptor) goes to the lowest pid. Each owner comes with the start
 // time read around the walk of its descriptors; a process whose start time
 // cannot be read, or changed meanwhile, owns nothing. The walk stops once
-// every inode has an owner; inodes nobody holds are left out.
+// every inode has an owner; inodes nobody holds are left out. Kernel threads
+// are passed over on their stat flags, and a process's user is read only
+// when it holds one of the inodes.
 std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
                                                        const std::string& procRoot = "/proc");
 

@@ -35,6 +35,14 @@ public:
         for (std::uint32_t inode : inodes) holds(pid, inode, fd++);
     }
 
+    // A thread of the kernel (stat flags with PF_KTHREAD, run by root).
+    void kernelThread(std::int32_t pid, std::uint64_t startTime, std::vector<std::uint32_t> inodes = {}) {
+        process(pid, 0, startTime, std::move(inodes));
+        const std::string p = std::to_string(pid);
+        folder_.write(p + "/stat", p + " (kworker/0:1) I 2 0 0 0 -1 69238880 0 0 0 0 0 0 0 0 20 0 1 0 " +
+                                       std::to_string(startTime) + " 0 0 0\n");
+    }
+
     void holds(std::int32_t pid, std::uint32_t inode, int fd) {
         folder_.symlink(std::to_string(pid) + "/fd/" + std::to_string(fd), "socket:[" + std::to_string(inode) + "]");
     }

@@ -1,6 +1,7 @@
 #include "network/SocketListing.h"
 
 #include "network/NetworkFixtures.h"
+#include "platform/SocketOwners.h"
 #include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -257,7 +259,7 @@ TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) 
     proc.process(900, me, 90, {502});
     SocketOwnerMemo memo;
     using Owners = std::map<std::uint32_t, ProcessToken>;
-    EXPECT_EQ(memo.owners({501, 502, 599}, me, proc.root()), (Owners{{501, {400, 40}}, {502, {900, 90}}}));
+    EXPECT_EQ(memo.owners({501, 502, 599}, {}, me, proc.root()), (Owners{{501, {400, 40}}, {502, {900, 90}}}));
     EXPECT_EQ(memo.walks(), 1);
 
     struct Step {
@@ -277,17 +279,132 @@ TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) 
     };
     for (const Step& step : steps) {
         step.change();
-        EXPECT_EQ(memo.owners(step.inodes, me, proc.root()), step.owners) << step.what;
+        EXPECT_EQ(memo.owners(step.inodes, {}, me, proc.root()), step.owners) << step.what;
         EXPECT_EQ(memo.walks(), step.walks) << step.what;
     }
 
     // A socket handed to a process nobody looked at shows within a bounded number of refreshes.
     proc.process(300, me, 30, {502});
     for (int refresh = 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh) {
-        EXPECT_EQ(memo.owners({502}, me, proc.root()).at(502).pid, 900) << refresh;
+        EXPECT_EQ(memo.owners({502}, {}, me, proc.root()).at(502).pid, 900) << refresh;
     }
-    EXPECT_EQ(memo.owners({502}, me, proc.root()).at(502).pid, 300);
+    EXPECT_EQ(memo.owners({502}, {}, me, proc.root()).at(502).pid, 300);
     EXPECT_EQ(memo.walks(), 5);
+}
+
+TEST(SocketListingTest, TheOwnerWalkPassesOverKernelThreadsAndOtherUsersProcesses) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    // A kernel thread holds no descriptors; one made up holding some shows
+    // that its folder is not read, even when the user is root.
+    proc.kernelThread(2, 1, {11, 12});
+    proc.process(300, me + 1, 30, {12, 13});  // lower, but someone else's
+    proc.process(500, me, 50, {11, 12});
+    proc.process(600, me, 60, {13, 14});
+    proc.kernelThread(700, 70, {14, 15});
+    using Owners = std::map<std::uint32_t, ProcessToken>;
+    EXPECT_EQ(findSocketOwners({11, 12, 13, 14, 15}, me, proc.root()),
+              (Owners{{11, {500, 50}}, {12, {500, 50}}, {13, {600, 60}}, {14, {600, 60}}}));
+    EXPECT_EQ(findSocketOwners({12, 13}, me + 1, proc.root()), (Owners{{12, {300, 30}}, {13, {300, 30}}}));
+    EXPECT_TRUE(findSocketOwners({15}, 0, proc.root()).empty());
+}
+
+// The listing the memo gives equals a full walk's, and the memo walks only
+// when that answer could change. Connections accepted at a path are new
+// sockets at the same path, so they come and go at almost every listing.
+TEST(SocketListingTest, TheOwnerMemoWalksForWhatTheListingCouldChangeOn) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(100, me, 10, {11, 12});  // the bus: its listener and one connection
+    proc.process(200, me, 20, {21, 501});
+    proc.process(300, me + 1, 30, {31});  // someone else's bus
+    proc.process(400, me, 40, {41});
+    proc.process(450, me, 45, {41});  // 400's child shares its socket
+    for (auto [pid, name] : {std::pair{100, "dbus-daemon"}, {200, "agent"}, {400, "server"}, {450, "server"}})
+        std::ofstream(proc.root() + "/" + std::to_string(pid) + "/comm") << name << "\n";
+    std::map<std::uint32_t, std::string> unix{{11, "/run/bus"},     {12, "/run/bus"},        {21, "/run/agent"},
+                                              {31, "/run/system"}, {41, "/run/server.sock"}};
+    std::vector<std::uint32_t> tcp{501};
+    auto writeTables = [&] {
+        std::string table = "Num       RefCount Protocol Flags    Type St Inode Path\n";
+        for (const auto& [inode, path] : unix)
+            table += "0000000000000000: 00000002 00000000 00010000 0001 01 " + std::to_string(inode) + " " + path + "\n";
+        std::filesystem::create_directories(proc.root() + "/net");
+        std::ofstream(proc.root() + "/net/unix") << table;
+    };
+    const TcpSocketReader readTcp = [&] {
+        std::vector<TcpSocketEntry> entries;
+        for (std::uint32_t inode : tcp)
+            entries.push_back({false, true, "127.0.0.1", static_cast<std::uint16_t>(inode), "0.0.0.0", 0, inode, me});
+        return std::optional(entries);
+    };
+    using Holders = std::vector<std::tuple<std::string, std::string, std::int32_t>>;
+    auto holders = [](const LocalSockets& listing) {
+        Holders all;
+        for (const auto& socket : listing.unixSockets) all.emplace_back(socket.path, socket.process, socket.pid);
+        return all;
+    };
+    SocketOwnerMemo memo;
+    auto listBoth = [&](const char* what) {
+        writeTables();
+        const auto remembered = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo);
+        const auto walked = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp);
+        EXPECT_EQ(idsOf(remembered.tcp), idsOf(walked.tcp)) << what;
+        EXPECT_EQ(holders(remembered), holders(walked)) << what;
+        return holders(remembered);
+    };
+    EXPECT_EQ(listBoth("the first listing"), (Holders{{"/run/agent", "agent", 200},
+                                                      {"/run/bus", "dbus-daemon", 100},
+                                                      {"/run/server.sock", "server", 400}}));
+    EXPECT_EQ(memo.walks(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int walks;
+    };
+    const std::vector<Step> steps{
+        {"nothing changed", [] {}, 1},
+        {"a connection accepted at a held path", [&] { proc.holds(100, 13, 9), unix[13] = "/run/bus"; }, 1},
+        {"a connection closed", [&] { unix.erase(12); }, 1},
+        {"a connection at a path nobody of the user's holds", [&] { proc.holds(300, 32, 9), unix[32] = "/run/system"; },
+         1},
+        {"a path not looked for", [&] { proc.holds(200, 22, 9), unix[22] = "/run/agent.2"; }, 2},
+        {"a TCP socket not looked for", [&] { proc.holds(100, 502, 10), tcp.push_back(502); }, 3},
+        {"a path's holder ended while its child holds the socket", [&] { proc.end(400); }, 4},
+        {"a holder restarted at its path", [&] {
+             proc.end(450);
+             proc.process(460, me, 46, {42});
+             std::ofstream(proc.root() + "/460/comm") << "server\n";
+             unix.erase(41);
+             unix[42] = "/run/server.sock";
+         }, 5},
+        {"a holder's pid reused", [&] {
+             proc.process(100, me, 11, {11, 13, 502});
+             std::ofstream(proc.root() + "/100/comm") << "dbus-daemon\n";
+         }, 6},
+        {"a TCP socket's owner ended", [&] { proc.end(200); }, 7},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        listBoth(step.what);
+        EXPECT_EQ(memo.walks(), step.walks) << step.what;
+    }
+    EXPECT_EQ(listBoth("the end"), (Holders{{"/run/bus", "dbus-daemon", 100}, {"/run/server.sock", "server", 460}}));
+
+    // A lower pid that takes over a path shows by the periodic walk.
+    proc.process(50, me, 5, {14});
+    std::ofstream(proc.root() + "/50/comm") << "broker\n";
+    unix[14] = "/run/bus";
+    writeTables();
+    // "the end" was the first refresh since the last walk.
+    for (int refresh = 2; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh)
+        EXPECT_EQ(holders(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo)).front(),
+                  (std::tuple<std::string, std::string, std::int32_t>{"/run/bus", "dbus-daemon", 100}))
+            << refresh;
+    EXPECT_EQ(listBoth("the periodic walk").front(),
+              (std::tuple<std::string, std::string, std::int32_t>{"/run/bus", "broker", 50}));
+    EXPECT_EQ(memo.walks(), 8);
 }
 
 TEST(SocketListingTest, TheHelperListingStandsForTheTcpTablesOnlyWhenItHasTwoSections) {

@@ -9,7 +9,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace vantry {
 namespace {
@@ -137,6 +141,31 @@ TEST(ProcessControlTest, StartTimeComesFromARecordedStatLine) {
     EXPECT_FALSE(readProcessStartTime(77, proc.path()));
     EXPECT_FALSE(readProcessStartTime(78, proc.path()));
     EXPECT_EQ(signalName(ProcessSignal::stop), "SIGSTOP");
+}
+
+TEST(ProcessControlTest, KernelThreadsAreToldByTheirStatFlags) {
+    test::TempFolder proc;
+    struct Case {
+        const char* line;
+        std::optional<ProcessStart> start;
+    };
+    const std::vector<Case> cases{
+        {"2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0 20 0 1 0 3 0 0", ProcessStart{3, true}},
+        {"9 (kworker/0:1-events) I 2 0 0 0 -1 69238880 0 0 0 0 0 0 0 0 20 0 1 0 17 0 0", ProcessStart{17, true}},
+        {"4242 (evil) name (x)) S 1 4242 4242 0 -1 4194560 100 0 0 0 5 6 0 0 20 0 1 0 987654 1000 10",
+         ProcessStart{987654, false}},
+        {"77 (short) S 1 77 77 0 -1 2129984", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string pid(c.line, std::string_view(c.line).find(' '));
+        proc.write(pid + "/stat", c.line);
+        const auto read = readProcessStart(std::stoi(pid), proc.path());
+        ASSERT_EQ(read.has_value(), c.start.has_value()) << c.line;
+        if (!read) continue;
+        EXPECT_EQ(read->startTime, c.start->startTime) << c.line;
+        EXPECT_EQ(read->kernelThread, c.start->kernelThread) << c.line;
+    }
+    EXPECT_FALSE(readProcessStart(78, proc.path()));
 }
 
 // A relaunched copy waits for the one it replaces: until it ends, or the limit.

@@ -21,8 +21,11 @@ namespace {
 struct StatFields {
     char state = '?';
     pid_t processGroup = 0;
+    unsigned long flags = 0;
     std::uint64_t startTime = 0;
 };
+
+constexpr unsigned long kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
 
 // /proc/<pid>/stat: "pid (comm) state ppid pgrp ... starttime(22)"; comm may
 // hold spaces and parentheses, so fields are counted from the last ')'.
@@ -41,6 +44,7 @@ std::optional<StatFields> readStat(pid_t pid, std::string_view procRoot) {
         std::string value(cursor, end);
         if (field == 3) fields.state = value.empty() ? '?' : value[0];
         if (field == 5) fields.processGroup = static_cast<pid_t>(std::strtol(value.c_str(), nullptr, 10));
+        if (field == 9) fields.flags = std::strtoul(value.c_str(), nullptr, 10);
         if (field == 22) {
             fields.startTime = std::strtoull(value.c_str(), nullptr, 10);
             return fields;
@@ -148,6 +152,13 @@ std::optional<std::uint64_t> readProcessStartTime(pid_t pid, std::string_view pr
     auto stat = readStat(pid, procRoot);
     if (!stat) return std::nullopt;
     return stat->startTime;
+}
+
+std::optional<ProcessStart> readProcessStart(pid_t pid, std::string_view procRoot) {
+    if (pid <= 0) return std::nullopt;
+    auto stat = readStat(pid, procRoot);
+    if (!stat) return std::nullopt;
+    return ProcessStart{stat->startTime, (stat->flags & kKernelThreadFlag) != 0};
 }
 
 std::optional<pid_t> readProcessGroup(pid_t pid, std::string_view procRoot) {

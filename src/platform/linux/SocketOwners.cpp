@@ -41,16 +41,18 @@ std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint3
     // Ascending, so the first holder found is the lowest pid.
     for (pid_t pid : table.listAllPids()) {
         if (pid > pidMax) break;
-        if (table.readRealUid(pid) != uid) continue;
-        const auto before = readProcessStartTime(pid, procRoot);
-        if (!before) continue;
+        // Most of the table is kernel threads, which hold no descriptors.
+        const auto before = readProcessStart(pid, procRoot);
+        if (!before || before->kernelThread) continue;
         std::map<std::uint32_t, ProcessToken> found;
         table.forEachOpenDescriptor(pid, [&](const OpenDescriptor& descriptor) {
             const auto inode = socketInode(descriptor.path);
-            if (inode && inodes.contains(*inode) && !owners.contains(*inode)) found[*inode] = {pid, *before};
+            if (inode && inodes.contains(*inode) && !owners.contains(*inode)) found[*inode] = {pid, before->startTime};
             return true;
         });
-        if (found.empty() || readProcessStartTime(pid, procRoot) != before) continue;
+        // The user is read only for the few processes holding a wanted socket.
+        if (found.empty() || table.readRealUid(pid) != uid) continue;
+        if (readProcessStartTime(pid, procRoot) != before->startTime) continue;
         owners.merge(found);
         if (owners.size() == inodes.size()) break;
     }
