@@ -131,9 +131,11 @@ if(VANTRY_BUILD_TESTS)
     set_tests_properties(install.release-build PROPERTIES FIXTURES_SETUP vantry_package_build TIMEOUT 3600)
     list(APPEND _package_fixtures vantry_package_build)
   endif()
+  # Both run cpack in the same build folder, whose staging tree cpack
+  # rewrites: run side by side, one packed the other's half-written files.
   foreach(check package lintian)
     add_test(NAME install.${check} COMMAND bash ${_check} ${check} ${CMAKE_BINARY_DIR} ${_stage} ${_package_build})
     set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED "${_package_fixtures}" SKIP_RETURN_CODE 77
-                                                     TIMEOUT 300)
+                                                     TIMEOUT 300 RESOURCE_LOCK vantry_cpack)
   endforeach()
 endif()
