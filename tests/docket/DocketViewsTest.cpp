@@ -33,10 +33,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace vantry {
@@ -689,6 +691,133 @@ TEST_F(DocketViews, TheBandFollowsTheSharedState) {
     state->setDocket(looked);
     needsYouNow = true;
     EXPECT_EQ(band.reviewLabel(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// Counts the paint events and layout requests the widgets under a root get
+// (widgets made after it are not watched).
+class RepaintCount : public QObject {
+public:
+    explicit RepaintCount(QWidget* root) {
+        root->installEventFilter(this);
+        for (QWidget* inside : root->findChildren<QWidget*>()) inside->installEventFilter(this);
+    }
+    int paintsOf(const QObject* widget) const {
+        const auto found = paints_.find(widget);
+        return found == paints_.end() ? 0 : found->second;
+    }
+    int paints() const {
+        int sum = 0;
+        for (const auto& [widget, count] : paints_) sum += count;
+        return sum;
+    }
+    int layoutRequestsOf(const QObject* widget) const {
+        const auto found = layoutRequests_.find(widget);
+        return found == layoutRequests_.end() ? 0 : found->second;
+    }
+    int layoutRequests() const {
+        int sum = 0;
+        for (const auto& [widget, count] : layoutRequests_) sum += count;
+        return sum;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_[watched];
+        if (event->type() == QEvent::LayoutRequest) ++layoutRequests_[watched];
+        return false;
+    }
+
+private:
+    std::map<const QObject*, int> paints_;
+    std::map<const QObject*, int> layoutRequests_;
+};
+
+class DocketBandRepaints : public testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureApp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        defaults_ = PreferenceDomain::named("com.dunmarrow.vantry.tests.docketrepaints");
+        defaults_->removeAll();
+        state_ = std::make_unique<DocketState>(nullptr, defaults_);
+        context_.words = [](const Docket&) { return DocketHeaderWords{"Good evening", "Friday", "Running well", {}, false}; };
+        docket_.looked = true;
+        docket_.tasks = {task("backup", "Your last backup is a week old"), task("updates", "Two updates are waiting")};
+        state_->setDocket(docket_);
+        // The band stands in a page's column, as on the overview.
+        page_ = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(page_.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        band_ = new DocketBand(*state_, context_, &scroll_);
+        column->addWidget(band_);
+        column->addStretch(1);
+        page_->resize(1080, 900);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        QTest::qWait(100);
+    }
+
+    static DocketTask task(std::string id, std::string lede) {
+        DocketTask made = bareTask(DocketTaskKind::backup, std::move(id));
+        made.lede = std::move(lede);
+        made.note = "Nothing has gone wrong yet";
+        made.verb = "Open";
+        made.muteLabel = "Stop telling me";
+        return made;
+    }
+
+    std::shared_ptr<PreferenceDomain> defaults_;
+    std::unique_ptr<DocketState> state_;
+    DocketBandContext context_;
+    Docket docket_;
+    DocketHeaderScroll scroll_;
+    std::unique_ptr<QWidget> page_;
+    DocketBand* band_ = nullptr;
+};
+
+// The digest refreshes with every reading: one that shows what is shown
+// already must neither lay the page out again nor repaint any of it.
+TEST_F(DocketBandRepaints, AQuietRefreshLaysOutAndPaintsNothing) {
+    DocketCard* backup = band_->rail()->card("backup");
+    ASSERT_NE(backup, nullptr);
+    RepaintCount count(page_.get());
+    band_->refresh();
+    state_->setDocket(docket_);
+    state_->setEnding("nothing", {});
+    state_->dropEnding("nothing");
+    QTest::qWait(100);
+    EXPECT_EQ(count.layoutRequests(), 0);
+    EXPECT_EQ(count.paints(), 0);
+    EXPECT_EQ(band_->rail()->card("backup"), backup);
+}
+
+// A row that reads differently is made again in its own place: the other
+// cards and the header keep their widgets and paint nothing.
+TEST_F(DocketBandRepaints, AChangedRowRepaintsItsOwnCardOnly) {
+    DocketCard* updates = band_->rail()->card("updates");
+    const QRect before = band_->rail()->cellRect("backup");
+    QWidget* lane = band_->rail()->scroller()->widget();
+    RepaintCount count(page_.get());
+    docket_.tasks[0].lede = "Your last backup is two weeks old";
+    state_->setDocket(docket_);
+    QTest::qWait(100);
+    DocketCard* backup = band_->rail()->card("backup");
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->lede()->text(), "Your last backup is two weeks old");
+    EXPECT_EQ(band_->rail()->cellRect("backup"), before);
+    EXPECT_EQ(band_->rail()->card("updates"), updates);
+    EXPECT_GT(count.paintsOf(lane), 0);
+    EXPECT_EQ(count.paintsOf(updates), 0);
+    EXPECT_EQ(count.paintsOf(band_->header()), 0);
+    // The page is not laid out again (the rail's lane hears of the cell it lost).
+    EXPECT_EQ(count.layoutRequestsOf(page_.get()), 0);
+    EXPECT_EQ(count.layoutRequestsOf(band_), 0);
 }
 
 }  // namespace

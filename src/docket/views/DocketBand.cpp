@@ -186,8 +186,17 @@ void DocketBand::refresh() {
     rail_->setGeometryInputs(lattice(), width());
     rail_->setCards(railSlots());
     rebuildFoot();
-    updateGeometry();
+    askForLayoutIfMoved();
     relayout();
+}
+
+void DocketBand::askForLayoutIfMoved() {
+    // The digest refreshes with every reading: the page lays out again only
+    // when the band's height moved.
+    const std::pair laidOut{width(), heightForWidth(width())};
+    if (laidOut == laidOut_) return;
+    laidOut_ = laidOut;
+    updateGeometry();
 }
 
 void DocketBand::rebuildFoot() {
@@ -245,12 +254,16 @@ void DocketBand::relayout() {
 
 void DocketBand::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The page has just laid the band out at this width, for what it holds now.
+    laidOut_ = {width(), heightForWidth(width())};
     // The bones follow the columns the new width gives.
     if (!state_.docket().looked && rail_->cards().size() != static_cast<std::size_t>(lattice().columns)) {
         rail_->setGeometryInputs(lattice(), width());
         rail_->setCards(railSlots());
     }
     relayout();
+    // The rail's cards take their height from the new columns.
+    askForLayoutIfMoved();
 }
 
 DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* parent)
