@@ -707,24 +707,10 @@ public:
         root->installEventFilter(this);
         for (QWidget* inside : root->findChildren<QWidget*>()) inside->installEventFilter(this);
     }
-    int paintsOf(const QObject* widget) const {
-        const auto found = paints_.find(widget);
-        return found == paints_.end() ? 0 : found->second;
-    }
-    int paints() const {
-        int sum = 0;
-        for (const auto& [widget, count] : paints_) sum += count;
-        return sum;
-    }
-    int layoutRequestsOf(const QObject* widget) const {
-        const auto found = layoutRequests_.find(widget);
-        return found == layoutRequests_.end() ? 0 : found->second;
-    }
-    int layoutRequests() const {
-        int sum = 0;
-        for (const auto& [widget, count] : layoutRequests_) sum += count;
-        return sum;
-    }
+    int paintsOf(const QObject* widget) const { return countOf(paints_, widget); }
+    int paints() const { return sum(paints_); }
+    int layoutRequestsOf(const QObject* widget) const { return countOf(layoutRequests_, widget); }
+    int layoutRequests() const { return sum(layoutRequests_); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -734,8 +720,18 @@ protected:
     }
 
 private:
-    std::map<const QObject*, int> paints_;
-    std::map<const QObject*, int> layoutRequests_;
+    using Counts = std::map<const QObject*, int>;
+    static int countOf(const Counts& counts, const QObject* widget) {
+        const auto found = counts.find(widget);
+        return found == counts.end() ? 0 : found->second;
+    }
+    static int sum(const Counts& counts) {
+        int total = 0;
+        for (const auto& [widget, count] : counts) total += count;
+        return total;
+    }
+    Counts paints_;
+    Counts layoutRequests_;
 };
 
 class DocketBandRepaints : public testing::Test {
