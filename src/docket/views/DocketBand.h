@@ -97,6 +97,7 @@ protected:
 
 private:
     void relayout();
+    std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> footFrom() const;
     void rebuildFoot();
     void askForLayoutIfMoved();
 
@@ -110,6 +111,8 @@ private:
     std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> footMadeFrom_;
     // The width and height the page was last asked to lay the band out at.
     std::pair<int, int> laidOut_{-1, -1};
+    // The width and top margin of the last refresh that placed anything.
+    std::tuple<int, int> refreshedAt_{-1, -1};
 };
 
 // The dashboard page: the band with its header pinned at the top while the
