@@ -734,17 +734,15 @@ private:
     Counts layoutRequests_;
 };
 
-class DocketBandRepaints : public testing::Test {
+class DocketBandRepaints : public DocketViews {
 protected:
     void SetUp() override {
-        test::ensureApp();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        defaults_ = PreferenceDomain::named("com.dunmarrow.vantry.tests.docketrepaints");
-        defaults_->removeAll();
-        state_ = std::make_unique<DocketState>(nullptr, defaults_);
+        DocketViews::SetUp();
+        state_ = freshState();
         context_.words = [](const Docket&) { return DocketHeaderWords{"Good evening", "Friday", "Running well", {}, false}; };
         docket_.looked = true;
-        docket_.tasks = {task("backup", "Your last backup is a week old"), task("updates", "Two updates are waiting")};
+        docket_.tasks = {withLede("backup", "Your last backup is a week old"),
+                         withLede("updates", "Two updates are waiting")};
         state_->setDocket(docket_);
         // The band stands in a page's column, as on the overview.
         page_ = std::make_unique<QWidget>();
@@ -759,16 +757,14 @@ protected:
         QTest::qWait(100);
     }
 
-    static DocketTask task(std::string id, std::string lede) {
-        DocketTask made = bareTask(DocketTaskKind::backup, std::move(id));
+    static DocketTask withLede(std::string id, std::string lede) {
+        DocketTask made = task(DocketTaskKind::backup, std::move(id));
         made.lede = std::move(lede);
-        made.note = "Nothing has gone wrong yet";
-        made.verb = "Open";
-        made.muteLabel = "Stop telling me";
+        made.ledeEmphasis.clear();
+        made.running.reset();
         return made;
     }
 
-    std::shared_ptr<PreferenceDomain> defaults_;
     std::unique_ptr<DocketState> state_;
     DocketBandContext context_;
     Docket docket_;
