@@ -33,10 +33,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace vantry {
@@ -689,6 +691,125 @@ TEST_F(DocketViews, TheBandFollowsTheSharedState) {
     state->setDocket(looked);
     needsYouNow = true;
     EXPECT_EQ(band.reviewLabel(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// Counts the paint events and layout requests the widgets under a root get
+// (widgets made after it are not watched).
+class RepaintCount : public QObject {
+public:
+    explicit RepaintCount(QWidget* root) {
+        root->installEventFilter(this);
+        for (QWidget* inside : root->findChildren<QWidget*>()) inside->installEventFilter(this);
+    }
+    int paintsOf(const QObject* widget) const { return countOf(paints_, widget); }
+    int paints() const { return sum(paints_); }
+    int layoutRequestsOf(const QObject* widget) const { return countOf(layoutRequests_, widget); }
+    int layoutRequests() const { return sum(layoutRequests_); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_[watched];
+        if (event->type() == QEvent::LayoutRequest) ++layoutRequests_[watched];
+        return false;
+    }
+
+private:
+    using Counts = std::map<const QObject*, int>;
+    static int countOf(const Counts& counts, const QObject* widget) {
+        const auto found = counts.find(widget);
+        return found == counts.end() ? 0 : found->second;
+    }
+    static int sum(const Counts& counts) {
+        int total = 0;
+        for (const auto& [widget, count] : counts) total += count;
+        return total;
+    }
+    Counts paints_;
+    Counts layoutRequests_;
+};
+
+class DocketBandRepaints : public DocketViews {
+protected:
+    void SetUp() override {
+        DocketViews::SetUp();
+        state_ = freshState();
+        context_.words = [](const Docket&) { return DocketHeaderWords{"Good evening", "Friday", "Running well", {}, false}; };
+        docket_.looked = true;
+        docket_.tasks = {withLede("backup", "Your last backup is a week old"),
+                         withLede("updates", "Two updates are waiting")};
+        state_->setDocket(docket_);
+        // The band stands in a page's column, as on the overview.
+        page_ = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(page_.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        band_ = new DocketBand(*state_, context_, &scroll_);
+        column->addWidget(band_);
+        column->addStretch(1);
+        page_->resize(1080, 900);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        QTest::qWait(100);
+    }
+
+    static DocketTask withLede(std::string id, std::string lede) {
+        DocketTask made = task(DocketTaskKind::backup, std::move(id));
+        made.lede = std::move(lede);
+        made.ledeEmphasis.clear();
+        made.running.reset();
+        return made;
+    }
+
+    std::unique_ptr<DocketState> state_;
+    DocketBandContext context_;
+    Docket docket_;
+    DocketHeaderScroll scroll_;
+    std::unique_ptr<QWidget> page_;
+    DocketBand* band_ = nullptr;
+};
+
+// The digest refreshes with every reading: one that shows what is shown
+// already must neither lay the page out again nor repaint any of it.
+TEST_F(DocketBandRepaints, AQuietRefreshLaysOutAndPaintsNothing) {
+    DocketCard* backup = band_->rail()->card("backup");
+    ASSERT_NE(backup, nullptr);
+    RepaintCount count(page_.get());
+    band_->refresh();
+    state_->setDocket(docket_);
+    state_->setEnding("nothing", {});
+    state_->dropEnding("nothing");
+    QTest::qWait(100);
+    EXPECT_EQ(count.layoutRequests(), 0);
+    EXPECT_EQ(count.paints(), 0);
+    EXPECT_EQ(band_->rail()->card("backup"), backup);
+}
+
+// A row that reads differently is made again in its own place: the other
+// cards and the header keep their widgets and paint nothing.
+TEST_F(DocketBandRepaints, AChangedRowRepaintsItsOwnCardOnly) {
+    DocketCard* updates = band_->rail()->card("updates");
+    const QRect before = band_->rail()->cellRect("backup");
+    QWidget* lane = band_->rail()->scroller()->widget();
+    RepaintCount count(page_.get());
+    docket_.tasks[0].lede = "Your last backup is two weeks old";
+    state_->setDocket(docket_);
+    QTest::qWait(100);
+    DocketCard* backup = band_->rail()->card("backup");
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->lede()->text(), "Your last backup is two weeks old");
+    EXPECT_EQ(band_->rail()->cellRect("backup"), before);
+    EXPECT_EQ(band_->rail()->card("updates"), updates);
+    EXPECT_GT(count.paintsOf(lane), 0);
+    EXPECT_EQ(count.paintsOf(updates), 0);
+    EXPECT_EQ(count.paintsOf(band_->header()), 0);
+    // The page is not laid out again (the rail's lane hears of the cell it lost).
+    EXPECT_EQ(count.layoutRequestsOf(page_.get()), 0);
+    EXPECT_EQ(count.layoutRequestsOf(band_), 0);
 }
 
 }  // namespace

@@ -177,23 +177,52 @@ std::optional<QString> DocketBand::reviewLabel() const {
 }
 
 void DocketBand::refresh() {
+    bool headerMoved = false;
     if (header_) {
+        const DocketHeaderWords words = header_->words();
+        const bool asked = header_->asksAbout();
+        const bool reviewed = header_->reviewLabel().has_value();
         header_->setExpression(expression());
         if (context_.words) header_->setWords(context_.words(state_.docket()));
         header_->setReviewLabel(reviewLabel());
         header_->setAsksAbout(context_.asksAbout && context_.asksAbout());
+        headerMoved = ownsHeader_ && (words != header_->words() || asked != header_->asksAbout() ||
+                                      reviewed != header_->reviewLabel().has_value());
     }
+    // The digest refreshes with every reading; one that shows what is shown
+    // already places and measures nothing.
+    std::vector<DocketRailCard> cards = railSlots();
+    const std::tuple shownAt{width(), contentsMargins().top()};
+    if (!headerMoved && shownAt == refreshedAt_ && rail_->lattice() == lattice() && cards == rail_->cards() &&
+        footFrom() == footMadeFrom_)
+        return;
+    refreshedAt_ = shownAt;
     rail_->setGeometryInputs(lattice(), width());
-    rail_->setCards(railSlots());
+    rail_->setCards(std::move(cards));
     rebuildFoot();
-    updateGeometry();
+    askForLayoutIfMoved();
     relayout();
+}
+
+void DocketBand::askForLayoutIfMoved() {
+    // The digest refreshes with every reading: the page lays out again only
+    // when the band's height moved.
+    const std::pair laidOut{width(), heightForWidth(width())};
+    if (laidOut == laidOut_) return;
+    laidOut_ = laidOut;
+    updateGeometry();
+}
+
+std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> DocketBand::footFrom() const {
+    const Docket& docket = state_.docket();
+    std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> from;
+    if (docket.looked) from.emplace(docket.putAside + docket.silenced, docket.withheld, !docket.tasks.empty());
+    return from;
 }
 
 void DocketBand::rebuildFoot() {
     const Docket& docket = state_.docket();
-    std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> from;
-    if (docket.looked) from.emplace(docket.putAside + docket.silenced, docket.withheld, !docket.tasks.empty());
+    auto from = footFrom();
     if (from == footMadeFrom_ && (foot_ != nullptr) == from.has_value()) return;
     footMadeFrom_ = from;
     delete foot_;
@@ -245,12 +274,16 @@ void DocketBand::relayout() {
 
 void DocketBand::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The page has just laid the band out at this width, for what it holds now.
+    laidOut_ = {width(), heightForWidth(width())};
     // The bones follow the columns the new width gives.
     if (!state_.docket().looked && rail_->cards().size() != static_cast<std::size_t>(lattice().columns)) {
         rail_->setGeometryInputs(lattice(), width());
         rail_->setCards(railSlots());
     }
     relayout();
+    // The rail's cards take their height from the new columns.
+    askForLayoutIfMoved();
 }
 
 DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* parent)

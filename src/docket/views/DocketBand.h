@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
@@ -96,7 +97,9 @@ protected:
 
 private:
     void relayout();
+    std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> footFrom() const;
     void rebuildFoot();
+    void askForLayoutIfMoved();
 
     DocketState& state_;
     DocketBandContext context_;
@@ -106,6 +109,10 @@ private:
     DocketAnytimeFoot* foot_ = nullptr;
     // What the foot was made from: set aside, withheld, tasks waiting.
     std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> footMadeFrom_;
+    // The width and height the page was last asked to lay the band out at.
+    std::pair<int, int> laidOut_{-1, -1};
+    // The width and top margin of the last refresh that placed anything.
+    std::tuple<int, int> refreshedAt_{-1, -1};
 };
 
 // The dashboard page: the band with its header pinned at the top while the

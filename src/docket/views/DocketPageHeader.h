@@ -79,6 +79,8 @@ public:
     DocketHeaderCollapse collapse() const;
     VantryExpression expression() const { return expression_; }
     const DocketHeaderWords& words() const { return words_; }
+    bool asksAbout() const { return asksAbout_; }
+    const std::optional<QString>& reviewLabel() const { return reviewLabel_; }
     VantryMark* mark() const { return mark_; }
     DocketTextButton* reviewButton() const { return review_; }
     // Where the verdict is set, and its setting now.

@@ -241,8 +241,57 @@ void DocketRail::setCards(std::vector<DocketRailCard> cards) {
     // The digest refreshes with every reading; the cells are made again only
     // when what they show changed (remaking them costs a layout of every text).
     if (cards == cards_) return;
+    const bool sameSlots = cards.size() == cards_.size() && cells_.size() == cards_.size() &&
+                           std::equal(cards.begin(), cards.end(), cards_.begin(),
+                                      [](const DocketRailCard& a, const DocketRailCard& b) { return a.id() == b.id(); });
+    if (!sameSlots) {
+        cards_ = std::move(cards);
+        rebuild();
+        return;
+    }
+    // The same slots in the same order: only the cells that read differently
+    // are made again, so the rest neither lay out their texts nor repaint.
+    std::vector<std::size_t> changed;
+    for (std::size_t index = 0; index < cards.size(); ++index)
+        if (!(cards[index] == cards_[index])) changed.push_back(index);
     cards_ = std::move(cards);
-    rebuild();
+    const double heightBefore = laneHeight();
+    measure();
+    for (const std::size_t index : changed) replaceCell(index);
+    if (laneHeight() != heightBefore) {
+        relayout();
+    } else {
+        for (const std::size_t index : changed) placeCell(index, heightBefore);
+    }
+}
+
+void DocketRail::attachCell(QWidget* widget) {
+    widget->setParent(lane_);
+    if (auto* card = qobject_cast<DocketCard*>(widget)) {
+        connect(card, &DocketCard::hoverAmountChanged, this, [this] {
+            relayout();
+            lane_->update();
+        });
+    }
+}
+
+void DocketRail::replaceCell(std::size_t index) {
+    QWidget* old = cells_[index].second;
+    old->hide();
+    old->deleteLater();
+    QWidget* widget = makeCell(cards_[index]);
+    attachCell(widget);
+    cells_[index] = {cards_[index].id(), widget};
+    placeCell(index, laneHeight());
+    widget->show();
+}
+
+void DocketRail::placeCell(std::size_t index, double height) {
+    QWidget* widget = cells_[index].second;
+    double lift = 0;
+    if (auto* card = qobject_cast<DocketCard*>(widget)) lift = DocketCard::kLift * card->hoverAmount();
+    widget->setGeometry(
+        QRectF(laneLeft() + static_cast<double>(index) * pitch(), kTop - lift, lattice_.unit, height).toRect());
 }
 
 void DocketRail::setGeometryInputs(BentoLattice lattice, double pane) {
@@ -338,13 +387,7 @@ void DocketRail::rebuild() {
     measure();
     for (const DocketRailCard& railCard : cards_) {
         QWidget* widget = makeCell(railCard);
-        widget->setParent(lane_);
-        if (auto* card = qobject_cast<DocketCard*>(widget)) {
-            connect(card, &DocketCard::hoverAmountChanged, this, [this] {
-                relayout();
-                lane_->update();
-            });
-        }
+        attachCell(widget);
         widget->show();
         cells_.emplace_back(railCard.id(), widget);
     }
@@ -381,16 +424,14 @@ void DocketRail::relayout() {
     const double contentWidth = 2 * laneLeft() + count * lattice_.unit + std::max(count - 1, 0.0) * kGutter;
     lane_->resize(static_cast<int>(std::ceil(std::max(contentWidth, static_cast<double>(width())))),
                   static_cast<int>(std::ceil(height + kTop + kBottom)));
-    for (std::size_t index = 0; index < cells_.size(); ++index) {
-        QWidget* widget = cells_[index].second;
-        double lift = 0;
-        if (auto* card = qobject_cast<DocketCard*>(widget)) lift = DocketCard::kLift * card->hoverAmount();
-        widget->setGeometry(QRectF(laneLeft() + static_cast<double>(index) * pitch(), kTop - lift, lattice_.unit,
-                                   height)
-                                .toRect());
-    }
+    for (std::size_t index = 0; index < cells_.size(); ++index) placeCell(index, height);
     scroller_->setGeometry(rect());
-    updateGeometry();
+    // Asking the page to lay out again is only needed when the rail's height moved.
+    const std::pair laidOut{width(), heightForWidth(width())};
+    if (laidOut != laidOut_) {
+        laidOut_ = laidOut;
+        updateGeometry();
+    }
     refreshChrome();
 }
 
@@ -412,7 +453,13 @@ void DocketRail::refreshChrome() {
                                   trailingSize.width(), trailingSize.height())
                                .toRect());
     fade_->setGeometry(rect());
-    fade_->update();
+    // The veil covers the whole rail: repaint it only when its stops move
+    // (a new size repaints it anyway).
+    const auto stops = fadeStops();
+    if (stops != fadeDrawn_) {
+        fadeDrawn_ = stops;
+        fade_->update();
+    }
 }
 
 std::optional<std::array<std::pair<double, bool>, 4>> DocketRail::fadeStops() const {

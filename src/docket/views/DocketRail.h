@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
@@ -148,6 +150,9 @@ private:
     class Fade;
     void rebuild();
     QWidget* makeCell(const DocketRailCard& card);
+    void attachCell(QWidget* widget);
+    void replaceCell(std::size_t index);
+    void placeCell(std::size_t index, double height);
     void measure();
     void relayout();
     void refreshChrome();
@@ -172,6 +177,8 @@ private:
     MotionScope* scroll_;
     QTimer settleTimer_;
     CapturesPress* capture_;
+    std::pair<int, int> laidOut_{-1, -1};
+    std::optional<std::array<std::pair<double, bool>, 4>> fadeDrawn_;
 };
 
 }  // namespace vantry
