@@ -12,6 +12,11 @@
 # - Test executables link with lld where it is installed: a third of the CPU
 #   time of the default linker on these sizes. The app and the helper keep the
 #   default linker.
+# - Debug information is split out of the objects (-gsplit-dwarf): each
+#   object's .dwo beside it holds it once, and every program links only the
+#   line tables, so file and line stay in every frame (gdb and the sanitizers'
+#   symbolizer read the .dwo for the rest). Without it each of some thirty
+#   programs carried its own gigabyte of the layers' debug information.
 
 set(_vantry_std_headers
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
@@ -66,6 +71,14 @@ if(TARGET vantry_bench)
     target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   endforeach()
 endif()
+
+get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+foreach(_target IN LISTS _vantry_targets)
+  get_target_property(_type ${_target} TYPE)
+  if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
+  endif()
+endforeach()
 
 # One link per 6 GB of memory, at least one.
 cmake_host_system_information(RESULT _vantry_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
