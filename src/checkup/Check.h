@@ -84,9 +84,11 @@ using CheckList = std::vector<std::shared_ptr<const Check>>;
 // The reading outcome of a check: its title as the reading's title, no
 // freeable bytes.
 inline CheckOutcome judged(const Check& check, std::string value, std::string detail, Reading::ValueKind kind,
-                           Severity severity, EvidenceClass evidence, ActionVerb action = ActionVerb::none()) {
-    return CheckOutcome::reading(Reading{check.title(), std::move(value), std::move(detail), kind, std::nullopt},
-                                 CheckupVerdict{severity, evidence, std::move(action)});
+                           Severity severity, EvidenceClass evidence, ActionVerb action = ActionVerb::none(),
+                           std::vector<std::string> subjects = {}) {
+    return CheckOutcome::reading(
+        Reading{check.title(), std::move(value), std::move(detail), kind, std::nullopt, std::move(subjects)},
+        CheckupVerdict{severity, evidence, std::move(action)});
 }
 
 }  // namespace vantry

@@ -26,7 +26,7 @@ struct Readers {
     CheckReader<bool> firewallIsOn;
     CheckReader<CheckupProbes::ListeningReading> listeners;
     CheckReader<LinuxCheckupReadings::SecurityUpdates> securityUpdates;
-    CheckReader<std::vector<std::string>> hostsRedirects;
+    CheckReader<std::vector<CheckupProbes::HostsRedirect>> hostsRedirects;
     // Battery
     BatteryReader battery;
     SleepAssertionCheck::HoldersReader sleepHolders;

@@ -159,6 +159,42 @@ std::string footerSentence(const CheckupReport& report, const std::string& local
            formatConjunctionList(phrases, locale.empty() ? currentLocale() : locale) + ". " + closing;
 }
 
+namespace {
+
+int footerRank(const OmissionReason& reason) {
+    switch (reason.kind) {
+        case OmissionReason::Kind::tierNotGranted:
+            if (reason.tier == AccessTier::privilegedHelper) return 0;
+            if (reason.tier == AccessTier::fullDiskAccess) return 1;
+            return 5;
+        case OmissionReason::Kind::needsHistory: return 2;
+        case OmissionReason::Kind::inapplicable: return 3;
+        case OmissionReason::Kind::probeFailed: return 4;
+    }
+    return 6;
+}
+
+}  // namespace
+
+std::string omittedLine(const OmittedCheck& check) {
+    std::string line = check.titleKey + " \u2014 " + check.reason.exportPhrase();
+    if (!check.why.empty()) line += ": " + check.why;
+    return line;
+}
+
+std::vector<std::string> omittedLines(const CheckupReport& report) {
+    auto omitted = report.omitted;
+    std::stable_sort(omitted.begin(), omitted.end(), [](const OmittedCheck& a, const OmittedCheck& b) {
+        const int left = footerRank(a.reason);
+        const int right = footerRank(b.reason);
+        if (left != right) return left < right;
+        return a.id.rawValue < b.id.rawValue;
+    });
+    std::vector<std::string> lines;
+    for (const auto& check : omitted) lines.push_back(omittedLine(check));
+    return lines;
+}
+
 // MARK: Start panel
 
 std::string startHeading(const std::string& computerName) { return "Check " + computerName; }

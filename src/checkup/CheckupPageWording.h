@@ -73,6 +73,11 @@ std::string triagePhrase(const CheckResult& result, const std::string& locale = 
 // How many checks were left out and why, the reasons in a fixed order joined
 // as the locale lists them; "" when none was left out.
 std::string footerSentence(const CheckupReport& report, const std::string& locale = currentLocale());
+// The checks left out by name, one line each ("Hosts file — could not be
+// read: …"), in the sentence's order of reasons, then by id.
+std::vector<std::string> omittedLines(const CheckupReport& report);
+// One left-out check as its line reads.
+std::string omittedLine(const OmittedCheck& check);
 
 // MARK: Start panel
 std::string startHeading(const std::string& computerName);

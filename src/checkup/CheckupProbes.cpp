@@ -408,7 +408,7 @@ CheckupProbes::Probed<bool> CheckupProbes::spotlightIndexingEnabled(const std::s
     return matchPhrases("mdutil", *answer, {{"Indexing enabled", true}, {"Indexing disabled", false}});
 }
 
-CheckupProbes::Probed<std::vector<std::string>> CheckupProbes::hostsRedirects(
+CheckupProbes::Probed<std::vector<CheckupProbes::HostsRedirect>> CheckupProbes::hostsRedirects(
     const std::vector<std::string>& ownNames) const {
     auto contents = readWholeFile(systemPath("/etc/hosts"));
     if (!contents) {
@@ -419,15 +419,29 @@ CheckupProbes::Probed<std::vector<std::string>> CheckupProbes::hostsRedirects(
     static const std::set<std::string_view> kOrdinary{"127.0.0.1", "::1",       "0.0.0.0", "255.255.255.255",
                                                       "fe80::1%lo0", "127.0.1.1"};
     std::set<std::string> own;
-    for (const auto& name : ownNames) own.insert(asciiLower(name));
-    std::vector<std::string> redirected;
+    std::set<std::string> shortNames;
+    for (const auto& name : ownNames) {
+        own.insert(asciiLower(name));
+        if (name.find('.') == std::string::npos) shortNames.insert(asciiLower(name));
+    }
+    std::vector<HostsRedirect> redirected;
     for (auto raw : splitNonEmpty(*contents, '\n')) {
         auto line = raw.substr(0, raw.find('#'));
         auto fields = horizontalFields(line);
         if (fields.size() < 2 || kOrdinary.contains(fields.front())) continue;
+        std::vector<std::string> carried;
+        for (std::size_t index = 1; index < fields.size(); ++index)
+            if (shortNames.contains(asciiLower(fields[index]))) carried.push_back(asciiLower(fields[index]));
+        auto ownOnThisLine = [&carried](const std::string& lower) {
+            return std::any_of(carried.begin(), carried.end(), [&lower](const std::string& name) {
+                return lower.size() > name.size() + 1 && lower.starts_with(name) && lower[name.size()] == '.';
+            });
+        };
         for (std::size_t index = 1; index < fields.size(); ++index) {
-            if (fields[index].find('.') == std::string_view::npos || own.contains(asciiLower(fields[index]))) continue;
-            redirected.emplace_back(fields[index]);
+            if (fields[index].find('.') == std::string_view::npos) continue;
+            const std::string lower = asciiLower(fields[index]);
+            if (own.contains(lower) || ownOnThisLine(lower)) continue;
+            redirected.push_back(HostsRedirect{std::string(fields[index]), std::string(fields.front())});
         }
     }
     return redirected;

@@ -80,6 +80,13 @@ public:
         friend bool operator==(const XProtectReading&, const XProtectReading&) = default;
     };
 
+    // A name /etc/hosts points somewhere else, and where.
+    struct HostsRedirect {
+        std::string name;
+        std::string address;
+        friend bool operator==(const HostsRedirect&, const HostsRedirect&) = default;
+    };
+
     struct VolumeFigures {
         std::int64_t importantAvailable = 0;
         std::int64_t total = 0;
@@ -166,9 +173,11 @@ public:
     Probed<XProtectReading> xprotectVersion() const;
     Probed<bool> authenticatedRootEnabled() const;
     // The names /etc/hosts points elsewhere. 127.0.1.1 (the Debian line for
-    // the machine's own name) and the machine's own names are ordinary; text
-    // from "#" on is a comment.
-    Probed<std::vector<std::string>> hostsRedirects(const std::vector<std::string>& ownNames = {}) const;
+    // the machine's own name) and the machine's own names are ordinary, and
+    // so is <short>.<domain> on a line that also carries an own short name
+    // (a machine naming itself on its own address); text from "#" on is a
+    // comment.
+    Probed<std::vector<HostsRedirect>> hostsRedirects(const std::vector<std::string>& ownNames = {}) const;
     Probed<VolumeFigures> startupVolumeCapacity() const;
     Probed<std::int64_t> localSnapshotCount() const;
     Probed<LaunchPlists> launchPlists() const;

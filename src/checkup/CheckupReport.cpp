@@ -29,6 +29,7 @@ void to_json(Json& json, const Reading& reading) {
                 {"detail", reading.detail},
                 {"valueKind", reading.valueKind}};
     if (reading.freeableBytes) json["freeableBytes"] = *reading.freeableBytes;
+    if (!reading.subjects.empty()) json["subjects"] = reading.subjects;
 }
 
 void from_json(const Json& json, Reading& reading) {
@@ -43,6 +44,11 @@ void from_json(const Json& json, Reading& reading) {
             (found->is_number_unsigned() && found->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
             throw Json::type_error::create(302, "freeableBytes is not a 64-bit integer", &*found);
         decoded.freeableBytes = found->get<std::int64_t>();
+    }
+    // Reports written before subjects were kept have none.
+    if (auto found = json.find("subjects"); found != json.end() && found->is_array()) {
+        for (const auto& subject : *found)
+            if (subject.is_string()) decoded.subjects.push_back(subject.get<std::string>());
     }
     reading = std::move(decoded);
 }
@@ -83,7 +89,11 @@ std::vector<std::string> CheckResult::exportLines() const {
     lines.push_back("  " + std::string(severityMarker(verdict.severity)) + " " + reading.titleKey + " — " +
                     reading.value);
     lines.push_back("      " + reading.detail);
-    // Every verb but `none` carries a text: the label (after the pane for `settings`).
+    // A finding that names its subjects lists them; a `reveal` verb is offered
+    // nowhere, so its label is never printed as if it were.
+    for (const auto& subject : reading.subjects) lines.push_back("      · " + subject);
+    if (verdict.action.kind() == ActionVerb::Kind::reveal) return lines;
+    // Every other verb but `none` carries a text: the label (after the pane for `settings`).
     if (auto label = verdict.action.label()) lines.push_back("      → " + *label);
     return lines;
 }
@@ -144,12 +154,14 @@ void from_json(const Json& json, OmissionReason& reason) {
 
 void to_json(Json& json, const OmittedCheck& omitted) {
     json = Json{{"id", omitted.id}, {"category", omitted.category}, {"title", omitted.titleKey}, {"reason", omitted.reason}};
+    if (!omitted.why.empty()) json["why"] = omitted.why;
 }
 
 void from_json(const Json& json, OmittedCheck& omitted) {
     requiredObject(json, "an omitted check");
     omitted = OmittedCheck{json.at("id").get<CheckID>(), requiredRaw<CheckCategory>(json, "category"),
                            requiredString(json, "title"), json.at("reason").get<OmissionReason>()};
+    if (auto found = json.find("why"); found != json.end() && found->is_string()) omitted.why = found->get<std::string>();
 }
 
 // MARK: - CheckupReport
@@ -232,7 +244,10 @@ void from_json(const Json& json, CheckupReport& report) {
 }  // namespace vantry
 
 std::size_t std::hash<vantry::Reading>::operator()(const vantry::Reading& reading) const noexcept {
-    return vantry::hashAll(reading.titleKey, reading.value, reading.detail, reading.valueKind, reading.freeableBytes);
+    std::size_t seed = vantry::hashAll(reading.titleKey, reading.value, reading.detail, reading.valueKind,
+                                       reading.freeableBytes);
+    for (const auto& subject : reading.subjects) seed = vantry::hashAll(seed, subject);
+    return seed;
 }
 
 std::size_t std::hash<vantry::CheckResult>::operator()(const vantry::CheckResult& result) const noexcept {
@@ -245,7 +260,7 @@ std::size_t std::hash<vantry::OmissionReason>::operator()(const vantry::Omission
 }
 
 std::size_t std::hash<vantry::OmittedCheck>::operator()(const vantry::OmittedCheck& omitted) const noexcept {
-    return vantry::hashAll(omitted.id, omitted.category, omitted.titleKey, omitted.reason);
+    return vantry::hashAll(omitted.id, omitted.category, omitted.titleKey, omitted.reason, omitted.why);
 }
 
 std::size_t std::hash<vantry::TuneUpStep>::operator()(const vantry::TuneUpStep& step) const noexcept {

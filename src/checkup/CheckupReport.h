@@ -32,6 +32,9 @@ struct Reading {
     std::string detail;
     ValueKind valueKind = ValueKind::state;
     std::optional<std::int64_t> freeableBytes;  // only with `act` or `tuneUp`, never 0
+    // What the finding is about, one line each (a unit's name, a redirected
+    // hosts line), so the sheet and the export can name it.
+    std::vector<std::string> subjects;
 
     friend bool operator==(const Reading&, const Reading&) = default;
 };
@@ -102,6 +105,9 @@ struct OmittedCheck {
     CheckCategory category = CheckCategory::driveHealth;
     std::string titleKey;
     OmissionReason reason;
+    // The particular cause in a sentence (what is missing, what failed);
+    // empty when the reason says it all.
+    std::string why;
 
     friend bool operator==(const OmittedCheck&, const OmittedCheck&) = default;
 };

@@ -1,5 +1,7 @@
 #include "checkup/CheckupReportText.h"
 
+#include "checkup/CheckupPageWording.h"
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -91,7 +93,7 @@ std::string exportText(const CheckupReport& report, std::string_view computerNam
                          [](const OmittedCheck& a, const OmittedCheck& b) { return a.id.rawValue < b.id.rawValue; });
         lines.emplace_back();
         lines.push_back("LEFT OUT");
-        for (const auto& check : omitted) lines.push_back("  " + check.titleKey + " — " + check.reason.exportPhrase());
+        for (const auto& check : omitted) lines.push_back("  " + CheckupPageWording::omittedLine(check));
     }
     lines.emplace_back();
 

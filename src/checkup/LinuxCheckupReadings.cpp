@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 
 #include <dirent.h>
+#include <netdb.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,7 +198,17 @@ std::vector<std::string> ownHostNames(std::string_view root) {
     };
     if (root.empty() || root == "/") {
         char host[256] = {};
-        if (::gethostname(host, sizeof(host) - 1) == 0) add(host);
+        if (::gethostname(host, sizeof(host) - 1) == 0) {
+            add(host);
+            // The full name `hostname -f` gives: the resolver's canonical name.
+            addrinfo hints{};
+            hints.ai_flags = AI_CANONNAME;
+            addrinfo* found = nullptr;
+            if (::getaddrinfo(host, nullptr, &hints, &found) == 0) {
+                if (found && found->ai_canonname) add(found->ai_canonname);
+                ::freeaddrinfo(found);
+            }
+        }
     }
     if (auto file = readKernelFile(underRoot(root, "/etc/hostname"))) add(firstWord(*file));
     if (auto file = readKernelFile(underRoot(root, "/proc/sys/kernel/hostname"))) add(firstWord(*file));

@@ -57,7 +57,8 @@ std::vector<std::string> parseSecurityUpgrades(std::string_view output);
 Probed<Date> packageListsFetched(std::string_view root);
 
 // The machine's own host names: the kernel's host name, its first label,
-// and /etc/hostname.
+// its full name as the resolver gives it (what `hostname -f` prints), and
+// /etc/hostname.
 std::vector<std::string> ownHostNames(std::string_view root);
 
 struct ThermalState {

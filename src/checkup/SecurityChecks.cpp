@@ -1,5 +1,6 @@
 #include "checkup/SecurityChecks.h"
 
+#include "base/CountWording.h"
 #include "platform/Text.h"
 
 #include <cmath>
@@ -147,9 +148,15 @@ ProbeResult HostsFileCheck::probe(const ProbeContext&) const {
     if (redirects->empty())
         return judged(*this, "No redirects", "No addresses are being pointed somewhere else on this computer.",
                       Kind::state, Severity::info, EvidenceClass::measured);
-    const std::string count = std::to_string(redirects->size());
-    return judged(*this, count + " redirects", count + " addresses are being pointed somewhere else on this computer.",
-                  Kind::state, Severity::warning, EvidenceClass::derived, ActionVerb::reveal("Show me what it is"));
+    const auto count = static_cast<std::int64_t>(redirects->size());
+    std::vector<std::string> subjects;
+    for (const auto& redirect : *redirects) subjects.push_back(redirect.name + " \u2192 " + redirect.address);
+    return judged(*this, formatCountMessage("{count, plural, one {# redirect} other {# redirects}}", count),
+                  formatCountMessage("{count, plural, one {# address is being pointed somewhere else on this computer.} "
+                                     "other {# addresses are being pointed somewhere else on this computer.}}",
+                                     count),
+                  Kind::state, Severity::warning, EvidenceClass::derived, ActionVerb::reveal("Show me what it is"),
+                  std::move(subjects));
 }
 
 }  // namespace vantry

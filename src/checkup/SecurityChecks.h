@@ -93,12 +93,12 @@ private:
 class HostsFileCheck final : public Check {
 public:
     HostsFileCheck(CheckID id, CheckCategory category, std::string title, AccessTier tier,
-                   CheckReader<std::vector<std::string>> redirects)
+                   CheckReader<std::vector<CheckupProbes::HostsRedirect>> redirects)
         : Check(std::move(id), category, std::move(title), tier), redirects_(std::move(redirects)) {}
     ProbeResult probe(const ProbeContext& context) const override;
 
 private:
-    CheckReader<std::vector<std::string>> redirects_;
+    CheckReader<std::vector<CheckupProbes::HostsRedirect>> redirects_;
 };
 
 }  // namespace vantry

@@ -53,13 +53,14 @@ ProbeResult PersistenceInventoryCheck::probe(const ProbeContext&) const {
 ProbeResult OrphanedLoginItemCheck::probe(const ProbeContext&) const {
     auto plists = plists_();
     if (!plists) return std::unexpected(plists.error());
-    std::int64_t broken = 0;
     std::int64_t unreadable = 0;
+    // Each broken entry by the path of its file, each failed unit by its name.
+    std::vector<std::string> subjects;
     std::vector<std::string> all = plists->user;
     all.insert(all.end(), plists->system.begin(), plists->system.end());
     for (const auto& plist : all) {
         switch (target_(plist)) {
-            case Target::missingProgram: ++broken; break;
+            case Target::missingProgram: subjects.push_back(plist); break;
             case Target::unreadable: ++unreadable; break;
             case Target::present:
             case Target::noProgram: break;
@@ -68,20 +69,21 @@ ProbeResult OrphanedLoginItemCheck::probe(const ProbeContext&) const {
     if (failedUnits_) {
         auto failed = failedUnits_();
         if (failed) {
-            broken += static_cast<std::int64_t>(failed->size());
+            for (const auto& unit : *failed) subjects.push_back(unit);
         } else if (failed.error().kind != ProbeError::Kind::toolMissing) {
             return std::unexpected(failed.error());
         }
     }
+    const auto broken = static_cast<std::int64_t>(subjects.size());
     const auto reveal = ActionVerb::reveal("Show me what it is");
     if (broken == 1)
         return judged(*this, "1 broken", "One entry starts a program that is no longer here or fails to start, so it "
                                          "fails every time.",
-                      Kind::state, Severity::warning, EvidenceClass::measured, reveal);
+                      Kind::state, Severity::warning, EvidenceClass::measured, reveal, std::move(subjects));
     if (broken > 1)
         return judged(*this, std::to_string(broken) + " broken",
                       "These start programs that aren't here or fail to start, so they fail every time.", Kind::state,
-                      Severity::warning, EvidenceClass::measured, reveal);
+                      Severity::warning, EvidenceClass::measured, reveal, std::move(subjects));
     if (unreadable > 0) return std::unexpected(ProbeError::unreadableEntries("login items", unreadable));
     return judged(*this, "All present", "Every login item opens something that is here.", Kind::state, Severity::info,
                   EvidenceClass::measured);

@@ -23,6 +23,10 @@ struct AppBandwidth {
     double upBps = 0;
     std::uint64_t totalDownBytes = 0;
     std::uint64_t totalUpBytes = 0;
+    // Of the totals, the bytes of connections within this computer (both ends
+    // loopback or its own addresses); the rest went over the network.
+    std::uint64_t localDownBytes = 0;
+    std::uint64_t localUpBytes = 0;
 
     friend bool operator==(const AppBandwidth&, const AppBandwidth&) = default;
 };

@@ -26,6 +26,9 @@ struct AppDayEntry {
     std::optional<std::string> bundlePath;
     double down = 0;
     double up = 0;
+    // Of `down` and `up`, what went between this computer's own addresses.
+    double localDown = 0;
+    double localUp = 0;
     friend bool operator==(const AppDayEntry&, const AppDayEntry&) = default;
 };
 
@@ -39,6 +42,9 @@ struct AppUsageTotal {
     std::optional<std::string> bundlePath;
     double downBytes = 0;
     double upBytes = 0;
+    // Of those, the bytes that stayed on this computer.
+    double localDownBytes = 0;
+    double localUpBytes = 0;
     friend bool operator==(const AppUsageTotal&, const AppUsageTotal&) = default;
 };
 

@@ -53,7 +53,11 @@ std::optional<NetworkHistoryFile> NetworkHistoryFile::decode(std::string_view te
                 if (!path->is_string()) return std::nullopt;
                 bundlePath = path->get<std::string>();
             }
-            entries[key] = AppDayEntry{name->get<std::string>(), std::move(bundlePath), *down, *up};
+            // Days written before local bytes were kept apart read as all network.
+            const auto localDown = number(entry, "localDown").value_or(0);
+            const auto localUp = number(entry, "localUp").value_or(0);
+            entries[key] = AppDayEntry{name->get<std::string>(), std::move(bundlePath), *down, *up,
+                                       std::min(localDown, *down), std::min(localUp, *up)};
         }
     }
     return file;
@@ -73,8 +77,11 @@ std::optional<std::string> NetworkHistoryFile::encode() const {
     for (const auto& [day, apps] : appDays) {
         json entries = json::object();
         for (const auto& [key, entry] : apps) {
-            if (!finite(entry.down) || !finite(entry.up)) return std::nullopt;
+            if (!finite(entry.down) || !finite(entry.up) || !finite(entry.localDown) || !finite(entry.localUp))
+                return std::nullopt;
             json object = {{"name", entry.name}, {"down", entry.down}, {"up", entry.up}};
+            if (entry.localDown > 0) object["localDown"] = entry.localDown;
+            if (entry.localUp > 0) object["localUp"] = entry.localUp;
             if (entry.bundlePath) object["bundlePath"] = *entry.bundlePath;
             entries[key] = std::move(object);
         }
@@ -98,6 +105,8 @@ AppDays NetworkHistoryFile::normalised(const AppDays& days, const std::string& e
             if (!folded) folded = AppDayEntry{everythingElse, std::nullopt, 0, 0};
             folded->down += entry.down;
             folded->up += entry.up;
+            folded->localDown += entry.localDown;
+            folded->localUp += entry.localUp;
         }
         if (folded) kept[kUnidentifiedAppKey] = std::move(*folded);
     }

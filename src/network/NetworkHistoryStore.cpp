@@ -108,28 +108,51 @@ void NetworkHistoryStore::recordGlobal(Date at, double downBps, double upBps) {
 void NetworkHistoryStore::recordApps(const std::vector<AppBandwidth>& apps, Date at) {
     std::lock_guard lock(lock_);
     const double now = secondsOf(at);
-    if (!lastAppsAt_) {
-        lastAppsAt_ = now;
-        return;
+    // Each app's cumulative counters as this tick read them; the next tick
+    // credits what they grew by.
+    std::map<std::string, Totals> totals;
+    for (const AppBandwidth& app : apps) {
+        const bool unidentified = isUnidentifiedApp(app.id, app.name);
+        Totals& sum = totals[unidentified ? kUnidentifiedAppKey : app.id];
+        sum.down += app.totalDownBytes;  // unsigned: wraps as the counters do
+        sum.up += app.totalUpBytes;
+        sum.localDown += app.localDownBytes;
+        sum.localUp += app.localUpBytes;
     }
-    const double interval = now - *lastAppsAt_;
-    if (!(interval > 0 && interval <= kMaxGap)) {
-        lastAppsAt_ = now;
-        return;
-    }
+    const bool baseline = !lastAppsAt_ || !(now - *lastAppsAt_ > 0 && now - *lastAppsAt_ <= kMaxGap);
+    std::map<std::string, Totals> before = std::move(lastAppTotals_);
+    lastAppTotals_ = totals;
+    lastAppsAt_ = now;
+    // The first tick (and one after a gap) only sets where counting starts.
+    if (baseline) return;
+    // What a counter grew by; one that went back (a socket gone, an inode
+    // reused) restarts from zero and credits nothing this time.
+    auto grown = [](std::uint64_t current, std::uint64_t previous) -> double {
+        return current >= previous ? static_cast<double>(current - previous) : 0;
+    };
     const std::int64_t today = dayNumber(now);
     auto day = appDays_[std::to_string(today)];
     for (const AppBandwidth& app : apps) {
-        const double down = bytesOver(app.downBps, interval);
-        const double up = bytesOver(app.upBps, interval);
-        if (down == 0 && up == 0) continue;
         const bool unidentified = isUnidentifiedApp(app.id, app.name);
         const std::string key = unidentified ? kUnidentifiedAppKey : app.id;
-        AppDayEntry entry{unidentified ? everythingElse_ : app.name,
-                          unidentified ? std::nullopt : app.bundlePath, down, up};
+        const auto current = totals.find(key);
+        if (current == totals.end()) continue;
+        // An app not seen last tick started since: all of its bytes are new.
+        const Totals previous = before.contains(key) ? before.at(key) : Totals{};
+        const Totals& now = current->second;
+        const double down = grown(now.down, previous.down);
+        const double up = grown(now.up, previous.up);
+        const double localDown = std::min(down, grown(now.localDown, previous.localDown));
+        const double localUp = std::min(up, grown(now.localUp, previous.localUp));
+        totals.erase(current);  // several rows under "unidentified" count once
+        if (down == 0 && up == 0) continue;
+        AppDayEntry entry{unidentified ? everythingElse_ : app.name, unidentified ? std::nullopt : app.bundlePath,
+                          down, up, localDown, localUp};
         if (auto found = day.find(key); found != day.end()) {
             entry.down += found->second.down;
             entry.up += found->second.up;
+            entry.localDown += found->second.localDown;
+            entry.localUp += found->second.localUp;
         }
         day[key] = std::move(entry);
     }
@@ -137,7 +160,6 @@ void NetworkHistoryStore::recordApps(const std::vector<AppBandwidth>& apps, Date
     appDays_[std::to_string(today)] = std::move(day);
     std::erase_if(appDays_, [&](const auto& entry) { return dayOf(entry.first) < today - kAppDaysKeep; });
     dirty_ = true;
-    lastAppsAt_ = now;
 }
 
 void NetworkHistoryStore::cap(std::map<std::string, AppDayEntry>& apps, const std::string& everythingElse) {
@@ -155,6 +177,8 @@ void NetworkHistoryStore::cap(std::map<std::string, AppDayEntry>& apps, const st
         } else {
             rest.down += entry.down;
             rest.up += entry.up;
+            rest.localDown += entry.localDown;
+            rest.localUp += entry.localUp;
         }
     }
     kept[kUnidentifiedAppKey] = std::move(rest);
@@ -182,6 +206,8 @@ std::vector<AppUsageTotal> NetworkHistoryStore::appTotals(NetRange range, Date n
             total.bundlePath = entry.bundlePath;
             total.downBytes += entry.down;
             total.upBytes += entry.up;
+            total.localDownBytes += entry.localDown;
+            total.localUpBytes += entry.localUp;
         }
     }
     std::vector<AppUsageTotal> list;

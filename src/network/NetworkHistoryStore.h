@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,9 +20,13 @@ namespace vantry {
 
 // The traffic history of this computer: the machine's bytes down and up over
 // time (live samples, clock minutes and UTC hours) and each app's bytes per
-// UTC day. Rates become bytes by the time since the previous sample of the
-// same kind; a first sample, or one more than 30 s after the previous (a
-// pause, a sleep, a clock that went back), only restarts the clock.
+// UTC day. The machine's rates become bytes by the time since the previous
+// sample; an app's bytes are what its cumulative counters grew by since the
+// previous app tick (an app new since then counts all of its bytes; a counter
+// that went back counts nothing and restarts there), its bytes between this
+// computer's own addresses kept apart as local. A first sample, or one more
+// than 30 s after the previous (a pause, a sleep, a clock that went back),
+// only sets where counting starts.
 //
 // The hour series and the app days survive restarts in
 // "network-history.json" (NetworkHistoryFile) in the app's data folder
@@ -89,6 +94,14 @@ private:
     AppDays appDays_;
     std::optional<double> lastGlobalAt_;
     std::optional<double> lastAppsAt_;
+    // Each app's cumulative counters at the last app tick.
+    struct Totals {
+        std::uint64_t down = 0;
+        std::uint64_t up = 0;
+        std::uint64_t localDown = 0;
+        std::uint64_t localUp = 0;
+    };
+    std::map<std::string, Totals> lastAppTotals_;
     std::optional<double> lastSaveAt_;
     bool dirty_ = false;
     std::string everythingElse_;

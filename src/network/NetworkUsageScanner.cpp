@@ -37,7 +37,8 @@ void NetworkUsageScanner::setEverythingElseName(std::string name) {
 NetworkUsageScanner::CounterMap NetworkUsageScanner::currentCounters() {
     if (nstat_ && nstat_->live()) {
         CounterMap counters;
-        for (const auto& [pid, bytes] : nstat_->snapshot()) counters[pid] = {bytes.rx, bytes.tx};
+        for (const auto& [pid, bytes] : nstat_->snapshot())
+            counters[pid] = {bytes.rx, bytes.tx, bytes.localRx, bytes.localTx};
         return counters;
     }
     if (!commands_) return {};
@@ -86,7 +87,8 @@ NetworkUsageScanner::Identity NetworkUsageScanner::appIdentity(const TrackedProc
 }
 
 std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, const ProcessSnapshot* snapshot,
-                                                    Date now, const ProcessAppLookup& desktopApp) {
+                                                    Date now, const ProcessAppLookup& desktopApp,
+                                                    const LoneProcessRead& readMissing) {
     struct Acc {
         std::string name;
         std::optional<std::string> bundlePath;
@@ -96,10 +98,13 @@ std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, 
         double up = 0;
         std::uint64_t totalDown = 0;
         std::uint64_t totalUp = 0;
+        std::uint64_t localDown = 0;
+        std::uint64_t localUp = 0;
     };
     std::lock_guard lock(mutex_);
     const double dt = prevTime_ ? std::chrono::duration<double>(now - *prevTime_).count() : 0;
     std::map<std::string, Acc> accumulators;
+    std::map<std::int32_t, TrackedProcess> readNow;  // processes born since the snapshot
     for (const auto& [pid, current] : counters) {
         double down = 0;
         double up = 0;
@@ -111,6 +116,9 @@ std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, 
             }
         }
         const TrackedProcess* process = snapshot ? snapshot->process(pid) : nullptr;
+        if (!process && readMissing) {
+            if (auto lone = readMissing(pid)) process = &readNow.insert_or_assign(pid, std::move(*lone)).first->second;
+        }
         Identity identity = appIdentity(process, desktopApp);
         std::optional<SpawnerKind> kind;
         if (identity.key != kUnidentifiedAppKey && process) kind = process->spawner.kind;
@@ -126,6 +134,8 @@ std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, 
         acc.up += up;
         acc.totalDown += current.inB;  // unsigned: wraps
         acc.totalUp += current.outB;
+        acc.localDown += current.localInB;
+        acc.localUp += current.localOutB;
     }
     prev_ = counters;
     prevTime_ = now;
@@ -134,7 +144,7 @@ std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, 
     for (auto& [key, acc] : accumulators) {
         AppBandwidth app{key, std::move(acc.name), std::move(acc.bundlePath), acc.kind,
                          std::vector<std::int32_t>(acc.pids.begin(), acc.pids.end()),
-                         acc.down, acc.up, acc.totalDown, acc.totalUp};
+                         acc.down, acc.up, acc.totalDown, acc.totalUp, acc.localDown, acc.localUp};
         if (app.totalDownBytes + app.totalUpBytes == 0 && !(app.downBps + app.upBps > 0)) continue;
         apps.push_back(std::move(app));
     }

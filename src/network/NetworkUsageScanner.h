@@ -8,6 +8,7 @@
 #include "processes/ProcessSnapshot.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,8 +28,8 @@ namespace vantry {
 // A process belongs to the desktop application decision 13 names for it (its
 // app scope or the entry whose Exec= it runs; key and bundle path: the entry
 // file), else to the outermost ".app" bundle around its executable, else to
-// its executable; a pid the process snapshot lacks goes to "unidentified"
-// ("Everything else").
+// its executable; a pid the process snapshot lacks is read on its own, and
+// goes to "unidentified" ("Everything else") only when that read fails.
 //
 // Thread-safe. `currentCounters` blocks (up to the source's deadline, or 10 s
 // of `nettop`) and runs off the main thread; `fold` is quick.
@@ -37,6 +38,9 @@ public:
     struct Counters {
         std::uint64_t inB = 0;
         std::uint64_t outB = 0;
+        // Of those, the bytes of connections within this computer.
+        std::uint64_t localInB = 0;
+        std::uint64_t localOutB = 0;
         friend bool operator==(const Counters&, const Counters&) = default;
     };
     using CounterMap = std::map<std::int32_t, Counters>;
@@ -47,13 +51,20 @@ public:
 
     CounterMap currentCounters();
 
-    // One scan over counters gathered at `now`: updates the previous
-    // counters and time.
-    std::vector<AppBandwidth> fold(const CounterMap& counters, const ProcessSnapshot* snapshot, Date now,
-                                   const ProcessAppLookup& desktopApp = {});
+    // A process the snapshot lacks, read on its own (nothing: it has ended).
+    using LoneProcessRead = std::function<std::optional<TrackedProcess>(std::int32_t pid)>;
 
-    std::vector<AppBandwidth> scan(const ProcessSnapshot* snapshot, Date now, const ProcessAppLookup& desktopApp = {}) {
-        return fold(currentCounters(), snapshot, now, desktopApp);
+    // One scan over counters gathered at `now`: updates the previous
+    // counters and time. A pid the snapshot lacks (a process born since the
+    // last process scan) is read on the spot through `readMissing`, so its
+    // bytes are its app's from the first tick; only one that cannot be read
+    // goes to "unidentified".
+    std::vector<AppBandwidth> fold(const CounterMap& counters, const ProcessSnapshot* snapshot, Date now,
+                                   const ProcessAppLookup& desktopApp = {}, const LoneProcessRead& readMissing = {});
+
+    std::vector<AppBandwidth> scan(const ProcessSnapshot* snapshot, Date now, const ProcessAppLookup& desktopApp = {},
+                                   const LoneProcessRead& readMissing = {}) {
+        return fold(currentCounters(), snapshot, now, desktopApp, readMissing);
     }
 
     // The name shown for "unidentified" (the app sets its translation).

@@ -12,6 +12,13 @@ namespace {
 void add(ByteCounts& total, const ByteCounts& more) {
     total.rx += more.rx;  // unsigned: wraps
     total.tx += more.tx;
+    total.localRx += more.localRx;
+    total.localTx += more.localTx;
+}
+
+// One socket's counts, all of them local when it stays on this computer.
+ByteCounts counted(std::uint64_t rx, std::uint64_t tx, bool local) {
+    return local ? ByteCounts{rx, tx, rx, tx} : ByteCounts{rx, tx, 0, 0};
 }
 
 }  // namespace
@@ -82,14 +89,15 @@ void NstatNetworkSource::retireDestroyed() {
             const Closed& gone = missed->second;
             if (socket.received && socket.sent && *socket.received >= gone.counted.rx &&
                 *socket.sent >= gone.counted.tx) {
-                add(retired_[gone.owner], {*socket.received - gone.counted.rx, *socket.sent - gone.counted.tx});
+                add(retired_[gone.owner],
+                    counted(*socket.received - gone.counted.rx, *socket.sent - gone.counted.tx, gone.local));
             }
             closed_.erase(missed);
             continue;
         }
         Source& source = found->second;
         // Its final counts, which no later dump could show.
-        if (socket.received && socket.sent) source.bytes = {*socket.received, *socket.sent};
+        if (socket.received && socket.sent) source.bytes = counted(*socket.received, *socket.sent, source.local);
         if (source.owner) add(retired_[*source.owner], source.bytes);
         sources_.erase(found);
     }
@@ -124,13 +132,19 @@ void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadl
     const DiagDump dump = readKernel(deadline);
     noteProblems(dump);
     std::set<std::uint64_t> seen;
+    std::optional<std::vector<MachineAddress>> own;
     for (const DiagSocket& socket : dump.sockets) {
         if (socket.uid != options_.uid) continue;
         seen.insert(socket.cookie);
         auto [entry, added] = sources_.try_emplace(socket.cookie);
         Source& source = entry->second;
         source.socket = socket;
-        if (added) source.inode = socket.inode;
+        if (added) {
+            source.inode = socket.inode;
+            // A connection's ends never change: classed once, at first sight.
+            if (!own) own = options_.machineAddresses ? options_.machineAddresses() : std::vector<MachineAddress>{};
+            source.local = staysOnMachine(socket, *own);
+        }
         if (!socket.received || !socket.sent) {
             // No counts to keep. A socket dumped without tcp_info is one the
             // kernel gives none for and says nothing; a tcp_info too short for
@@ -145,7 +159,7 @@ void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadl
             if (!source.concluded) conclude(source, false);
             continue;
         }
-        source.bytes = {*socket.received, *socket.sent};
+        source.bytes = counted(*socket.received, *socket.sent, source.local);
         source.seenGeneration = queryGeneration_;
         if (socket.inode != 0) source.inode = socket.inode;
         if (!source.owner && source.inode != 0 && source.attempts < options_.ownerAttempts)
@@ -160,7 +174,7 @@ void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadl
         }
         if (it->second.owner) {
             add(retired_[*it->second.owner], it->second.bytes);
-            closed_[it->first] = Closed{*it->second.owner, it->second.bytes, queryGeneration_};
+            closed_[it->first] = Closed{*it->second.owner, it->second.bytes, queryGeneration_, it->second.local};
         }
         it = sources_.erase(it);
     }

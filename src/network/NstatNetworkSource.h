@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,9 @@ namespace vantry {
 struct ByteCounts {
     std::uint64_t rx = 0;
     std::uint64_t tx = 0;
+    // Of rx and tx, the bytes of connections within this computer.
+    std::uint64_t localRx = 0;
+    std::uint64_t localTx = 0;
     friend bool operator==(const ByteCounts&, const ByteCounts&) = default;
 };
 
@@ -77,6 +81,9 @@ public:
         // Where net/snmp is read; "/proc/thread-self" for a thread in a
         // network namespace of its own.
         std::string countersProcRoot = "/proc";
+        // This computer's own addresses, to tell a connection within it from
+        // one over the network; asked when a new socket is first seen.
+        std::function<std::vector<MachineAddress>()> machineAddresses = [] { return vantry::machineAddresses(); };
     };
 
     // Over this machine's sock_diag; nothing when it cannot be opened.
@@ -87,7 +94,8 @@ public:
     // False once the source has retired.
     bool live() const;
 
-    // Per pid, the bytes of its open sockets plus those of its closed ones.
+    // Per pid, the bytes of its open sockets plus those of its closed ones,
+    // with those of connections within this computer also counted apart.
     // The first snapshot primes: it reads longer and looks for more owners.
     std::map<std::int32_t, ByteCounts> snapshot();
 
@@ -102,6 +110,7 @@ private:
         std::optional<ProcessToken> owner;
         int attempts = 0;
         bool concluded = false;  // counted in `described`
+        bool local = false;      // both ends on this computer
     };
 
     void noteProblems(const DiagDump& dump);
@@ -129,6 +138,7 @@ private:
         ProcessToken owner;
         ByteCounts counted;
         std::uint64_t generation = 0;
+        bool local = false;
     };
     std::unordered_map<std::uint64_t, Closed> closed_;
     std::uint64_t queryGeneration_ = 0;

@@ -45,6 +45,23 @@ struct DiagSocket {
 // state but listening, time-wait and new-syn-recv.
 bool isDumpedState(std::uint8_t state);
 
+// An address of one of this computer's interfaces, laid out as a socket's
+// id holds one (IPv4 in the first four bytes).
+struct MachineAddress {
+    SocketFamily family = SocketFamily::inet;
+    std::array<std::uint8_t, 16> bytes{};
+    friend bool operator==(const MachineAddress&, const MachineAddress&) = default;
+};
+
+// The addresses of this computer's interfaces (getifaddrs); empty when they
+// cannot be listed.
+std::vector<MachineAddress> machineAddresses();
+
+// Whether a socket's traffic stays on this computer: its far end is a
+// loopback address (127/8, ::1, ::ffff:127/104) or one of `own` (an
+// IPv4-mapped IPv6 address matches its IPv4 form).
+bool staysOnMachine(const DiagSocket& socket, const std::vector<MachineAddress>& own);
+
 // What one dump of one family brought.
 struct DiagDump {
     std::vector<DiagSocket> sockets;

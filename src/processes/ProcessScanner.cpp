@@ -373,4 +373,35 @@ ProcessSnapshot ProcessScanner::enrichSigners(const ProcessSnapshot& snapshot) {
     return ProcessSnapshot(snapshot.at, std::move(processes));
 }
 
+std::optional<TrackedProcess> readLoneProcess(const ProcessTable& table, std::int32_t pid) {
+    if (pid < 2) return std::nullopt;
+    ProcessFolder folder(table, pid);
+    auto record = folder.record(table.bootTime());
+    if (!record) return std::nullopt;
+    TrackedProcess process;
+    process.pid = record->pid;
+    process.ppid = record->ppid;
+    process.uid = record->uid;
+    process.comm = std::move(record->comm);
+    process.startedAt = record->startedAt;
+    process.startTime = record->startTime;
+    if (record->task) process.residentGB = static_cast<double>(record->task->residentBytes) / kBytesPerGB;
+    process.footprintGB = process.residentGB;
+    if (record->kernelThread) {
+        process.spawner = Spawner{SpawnerKind::daemon, process.comm, std::nullopt};
+        return process;
+    }
+    process.executablePath = folder.executablePath();
+    if (readsProcessDetails(process.executablePath)) {
+        std::vector<char> buffer;
+        process.cwd = folder.workingDirectory();
+        auto arguments = folder.arguments(buffer);
+        process.args = std::move(arguments.text);
+        process.apiKeyEnv = std::move(arguments.apiKeyNames);
+    }
+    process.spawner = classifySpawner(process.comm, process.executablePath, process.args);
+    process.agent = AgentEvidence::none();
+    return process;
+}
+
 }  // namespace vantry

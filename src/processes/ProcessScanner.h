@@ -120,6 +120,13 @@ private:
     std::unordered_map<pid_t, ProcessFiles> files_;
 };
 
+// One process read on its own, as a scan would list it but without the
+// figures that need an earlier scan (rates, idle time, first sight) or a
+// signer: its identity, executable, arguments and spawner. Nothing when it
+// has ended, cannot be read or is pid 0 or 1. For a process born since the
+// last scan that something needs to name now.
+std::optional<TrackedProcess> readLoneProcess(const ProcessTable& table, std::int32_t pid);
+
 // Whether the scan reads a process's working directory, arguments and
 // environment: not for system places nor anything with "com.apple." in it.
 bool readsProcessDetails(const std::string& path);

@@ -171,15 +171,25 @@ TEST(SecurityChecksTest, SecurityUpdatesAndHosts) {
         expectReading(check, contextWith(), answer, answer.value);
     }
 
+    using Redirect = CheckupProbes::HostsRedirect;
     HostsFileCheck clean(id("security.hosts"), CheckCategory::security, "Hosts file", AccessTier::unprivileged,
-                         gives(std::vector<std::string>{}));
+                         gives(std::vector<Redirect>{}));
+    HostsFileCheck one(id("security.hosts"), CheckCategory::security, "Hosts file", AccessTier::unprivileged,
+                       gives(std::vector<Redirect>{{"a.example", "10.0.0.1"}}));
     HostsFileCheck two(id("security.hosts"), CheckCategory::security, "Hosts file", AccessTier::unprivileged,
-                       gives(std::vector<std::string>{"a.example", "b.example"}));
+                       gives(std::vector<Redirect>{{"a.example", "10.0.0.1"}, {"b.example", "10.0.0.2"}}));
     expectReading(clean, contextWith(), {"No redirects", Severity::info}, "clean hosts");
+    expectReading(one, contextWith(),
+                  {"1 redirect", Severity::warning, ActionVerb::Kind::reveal,
+                   "1 address is being pointed somewhere else on this computer."},
+                  "one redirect");
     expectReading(two, contextWith(),
                   {"2 redirects", Severity::warning, ActionVerb::Kind::reveal,
                    "2 addresses are being pointed somewhere else on this computer."},
                   "two redirects");
+    // The finding names each redirected line.
+    EXPECT_EQ(two.probe(contextWith())->judged()->first.subjects,
+              (std::vector<std::string>{"a.example \u2192 10.0.0.1", "b.example \u2192 10.0.0.2"}));
 }
 
 TEST(BatteryChecksTest, HealthConditionCyclesAndSleep) {
@@ -344,17 +354,20 @@ TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
         std::map<std::string, Target> targets;
         std::vector<std::string> failed;
         std::optional<Answer> answer;
+        std::vector<std::string> named;  // what the finding names
     };
     const std::vector<Orphans> cases{
-        {{}, {}, Answer{"All present", Severity::info}},
-        {{{"a", Target::present}, {"b", Target::noProgram}}, {}, Answer{"All present", Severity::info}},
+        {{}, {}, Answer{"All present", Severity::info}, {}},
+        {{{"a", Target::present}, {"b", Target::noProgram}}, {}, Answer{"All present", Severity::info}, {}},
         {{{"a", Target::missingProgram}, {"b", Target::unreadable}}, {},
-         Answer{"1 broken", Severity::warning, ActionVerb::Kind::reveal}},
-        {{{"a", Target::present}}, {"backup.service", "sync.service"},
-         Answer{"2 broken", Severity::warning, ActionVerb::Kind::reveal}},
-        {{{"a", Target::unreadable}}, {}, std::nullopt},
+         Answer{"1 broken", Severity::warning, ActionVerb::Kind::reveal}, {"a"}},
+        {{{"a", Target::present}}, {"backup.service"},
+         Answer{"1 broken", Severity::warning, ActionVerb::Kind::reveal}, {"backup.service"}},
+        {{{"a", Target::missingProgram}}, {"backup.service", "sync.service"},
+         Answer{"3 broken", Severity::warning, ActionVerb::Kind::reveal}, {"a", "backup.service", "sync.service"}},
+        {{{"a", Target::unreadable}}, {}, std::nullopt, {}},
     };
-    for (const auto& [targets, failed, answer] : cases) {
+    for (const auto& [targets, failed, answer, named] : cases) {
         std::vector<std::string> names;
         for (const auto& [name, target] : targets) names.push_back(name);
         OrphanedLoginItemCheck check(id("startup.orphaned"), CheckCategory::startup, "Open at Login",
@@ -363,6 +376,7 @@ TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
                                      gives(failed));
         if (answer) {
             expectReading(check, contextWith(), *answer, answer->value);
+            EXPECT_EQ(check.probe(contextWith())->judged()->first.subjects, named) << answer->value;
         } else {
             auto outcome = check.probe(contextWith());
             ASSERT_FALSE(outcome);

@@ -312,6 +312,9 @@ TEST_F(CheckupPageTest, TheReportColumnTriageTuneUpSectionsAndFooter) {
     EXPECT_EQ(page().footer()->sentence()->text(),
               QStringLiteral("3 checks were left out: 1 needs a week of readings and 2 do not apply to this computer. "
                              "A check that cannot run is never counted as one that passed."));
+    // Each of the three is named under the sentence.
+    ASSERT_EQ(page().footer()->omitted().size(), 3u);
+    for (auto* line : page().footer()->omitted()) EXPECT_TRUE(line->text().contains(QStringLiteral(" \u2014 ")));
 
     ASSERT_TRUE(toolbarButton("exportReport"));
     ASSERT_TRUE(toolbarButton("optimize"));
@@ -519,6 +522,21 @@ TEST_F(CheckupPageTest, TheSheetOffersWhatTheVerbCanDoFromHere) {
     noRestart.restart = nullptr;
     CheckupSheet withoutRestart(find("stability.uptime"), CheckupActions(noRestart));
     EXPECT_FALSE(withoutRestart.action());
+}
+
+TEST_F(CheckupPageTest, TheSheetNamesWhatTheFindingIsAbout) {
+    const CheckupActions actions(context().actions);
+    auto units = resultOf("startup.orphaned", CheckCategory::startup, Severity::warning,
+                          ActionVerb::reveal("Show me what it is"));
+    units.reading.subjects = {"backup.service", "/home/u/.config/autostart/gone.desktop"};
+    CheckupSheet named(units, actions);
+    ASSERT_TRUE(named.subjectsSection());
+    for (const auto& subject : units.reading.subjects)
+        EXPECT_TRUE(test::findText(named.subjectsSection(), QString::fromStdString(subject))) << subject;
+    // A reveal verb is no action here; the names are what there is to see.
+    EXPECT_FALSE(named.action());
+    CheckupSheet unnamed(resultOf("storage.free", CheckCategory::storage, Severity::warning), actions);
+    EXPECT_FALSE(unnamed.subjectsSection());
 }
 
 TEST_F(CheckupPageTest, ExportWritesTheReportWhereChosenAndSaysWhenItCannot) {

@@ -159,6 +159,28 @@ TEST(CheckupPageWordingTest, FooterCountsEveryOmissionAndListsReasonsInAFixedOrd
         EXPECT_EQ(CheckupPageWording::footerSentence(reportOf(reasons), kLocale), sentence);
 }
 
+TEST(CheckupPageWordingTest, TheFooterNamesEachCheckLeftOutWithItsReason) {
+    CheckupReport report;
+    auto omit = [&report](const char* id, const char* title, OmissionReason reason, const char* why) {
+        report.omitted.push_back(omissionOf(id, CheckCategory::storage, reason));
+        report.omitted.back().titleKey = title;
+        report.omitted.back().why = why;
+    };
+    omit("storage.snapshots", "Snapshots", OmissionReason::probeFailed(), "snapper could not be read");
+    omit("security.firewall", "Firewall", OmissionReason::inapplicable(), "nft is not on this computer");
+    omit("battery.sleep", "Sleep", OmissionReason::tierNotGranted(AccessTier::privilegedHelper), "");
+    omit("battery.condition", "Battery condition", OmissionReason::needsHistory(), "");
+    omit("storage.free", "Available storage", OmissionReason::probeFailed(), "");
+    // The sentence's order of reasons, then the ids; a reason's own cause after it.
+    EXPECT_EQ(CheckupPageWording::omittedLines(report),
+              (std::vector<std::string>{"Sleep \u2014 needs the privileged helper",
+                                        "Battery condition \u2014 needs a week of readings",
+                                        "Firewall \u2014 does not apply to this computer: nft is not on this computer",
+                                        "Available storage \u2014 could not be read",
+                                        "Snapshots \u2014 could not be read: snapper could not be read"}));
+    EXPECT_TRUE(CheckupPageWording::omittedLines(CheckupReport{}).empty());
+}
+
 TEST(CheckupPageWordingTest, VerbsOfferOnlyWhatThisComputerCanDo) {
     CheckupVerbContext none;
     CheckupVerbContext all{true, [](SettingsPane) { return true; }};

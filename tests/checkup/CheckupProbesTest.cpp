@@ -286,23 +286,49 @@ TEST(CheckupProbesTest, DarkWakesOverTheWindow) {
 }
 
 TEST(CheckupProbesTest, HostsFileRedirects) {
+    using Redirect = Probes::HostsRedirect;
+    using Redirects = std::vector<Redirect>;
     ProbeBench bench;
     EXPECT_EQ(bench.probes().hostsRedirects().error().kind, ProbeError::Kind::pathUnreadable);
-    bench.root.write("etc/hosts",
-                     "# comment.example\n127.0.0.1\tlocalhost local.example\n0.0.0.0 ads.example\n"
-                     "  10.0.0.5   intranet.example  printer  other.example\n::1 ip6-localhost\n192.168.1.1 router\n");
-    EXPECT_EQ(bench.probes().hostsRedirects().value(),
-              (std::vector<std::string>{"intranet.example", "other.example"}));
 
-    // Debian names the machine itself on 127.0.1.1; its own names are never a
-    // redirect, and text from "#" on is a comment.
-    bench.root.write("etc/hosts",
-                     "127.0.1.1\tstudio.example.lan studio\n"
-                     "10.0.0.9 STUDIO.example.lan\n"
-                     "10.0.0.6 web.example # moved from old.example\n"
-                     "10.0.0.7 # only.example\n");
-    EXPECT_EQ(bench.probes().hostsRedirects({"studio.example.lan", "studio"}).value(),
-              (std::vector<std::string>{"web.example"}));
+    struct Case {
+        const char* what;
+        std::string hosts;
+        std::vector<std::string> own;
+        Redirects redirected;
+    };
+    const std::vector<Case> cases{
+        {"stock Debian table",
+         "127.0.0.1\tlocalhost\n127.0.1.1\tvm.example.lan vm\n\n"
+         "# The following lines are desirable for IPv6 capable hosts\n"
+         "::1     localhost ip6-localhost ip6-loopback\nff02::1 ip6-allnodes\nff02::2 ip6-allrouters\n",
+         {"vm"},
+         {}},
+        {"own full name on the machine's own line",
+         "192.168.1.20 vm.example.lan vm\n", {"vm"}, {}},
+        {"own full name from the resolver, on a line without the short name",
+         "10.1.1.4 vm.corp.example\n", {"vm", "vm.corp.example"}, {}},
+        {"another name on the own line is still a redirect",
+         "192.168.1.20 vm.example.lan vm bank.example\n", {"vm"}, {Redirect{"bank.example", "192.168.1.20"}}},
+        {"a name that only starts like the machine's is a redirect",
+         "192.168.1.20 vmware.example.lan vm\n", {"vm"}, {Redirect{"vmware.example.lan", "192.168.1.20"}}},
+        {"the short name's domain without the short name on the line",
+         "10.0.0.8 vm.example.lan\n", {"vm"}, {Redirect{"vm.example.lan", "10.0.0.8"}}},
+        {"odd spacing, comments, names without dots",
+         "# comment.example\n127.0.0.1\tlocalhost local.example\n0.0.0.0 ads.example\n"
+         "  10.0.0.5   intranet.example  printer  other.example\n::1 ip6-localhost\n192.168.1.1 router\n"
+         "10.0.0.6 web.example # moved from old.example\n10.0.0.7 # only.example\n",
+         {},
+         {Redirect{"intranet.example", "10.0.0.5"}, Redirect{"other.example", "10.0.0.5"},
+          Redirect{"web.example", "10.0.0.6"}}},
+        {"own names in another case",
+         "127.0.1.1\tstudio.example.lan studio\n10.0.0.9 STUDIO.example.lan\n",
+         {"studio.example.lan", "studio"}, {}},
+    };
+    for (const auto& [what, hosts, own, redirected] : cases) {
+        bench.root.write("etc/hosts", hosts);
+        EXPECT_EQ(bench.probes().hostsRedirects(own).value(), redirected) << what;
+    }
 }
 
 TEST(CheckupProbesTest, FoldersPlistsReportsAndCapacity) {

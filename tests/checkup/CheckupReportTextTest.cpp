@@ -20,7 +20,8 @@ CheckupReport fixedReport() {
     drive.reading = Reading{"Drive faults", "None", "The drive reports no faults.", Reading::ValueKind::state, {}};
     auto hosts = resultOf("security.hosts", CheckCategory::security, Severity::advisory,
                           ActionVerb::reveal("Show me what it is"));
-    hosts.reading = Reading{"Hosts file", "2 redirects", "Two names are sent elsewhere.", Reading::ValueKind::count, {}};
+    hosts.reading = Reading{"Hosts file", "2 redirects", "Two names are sent elsewhere.", Reading::ValueKind::count, {},
+                            {"bank.example \u2192 10.0.0.4", "mail.example \u2192 10.0.0.5"}};
     auto encryption = resultOf("security.filevault", CheckCategory::security, Severity::critical,
                                ActionVerb::settings(SettingsPane::privacyAndSecurity, "Turn on encryption"));
     encryption.reading = Reading{"Disk encryption", "Off", "Anyone with the disk can read it.", Reading::ValueKind::state, {}};
@@ -37,6 +38,7 @@ CheckupReport fixedReport() {
     report.omitted[1].titleKey = "Battery health";
     report.omitted[2].titleKey = "Battery cycles";
     report.omitted[3].titleKey = "Battery condition";
+    report.omitted[2].why = "/sys/class/power_supply/BAT0/cycle_count could not be read";
     return report;
 }
 
@@ -57,7 +59,8 @@ TEST(CheckupReportTextTest, TheExportOfOneFixedReport) {
         "      → Open Disk\n"
         "  [look] Hosts file — 2 redirects\n"
         "      Two names are sent elsewhere.\n"
-        "      → Show me what it is\n"
+        "      · bank.example → 10.0.0.4\n"
+        "      · mail.example → 10.0.0.5\n"
         "\n"
         "DRIVE HEALTH\n"
         "  [ok] Drive faults — None\n"
@@ -69,7 +72,8 @@ TEST(CheckupReportTextTest, TheExportOfOneFixedReport) {
         "      → Turn on encryption\n"
         "  [look] Hosts file — 2 redirects\n"
         "      Two names are sent elsewhere.\n"
-        "      → Show me what it is\n"
+        "      · bank.example → 10.0.0.4\n"
+        "      · mail.example → 10.0.0.5\n"
         "\n"
         "STORAGE & MAINTENANCE\n"
         "  [fix] Available storage — 9 GB of 500 GB\n"
@@ -78,7 +82,7 @@ TEST(CheckupReportTextTest, TheExportOfOneFixedReport) {
         "\n"
         "LEFT OUT\n"
         "  Battery condition — needs a week of readings\n"
-        "  Battery cycles — could not be read\n"
+        "  Battery cycles — could not be read: /sys/class/power_supply/BAT0/cycle_count could not be read\n"
         "  Battery health — does not apply to this computer\n"
         "  Restarts — needs Full Disk Access\n";
     EXPECT_EQ(CheckupReportText::exportText(fixedReport(), "Studio", "Apr 7, 2025 at 9:30"), expected);

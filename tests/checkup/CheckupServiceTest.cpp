@@ -161,8 +161,13 @@ TEST(CheckupServiceTest, TriageTiersAndHowEachOutcomeIsFiled) {
                                                     OmissionReason::needsHistory(), OmissionReason::probeFailed(),
                                                     OmissionReason::inapplicable()}));
     EXPECT_EQ(report.omitted[1].titleKey, "stability.panics title");
+    // A check that could not run says what stopped it; one left out before
+    // probing has only its reason.
+    EXPECT_EQ(report.omitted[4].why, "/etc/hosts could not be read: Permission denied");
+    EXPECT_EQ(report.omitted[5].why, "/usr/bin/tmutil is not on this computer");
+    EXPECT_EQ(report.omitted[0].why, "");
     EXPECT_TRUE(logged(LogLevel::info,
-                       "check storage.timemachine does not apply: /usr/bin/tmutil is not present on this Mac"));
+                       "check storage.timemachine does not apply: /usr/bin/tmutil is not present on this computer"));
     EXPECT_TRUE(logged(LogLevel::error,
                        "check security.hosts failed and was omitted: /etc/hosts could not be read: Permission denied"));
     EXPECT_FALSE(service->isRunning());

@@ -22,14 +22,19 @@ Date utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 0) {
                                            seconds{ss});
 }
 
-AppBandwidth app(std::string id, std::string name, double down, double up = 0,
-                 std::optional<std::string> bundle = std::nullopt) {
+// One app row as a usage tick gives it: its cumulative bytes, of which
+// `localDown` and `localUp` stayed on this computer.
+AppBandwidth app(std::string id, std::string name, std::uint64_t down, std::uint64_t up = 0,
+                 std::optional<std::string> bundle = std::nullopt, std::uint64_t localDown = 0,
+                 std::uint64_t localUp = 0) {
     AppBandwidth a;
     a.id = std::move(id);
     a.name = std::move(name);
     a.bundlePath = std::move(bundle);
-    a.downBps = down;
-    a.upBps = up;
+    a.totalDownBytes = down;
+    a.totalUpBytes = up;
+    a.localDownBytes = localDown;
+    a.localUpBytes = localUp;
     return a;
 }
 
@@ -113,18 +118,64 @@ TEST_F(NetworkHistoryStoreTest, AppSamplesAddUpPerDayUnderTheirKeys) {
     NetworkHistoryStore store(path());
     const Date t0 = utc(2026, 12, 16, 12);
     store.recordApps({app("/bin/a", "a", 100)}, t0);
-    store.recordApps({app("/bin/a", "a", 100, 50), app("/bin/idle", "idle", 0, 0), app("", "x", 1),
+    store.recordApps({app("/bin/a", "a", 500, 50), app("/bin/idle", "idle", 0, 0), app("", "x", 1),
                       app("pid:77", "x", 2), app("/bin/p", " pid  812 ", 3),
                       app("/Applications/Ed.app", "Ed", 10, 0, "/Applications/Ed.app")},
                      t0 + 2s);
-    store.recordApps({app("/bin/a", "a renamed", 100)}, t0 + 4s);
+    store.recordApps({app("/bin/a", "a renamed", 600, 50)}, t0 + 4s);
     const auto days = store.appDays();
     ASSERT_TRUE(days.contains("9480"));
     const auto& today = days.at("9480");
     EXPECT_EQ(today.size(), 3u) << "a, Ed and everything else; the idle app left no entry";
-    EXPECT_EQ(today.at("/bin/a"), (AppDayEntry{"a renamed", std::nullopt, 400, 100}));
-    EXPECT_EQ(today.at("unidentified"), (AppDayEntry{"Everything else", std::nullopt, 12, 0}));
+    EXPECT_EQ(today.at("/bin/a"), (AppDayEntry{"a renamed", std::nullopt, 500, 50}));
+    EXPECT_EQ(today.at("unidentified"), (AppDayEntry{"Everything else", std::nullopt, 6, 0}));
     EXPECT_EQ(today.at("/Applications/Ed.app").bundlePath, "/Applications/Ed.app");
+}
+
+TEST_F(NetworkHistoryStoreTest, AnAppsDayCountsWhatItsCountersGrewBy) {
+    const Date t0 = utc(2026, 12, 16, 12);
+    struct Tick {
+        std::chrono::seconds at;
+        std::vector<AppBandwidth> apps;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Tick> ticks;
+        std::optional<AppDayEntry> curl;  // nothing: no entry
+    };
+    const std::string curl = "/usr/bin/curl";
+    const std::vector<Case> cases{
+        {"the first tick only sets where counting starts", {{0s, {app(curl, "curl", 5000)}}}, std::nullopt},
+        {"a transfer's first interval counts, whatever its rate",
+         {{0s, {}}, {2s, {app(curl, "curl", 200'000'000, 1000)}}},
+         AppDayEntry{"curl", std::nullopt, 200'000'000, 1000}},
+        {"growth between ticks, every tick",
+         {{0s, {app(curl, "curl", 100)}}, {2s, {app(curl, "curl", 400)}}, {4s, {app(curl, "curl", 1000)}}},
+         AppDayEntry{"curl", std::nullopt, 900, 0}},
+        {"a counter that went back credits nothing and counts on from there",
+         {{0s, {app(curl, "curl", 900)}}, {2s, {app(curl, "curl", 300)}}, {4s, {app(curl, "curl", 700)}}},
+         AppDayEntry{"curl", std::nullopt, 400, 0}},
+        {"an app gone for a tick counts its bytes from zero when it is back",
+         {{0s, {app(curl, "curl", 100)}}, {2s, {}}, {4s, {app(curl, "curl", 250)}}},
+         AppDayEntry{"curl", std::nullopt, 250, 0}},
+        {"a gap longer than 30 s sets a new start",
+         {{0s, {app(curl, "curl", 100)}}, {60s, {app(curl, "curl", 5000)}}, {62s, {app(curl, "curl", 5100)}}},
+         AppDayEntry{"curl", std::nullopt, 100, 0}},
+        {"local bytes kept apart, never more than the bytes",
+         {{0s, {app(curl, "curl", 100, 10, std::nullopt, 100, 10)}},
+          {2s, {app(curl, "curl", 1100, 30, std::nullopt, 600, 30)}}},
+         AppDayEntry{"curl", std::nullopt, 1000, 20, 500, 20}},
+    };
+    for (const Case& c : cases) {
+        NetworkHistoryStore store(path());
+        for (const Tick& tick : c.ticks) store.recordApps(tick.apps, t0 + tick.at);
+        const auto days = store.appDays();
+        const auto day = days.find("9480");
+        const bool found = day != days.end() && day->second.contains(curl);
+        ASSERT_EQ(found, c.curl.has_value()) << c.what;
+        if (found) EXPECT_EQ(day->second.at(curl), *c.curl) << c.what;
+        std::filesystem::remove(path());
+    }
 }
 
 TEST_F(NetworkHistoryStoreTest, ADayOfMoreThan200AppsKeeps199AndFoldsTheRest) {
@@ -144,7 +195,7 @@ TEST_F(NetworkHistoryStoreTest, ADayOfMoreThan200AppsKeeps199AndFoldsTheRest) {
         const auto today = store.appDays().at("9480");
         EXPECT_EQ(today.size(), c.entries) << c.name;
         double all = 0;
-        for (const auto& a : apps) all += a.downBps;
+        for (const auto& a : apps) all += static_cast<double>(a.totalDownBytes);
         double kept = 0;
         for (const auto& [key, entry] : today) kept += entry.down;
         EXPECT_DOUBLE_EQ(kept, all) << c.name << ": no byte is lost";
@@ -191,7 +242,7 @@ TEST_F(NetworkHistoryStoreTest, TheFileIsWrittenAtTheFirstRecordedSampleAndReadB
         EXPECT_FALSE(std::filesystem::exists(path()));
         const Date t0 = utc(2026, 12, 16, 12);
         store.recordApps({}, t0);
-        store.recordApps({app("/bin/a", "a", 0.1, 0.3), app("/x.app", "X", 1, 0, "/x.app")}, t0 + 2s);
+        store.recordApps({app("/bin/a", "a", 1, 3, std::nullopt, 1, 0), app("/x.app", "X", 1, 0, "/x.app")}, t0 + 2s);
         store.recordGlobal(t0, 1, 1);
         store.recordGlobal(t0 + 2s, 1.0 / 3, 2);
         waitForSaves(store, 1);
@@ -209,7 +260,7 @@ TEST_F(NetworkHistoryStoreTest, TheFileIsWrittenAtTheFirstRecordedSampleAndReadB
     ASSERT_EQ(reloaded.hourSeries().size(), 1u);
     EXPECT_EQ(reloaded.hourSeries()[0].downBytes, 1.0 / 3 * 2) << "doubles read back exactly";
     const auto today = reloaded.appDays().at("9480");
-    EXPECT_EQ(today.at("/bin/a"), (AppDayEntry{"a", std::nullopt, 0.1 * 2, 0.3 * 2}));
+    EXPECT_EQ(today.at("/bin/a"), (AppDayEntry{"a", std::nullopt, 1, 3, 1, 0})) << "local bytes read back";
     EXPECT_EQ(today.at("/x.app").bundlePath, "/x.app");
     EXPECT_FALSE(reloaded.dirty());
     EXPECT_TRUE(reloaded.liveSeries().empty()) << "live and minute series are not kept";

@@ -1,8 +1,14 @@
 #include "network/NetworkUsageScanner.h"
+#include "processes/ProcessScanner.h"
 
 #include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 
 namespace vantry {
 namespace {
@@ -83,6 +89,40 @@ TEST(NetworkUsageScannerTest, ProcessesFoldIntoTheirApps) {
     EXPECT_EQ(rest.name, "Everything else");
     EXPECT_FALSE(rest.kind);
     EXPECT_EQ(rest.pids, (std::vector<std::int32_t>{50, 60, 70}));
+}
+
+TEST(NetworkUsageScannerTest, AProcessBornSinceTheSnapshotIsReadOnTheSpot) {
+    NetworkUsageScanner scanner(nullptr, nullptr);
+    const ProcessSnapshot snapshot(kStart, {process(10, "/usr/bin/known")});
+    std::vector<std::int32_t> asked;
+    auto readMissing = [&asked](std::int32_t pid) -> std::optional<TrackedProcess> {
+        asked.push_back(pid);
+        if (pid == 11) return process(11, "/usr/bin/curl");
+        return std::nullopt;  // pid 12 ended between the socket walk and the read
+    };
+    const auto apps = scanner.fold({{10, {1, 0}}, {11, {200, 0, 200, 0}}, {12, {7, 0}}}, &snapshot, kStart, {},
+                                   readMissing);
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{11, 12})) << "only the pids the snapshot lacks";
+    std::map<std::string, AppBandwidth> byId;
+    for (const auto& app : apps) byId[app.id] = app;
+    ASSERT_TRUE(byId.contains("/usr/bin/curl"));
+    EXPECT_EQ(byId.at("/usr/bin/curl").name, "curl");
+    EXPECT_EQ(byId.at("/usr/bin/curl").totalDownBytes, 200u);
+    EXPECT_EQ(byId.at("/usr/bin/curl").localDownBytes, 200u) << "the local bytes travel with the row";
+    ASSERT_TRUE(byId.contains("unidentified"));
+    EXPECT_EQ(byId.at("unidentified").pids, (std::vector<std::int32_t>{12}));
+    EXPECT_EQ(byId.at("unidentified").totalDownBytes, 7u);
+}
+
+TEST(NetworkUsageScannerTest, ALoneProcessIsReadFromTheRealTable) {
+    // This test process itself, as a process born since a scan would be read.
+    const auto self = readLoneProcess(ProcessTable::system(), static_cast<std::int32_t>(::getpid()));
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->pid, static_cast<std::int32_t>(::getpid()));
+    EXPECT_NE(self->startTime, 0u);
+    EXPECT_EQ(self->executablePath, std::filesystem::read_symlink("/proc/self/exe").string());
+    EXPECT_FALSE(readLoneProcess(ProcessTable::system(), 1)) << "pid 1 is never read as someone's";
+    EXPECT_FALSE(readLoneProcess(ProcessTable::system(), 0x3ffffff));
 }
 
 TEST(NetworkUsageScannerTest, BusiestFirstThenLargestTotalAndIdleAppsLeftOut) {

@@ -20,6 +20,7 @@
 #include "shell/FakeShellServices.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitEnvironment.h"
@@ -193,8 +194,11 @@ TEST(TrafficMonitorViewTest, TheModeSwitchAndTheRangeMenuChangeTheChartAndTheTot
     ASSERT_TRUE(monitor.view->lineChart());
     EXPECT_EQ(monitor.view->series().size(), 4u);
     EXPECT_EQ(monitor.view->chartSpokenValue(), "Down 1.5M, up 34K, last 5 min");
-    EXPECT_EQ(monitor.view->statsStrip()->downRate(), "2 KB/s");
-    EXPECT_FALSE(monitor.view->statsStrip()->downTotal().startsWith("0"));
+    // The strip sums the rows under it (2,000 + 1,000 + 10 B/s; 30.1 KB in
+    // all), whatever the interfaces read.
+    EXPECT_EQ(monitor.view->statsStrip()->downRate(), "3 KB/s");
+    EXPECT_EQ(monitor.view->statsStrip()->downTotal(), "30.1 KB");
+    EXPECT_EQ(monitor.view->statsStrip()->upTotal(), "5.1 KB");
 
     RangeMenu* ranges = header->rangeMenu();
     std::vector<QString> titles;
@@ -490,7 +494,11 @@ TEST(NetworkUsageViewTest, ListsTheEightLargestAndSumsEveryApp) {
     auto history = std::make_shared<NetworkHistoryStore>(folder / "network-history.json");
     const Date at = std::chrono::system_clock::now();
     std::vector<AppBandwidth> twelve;
-    for (int i = 1; i <= 12; ++i) twelve.push_back(app("/bin/app" + std::to_string(i), "app" + std::to_string(i), {i}, i * 100, 0));
+    for (int i = 1; i <= 12; ++i) {
+        twelve.push_back(app("/bin/app" + std::to_string(i), "app" + std::to_string(i), {i}, i * 100, 0));
+        twelve.back().totalDownBytes = static_cast<std::uint64_t>(i) * 100;
+    }
+    twelve[2].localDownBytes = 300;  // app3's traffic stayed on this computer
     history->recordApps({}, at - 1s);
     history->recordApps(twelve, at);
     NetworkUsageView view(traffic.model.network());
@@ -504,6 +512,9 @@ TEST(NetworkUsageViewTest, ListsTheEightLargestAndSumsEveryApp) {
     EXPECT_EQ(shown.appTotals.front(), "1.2 KB");
     EXPECT_DOUBLE_EQ(shown.barFills.back(), 500.0 / 1200);
     EXPECT_EQ(shown.down, "7.8 KB") << "all twelve apps count";
+    EXPECT_EQ(shown.local, "300 B") << "named \"This computer\"";
+    EXPECT_EQ(shown.network, "7.5 KB") << "the rest crossed the network";
+    EXPECT_TRUE(test::findText(&view, QStringLiteral("This computer")));
     EXPECT_EQ(shown.placeholders, 3);
     EXPECT_EQ(view.gauge()->splitDegrees(), 360.0) << "download only: the green arc spans the half ring";
 

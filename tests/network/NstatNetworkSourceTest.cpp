@@ -183,6 +183,57 @@ TEST(NstatNetworkSourceTest, SocketsCountForTheLowestPidOfTheUserThatHoldsThem) 
     EXPECT_EQ(totals, expected);
 }
 
+TEST(NstatNetworkSourceTest, ConnectionsWithinThisComputerAreCountedApart) {
+    test::FakeProc proc(1'000'000);
+    auto recorded = std::make_unique<RecordedDumps>();
+    RecordedDumps* dumps = recorded.get();
+    NstatNetworkSource::Options options;
+    options.uid = kUser;
+    options.procRoot = proc.root();
+    MachineAddress own;
+    own.bytes = {10, 0, 0, 5};
+    int asked = 0;
+    options.machineAddresses = [&asked, own] {
+        ++asked;
+        return std::vector<MachineAddress>{own};
+    };
+    NstatNetworkSource source(std::move(recorded), options);
+    proc.process(4200, kUser, 900, {11, 12, 13, 14, 15, 16});
+    // The far end's address sits at bytes 20-35 of the socket's id.
+    auto to = [](DiagSocket socket, std::vector<std::uint8_t> far, SocketFamily family = SocketFamily::inet) {
+        socket.family = family;
+        std::copy(far.begin(), far.end(), socket.id.begin() + 20);
+        return socket;
+    };
+    std::vector<std::uint8_t> mapped(16, 0);
+    mapped[10] = mapped[11] = 0xff;
+    mapped[12] = 127, mapped[15] = 1;
+    std::vector<std::uint8_t> loopback6(16, 0);
+    loopback6[15] = 1;
+    std::vector<std::uint8_t> remote6(16, 0);
+    remote6[0] = 0x20, remote6[1] = 0x01, remote6[15] = 7;
+    dumps->inet.push_back(wholeDump({
+        to(diagSocket(1, 11, kUser, 1000, 10), {127, 0, 0, 1}),        // loopback
+        to(diagSocket(2, 12, kUser, 2000, 20), {10, 0, 0, 5}),         // this computer's own address
+        to(diagSocket(3, 13, kUser, 4000, 40), {93, 184, 216, 34}),    // over the network
+        to(diagSocket(4, 14, kUser, 8000, 80), loopback6, SocketFamily::inet6),
+        to(diagSocket(5, 15, kUser, 16000, 160), mapped, SocketFamily::inet6),  // an IPv4 peer of a dual-stack socket
+        to(diagSocket(6, 16, kUser, 32000, 320), remote6, SocketFamily::inet6),
+    }));
+    const auto totals = source.snapshot();
+    ASSERT_TRUE(totals.contains(4200));
+    EXPECT_EQ(totals.at(4200), (ByteCounts{63000, 630, 27000, 270}));
+    // The same connections again: classed once, the addresses not asked again.
+    dumps->inet.push_back(wholeDump({
+        to(diagSocket(1, 11, kUser, 1500, 10), {127, 0, 0, 1}),
+        to(diagSocket(3, 13, kUser, 4500, 40), {93, 184, 216, 34}),
+    }));
+    const auto later = source.snapshot();
+    EXPECT_EQ(asked, 1);
+    // Sockets 2, 4, 5, 6 closed: their bytes stay, each on its side.
+    EXPECT_EQ(later.at(4200), (ByteCounts{64000, 630, 27500, 270}));
+}
+
 TEST(NstatNetworkSourceTest, CountsSeenBeforeTheOwnerAreCountedOnceItHoldsTheSocket) {
     SourceHarness harness;
     harness.proc.process(700, kUser, 42);
@@ -374,6 +425,9 @@ TEST(NstatNetworkSourceTest, CountsAMillionBytesOverLoopbackForThisProcess) {
     EXPECT_GE(mine.rx, kBytes);
     EXPECT_GE(mine.tx, kBytes);
     EXPECT_GE(mine.rx + mine.tx, 2 * kBytes);
+    // Both ends are this computer: every byte is local.
+    EXPECT_EQ(mine.localRx, mine.rx);
+    EXPECT_EQ(mine.localTx, mine.tx);
     EXPECT_TRUE(source->live());
 }
 

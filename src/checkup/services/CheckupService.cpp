@@ -206,18 +206,19 @@ void CheckupService::file(std::vector<Probed> pairs, Sweep& gathered) {
                      [](const Probed& a, const Probed& b) { return a.first->id().rawValue < b.first->id().rawValue; });
     for (auto& [check, outcome] : pairs) {
         setCompletedCount(completedCount_ + 1);
-        auto omit = [&gathered, &check](OmissionReason reason) {
-            gathered.omitted.push_back(OmittedCheck{check->id(), check->category(), check->title(), reason});
+        auto omit = [&gathered, &check](OmissionReason reason, std::string why = {}) {
+            gathered.omitted.push_back(
+                OmittedCheck{check->id(), check->category(), check->title(), reason, std::move(why)});
         };
         if (!outcome) {
             const ProbeError& error = outcome.error();
             if (error.kind == ProbeError::Kind::toolMissing) {
-                log_.info("check {} does not apply: {} is not present on this Mac", pub(check->id().rawValue),
+                log_.info("check {} does not apply: {} is not present on this computer", pub(check->id().rawValue),
                           pub(error.subject));
-                omit(OmissionReason::inapplicable());
+                omit(OmissionReason::inapplicable(), error.subject + " is not on this computer");
             } else {
                 log_.error("check {} failed and was omitted: {}", pub(check->id().rawValue), pub(error.userMessage()));
-                omit(OmissionReason::probeFailed());
+                omit(OmissionReason::probeFailed(), error.userMessage());
             }
         } else if (outcome->isNeedsHistory()) {
             omit(OmissionReason::needsHistory());

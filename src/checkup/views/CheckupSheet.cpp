@@ -36,6 +36,19 @@ CheckupSheet::CheckupSheet(const CheckResult& result, const CheckupActions& acti
     headlineColumn->addWidget(status_);
     header_ = new DetailSheetHeader(qtext(checkCategoryTitle(result.category)), new CheckupArtwork(result, 40), headline);
 
+    // What the finding is about, by name: a count alone gives nothing to look up.
+    if (!result.reading.subjects.empty()) {
+        auto* list = new QWidget;
+        auto* lines = new QVBoxLayout(list);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(4);
+        for (const auto& subject : result.reading.subjects) {
+            auto* line = new KitText(qtext(subject), tokens::text15, tokens::inkBody);
+            line->setWraps(true);
+            lines->addWidget(line);
+        }
+        subjects_ = new DetailSheetSection(tr("What it found"), list);
+    }
     why_ = new DetailSheetSection(tr("Why it matters"), sentence(CheckupPageWording::whyItMatters(severity)));
 
     const ActionVerb& verb = result.verdict.action;
@@ -58,6 +71,7 @@ CheckupSheet::CheckupSheet(const CheckResult& result, const CheckupActions& acti
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(header_);
+    if (subjects_) column->addWidget(subjects_);
     column->addWidget(why_);
     column->addWidget(remedy_);
     column->addWidget(how_);

@@ -15,8 +15,9 @@ class DetailSheetStatus;
 class KitText;
 
 // The detail sheet of one result: the category over the result's icon (40),
-// title and status (value chip in the result's tier over the detail); then
-// "Why it matters" (a sentence by severity), "What you can do" (the one
+// title and status (value chip in the result's tier over the detail); then,
+// when the finding names what it is about, "What it found" with one line
+// each; then "Why it matters" (a sentence by severity), "What you can do" (the one
 // action the verb offers from here, a restart held to confirm, or else a
 // sentence saying there is nothing to do), "How we know" (a sentence by
 // evidence class) and the provenance line "<id> · <evidence> · read-only".
@@ -29,6 +30,8 @@ public:
     const CheckResult& result() const { return result_; }
     DetailSheetHeader* header() const { return header_; }
     DetailSheetStatus* status() const { return status_; }
+    // The finding's subjects, one line each; null when it names none.
+    DetailSheetSection* subjectsSection() const { return subjects_; }
     DetailSheetSection* whySection() const { return why_; }
     DetailSheetSection* remedySection() const { return remedy_; }
     DetailSheetSection* howSection() const { return how_; }
@@ -41,6 +44,7 @@ private:
     CheckResult result_;
     DetailSheetHeader* header_;
     DetailSheetStatus* status_;
+    DetailSheetSection* subjects_ = nullptr;
     DetailSheetSection* why_;
     DetailSheetSection* remedy_;
     DetailSheetSection* how_;

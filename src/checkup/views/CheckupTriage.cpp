@@ -172,6 +172,13 @@ CheckupFooter::CheckupFooter(const CheckupReport& report, QWidget* parent) : QWi
     sentence_ = new KitText(qtext(sentence), styleFont(TextStyle::footnote), tokens::inkMuted);
     sentence_->setWraps(true);
     column->addWidget(sentence_);
+    // The count alone says nothing a user can look into: each check follows.
+    for (const auto& line : CheckupPageWording::omittedLines(report)) {
+        auto* named = new KitText(qtext(line), styleFont(TextStyle::footnote), tokens::inkMuted);
+        named->setWraps(true);
+        omitted_.push_back(named);
+        column->addWidget(named);
+    }
 }
 
 }  // namespace vantry

@@ -83,9 +83,12 @@ class CheckupFooter : public QWidget {
 public:
     explicit CheckupFooter(const CheckupReport& report, QWidget* parent = nullptr);
     KitText* sentence() const { return sentence_; }
+    // One line per check left out, under the sentence.
+    const std::vector<KitText*>& omitted() const { return omitted_; }
 
 private:
     KitText* sentence_ = nullptr;
+    std::vector<KitText*> omitted_;
 };
 
 }  // namespace vantry

@@ -1,5 +1,7 @@
 #include "network/services/NetworkService.h"
 
+#include "processes/ProcessScanner.h"
+
 #include "base/services/BackgroundLane.h"
 #include "helper/services/FanDaemon.h"
 #include "monitoring/services/ProcessState.h"
@@ -132,7 +134,10 @@ QCoro::Task<> NetworkService::runUsage(QPointer<NetworkService> self, std::share
     auto pending = runOffMain(QualityOfService::utility, [scanner] { return scanner->currentCounters(); });
     const NetworkUsageScanner::CounterMap counters = co_await pending;
     if (!self) co_return;
-    std::vector<AppBandwidth> usage = scanner->fold(counters, snapshot.get(), at, self->parts_.desktopApp);
+    std::vector<AppBandwidth> usage = scanner->fold(counters, snapshot.get(), at, self->parts_.desktopApp,
+                                                    [](std::int32_t pid) {
+                                                        return readLoneProcess(ProcessTable::system(), pid);
+                                                    });
     if (self->parts_.history) self->parts_.history->recordApps(usage, self->parts_.now());
     NetworkTabState& state = *self->parts_.network;
     state.setUsage(usage);

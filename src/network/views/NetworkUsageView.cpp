@@ -104,10 +104,13 @@ void NetworkUsageView::rebuild() {
     const std::vector<AppUsageTotal> totals = history ? history->appTotals(range_, clock_()) : std::vector<AppUsageTotal>{};
     double down = 0;
     double up = 0;
+    double local = 0;
     for (const auto& total : totals) {
         down += total.downBytes;
         up += total.upBytes;
+        local += total.localDownBytes + total.localUpBytes;
     }
+    local = std::min(local, down + up);
     const double scale = totals.empty() ? 1.0 : std::max(totals.front().downBytes + totals.front().upBytes, 1.0);
     shown_ = {};
 
@@ -197,13 +200,21 @@ void NetworkUsageView::rebuild() {
     totalsRow->addWidget(gauge_);
     totalsRow->addWidget(figure("arrow.up", tokens::red, shown_.up, tr("Uploaded")));
     totalsRow->addStretch(1);
-    auto* wan = new QVBoxLayout;
-    wan->setSpacing(3);
-    wan->addWidget(new KitText(tr("Internet (WAN)"), styleFont(TextStyle::caption), tokens::inkMuted), 0, Qt::AlignRight);
-    wan->addWidget(new KitText(shown_.total, styleFont(TextStyle::body, FontWeight::bold).monospacedDigits(),
-                               tokens::inkLabel),
-                   0, Qt::AlignRight);
-    totalsRow->addLayout(wan);
+    // Traffic between this computer's own ends never crossed the network:
+    // it is named apart, and the network's figure is the rest.
+    shown_.network = bytes(down + up - local);
+    shown_.local = local > 0 ? bytes(local) : QString();
+    auto summed = [&totalsRow](const QString& caption, const QString& figure) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(3);
+        column->addWidget(new KitText(caption, styleFont(TextStyle::caption), tokens::inkMuted), 0, Qt::AlignRight);
+        column->addWidget(
+            new KitText(figure, styleFont(TextStyle::body, FontWeight::bold).monospacedDigits(), tokens::inkLabel), 0,
+            Qt::AlignRight);
+        totalsRow->addLayout(column);
+    };
+    if (local > 0) summed(tr("This computer"), shown_.local);
+    summed(tr("Internet (WAN)"), shown_.network);
     body->addLayout(totalsRow);
 }
 

@@ -17,7 +17,8 @@ class NetworkTabState;
 
 // The Bandwidth card: which apps used the network over a chosen range (the
 // eight largest, each with a bar against the largest) and how much moved in
-// all (download, upload, a half-ring gauge and the sum), from the traffic
+// all (download, upload, a half-ring gauge, the bytes that stayed on this
+// computer and those that crossed the network), from the traffic
 // history's per-app days; three columns say what is not measured yet. Its
 // range ("24 hours" when made) changes only through its menu. It asks the
 // history afresh each time it is drawn anew: when shown, when the range
@@ -41,6 +42,9 @@ public:
         QString down;
         QString up;
         QString total;
+        QString network;  // under "Internet (WAN)": all but the local bytes
+        QString local;    // under "This computer"; empty when none
+
         bool emptyMessage = false;
         int placeholders = 0;
     };

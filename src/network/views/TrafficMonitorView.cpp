@@ -100,7 +100,7 @@ TrafficMonitorView::TrafficMonitorView(NetworkTabState& network, ProcessState& p
     column_->setPanel(panel_);
     column->addWidget(column_, 1);
     column->addWidget(new Hairline(tokens::hairline));
-    strip_ = new TrafficStatsStrip(network_, vitals_);
+    strip_ = new TrafficStatsStrip(network_);
     column->addWidget(strip_);
     // What the kernel's counts leave out, said once (decision 23).
     auto* note = new QWidget;
@@ -198,7 +198,6 @@ void TrafficMonitorView::evaluate() {
     const FlowNode* selected = findNode(tree_, selection_);
     panel_->setNode(selected ? std::optional<FlowNode>(*selected) : std::nullopt);
     column_->setShown(selection_.has_value());
-    strip_->setSeries(series_);
 }
 
 void TrafficMonitorView::showChart() {

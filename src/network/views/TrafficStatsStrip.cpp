@@ -1,6 +1,5 @@
 #include "network/views/TrafficStatsStrip.h"
 
-#include "monitoring/services/VitalsState.h"
 #include "network/TrafficTexts.h"
 #include "network/services/NetworkTabState.h"
 #include "ui/DesignTokens.h"
@@ -34,8 +33,8 @@ const FontSpec kFigure = styleFont(TextStyle::callout, FontWeight::semibold).mon
 
 }  // namespace
 
-TrafficStatsStrip::TrafficStatsStrip(NetworkTabState& network, VitalsState& vitals, QWidget* parent)
-    : QWidget(parent), network_(network), vitals_(vitals) {
+TrafficStatsStrip::TrafficStatsStrip(NetworkTabState& network, QWidget* parent)
+    : QWidget(parent), network_(network) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);
@@ -66,35 +65,35 @@ TrafficStatsStrip::TrafficStatsStrip(NetworkTabState& network, VitalsState& vita
     stat(downTotal_, tr("total ↓"));
     stat(upTotal_, tr("total ↑"));
 
-    connect(&vitals_, &VitalsState::nowChanged, this, &TrafficStatsStrip::refresh);
     connect(&network_, &NetworkTabState::usageChanged, this, &TrafficStatsStrip::refresh);
     connect(&network_, &NetworkTabState::socketsChanged, this, &TrafficStatsStrip::refresh);
     refresh();
 }
 
-void TrafficStatsStrip::setSeries(std::vector<NetBucket> series) {
-    series_ = std::move(series);
-    refresh();
-}
-
 void TrafficStatsStrip::refresh() {
-    const LiveRate down = liveRate(vitals_.now().netDownBps);
-    const LiveRate up = liveRate(vitals_.now().netUpBps);
+    // The strip sums the rows above it, so the two never disagree: the same
+    // sockets, the same apps.
+    const auto& network = network_;
+    double downRate = 0;
+    double upRate = 0;
+    double downBytes = 0;
+    double upBytes = 0;
+    for (const AppBandwidth& app : network.usage()) {
+        downRate += app.downBps;
+        upRate += app.upBps;
+        downBytes += static_cast<double>(app.totalDownBytes);
+        upBytes += static_cast<double>(app.totalUpBytes);
+    }
+    const LiveRate down = liveRate(downRate);
+    const LiveRate up = liveRate(upRate);
     downNumber_->setText(QString::fromStdString(down.number));
     downUnit_->setText(QString::fromStdString(down.unit));
     upNumber_->setText(QString::fromStdString(up.number));
     upUnit_->setText(QString::fromStdString(up.unit));
-    const auto& network = network_;
     apps_->setText(QString::number(network.usage().size()));
     const auto open = std::count_if(network.sockets().begin(), network.sockets().end(),
                                     [](const NetworkSocket& socket) { return socket.state == NetworkState::established; });
     connections_->setText(QString::number(open));
-    double downBytes = 0;
-    double upBytes = 0;
-    for (const NetBucket& bucket : series_) {
-        downBytes += bucket.downBytes;
-        upBytes += bucket.upBytes;
-    }
     downTotal_->setText(QString::fromStdString(formatBytesDecimal(downBytes)));
     upTotal_->setText(QString::fromStdString(formatBytesDecimal(upBytes)));
 }

@@ -10,19 +10,16 @@ namespace vantry {
 
 class KitText;
 class NetworkTabState;
-class VitalsState;
 
-// The strip under the traffic monitor: the machine's download and upload
-// rates now (from the latest vitals sample, 1024-based units), how many apps
-// use the network and how many connections are open, and the bytes down and
-// up over the monitor's range (1000-based). Follows the vitals and network
-// states; the monitor hands it the range's series.
+// The strip under the traffic monitor: the download and upload rates now
+// (1024-based units), how many apps use the network and how many
+// connections are open, and the bytes down and up (1000-based), the rates
+// and bytes being the sums of the app rows above it. Follows the network
+// state.
 class TrafficStatsStrip : public QWidget {
     Q_OBJECT
 public:
-    TrafficStatsStrip(NetworkTabState& network, VitalsState& vitals, QWidget* parent = nullptr);
-
-    void setSeries(std::vector<NetBucket> series);
+    explicit TrafficStatsStrip(NetworkTabState& network, QWidget* parent = nullptr);
 
     // What is shown now, for tests: down and up as number and unit, the two
     // counts, the two totals.
@@ -37,8 +34,6 @@ private:
     void refresh();
 
     NetworkTabState& network_;
-    VitalsState& vitals_;
-    std::vector<NetBucket> series_;
     KitText* downNumber_;
     KitText* downUnit_;
     KitText* upNumber_;

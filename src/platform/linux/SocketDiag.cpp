@@ -5,6 +5,7 @@
 #include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
 #include <linux/tcp.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -419,6 +420,53 @@ DiagDump SocketDiag::dumpWith(const std::vector<std::uint8_t>& request, std::uin
     }
     unfinished_ = true;
     return dump;
+}
+
+std::vector<MachineAddress> machineAddresses() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return {};
+    std::vector<MachineAddress> addresses;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr) continue;
+        MachineAddress address;
+        if (entry->ifa_addr->sa_family == AF_INET) {
+            const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+            std::memcpy(address.bytes.data(), &inet->sin_addr, 4);
+        } else if (entry->ifa_addr->sa_family == AF_INET6) {
+            const auto* inet6 = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr);
+            address.family = SocketFamily::inet6;
+            std::memcpy(address.bytes.data(), &inet6->sin6_addr, 16);
+        } else {
+            continue;
+        }
+        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end()) addresses.push_back(address);
+    }
+    ::freeifaddrs(list);
+    return addresses;
+}
+
+bool staysOnMachine(const DiagSocket& socket, const std::vector<MachineAddress>& own) {
+    inet_diag_sockid id;
+    std::memcpy(&id, socket.id.data(), sizeof id);
+    MachineAddress far;
+    far.family = socket.family;
+    std::memcpy(far.bytes.data(), id.idiag_dst, 16);
+    if (far.family == SocketFamily::inet6) {
+        static constexpr std::uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+        static constexpr std::uint8_t kLoopback6[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        if (std::memcmp(far.bytes.data(), kLoopback6, 16) == 0) return true;
+        if (std::memcmp(far.bytes.data(), kMapped, 12) == 0) {
+            // An IPv4 peer on a dual-stack socket: judged as IPv4.
+            MachineAddress four;
+            std::memcpy(four.bytes.data(), far.bytes.data() + 12, 4);
+            far = four;
+        }
+    }
+    if (far.family == SocketFamily::inet) {
+        std::fill(far.bytes.begin() + 4, far.bytes.end(), 0);
+        if (far.bytes[0] == 127) return true;
+    }
+    return std::find(own.begin(), own.end(), far) != own.end();
 }
 
 }  // namespace vantry
