@@ -1,4 +1,5 @@
 #include "disk/views/DiskPermissionView.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "base/CountWording.h"
 #include "disk/services/ProtectedFolderSurvey.h"
@@ -215,7 +216,7 @@ QWidget* DiskPermissionView::folderRow(const ProtectedFolder& folder) {
     if (folder.isOffLimits) {
         auto* faded = new QGraphicsOpacityEffect(icon);
         faded->setOpacity(0.45);
-        icon->setGraphicsEffect(faded);
+        GraphicsEffects::attach(icon, faded);
     }
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
