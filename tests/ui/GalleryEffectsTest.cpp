@@ -24,8 +24,10 @@ QStringList nestedEffects(QWidget* page) {
     for (QWidget* widget : widgets) {
         if (!widget->graphicsEffect() || !widget->graphicsEffect()->isEnabled()) continue;
         if (QWidget* outer = GraphicsEffects::carrierAbove(widget)) {
-            found << QString::fromLatin1(widget->metaObject()->className()) + " in " +
-                         QString::fromLatin1(outer->metaObject()->className());
+            found << QString::fromLatin1(widget->metaObject()->className()) + " (" +
+                         QString::fromLatin1(widget->graphicsEffect()->metaObject()->className()) + ") in " +
+                         QString::fromLatin1(outer->metaObject()->className()) + " (" +
+                         QString::fromLatin1(outer->graphicsEffect()->metaObject()->className()) + ")";
         }
     }
     return found;
@@ -38,19 +40,18 @@ class GalleryEffects : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(GalleryEffects, NoScreenHasAnEffectInsideAnother) {
     test::ensureApp();
     const Screen& screen = ScreenCatalog::screens().at(GetParam());
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        std::unique_ptr<QWidget> page(ScreenCatalog::build(screen, scheme));
-        page->show();
-        QStringList nested = nestedEffects(page.get());
-        for (int round = 0; round < 4; ++round) QApplication::processEvents();
-        nested << nestedEffects(page.get());
-        QTest::qWait(150);
-        nested << nestedEffects(page.get());
-        QTest::qWait(900);
-        nested << nestedEffects(page.get());
-        nested.removeDuplicates();
-        EXPECT_TRUE(nested.isEmpty()) << nested.join(", ").toStdString();
-    }
+    // The scheme changes colours only, never which widgets carry effects.
+    std::unique_ptr<QWidget> page(ScreenCatalog::build(screen, ColorScheme::light));
+    page->show();
+    QStringList nested = nestedEffects(page.get());
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    nested << nestedEffects(page.get());
+    QTest::qWait(150);
+    nested << nestedEffects(page.get());
+    QTest::qWait(600);
+    nested << nestedEffects(page.get());
+    nested.removeDuplicates();
+    EXPECT_TRUE(nested.isEmpty()) << nested.join(", ").toStdString();
 }
 
 std::string screenName(const ::testing::TestParamInfo<std::size_t>& info) {

@@ -32,7 +32,7 @@ void FadedEdges::refresh() {
     const bool vertical = axis_ == Qt::Vertical;
     const double extent = vertical ? target_->height() : target_->width();
     const double f = fraction(length_, extent);
-    effect->setEnabled(f > 0);
+    if (!GraphicsEffects::setEnabled(target_, f > 0)) return;
     if (f <= 0) return;
     QLinearGradient mask(QPointF(0, 0), vertical ? QPointF(0, target_->height()) : QPointF(target_->width(), 0));
     mask.setColorAt(0, Qt::transparent);

@@ -65,12 +65,14 @@ QWidget* GraphicsEffects::carrierBelow(const QWidget* widget) {
     return found.empty() ? nullptr : found.front();
 }
 
-bool GraphicsEffects::attach(QWidget* widget, QGraphicsEffect* effect) {
-    if (!effect->parent()) effect->setParent(widget);
-    if (widget->graphicsEffect() == effect) return true;
+namespace {
+
+// Whether a lasting effect may come on `widget`: what is in the way above or
+// below gives way when it is a passing motion, else the effect is refused.
+bool clearFor(QWidget* widget) {
     std::vector<QWidget*> inTheWay;
     collectBelow(widget, inTheWay, false);
-    if (QWidget* above = carrierAbove(widget)) inTheWay.push_back(above);
+    if (QWidget* above = GraphicsEffects::carrierAbove(widget)) inTheWay.push_back(above);
     for (QWidget* carrier : inTheWay) {
         if (passingNow(carrier)) continue;
         const std::string message = "A graphics effect on " + describe(widget) + " is left off: " +
@@ -80,7 +82,24 @@ bool GraphicsEffects::attach(QWidget* widget, QGraphicsEffect* effect) {
         return false;
     }
     for (QWidget* carrier : inTheWay) static_cast<PassingEffect*>(carrier->graphicsEffect())->giveWay();
+    return true;
+}
+
+}  // namespace
+
+bool GraphicsEffects::attach(QWidget* widget, QGraphicsEffect* effect) {
+    if (!effect->parent()) effect->setParent(widget);
+    if (widget->graphicsEffect() == effect) return true;
+    if (!clearFor(widget)) return false;
     widget->setGraphicsEffect(effect);
+    return true;
+}
+
+bool GraphicsEffects::setEnabled(QWidget* widget, bool enabled) {
+    QGraphicsEffect* effect = widget->graphicsEffect();
+    if (!effect) return false;
+    if (enabled && !effect->isEnabled() && !clearFor(widget)) return false;
+    effect->setEnabled(enabled);
     return true;
 }
 

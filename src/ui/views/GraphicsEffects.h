@@ -36,6 +36,10 @@ public:
     // above or below is in the way; true when it did.
     static bool attach(QWidget* widget, QGraphicsEffect* effect);
 
+    // Turns the widget's own effect on or off; turning it on is checked as
+    // `attach` is (an effect that comes on is as good as a new one).
+    static bool setEnabled(QWidget* widget, bool enabled);
+
     // Puts a passing motion on `widget` only where nothing at all is in the
     // way (the widget's own effect included): a motion never moves a lasting
     // look aside, and leaving one out is no fault.
