@@ -12,8 +12,13 @@
 #include "model/services/AppServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
+#include "ui/views/GraphicsEffects.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/Shimmer.h"
 #include "ui/views/ShimmerText.h"
 #include "ui/views/VantryButton.h"
 
@@ -208,9 +213,7 @@ TEST_F(AskViewsTest, TheChipRowFoldsAwayWithTheCollapse) {
         band->setCollapse(row.collapse);
         settle();
         EXPECT_EQ(band->chipRow()->height(), row.height) << row.collapse;
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(band->chipRow()->graphicsEffect());
-        ASSERT_NE(fade, nullptr);
-        EXPECT_NEAR(fade->opacity(), row.opacity, 1e-9) << row.collapse;
+        EXPECT_NEAR(GraphicsEffects::opacity(band->chipRow()), row.opacity, 1e-9) << row.collapse;
         EXPECT_EQ(!band->chipRow()->testAttribute(Qt::WA_TransparentForMouseEvents), row.clicks) << row.collapse;
     }
     state.setSuggestions({});
@@ -412,15 +415,17 @@ TEST_F(AskViewsTest, ANewStateFadesInUnlessMotionIsReduced) {
         AskTurnView* turn = thread->turnViews().at(0);
         // The reading line changes with the spring too.
         local.setReading({AskDomain::cooling});
-        auto* reading = qobject_cast<QGraphicsOpacityEffect*>(turn->part()->graphicsEffect());
-        EXPECT_EQ(reading == nullptr, reduce);
+        EXPECT_EQ(turn->thinkingLine()->shimmer().opacity() == 1, reduce);
+        EXPECT_EQ(turn->readingFade().isAnimating(), !reduce);
         local.replaceTurnState("t1", AskTurnState::failed("No."));
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(turn->part()->graphicsEffect());
+        MotionEffect* fade = MotionEffect::find(turn->part());
         if (reduce) {
-            EXPECT_EQ(fade, nullptr);
+            EXPECT_TRUE(!fade || !fade->isDrawn());
         } else {
             ASSERT_NE(fade, nullptr);
-            EXPECT_LT(fade->opacity(), 1);
+            EXPECT_TRUE(fade->isDrawn());
+            EXPECT_LT(fade->look().opacity, 1);
+            EXPECT_EQ(fade->lookAnimation().timing(), AskTurnView::stateMotion());
         }
         window.reset();
     }

@@ -360,7 +360,7 @@ TEST_F(AllFilesViewTest, LaterListsAndTheInfoPanelMoveOnTheirSpringsUnlessReduce
         view->setGrouping(DiskAllGrouping::age);
         ASSERT_TRUE(composedSince(*view, applied));
         ASSERT_TRUE(showsComposition(*view));
-        auto* fade = qobject_cast<MotionEffect*>(rows->graphicsEffect());
+        auto* fade = MotionEffect::find(rows);
         if (reduceMotion) {
             EXPECT_EQ(fade, nullptr);
         } else {

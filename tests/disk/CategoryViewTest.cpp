@@ -136,7 +136,7 @@ TEST_F(CategoryViewTest, KeepingAndShowingKeptMoveTheRowsAndANewScanDoesNot) {
         scan.setKeptPaths({"/h/Downloads/a.zip", "/h/Downloads/b.dmg"});
         EXPECT_EQ(browser->listMotion().pending(), spring);
         ASSERT_TRUE(rowsShown(2));
-        auto* fade = qobject_cast<MotionEffect*>(browser->rowsArea()->graphicsEffect());
+        auto* fade = MotionEffect::find(browser->rowsArea());
         if (spring) {
             ASSERT_NE(fade, nullptr);
             EXPECT_EQ(fade->crossfadeAnimation().timing(), *spring);

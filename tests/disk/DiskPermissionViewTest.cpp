@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include "disk/views/DiskCategoryIcon.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
@@ -75,9 +77,9 @@ TEST(DiskPermissionViewTest, TheFirstFrameChecksAndTheSurveyFillsTheRows) {
     // Only the row of other homes has its icon faded.
     int faded = 0;
     for (QWidget* row : view.rows()) {
-        for (QWidget* child : row->findChildren<QWidget*>()) {
-            if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect())) {
-                EXPECT_DOUBLE_EQ(effect->opacity(), 0.45);
+        for (DiskCategoryIcon* icon : row->findChildren<DiskCategoryIcon*>()) {
+            if (icon->opacity() < 1) {
+                EXPECT_DOUBLE_EQ(icon->opacity(), 0.45);
                 EXPECT_TRUE(row->property("offLimits").toBool());
                 ++faded;
             }

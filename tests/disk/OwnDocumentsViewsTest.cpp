@@ -459,7 +459,7 @@ TEST_F(OwnDocumentsViewsTest, AChipMovesTheFocusOnTheSpringAndCompareFromThisOne
 
         view->chips()[1]->click();
         EXPECT_EQ(view->focus()->path, kDocs + "/plan 2.pdf");
-        auto* fade = qobject_cast<MotionEffect*>(view->comparison()->graphicsEffect());
+        auto* fade = MotionEffect::find(view->comparison());
         if (reduceMotion) {
             EXPECT_EQ(fade, nullptr);
         } else {

@@ -175,7 +175,7 @@ TEST_F(ScreenshotsViewTest, ReviewComesAndGoesOnTheSpringAndAtOnceUnderReduceMot
         EXPECT_EQ(PageChrome::of(host.get())->modifier().actions, actions);
         ASSERT_TRUE(shownButtons().contains("Review"));
         QWidget* frame = shownButtons()["Review"]->parentWidget();
-        auto* fade = qobject_cast<MotionEffect*>(frame->graphicsEffect());
+        auto* fade = MotionEffect::find(frame);
         if (reduceMotion) {
             EXPECT_TRUE(fade == nullptr || (!fade->isAnimating() && fade->look().opacity == 1));
         } else {

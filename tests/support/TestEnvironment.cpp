@@ -2,6 +2,9 @@
 
 #include "base/services/LaneDrain.h"
 #include "platform/SystemRoot.h"
+#include "ui/views/GraphicsEffects.h"
+
+#include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -40,6 +43,8 @@ void TestEnvironment::setUpProcess() {
     ::setenv("XDG_CACHE_HOME", (sandboxPath + "/home/.cache").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (sandboxPath + "/home/.local/state").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // An effect a view tries to put inside another is a fault of that view.
+    GraphicsEffects::setRefusalHook([](const std::string& message) { ADD_FAILURE() << message; });
 }
 
 void TestEnvironment::tearDownProcess() {

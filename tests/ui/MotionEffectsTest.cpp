@@ -83,8 +83,8 @@ TEST_F(MotionEffects, ABounceMadeInAHiddenWindowRestsBelowItsPlaceUntilShown) {
     EXPECT_FALSE(bounce->isLooping());
     expectLook(bounce->look(), 1, 2.5, 1, "hidden");
     // The look lies on the whole widget.
-    ASSERT_TRUE(qobject_cast<MotionEffect*>(content->graphicsEffect()));
-    EXPECT_EQ(qobject_cast<MotionEffect*>(content->graphicsEffect())->look().offset, QPointF(0, 2.5));
+    ASSERT_TRUE(MotionEffect::find(content));
+    EXPECT_EQ(MotionEffect::find(content)->look().offset, QPointF(0, 2.5));
 
     show();
     EXPECT_TRUE(bounce->state());
@@ -175,7 +175,7 @@ TEST_F(MotionEffects, UnderReduceMotionEachEffectStandsStillInItsStillLook) {
         EXPECT_FALSE(glow->isLooping());
         EXPECT_FALSE(pulse->isLooping());
         EXPECT_FALSE(glow->isSettling());
-        EXPECT_EQ(qobject_cast<MotionEffect*>(content->graphicsEffect())->look().opacity, 0.5);
+        EXPECT_EQ(MotionEffect::find(content)->look().opacity, 0.5);
         // An owner-painted effect leaves the widget alone and tells its owner.
         EXPECT_EQ(other->graphicsEffect(), nullptr);
         EXPECT_GT(repaints.count(), 0);

@@ -336,7 +336,7 @@ TEST_F(MotionViews, RowsArrivingLaterMoveWithTheTransactionOfTheirChange) {
         }
         list.arrive(rows);
         EXPECT_FALSE(list.pending()) << c.name;  // one arrival takes it
-        auto* effect = qobject_cast<MotionEffect*>(rows->graphicsEffect());
+        auto* effect = MotionEffect::find(rows);
         if (!c.fade) {
             EXPECT_EQ(effect, nullptr) << c.name;
             continue;
@@ -376,7 +376,7 @@ TEST_F(MotionViews, AnEmptyFaceFadesOnlyWhenItComesOrGoes) {
     ContentUnavailableView::replaceOver(overlay, shown, face());
     EXPECT_TRUE(swapped.isNull() || swapped->isHidden());
     EXPECT_NE(shown, first);
-    EXPECT_EQ(qobject_cast<MotionEffect*>(shown->graphicsEffect()), nullptr);
+    EXPECT_EQ(MotionEffect::find(shown), nullptr);
 
     // Going: it fades out, then leaves the overlay.
     const QPointer<ContentUnavailableView> leaving(shown);

@@ -1,4 +1,5 @@
 #include "ai/views/FleetRows.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "ai/views/AIPlate.h"
 #include "ui/AnimationSpec.h"
@@ -240,7 +241,7 @@ FleetOrphanRow::FleetOrphanRow(const AgentOrphan& orphan, std::function<void()> 
     reapButton_->setCursor(Qt::PointingHandCursor);
     fade_ = new QGraphicsOpacityEffect(reapButton_);
     fade_->setOpacity(0.55);
-    reapButton_->setGraphicsEffect(fade_);
+    GraphicsEffects::attach(reapButton_, fade_);
     hover_ = new MotionScope(AnimationSpec::easeOut(0.12), 0.55, this);
     connect(hover_, &MotionScope::valueChanged, fade_, &QGraphicsOpacityEffect::setOpacity);
     connect(reapButton_, &QAbstractButton::clicked, this, &FleetOrphanRow::confirm);

@@ -1,4 +1,5 @@
 #include "ask/views/AskEntryBand.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "ask/services/AskServicing.h"
 #include "ask/services/AskEngineDriving.h"
@@ -12,7 +13,6 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -53,8 +53,7 @@ AskEntryBand::AskEntryBand(AskState& state, QWidget* parent)
       state_(state),
       field_(new AskField(tr("Ask about this computer"), false, this)),
       chips_(new QWidget(this)),
-      chipLine_(new QHBoxLayout(chips_)),
-      fade_(new QGraphicsOpacityEffect(chips_)) {
+      chipLine_(new QHBoxLayout(chips_)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +62,6 @@ AskEntryBand::AskEntryBand(AskState& state, QWidget* parent)
     column->addWidget(chips_);
     chipLine_->setContentsMargins(0, 0, 0, 0);
     chipLine_->setSpacing(8);
-    chips_->setGraphicsEffect(fade_);
 
     field_->setText(QString::fromStdString(state_.composer()));
     field_->setFocusToken(state_.focusRequest());
@@ -127,7 +125,7 @@ void AskEntryBand::applyCollapse() {
     chips_->setFixedHeight(height + gap);
     chipLine_->setContentsMargins(0, gap, 0, 0);
     chipLine_->setAlignment(Qt::AlignTop);
-    fade_->setOpacity(std::max(0.0, 1 - 1.6 * collapse_));
+    GraphicsEffects::setOpacity(chips_, std::max(0.0, 1 - 1.6 * collapse_));
     chips_->setAttribute(Qt::WA_TransparentForMouseEvents, collapse_ >= 1);
     updateGeometry();
 }

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-class QGraphicsOpacityEffect;
 class QHBoxLayout;
 
 namespace vantry {
@@ -66,7 +65,6 @@ private:
     AskField* field_;
     QWidget* chips_;
     QHBoxLayout* chipLine_;
-    QGraphicsOpacityEffect* fade_;
     double collapse_ = 0;
 };
 

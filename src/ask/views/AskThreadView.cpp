@@ -4,7 +4,6 @@
 #include "ask/services/AskServicing.h"
 #include "ask/services/AskState.h"
 #include "ask/views/AskAnswerView.h"
-#include "ask/views/AskFadeIn.h"
 #include "ask/views/AskField.h"
 #include "ask/views/AskQuestionBubble.h"
 #include "model/services/AppServices.h"
@@ -13,7 +12,10 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/Shimmer.h"
 #include "ui/views/ShimmerText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
@@ -57,16 +59,27 @@ AskTurnView::AskTurnView(AskTurn turn, AskState& state, std::function<void(Deskt
       state_(state),
       navigate_(std::move(navigate)),
       column_(new QVBoxLayout(this)),
-      bubble_(new AskQuestionBubble(QString::fromStdString(turn_.question))) {
+      bubble_(new AskQuestionBubble(QString::fromStdString(turn_.question))),
+      readingFade_(new MotionScope(stateMotion(), 1, this)) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(16);
     column_->addWidget(bubble_);
     connect(&state_, &AskState::readingChanged, this, [this] {
         if (!thinking_ || thinking_->text() == thinkingText(state_)) return;
         thinking_->setText(thinkingText(state_));
-        askFadeIn(part_);
+        // The line's shimmer is its graphics effect, so the line fades
+        // through it; the motion is the turn's own.
+        readingFade_->changeWith(0, std::nullopt);
+        readingFade_->change(1, KitEnvironment::of(this).reduceMotion);
+    });
+    connect(readingFade_, &MotionScope::valueChanged, this, [this](double opacity) {
+        if (thinking_) thinking_->shimmer().setOpacity(opacity);
     });
     showState();
+}
+
+AnimationSpec AskTurnView::stateMotion() {
+    return AnimationSpec::spring(0.3, 1.0);
 }
 
 QString AskTurnView::thinkingText(const AskState& state) {
@@ -78,7 +91,11 @@ void AskTurnView::setTurn(AskTurn turn) {
     if (turn == turn_) return;
     turn_ = std::move(turn);
     showState();
-    askFadeIn(part_);
+    // The kit's appear motion; the motion belongs to the part, so taking its
+    // effect off at the end never ends the animation that got it there.
+    const bool reduceMotion = KitEnvironment::of(this).reduceMotion;
+    MotionTransition::insert(part_, Transition::fade(),
+                             reduceMotion ? std::nullopt : std::optional<AnimationSpec>(stateMotion()));
 }
 
 
@@ -88,12 +105,12 @@ void AskTurnView::showState() {
         part_->deleteLater();
     }
     thinking_ = nullptr;
+    readingFade_->changeWith(1, std::nullopt);
     answer_ = nullptr;
     failure_ = nullptr;
     if (turn_.state.isThinking()) {
         thinking_ = new ShimmerText(thinkingText(state_), tokens::inkMuted, tokens::inkLabel,
                                     styleFont(TextStyle::title2, FontWeight::semibold));
-        // The shimmer is the line's own effect; the line's changes fade its holder.
         part_ = new QWidget;
         auto* holder = new QVBoxLayout(part_);
         holder->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ask/AskTurn.h"
+#include "ui/AnimationSpec.h"
 #include "model/DesktopSection.h"
 
 #include <QWidget>
@@ -20,6 +21,7 @@ class AskField;
 class AskQuestionBubble;
 class AskState;
 class KitText;
+class MotionScope;
 class ShimmerText;
 class VantryButton;
 
@@ -42,6 +44,10 @@ public:
     KitText* failureText() const { return failure_; }
 
     static QString thinkingText(const AskState& state);
+    // A new state and a new reading line arrive with the quick spring.
+    static AnimationSpec stateMotion();
+    // The reading line's fade (its shimmer's opacity).
+    MotionScope& readingFade() const { return *readingFade_; }
 
     // The part under the question (thinking line, answer or failure).
     QWidget* part() const { return part_; }
@@ -58,6 +64,7 @@ private:
     ShimmerText* thinking_ = nullptr;
     AskAnswerView* answer_ = nullptr;
     KitText* failure_ = nullptr;
+    MotionScope* readingFade_;
 };
 
 // The Ask page: the conversation, oldest turn at the top, pinned to the

@@ -81,8 +81,15 @@ QSize DiskCategoryIcon::sizeHint() const {
     return {side, side};
 }
 
+void DiskCategoryIcon::setOpacity(double opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+}
+
 void DiskCategoryIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setOpacity(opacity_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // A one-colour theme drawing takes the accent so it reads on either scheme.
     SymbolImage::paintIcon(painter, QRectF(rect()), image(category_), qcolor(tokens::brand2, KitEnvironment::of(this)));

@@ -34,12 +34,18 @@ public:
 
     QSize sizeHint() const override;
 
+    // Drawn at this opacity by its own paint (a faded row's icon), so it
+    // needs no graphics effect inside its list's.
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     DiskCategoryID category_;
     double size_;
+    double opacity_ = 1;
 };
 
 }  // namespace vantry

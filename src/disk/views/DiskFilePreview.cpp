@@ -1,4 +1,5 @@
 #include "disk/views/DiskFilePreview.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "quicktools/views/QuickLookPreview.h"
 #include "ui/services/KitTimers.h"
@@ -30,7 +31,7 @@ DiskFilePreview::DiskFilePreview(DiskFileRow row, std::vector<std::string> neigh
     layers->setStackingMode(QStackedLayout::StackAll);
     layers->setContentsMargins(0, 0, 0, 0);
     layers->addWidget(thumbnail_);
-    thumbnail_->setGraphicsEffect(new QGraphicsOpacityEffect(thumbnail_));
+    GraphicsEffects::attach(thumbnail_, new QGraphicsOpacityEffect(thumbnail_));
 }
 
 DiskFilePreview::~DiskFilePreview() {
@@ -73,8 +74,8 @@ void DiskFilePreview::settle(const std::string& path) {
             if (path == row_.path()) setLiveReady(ready);
         },
         nullptr, &store_);
-    live_->setGraphicsEffect(new QGraphicsOpacityEffect(live_));
-    static_cast<QGraphicsOpacityEffect*>(live_->graphicsEffect())->setOpacity(liveReady_ ? 1 : kUnseen);
+    GraphicsEffects::attach(live_, new QGraphicsOpacityEffect(live_));
+    GraphicsEffects::owned<QGraphicsOpacityEffect>(live_)->setOpacity(liveReady_ ? 1 : kUnseen);
     auto* layers = static_cast<QStackedLayout*>(layout());
     layers->addWidget(live_);
     live_->raise();
@@ -82,8 +83,8 @@ void DiskFilePreview::settle(const std::string& path) {
 
 void DiskFilePreview::setLiveReady(bool ready) {
     liveReady_ = ready;
-    static_cast<QGraphicsOpacityEffect*>(thumbnail_->graphicsEffect())->setOpacity(ready ? 0 : 1);
-    if (live_) static_cast<QGraphicsOpacityEffect*>(live_->graphicsEffect())->setOpacity(ready ? 1 : kUnseen);
+    GraphicsEffects::owned<QGraphicsOpacityEffect>(thumbnail_)->setOpacity(ready ? 0 : 1);
+    if (live_) GraphicsEffects::owned<QGraphicsOpacityEffect>(live_)->setOpacity(ready ? 1 : kUnseen);
 }
 
 }  // namespace vantry

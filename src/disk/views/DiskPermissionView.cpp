@@ -212,11 +212,7 @@ QWidget* DiskPermissionView::folderRow(const ProtectedFolder& folder) {
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
     auto* icon = new DiskCategoryIcon(folder.category, 22);
-    if (folder.isOffLimits) {
-        auto* faded = new QGraphicsOpacityEffect(icon);
-        faded->setOpacity(0.45);
-        icon->setGraphicsEffect(faded);
-    }
+    if (folder.isOffLimits) icon->setOpacity(0.45);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

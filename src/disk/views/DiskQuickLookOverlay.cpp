@@ -2,16 +2,27 @@
 
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskQuickLookModal.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/MotionTransition.h"
 
 #include <QPainter>
 
 namespace vantry {
 
-DiskQuickLookOverlay::DiskQuickLookOverlay(DiskScanState& scan, QWidget* parent) : QWidget(parent), scan_(scan) {
+DiskQuickLookOverlay::DiskQuickLookOverlay(DiskScanState& scan, QWidget* parent)
+    : QWidget(parent), scan_(scan), dim_(new MotionScope(std::nullopt, 0, this)) {
+    connect(dim_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&dim_->animation(), &QAbstractAnimation::finished, this, [this] {
+        if (!modal_ && dim_->value() <= 0) hide();
+    });
     connect(&scan_, &DiskScanState::reviewChanged, this, &DiskQuickLookOverlay::follow);
     follow();
+}
+
+double DiskQuickLookOverlay::dimAmount() const {
+    return dim_->value();
 }
 
 void DiskQuickLookOverlay::place(const QRect& area) {
@@ -30,7 +41,8 @@ void DiskQuickLookOverlay::follow() {
         modal_ = new DiskQuickLookModal(scan_, this);
         modal_->setGeometry(rect());
         raise();
-        MotionTransition::insert(this, Transition::fade(), dimSpring);
+        show();
+        dim_->changeWith(1, dimSpring);
         MotionTransition::insert(modal_, modalLook, modalSpring);
         modal_->setFocus(Qt::OtherFocusReason);
     } else if (!walking && modal_) {
@@ -39,7 +51,8 @@ void DiskQuickLookOverlay::follow() {
         DiskQuickLookModal* leaving = modal_;
         modal_ = nullptr;
         MotionTransition::remove(leaving, modalLook, modalSpring, [leaving] { leaving->deleteLater(); });
-        MotionTransition::remove(this, Transition::fade(), dimSpring);
+        dim_->changeWith(0, dimSpring);
+        if (!dimSpring) hide();
     } else if (!walking) {
         hide();
     }
@@ -47,7 +60,7 @@ void DiskQuickLookOverlay::follow() {
 
 void DiskQuickLookOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(kDim * 255)));
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(kDim * dim_->value())));
 }
 
 void DiskQuickLookOverlay::resizeEvent(QResizeEvent* event) {

@@ -168,7 +168,7 @@ QWidget* DiskScreenshotsView::placeReview(QWidget* group) {
         review_ = new QWidget(group);
         auto* frame = new QHBoxLayout(review_);
         frame->setContentsMargins(0, 0, 0, 0);
-        // The pill carries its own shadow effect, so the fade goes on the frame around it.
+        // The fade goes on the frame around the pill, which holds the pill's shadow layer too.
         frame->addWidget(new PrimaryPillButton(tr("Review"), PrimaryPillStyle::Size::bar, Color(tokens::brand2),
                                                Color(tokens::white), std::nullopt, false, [self] {
                                                    if (self) self->review();

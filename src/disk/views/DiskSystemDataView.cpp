@@ -1,4 +1,5 @@
 #include "disk/views/DiskSystemDataView.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "base/CountWording.h"
 #include "disk/services/DiskScanState.h"
@@ -286,7 +287,7 @@ void DiskSystemDataView::rebuild() {
     if (rereading) {
         auto* dim = new QGraphicsOpacityEffect(band);
         dim->setOpacity(0.5);
-        band->setGraphicsEffect(dim);
+        GraphicsEffects::attach(band, dim);
     }
     column->addWidget(band);
 
@@ -326,7 +327,7 @@ void DiskSystemDataView::rebuild() {
     if (rereading) {
         auto* dim = new QGraphicsOpacityEffect(card);
         dim->setOpacity(0.5);
-        card->setGraphicsEffect(dim);
+        GraphicsEffects::attach(card, dim);
     }
     items->addWidget(card);
     column->addLayout(items);

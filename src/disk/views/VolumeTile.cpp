@@ -1,4 +1,5 @@
 #include "disk/views/VolumeTile.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "disk/VolumePickerWording.h"
 #include "disk/views/DrivePicture.h"
@@ -194,7 +195,7 @@ VolumeTile::VolumeTile(DiskVolume volume, bool isSelected, std::function<void()>
         connect(eject_, &QAbstractButton::clicked, this, &VolumeTile::eject);
         auto* fade = new QGraphicsOpacityEffect(eject_);
         fade->setOpacity(0);
-        eject_->setGraphicsEffect(fade);
+        GraphicsEffects::attach(eject_, fade);
         eject_->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(cornerFade_, &MotionScope::valueChanged, eject_, [this, fade](double value) {
             fade->setOpacity(value);

@@ -1,4 +1,5 @@
 #include "docket/views/DocketCard.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "docket/views/DocketText.h"
 #include "docket/views/DocketVerb.h"
@@ -123,7 +124,7 @@ DocketCard::DocketCard(DocketCardContent content, DocketCardArrangement arrangem
         decisionsButton_ = new DocketDecisionsButton(*decisions_, kDecisionsEdge, WidgetGround::paper, this);
         decisionsFade_ = new QGraphicsOpacityEffect(decisionsButton_);
         decisionsFade_->setOpacity(0);
-        decisionsButton_->setGraphicsEffect(decisionsFade_);
+        GraphicsEffects::attach(decisionsButton_, decisionsFade_);
         decisionsButton_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // Only a working job shimmers; the others carry no effect at all.

@@ -1,4 +1,5 @@
 #include "docket/views/DocketPageHeader.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "docket/views/DocketDecisions.h"
 #include "docket/views/DocketFont.h"
@@ -59,7 +60,7 @@ DocketPageHeader::DocketPageHeader(DocketHeaderScroll* scroll, VantryExpression 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    mark_->setGraphicsEffect(new QGraphicsOpacityEffect(mark_));
+    GraphicsEffects::attach(mark_, new QGraphicsOpacityEffect(mark_));
     if (scroll_) {
         connect(scroll_, &DocketHeaderScroll::travelledChanged, this, [this] {
             updateGeometry();
@@ -189,7 +190,7 @@ void DocketPageHeader::relayout() {
     const int shown = static_cast<int>(std::ceil(geometry.greetingHeight));
     mark_->setMask(QRegion(0, 0, static_cast<int>(kGreetingRow), std::max(shown, 0)));
     mark_->setVisible(shown > 0);
-    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(mark_->graphicsEffect()))
+    if (auto* fade = GraphicsEffects::owned<QGraphicsOpacityEffect>(mark_))
         fade->setOpacity(folded.greetingOpacity());
     if (askBand_) {
         const bool shown = asksAbout_;

@@ -1,4 +1,5 @@
 #include "overview/views/BentoSection.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "model/OverviewArrangement.h"
 #include "overview/BentoArranging.h"
@@ -48,18 +49,6 @@ QColor token(const QWidget* widget, ColorToken token) { return toQColor(KitEnvir
 
 bool reduceMotion(const QWidget* widget) { return KitEnvironment::of(widget).reduceMotion; }
 
-void setOpacity(QWidget* widget, double opacity) {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (opacity >= 1) {
-        if (effect) widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
 
 // The violet outline of a card while the board is arranged: it breathes
 // between full and 38 % opacity and between scale 1 and 1.018 (still under
@@ -510,8 +499,8 @@ void BentoCardCell::setCard(const BentoCard& card, WidgetGround ground, WidgetSi
     setFocusPolicy(editing ? Qt::NoFocus : Qt::StrongFocus);
     setCursor(editing ? Qt::OpenHandCursor : Qt::ArrowCursor);
     setAttribute(Qt::WA_TransparentForMouseEvents, flipped);
-    setOpacity(front_, flipped ? 0.45 : 1.0);
-    setOpacity(this, lifted ? 0.0 : 1.0);
+    GraphicsEffects::setOpacity(front_, flipped ? 0.45 : 1.0);
+    GraphicsEffects::setOpacity(this, lifted ? 0.0 : 1.0);
     if (editing) setPressed(false);
     // The focus comes back to the card when its back is put away.
     if (wasFlipped && !flipped && !editing) setFocus(Qt::OtherFocusReason);
@@ -521,7 +510,7 @@ void BentoCardCell::setCard(const BentoCard& card, WidgetGround ground, WidgetSi
 
 void BentoCardCell::setChromeOpacity(double opacity) {
     for (QWidget* chrome : std::initializer_list<QWidget*>{outline_, remove_, edit_, grip_}) {
-        setOpacity(chrome, std::clamp(opacity, 0.0, 1.0));
+        GraphicsEffects::setOpacity(chrome, std::clamp(opacity, 0.0, 1.0));
     }
 }
 
@@ -994,7 +983,7 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
         for (const auto& [widget, cell] : cells_) {
             if (cell) cell->setChromeOpacity(value);
         }
-        setOpacity(trayArea_, std::clamp(value, 0.0, 1.0));
+        GraphicsEffects::setOpacity(trayArea_, std::clamp(value, 0.0, 1.0));
     });
     connect(&cards_, &OverviewCardsState::editingChanged, this, [this] {
         // Leaving arranging mode turns the card back and ends any carry.
@@ -1360,11 +1349,11 @@ void BentoSection::refresh() {
             back_->show();
             // The back turns in with the turning spring.
             if (!reduceMotion(this)) {
-                setOpacity(back_, 0);
+                GraphicsEffects::setOpacity(back_, 0);
                 QPointer<BentoWidgetBack> back = back_;
                 auto* turn = new MotionScope(std::nullopt, 0, back_);
                 connect(turn, &MotionScope::valueChanged, back_, [back](double value) {
-                    if (back) setOpacity(back, std::clamp(value, 0.0, 1.0));
+                    if (back) GraphicsEffects::setOpacity(back, std::clamp(value, 0.0, 1.0));
                 });
                 turn->changeWith(1, kTurnSpring);
             }

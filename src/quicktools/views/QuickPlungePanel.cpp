@@ -1,4 +1,5 @@
 #include "quicktools/views/QuickPlungePanel.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "clean/SmartPlungeLedger.h"
 #include "clean/SmartPlungeSchedule.h"
@@ -162,7 +163,7 @@ void QuickPlungePanel::refresh() {
         row.box->setToggle([this, target, on] {
             if (service_) service_->setPlungeGroup(target, !on);
         });
-        static_cast<QGraphicsOpacityEffect*>(row.row->graphicsEffect())->setOpacity(on ? 1.0 : 0.5);
+        GraphicsEffects::owned<QGraphicsOpacityEffect>(row.row)->setOpacity(on ? 1.0 : 0.5);
         const auto found = sizes.find(group);
         const bool sized = found != sizes.end() && found->second > 0;
         row.size->setText(sized ? qs(QuickPlungeFacts::size(found->second)) : QString());
@@ -188,7 +189,7 @@ void QuickPlungePanel::rebuildRows(const std::vector<SmartPlungeGroup>& groups) 
         Row row;
         row.row = new QWidget;
         row.row->setFixedHeight(kRowHeight);
-        row.row->setGraphicsEffect(new QGraphicsOpacityEffect(row.row));
+        GraphicsEffects::attach(row.row, new QGraphicsOpacityEffect(row.row));
         auto* line = new QHBoxLayout(row.row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(11);

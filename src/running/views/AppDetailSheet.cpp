@@ -1,4 +1,5 @@
 #include "running/views/AppDetailSheet.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "apps/views/AppIconImage.h"
 #include "model/services/AppServices.h"
@@ -29,7 +30,7 @@ QWidget* sheetIcon(const std::string& bundlePath, bool paused) {
         auto* grey = new QGraphicsColorizeEffect(icon);
         grey->setColor(QColor(128, 128, 128));
         grey->setStrength(1);
-        icon->setGraphicsEffect(grey);
+        GraphicsEffects::attach(icon, grey);
     }
     return icon;
 }

@@ -1,4 +1,5 @@
 #include "running/views/AppTileCard.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "apps/views/AppIconImage.h"
 #include "model/services/AppServices.h"
@@ -162,12 +163,7 @@ double AppTileCard::faceOpacity() const { return 1 - (1 - kTurnedFaceOpacity) * 
 
 void AppTileCard::dimFace() {
     if (!face_) return;
-    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(face_->graphicsEffect());
-    if (!dim) {
-        dim = new QGraphicsOpacityEffect(face_);
-        face_->setGraphicsEffect(dim);
-    }
-    dim->setOpacity(faceOpacity());
+    GraphicsEffects::setOpacity(face_, faceOpacity());
 }
 
 void AppTileCard::setSelected(bool selected) {

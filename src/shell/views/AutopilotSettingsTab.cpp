@@ -1,4 +1,5 @@
 #include "shell/views/AutopilotSettingsTab.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "app/services/VantryModel.h"
 #include "shell/SettingsLines.h"
@@ -34,18 +35,6 @@ namespace {
 constexpr double kDisabledOpacity = 0.55;
 constexpr double kPreviewOpacity = 0.7;
 
-void setOpacity(QWidget* widget, double opacity) {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (opacity >= 1) {
-        if (effect) widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
 
 // A group whose content is a free column, inset 16 by 12.
 SettingsGroup* freeGroup(QVBoxLayout*& column, int spacing) {
@@ -112,17 +101,28 @@ private:
     QString line_;
 };
 
+// The nightly chip, drawn at half opacity by its own paint: it sits in a
+// group that dims through an effect when Autopilot is off, and an effect
+// cannot go inside another.
+class HalfFadedChip final : public SelectChip {
+public:
+    using SelectChip::SelectChip;
+
+protected:
+    void paintLabel(QPainter& painter, const QRectF& rect) override {
+        painter.setOpacity(painter.opacity() * 0.5);
+        SelectChip::paintLabel(painter, rect);
+    }
+};
+
 }  // namespace
 
 // MARK: - Nightly
 
 NightlyChip::NightlyChip(QWidget* parent) : QWidget(parent) {
     AccessibleControl::installFactory();
-    chip_ = new SelectChip(tr("Nightly"), false, [] {}, this);
+    chip_ = new HalfFadedChip(tr("Nightly"), false, [] {}, this);
     chip_->setEnabled(false);
-    auto* faded = new QGraphicsOpacityEffect(chip_);
-    faded->setOpacity(0.5);
-    chip_->setGraphicsEffect(faded);
     soon_ = new MiniChip(tr("Soon"), std::nullopt, tokens::inkMuted, tokens::surfaceFill, this);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -220,7 +220,7 @@ AutopilotSettingsTab::AutopilotSettingsTab(VantryModel& model, QWidget* parent) 
            "confirmed items are deleted or moved to the Trash, per your Cache Removal preference. Autopilot today "
            "reaps idle memory only."),
         styleFont(TextStyle::subheadline), tokens::inkMuted));
-    setOpacity(disk_, kPreviewOpacity);
+    GraphicsEffects::setOpacity(disk_, kPreviewOpacity);
     column->addWidget(disk_);
 
     // 5. What Autopilot never does.
@@ -261,8 +261,7 @@ AutopilotSettingsTab::AutopilotSettingsTab(VantryModel& model, QWidget* parent) 
 }
 
 double AutopilotSettingsTab::opacityOf(const QWidget* group) {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(group->graphicsEffect());
-    return effect ? effect->opacity() : 1.0;
+    return GraphicsEffects::opacity(group);
 }
 
 void AutopilotSettingsTab::refresh() {
@@ -275,7 +274,7 @@ void AutopilotSettingsTab::refresh() {
     stepper_->setValue(values.keepFreeGB);
     for (QWidget* group : {schedule_, memory_}) {
         group->setEnabled(values.enabled);
-        setOpacity(group, values.enabled ? 1.0 : kDisabledOpacity);
+        GraphicsEffects::setOpacity(group, values.enabled ? 1.0 : kDisabledOpacity);
     }
 }
 

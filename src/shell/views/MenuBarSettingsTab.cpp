@@ -1,4 +1,5 @@
 #include "shell/views/MenuBarSettingsTab.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "app/services/VantryModel.h"
 #include "model/services/AppServices.h"
@@ -106,7 +107,7 @@ MenuBarSettingsTab::MenuBarSettingsTab(VantryModel& model, MenuBarHost host, QWi
     const auto faded = [](QWidget* widget) {
         auto* effect = new QGraphicsOpacityEffect(widget);
         effect->setOpacity(0.55);
-        widget->setGraphicsEffect(effect);
+        GraphicsEffects::attach(widget, effect);
     };
     if (!tray) faded(display_);
     auto* style = new QWidget;

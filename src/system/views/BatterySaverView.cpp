@@ -1,4 +1,5 @@
 #include "system/views/BatterySaverView.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "helper/services/EnergyServicing.h"
 #include "model/services/AppServices.h"
@@ -232,7 +233,7 @@ QWidget* BatterySaverView::makeRow(const TrackedProcess& process, bool paused) {
     if (paused) {
         auto* dim = new QGraphicsOpacityEffect(icon);
         dim->setOpacity(0.5);
-        icon->setGraphicsEffect(dim);
+        GraphicsEffects::attach(icon, dim);
     }
     layout->addWidget(icon);
 

@@ -1,4 +1,5 @@
 #include "ui/views/AlphaOutline.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -12,7 +13,7 @@ namespace vantry {
 
 AlphaOutline::AlphaOutline(QWidget* host, const Color& colour, double width)
     : QGraphicsEffect(host), host_(host), colour_(colour), width_(width) {
-    host->setGraphicsEffect(this);
+    GraphicsEffects::attach(host, this);
 }
 
 QImage AlphaOutline::outlined(const QImage& source, const QColor& colour, double width) {

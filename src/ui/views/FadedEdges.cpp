@@ -1,4 +1,5 @@
 #include "ui/views/FadedEdges.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -11,7 +12,7 @@ namespace vantry {
 
 FadedEdges::FadedEdges(QWidget* target, double length, Qt::Orientation axis)
     : QObject(target), target_(target), length_(length), axis_(axis) {
-    target_->setGraphicsEffect(new QGraphicsOpacityEffect(target_));
+    GraphicsEffects::attach(target_, new QGraphicsOpacityEffect(target_));
     target_->installEventFilter(this);
     refresh();
 }
@@ -26,12 +27,12 @@ bool FadedEdges::eventFilter(QObject*, QEvent* event) {
 }
 
 void FadedEdges::refresh() {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(target_->graphicsEffect());
+    auto* effect = GraphicsEffects::owned<QGraphicsOpacityEffect>(target_);
     if (!effect) return;
     const bool vertical = axis_ == Qt::Vertical;
     const double extent = vertical ? target_->height() : target_->width();
     const double f = fraction(length_, extent);
-    effect->setEnabled(f > 0);
+    if (!GraphicsEffects::setEnabled(target_, f > 0)) return;
     if (f <= 0) return;
     QLinearGradient mask(QPointF(0, 0), vertical ? QPointF(0, target_->height()) : QPointF(target_->width(), 0));
     mask.setColorAt(0, Qt::transparent);

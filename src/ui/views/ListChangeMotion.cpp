@@ -21,7 +21,7 @@ void ListChangeMotion::arrive(QWidget* widget) {
 void ListChangeMotion::crossfade(QWidget* widget, std::optional<AnimationSpec> animation) {
     if (!widget->isVisible() || widget->size().isEmpty() || KitEnvironment::of(widget).reduceMotion) animation.reset();
     // An immediate change also ends an earlier fade: its picture shows rows that are gone.
-    MotionEffect* effect = animation ? MotionEffect::on(widget) : qobject_cast<MotionEffect*>(widget->graphicsEffect());
+    MotionEffect* effect = animation ? MotionEffect::on(widget) : MotionEffect::find(widget);
     if (effect) effect->crossfade(widget, animation);
 }
 

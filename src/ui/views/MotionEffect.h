@@ -2,9 +2,10 @@
 
 #include "ui/AnimationSpec.h"
 
-#include <QGraphicsEffect>
+#include <QObject>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -14,12 +15,18 @@ class QWidget;
 namespace vantry {
 
 class KitAnimation;
+class MotionLayer;
 
 // The look the motion modifiers give a whole widget (its children included):
 // opacity, an offset, a uniform scale about an anchor, and a fading picture
-// of how it looked before a change (the crossfade). Drawn as the widget's
-// graphics effect, so layouts never see it. Main thread only.
-class MotionEffect : public QGraphicsEffect {
+// of how it looked before a change (the crossfade). It belongs to the widget,
+// and so do its animations; the look is drawn by a graphics effect that goes
+// on only while the look is away from rest and comes off after the motion
+// has ended (never from inside the animation's own signals). Where another
+// effect is in the way (GraphicsEffects) the look is kept but not drawn: the
+// caller's state still changes, only the movement is left out.
+// Main thread only.
+class MotionEffect : public QObject {
     Q_OBJECT
 public:
     struct Look {
@@ -29,10 +36,10 @@ public:
         friend bool operator==(const Look&, const Look&) = default;
     };
 
-    // The widget's motion effect, made on first use. A widget that already
-    // carries another graphics effect keeps it and gets none (the caller's
-    // state still changes; only the movement is left out).
+    // The widget's motion, made on first use.
     static MotionEffect* on(QWidget* widget);
+    // The widget's motion if it has one.
+    static MotionEffect* find(const QWidget* widget);
 
     const Look& look() const { return look_; }
     void setLook(const Look& look);
@@ -54,14 +61,23 @@ public:
     KitAnimation& crossfadeAnimation() { return *fadeRunner_; }
     double crossfadeOpacity() const { return beforeOpacity_; }
 
-protected:
-    QRectF boundingRectFor(const QRectF& rect) const override;
-    void draw(QPainter* painter) override;
+    // Whether the look is being drawn now: false at rest, and while another
+    // effect is in the way.
+    bool isDrawn() const;
 
 private:
-    explicit MotionEffect(QObject* parent);
+    friend class MotionLayer;
+
+    explicit MotionEffect(QWidget* widget);
+    bool atRest() const;
+    bool isPassing() const;
+    // Puts the drawing effect on when the look leaves rest and takes it off
+    // (later) when the look is back at rest.
+    void sync();
+    void repaint();
     QRectF transformed(const QRectF& rect) const;
 
+    QWidget* widget_;
     Look look_;
     QPointF anchor_{0.5, 0.5};
     Look from_;
@@ -71,6 +87,9 @@ private:
     KitAnimation* fadeRunner_;
     QPixmap before_;
     double beforeOpacity_ = 0;
+    QPointer<MotionLayer> layer_;
+    // Left undrawn until the next rest: something was in the way.
+    bool leftOut_ = false;
 };
 
 }  // namespace vantry

@@ -1,4 +1,5 @@
 #include "ui/views/PausedAppIcon.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
@@ -74,7 +75,7 @@ PausedAppIcon::PausedAppIcon(double size, QWidget* icon, QWidget* parent)
         icon_->setParent(this);
         icon_->setGeometry(QRectF((side - size_) / 2, (side - size_) / 2, size_, size_).toRect());
     }
-    setGraphicsEffect(new PausedLook(this));
+    GraphicsEffects::attach(this, new PausedLook(this));
 }
 
 QRectF PausedAppIcon::badgeRect() const {

@@ -1,6 +1,7 @@
 #include "ui/views/PrimaryPillButton.h"
 
 #include "ui/ColorMath.h"
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
@@ -12,7 +13,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPointer>
 
@@ -22,35 +22,57 @@ namespace vantry {
 
 namespace {
 
-// Draws the pill's glow and drop shadow around it, in its parent's room.
-class PillShadows final : public QGraphicsEffect {
-public:
-    explicit PillShadows(PrimaryPillButton* pill) : QGraphicsEffect(pill), pill_(pill) {}
+constexpr const char* kUnderlayName = "vantry.pillShadows";
 
-protected:
-    QRectF boundingRectFor(const QRectF& rect) const override {
-        return rect.marginsAdded(PrimaryPillSurface::outset());
+}  // namespace
+
+// The pill's glow and drop shadow, painted by a widget of their own that
+// lies just under the pill in the pill's parent and reaches
+// `PrimaryPillSurface::outset()` beyond it. A graphics effect would draw
+// nothing inside a fading page (Qt cannot draw an effect within another),
+// which left the pill blank until hovered.
+class PillShadowLayer final : public QWidget {
+public:
+    explicit PillShadowLayer(PrimaryPillButton* pill) : pill_(pill) {
+        setObjectName(QString::fromLatin1(kUnderlayName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hideFromAccessibility(this);
     }
 
-    void draw(QPainter* painter) override {
-        const QRectF pill(pill_->rect());
+    // Follows the pill: its parent, place, size, visibility and stacking.
+    void follow() {
+        if (!pill_) return;
+        QWidget* parent = pill_->isWindow() ? nullptr : pill_->parentWidget();
+        if (parentWidget() != parent) setParent(parent);
+        if (!parent) {
+            hide();
+            return;
+        }
+        setGeometry(pill_->geometry().marginsAdded(PrimaryPillSurface::outset().toMargins()));
+        setVisible(!pill_->isHidden());
+        stackUnder(pill_);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!pill_) return;
+        const QRectF pill = QRectF(pill_->geometry()).translated(-QPointF(pos()));
         const double scale = pill_->drawnScale();
         const QPointF centre = pill.center();
         const QRectF drawn(centre.x() - pill.width() * scale / 2, centre.y() - pill.height() * scale / 2,
                            pill.width() * scale, pill.height() * scale);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        PrimaryPillSurface::paintShadows(*painter, drawn, pill_->surfaceTint(), pill_->isEnabled(), pill_->isDown(),
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PrimaryPillSurface::paintShadows(painter, drawn, pill_->surfaceTint(), pill_->isEnabled(), pill_->isDown(),
                                          KitEnvironment::of(pill_));
-        painter->restore();
-        drawSource(painter);
     }
 
 private:
-    PrimaryPillButton* pill_;
+    QPointer<PrimaryPillButton> pill_;
 };
 
-}  // namespace
 
 PrimaryPillButton::PrimaryPillButton(const QString& title, PrimaryPillStyle::Size size, const Color& tint,
                                      const Color& ink, std::optional<std::string> icon, bool fillsWidth,
@@ -66,10 +88,27 @@ PrimaryPillButton::PrimaryPillButton(const QString& title, PrimaryPillStyle::Siz
     setText(title);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(fillsWidth_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setGraphicsEffect(new PillShadows(this));
-    connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(scale_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(hover_, &MotionScope::valueChanged, this, &PrimaryPillButton::repaintAll);
+    connect(scale_, &MotionScope::valueChanged, this, &PrimaryPillButton::repaintAll);
     if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+PrimaryPillButton::~PrimaryPillButton() {
+    delete shadows_.data();
+}
+
+QWidget* PrimaryPillButton::shadowLayer() const {
+    return shadows_.data();
+}
+
+void PrimaryPillButton::repaintAll() {
+    update();
+    if (shadows_) shadows_->update();
+}
+
+void PrimaryPillButton::followWithShadows() {
+    if (!shadows_ && !isWindow() && parentWidget()) shadows_ = new PillShadowLayer(this);
+    if (shadows_) shadows_->follow();
 }
 
 QFont PrimaryPillButton::titleFont() const {
@@ -134,18 +173,25 @@ void PrimaryPillButton::refreshPressed() {
     pressed_ = pressed;
     const bool reduceMotion = KitEnvironment::of(this).reduceMotion;
     scale_->change(pressed_ && !reduceMotion ? kPressedScale : 1.0, reduceMotion);
-    update();
+    repaintAll();
 }
 
 bool PrimaryPillButton::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::HoverEnter: setHovering(true); break;
         case QEvent::HoverLeave: setHovering(false); break;
-        case QEvent::EnabledChange: update(); break;
+        case QEvent::EnabledChange:
+        case QEvent::PaletteChange: repaintAll(); break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange: followWithShadows(); break;
         default:
             if (event->type() == KitEnvironment::changeEventType()) {
                 updateGeometry();
-                update();
+                repaintAll();
             }
             break;
     }
@@ -181,8 +227,8 @@ void PrimaryPillButton::paintEvent(QPaintEvent*) {
 
     const bool enabled = isEnabled();
     const bool pressed = enabled && isDown();
-    // The shadows lie outside the widget (drawn by its effect); here only
-    // what lies inside the capsule.
+    // The shadows lie outside the widget (drawn by the layer under it); here
+    // only what lies inside the capsule.
     painter.save();
     painter.setClipPath(ContinuousShape::capsule(pill.translated(0, pressed ? 1 : 0)));
     PrimaryPillSurface::paint(painter, pill, surfaceTint(), enabled, pressed, environment);

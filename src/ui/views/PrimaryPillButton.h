@@ -4,6 +4,7 @@
 #include "ui/views/PrimaryPillStyle.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 namespace vantry {
 
 class MotionScope;
+class PillShadowLayer;
 
 // The kit's call-to-action: a capsule of the tint's vertical gradient with a
 // light rim, a tinted glow and a drop shadow (`PrimaryPillSurface`), and a
@@ -24,9 +26,11 @@ class MotionScope;
 // to 0.98 with the press ease (not under Reduce Motion) and drops it 1 px.
 // The glow and shadow are drawn around the widget, outside its bounds, so
 // layouts see the capsule alone; they need `PrimaryPillSurface::outset()` of
-// room in the parent, which cuts whatever falls outside it. They are the
-// pill's graphics effect, so whole-widget motion (an appear, a scale) goes
-// on a widget around the pill, not on the pill.
+// room in the parent, which cuts whatever falls outside it. They are painted
+// by a layer widget of the pill's own just under it in its parent (no
+// graphics effect), so the pill paints inside fading pages; whole-widget
+// motion (an appear, a scale) still goes on a widget around the pill, which
+// carries the layer along.
 //
 // This is also the pill style for buttons with a label of their own: a
 // subclass draws it in `paintLabel` and measures it in `labelWidth`.
@@ -36,6 +40,7 @@ public:
     PrimaryPillButton(const QString& title, PrimaryPillStyle::Size size, const Color& tint, const Color& ink,
                       std::optional<std::string> icon, bool fillsWidth, std::function<void()> action,
                       QWidget* parent = nullptr);
+    ~PrimaryPillButton() override;
 
     PrimaryPillStyle::Size pillSize() const { return size_; }
     const std::optional<std::string>& icon() const { return icon_; }
@@ -48,6 +53,8 @@ public:
     QColor foreground() const;
     double drawnScale() const;
     double hoverAmount() const;
+    // The layer that paints the glow and shadow (none while the pill has no parent).
+    QWidget* shadowLayer() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,6 +74,8 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    void repaintAll();
+    void followWithShadows();
     void refreshPressed();
     QFont titleFont() const;
     qreal symbolSide() const;
@@ -80,6 +89,7 @@ private:
     bool pressed_ = false;
     MotionScope* hover_;
     MotionScope* scale_;
+    QPointer<PillShadowLayer> shadows_;
 };
 
 }  // namespace vantry

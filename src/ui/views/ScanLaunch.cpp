@@ -1,4 +1,5 @@
 #include "ui/views/ScanLaunch.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "ui/DesignTokens.h"
 #include "ui/views/DefaultActionShortcut.h"
@@ -43,7 +44,7 @@ ScanLaunchHeading::ScanLaunchHeading(const QString& heading, const QString& subh
     auto* effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(1);
     effect->setEnabled(false);
-    setGraphicsEffect(effect);
+    GraphicsEffects::attach(this, effect);
     connect(fade_, &MotionScope::valueChanged, this, [effect](double value) {
         effect->setOpacity(value);
         effect->setEnabled(value < 1);

@@ -1,4 +1,5 @@
 #include "ui/views/Shimmer.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
@@ -23,7 +24,7 @@ Shimmer::Shimmer(QWidget* host, QColor highlight)
       highlight_(highlight),
       sweep_(new KitAnimation(this)),
       watcher_(new WindowVisibilityWatcher(host)) {
-    host->setGraphicsEffect(this);
+    GraphicsEffects::attach(host, this);
     host->installEventFilter(this);
     sweep_->setTiming(AnimationSpec::linear(kSweepSeconds).repeatingForever(false));
     connect(sweep_, &KitAnimation::valueChanged, this, [this] { update(); });
@@ -39,6 +40,12 @@ void Shimmer::setActive(bool active) {
 
 void Shimmer::setHighlight(const QColor& highlight) {
     highlight_ = highlight;
+    update();
+}
+
+void Shimmer::setOpacity(double opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
     update();
 }
 
@@ -60,6 +67,14 @@ void Shimmer::refresh() {
 }
 
 void Shimmer::draw(QPainter* painter) {
+    if (opacity_ <= 0) return;
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity_);
+    drawLit(painter);
+    painter->restore();
+}
+
+void Shimmer::drawLit(QPainter* painter) {
     if (!isSweeping()) {
         drawSource(painter);
         return;

@@ -24,6 +24,11 @@ public:
     bool isActive() const { return active_; }
     void setHighlight(const QColor& highlight);
 
+    // The whole widget's opacity under the band: the shimmer is the
+    // widget's one graphics effect, so a fade of it goes through here.
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
+
     bool isSweeping() const;
     // Where the band strip (4 × the width) starts, as a multiple of the
     // widget's width: from −3 (nothing lit yet) to 0 (all passed).
@@ -35,10 +40,12 @@ protected:
 
 private:
     void refresh();
+    void drawLit(QPainter* painter);
 
     QWidget* host_;
     QColor highlight_;
     bool active_ = false;
+    double opacity_ = 1;
     KitAnimation* sweep_;
     WindowVisibilityWatcher* watcher_;
 };

@@ -1,4 +1,5 @@
 #include "ui/views/TintPillButton.h"
+#include "ui/views/GraphicsEffects.h"
 
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -35,7 +36,7 @@ void TintPillButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         auto* effect = new QGraphicsOpacityEffect(this);
         effect->setOpacity(drawnOpacity());
-        setGraphicsEffect(effect);
+        GraphicsEffects::attach(this, effect);
     }
     VantryButton::changeEvent(event);
 }
