@@ -7,6 +7,7 @@
 #include "running/views/AppTileMarks.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CapturesPress.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitColor.h"
@@ -127,7 +128,7 @@ void AppTileCard::setTile(AppTile tile) {
     const bool sizeChanged = tile.size != tile_.size;
     tile_ = std::move(tile);
     if (sizeChanged) {
-        delete turnMark_;
+        ChildSwap::retire(turnMark_);
         turnMark_ = new AppTileTurnMark(tile_.size == AppTileSize::half, this);
     }
     rebuildFace();
@@ -225,8 +226,7 @@ void AppTileCard::rebuildFace() {
     const bool paused = tile_.isPaused();
     std::vector<ProcessToken> processes = tile_.app.tokens(paused ? tile_.app.pause.paused : tile_.app.pause.pausable);
     if (artwork_ && artworkSize_ != iconSize()) {
-        delete artwork_;
-        artwork_ = nullptr;
+        ChildSwap::retire(artwork_);
         captures_ = nullptr;
     }
     if (!artwork_) {
