@@ -9,6 +9,7 @@
 #include "ask/views/AskQuestionBubble.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -83,10 +84,7 @@ void AskTurnView::setTurn(AskTurn turn) {
 
 
 void AskTurnView::showState() {
-    if (part_) {
-        column_->removeWidget(part_);
-        part_->deleteLater();
-    }
+    ChildSwap::retire(part_);
     thinking_ = nullptr;
     answer_ = nullptr;
     failure_ = nullptr;

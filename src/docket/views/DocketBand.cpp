@@ -333,10 +333,7 @@ DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* p
 
 void DocketPage::setBelow(QWidget* below) {
     auto* column = static_cast<QVBoxLayout*>(body_->layout());
-    if (below_) {
-        column->removeWidget(below_);
-        below_->deleteLater();
-    }
+    ChildSwap::retire(below_);
     below_ = below;
     if (below_) column->insertWidget(1, below_);
 }

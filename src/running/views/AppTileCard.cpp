@@ -148,7 +148,7 @@ void AppTileCard::setTurned(bool turned) {
         backView_ = nullptr;
         leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
         MotionTransition::remove(leaving, backTransition(), motion, [leaving = QPointer<QWidget>(leaving)] {
-            if (leaving) leaving->deleteLater();
+            ChildSwap::retire(leaving);
         });
     }
     rebuildBack();
@@ -207,10 +207,7 @@ void AppTileCard::doAccessibleAction(const QString& action) {
 }
 
 void AppTileCard::rebuildFace() {
-    if (face_) {
-        face_->hide();
-        face_->deleteLater();
-    }
+    ChildSwap::retire(face_);
     face_ = new AppTileFace(tile_, layout(), this);
     face_->setContentsMargins(padding(), padding(), padding(), padding());
     face_->setGeometry(rect());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -41,6 +42,13 @@ public:
     template <class T>
     static void retire(T*& slot) {
         retire(static_cast<QWidget*>(std::exchange(slot, nullptr)));
+    }
+
+    template <class T>
+    static void retire(QPointer<T>& slot) {
+        QWidget* old = slot.data();
+        slot.clear();
+        retire(std::move(old));
     }
 
     // Empties a layout: every widget in it (nested layouts included) is
