@@ -35,7 +35,7 @@ void WidgetBody::setSpoken(const QString& label, const QString& value) {
 }
 
 void WidgetBody::dropMade() {
-    for (QWidget* piece : made_) ChildSwap::retire(piece);
+    for (QWidget* made : made_) ChildSwap::retire(made);
     made_.clear();
 }
 
