@@ -272,7 +272,9 @@ TEST(BentoWidgetViewTest, ALiveCardsNextReadingGoesIntoItsBodyAndAnyOtherChangeM
                                 {});
         QPointer<QWidget> before = changed.frame()->content();
         changed.setFront(c.front);
-        QApplication::processEvents();
+        EXPECT_NE(changed.frame()->content(), before.data()) << c.what;
+        // The old body goes once control is back in the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(before.isNull()) << c.what;
         EXPECT_NE(changed.frame()->content(), nullptr) << c.what;
     }

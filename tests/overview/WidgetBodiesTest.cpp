@@ -807,8 +807,11 @@ TEST_F(WidgetBodiesTest, ASentencesToneChangeNeitherRebuildsNorLaysItOutAgain) {
     EXPECT_EQ(before->layouts(), layouts);
     // A new ground inks it anew.
     card->setLook({WidgetGround::ink, WidgetTone::amber, WidgetState::resting, span(WidgetSize::wide)});
-    EXPECT_TRUE(before.isNull());
+    EXPECT_NE(body->sentence(), before.data());
     EXPECT_NE(body->sentence(), nullptr);
+    // The old one goes once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
 }
 
 TEST_F(WidgetBodiesTest, ASentencesSegmentsPutEachPlacesSubjectsBetweenItsPieces) {

@@ -7,6 +7,7 @@
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/VantryButton.h"
@@ -54,10 +55,7 @@ AISectionView::AISectionView(AIPageContext context, QWidget* parent) : QWidget(p
 void AISectionView::setLens(Lens lens) {
     if (panel_ && lens_ == lens) return;
     lens_ = lens;
-    if (panel_) {
-        panel_->hide();
-        panel_->deleteLater();
-    }
+    ChildSwap::retire(panel_);
     if (lens == Lens::live) {
         panel_ = new DesktopFleetView(context_.fleet);
     } else {

@@ -8,6 +8,7 @@
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/DeltaPill.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SectionLabel.h"
@@ -69,7 +70,7 @@ int AIUsageHeader::liveAgentCount() const {
 }
 
 void AIUsageHeader::rebuild() {
-    if (content_) content_->deleteLater();
+    ChildSwap::retire(content_);
     amount_ = nullptr;
     trend_ = nullptr;
     cacheGauge_ = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitEnvironment.h"
@@ -226,10 +227,7 @@ void DesktopFleetView::rebuild() {
         for (QScrollArea* scroll : content_->findChildren<QScrollArea*>())
             offsets.push_back(scroll->verticalScrollBar()->value());
     for (QWidget* old : {header_, pickers_, content_})
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
+        ChildSwap::retire(old);
     providerPicker_ = nullptr;
     layoutPicker_ = nullptr;
     header_ = buildHeader();

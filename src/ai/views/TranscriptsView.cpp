@@ -10,6 +10,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/EscapeShortcut.h"
@@ -261,7 +262,7 @@ void TranscriptsView::rebuildList() {
         count_->setText(tr("%1 sessions").arg(sessions_.size()));
         count_->show();
     }
-    if (list_) list_->deleteLater();
+    ChildSwap::retire(list_);
     rows_.clear();
     if (!loaded_) {
         list_ = centred(new Spinner(Spinner::Size::small));
@@ -304,7 +305,7 @@ void TranscriptsView::rebuildList() {
 }
 
 void TranscriptsView::rebuildConversation() {
-    if (conversation_) conversation_->deleteLater();
+    ChildSwap::retire(conversation_);
     turnScroll_ = nullptr;
     turnColumn_ = nullptr;
     turnCards_.clear();

@@ -6,6 +6,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TapAction.h"
@@ -160,10 +161,7 @@ void FootprintBreakdownList::addRow(QVBoxLayout* column, const FootprintBreakdow
 }
 
 void FootprintBreakdownList::refresh() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     rows_.clear();
     groupCheckboxes_.clear();
     groupChevrons_.clear();

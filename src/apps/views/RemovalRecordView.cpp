@@ -7,6 +7,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/Hairline.h"
@@ -184,17 +185,7 @@ void RemovalRecordView::toggle(const UUID& record) {
 
 void RemovalRecordView::rebuild() {
     auto* column = static_cast<QVBoxLayout*>(rows_->layout());
-    while (column->count() > 0) {
-        QLayoutItem* item = column->takeAt(0);
-        if (QWidget* gone = item->widget()) {
-            // Out of the view at once; deleted later since its own button may
-            // be what asked for the change.
-            gone->hide();
-            gone->setParent(nullptr);
-            gone->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(column);
     detailButtons_.clear();
     if (history_.records.empty()) {
         auto* empty = new QWidget;

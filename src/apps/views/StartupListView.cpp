@@ -9,6 +9,7 @@
 #include "platform/SettingsPane.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AppIcons.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
@@ -172,10 +173,7 @@ void StartupListView::rebuild() {
         stack_->setCurrentWidget(empty_);
         return;
     }
-    if (empty_) {
-        stack_->removeWidget(empty_);
-        empty_->deleteLater();
-    }
+    ChildSwap::retire(empty_);
     emptyState_ = state;
     emptyNote_.clear();
     auto* scroll = new ClearScrollArea;

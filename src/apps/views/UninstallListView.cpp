@@ -9,6 +9,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
 #include "platform/PreferenceDomain.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
 #include "ui/views/CollectionTile.h"
@@ -207,10 +208,7 @@ void UninstallListView::rebuild() {
     else if (shown_.empty()) text = QString::fromStdString(noMatchMessage(scope_, query_.toStdString()));
     if (!text.isEmpty()) {
         if (text != messageText_ || !message_) {
-            if (message_) {
-                stack_->removeWidget(message_);
-                message_->deleteLater();
-            }
+            ChildSwap::retire(message_);
             message_ = messageView(text);
             messageText_ = text;
             stack_->addWidget(message_);

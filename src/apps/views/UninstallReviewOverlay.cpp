@@ -16,6 +16,7 @@
 #include "platform/VolumeCapacity.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/FloatingActionBar.h"
 #include "ui/views/IconSegmentBar.h"
@@ -222,8 +223,8 @@ void UninstallReviewModal::exitCommand() {
 // MARK: - Header
 
 void UninstallReviewModal::buildHeader() {
+    for (QWidget* child : headerRow_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) ChildSwap::retire(child);
     delete headerRow_->layout();
-    qDeleteAll(headerRow_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     const UninstallRun& run = context_.apps->uninstallRun();
     auto* layout = row(headerRow_, 12, QMargins(24, 32, 24, 0));
     if (figures_.finished) {
@@ -266,15 +267,16 @@ void UninstallReviewModal::buildBody() {
         reviewBody_ = new UninstallReviewBody(*context_.apps, plan_, scannedIDs_, unreadable_, tally_);
         body = reviewBody_;
     }
-    delete scroll_->takeWidget();
+    QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(body);
+    ChildSwap::retire(old);
     scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 // MARK: - Action bar
 
 void UninstallReviewModal::buildBar() {
-    delete bar_;
+    ChildSwap::retire(bar_);  // its own button may have led here
     noteTexts_.clear();
     commit_ = nullptr;
     choice_ = nullptr;

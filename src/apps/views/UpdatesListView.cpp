@@ -11,6 +11,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/AppIcons.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
@@ -278,10 +279,7 @@ void UpdatesListView::rebuild() {
         stack_->setCurrentWidget(message_);
         return;
     }
-    if (message_) {
-        stack_->removeWidget(message_);
-        message_->deleteLater();
-    }
+    ChildSwap::retire(message_);
     messageText_ = text;
     auto* scroll = new ClearScrollArea;
     auto* content = new QWidget;

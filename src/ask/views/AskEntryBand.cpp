@@ -8,6 +8,7 @@
 #include "ask/views/AskField.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -96,10 +97,7 @@ void AskEntryBand::ask(const QString& question) {
 }
 
 void AskEntryBand::rebuildChips() {
-    while (QLayoutItem* item = chipLine_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
+    ChildSwap::clear(chipLine_);
     for (const AskSuggestion& suggestion : state_.suggestions()) {
         auto* chip = new AskSuggestionChip(suggestion, chips_);
         const std::string question = suggestion.question;

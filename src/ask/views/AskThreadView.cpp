@@ -8,6 +8,7 @@
 #include "ask/views/AskQuestionBubble.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -100,10 +101,7 @@ void AskTurnView::setTurn(AskTurn turn) {
 
 
 void AskTurnView::showState() {
-    if (part_) {
-        column_->removeWidget(part_);
-        part_->deleteLater();
-    }
+    ChildSwap::retire(part_);
     thinking_ = nullptr;
     readingFade_->changeWith(1, std::nullopt);
     answer_ = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/ChevronLink.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/DetailSheetSlots.h"
@@ -157,18 +158,7 @@ std::vector<CleanFinding> CleanAboutSheet::sectionFindings() const {
 
 void CleanAboutSheet::refreshBar() {
     auto* column = static_cast<QVBoxLayout*>(bar_->layout());
-    while (column->count() > 0) {
-        QLayoutItem* item = column->takeAt(0);
-        if (item->layout()) {
-            while (item->layout()->count() > 0) {
-                QLayoutItem* inner = item->layout()->takeAt(0);
-                if (inner->widget()) retire(inner->widget());
-                delete inner;
-            }
-        }
-        if (item->widget()) retire(item->widget());
-        delete item;
-    }
+    ChildSwap::clear(column);
     never_ = nullptr;
     close_ = nullptr;
     if (confirmation_) {
@@ -221,7 +211,7 @@ void CleanAboutSheet::cancelNever() {
     MotionTransaction::Scope scope(actionMotion(this, tokens::quickEase));
     InlineConfirm* leaving = confirmation_;
     confirmation_ = nullptr;
-    retire(leaving);
+    ChildSwap::retire(leaving);
     refreshBar();
 }
 
@@ -229,7 +219,7 @@ void CleanAboutSheet::confirmNever() {
     if (!confirmation_) return;
     InlineConfirm* leaving = confirmation_;
     confirmation_ = nullptr;
-    retire(leaving);
+    ChildSwap::retire(leaving);
     const std::vector<CleanFinding> findings = sectionFindings();
     if (findings.empty() || !service_) {
         refreshBar();

@@ -5,6 +5,7 @@
 #include "clean/views/CleanFindingRow.h"
 #include "clean/views/CleanViewSupport.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -122,9 +123,9 @@ void CleanCardRowList::setSection(CleanReviewSection section, bool showingAll) {
 
     if (evidenceChanged) {
         // Rows show their own evidence line only without a shared one.
-        for (auto& [index, row] : live_) retire(row);
+        for (auto& [index, row] : live_) ChildSwap::retire(row);
         live_.clear();
-        for (CleanFindingRow* row : spare_) retire(row);
+        for (CleanFindingRow* row : spare_) ChildSwap::retire(row);
         spare_.clear();
     }
     if (section_.sharedEvidence) {

@@ -4,6 +4,7 @@
 #include "clean/CleanWording.h"
 #include "clean/views/CleanViewSupport.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 
@@ -79,7 +80,7 @@ QStringList CleanCoverageNote::listLines() const {
 void CleanCoverageNote::refresh() {
     listLink_->setText(listShown_ ? tr("Hide the list") : tr("Show what was missed"));
     lookAgain_->setVisible(CleanCoverageOutlook::lookAgainCompletes(locked_, partial_, hasFullDiskAccess_));
-    for (KitText* old : list_->findChildren<KitText*>()) retire(old);
+    for (KitText* old : list_->findChildren<KitText*>()) ChildSwap::retire(old);
     if (listShown_) {
         for (const QString& line : lines(locked_, partial_)) {
             list_->layout()->addWidget(new KitText(line, styleFont(TextStyle::callout), tokens::inkBody));

@@ -17,6 +17,7 @@
 #include "ui/MotionTransaction.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ControlPillButton.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/EscapeShortcut.h"
@@ -256,11 +257,7 @@ QWidget* CleanPreviewSheet::insideHeader(const std::optional<std::string>& summa
 void CleanPreviewSheet::showInside(const CleanInside& inside) {
     inside_ = inside;
     loading_ = false;
-    while (insideColumn_->count() > 0) {
-        QLayoutItem* item = insideColumn_->takeAt(0);
-        if (QWidget* widget = item->widget()) retire(widget);
-        delete item;
-    }
+    ChildSwap::clear(insideColumn_);
     spinner_ = nullptr;
     insideColumn_->addSpacing(22);
     auto binding = Binding<bool>{[this] { return showingAll_; }, [this](bool value) { showingAll_ = value; }};

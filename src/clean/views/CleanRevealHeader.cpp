@@ -9,6 +9,7 @@
 #include "ui/views/CapacityBar.h"
 #include "ui/views/CapacityLegend.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ChipFlow.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitColor.h"
@@ -127,7 +128,7 @@ QStringList CleanRevealHeader::comparisonTexts() const {
 }
 
 void CleanRevealHeader::rebuild() {
-    if (content_) retire(content_);
+    if (content_) ChildSwap::retire(content_);
     figure_ = unit_ = nullptr;
     picked_ = nullptr;
     diskCard_ = nullptr;

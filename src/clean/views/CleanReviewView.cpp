@@ -12,6 +12,7 @@
 #include "clean/views/CleanViewSupport.h"
 #include "platform/Places.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageSectionHeader.h"
 #include "ui/views/ArtworkLookups.h"
@@ -107,7 +108,7 @@ void CleanReviewView::refresh() {
     } else if (hasGaps) {
         coverage_->setCoverage(shown.lockedTargets, shown.partialCoverage, access);
     } else if (coverage_) {
-        retire(coverage_);
+        ChildSwap::retire(coverage_);
         coverage_ = nullptr;
     }
 

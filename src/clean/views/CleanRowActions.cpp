@@ -5,6 +5,7 @@
 #include "clean/views/CleanViewSupport.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/RowActionIcons.h"
 
@@ -66,7 +67,7 @@ CleanRowActions::CleanRowActions(CleanFinding finding, CleanServicing* service, 
 }
 
 void CleanRowActions::rebuild() {
-    if (icons_) icons_->deleteLater();
+    ChildSwap::retire(icons_);
     std::vector<RowAction> actions;
     for (CleanRowAction action : {CleanRowAction::reveal, CleanRowAction::never}) {
         actions.push_back(RowAction{id(action), title(action), symbolName(action), help(action), isDestructive(action),

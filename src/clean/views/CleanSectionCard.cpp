@@ -11,6 +11,7 @@
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/InlineConfirm.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionTransition.h"
@@ -241,7 +242,7 @@ void CleanSectionCard::refreshRows() {
         CleanCardRowList* leaving = rows_;
         rows_ = nullptr;
         column->removeWidget(leaving);
-        retire(leaving);
+        ChildSwap::retire(leaving);
     }
 }
 
@@ -273,7 +274,7 @@ void CleanSectionCard::cancelNever() {
     InlineConfirm* leaving = confirmation_;
     confirmation_ = nullptr;
     surface_->contentLayout()->removeWidget(leaving);
-    retire(leaving);
+    ChildSwap::retire(leaving);
 }
 
 void CleanSectionCard::confirmNever() {
@@ -282,7 +283,7 @@ void CleanSectionCard::confirmNever() {
     InlineConfirm* leaving = confirmation_;
     confirmation_ = nullptr;
     surface_->contentLayout()->removeWidget(leaving);
-    retire(leaving);
+    ChildSwap::retire(leaving);
     const std::vector<CleanFinding> findings = cardFindings();
     if (findings.empty() || !service_) return;
     MotionTransaction::Scope scope(actionMotion(this, tokens::snapSpring));

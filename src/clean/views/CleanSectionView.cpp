@@ -12,6 +12,7 @@
 #include "clean/views/CleanReviewView.h"
 #include "clean/views/CleanViewSupport.h"
 #include "model/services/AppServices.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CollectionOptions.h"
 #include "ui/views/EscapeShortcut.h"
@@ -59,7 +60,7 @@ CleanSheetDialog::CleanSheetDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CleanSheetDialog::setContent(QWidget* content) {
-    if (content_) retire(content_);
+    if (content_) ChildSwap::retire(content_);
     content_ = content;
     if (!content_) return;
     layout()->addWidget(content_);
@@ -135,7 +136,7 @@ void CleanSectionView::watchServices() {
         });
     }
     if (stageView_) {
-        retire(stageView_);
+        ChildSwap::retire(stageView_);
         stageView_ = nullptr;
         shown_ = Stage::none;
     }
@@ -212,7 +213,7 @@ void CleanSectionView::updateStage() {
             break;
         case Stage::receipt: {
             // A receipt card shows one receipt; any change makes it afresh.
-            retire(stageView_);
+            ChildSwap::retire(stageView_);
             stageView_ = makeStage(shown_);
             placeStage();
             break;
@@ -223,7 +224,7 @@ void CleanSectionView::updateStage() {
 void CleanSectionView::render() {
     const Stage stage = currentStage();
     if (stage != shown_ || (!stageView_ && stage != Stage::none)) {
-        if (stageView_) retire(stageView_);
+        if (stageView_) ChildSwap::retire(stageView_);
         shown_ = stage;
         stageView_ = makeStage(stage);
         placeStage();
@@ -238,7 +239,7 @@ void CleanSectionView::render() {
         footer_->show();
         placeFooter();
     } else if (!reviewing && footer_) {
-        retire(footer_);
+        ChildSwap::retire(footer_);
         footer_ = nullptr;
     }
     applyChrome();

@@ -16,11 +16,4 @@ CleanAccessibleGroup::CleanAccessibleGroup(QAccessible::Role role, QWidget* pare
     AccessibleControl::installFactory();
 }
 
-void retire(QWidget* widget) {
-    if (!widget) return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
 }  // namespace vantry

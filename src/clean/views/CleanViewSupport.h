@@ -26,10 +26,6 @@ inline QString qs(std::string_view text) {
 // (the widget's environment, or the desktop's at this moment).
 std::optional<AnimationSpec> actionMotion(const QWidget* widget, AnimationSpec animation);
 
-// Deletes a widget once control is back in the event loop, hiding it now:
-// a click handler may be removing the very row that was clicked.
-void retire(QWidget* widget);
-
 // Several views read by assistive technology as one element with one label.
 class CleanAccessibleGroup : public QWidget, public AccessibleControl {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "files/DiskFormat.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/EscapeShortcut.h"
@@ -257,7 +258,7 @@ void PlungeCommitSheet::render() {
     }
     built_ = true;
     shown_ = stage;
-    if (content_) retire(content_);
+    if (content_) ChildSwap::retire(content_);
     footer_ = nullptr;
     working_ = nullptr;
     receipt_ = nullptr;

@@ -8,6 +8,7 @@
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/GroupCard.h"
 #include "ui/views/Hairline.h"
@@ -111,11 +112,7 @@ void BrewInstallPanel::runSearch() {
 }
 
 void BrewInstallPanel::rebuildResults() {
-    if (list_) {
-        results_->removeWidget(list_);
-        list_->hide();
-        list_->deleteLater();
-    }
+    ChildSwap::retire(list_);
     const auto& names = tools_.brewSearchResults();
     auto* fresh = new QWidget;
     auto* column = new QVBoxLayout(fresh);

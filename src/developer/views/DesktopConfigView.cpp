@@ -1,6 +1,7 @@
 #include "developer/views/DesktopConfigView.h"
 
 #include "developer/views/DeveloperTabParts.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/HairlinedRows.h"
 #include "developer/LoginShellEnvironment.h"
 #include "developer/services/ToolsServicing.h"
@@ -158,11 +159,7 @@ void DesktopConfigView::resizeEvent(QResizeEvent* event) {
 }
 
 void DesktopConfigView::rebuild() {
-    if (content_) {
-        page_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     switch (tab_) {
         case ConfigSubTab::dotfiles: content_ = dotfilesBody(); break;
         case ConfigSubTab::env: content_ = scrolled(environmentBody()); break;

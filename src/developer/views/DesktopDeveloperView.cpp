@@ -3,6 +3,7 @@
 #include "developer/views/DesktopConfigView.h"
 #include "developer/views/DesktopToolsView.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
 
@@ -64,11 +65,7 @@ void DesktopDeveloperView::setTab(DevSubTab tab) {
 }
 
 void DesktopDeveloperView::showTab() {
-    if (content_) {
-        layout_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     switch (tab_) {
         case DevSubTab::tools:
             content_ = context_.tools ? static_cast<QWidget*>(new DesktopToolsView(*context_.tools, *context_.disk, context_.home))

@@ -1,5 +1,6 @@
 #include "base/TextCase.h"
 #include "developer/views/DeveloperTabParts.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/HairlinedRows.h"
 #include "developer/views/DesktopToolsView.h"
 
@@ -270,11 +271,7 @@ std::string DesktopToolsView::abbreviated(const std::string& path) const {
 }
 
 void DesktopToolsView::rebuild() {
-    if (content_) {
-        page_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     globalRows_.clear();
     globalName_ = nullptr;
     install_ = nullptr;
@@ -603,11 +600,7 @@ void DesktopToolsView::toggleContainer(const ContainerInstance& container) {
 // MARK: sheets
 
 void DesktopToolsView::inspect(std::optional<std::string> toolId) {
-    if (toolchainOverlay_) {
-        toolchainOverlay_->hide();
-        toolchainOverlay_->deleteLater();
-        toolchainOverlay_ = nullptr;
-    }
+    ChildSwap::retire(toolchainOverlay_);
     inspected_ = std::move(toolId);
     if (!inspected_) return;
     closeProfile();
@@ -744,11 +737,7 @@ ProfileData DesktopToolsView::brewProfile(const BrewItem& item) {
 }
 
 void DesktopToolsView::showInstall(bool shown) {
-    if (installOverlay_) {
-        installOverlay_->hide();
-        installOverlay_->deleteLater();
-        installOverlay_ = nullptr;
-    }
+    ChildSwap::retire(installOverlay_);
     if (!shown) return;
     QPointer<DesktopToolsView> self(this);
     auto close = [self] {
@@ -764,11 +753,7 @@ void DesktopToolsView::showInstall(bool shown) {
 }
 
 void DesktopToolsView::refreshBulkBar() {
-    if (bulkBar_) {
-        bulkBar_->hide();
-        bulkBar_->deleteLater();
-        bulkBar_ = nullptr;
-    }
+    ChildSwap::retire(bulkBar_);
     if (tab_ != ToolsSubTab::homebrew || selectedBrew_.empty()) return;
     auto* bar = new FloatingActionBar(FloatingBarEmphasis::neutral, this);
     bar->contentLayout()->addWidget(HomebrewTab::bulkBar(this, selectedBrewItems()));

@@ -11,6 +11,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/IconTile.h"
 #include "ui/views/InlineConfirm.h"
@@ -128,13 +129,11 @@ QWidget* ToolchainDetailView::header() {
 void ToolchainDetailView::rebuild() {
     QWidget* fresh = list();
     if (body_) {
-        delete column_->replaceWidget(body_, fresh);
-        body_->hide();
-        body_->deleteLater();
+        ChildSwap::replace(body_, fresh);
     } else {
         column_->insertWidget(1, fresh);
+        body_ = fresh;
     }
-    body_ = fresh;
     fresh->show();
 }
 
@@ -209,11 +208,7 @@ void ToolchainDetailView::refreshInstallRow() {
     const bool busy = mark != tools_.busy().end();
     installButton_->setVisible(!busy);
     installButton_->setEnabled(!trimmedText(installField_->text()).empty());
-    if (installBusy_) {
-        installBusy_->hide();
-        installBusy_->deleteLater();
-        installBusy_ = nullptr;
-    }
+    ChildSwap::retire(installBusy_);
     if (busy) {
         installBusy_ = busyRowLabel(mark->second);
         static_cast<QHBoxLayout*>(installButton_->parentWidget()->layout())->addWidget(installBusy_);

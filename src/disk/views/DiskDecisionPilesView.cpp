@@ -7,6 +7,7 @@
 #include "files/DiskFormat.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/SymbolGlyph.h"
@@ -90,10 +91,7 @@ void DiskDecisionPilesView::openPile(DiskCategoryID category) {
 }
 
 void DiskDecisionPilesView::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     content_ = new QWidget;
     content_->setMaximumWidth(1180);
     auto* column = new QVBoxLayout(content_);

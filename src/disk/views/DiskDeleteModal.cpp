@@ -11,6 +11,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ConfirmModalFrame.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/Hairline.h"
@@ -365,10 +366,7 @@ void DiskReviewSheet::stateChanged() {
 }
 
 void DiskReviewSheet::rebuild() {
-    if (modal_) {
-        modal_->hide();
-        modal_->deleteLater();
-    }
+    ChildSwap::retire(modal_);
     QPointer<DiskReviewSheet> self(this);
     DiskDeleteModal::Actions actions;
     actions.onKeep = [self](const std::string& path) {

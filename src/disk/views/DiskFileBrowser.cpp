@@ -13,6 +13,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/BrowseCard.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitText.h"
 #include "ui/views/TopScrollFade.h"
@@ -65,7 +66,7 @@ DiskFileBrowser::DiskFileBrowser(std::vector<DiskFileSection> sections, Binding<
     // The status bar gets its review button only with a dismissable
     // inspector and a review to call.
     const bool barReviews = inspector_ && inspector_->isDismissable && actions_.review;
-    delete statusBar_;
+    ChildSwap::retire(statusBar_);
     statusBar_ = new DiskBrowserStatusBar({}, barReviews ? std::function<void()>([this] { reviewSelection(); })
                                                          : std::function<void()>());
     card_->contentLayout()->addWidget(statusBar_);
@@ -198,10 +199,7 @@ void DiskFileBrowser::updateChrome() {
 }
 
 void DiskFileBrowser::buildPresentation() {
-    while (QLayoutItem* item = presentationLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
+    ChildSwap::clear(presentationLayout_);
     list_ = nullptr;
     columns_ = nullptr;
     grid_ = nullptr;

@@ -5,6 +5,7 @@
 #include "disk/views/DiskRowCells.h"
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -284,7 +285,7 @@ void DiskFileColumns::fillFiles() {
 }
 
 void DiskFileColumns::fillPreview() {
-    if (preview_) preview_->deleteLater();
+    ChildSwap::retire(preview_);
     if (const DiskFileRow* row = previewRow()) {
         preview_ = new DiskFilePreviewPane(*row, actions_.reveal);
     } else {

@@ -6,6 +6,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/services/ThumbnailStore.h"
 #include "disk/views/DiskFilePreview.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
@@ -218,16 +219,7 @@ void DiskFileGallery::toggleSelected(bool on) {
 }
 
 void DiskFileGallery::rebuildStage() {
-    while (QLayoutItem* item = stageLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        if (QLayout* layout = item->layout()) {
-            while (QLayoutItem* inner = layout->takeAt(0)) {
-                if (QWidget* widget = inner->widget()) widget->deleteLater();
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    ChildSwap::clear(stageLayout_);
     select_ = nullptr;
     const DiskFileRow* row = focusedRow();
     if (!row) {

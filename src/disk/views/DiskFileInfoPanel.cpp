@@ -9,6 +9,7 @@
 #include "platform/qt/WorkspaceApplications.h"
 #include "quicktools/views/QuickActionsButton.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
@@ -172,10 +173,7 @@ void DiskFileInfoPanel::rebuild() {
     } else {
         open_->hide();
     }
-    while (QLayoutItem* item = card_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
+    ChildSwap::clear(card_);
     if (!facts || facts->rows.empty()) {
         cardHolder_->hide();
         return;

@@ -4,6 +4,7 @@
 #include "quicktools/views/QuickLookPreview.h"
 #include "ui/services/KitTimers.h"
 #include "ui/services/ThumbnailStore.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/FileThumbnail.h"
 
 #include <QGraphicsOpacityEffect>
@@ -67,7 +68,7 @@ void DiskFilePreview::arrive() {
 
 void DiskFilePreview::settle(const std::string& path) {
     // A fresh live layer per file: a late report from the last one cannot reach this one.
-    if (live_) live_->deleteLater();
+    ChildSwap::retire(live_);
     live_ = new QuickLookPreview(
         path,
         [this, path](bool ready) {

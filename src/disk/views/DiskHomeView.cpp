@@ -11,6 +11,7 @@
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ChevronLink.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/HeroReadout.h"
 #include "ui/views/KitText.h"
 #include "ui/views/KitTextButton.h"
@@ -190,10 +191,7 @@ void DiskHomeView::setShowingContents(bool showing) {
 }
 
 void DiskHomeView::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     QVBoxLayout* column = nullptr;
     content_ = stack(20, column);
     content_->setMaximumWidth(kMaxWidth);

@@ -18,6 +18,7 @@
 #include "platform/qt/QtFileTypes.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitText.h"
@@ -213,11 +214,7 @@ void DiskOwnFilesView::rebuildRows() {
 }
 
 void DiskOwnFilesView::refreshEmptyFace() {
-    if (overlay_) {
-        tableOverlay_->removeWidget(overlay_);
-        overlay_->deleteLater();
-        overlay_ = nullptr;
-    }
+    ChildSwap::retire(overlay_);
     if (!rows_.empty() || !scan_.documents()) return;
     const int refused = scan_.documents()->unreadableLocations;
     if (!query_.isEmpty()) {

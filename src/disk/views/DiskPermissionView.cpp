@@ -9,6 +9,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/FadedEdges.h"
 #include "ui/views/HeroReadout.h"
 #include "ui/views/KitText.h"
@@ -189,17 +190,12 @@ void DiskPermissionView::rebuild() {
         }
         measured_->setText(QString::fromStdString(diskByteFormatter().string(known)) +
                            tr(" measured elsewhere on this disk."));
-    } else if (measured_) {
-        measured_->hide();
-        measured_->deleteLater();
-        measured_ = nullptr;
+    } else {
+        ChildSwap::retire(measured_);
     }
 
     // The card is made again around the new rows, a divider before every row but the first.
-    if (card_) {
-        card_->hide();
-        card_->deleteLater();
-    }
+    ChildSwap::retire(card_);
     rows_.clear();
     for (const ProtectedFolder& folder : folders_) rows_ << folderRow(folder);
     card_ = dividedCard(rows_);

@@ -7,6 +7,7 @@
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/Hairline.h"
@@ -118,10 +119,7 @@ void DiskQuickLookInside::apply(std::uint64_t token, const Answer& answer) {
 }
 
 void DiskQuickLookInside::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
+    ChildSwap::clear(column_);
     entryRows_ = 0;
     more_ = nullptr;
     refusalText_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/qt/FileManagerReveal.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/GenieFlightLayer.h"
 #include "ui/views/Hairline.h"
@@ -470,7 +471,7 @@ void DiskQuickLookModal::launchFlight() {
     flight.target = QPointF(trayFrame_.left() + 14 + 48, trayFrame_.top() + 12 + 32);
     flight.neck = 32;
     // A newer flight replaces the one in the air at once.
-    delete flightLayer_;
+    ChildSwap::retire(flightLayer_);
     delete flightAnimation_;
     flight_ = flight;
     flightProgress_ = 0;
@@ -504,8 +505,7 @@ void DiskQuickLookModal::endFlight(const QUuid& id) {
     // A newer flight is left alone.
     if (!flight_ || flight_->id != id) return;
     flight_.reset();
-    delete flightLayer_;
-    flightLayer_ = nullptr;
+    ChildSwap::retire(flightLayer_);
     delete flightAnimation_;
     flightAnimation_ = nullptr;
 }

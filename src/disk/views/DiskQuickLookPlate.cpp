@@ -6,6 +6,7 @@
 #include "ui/ArchivePeek.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/ThumbnailStore.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/FileThumbnail.h"
 
 #include <QVBoxLayout>
@@ -41,18 +42,15 @@ void DiskQuickLookPlate::present(const std::optional<std::string>& path, const s
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (!path) {
         row_.reset();
-        delete thumbnail_;
-        delete inside_;
-        thumbnail_ = nullptr;
-        inside_ = nullptr;
+        ChildSwap::retire(thumbnail_);
+        ChildSwap::retire(inside_);
         setAccessibleName({});
         return;
     }
     row_ = rowFor(*path, file, reason);
     const bool archive = ArchivePeek::format(*path).has_value();
     if (archive) {
-        delete thumbnail_;
-        thumbnail_ = nullptr;
+        ChildSwap::retire(thumbnail_);
         if (inside_) {
             inside_->setFile(*row_);
         } else {
@@ -60,8 +58,7 @@ void DiskQuickLookPlate::present(const std::optional<std::string>& path, const s
             column->addWidget(inside_, 1);
         }
     } else {
-        delete inside_;
-        inside_ = nullptr;
+        ChildSwap::retire(inside_);
         if (thumbnail_) {
             thumbnail_->setPath(*path);
         } else {

@@ -3,6 +3,7 @@
 #include "disk/QuickLookWording.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KeyCapLabel.h"
@@ -141,7 +142,7 @@ std::vector<DiskQuickLookTile*> syncTiles(std::vector<DiskQuickLookTile*>& tiles
             if (onJump) onJump(path);
         }, owner));
     }
-    for (auto& [path, tile] : byPath) delete tile;
+    for (auto& [path, tile] : byPath) ChildSwap::retire(tile);  // a jump from it may have led here
     tiles = next;
     return next;
 }

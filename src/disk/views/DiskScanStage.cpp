@@ -10,6 +10,7 @@
 #include "model/services/AppServices.h"
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ScanFrameArtwork.h"
 #include "ui/views/ScanStage.h"
@@ -52,7 +53,7 @@ void DiskScanSubject::refresh() {
         selected ? std::optional(selected->id + "|" + selected->mountPath + "|" + std::to_string(int(selected->role)))
                  : std::nullopt;
     if (pictured != pictured_) {
-        if (frame_) frame_->deleteLater();
+        ChildSwap::retire(frame_);
         frame_ = nullptr;
         pictured_ = pictured;
         if (selected) {

@@ -10,6 +10,7 @@
 #include "ui/AnimationSpec.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionEffect.h"
@@ -183,11 +184,7 @@ QWidget* DiskScreenshotsView::placeReview(QWidget* group) {
 }
 
 void DiskScreenshotsView::refreshEmptyFace() {
-    if (empty_) {
-        listOverlay_->removeWidget(empty_);
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
+    ChildSwap::retire(empty_);
     if (!hasGrouped_ || shownCount_ > 0) return;
     empty_ = scan_.screenshotsNeverOpenedOnly()
                  ? new ContentUnavailableView("eye", tr("Every screenshot here has been opened"),

@@ -1,6 +1,7 @@
 #include "disk/views/DiskSearchTokens.h"
 
 #include "ui/SelectionInk.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -55,10 +56,7 @@ QList<QWidget*> DiskSearchTokens::tokenViews() const {
 }
 
 void DiskSearchTokens::rebuild() {
-    while (QLayoutItem* item = chips_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    ChildSwap::clear(chips_);
     for (const auto& [id, name] : tokens_) {
         auto* chip = new QLabel(QString::fromStdString(name));
         chip->setTextFormat(Qt::PlainText);

@@ -8,6 +8,7 @@
 #include "files/DiskFormat.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -258,10 +259,7 @@ QMenu* DiskSystemDataView::makeQuietDaysMenu() {
 
 void DiskSystemDataView::rebuild() {
     emit chromeChanged();
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     content_ = new QWidget;
     content_->setMaximumWidth(1180);
     auto* column = new QVBoxLayout(content_);

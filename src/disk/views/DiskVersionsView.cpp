@@ -13,6 +13,7 @@
 #include "platform/SystemRoot.h"
 #include "removal/StructurePaths.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/FadedEdges.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
@@ -120,10 +121,7 @@ std::int64_t DiskVersionsView::markedBytes() const {
 }
 
 void DiskVersionsView::rebuild() {
-    if (body_) {
-        content_->removeWidget(body_);
-        body_->deleteLater();
-    }
+    ChildSwap::retire(body_);
     chips_.clear();
     left_ = right_ = nullptr;
     evidence_ = nullptr;

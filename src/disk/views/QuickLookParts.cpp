@@ -2,6 +2,7 @@
 
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/KeyCapButton.h"
@@ -228,8 +229,7 @@ QuickLookUtilityBar::QuickLookUtilityBar(std::function<void()> onReveal, std::fu
 void QuickLookUtilityBar::setSelectedCount(std::int64_t count) {
     if (count == count_) return;
     count_ = count;
-    delete review_;
-    review_ = nullptr;
+    ChildSwap::retire(review_);
     if (count < 1) return;
     review_ = new PrimaryPillButton(qs(QuickLookWording::reviewTitle(count)), PrimaryPillStyle::Size::bar,
                                     tokens::brand2, tokens::white, std::nullopt, false, [this] {

@@ -6,6 +6,7 @@
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitEnvironment.h"
@@ -155,13 +156,13 @@ void VolumePickerGrid::rebuildRows(bool animated) {
     std::set<std::string> before;
     for (const auto& volume : shown_) before.insert(volume.id);
     for (auto& [id, tile] : tileByID_)
-        if (tile) tile->deleteLater();
+        ChildSwap::retire(tile);
     tileByID_.clear();
     tileOrder_.clear();
     while (grid_->count() > 0) delete grid_->takeAt(0);
     tileArea_->setFixedSize(0, 0);
     tileArea_->hide();
-    if (listCard_) listCard_->deleteLater();
+    ChildSwap::retire(listCard_);
     rowOrder_.clear();
 
     const std::vector<DiskVolume>& volumes = scan_.volumes();

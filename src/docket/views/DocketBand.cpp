@@ -9,6 +9,7 @@
 #include "quicktools/views/QuickActionSheet.h"
 #include "quicktools/views/QuickPlungePanel.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/DetailSheet.h"
 #include "ui/views/KitColor.h"
@@ -225,8 +226,7 @@ void DocketBand::rebuildFoot() {
     auto from = footFrom();
     if (from == footMadeFrom_ && (foot_ != nullptr) == from.has_value()) return;
     footMadeFrom_ = from;
-    delete foot_;
-    foot_ = nullptr;
+    ChildSwap::retire(foot_);
     if (!docket.looked) return;
     foot_ = new DocketAnytimeFoot(
         docket.putAside + docket.silenced, docket.withheld, !docket.tasks.empty(),
@@ -333,10 +333,7 @@ DocketPage::DocketPage(DocketState& state, DocketBandContext context, QWidget* p
 
 void DocketPage::setBelow(QWidget* below) {
     auto* column = static_cast<QVBoxLayout*>(body_->layout());
-    if (below_) {
-        column->removeWidget(below_);
-        below_->deleteLater();
-    }
+    ChildSwap::retire(below_);
     below_ = below;
     if (below_) column->insertWidget(1, below_);
 }

@@ -5,6 +5,7 @@
 #include "docket/views/DocketVerb.h"
 #include "overview/views/WidgetEmberLayer.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -186,8 +187,7 @@ void DocketCard::setTone(WidgetTone tone) {
     if (verb_) {
         // The verb's look follows the tone: an urgent card's verb is live.
         const bool wasVisible = !verb_->isHidden();
-        delete verb_;
-        verb_ = nullptr;
+        ChildSwap::retire(verb_);
         buildVerb();
         if (verb_ && wasVisible) verb_->show();
     }

@@ -6,6 +6,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/CapacityBar.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -89,7 +90,7 @@ void DocketCardHero::setTone(WidgetTone tone, WidgetGround ground) {
         rest.id = "rest";
         rest.weight = hero_.share ? std::max(1 - share, 0.0) : 1;
         rest.fill = tokens::clear;
-        delete bar_;
+        ChildSwap::retire(bar_);
         bar_ = new CapacityBar({filled, rest}, {6, 0, 2, 0},
                                {std::nullopt, Color(ColorToken(ink, 0.05)), Color(ColorToken(ink, 0.04))},
                                std::nullopt, this);

@@ -5,6 +5,7 @@
 #include "docket/views/DocketFont.h"
 #include "docket/views/DocketText.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/VantryMark.h"
@@ -89,8 +90,7 @@ void DocketPageHeader::setWords(DocketHeaderWords words) {
 void DocketPageHeader::setReviewLabel(std::optional<QString> label) {
     if (label == reviewLabel_ && (review_ != nullptr) == label.has_value()) return;
     reviewLabel_ = std::move(label);
-    delete review_;
-    review_ = nullptr;
+    ChildSwap::retire(review_);
     if (reviewLabel_) {
         review_ = new DocketTextButton(*reviewLabel_, std::nullopt, true, true, std::nullopt,
                                        [this] {
@@ -105,7 +105,7 @@ void DocketPageHeader::setReviewLabel(std::optional<QString> label) {
 }
 
 void DocketPageHeader::setAskBand(QWidget* band, std::function<void(double)> collapse) {
-    delete askBand_;
+    if (band != askBand_) ChildSwap::retire(askBand_);
     askBand_ = band;
     askCollapse_ = std::move(collapse);
     if (askBand_) askBand_->setParent(this);

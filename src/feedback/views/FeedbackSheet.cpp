@@ -7,6 +7,7 @@
 #include "feedback/views/FeedbackDetailsPage.h"
 #include "feedback/views/FeedbackNotice.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KeyCapButton.h"
 #include "ui/views/KitText.h"
@@ -250,10 +251,7 @@ void FeedbackSheet::rebuildNotice() {
     const int signature = key * 1'000'003 + static_cast<int>(qHash(text) % 1'000'003);
     if (signature == noticeKey_) return;
     noticeKey_ = signature;
-    if (notice_) {
-        notice_->deleteLater();
-        notice_ = nullptr;
-    }
+    ChildSwap::retire(notice_);
     switch (key) {
         case 1: notice_ = new FeedbackNotice(text, FeedbackNotice::Tone::correction); break;
         case 2:

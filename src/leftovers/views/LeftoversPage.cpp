@@ -10,6 +10,7 @@
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/InspectorColumn.h"
@@ -132,8 +133,7 @@ LeftoverPageState LeftoversPage::pageState() const {
 }
 
 void LeftoversPage::clear() {
-    delete body_;
-    body_ = nullptr;
+    ChildSwap::retire(body_);
     lookStage_ = nullptr;
     card_ = nullptr;
     empty_ = nullptr;
@@ -306,8 +306,7 @@ void LeftoversPage::selectionChanged() {
         if (group) group->refresh();
     }
     const auto firm = LeftoverSelectors::firmlyAttributedLeftoverIDs(scan->items);
-    delete removalBar_;
-    removalBar_ = nullptr;
+    ChildSwap::retire(removalBar_);
     selectionCommit_ = nullptr;
     if (selectionIsCustom(firm)) {
         std::int64_t folders = 0;
@@ -357,12 +356,7 @@ void LeftoversPage::selectionChanged() {
             auto* fresh = new LeftoversAnswerCard(*scan, disposal(), holdsWholeSet, [self, firm] {
                 if (self) self->dispose(firm);
             });
-            // The item that held the old card is ours to delete.
-            delete layout->replaceWidget(card_, fresh);
-            // Out of the layout it would still be drawn until it goes.
-            card_->hide();
-            card_->deleteLater();
-            card_ = fresh;
+            ChildSwap::replace(card_, fresh);
         }
     }
 }

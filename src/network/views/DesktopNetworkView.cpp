@@ -10,6 +10,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
@@ -162,11 +163,7 @@ void DesktopNetworkView::setSection(NetworkSection section) {
 }
 
 void DesktopNetworkView::showSection() {
-    if (content_) {
-        wellLayout_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     switch (section_) {
         case NetworkSection::traffic: content_ = new TrafficMonitorView(network_, process_, vitals_); break;
         case NetworkSection::connections:

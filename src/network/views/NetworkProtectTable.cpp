@@ -6,6 +6,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/GroupCard.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/IconTile.h"
@@ -88,11 +89,7 @@ std::vector<NetworkProtectTable::RowTexts> NetworkProtectTable::rowTexts() const
 void NetworkProtectTable::rebuild() {
     const std::vector<AppBandwidth>& usage = network_.usage();
     count_->setText(tr("(%1)").arg(usage.size()));
-    if (content_) {
-        body_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/IconTile.h"
 #include "ui/views/KitColor.h"
@@ -115,11 +116,7 @@ void NetworkUsageView::rebuild() {
     shown_ = {};
 
     auto* column = card_->contentLayout();
-    if (content_) {
-        column->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    ChildSwap::retire(content_);
     content_ = new QWidget;
     auto* body = new QVBoxLayout(content_);
     body->setContentsMargins(0, 0, 0, 0);

@@ -18,6 +18,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/InspectorColumn.h"
@@ -125,18 +126,8 @@ void TrafficMonitorView::setMode(Mode mode) {
     if (mode == mode_) return;
     mode_ = mode;
     // The chart of the new mode starts afresh.
-    if (stacked_) {
-        chartStack_->removeWidget(stacked_);
-        stacked_->hide();
-        stacked_->deleteLater();
-        stacked_ = nullptr;
-    }
-    if (line_) {
-        chartStack_->removeWidget(line_);
-        line_->hide();
-        line_->deleteLater();
-        line_ = nullptr;
-    }
+    ChildSwap::retire(stacked_);
+    ChildSwap::retire(line_);
     header_->refresh();
     evaluate();
 }
@@ -206,11 +197,7 @@ void TrafficMonitorView::showChart() {
     if (mode_ == Mode::stacked) {
         if (topApps_.empty()) {
             if (!placeholder_ || placeholder_->text() != tr("Collecting per-app traffic…")) {
-                if (placeholder_) {
-                    chartStack_->removeWidget(placeholder_);
-                    placeholder_->hide();
-                    placeholder_->deleteLater();
-                }
+                ChildSwap::retire(placeholder_);
                 placeholder_ = new TrafficGraphPlaceholder(tr("Collecting per-app traffic…"));
                 chartStack_->addWidget(placeholder_);
             }
@@ -227,11 +214,7 @@ void TrafficMonitorView::showChart() {
     } else {
         if (series_.size() < 2) {
             if (!placeholder_ || placeholder_->text() != tr("Collecting traffic…")) {
-                if (placeholder_) {
-                    chartStack_->removeWidget(placeholder_);
-                    placeholder_->hide();
-                    placeholder_->deleteLater();
-                }
+                ChildSwap::retire(placeholder_);
                 placeholder_ = new TrafficGraphPlaceholder(tr("Collecting traffic…"));
                 chartStack_->addWidget(placeholder_);
             }

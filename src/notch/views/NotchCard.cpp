@@ -9,6 +9,7 @@
 #include "notch/views/NotchExpansion.h"
 #include "notch/views/NotchLeftoversList.h"
 #include "ui/ConjunctionList.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -147,7 +148,7 @@ void NotchCard::rebuildTask() {
     else task_ = DocketLeftoversNotices::access(announcement.asAccess()->offer);
     setLook({WidgetGround::ink, tone()});
 
-    delete hero_;
+    ChildSwap::retire(hero_);
     hero_ = new DocketCardHero(task_.hero, task_.artwork, task_.glyph, task_.value, DocketCardArrangement::lane, this);
     hero_->setTone(tone(), WidgetGround::ink);
     hero_->setAccessibleName(heroLabel());
@@ -155,13 +156,12 @@ void NotchCard::rebuildTask() {
     hero_->show();
 
     const DocketSentences said = sentences();
-    delete lede_;
+    ChildSwap::retire(lede_);
     lede_ = new DocketParagraph([said](const ViewEnvironment& environment) { return docketLedeSetting(said, environment); },
                                 Color("widget-ink-body"), std::nullopt, this);
     lede_->setAttribute(Qt::WA_TransparentForMouseEvents);
     lede_->show();
-    delete note_;
-    note_ = nullptr;
+    ChildSwap::retire(note_);
     if (!said.note.empty()) {
         note_ = new DocketParagraph(
             [said](const ViewEnvironment& environment) { return docketNoteSetting(said, environment); },
@@ -170,8 +170,7 @@ void NotchCard::rebuildTask() {
         note_->show();
     }
 
-    delete progress_;
-    progress_ = nullptr;
+    ChildSwap::retire(progress_);
     if (announcement.isLooking() && !KitEnvironment::of(this).reduceMotion) {
         progress_ = new NotchProgressBar(Color(toneColor(tone(), WidgetGround::ink)), this);
         progress_->setAccessibleName(QString::fromStdString(task_.running.value_or("")));
@@ -189,8 +188,7 @@ void NotchCard::review() {
 }
 
 void NotchCard::rebuildSection() {
-    delete section_;
-    section_ = nullptr;
+    ChildSwap::retire(section_);
     list_ = nullptr;
     tail_ = nullptr;
     expansion_ = nullptr;
@@ -209,8 +207,7 @@ void NotchCard::rebuildSection() {
 }
 
 void NotchCard::rebuildVerb() {
-    delete verb_;
-    verb_ = nullptr;
+    ChildSwap::retire(verb_);
     const NotchAnnouncement& announcement = inputs_.announcement;
     const bool permanent = inputs_.plan && inputs_.plan->disposal == DisposalPreference::permanent;
     if (inputs_.tail) {

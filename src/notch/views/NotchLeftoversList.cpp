@@ -7,6 +7,7 @@
 #include "overview/views/WidgetRows.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
 
@@ -143,7 +144,7 @@ int NotchLeftoversList::scrollHeight() const {
 
 void NotchLeftoversList::rebuild() {
     const int scrolled = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
-    for (NotchTickLine* line : lines_) delete line;
+    for (NotchTickLine* line : lines_) ChildSwap::retire(line);
     lines_.clear();
     const auto groups = NotchLeftoversGroup::groups(plan_.apps, plan_.items);
     const bool headings = groups.size() >= 2;

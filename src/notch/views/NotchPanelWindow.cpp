@@ -3,6 +3,7 @@
 #include "notch/services/NotchSessionWatch.h"
 #include "notch/views/NotchAnnouncementView.h"
 #include "platform/WindowServer.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QGuiApplication>
@@ -64,10 +65,7 @@ bool NotchPanelWindow::screenMirrored() {
 }
 
 void NotchPanelWindow::build(const NotchPanelRoot& root) {
-    if (view_) {
-        view_->hide();
-        view_->deleteLater();
-    }
+    ChildSwap::retire(view_);
     view_ = new NotchAnnouncementView(root, window_);
     language_ = root.language;
     view_->setGeometry(window_->rect());

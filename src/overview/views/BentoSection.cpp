@@ -10,6 +10,7 @@
 #include "overview/views/BentoGridLayout.h"
 #include "overview/views/BentoWidgetView.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ChipFlow.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitAnimation.h"
@@ -788,7 +789,8 @@ QAbstractButton* BentoWidgetBack::button(Control control) const {
 }
 
 void BentoWidgetBack::build() {
-    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // A button of the back may be what asked for the new one.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) ChildSwap::retire(child);
     delete layout();
     buttons_.clear();
     const OverviewArrangement& arrangement = section_.cards().arrangement();

@@ -131,6 +131,10 @@ void BentoWidgetView::setFront(Front front) {
 }
 
 void BentoWidgetView::rebuild() {
+    rebuilding_.run([this] { rebuildNow(); });
+}
+
+void BentoWidgetView::rebuildNow() {
     const WidgetState now = state();
     const bool sameBody = builtFor_ && *builtFor_ == front_.card && builtState_ &&
                           bodyKind(front_.card, *builtState_) == bodyKind(front_.card, now);

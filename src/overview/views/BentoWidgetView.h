@@ -3,6 +3,7 @@
 #include "model/FanMode.h"
 #include "overview/BentoCard.h"
 #include "overview/WidgetState.h"
+#include "ui/views/RebuildGuard.h"
 
 #include <QString>
 #include <QWidget>
@@ -63,7 +64,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Rebuilds through the guard: the pointer's enter and leave sent while a
+    // body is swapped ask again, and wait for this one to end.
     void rebuild();
+    void rebuildNow();
     void restyle();
 
     Front front_;
@@ -75,6 +79,7 @@ private:
     // What the body was last built for: a new one only when these change.
     std::optional<BentoCard> builtFor_;
     std::optional<WidgetState> builtState_;
+    RebuildGuard rebuilding_;
 };
 
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include "overview/views/WidgetFont.h"
 #include "overview/views/WidgetStateLine.h"
 #include "overview/views/WidgetText.h"
+#include "ui/views/ChildSwap.h"
 
 namespace vantry {
 
@@ -21,8 +22,7 @@ void DialBody::setContent(DialContent content) {
         rebuild();
         return;
     }
-    delete dial_;
-    dial_ = nullptr;
+    ChildSwap::retire(dial_);
     rebuild();
 }
 

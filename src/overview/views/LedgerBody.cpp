@@ -8,6 +8,7 @@
 #include "overview/views/WidgetSegments.h"
 #include "overview/views/WidgetText.h"
 #include "overview/views/WidgetTextLayout.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QPainter>
@@ -216,18 +217,16 @@ void LedgerBody::fillInstruments(bool partsChanged, bool figureChanged) {
     }
 
     if (c.parts.empty()) {
-        delete segments_;
-        segments_ = nullptr;
+        ChildSwap::retire(segments_);
         if (!gauge_) {
             gauge_ = new WidgetGauge(1 - c.remainder, this);
             gauge_->show();
         }
         gauge_->setFraction(1 - c.remainder);
     } else {
-        delete gauge_;
-        gauge_ = nullptr;
+        ChildSwap::retire(gauge_);
         if (partsChanged) {
-            delete segments_;
+            ChildSwap::retire(segments_);
             std::vector<WidgetSegments::Part> parts;
             for (const auto& part : c.parts) parts.push_back({part.id, text(part.label), text(part.value), part.share, part.tone});
             segments_ = new WidgetSegments(std::move(parts), c.remainder, this);

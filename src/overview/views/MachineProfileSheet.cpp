@@ -2,6 +2,7 @@
 
 #include "monitoring/services/VitalsState.h"
 #include "overview/views/MetricSheet.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/DetailSheetReadouts.h"
 #include "ui/views/DetailSheetSlots.h"
 
@@ -61,13 +62,7 @@ void MachineProfileSheet::rebuild() {
 }
 
 void MachineProfileSheet::fill() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(column_);
     const MachineProfileContent& c = content_;
     column_->addWidget(new DetailSheetEyebrow(q(c.eyebrow)));
     column_->addSpacing(10);

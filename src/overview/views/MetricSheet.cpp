@@ -15,6 +15,7 @@
 #include "overview/MetricSheetBuilders.h"
 #include "overview/services/OverviewState.h"
 #include "processes/services/ProcessServicing.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/DetailSheetReadouts.h"
 #include "ui/views/DetailSheetSlots.h"
@@ -188,13 +189,7 @@ void MetricSheet::rebuild() {
 }
 
 void MetricSheet::fill() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(column_);
     const MetricSheetContent& c = content_;
     const Color hue = color(tile_.domain);
 

@@ -5,6 +5,7 @@
 #include "overview/views/WidgetRows.h"
 #include "overview/views/WidgetScale.h"
 #include "overview/views/WidgetStateLine.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/WidgetArtworkIcon.h"
 
 namespace vantry {
@@ -45,7 +46,7 @@ void RankingBody::setContent(RankingContent content) {
     const bool keepRows = sameRows(content.rows, content_.rows);
     content_ = std::move(content);
     if (!keepRows) {
-        for (WidgetRankRow* row : rows_) delete row;
+        for (WidgetRankRow* row : rows_) ChildSwap::retire(row);
         rows_.clear();
     }
     rebuild();

@@ -8,6 +8,7 @@
 #include "overview/views/WidgetHeadline.h"
 #include "overview/views/WidgetStateLine.h"
 #include "overview/views/WidgetText.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/WidgetArtworkIcon.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void RosterBody::rebuild(bool keepRings) {
     pictures_ = nullptr;
     const RosterContent& c = content_;
     if (!keepRings) {
-        for (WidgetDeviceRing* ring : rings_) delete ring;
+        for (WidgetDeviceRing* ring : rings_) ChildSwap::retire(ring);
         rings_.clear();
     }
 

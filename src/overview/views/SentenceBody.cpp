@@ -8,6 +8,7 @@
 #include "overview/views/WidgetStateLine.h"
 #include "overview/views/WidgetText.h"
 #include "ui/InlineArtwork.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/InlineArtworkImage.h"
 
 namespace vantry {
@@ -68,8 +69,7 @@ void SentenceBody::rebuild() {
     sub_ = c.sub ? add(new WidgetText(QString::fromStdString(*c.sub), WidgetFont::note(), WidgetInk::ink(0.7),
                                       WidgetText::Lines::wrapped, true))
                  : nullptr;
-    delete sentence_;
-    sentence_ = nullptr;
+    ChildSwap::retire(sentence_);
     sentenceFor_.reset();
     band_ = footBand(band_, c.foot, action_, this);
     // What is heard: the sentence as read (its marks gone), with the subjects' names at their places.
@@ -82,7 +82,7 @@ void SentenceBody::settleSentence() {
     const WidgetCardLook card = look();
     const std::pair<WidgetGround, bool> wanted{card.ground, card.wide()};
     if (sentence_ && sentenceFor_ == wanted) return;
-    delete sentence_;
+    ChildSwap::retire(sentence_);
     const QFont& font = WidgetFont::custom({fontSize(wanted.second), FontWeight::semibold});
     sentence_ = new WidgetSentenceText(segments(content_, wanted.first, wanted.second), font,
                                        pictureEdge(wanted.second), this);

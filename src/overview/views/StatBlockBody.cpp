@@ -9,6 +9,7 @@
 #include "overview/views/WidgetStateLine.h"
 #include "overview/views/WidgetStatRow.h"
 #include "overview/views/WidgetText.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/MotionEffect.h"
 #include "ui/views/WidgetArtworkIcon.h"
@@ -99,8 +100,7 @@ void StatBlockBody::rebuild() {
         }
         arc_->setFraction(*c.arc);
     } else {
-        delete arc_;
-        arc_ = nullptr;
+        ChildSwap::retire(arc_);
         if (c.showsMark) mark_ = add(new WidgetCornerMark);
     }
     figure_ = add(new WidgetBigNumber(text(c.hero), text(c.heroUnit), std::nullopt, std::nullopt));
@@ -127,8 +127,7 @@ void StatBlockBody::rebuild() {
         strip_->setSelected(ModeStrip::indexOf(kFanModes, c.fan->selection));
         strip_->setBusy(busy);
     } else {
-        delete strip_;
-        strip_ = nullptr;
+        ChildSwap::retire(strip_);
     }
 
     const QString unit = c.heroUnit ? text(*c.heroUnit) : QString();

@@ -3,6 +3,7 @@
 #include "overview/StackLayout.h"
 #include "overview/views/WidgetCard.h"
 #include "overview/views/WidgetPart.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QEvent>
@@ -34,7 +35,7 @@ void WidgetBody::setSpoken(const QString& label, const QString& value) {
 }
 
 void WidgetBody::dropMade() {
-    for (QWidget* piece : made_) delete piece;
+    for (QWidget* made : made_) ChildSwap::retire(made);
     made_.clear();
 }
 

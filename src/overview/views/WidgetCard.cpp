@@ -1,6 +1,7 @@
 #include "overview/views/WidgetCard.h"
 
 #include "overview/views/WidgetEmberLayer.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace vantry {
 
@@ -41,13 +43,13 @@ void WidgetCard::setWidget(BentoWidget widget) {
 
 void WidgetCard::setContent(QWidget* content) {
     if (content == content_) return;
-    delete content_;
-    content_ = content;
+    QWidget* old = std::exchange(content_, content);
     if (content_) {
         content_->setParent(this);
         content_->setGeometry(rect());
         content_->show();
     }
+    ChildSwap::retire(old);
 }
 
 bool WidgetCard::drawsGlow() const {

@@ -36,7 +36,8 @@ public:
     void setLook(const WidgetCardLook& look);
     void setWidget(BentoWidget widget);
 
-    // Replaces the content (the old one is deleted).
+    // Replaces the content; the old one is retired (ChildSwap), as the
+    // event that led here may be its own.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
 

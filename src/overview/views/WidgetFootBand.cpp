@@ -1,13 +1,14 @@
 #include "overview/views/WidgetFootBand.h"
 
 #include "overview/views/WidgetProposalAction.h"
+#include "ui/views/ChildSwap.h"
 
 namespace vantry {
 
 WidgetProposalAction* footBand(WidgetProposalAction* existing, const std::optional<WidgetActionFoot>& foot,
                                const std::function<void()>& action, QWidget* body) {
     if (!foot) {
-        delete existing;
+        ChildSwap::retire(existing);  // its own hold may have led here
         return nullptr;
     }
     auto text = [](const std::optional<std::string>& value) {

@@ -2,6 +2,7 @@
 
 #include "platform/qt/FileManagerReveal.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 
 #include <QMenu>
 

@@ -10,6 +10,7 @@
 #include "quicktools/views/ToolboxGridLayout.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/ControlPillButton.h"
 #include "ui/views/Hairline.h"
@@ -191,10 +192,7 @@ void ToolboxSection::showEvent(QShowEvent* event) {
 
 void ToolboxSection::rebuildSwitchedOn() {
     QLayout* rows = switchedOnCard_->layout();
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
+    ChildSwap::clear(rows);
     turnOff_.clear();
     details_.clear();
     hairlines_ = 0;

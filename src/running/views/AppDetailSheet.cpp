@@ -7,6 +7,7 @@
 #include "processes/services/ProcessServicing.h"
 #include "running/RunningApp.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/DetailSheetActions.h"
 #include "ui/views/DetailSheetReadouts.h"
 #include "ui/views/DetailSheetSlots.h"
@@ -68,10 +69,7 @@ void AppDetailSheet::refresh() {
 }
 
 void AppDetailSheet::rebuild() {
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
+    ChildSwap::retire(body_);
     actions_.clear();
     body_ = new QWidget(this);
     auto* stack = new QVBoxLayout(body_);

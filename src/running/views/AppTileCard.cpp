@@ -8,6 +8,7 @@
 #include "running/views/AppTileMarks.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CapturesPress.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitColor.h"
@@ -128,7 +129,7 @@ void AppTileCard::setTile(AppTile tile) {
     const bool sizeChanged = tile.size != tile_.size;
     tile_ = std::move(tile);
     if (sizeChanged) {
-        delete turnMark_;
+        ChildSwap::retire(turnMark_);
         turnMark_ = new AppTileTurnMark(tile_.size == AppTileSize::half, this);
     }
     rebuildFace();
@@ -148,7 +149,7 @@ void AppTileCard::setTurned(bool turned) {
         backView_ = nullptr;
         leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
         MotionTransition::remove(leaving, backTransition(), motion, [leaving = QPointer<QWidget>(leaving)] {
-            if (leaving) leaving->deleteLater();
+            ChildSwap::retire(leaving);
         });
     }
     rebuildBack();
@@ -202,10 +203,7 @@ void AppTileCard::doAccessibleAction(const QString& action) {
 }
 
 void AppTileCard::rebuildFace() {
-    if (face_) {
-        face_->hide();
-        face_->deleteLater();
-    }
+    ChildSwap::retire(face_);
     face_ = new AppTileFace(tile_, layout(), this);
     face_->setContentsMargins(padding(), padding(), padding(), padding());
     face_->setGeometry(rect());
@@ -221,8 +219,7 @@ void AppTileCard::rebuildFace() {
     const bool paused = tile_.isPaused();
     std::vector<ProcessToken> processes = tile_.app.tokens(paused ? tile_.app.pause.paused : tile_.app.pause.pausable);
     if (artwork_ && artworkSize_ != iconSize()) {
-        delete artwork_;
-        artwork_ = nullptr;
+        ChildSwap::retire(artwork_);
         captures_ = nullptr;
     }
     if (!artwork_) {

@@ -9,6 +9,7 @@
 #include "shell/views/ToggleSwitch.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/InsetPanel.h"
 #include "ui/views/KitColor.h"
@@ -279,13 +280,7 @@ void AutopilotSettingsTab::refresh() {
 }
 
 void AutopilotSettingsTab::refreshSweeps() {
-    while (QLayoutItem* item = sweeps_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(sweeps_);
     noSweeps_ = nullptr;
     const auto& sweeps = model_.autopilot().todaySweeps();
     if (sweeps.empty()) {

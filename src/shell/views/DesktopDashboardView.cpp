@@ -15,6 +15,7 @@
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/FirstClearOverlay.h"
 #include "shell/views/SheetHost.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/NavigationHistoryKey.h"
@@ -207,10 +208,7 @@ void DesktopDashboardView::featuresChanged() {
 void DesktopDashboardView::showPage(DesktopSection section) {
     shown_ = section;
     clearDetailPath();
-    if (page_) {
-        stack_->removeWidget(page_);
-        page_->deleteLater();
-    }
+    ChildSwap::retire(page_);
     page_ = DesktopPageTable::page(section).make(model_);
     stack_->addWidget(page_);
     stack_->setCurrentWidget(page_);

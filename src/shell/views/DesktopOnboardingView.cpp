@@ -7,6 +7,7 @@
 #include "shell/services/PermissionsState.h"
 #include "shell/views/OnboardingPageView.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -163,13 +164,7 @@ void DesktopOnboardingView::refreshButtons() {
     const auto secondary = page().secondaryButton(current);
     const OnboardingButton primary = page().primaryButton(current);
     // Rebuilt from the page and the facts each time, like the page itself.
-    while (QLayoutItem* item = buttons_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(buttons_);
     secondary_ = nullptr;
     if (secondary) {
         const OnboardingIntent intent = secondary->intent;

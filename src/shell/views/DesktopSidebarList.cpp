@@ -12,6 +12,7 @@
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "shell/views/SidebarRow.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitScrollBar.h"
@@ -131,10 +132,7 @@ QAbstractButton* DesktopSidebarList::footerButton(QVBoxLayout* column, const QSt
 }
 
 void DesktopSidebarList::rebuild() {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ChildSwap::clear(rows_);
     rowFor_.clear();
     headings_.clear();
     for (const DesktopSectionGroup& group : DesktopSectionGroup::visible(model_.settings().features())) {

@@ -5,6 +5,7 @@
 #include "shell/SettingsLines.h"
 #include "shell/views/SettingsControls.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/IconTile.h"
 #include "ui/views/KitEnvironment.h"
@@ -94,13 +95,7 @@ void KeepListSection::watchService() {
 }
 
 void KeepListSection::refresh() {
-    while (QLayoutItem* item = entriesLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(entriesLayout_);
     rows_.clear();
     empty_ = nullptr;
     // A set keeps its strings in ascending byte order: upper case before lower.

@@ -4,6 +4,7 @@
 #include "model/SettingsPersistence.h"
 #include "shell/SettingsLines.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
@@ -91,13 +92,7 @@ int LearnedPreferencesView::separatorCount() const {
 }
 
 void LearnedPreferencesView::rebuild() {
-    while (QLayoutItem* item = listLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(listLayout_);
     empty_ = nullptr;
     if (kept_.isEmpty() && never_.isEmpty()) {
         empty_ = wrappedText(tr("Nothing protected yet \u2014 use \u201cKeep running\u201d on a process, or \u201cNever "

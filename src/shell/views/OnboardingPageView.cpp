@@ -4,6 +4,7 @@
 #include "shell/views/OnboardingMarkView.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitColor.h"
@@ -155,26 +156,8 @@ void OnboardingPageView::setFacts(OnboardingFacts facts) {
     build();
 }
 
-namespace {
-
-// Every item out, those of nested rows too: deleting a row's layout alone
-// would leave its widgets standing on the page.
-void letGoOfItems(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            letGoOfItems(inner);
-        }
-        delete item;
-    }
-}
-
-}  // namespace
-
 void OnboardingPageView::build() {
-    letGoOfItems(column_);
+    ChildSwap::clear(column_);  // nested rows too
     title_ = body_ = footnote_ = nullptr;
     alreadyOn_ = depiction_ = symbolTile_ = rows_ = nullptr;
     switch (page_.kind) {

@@ -1,6 +1,7 @@
 #include "shell/views/PermissionBanner.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -109,14 +110,11 @@ void PermissionBanner::placeButtons() {
                                                  co_return co_await action();
                                              });
         if (secondary_) {
-            // The item that held the old button is ours to delete.
-            delete buttons_->replaceWidget(secondary_, replacement);
-            secondary_->hide();
-            secondary_->deleteLater();
+            ChildSwap::replace(secondary_, replacement);
         } else {
             buttons_->insertWidget(1, replacement);
+            secondary_ = replacement;
         }
-        secondary_ = replacement;
     }
     if (secondary_) secondary_->setVisible(wantsSecondary);
 }

@@ -3,6 +3,7 @@
 #include "docket/views/DocketCard.h"
 #include "docket/views/DocketDecisions.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -83,13 +84,7 @@ void PopoverDocketBand::setDocket(const Docket& docket) {
 }
 
 void PopoverDocketBand::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(column_);
     placeholder_ = nullptr;
     scroller_ = nullptr;
     review_ = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/views/TranscriptsSheet.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -127,10 +128,7 @@ void SheetHost::close() {
     current_.reset();
     shownOverview_.reset();
     // The card may be closing from inside its own button's click.
-    if (card_) {
-        card_->hide();
-        card_->deleteLater();
-    }
+    ChildSwap::retire(card_);
     card_ = nullptr;
     hide();
 }

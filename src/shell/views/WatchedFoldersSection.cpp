@@ -8,6 +8,7 @@
 #include "shell/views/SettingsControls.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/IconTile.h"
@@ -113,13 +114,7 @@ QAbstractButton* WatchedFoldersSection::removeButton(const QString& path) const 
 }
 
 void WatchedFoldersSection::refresh() {
-    while (QLayoutItem* item = entriesLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    ChildSwap::clear(entriesLayout_);
     removes_.clear();
     hint_ = nullptr;
     const auto& folders = model_.settings().values().watchedFolders;

@@ -5,6 +5,7 @@
 #include "quicktools/services/AwakeOption.h"
 #include "quicktools/services/QuickToolsServicing.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QVBoxLayout>
@@ -36,15 +37,13 @@ void AwakeOptionsView::rebuild() {
         }
     }
     auto* panel = new QuickToolOptionsPanel(std::move(options), [this](const QuickToolOptionRow& row) { choose(row); });
+    // The old panel may hold the row whose click led here.
     if (panel_) {
-        delete layout()->replaceWidget(panel_, panel);  // the item that held the old panel is ours
-        // The old panel may hold the row whose click led here.
-        panel_->hide();
-        panel_->deleteLater();
+        ChildSwap::replace(panel_, panel);
     } else {
         layout()->addWidget(panel);
+        panel_ = panel;
     }
-    panel_ = panel;
 }
 
 void AwakeOptionsView::choose(const QuickToolOptionRow& row) {

@@ -10,6 +10,7 @@
 #include "processes/services/ProcessServicing.h"
 #include "system/BatterySaver.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/EscapeShortcut.h"
@@ -181,8 +182,7 @@ void BatterySaverView::rebuildEnergy() {
     }
     // The offered modes rarely change; a new strip then takes the old one's place.
     if (energyStrip_->labels().size() != static_cast<int>(power.energyModes().size())) {
-        delete energyStrip_;
-        energyStrip_ = nullptr;
+        ChildSwap::retire(energyStrip_);
         rebuildEnergy();
         return;
     }

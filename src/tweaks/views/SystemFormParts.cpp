@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitText.h"
@@ -65,10 +66,7 @@ void replaceWidgetInColumn(QVBoxLayout* column, QWidget* current, QWidget* next)
         column->addWidget(next);
         return;
     }
-    // The column hands back the old item, and it is ours to free.
-    delete column->replaceWidget(current, next);
-    current->hide();
-    current->deleteLater();
+    ChildSwap::replace(std::move(current), next);
 }
 
 QVBoxLayout* systemPageColumn(QWidget* page) {

@@ -2,6 +2,7 @@
 #include "ui/views/GraphicsEffects.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -112,7 +113,7 @@ void ScanLaunchActions::setReassurance(const QString& reassurance) {
 
 void ScanLaunchActions::setPreface(QWidget* preface) {
     if (preface == preface_) return;
-    if (preface_) preface_->deleteLater();
+    ChildSwap::retire(preface_);
     preface_ = preface;
     if (preface_) prefaceSlot_->layout()->addWidget(preface_);
     prefaceSlot_->setVisible(preface_ != nullptr);

@@ -1,5 +1,6 @@
 #include "ui/views/SettingsRow.h"
 
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitText.h"
 #include "ui/views/WrappedText.h"
 
@@ -34,11 +35,7 @@ SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, 
 }
 
 void SettingsRow::setAccessory(QWidget* accessory) {
-    if (accessory_) {
-        row_->removeWidget(accessory_);
-        accessory_->hide();
-        accessory_->deleteLater();
-    }
+    ChildSwap::retire(accessory_);
     accessory_ = accessory;
     if (accessory_) row_->addWidget(accessory_, fills_ ? 1 : 0, Qt::AlignVCenter);
 }

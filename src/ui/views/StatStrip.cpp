@@ -1,5 +1,6 @@
 #include "ui/views/StatStrip.h"
 
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/StatStripCell.h"
@@ -45,7 +46,7 @@ void StatStrip::setItems(std::vector<Item> items) {
         cells.push_back(cell);
         ids.push_back(item.id);
     }
-    for (StatStripCell* gone : cells_) delete gone;
+    for (StatStripCell* gone : cells_) ChildSwap::retire(gone);  // a cell's own action may have led here
     while (row_->count() > 0) delete row_->takeAt(0);
     for (StatStripCell* cell : cells) row_->addWidget(cell, 1, Qt::AlignTop);
     cells_ = std::move(cells);

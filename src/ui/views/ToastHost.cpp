@@ -1,6 +1,7 @@
 #include "ui/views/ToastHost.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/ToastView.h"
@@ -38,7 +39,7 @@ void ToastHost::setToast(const std::optional<ToastMessage>& toast) {
         const QPointer<ToastView> leaving = current_;
         current_ = nullptr;
         MotionTransition::remove(leaving, toastTransition(), toastAnimation(this), [leaving] {
-            if (leaving) leaving->deleteLater();
+            ChildSwap::retire(leaving);
         });
     }
     if (!toast) return;

@@ -1,5 +1,6 @@
 #include "ui/views/WindowedRowColumn.h"
 
+#include "ui/views/ChildSwap.h"
 #include "ui/views/ScrollAreaWatch.h"
 
 #include <QEvent>
@@ -63,7 +64,7 @@ void WindowedRowColumn::refreshRows() {
     }
     for (auto it = live_.begin(); it != live_.end();) {
         if (it->first < first || it->first > last) {
-            delete it->second;
+            ChildSwap::retire(it->second);
             it = live_.erase(it);
         } else {
             ++it;
@@ -85,7 +86,7 @@ void WindowedRowColumn::refreshRows() {
 void WindowedRowColumn::remakeRows(const std::function<bool(int index, QWidget* row)>& stale) {
     for (auto it = live_.begin(); it != live_.end();) {
         if (!stale || stale(it->first, it->second)) {
-            delete it->second;
+            ChildSwap::retire(it->second);  // a row's own button may have asked
             it = live_.erase(it);
         } else {
             ++it;
