@@ -90,7 +90,7 @@ TEST(LiveProbe, MapsWhatAClickCanReachAndNothingElse) {
     ASSERT_TRUE(off);
     EXPECT_FALSE(off->value("enabled").toBool());
 
-    // Only the part inside its parent can be clicked.
+    // Only what lies inside its parent can be clicked.
     auto clipped = widgetNamed(map, "clipped");
     ASSERT_TRUE(clipped);
     EXPECT_EQ(rectOf(*clipped), QRect(origin + QPoint(30, 110), QSize(30, 20)));

@@ -141,11 +141,20 @@ std::optional<ScreenMap> LiveApp::map(int timeoutMilliseconds) {
     if (!running()) return std::nullopt;
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(session_.probeSocket().string()));
-    if (!socket.waitForConnected(1000)) return std::nullopt;
+    QDeadlineTimer deadline(session_.scaled(timeoutMilliseconds));
+    while (socket.state() != QLocalSocket::ConnectedState && !deadline.hasExpired() && running()) {
+        if (socket.state() == QLocalSocket::UnconnectedState) {
+            // Not listening yet (a start), or the backlog is full: try again.
+            QThread::msleep(50);
+            socket.connectToServer(QString::fromStdString(session_.probeSocket().string()));
+        }
+        socket.waitForConnected(100);
+        QCoreApplication::processEvents();
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) return std::nullopt;
     socket.write("map\n");
     socket.flush();
     QByteArray line;
-    QDeadlineTimer deadline(session_.scaled(timeoutMilliseconds));
     while (!line.endsWith('\n') && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
         if (socket.waitForReadyRead(100)) line += socket.readAll();
         QCoreApplication::processEvents();

@@ -59,8 +59,9 @@ void baseRun(LiveRun& run, const Options& options) {
     steps::manyStarts(run, fixture, options.starts);
     if (!run.begin("main", fixture)) return;
     // The pointer rests over the window while the first readings land.
-    run.settle(3000);
+    run.settle(2000);
     run.shoot("light/start.png");
+    steps::restOverCards(run);
     steps::everyPage(run, "light", true);
     steps::askQuestion(run, "Why is my disk almost full?");
     steps::flipScheme(run, true);
@@ -107,7 +108,11 @@ int main(int argc, char** argv) {
             QProcessEnvironment extra;
             if (variant.environment) variant.environment(extra);
             const auto started = std::chrono::steady_clock::now();
-            if (run.begin("variant " + variant.name, fixture, extra)) steps::shortVisit(run);
+            if (run.begin("variant " + variant.name, fixture, extra)) {
+                run.settle(1000);
+                run.shoot("variants/" + variant.name + ".png");
+                steps::shortVisit(run);
+            }
             run.end();
             std::printf("live: variant %s took %.1f s\n", variant.name.c_str(),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

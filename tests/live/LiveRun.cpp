@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 
 namespace vantry::live {
 
@@ -36,6 +37,11 @@ std::string slug(const QString& label) {
 
 LiveRun::LiveRun(LiveSession& session, XDriver& x, ActionRing& ring, LiveReport& report, fs::path out)
     : session_(session), x_(x), ring_(ring), report_(report), out_(std::move(out)) {
+    // What an earlier check left would read as this one's.
+    for (const char* folder : {"light", "dark", "sheets", "ask", "variants", "logs"}) {
+        std::error_code error;
+        fs::remove_all(out_ / folder, error);
+    }
     fs::create_directories(out_ / "logs");
 }
 
@@ -84,9 +90,12 @@ bool LiveRun::revive() {
 
 std::optional<ScreenMap> LiveRun::screen() {
     if (!alive()) return std::nullopt;
-    auto map = app_->map(8000);
+    // A user would call the app hung long before this.
+    const auto asked = std::chrono::steady_clock::now();
+    auto map = app_->map(kAnswerMilliseconds);
     if (!map && alive()) {
-        report_.fail({run_, "hang", "the app did not answer for " + std::to_string(session_.scaled(8000) / 1000) + " s",
+        const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        report_.fail({run_, "hang", "the app did not show what is on screen for " + std::to_string(static_cast<int>(waited)) + " s",
                       1, ring_.last(), app_->lastOutput()});
         app_->quit();
     }

@@ -53,6 +53,13 @@ public:
     // Clicks the page's sidebar row; false when it is not on screen.
     bool openPage(const QString& page);
 
+    // How much of the pages' buttons the button pass reached.
+    struct ButtonTally {
+        int found = 0;
+        int tried = 0;
+        int opened = 0;
+    } buttons;
+
     LiveSession& session() { return session_; }
     XDriver& x() { return x_; }
     ActionRing& ring() { return ring_; }
@@ -61,6 +68,7 @@ public:
 
 private:
     static constexpr int kRevivals = 4;
+    static constexpr int kAnswerMilliseconds = 20000;
 
     LiveSession& session_;
     XDriver& x_;

@@ -213,6 +213,9 @@ QProcessEnvironment LiveSession::environment() const {
     // No system bus: nothing on this machine is asked to act.
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + run + "/no-system-bus");
     environment.insert("VANTRY_LIVE_PROBE", QString::fromStdString(probeSocket().string()));
+    // Freed memory is overwritten and handed out again at once, so a use
+    // after free tends to crash even without the sanitizers.
+    environment.insert("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165");
     const fs::path runFolder = root_ / "run";
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         const QString options = relocatedOptions(name, root_);

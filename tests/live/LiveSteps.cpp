@@ -54,6 +54,11 @@ std::vector<QString> pageButtons(const ScreenMap& map, bool sidebar) {
     std::stable_sort(found.begin(), found.end(), [](auto* a, auto* b) {
         return std::pair(a->rect.top(), a->rect.left()) < std::pair(b->rect.top(), b->rect.left());
     });
+    // What opens a menu or a sheet goes first, should the time run out.
+    auto opener = [](const MappedWidget* widget) {
+        return widget->role == "ButtonMenu" || widget->role == "ButtonDropDown" || widget->label().endsWith(QChar(0x2026));
+    };
+    std::stable_partition(found.begin(), found.end(), opener);
     for (const MappedWidget* widget : found) {
         const QString key = buttonKey(*widget);
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
@@ -86,6 +91,7 @@ void tryButtons(LiveRun& run, const QString& page, int budgetMilliseconds, bool 
     auto map = run.screen();
     if (!map) return;
     const std::vector<QString> keys = pageButtons(*map, sidebar);
+    run.buttons.found += static_cast<int>(keys.size());
     QDeadlineTimer budget(run.session().scaled(budgetMilliseconds));
     std::size_t tried = 0;
     for (const QString& key : keys) {
@@ -100,6 +106,7 @@ void tryButtons(LiveRun& run, const QString& page, int budgetMilliseconds, bool 
         const MappedWidget* button = findKey(*before, key);
         if (!button) continue;
         ++tried;
+        ++run.buttons.tried;
         const QString label = button->label();
         run.click(*button);
         run.settle(450);
@@ -107,6 +114,7 @@ void tryButtons(LiveRun& run, const QString& page, int budgetMilliseconds, bool 
         if (!after) continue;
         if (after->surfaces() != before->surfaces()) {
             run.ring().add("it opened " + after->surfaces().toStdString());
+            ++run.buttons.opened;
             run.shoot("sheets/" + slug(page) + "--" + slug(label) + ".png");
             run.key(keysym::escape, "Escape");
             run.settle(400);
@@ -174,7 +182,7 @@ void manyStarts(LiveRun& run, const LiveFixture& fixture, int count) {
         const auto began = std::chrono::steady_clock::now();
         const bool up = run.begin("start " + std::to_string(index) + " of " + std::to_string(count), fixture);
         if (up) seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        run.settle(150);
+        run.settle(300);
         run.end();
     }
     std::sort(seconds.begin(), seconds.end());
@@ -184,21 +192,35 @@ void manyStarts(LiveRun& run, const LiveFixture& fixture, int count) {
     std::fflush(stdout);
 }
 
+void restOverCards(LiveRun& run) {
+    auto map = run.screen();
+    if (!map || !map->mainWindow()) return;
+    std::vector<QRect> cards;
+    for (const auto& widget : map->widgets)
+        if (widget.window == map->mainWindow()->index && widget.className.endsWith("Card") && widget.rect.width() > 40)
+            cards.push_back(widget.rect);
+    for (const QRect& card : cards) {
+        if (!run.alive()) return;
+        run.movePointer(card.center(), "rest over a card");
+        run.settle(800);
+    }
+}
+
 void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
     const std::vector<QString> pages = run.pages();
     if (pages.empty()) {
         if (run.alive()) run.report().fail({run.run(), "step", "no sidebar rows on screen", 1, run.ring().last(), {}});
         return;
     }
-    // The button pass shares about a minute among the pages.
-    const int budget = 60000 / static_cast<int>(pages.size());
+    // The button pass shares 45 s among the pages; a second visit only looks.
+    const int budget = 45000 / static_cast<int>(pages.size());
     for (const QString& page : pages) {
         if (!run.alive() && !run.revive()) return;
         if (!run.openPage(page)) {
             run.ring().add("page " + page.toStdString() + " not on screen");
             continue;
         }
-        run.settle(900);
+        run.settle(withButtons ? 900 : 700);
         run.shoot(scheme + "/" + slug(page) + ".png");
         if (withButtons) tryButtons(run, page, budget);
     }
@@ -207,6 +229,9 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
         run.settle(600);
         tryButtons(run, pages.front(), 10000, true);
     }
+    if (withButtons)
+        std::printf("live: the button pass tried %d of %d buttons; %d opened a sheet, popover or window\n", run.buttons.tried,
+                    run.buttons.found, run.buttons.opened);
 }
 
 void askQuestion(LiveRun& run, const QString& question) {
@@ -323,7 +348,7 @@ void randomPass(LiveRun& run, std::uint32_t seed, int seconds) {
 }
 
 void shortVisit(LiveRun& run) {
-    run.settle(1500);
+    run.settle(500);
     for (const QString& page : run.pages()) {
         if (!run.alive()) return;
         if (run.openPage(page)) run.settle(350);

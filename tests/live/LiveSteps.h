@@ -17,6 +17,9 @@ namespace steps {
 
 // Starts the app again and again until its first window: the times printed.
 void manyStarts(LiveRun& run, const LiveFixture& fixture, int count);
+// The pointer rests over each card of the page shown while its readings
+// land (a view rebuilt under a resting pointer gets synthetic enter and leave).
+void restOverCards(LiveRun& run);
 // Every sidebar page, a screenshot of each under <scheme>/; with buttons,
 // every visible button clicked and what it opened shot and dismissed.
 void everyPage(LiveRun& run, const std::string& scheme, bool withButtons);

@@ -6,7 +6,7 @@ const std::vector<LiveVariant>& liveVariants() {
     static const std::vector<LiveVariant> variants{
         // A first start: the welcome shows instead of the pages.
         {"welcome", [](LiveFixture& fixture) { fixture.preferences.erase("vantry.onboarded"); }, {}},
-        // Every hidden part of the app stays hidden.
+        // Everything behind a feature flag stays hidden.
         {"flags-off",
          [](LiveFixture& fixture) {
              for (const auto& key : featureFlagKeys()) fixture.preferences[key] = false;

@@ -29,7 +29,7 @@ struct MappedWidget {
     QString text;
     QString accessible;
     QString role;
-    QRect rect;  // the part a click reaches
+    QRect rect;  // what a click reaches
     bool enabled = false;
 
     // What a person would call it: its text, else its accessible name, else its class.
