@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
         }
         std::printf("live: the app runs as %s on display %s\n", session.user().name.c_str(), session.display().c_str());
         XDriver x(session.display());
+        if (!x.connected()) {
+            std::printf("live: cannot set up: no XTest on display %s\n", session.display().c_str());
+            return 1;
+        }
         LiveRun run(session, x, ring, report, options->out);
         if (options->only.isEmpty() || options->only == "base") baseRun(run, *options);
         for (const LiveVariant& variant : liveVariants()) {
@@ -111,7 +115,11 @@ int main(int argc, char** argv) {
             if (run.begin("variant " + variant.name, fixture, extra)) {
                 run.settle(1000);
                 run.shoot("variants/" + variant.name + ".png");
-                steps::shortVisit(run);
+                if (variant.steps) {
+                    variant.steps(run);
+                } else {
+                    steps::shortVisit(run);
+                }
             }
             run.end();
             std::printf("live: variant %s took %.1f s\n", variant.name.c_str(),

@@ -357,3 +357,22 @@ void shortVisit(LiveRun& run) {
 }
 
 }  // namespace vantry::live::steps
+
+namespace vantry::live::steps {
+
+void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        if (!run.alive()) return;
+        auto map = run.screen();
+        if (!map) return;
+        const MappedWidget* next = nullptr;
+        for (const auto& widget : map->widgets)
+            if (widget.isButton() && widget.enabled && std::find(labels.begin(), labels.end(), widget.label()) != labels.end())
+                next = &widget;
+        if (!next) return;
+        run.click(*next);
+        run.settle(900);
+    }
+}
+
+}  // namespace vantry::live::steps

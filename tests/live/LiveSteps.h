@@ -33,6 +33,9 @@ void iconifyAndShow(LiveRun& run);
 void randomPass(LiveRun& run, std::uint32_t seed, int seconds);
 // What a variant's one short extra start does: its pages, each briefly.
 void shortVisit(LiveRun& run);
+// Clicks whichever of the labelled buttons shows, again and again until none
+// does (a welcome's "Continue"s); at most `rounds` clicks.
+void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds);
 
 // The longest press the random pass makes, well under any hold.
 constexpr int kLongestRandomPress = 200;

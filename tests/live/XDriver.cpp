@@ -23,6 +23,12 @@ XDriver::XDriver(const std::string& display) {
         xcb_disconnect(c);
         return;
     }
+    // Without XTest nothing could be pressed: no driver at all.
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+    if (!xtest || !xtest->present) {
+        xcb_disconnect(c);
+        return;
+    }
     connection_ = c;
     const xcb_setup_t* setup = xcb_get_setup(c);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
