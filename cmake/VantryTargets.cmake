@@ -166,6 +166,34 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME layers.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_check_layers.py)
 
+  # The live check (decision 29): the real app on Xvfb with openbox and a
+  # private session bus, driven through XTest; the app is its own process,
+  # so the driver links no part of it.
+  pkg_check_modules(XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+  vantry_glob(_live_sources ${PROJECT_SOURCE_DIR}/tests/live/*.cpp ${PROJECT_SOURCE_DIR}/tests/live/*.h)
+  add_executable(vantry_live_check ${_live_sources} ${PROJECT_SOURCE_DIR}/tests/support/PortalStandIn.h)
+  set_target_properties(vantry_live_check PROPERTIES AUTOMOC ON)
+  target_include_directories(vantry_live_check PRIVATE ${PROJECT_SOURCE_DIR}/tests ${VANTRY_SRC})
+  # The fixture switches every feature flag on: their names, read from the enum's table.
+  file(STRINGS ${VANTRY_SRC}/model/FeatureFlag.h _flag_line REGEX "std::array names")
+  string(REGEX MATCHALL "\"[A-Za-z]+\"" _flags "${_flag_line}")
+  string(REPLACE "\"" "" _flags "${_flags}")
+  string(REPLACE ";" "," _flags "${_flags}")
+  target_compile_definitions(vantry_live_check PRIVATE VANTRY_LIVE_FEATURE_FLAGS="${_flags}")
+  target_link_libraries(vantry_live_check PRIVATE Qt6::Core Qt6::Gui Qt6::DBus Qt6::Network
+    PkgConfig::XCB PkgConfig::XCB_XTEST)
+  add_dependencies(vantry_live_check vantry)
+  # The sanitizers make the app several times slower: waits scale with it.
+  set(_live_slowness 1)
+  set(_live_timeout 600)
+  if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
+    set(_live_slowness 4)
+    set(_live_timeout 1800)
+  endif()
+  add_test(NAME live COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live
+                                               --slowness ${_live_slowness})
+  set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout})
+
   # A second process for the single-instance and quit-signal tests of test_app.
   add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)
   target_link_libraries(vantry_shell_probe PRIVATE vantry_services)

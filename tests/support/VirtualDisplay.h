@@ -23,7 +23,7 @@ namespace vantry::test {
 // A private X server for the scope (nothing when Xvfb cannot start).
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    explicit VirtualDisplay(std::string screen = "1280x800x24") {
         if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
@@ -33,7 +33,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         char program[] = "/usr/bin/Xvfb";
-        std::vector<std::string> args{program, "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+        std::vector<std::string> args{program, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

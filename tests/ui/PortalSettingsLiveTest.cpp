@@ -1,13 +1,11 @@
 #include "KitTesting.h"
+#include "support/PortalStandIn.h"
 
 #include "platform/qt/DesktopAppearance.h"
 #include "platform/qt/PortalSettingsSource.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,63 +21,8 @@
 namespace vantry {
 namespace {
 
-using Values = DesktopSettingsSource::Values;
-
-// What the settings portal of a desktop answers, registered on the session
-// bus under the portal's name from a connection of its own, so everything it
-// says goes through the bus daemon and its match rules.
-class PortalStandIn : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    Values values;
-    int reads = 0;
-
-public slots:
-    Values ReadAll(const QStringList& namespaces) {
-        ++reads;
-        Values answer;
-        for (const QString& space : namespaces)
-            if (values.contains(space)) answer[space] = values[space];
-        return answer;
-    }
-};
-
-constexpr const char* kBusName = "portal-stand-in";
-
-class LiveBus {
-public:
-    LiveBus() {
-        qDBusRegisterMetaType<Values>();
-        connection_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kBusName);
-    }
-    ~LiveBus() {
-        connection_.unregisterObject("/org/freedesktop/portal/desktop");
-        connection_.unregisterService("org.freedesktop.portal.Desktop");
-        QDBusConnection::disconnectFromBus(kBusName);
-    }
-
-    bool publish(PortalStandIn* portal) {
-        return connection_.registerObject("/org/freedesktop/portal/desktop", portal, QDBusConnection::ExportAllSlots) &&
-               connection_.registerService("org.freedesktop.portal.Desktop");
-    }
-
-    // The portal goes and comes back under its name (a desktop restarting it).
-    bool restart() {
-        return connection_.unregisterService("org.freedesktop.portal.Desktop") &&
-               connection_.registerService("org.freedesktop.portal.Desktop");
-    }
-
-    void change(const QString& space, const QString& key, const QVariant& value) {
-        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/portal/desktop",
-                                                         "org.freedesktop.portal.Settings", "SettingChanged");
-        signal << space << key << QVariant::fromValue(QDBusVariant(value));
-        connection_.send(signal);
-    }
-
-private:
-    QDBusConnection connection_{QString()};
-};
+using test::PortalBus;
+using test::PortalStandIn;
 
 // Counts the environment changes a window is told about.
 class Listener : public QWidget {
@@ -98,7 +41,7 @@ protected:
 TEST(PortalOnASessionBus, DISABLED_InsideASessionBus) {
     test::ensureApp();
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "no session bus";
-    LiveBus bus;
+    PortalBus bus;
     PortalStandIn portal;
     portal.values["org.freedesktop.appearance"] = {{"color-scheme", 2u}, {"contrast", 0u}};
     portal.values["org.gnome.desktop.interface"] = {{"enable-animations", true}};
@@ -161,4 +104,3 @@ TEST(PortalOnASessionBus, ChangesReachOpenWindowsThroughTheBus) {
 }  // namespace
 }  // namespace vantry
 
-#include "PortalSettingsLiveTest.moc"

@@ -9,6 +9,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
+#include "app/views/LiveProbe.h"
 #include "base/services/LaneDrain.h"
 #include "apps/views/AppIconArtwork.h"
 #include "model/AppBundlePaths.h"
@@ -92,6 +93,8 @@ int VantryApp::run(int argc, char** argv) {
     Log::setStoreFile(applicationSupportFolder() + "/vantry.log");
     Log launch("launch");
     launch.notice("Vantry is starting.");
+    // Only the live check sets the variable: a read-only map of the screen.
+    const auto liveProbe = LiveProbe::fromEnvironment();
 
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());

@@ -1,0 +1,197 @@
+#include "live/LiveApp.h"
+
+#include "live/LiveSession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace vantry::live {
+
+namespace {
+
+constexpr std::size_t kTailLines = 40;
+
+const std::vector<std::string>& sanitizerMarks() {
+    static const std::vector<std::string> marks{"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                                                "UndefinedBehaviorSanitizer", "WARNING: ThreadSanitizer"};
+    return marks;
+}
+
+std::string signalName(int number) {
+    const char* text = ::sigabbrev_np(number);
+    return text ? std::string("SIG") + text : "signal " + std::to_string(number);
+}
+
+}  // namespace
+
+const std::vector<std::string>& LiveApp::namedWarnings() {
+    static const std::vector<std::string> warnings{"Painter not active", "Recursive repaint", "QObject::connect: No such",
+                                                   "paint device can only be painted by one painter"};
+    return warnings;
+}
+
+LiveApp::LiveApp(LiveSession& session, ActionRing& ring, LiveReport& report, std::string run, const std::string& logFile)
+    : session_(session), ring_(ring), report_(report), run_(std::move(run)), log_(logFile, std::ios::app) {
+    connect(&process_, &QProcess::readyReadStandardOutput, this, [this] { readOutput(QProcess::StandardOutput); });
+    connect(&process_, &QProcess::readyReadStandardError, this, [this] { readOutput(QProcess::StandardError); });
+    connect(&process_, &QProcess::finished, this, &LiveApp::judgeEnd);
+}
+
+LiveApp::~LiveApp() {
+    if (running()) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+bool LiveApp::start(const QProcessEnvironment& extra) {
+    process_.setProgram(session_.program());
+    QProcessEnvironment environment = session_.environment();
+    environment.insert(extra);
+    process_.setProcessEnvironment(environment);
+    process_.setWorkingDirectory(QString::fromStdString(session_.home().string()));
+    const LiveUser user = session_.user();
+    process_.setChildProcessModifier([user] {
+        if (user.separate) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) ::_exit(126);
+        }
+        // Set after the user changes, which clears it: the app never outlives the check.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    log_ << "---- start (" << run_ << ")\n";
+    ring_.add("start the app (" + run_ + ")");
+    process_.start();
+    if (!process_.waitForStarted(session_.scaled(10000))) {
+        fail("setup", "the app did not start: " + process_.errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
+void LiveApp::readOutput(QProcess::ProcessChannel channel) {
+    process_.setReadChannel(channel);
+    QByteArray& pending = pending_[channel == QProcess::StandardError ? 1 : 0];
+    pending += process_.readAll();
+    qsizetype end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+        judgeLine(pending.left(end).toStdString());
+        pending.remove(0, end + 1);
+    }
+}
+
+void LiveApp::judgeLine(const std::string& line) {
+    log_ << line << '\n';
+    log_.flush();
+    tail_.push_back(line);
+    if (tail_.size() > kTailLines) tail_.pop_front();
+    for (const auto& warning : namedWarnings()) {
+        if (line.find(warning) == std::string::npos) continue;
+        const std::string detail = "Qt warning \"" + warning + "\"";
+        if (Failure* seen = report_.find(run_, detail)) {
+            ++seen->count;
+        } else {
+            fail("warning", detail);
+        }
+    }
+    if (!sanitizerSeen_) {
+        for (const auto& mark : sanitizerMarks()) {
+            if (line.find(mark) == std::string::npos) continue;
+            sanitizerSeen_ = true;
+            fail("sanitizer", line);
+            break;
+        }
+    }
+}
+
+void LiveApp::judgeEnd(int code, QProcess::ExitStatus status) {
+    for (int channel = 0; channel < 2; ++channel) {
+        if (!pending_[channel].isEmpty()) judgeLine(pending_[channel].toStdString());
+        pending_[channel].clear();
+    }
+    if (status == QProcess::CrashExit) {
+        const bool abort = code == SIGABRT;
+        fail(abort ? "abort" : "crash", std::string(quitting_ ? "while quitting: " : "") + signalName(code));
+        return;
+    }
+    if (code != 0) {
+        fail("exit", "ended with status " + std::to_string(code) + (quitting_ ? " when asked to quit" : ""));
+        return;
+    }
+    if (!quitting_) {
+        quitByItself_ = true;
+        ring_.add("the app quit by itself");
+    }
+}
+
+void LiveApp::fail(const std::string& kind, const std::string& detail) {
+    report_.fail({run_, kind, detail, 1, ring_.last(), lastOutput()});
+}
+
+std::optional<ScreenMap> LiveApp::map(int timeoutMilliseconds) {
+    QCoreApplication::processEvents();
+    if (!running()) return std::nullopt;
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(session_.probeSocket().string()));
+    QDeadlineTimer deadline(session_.scaled(timeoutMilliseconds));
+    while (socket.state() != QLocalSocket::ConnectedState && !deadline.hasExpired() && running()) {
+        if (socket.state() == QLocalSocket::UnconnectedState) {
+            // Not listening yet (a start), or the backlog is full: try again.
+            QThread::msleep(50);
+            socket.connectToServer(QString::fromStdString(session_.probeSocket().string()));
+        }
+        socket.waitForConnected(100);
+        QCoreApplication::processEvents();
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) return std::nullopt;
+    socket.write("map\n");
+    socket.flush();
+    QByteArray line;
+    while (!line.endsWith('\n') && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
+        if (socket.waitForReadyRead(100)) line += socket.readAll();
+        QCoreApplication::processEvents();
+    }
+    if (!line.endsWith('\n')) return std::nullopt;
+    return ScreenMap::fromJson(line);
+}
+
+std::optional<ScreenMap> LiveApp::waitForWindow(int timeoutMilliseconds) {
+    QDeadlineTimer deadline(session_.scaled(timeoutMilliseconds));
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        if (!running()) return std::nullopt;
+        if (auto screen = map(2000)) {
+            if (const MappedWindow* window = screen->mainWindow(); window && !window->minimized) return screen;
+        }
+        QThread::msleep(50);
+    }
+    fail("hang", "no window within " + std::to_string(session_.scaled(timeoutMilliseconds) / 1000) + " s");
+    return std::nullopt;
+}
+
+void LiveApp::quit() {
+    if (!running()) return;
+    quitting_ = true;
+    ring_.add("ask the app to quit (SIGTERM)");
+    ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+    QDeadlineTimer deadline(session_.scaled(15000));
+    while (running() && !deadline.hasExpired()) {
+        process_.waitForFinished(50);
+        QCoreApplication::processEvents();
+    }
+    if (running()) {
+        fail("hang", "still running " + std::to_string(session_.scaled(15000) / 1000) + " s after SIGTERM");
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+}  // namespace vantry::live

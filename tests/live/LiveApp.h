@@ -1,0 +1,66 @@
+#pragma once
+
+#include "live/LiveReport.h"
+#include "live/ScreenMap.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace vantry::live {
+
+class LiveSession;
+
+// One start of the app under the session: its output read line by line for
+// sanitizer reports and named Qt warnings, its end judged, its screen map
+// asked for through the probe.
+class LiveApp : public QObject {
+    Q_OBJECT
+public:
+    // The Qt warnings that fail the check wherever they appear.
+    static const std::vector<std::string>& namedWarnings();
+
+    LiveApp(LiveSession& session, ActionRing& ring, LiveReport& report, std::string run, const std::string& logFile);
+    ~LiveApp() override;
+
+    bool start(const QProcessEnvironment& extra = {});
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    // Ended on its own with status 0 (a quit the driver did not ask for).
+    bool quitByItself() const { return quitByItself_; }
+
+    // The screen as the app sees it; nothing when it does not answer in time.
+    std::optional<ScreenMap> map(int timeoutMilliseconds = 5000);
+    // Waits for the first visible main window; false on a crash or time-out.
+    std::optional<ScreenMap> waitForWindow(int timeoutMilliseconds);
+    // Asks it to quit (SIGTERM, as a logout would) and judges how it ended.
+    void quit();
+
+    const std::string& run() const { return run_; }
+    std::vector<std::string> lastOutput() const { return {tail_.begin(), tail_.end()}; }
+
+private:
+    void readOutput(QProcess::ProcessChannel channel);
+    void judgeLine(const std::string& line);
+    void judgeEnd(int code, QProcess::ExitStatus status);
+    void fail(const std::string& kind, const std::string& detail);
+
+    LiveSession& session_;
+    ActionRing& ring_;
+    LiveReport& report_;
+    std::string run_;
+    QProcess process_;
+    std::ofstream log_;
+    std::deque<std::string> tail_;
+    QByteArray pending_[2];
+    bool quitting_ = false;
+    bool quitByItself_ = false;
+    bool sanitizerSeen_ = false;
+};
+
+}  // namespace vantry::live

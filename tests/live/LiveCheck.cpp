@@ -1,0 +1,133 @@
+// The live check: the real app on a real X server, driven as a person would
+// (see the README's "Live check").
+#include "live/LiveFixture.h"
+#include "live/LiveRun.h"
+#include "live/LiveSession.h"
+#include "live/LiveSteps.h"
+#include "live/LiveVariants.h"
+#include "live/XDriver.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+using namespace vantry::live;
+
+namespace {
+
+struct Options {
+    fs::path app;
+    fs::path out = "live";
+    double slowness = 1.0;
+    std::uint32_t seed = 0;
+    int randomSeconds = 60;
+    int starts = 30;
+    QString only;  // "base", a variant's name, or everything when empty
+};
+
+std::optional<Options> parse(const QStringList& arguments) {
+    Options options;
+    bool seeded = false;
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == "--app") options.app = value.toStdString();
+        else if (name == "--out") options.out = value.toStdString();
+        else if (name == "--slowness") options.slowness = std::max(1.0, value.toDouble());
+        else if (name == "--seed") options.seed = value.toUInt(&seeded);
+        else if (name == "--random-seconds") options.randomSeconds = value.toInt();
+        else if (name == "--starts") options.starts = value.toInt();
+        else if (name == "--only") options.only = value;
+        else return std::nullopt;
+    }
+    if (!seeded) {
+        bool fromEnvironment = false;
+        options.seed = qEnvironmentVariable("VANTRY_LIVE_SEED").toUInt(&fromEnvironment);
+        if (!fromEnvironment) options.seed = std::random_device{}();
+    }
+    if (options.app.empty()) return std::nullopt;
+    return options;
+}
+
+void baseRun(LiveRun& run, const Options& options) {
+    const LiveFixture fixture = LiveFixture::standard();
+    steps::manyStarts(run, fixture, options.starts);
+    if (!run.begin("main", fixture)) return;
+    // The pointer rests over the window while the first readings land.
+    run.settle(2000);
+    run.shoot("light/start.png");
+    steps::restOverCards(run);
+    steps::everyPage(run, "light", true);
+    steps::askQuestion(run, "Why is my disk almost full?");
+    steps::flipScheme(run, true);
+    steps::everyPage(run, "dark", false);
+    steps::flipScheme(run, false);
+    steps::iconifyAndShow(run);
+    steps::randomPass(run, options.seed, options.randomSeconds);
+    run.end();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const auto options = parse(QCoreApplication::arguments());
+    if (!options) {
+        std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
+                             "       [--random-seconds <n>] [--starts <n>] [--only base|<variant>]\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto began = std::chrono::steady_clock::now();
+    std::error_code error;
+    fs::create_directories(options->out, error);
+    std::printf("live: screenshots and logs in %s\n", fs::absolute(options->out).string().c_str());
+
+    ActionRing ring;
+    ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
+    LiveReport report;
+    {
+        LiveSession session(options->app, options->slowness);
+        if (!session.problem().empty()) {
+            std::printf("live: cannot set up: %s\n", session.problem().c_str());
+            return 1;
+        }
+        std::printf("live: the app runs as %s on display %s\n", session.user().name.c_str(), session.display().c_str());
+        XDriver x(session.display());
+        if (!x.connected()) {
+            std::printf("live: cannot set up: no XTest on display %s\n", session.display().c_str());
+            return 1;
+        }
+        LiveRun run(session, x, ring, report, options->out);
+        if (options->only.isEmpty() || options->only == "base") baseRun(run, *options);
+        for (const LiveVariant& variant : liveVariants()) {
+            if (!options->only.isEmpty() && options->only != QString::fromStdString(variant.name)) continue;
+            LiveFixture fixture = LiveFixture::standard();
+            if (variant.fixture) variant.fixture(fixture);
+            QProcessEnvironment extra;
+            if (variant.environment) variant.environment(extra);
+            const auto started = std::chrono::steady_clock::now();
+            if (run.begin("variant " + variant.name, fixture, extra)) {
+                run.settle(1000);
+                run.shoot("variants/" + variant.name + ".png");
+                if (variant.steps) {
+                    variant.steps(run);
+                } else {
+                    steps::shortVisit(run);
+                }
+            }
+            run.end();
+            std::printf("live: variant %s took %.1f s\n", variant.name.c_str(),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
+    }
+    report.print();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("live: %zu failure(s); took %.1f s; seed %u\n", report.failures().size(), took, options->seed);
+    return report.failures().empty() ? 0 : 1;
+}

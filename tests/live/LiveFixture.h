@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantry::live {
+
+// The home the app starts in: a few real things a user has (caches, a Trash
+// with a file and a folder, a Firefox profile, an autostart entry) and the
+// app's own preferences. A variant changes a copy of it before its start.
+struct LiveFixture {
+    // The app's defaults domain, written as its XML property list.
+    std::map<std::string, bool> preferences;
+    // Runs after the files are made, inside the home (a link, a removal...).
+    std::vector<std::function<void(const std::filesystem::path& home)>> changes;
+
+    // Every feature flag on, the welcome already seen.
+    static LiveFixture standard();
+
+    // Builds it in an empty folder; false (with the reason) when it cannot.
+    bool build(const std::filesystem::path& home, std::string& problem) const;
+};
+
+// Every feature flag's key in the app's defaults domain.
+std::vector<std::string> featureFlagKeys();
+
+}  // namespace vantry::live

@@ -1,0 +1,172 @@
+#include "live/LiveRun.h"
+
+#include "live/LiveSession.h"
+#include "live/XDriver.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+
+namespace vantry::live {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSidebarRow = "vantry::SidebarRow";
+
+std::string describe(QPoint at) { return "(" + std::to_string(at.x()) + "," + std::to_string(at.y()) + ")"; }
+
+}  // namespace
+
+std::string slug(const QString& label) {
+    std::string out;
+    for (QChar ch : label.toLower()) {
+        if (ch.isLetterOrNumber() && ch.unicode() < 128) {
+            out += static_cast<char>(ch.unicode());
+        } else if (!out.empty() && out.back() != '-') {
+            out += '-';
+        }
+    }
+    while (!out.empty() && out.back() == '-') out.pop_back();
+    return out.empty() ? "unnamed" : out.substr(0, 60);
+}
+
+LiveRun::LiveRun(LiveSession& session, XDriver& x, ActionRing& ring, LiveReport& report, fs::path out)
+    : session_(session), x_(x), ring_(ring), report_(report), out_(std::move(out)) {
+    // What an earlier check left would read as this one's.
+    for (const char* folder : {"light", "dark", "sheets", "ask", "variants", "logs"}) {
+        std::error_code error;
+        fs::remove_all(out_ / folder, error);
+    }
+    fs::create_directories(out_ / "logs");
+}
+
+LiveRun::~LiveRun() { end(); }
+
+bool LiveRun::begin(const std::string& run, const LiveFixture& fixture, const QProcessEnvironment& extra) {
+    end();
+    run_ = run;
+    extra_ = extra;
+    revivals_ = 0;
+    std::string problem;
+    if (!session_.freshHome(fixture, problem)) {
+        report_.fail({run, "setup", problem, 1, ring_.last(), {}});
+        return false;
+    }
+    const QSize screenSize = x_.screenSize();
+    movePointer({screenSize.width() / 2, screenSize.height() / 2}, "the screen's centre");
+    app_ = std::make_unique<LiveApp>(session_, ring_, report_, run, (out_ / "logs" / (slug(QString::fromStdString(run)) + ".log")).string());
+    if (!app_->start(extra_)) return false;
+    auto screen = app_->waitForWindow(20000);
+    if (!screen) return false;
+    const MappedWindow* window = screen->mainWindow();
+    ring_.add("first window \"" + window->title.toStdString() + "\" " + describe(window->rect.topLeft()) + " " +
+              std::to_string(window->rect.width()) + "x" + std::to_string(window->rect.height()));
+    movePointer(window->rect.center(), "the window's centre");
+    return true;
+}
+
+void LiveRun::end() {
+    if (app_) app_->quit();
+    app_.reset();
+}
+
+bool LiveRun::revive() {
+    if (alive()) return true;
+    if (!app_ || revivals_ >= kRevivals) return false;
+    ++revivals_;
+    ring_.add("start the app again after it ended");
+    app_ = std::make_unique<LiveApp>(session_, ring_, report_, run_, (out_ / "logs" / (slug(QString::fromStdString(run_)) + ".log")).string());
+    if (!app_->start(extra_)) return false;
+    auto screen = app_->waitForWindow(20000);
+    if (!screen) return false;
+    movePointer(screen->mainWindow()->rect.center(), "the window's centre");
+    return true;
+}
+
+std::optional<ScreenMap> LiveRun::screen() {
+    if (!alive()) return std::nullopt;
+    // A user would call the app hung long before this.
+    const auto asked = std::chrono::steady_clock::now();
+    auto map = app_->map(kAnswerMilliseconds);
+    if (!map && alive()) {
+        const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        report_.fail({run_, "hang", "the app did not show what is on screen for " + std::to_string(static_cast<int>(waited)) + " s",
+                      1, ring_.last(), app_->lastOutput()});
+        app_->quit();
+    }
+    return map;
+}
+
+void LiveRun::settle(int milliseconds) {
+    QDeadlineTimer deadline(session_.scaled(milliseconds));
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+void LiveRun::click(const MappedWidget& widget, int pressMilliseconds, int button) {
+    const std::string what = widget.className.section("::", -1).toStdString() + " \"" + widget.label().toStdString() + "\"";
+    clickAt(widget.centre(), what, pressMilliseconds, button);
+}
+
+void LiveRun::clickAt(QPoint at, const std::string& what, int pressMilliseconds, int button) {
+    const char* kind = button == 1 ? "click" : button == 3 ? "right-click" : button == 4 ? "scroll up" : button == 5 ? "scroll down" : "press";
+    ring_.add(std::string(kind) + " " + what + " at " + describe(at) + (pressMilliseconds > 60 ? " for " + std::to_string(pressMilliseconds) + " ms" : ""));
+    x_.click(at, pressMilliseconds, button);
+    QCoreApplication::processEvents();
+}
+
+void LiveRun::key(std::uint32_t keysym, const std::string& name, const std::vector<std::uint32_t>& modifiers) {
+    ring_.add("key " + name);
+    x_.key(keysym, modifiers);
+    QCoreApplication::processEvents();
+}
+
+void LiveRun::type(const std::string& text) {
+    ring_.add("type \"" + text + "\"");
+    x_.type(text);
+    QCoreApplication::processEvents();
+}
+
+void LiveRun::movePointer(QPoint at, const std::string& what) {
+    ring_.add("pointer to " + what + " " + describe(at));
+    x_.move(at);
+}
+
+void LiveRun::shoot(const std::string& relativePath) {
+    const fs::path path = out_ / relativePath;
+    fs::create_directories(path.parent_path());
+    const QImage image = x_.screenshot();
+    if (image.isNull() || !image.save(QString::fromStdString(path.string()), "PNG"))
+        report_.fail({run_, "setup", "no screenshot " + relativePath, 1, ring_.last(), {}});
+}
+
+std::vector<QString> LiveRun::pages() {
+    std::vector<QString> names;
+    auto map = screen();
+    if (!map) return names;
+    for (const MappedWidget* row : map->of(kSidebarRow)) {
+        const QString name = row->label();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+bool LiveRun::openPage(const QString& page) {
+    auto map = screen();
+    if (!map) return false;
+    for (const MappedWidget* row : map->of(kSidebarRow)) {
+        if (row->label() != page || !row->enabled) continue;
+        click(*row);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vantry::live

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "live/LiveApp.h"
+#include "live/LiveFixture.h"
+#include "live/LiveReport.h"
+#include "live/ScreenMap.h"
+
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry::live {
+
+class LiveSession;
+class XDriver;
+
+// The driver's hands and eyes over one start of the app at a time: every
+// click, key and screenshot goes through the X server and into the ring of
+// last actions; a dead app is noted and started again for the next step.
+class LiveRun {
+public:
+    LiveRun(LiveSession& session, XDriver& x, ActionRing& ring, LiveReport& report, std::filesystem::path out);
+    ~LiveRun();
+
+    // A fresh home from the fixture, the pointer at the screen's centre, the
+    // app started and its first window up with the pointer over its centre.
+    bool begin(const std::string& run, const LiveFixture& fixture, const QProcessEnvironment& extra = {});
+    void end();
+    // Starts the app again after it died (same home), within a limit.
+    bool revive();
+    bool alive() const { return app_ && app_->running(); }
+    LiveApp* app() { return app_.get(); }
+    const std::string& run() const { return run_; }
+
+    // The screen map; a running app that does not answer fails as a hang.
+    std::optional<ScreenMap> screen();
+    // Lets the app's event loop and ours run (animations finish, the portal answers).
+    void settle(int milliseconds);
+
+    void click(const MappedWidget& widget, int pressMilliseconds = 40, int button = 1);
+    void clickAt(QPoint at, const std::string& what, int pressMilliseconds = 40, int button = 1);
+    void key(std::uint32_t keysym, const std::string& name, const std::vector<std::uint32_t>& modifiers = {});
+    void type(const std::string& text);
+    void movePointer(QPoint at, const std::string& what);
+    void shoot(const std::string& relativePath);
+
+    // The sidebar's pages by their names, in order.
+    std::vector<QString> pages();
+    // Clicks the page's sidebar row; false when it is not on screen.
+    bool openPage(const QString& page);
+
+    // How much of the pages' buttons the button pass reached.
+    struct ButtonTally {
+        int found = 0;
+        int tried = 0;
+        int opened = 0;
+    } buttons;
+
+    LiveSession& session() { return session_; }
+    XDriver& x() { return x_; }
+    ActionRing& ring() { return ring_; }
+    LiveReport& report() { return report_; }
+    const std::filesystem::path& out() const { return out_; }
+
+private:
+    static constexpr int kRevivals = 4;
+    static constexpr int kAnswerMilliseconds = 20000;
+
+    LiveSession& session_;
+    XDriver& x_;
+    ActionRing& ring_;
+    LiveReport& report_;
+    std::filesystem::path out_;
+    std::unique_ptr<LiveApp> app_;
+    std::string run_;
+    QProcessEnvironment extra_;
+    int revivals_ = 0;
+    int starts_ = 0;
+};
+
+// A file name for a page or button label.
+std::string slug(const QString& label);
+
+}  // namespace vantry::live

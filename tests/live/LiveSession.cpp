@@ -1,0 +1,227 @@
+#include "live/LiveSession.h"
+
+#include "live/XDriver.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace vantry::live {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void own(const fs::path& path, const LiveUser& user) {
+    if (!user.separate) return;
+    if (::lchown(path.c_str(), user.uid, user.gid) != 0) return;
+    if (!fs::is_directory(fs::symlink_status(path))) return;
+    for (const auto& entry : fs::recursive_directory_iterator(path))
+        if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0) return;
+}
+
+bool copyFile(const fs::path& from, const fs::path& to, fs::perms mode) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) return false;
+    fs::permissions(to, mode, error);
+    return !error;
+}
+
+// A file named in a sanitizer's options moves into the private folder,
+// where the app's user can read it.
+QString relocatedOptions(const QString& name, const fs::path& folder) {
+    QString options = qEnvironmentVariable(name.toLatin1().constData());
+    static const QString key = QStringLiteral("suppressions=");
+    const qsizetype at = options.indexOf(key);
+    if (at < 0) return options;
+    const qsizetype start = at + key.size();
+    qsizetype end = options.indexOf(':', start);
+    if (end < 0) end = options.size();
+    const fs::path file = options.mid(start, end - start).toStdString();
+    const fs::path copy = folder / (name.toLower().toStdString() + ".supp");
+    if (!copyFile(file, copy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read))
+        return options;
+    return options.replace(start, end - start, QString::fromStdString(copy.string()));
+}
+
+}  // namespace
+
+LiveUser LiveUser::resolve(std::string& problem) {
+    LiveUser user;
+    user.uid = ::geteuid();
+    user.gid = ::getegid();
+    if (user.uid != 0) {
+        if (passwd* entry = ::getpwuid(user.uid)) user.name = entry->pw_name;
+        return user;
+    }
+    if (!::getpwnam(kName)) {
+        QProcess add;
+        add.start("useradd", {"--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
+                              "--user-group", kName});
+        if (!add.waitForFinished(30000) || add.exitCode() != 0) {
+            problem = "cannot make the user " + std::string(kName) + ": " + add.readAllStandardError().toStdString();
+            return user;
+        }
+    }
+    passwd* entry = ::getpwnam(kName);
+    if (!entry) {
+        problem = "no user " + std::string(kName);
+        return user;
+    }
+    user.uid = entry->pw_uid;
+    user.gid = entry->pw_gid;
+    user.name = kName;
+    user.separate = true;
+    return user;
+}
+
+LiveSession::LiveSession(const fs::path& app, double slowness) : slowness_(slowness) {
+    user_ = LiveUser::resolve(problem_);
+    if (!problem_.empty()) return;
+    if (!makeFolders(app)) return;
+    if (display_.name().empty()) {
+        problem_ = "Xvfb did not start (scripts/bootstrap installs xvfb)";
+        return;
+    }
+    if (!startWindowManager() || !startBus()) return;
+    portal_.values["org.freedesktop.appearance"] = {{"color-scheme", 2u}, {"contrast", 0u}};
+    portal_.values["org.gnome.desktop.interface"] = {{"enable-animations", true}};
+    portalBus_ = std::make_unique<test::PortalBus>(busAddress_);
+    if (!portalBus_->connected() || !portalBus_->publish(&portal_)) problem_ = "the portal stand-in could not take its name on the bus";
+}
+
+LiveSession::~LiveSession() {
+    portalBus_.reset();
+    for (QProcess* process : {&bus_, &windowManager_}) {
+        if (process->state() == QProcess::NotRunning) continue;
+        process->terminate();
+        if (!process->waitForFinished(3000)) process->kill();
+        process->waitForFinished(3000);
+    }
+    std::error_code error;
+    if (!root_.empty()) fs::remove_all(root_, error);
+}
+
+bool LiveSession::makeFolders(const fs::path& app) {
+    char pattern[] = "/tmp/vantry-live-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        problem_ = "no private folder";
+        return false;
+    }
+    root_ = pattern;
+    std::error_code error;
+    // Others may pass through to what is theirs (the app's user), not list it.
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, error);
+    fs::create_directories(root_ / "bin", error);
+    fs::create_directories(root_ / "run", error);
+    fs::create_directories(root_ / "wm", error);
+    fs::permissions(root_ / "run", fs::perms::owner_all, error);
+    own(root_ / "run", user_);
+    const auto program = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                         fs::perms::others_exec;
+    // The build tree may be closed to the app's user: it runs a copy.
+    if (!copyFile(app, root_ / "bin/vantry", program)) {
+        problem_ = "cannot copy " + app.string();
+        return false;
+    }
+    for (const auto& entry : fs::directory_iterator(app.parent_path(), error))
+        if (entry.path().extension() == ".so") copyFile(entry.path(), root_ / "bin" / entry.path().filename(), program);
+    return true;
+}
+
+bool LiveSession::startWindowManager() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(display_.name()));
+    environment.insert("HOME", QString::fromStdString((root_ / "wm").string()));
+    windowManager_.setProcessEnvironment(environment);
+    windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManager_.setStandardOutputFile(QProcess::nullDevice());
+    windowManager_.start("openbox", {"--sm-disable"});
+    if (!windowManager_.waitForStarted(5000)) {
+        problem_ = "openbox did not start (scripts/bootstrap installs it)";
+        return false;
+    }
+    XDriver x(display_.name());
+    QDeadlineTimer deadline(scaled(10000));
+    while (!x.managed() && !deadline.hasExpired()) QThread::msleep(50);
+    if (!x.managed()) problem_ = "openbox did not manage the screen";
+    return problem_.empty();
+}
+
+bool LiveSession::startBus() {
+    const fs::path config = root_ / "bus.conf";
+    const fs::path socket = root_ / "run/bus";
+    // A session bus that the app's user may join as well as the check.
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig><type>session</type><listen>unix:path="
+                          << socket.string()
+                          << "</listen><auth>EXTERNAL</auth>"
+                             "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                             "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    bus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bus_.start("dbus-daemon", {"--nofork", "--print-address", QString::fromStdString("--config-file=" + config.string())});
+    if (!bus_.waitForStarted(5000) || !bus_.waitForReadyRead(scaled(10000))) {
+        problem_ = "dbus-daemon did not start";
+        return false;
+    }
+    busAddress_ = QString::fromUtf8(bus_.readLine()).trimmed();
+    ::chmod(socket.c_str(), 0666);
+    return !busAddress_.isEmpty();
+}
+
+bool LiveSession::freshHome(const LiveFixture& fixture, std::string& problem) {
+    std::error_code error;
+    fs::remove_all(home(), error);
+    if (!fixture.build(home(), problem)) return false;
+    fs::permissions(home(), fs::perms::owner_all, error);
+    own(home(), user_);
+    fs::remove(probeSocket(), error);
+    return true;
+}
+
+void LiveSession::setDark(bool dark) {
+    const uint scheme = dark ? 1u : 2u;
+    portal_.values["org.freedesktop.appearance"]["color-scheme"] = scheme;
+    if (portalBus_) portalBus_->change("org.freedesktop.appearance", "color-scheme", scheme);
+}
+
+QString LiveSession::program() const { return QString::fromStdString((root_ / "bin/vantry").string()); }
+
+QProcessEnvironment LiveSession::environment() const {
+    QProcessEnvironment environment;
+    const QString home = QString::fromStdString(this->home().string());
+    const QString run = QString::fromStdString((root_ / "run").string());
+    environment.insert("HOME", home);
+    environment.insert("USER", QString::fromStdString(user_.name));
+    environment.insert("LOGNAME", QString::fromStdString(user_.name));
+    environment.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("DISPLAY", QString::fromStdString(display_.name()));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_RUNTIME_DIR", run);
+    environment.insert("XDG_SESSION_TYPE", "x11");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress_);
+    // No system bus: nothing on this machine is asked to act.
+    environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + run + "/no-system-bus");
+    environment.insert("VANTRY_LIVE_PROBE", QString::fromStdString(probeSocket().string()));
+    // Freed memory is overwritten and handed out again at once, so a use
+    // after free tends to crash even without the sanitizers.
+    environment.insert("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165");
+    const fs::path runFolder = root_ / "run";
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        const QString options = relocatedOptions(name, root_);
+        if (!options.isEmpty()) environment.insert(name, options);
+    }
+    return environment;
+}
+
+}  // namespace vantry::live

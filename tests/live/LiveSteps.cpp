@@ -1,0 +1,378 @@
+#include "live/LiveSteps.h"
+
+#include "live/LiveRun.h"
+#include "live/LiveSession.h"
+#include "live/XDriver.h"
+#include "ui/services/HoldToCommit.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <set>
+
+namespace vantry::live::steps {
+
+namespace {
+
+constexpr const char* kSidebarRow = "vantry::SidebarRow";
+static_assert(kLongestRandomPress < HoldToCommit::kHoldDuration.count() / 2, "random presses never complete a hold");
+
+// Buttons the driver leaves alone: they end the app, which another step does.
+bool endsTheApp(const QString& label) {
+    static const QRegularExpression quit(QStringLiteral("\\bquit\\b|log ?out|restart|shut ?down"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return quit.match(label).hasMatch();
+}
+
+int sidebarEdge(const ScreenMap& map) {
+    int edge = 0;
+    for (const MappedWidget* row : map.of(kSidebarRow)) edge = std::max(edge, row->rect.right());
+    return edge;
+}
+
+QString buttonKey(const MappedWidget& widget) { return widget.className + "|" + widget.label(); }
+
+// The page's own buttons (or the sidebar's, its rows aside), in reading
+// order, one per label.
+std::vector<QString> pageButtons(const ScreenMap& map, bool sidebar) {
+    std::vector<QString> keys;
+    const MappedWindow* window = map.mainWindow();
+    if (!window) return keys;
+    const int edge = sidebarEdge(map);
+    std::vector<const MappedWidget*> found;
+    for (const auto& widget : map.widgets) {
+        if (widget.window != window->index || !widget.isButton() || !widget.enabled) continue;
+        if (widget.className == kSidebarRow || (widget.rect.left() <= edge) != sidebar || endsTheApp(widget.label())) continue;
+        // The header's way back only goes to the page before.
+        if (widget.label().startsWith("Back to")) continue;
+        found.push_back(&widget);
+    }
+    std::stable_sort(found.begin(), found.end(), [](auto* a, auto* b) {
+        return std::pair(a->rect.top(), a->rect.left()) < std::pair(b->rect.top(), b->rect.left());
+    });
+    // What opens a menu or a sheet goes first, should the time run out.
+    auto opener = [](const MappedWidget* widget) {
+        return widget->role == "ButtonMenu" || widget->role == "ButtonDropDown" || widget->label().endsWith(QChar(0x2026));
+    };
+    std::stable_partition(found.begin(), found.end(), opener);
+    for (const MappedWidget* widget : found) {
+        const QString key = buttonKey(*widget);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+    return keys;
+}
+
+const MappedWidget* findKey(const ScreenMap& map, const QString& key) {
+    for (const auto& widget : map.widgets)
+        if (buttonKey(widget) == key && widget.enabled) return &widget;
+    return nullptr;
+}
+
+// Windows the click opened that Escape left: closed through the window manager.
+void closeNewWindows(LiveRun& run, const ScreenMap& before) {
+    auto now = run.screen();
+    if (!now) return;
+    for (const auto& window : now->windows) {
+        if (window.kind == "tooltip" || window.kind == "popup") continue;
+        const bool known = std::any_of(before.windows.begin(), before.windows.end(),
+                                       [&](const MappedWindow& old) { return old.xid == window.xid; });
+        if (known) continue;
+        run.ring().add("close the window \"" + window.title.toStdString() + "\" (" + window.className.toStdString() + ")");
+        run.x().close(window.xid);
+        run.settle(400);
+    }
+}
+
+void tryButtons(LiveRun& run, const QString& page, int budgetMilliseconds, bool sidebar = false) {
+    auto map = run.screen();
+    if (!map) return;
+    const std::vector<QString> keys = pageButtons(*map, sidebar);
+    run.buttons.found += static_cast<int>(keys.size());
+    QDeadlineTimer budget(run.session().scaled(budgetMilliseconds));
+    std::size_t tried = 0;
+    for (const QString& key : keys) {
+        if (budget.hasExpired()) break;
+        if (!run.alive()) {
+            if (!run.revive()) return;
+            run.openPage(page);
+            run.settle(600);
+        }
+        auto before = run.screen();
+        if (!before) continue;
+        const MappedWidget* button = findKey(*before, key);
+        if (!button) continue;
+        ++tried;
+        ++run.buttons.tried;
+        const QString label = button->label();
+        run.click(*button);
+        run.settle(450);
+        auto after = run.screen();
+        if (!after) continue;
+        if (after->surfaces() != before->surfaces()) {
+            run.ring().add("it opened " + after->surfaces().toStdString());
+            ++run.buttons.opened;
+            run.shoot("sheets/" + slug(page) + "--" + slug(label) + ".png");
+            run.key(keysym::escape, "Escape");
+            run.settle(400);
+            auto closed = run.screen();
+            if (closed && closed->surfaces() != before->surfaces()) {
+                run.key(keysym::escape, "Escape");
+                run.settle(400);
+                closeNewWindows(run, *before);
+            }
+        }
+        // The button may have gone to another page: back to this one.
+        run.openPage(page);
+        run.settle(250);
+    }
+    if (tried < keys.size())
+        run.ring().add("time for " + page.toStdString() + " ran out: " + std::to_string(keys.size() - tried) + " of " +
+                       std::to_string(keys.size()) + " buttons not tried");
+}
+
+struct Key {
+    std::uint32_t keysym;
+    const char* name;
+    std::vector<std::uint32_t> modifiers;
+};
+
+// No Ctrl+Q, Ctrl+W or Alt: those end the app or talk to the window manager.
+const std::vector<Key>& randomKeys() {
+    static const std::vector<Key> keys = [] {
+        std::vector<Key> table{{keysym::tab, "Tab", {}},
+                               {keysym::tab, "Shift+Tab", {keysym::shift}},
+                               {keysym::returnKey, "Return", {}},
+                               {keysym::escape, "Escape", {}},
+                               {keysym::space, "space", {}},
+                               {keysym::left, "Left", {}},
+                               {keysym::right, "Right", {}},
+                               {keysym::up, "Up", {}},
+                               {keysym::down, "Down", {}},
+                               {keysym::pageUp, "Page Up", {}},
+                               {keysym::pageDown, "Page Down", {}},
+                               {keysym::home, "Home", {}},
+                               {keysym::end, "End", {}},
+                               {keysym::backspace, "BackSpace", {}},
+                               {keysym::del, "Delete", {}},
+                               {'f', "Ctrl+F", {keysym::control}},
+                               {'z', "Ctrl+Z", {keysym::control}},
+                               {'a', "Ctrl+A", {keysym::control}},
+                               {'[', "Ctrl+[", {keysym::control}},
+                               {']', "Ctrl+]", {keysym::control}},
+                               {',', "Ctrl+,", {keysym::control}}};
+        static const char* digits[] = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Ctrl+6", "Ctrl+7", "Ctrl+8", "Ctrl+9"};
+        for (int digit = 1; digit <= 9; ++digit)
+            table.push_back({static_cast<std::uint32_t>('0' + digit), digits[digit - 1], {keysym::control}});
+        static const char* letters[] = {"a", "d", "e", "k", "n", "s", "x", "y"};
+        for (const char* letter : letters) table.push_back({static_cast<std::uint32_t>(letter[0]), letter, {}});
+        return table;
+    }();
+    return keys;
+}
+
+}  // namespace
+
+void manyStarts(LiveRun& run, const LiveFixture& fixture, int count) {
+    std::vector<double> seconds;
+    for (int index = 1; index <= count; ++index) {
+        const auto began = std::chrono::steady_clock::now();
+        const bool up = run.begin("start " + std::to_string(index) + " of " + std::to_string(count), fixture);
+        if (up) seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        run.settle(300);
+        run.end();
+    }
+    std::sort(seconds.begin(), seconds.end());
+    if (!seconds.empty())
+        std::printf("live: %zu of %d starts reached a window (first window in %.2f s best, %.2f s median, %.2f s worst)\n",
+                    seconds.size(), count, seconds.front(), seconds[seconds.size() / 2], seconds.back());
+    std::fflush(stdout);
+}
+
+void restOverCards(LiveRun& run) {
+    auto map = run.screen();
+    if (!map || !map->mainWindow()) return;
+    std::vector<QRect> cards;
+    for (const auto& widget : map->widgets)
+        if (widget.window == map->mainWindow()->index && widget.className.endsWith("Card") && widget.rect.width() > 40)
+            cards.push_back(widget.rect);
+    for (const QRect& card : cards) {
+        if (!run.alive()) return;
+        run.movePointer(card.center(), "rest over a card");
+        run.settle(800);
+    }
+}
+
+void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
+    const std::vector<QString> pages = run.pages();
+    if (pages.empty()) {
+        if (run.alive()) run.report().fail({run.run(), "step", "no sidebar rows on screen", 1, run.ring().last(), {}});
+        return;
+    }
+    // The button pass shares 45 s among the pages; a second visit only looks.
+    const int budget = 45000 / static_cast<int>(pages.size());
+    for (const QString& page : pages) {
+        if (!run.alive() && !run.revive()) return;
+        if (!run.openPage(page)) {
+            run.ring().add("page " + page.toStdString() + " not on screen");
+            continue;
+        }
+        run.settle(withButtons ? 900 : 700);
+        run.shoot(scheme + "/" + slug(page) + ".png");
+        if (withButtons) tryButtons(run, page, budget);
+    }
+    // What the sidebar's own buttons open (feedback, settings).
+    if (withButtons && run.openPage(pages.front())) {
+        run.settle(600);
+        tryButtons(run, pages.front(), 10000, true);
+    }
+    if (withButtons)
+        std::printf("live: the button pass tried %d of %d buttons; %d opened a sheet, popover or window\n", run.buttons.tried,
+                    run.buttons.found, run.buttons.opened);
+}
+
+void askQuestion(LiveRun& run, const QString& question) {
+    if (!run.alive() && !run.revive()) return;
+    // Ask is reached from the Overview's header.
+    const std::vector<QString> pages = run.pages();
+    if (pages.empty() || !run.openPage(pages.front())) return;
+    run.settle(900);
+    auto overview = run.screen();
+    if (!overview) return;
+    const MappedWidget* entry = nullptr;
+    for (const auto& widget : overview->widgets)
+        if (widget.isButton() && widget.enabled && widget.label() == "Ask Vantry") entry = &widget;
+    if (!entry) {
+        run.report().fail({run.run(), "step", "no \"Ask Vantry\" button on " + pages.front().toStdString(), 1, run.ring().last(), {}});
+        return;
+    }
+    run.click(*entry);
+    run.settle(900);
+    auto map = run.screen();
+    if (!map) return;
+    const MappedWidget* field = nullptr;
+    for (const auto& widget : map->widgets) {
+        if (!widget.enabled) continue;
+        if (widget.role == "EditableText" || widget.className.endsWith("LineEdit") || widget.className.endsWith("TextEdit")) {
+            field = &widget;
+            break;
+        }
+    }
+    if (!field) {
+        run.report().fail({run.run(), "step", "no question field after \"Ask Vantry\"", 1, run.ring().last(), {}});
+        return;
+    }
+    run.shoot("ask/field.png");
+    run.click(*field);
+    run.settle(200);
+    run.type(question.toStdString());
+    run.key(keysym::returnKey, "Return");
+    // The thinking, the answer and their fades run to their end.
+    run.settle(5000);
+    if (run.alive()) run.shoot("ask/answered.png");
+}
+
+void flipScheme(LiveRun& run, bool dark) {
+    run.ring().add(std::string("the portal says the scheme is ") + (dark ? "dark" : "light"));
+    run.session().setDark(dark);
+    run.settle(1500);
+}
+
+void iconifyAndShow(LiveRun& run) {
+    if (!run.alive() && !run.revive()) return;
+    auto map = run.screen();
+    if (!map || !map->mainWindow()) return;
+    const std::uint32_t xid = map->mainWindow()->xid;
+    run.ring().add("iconify the window");
+    run.x().iconify(xid);
+    run.settle(1200);
+    if (run.x().wmState(xid) != 3u && run.alive())
+        run.report().fail({run.run(), "window", "the window did not iconify", 1, run.ring().last(), {}});
+    run.ring().add("show the window");
+    run.x().activate(xid);
+    run.settle(1500);
+    auto shown = run.screen();
+    if (shown && (run.x().wmState(xid) != 1u || !shown->mainWindow() || shown->mainWindow()->minimized))
+        run.report().fail({run.run(), "window", "the window did not come back when shown", 1, run.ring().last(), {}});
+}
+
+void randomPass(LiveRun& run, std::uint32_t seed, int seconds) {
+    std::printf("live: random pass for %d s with seed %u (VANTRY_LIVE_SEED=%u repeats it)\n", seconds, seed, seed);
+    std::fflush(stdout);
+    std::mt19937 random(seed);
+    auto chance = [&random](int below) { return static_cast<int>(random() % 100) < below; };
+    auto pick = [&random](std::size_t size) { return static_cast<std::size_t>(random() % size); };
+    const auto& keys = randomKeys();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int actions = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!run.alive() && !run.revive()) break;
+        auto map = run.screen();
+        if (!map) continue;
+        std::vector<const MappedWidget*> targets;
+        const bool buttonsOnly = chance(60);
+        for (const auto& widget : map->widgets) {
+            const MappedWindow* window = map->window(widget.window);
+            if (!window || window->kind == "tooltip" || window->minimized || !widget.enabled) continue;
+            if (endsTheApp(widget.label()) || (buttonsOnly && !widget.isButton())) continue;
+            targets.push_back(&widget);
+        }
+        const int press = 15 + static_cast<int>(random() % (kLongestRandomPress - 15));
+        const int roll = static_cast<int>(random() % 100);
+        if (roll < 55 && !targets.empty()) {
+            run.click(*targets[pick(targets.size())], press);
+        } else if (roll < 62 && map->mainWindow()) {
+            const QRect area = map->mainWindow()->rect;
+            const QPoint at(area.left() + static_cast<int>(pick(area.width())), area.top() + static_cast<int>(pick(area.height())));
+            run.clickAt(at, "a point in the window", press);
+        } else if (roll < 66 && !targets.empty()) {
+            run.click(*targets[pick(targets.size())], press, 3);
+        } else if (roll < 72 && !targets.empty()) {
+            const MappedWidget* target = targets[pick(targets.size())];
+            const int wheel = chance(50) ? 4 : 5;
+            for (int notch = 0; notch < 3; ++notch) run.clickAt(target->centre(), target->label().toStdString(), 10, wheel);
+        } else if (roll < 95) {
+            const Key& key = keys[pick(keys.size())];
+            run.key(key.keysym, key.name, key.modifiers);
+        } else {
+            run.type(chance(50) ? "cache" : "notes");
+        }
+        ++actions;
+        run.settle(60 + static_cast<int>(random() % 190));
+    }
+    std::printf("live: random pass made %d actions\n", actions);
+    run.settle(2000);
+}
+
+void shortVisit(LiveRun& run) {
+    run.settle(500);
+    for (const QString& page : run.pages()) {
+        if (!run.alive()) return;
+        if (run.openPage(page)) run.settle(350);
+    }
+    run.settle(1000);
+}
+
+}  // namespace vantry::live::steps
+
+namespace vantry::live::steps {
+
+void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        if (!run.alive()) return;
+        auto map = run.screen();
+        if (!map) return;
+        const MappedWidget* next = nullptr;
+        for (const auto& widget : map->widgets)
+            if (widget.isButton() && widget.enabled && std::find(labels.begin(), labels.end(), widget.label()) != labels.end())
+                next = &widget;
+        if (!next) return;
+        run.click(*next);
+        run.settle(900);
+    }
+}
+
+}  // namespace vantry::live::steps

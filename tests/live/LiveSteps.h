@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantry::live {
+
+class LiveRun;
+struct LiveFixture;
+
+// The scripted road a person takes, one step at a time over a started app.
+// Each step survives the app ending under it (noted, started again).
+namespace steps {
+
+// Starts the app again and again until its first window: the times printed.
+void manyStarts(LiveRun& run, const LiveFixture& fixture, int count);
+// The pointer rests over each card of the page shown while its readings
+// land (a view rebuilt under a resting pointer gets synthetic enter and leave).
+void restOverCards(LiveRun& run);
+// Every sidebar page, a screenshot of each under <scheme>/; with buttons,
+// every visible button clicked and what it opened shot and dismissed.
+void everyPage(LiveRun& run, const std::string& scheme, bool withButtons);
+// A question typed into Ask's field and sent; its answer left to arrive.
+void askQuestion(LiveRun& run, const QString& question);
+// The desktop turns dark (or light) through the portal.
+void flipScheme(LiveRun& run, bool dark);
+// The window iconified by the window manager and shown again.
+void iconifyAndShow(LiveRun& run);
+// Clicks and keys at random for a while; presses stay shorter than a hold.
+void randomPass(LiveRun& run, std::uint32_t seed, int seconds);
+// What a variant's one short extra start does: its pages, each briefly.
+void shortVisit(LiveRun& run);
+// Clicks whichever of the labelled buttons shows, again and again until none
+// does (a welcome's "Continue"s); at most `rounds` clicks.
+void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds);
+
+// The longest press the random pass makes, well under any hold.
+constexpr int kLongestRandomPress = 200;
+
+}  // namespace steps
+
+}  // namespace vantry::live

@@ -1,0 +1,85 @@
+#include "live/ScreenMap.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace vantry::live {
+
+namespace {
+
+QRect rectangle(const QJsonValue& value) {
+    const QJsonArray r = value.toArray();
+    if (r.size() != 4) return {};
+    return {r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
+}
+
+QString shortClass(const QString& name) { return name.section("::", -1); }
+
+}  // namespace
+
+QString MappedWidget::label() const {
+    if (!text.trimmed().isEmpty()) return text.simplified();
+    if (!accessible.trimmed().isEmpty()) return accessible.simplified();
+    if (!name.isEmpty()) return name;
+    return shortClass(className);
+}
+
+bool MappedWidget::isButton() const {
+    return role == "Button" || role == "ButtonMenu" || role == "ButtonDropDown" || role == "CheckBox" ||
+           role == "PageTab" || role == "Link";
+}
+
+std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+    ScreenMap map;
+    for (const QJsonValue& value : object["windows"].toArray()) {
+        const QJsonObject w = value.toObject();
+        map.windows.push_back({w["index"].toInt(), w["class"].toString(), w["title"].toString(), w["kind"].toString(),
+                               rectangle(w["rect"]), w["active"].toBool(), w["minimized"].toBool(),
+                               static_cast<std::uint32_t>(w["xid"].toString().toULongLong())});
+    }
+    for (const QJsonValue& value : object["widgets"].toArray()) {
+        const QJsonObject w = value.toObject();
+        map.widgets.push_back({w["window"].toInt(), w["class"].toString(), w["name"].toString(), w["text"].toString(),
+                               w["accessible"].toString(), w["role"].toString(), rectangle(w["rect"]), w["enabled"].toBool()});
+    }
+    return map;
+}
+
+const MappedWindow* ScreenMap::mainWindow() const {
+    for (const auto& window : windows)
+        if (window.kind == "window" && !window.title.isEmpty() && !window.rect.isEmpty()) return &window;
+    return nullptr;
+}
+
+const MappedWindow* ScreenMap::window(int index) const {
+    for (const auto& window : windows)
+        if (window.index == index) return &window;
+    return nullptr;
+}
+
+std::vector<const MappedWidget*> ScreenMap::of(const QString& className) const {
+    std::vector<const MappedWidget*> found;
+    for (const auto& widget : widgets)
+        if (widget.className == className || shortClass(widget.className) == className) found.push_back(&widget);
+    return found;
+}
+
+QString ScreenMap::surfaces() const {
+    static const QRegularExpression sheetLike(QStringLiteral("Sheet|Popover|Modal|Dialog|Overlay"));
+    QStringList parts;
+    for (const auto& window : windows)
+        if (window.kind != "tooltip") parts << window.kind + ":" + shortClass(window.className);
+    for (const auto& widget : widgets)
+        if (sheetLike.match(shortClass(widget.className)).hasMatch()) parts << shortClass(widget.className);
+    parts.sort();
+    parts.removeDuplicates();
+    return parts.join(',');
+}
+
+}  // namespace vantry::live

@@ -1,0 +1,186 @@
+#include "live/XDriver.h"
+
+#include <xcb/xtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace vantry::live {
+
+namespace {
+
+void sleepFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+}  // namespace
+
+XDriver::XDriver(const std::string& display) {
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(display.c_str(), &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    // Without XTest nothing could be pressed: no driver at all.
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+    if (!xtest || !xtest->present) {
+        xcb_disconnect(c);
+        return;
+    }
+    connection_ = c;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&screens);
+    root_ = screens.data->root;
+    width_ = screens.data->width_in_pixels;
+    height_ = screens.data->height_in_pixels;
+    minKeycode_ = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto* mapping = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, minKeycode_, static_cast<std::uint8_t>(count)), nullptr);
+    if (mapping) {
+        perKeycode_ = mapping->keysyms_per_keycode;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+        keysyms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(mapping));
+        std::free(mapping);
+    }
+}
+
+XDriver::~XDriver() {
+    if (connection_) xcb_disconnect(connection_);
+}
+
+void XDriver::fake(std::uint8_t type, std::uint8_t detail, QPoint at) {
+    xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, root_, static_cast<std::int16_t>(at.x()),
+                        static_cast<std::int16_t>(at.y()), 0);
+}
+
+void XDriver::sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+
+void XDriver::move(QPoint at) {
+    if (!connection_) return;
+    fake(XCB_MOTION_NOTIFY, 0, at);
+    sync();
+}
+
+void XDriver::button(int number, bool down) {
+    if (!connection_) return;
+    fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(number));
+    sync();
+}
+
+void XDriver::click(QPoint at, int pressMilliseconds, int number) {
+    move(at);
+    sleepFor(15);
+    button(number, true);
+    sleepFor(pressMilliseconds);
+    button(number, false);
+}
+
+std::optional<std::pair<std::uint8_t, bool>> XDriver::keycodeFor(std::uint32_t sym) {
+    if (perKeycode_ <= 0) return std::nullopt;
+    for (int column = 0; column < std::min(perKeycode_, 2); ++column) {
+        for (std::size_t code = 0; code * perKeycode_ < keysyms_.size(); ++code) {
+            if (keysyms_[code * perKeycode_ + column] == sym)
+                return std::pair{static_cast<std::uint8_t>(minKeycode_ + code), column == 1};
+        }
+    }
+    return std::nullopt;
+}
+
+void XDriver::key(std::uint32_t sym, const std::vector<std::uint32_t>& modifiers, int pressMilliseconds) {
+    if (!connection_) return;
+    auto code = keycodeFor(sym);
+    if (!code) return;
+    std::vector<std::uint8_t> held;
+    for (std::uint32_t modifier : modifiers)
+        if (auto m = keycodeFor(modifier)) held.push_back(m->first);
+    if (code->second)
+        if (auto shift = keycodeFor(keysym::shift)) held.push_back(shift->first);
+    for (std::uint8_t m : held) fake(XCB_KEY_PRESS, m);
+    fake(XCB_KEY_PRESS, code->first);
+    sync();
+    sleepFor(pressMilliseconds);
+    fake(XCB_KEY_RELEASE, code->first);
+    for (auto m = held.rbegin(); m != held.rend(); ++m) fake(XCB_KEY_RELEASE, *m);
+    sync();
+}
+
+void XDriver::type(const std::string& text) {
+    for (char ch : text) {
+        if (ch < 0x20 || ch > 0x7e) continue;
+        key(static_cast<std::uint32_t>(static_cast<unsigned char>(ch)), {}, 12);
+        sleepFor(12);
+    }
+}
+
+QImage XDriver::screenshot() {
+    if (!connection_) return {};
+    auto* reply = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, 0, static_cast<std::uint16_t>(width_),
+                      static_cast<std::uint16_t>(height_), ~0u),
+        nullptr);
+    if (!reply) return {};
+    const int length = xcb_get_image_data_length(reply);
+    QImage image;
+    // Depth 24 comes as 32 bits a pixel, blue first: Qt's RGB32 on little-endian.
+    if (length >= width_ * height_ * 4)
+        image = QImage(xcb_get_image_data(reply), width_, height_, width_ * 4, QImage::Format_RGB32).copy();
+    std::free(reply);
+    return image;
+}
+
+std::uint32_t XDriver::atom(const char* name) {
+    auto* reply = xcb_intern_atom_reply(connection_,
+                                        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    std::uint32_t value = reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+bool XDriver::managed() {
+    if (!connection_) return false;
+    auto* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, root_, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    bool found = reply && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return found;
+}
+
+void XDriver::sendToRoot(std::uint32_t window, std::uint32_t type, const std::array<std::uint32_t, 5>& data) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    for (std::size_t i = 0; i < data.size(); ++i) event.data.data32[i] = data[i];
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    sync();
+}
+
+void XDriver::iconify(std::uint32_t window) {
+    if (connection_) sendToRoot(window, atom("WM_CHANGE_STATE"), {3, 0, 0, 0, 0});
+}
+
+void XDriver::activate(std::uint32_t window) {
+    if (connection_) sendToRoot(window, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+void XDriver::close(std::uint32_t window) {
+    if (connection_) sendToRoot(window, atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2, 0, 0, 0});
+}
+
+std::optional<std::uint32_t> XDriver::wmState(std::uint32_t window) {
+    if (!connection_) return std::nullopt;
+    const std::uint32_t state = atom("WM_STATE");
+    auto* reply = xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, state, state, 0, 2), nullptr);
+    std::optional<std::uint32_t> value;
+    if (reply && xcb_get_property_value_length(reply) >= 4) value = *static_cast<std::uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return value;
+}
+
+}  // namespace vantry::live
