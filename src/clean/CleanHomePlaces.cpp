@@ -84,7 +84,9 @@ std::vector<std::string> CleanHomePlaces::paths(std::string_view subpath) const 
         if (!rest) continue;
         for (const auto& counterpart : places_->counterparts(prefix.place)) append(counterpart + std::string(*rest));
     }
-    if (auto rest = restAfter(subpath, kCacheFolder)) append(places_->xdgCacheHome() + std::string(*rest));
+    if (auto rest = restAfter(subpath, kCacheFolder)) {
+        if (auto cache = places_->removableBase(Places::BaseFolder::cache)) append(*cache + std::string(*rest));
+    }
     return result;
 }
 
