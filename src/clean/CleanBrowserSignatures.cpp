@@ -1,6 +1,6 @@
 #include "clean/CleanBrowserSignatures.h"
 
-#include "platform/Places.h"
+#include "platform/PlaceFitness.h"
 
 namespace vantry {
 

@@ -1,6 +1,7 @@
 #include "clean/CleanHomePlaces.h"
 
 #include "platform/SystemRoot.h"
+#include "platform/PlaceFitness.h"
 
 #include <unistd.h>
 
@@ -85,7 +86,7 @@ std::vector<std::string> CleanHomePlaces::paths(std::string_view subpath) const 
         for (const auto& counterpart : places_->counterparts(prefix.place)) append(counterpart + std::string(*rest));
     }
     if (auto rest = restAfter(subpath, kCacheFolder)) {
-        if (auto cache = places_->removableBase(Places::BaseFolder::cache)) append(*cache + std::string(*rest));
+        if (auto cache = removableBase(*places_, BaseFolder::cache)) append(*cache + std::string(*rest));
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "files/FootprintSurface.h"
 #include "files/PathResolution.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
 
 #include <sys/stat.h>
@@ -78,13 +79,13 @@ struct PreparedPath {
 struct ProtectedEntry {
     PreparedPath key;
     std::string name;
-    const Places::ProtectedFolder* profile = nullptr;  // a browser profile folder, whose caches may go
+    const ProtectedFolder* profile = nullptr;  // a browser profile folder, whose caches may go
 };
 
 // The browser profile folder an entry is, if any.
-const Places::ProtectedFolder* profileFolderOf(const std::string& entry, const DeletionGuard::Lists& lists) {
-    for (const auto& folder : lists.profileFolders) {
-        if (folder.path == entry) return &folder;
+const ProtectedFolder* profileFolderOf(const std::string& entry, const std::vector<ProtectedFolder>& folders) {
+    for (const auto& folder : folders) {
+        if (folder.path == entry && !folder.cacheFolders.empty()) return &folder;
     }
     return nullptr;
 }
@@ -173,10 +174,7 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
     for (auto path : kLinuxSystemTrees) addSystem(always, path);
     // The keyrings and wallets, mail stores, password store, ~/.local/bin
     // and browser profiles, as the place table names them.
-    for (const auto& folder : places.protectedHomeFolders()) {
-        appendOnce(always, folder.path);
-        if (!folder.cacheFolders.empty()) lists.profileFolders.push_back(folder);
-    }
+    for (const auto& folder : protectedHomeFolders(places)) appendOnce(always, folder.path);
 
     auto& personal = lists.personalFolders;
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {
@@ -242,9 +240,10 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
     const Places& places = lists.places ? *lists.places : Places::current();
     std::vector<PreparedPath> expected;
     for (const auto& entry : lists.expectedFolders) expected.emplace_back(normalised(entry));
+    const auto profiles = protectedHomeFolders(places);
     std::vector<ProtectedEntry> protectedEntries;
     for (const auto& entry : lists.protectedList()) {
-        protectedEntries.push_back({PreparedPath(normalised(entry)), protectedName(entry), profileFolderOf(entry, lists)});
+        protectedEntries.push_back({PreparedPath(normalised(entry)), protectedName(entry), profileFolderOf(entry, profiles)});
     }
     auto identities = lists.protectedIdentities;
     // Read on every screen, so a disk mounted later is covered too, and so
@@ -289,7 +288,7 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
             for (const auto& entry : identities) {
                 if (entry.device != identity->first || entry.inode != identity->second) continue;
                 // The profile's own caches, reached by another way, still go.
-                const auto* profile = profileFolderOf(entry.entry, lists);
+                const auto* profile = profileFolderOf(entry.entry, profiles);
                 if (profile && profile->isProfileCache(entry.entry + key.substr(prefix.size()))) continue;
                 if (covers(PreparedPath(normalised(entry.entry)), folded)) return protectedName(entry.entry);
             }

@@ -71,9 +71,6 @@ public:
             std::string entry;  // the protected folder's path
         };
         std::vector<Identity> protectedIdentities;
-        // The browser profile folders among alwaysProtected: their in-profile
-        // caches may still go.
-        std::vector<Places::ProtectedFolder> profileFolders;
 
         static Lists build(const Places& places);
 

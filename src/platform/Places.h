@@ -46,11 +46,6 @@ enum class Place {
 // Every place, in declaration order.
 const std::vector<Place>& allPlaces();
 
-// The cache folders a browser profile (or its profile root) holds, which a
-// clean may remove although the profile is protected.
-const std::vector<std::string>& chromiumProfileCacheFolders();
-const std::vector<std::string>& firefoxProfileCacheFolders();
-
 // The trees a Linux system keeps for itself. /run also holds the tops of
 // removable volumes (/run/media/<user>/<volume>), below which the user's own
 // files lie.
@@ -83,8 +78,11 @@ public:
         std::string mountTableRoot;  // "" reads the live /proc
         // The XDG base folders as the environment gives them; "" (or a
         // relative value, which the XDG rules ignore) means the default below
-        // home. A value that is unfit for removal (see `BaseFitness`) counts
-        // as unset too, and the default is judged the same way.
+        // home. So does a value that would make the home, a folder above it, a
+        // folder of the system or one of the home's protected folders
+        // (~/.ssh, ~/.gnupg, the keyrings, the Trash, the personal folders)
+        // that place: a misconfigured variable never hands their contents to
+        // a walk that removes. Each such value is logged once per table.
         std::string xdgDataHome;
         std::string xdgConfigHome;
         std::string xdgCacheHome;
@@ -107,49 +105,10 @@ public:
     const std::string& mountTableRoot() const { return mountTableRoot_; }
     uid_t uid() const { return uid_; }
 
-    // The XDG base folders, links followed: where settings and browsers are
-    // read, fit for removal or not.
-    const std::string& xdgDataHome() const { return base(BaseFolder::data).path; }
-    const std::string& xdgConfigHome() const { return base(BaseFolder::config).path; }
-    const std::string& xdgCacheHome() const { return base(BaseFolder::cache).path; }
-    const std::string& xdgStateHome() const { return base(BaseFolder::state).path; }
-
-    enum class BaseFolder { config, data, cache, state };
-    // A base folder judged by what it resolves to. It is unfit for removal
-    // when it is the home or above it, is, lies in or holds another base,
-    // is ~/.local, lies in a user folder (user-dirs.dirs or the literal
-    // personal folders) or in a folder the guard protects as a whole
-    // (`protectedHomeFolders`, the Trash) or in the system's own trees. The
-    // table logs one line for each base whose variable or default is unfit.
-    struct BaseFitness {
-        std::string path;
-        std::string unfitReason;  // "" when removals may look below it
-        bool fit() const { return unfitReason.empty(); }
-    };
-    const BaseFitness& base(BaseFolder which) const;
-    // The base folder when removals may look below it, else nothing. Every
-    // base-derived place (`counterparts`) and every detector that removes
-    // below a base asks this.
-    std::optional<std::string> removableBase(BaseFolder which) const;
-
-    // A folder of the home the deletion guard protects as a whole, resolved.
-    // A browser's profile folder names the profile roots below it and the
-    // in-profile cache folders that may still go (<root>/<cache> and
-    // <root>/<profile>/<cache>, matched with exact letter case).
-    struct ProtectedFolder {
-        std::string path;
-        std::vector<std::string> profileRoots;
-        std::vector<std::string> cacheFolders;
-
-        // Whether a path below `path` is one of the in-profile caches or lies in one.
-        bool isProfileCache(std::string_view below) const;
-        friend bool operator==(const ProtectedFolder&, const ProtectedFolder&) = default;
-    };
-    // ~/.ssh, ~/.gnupg, ~/.password-store, ~/.local/bin, the keyrings and
-    // wallets, the mail stores and every browser profile folder (decision 16's
-    // browsers with their snap and flatpak homes), each where the default
-    // and the data or configuration base put it.
-    const std::vector<ProtectedFolder>& protectedHomeFolders() const { return protectedHomeFolders_; }
+    const std::string& xdgDataHome() const { return xdgDataHome_; }
+    const std::string& xdgConfigHome() const { return xdgConfigHome_; }
+    const std::string& xdgCacheHome() const { return xdgCacheHome_; }
+    const std::string& xdgStateHome() const { return xdgStateHome_; }
 
     // An absolute, standardised path that reaches the home folder through a
     // link at or above it (a home under a linked /home), spelled from the
@@ -200,10 +159,7 @@ public:
         std::string bundleID;
         std::string name;  // the folder name Linux uses ("google-chrome")
         std::vector<std::string> profileRoots;
-        // Only below a cache base fit for removal, and the snap's and flatpak's own.
         std::vector<std::string> cacheRoots;
-        // The folders a profile (or its root) holds that are caches.
-        std::vector<std::string> profileCacheFolders;
 
         friend bool operator==(const BrowserFolders&, const BrowserFolders&) = default;
     };
@@ -219,12 +175,10 @@ private:
     std::string systemRoot_;
     std::string mountTableRoot_;
     uid_t uid_ = 0;
-    void settleBaseFolders(const Sources& sources);
-    std::vector<ProtectedFolder> protectedFolderList() const;
-
-    BaseFitness bases_[4];
-    std::vector<std::string> userFolders_;  // user-dirs.dirs' folders other than the home
-    std::vector<ProtectedFolder> protectedHomeFolders_;
+    std::string xdgDataHome_;
+    std::string xdgConfigHome_;
+    std::string xdgCacheHome_;
+    std::string xdgStateHome_;
     std::vector<std::string> temporaryFolders_;
     std::map<Place, std::string> literals_;
     std::map<Place, std::vector<std::string>> fixedCounterparts_;

@@ -136,7 +136,7 @@ std::optional<Funnel::Disposal> protectedByIdentity(const Descent& descent, cons
         struct stat info {};
         if (::fstat(folders[index], &info) != 0) continue;
         std::string rest;
-        for (std::size_t part = index; part < below->size(); ++part) rest += (rest.empty() ? "" : "/") + (*below)[part];
+        for (std::size_t at = index; at < below->size(); ++at) rest += (rest.empty() ? "" : "/") + (*below)[at];
         if (auto held = places->matchFolderOnTheWay(info.st_dev, info.st_ino, rest)) return refuse(*held);
     }
     struct stat item {};

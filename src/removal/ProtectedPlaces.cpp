@@ -3,6 +3,7 @@
 #include "base/TextCase.h"
 #include "files/PathResolution.h"
 #include "platform/PathStandardization.h"
+#include "platform/PlaceFitness.h"
 
 #include <sys/stat.h>
 
@@ -93,13 +94,15 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
         if (entry.empty() || ::stat(entry.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
         auto& known = made->identities_[{info.st_dev, info.st_ino}];
         if (!known.path.empty() && (known.below || !below)) return;
-        const Places::ProtectedFolder* profile = nullptr;
+        const ProtectedFolder* profile = nullptr;
         for (const auto& folder : made->profileFolders_) {
             if (folder.path == entry) profile = &folder;
         }
         known = IdentityEntry{entry, nameOf(entry), below, profile};
     };
-    made->profileFolders_ = lists.profileFolders;
+    for (auto& folder : protectedHomeFolders(places)) {
+        if (!folder.cacheFolders.empty()) made->profileFolders_.push_back(std::move(folder));
+    }
     for (const auto& folder : made->profileFolders_) made->profiles_.emplace(folded(folder.path), &folder);
 
     for (const auto& entry : lists.alwaysProtected) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/DeletionGuard.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 
 #include <sys/types.h>
@@ -61,7 +62,7 @@ private:
         std::string path;
         std::string name;
         bool below = false;
-        const Places::ProtectedFolder* profile = nullptr;
+        const ProtectedFolder* profile = nullptr;
     };
 
     struct TextHash {
@@ -74,8 +75,8 @@ private:
     std::string uid_;
     Names itself_;
     Names below_;
-    std::unordered_map<std::string, const Places::ProtectedFolder*, TextHash, std::equal_to<>> profiles_;
-    std::vector<Places::ProtectedFolder> profileFolders_;  // fixed once built: the maps point into it
+    std::unordered_map<std::string, const ProtectedFolder*, TextHash, std::equal_to<>> profiles_;
+    std::vector<ProtectedFolder> profileFolders_;  // fixed once built: the maps point into it
     std::map<std::pair<dev_t, ino_t>, IdentityEntry> identities_;
 };
 

@@ -1,5 +1,7 @@
 #include "removal/StructurePaths.h"
 
+#include "platform/PlaceFitness.h"
+
 #include "files/PathResolution.h"
 #include "platform/PathStandardization.h"
 #include "platform/Places.h"
@@ -86,8 +88,8 @@ bool isAtOrBelow(const std::string& path, const std::string& folder) {
 }
 
 // At or below a base folder that removals may look below.
-bool isBelowFitBase(const std::string& path, const Places& places, Places::BaseFolder which) {
-    auto folder = places.removableBase(which);
+bool isBelowFitBase(const std::string& path, const Places& places, BaseFolder which) {
+    auto folder = removableBase(places, which);
     return folder && isAtOrBelow(path, *folder);
 }
 
@@ -134,8 +136,8 @@ bool linuxRule(const std::string& path, const Places& places) {
     // are what the folder is for, not the shape of anything.
     auto temporary = places.temporaryFolders();
     const bool scratch = std::find(temporary.begin(), temporary.end(), top) != temporary.end() ||
-                         isBelowFitBase(top, places, Places::BaseFolder::cache) ||
-                         isBelowFitBase(top, places, Places::BaseFolder::state);
+                         isBelowFitBase(top, places, BaseFolder::cache) ||
+                         isBelowFitBase(top, places, BaseFolder::state);
     if (scratch) return path == top;
     auto below = componentsBelowNormalised(path, top);
     if (!below) return false;

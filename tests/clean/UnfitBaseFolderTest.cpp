@@ -1,6 +1,7 @@
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "removal/DisposalFunnel.h"
 #include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
@@ -111,7 +112,7 @@ std::string lookAndClean(const FixtureHome& fixture, Way way, const std::string&
     }
     check(said == 1, "one line about the cache base, not " + std::to_string(said));
     const bool defaultFit = way == Way::variable;
-    check(places->removableBase(Places::BaseFolder::cache).has_value() == defaultFit,
+    check(removableBase(*places, BaseFolder::cache).has_value() == defaultFit,
           "the cache base is fit only when the default stands apart");
     for (const auto& caches : places->counterparts(Place::userCaches)) {
         check(fs::weakly_canonical(caches) != fs::weakly_canonical(target), "the caches place leads to the target");
@@ -195,7 +196,7 @@ TEST(UnfitBaseFolderTest, AnUnfitVariableFallsBackToTheDefaultWhichIsJudgedAlike
         sources.uid = ::getuid();
         sources.xdgCacheHome = c.value;
         Places places(sources);
-        EXPECT_EQ(places.removableBase(Places::BaseFolder::cache), c.removable);
+        EXPECT_EQ(removableBase(places, BaseFolder::cache), c.removable);
         EXPECT_EQ(places.counterparts(Place::userCaches), std::vector<std::string>{*c.removable});
     }
     // The default linked into another base is unfit too; the other base stays fit.
@@ -206,8 +207,8 @@ TEST(UnfitBaseFolderTest, AnUnfitVariableFallsBackToTheDefaultWhichIsJudgedAlike
     sources.uid = ::getuid();
     sources.xdgCacheHome = home + "/.config";
     Places places(sources);
-    EXPECT_FALSE(places.removableBase(Places::BaseFolder::cache));
-    EXPECT_EQ(places.removableBase(Places::BaseFolder::config), home + "/.config");
+    EXPECT_FALSE(removableBase(places, BaseFolder::cache));
+    EXPECT_EQ(removableBase(places, BaseFolder::config), home + "/.config");
     EXPECT_EQ(places.xdgCacheHome(), home + "/.config");  // reading still uses the base
     EXPECT_TRUE(places.counterparts(Place::userCaches).empty());
 }

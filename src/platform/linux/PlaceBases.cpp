@@ -55,28 +55,19 @@ std::optional<std::string_view> systemPlaceOf(const std::string& folder, const s
 }
 
 struct BaseSource {
-    Places::BaseFolder which;
+    BaseFolder which;
     const char* variable;
     const char* fallback;
 };
 
-// The configuration base first: it names the user folders the others may not be.
+// In BaseFolder order; the configuration base first: it names the user
+// folders the others may not be.
 constexpr BaseSource kBaseSources[] = {
-    {Places::BaseFolder::config, "XDG_CONFIG_HOME", "/.config"},
-    {Places::BaseFolder::data, "XDG_DATA_HOME", "/.local/share"},
-    {Places::BaseFolder::cache, "XDG_CACHE_HOME", "/.cache"},
-    {Places::BaseFolder::state, "XDG_STATE_HOME", "/.local/state"},
+    {BaseFolder::config, "XDG_CONFIG_HOME", "/.config"},
+    {BaseFolder::data, "XDG_DATA_HOME", "/.local/share"},
+    {BaseFolder::cache, "XDG_CACHE_HOME", "/.cache"},
+    {BaseFolder::state, "XDG_STATE_HOME", "/.local/state"},
 };
-
-const std::string& givenValue(const Places::Sources& sources, Places::BaseFolder which) {
-    switch (which) {
-        case Places::BaseFolder::config: return sources.xdgConfigHome;
-        case Places::BaseFolder::data: return sources.xdgDataHome;
-        case Places::BaseFolder::cache: return sources.xdgCacheHome;
-        case Places::BaseFolder::state: return sources.xdgStateHome;
-    }
-    return sources.xdgConfigHome;
-}
 
 void appendOnce(std::vector<std::string>& list, std::string path) {
     if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
@@ -100,7 +91,7 @@ std::string firefoxHome(const std::string& root) {
 
 }  // namespace
 
-bool Places::ProtectedFolder::isProfileCache(std::string_view below) const {
+bool ProtectedFolder::isProfileCache(std::string_view below) const {
     for (const auto& root : profileRoots) {
         if (below.size() <= root.size() + 1 || !below.starts_with(root) || below[root.size()] != '/') continue;
         std::string_view rest = below.substr(root.size() + 1);
@@ -118,15 +109,75 @@ bool Places::ProtectedFolder::isProfileCache(std::string_view below) const {
     return false;
 }
 
-const Places::BaseFitness& Places::base(BaseFolder which) const { return bases_[static_cast<int>(which)]; }
-
-std::optional<std::string> Places::removableBase(BaseFolder which) const {
-    const auto& judged = base(which);
-    if (!judged.fit() || judged.path.empty()) return std::nullopt;
-    return judged.path;
+std::optional<std::string> removableBase(const Places& places, BaseFolder which) {
+    // Only a fit base stands for its place.
+    auto standsFor = [&](const std::string& base, Place place) -> std::optional<std::string> {
+        auto list = places.counterparts(place);
+        if (base.empty() || std::find(list.begin(), list.end(), base) == list.end()) return std::nullopt;
+        return base;
+    };
+    switch (which) {
+        case BaseFolder::config: return standsFor(places.xdgConfigHome(), Place::userPreferences);
+        case BaseFolder::data: return standsFor(places.xdgDataHome(), Place::userApplicationSupport);
+        case BaseFolder::cache: return standsFor(places.xdgCacheHome(), Place::userCaches);
+        case BaseFolder::state: return standsFor(places.xdgStateHome(), Place::userLogs);
+    }
+    return std::nullopt;
 }
 
-void Places::settleBaseFolders(const Sources& sources) {
+const std::vector<std::string>& chromiumProfileCacheFolders() {
+    static const std::vector<std::string> folders{"Cache",     "Code Cache",    "GPUCache",
+                                                  "DawnCache", "GrShaderCache", "GraphiteDawnCache"};
+    return folders;
+}
+
+const std::vector<std::string>& firefoxProfileCacheFolders() {
+    static const std::vector<std::string> folders{"cache2"};
+    return folders;
+}
+
+namespace {
+
+std::vector<ProtectedFolder> protectedFoldersFor(const std::string& home, const std::string& data,
+                                                 const std::string& config) {
+    std::vector<ProtectedFolder> folders;
+    auto add = [&](std::string path, std::vector<std::string> roots = {}, std::vector<std::string> caches = {}) {
+        for (auto& folder : folders) {
+            if (folder.path != path) continue;
+            for (auto& root : roots) appendOnce(folder.profileRoots, std::move(root));
+            return;
+        }
+        folders.push_back({std::move(path), std::move(roots), std::move(caches)});
+    };
+    for (const char* name : {"/.ssh", "/.gnupg", "/.password-store", "/.local/bin", "/.thunderbird"}) {
+        add(resolved(home + name));
+    }
+    for (const std::string& base : {home + "/.local/share", data}) {
+        for (const char* name : {"/keyrings", "/kwalletd", "/evolution"}) add(resolved(base + name));
+    }
+    for (const std::string& base : {home + "/.config", config}) add(resolved(base + "/evolution"));
+    for (const std::string& base : {home + "/.config", config}) {
+        for (const auto& browser : placePaths::browserRoots(home, base, std::nullopt)) {
+            for (const auto& root : browser.profileRoots) {
+                add(browser.firefox ? firefoxHome(root) : root, {root},
+                    browser.firefox ? firefoxProfileCacheFolders() : chromiumProfileCacheFolders());
+            }
+        }
+    }
+    return folders;
+}
+
+}  // namespace
+
+std::vector<ProtectedFolder> protectedHomeFolders(const Places& places) {
+    return protectedFoldersFor(places.home(), places.xdgDataHome(), places.xdgConfigHome());
+}
+
+namespace placePaths {
+
+SettledBases settleBaseFolders(const std::string& home_, const std::string& systemRoot_,
+                               const std::array<std::string, 4>& given) {
+    SettledBases bases;
     struct Candidate {
         std::string fallback;   // the default, resolved
         std::string value;      // what stands for the base so far
@@ -138,13 +189,14 @@ void Places::settleBaseFolders(const Sources& sources) {
         auto& candidate = candidates[static_cast<int>(source.which)];
         candidate.fallback = resolved(home_ + source.fallback);
         candidate.value = candidate.fallback;
-        bases_[static_cast<int>(source.which)].path = candidate.fallback;
     }
 
     // What no base may be or lie in, judged with the defaults: the guard's
     // folders of the home, the Trash, the user folders.
     std::vector<std::string> guarded;
-    for (const auto& folder : protectedFolderList()) appendOnce(guarded, folder.path);
+    for (const auto& folder : protectedFoldersFor(home_, candidates[1].fallback, candidates[0].fallback)) {
+        appendOnce(guarded, folder.path);
+    }
     for (auto name : kTrashFolders) appendOnce(guarded, resolved(home_ + std::string(name)));
     std::vector<std::string> userFolders;
     for (auto name : kPersonalFolders) appendOnce(userFolders, resolved(home_ + std::string(name)));
@@ -154,7 +206,7 @@ void Places::settleBaseFolders(const Sources& sources) {
         }
     };
     addUserDirs(candidates[0].fallback);
-    const std::string& givenConfig = sources.xdgConfigHome;
+    const std::string& givenConfig = given[0];
     if (givenConfig.starts_with('/')) addUserDirs(resolved(givenConfig));
     const std::string local = resolved(home_ + "/.local");
 
@@ -198,13 +250,13 @@ void Places::settleBaseFolders(const Sources& sources) {
 
     for (const auto& source : kBaseSources) {
         auto& candidate = candidates[static_cast<int>(source.which)];
-        const std::string& given = givenValue(sources, source.which);
-        if (given.empty()) continue;
-        if (!given.starts_with('/')) {
+        const std::string& value = given[static_cast<int>(source.which)];
+        if (value.empty()) continue;
+        if (!value.starts_with('/')) {
             candidate.note = "is not an absolute path";
             continue;
         }
-        std::string folder = resolved(given);
+        std::string folder = resolved(value);
         if (auto why = fixedReason(folder)) {
             candidate.note = "is set to " + folder + ", but " + *why;
             continue;
@@ -253,7 +305,8 @@ void Places::settleBaseFolders(const Sources& sources) {
                 unfit = *other;
             }
         }
-        bases_[index] = BaseFitness{candidate.value, unfit};
+        bases.paths[index] = candidate.value;
+        bases.fit[index] = unfit.empty();
         if (unfit.empty()) settled.push_back(candidate.value);
 
         const std::string variable = source.variable;
@@ -266,41 +319,9 @@ void Places::settleBaseFolders(const Sources& sources) {
         }
     }
 
-    protectedHomeFolders_ = protectedFolderList();
-    // Where the defaults put them as well, when a base lies elsewhere.
-    for (const auto& path : guarded) {
-        bool listed = std::any_of(protectedHomeFolders_.begin(), protectedHomeFolders_.end(),
-                                  [&](const ProtectedFolder& folder) { return folder.path == path; });
-        bool trash = std::any_of(std::begin(kTrashFolders), std::end(kTrashFolders),
-                                 [&](std::string_view name) { return resolved(home_ + std::string(name)) == path; });
-        if (!listed && !trash) protectedHomeFolders_.push_back({path, {}, {}});
-    }
+    return bases;
 }
 
-std::vector<Places::ProtectedFolder> Places::protectedFolderList() const {
-    std::vector<ProtectedFolder> folders;
-    auto add = [&](std::string path, std::vector<std::string> roots = {}, std::vector<std::string> caches = {}) {
-        for (auto& folder : folders) {
-            if (folder.path != path) continue;
-            for (auto& root : roots) appendOnce(folder.profileRoots, std::move(root));
-            return;
-        }
-        folders.push_back({std::move(path), std::move(roots), std::move(caches)});
-    };
-    for (const char* name : {"/.ssh", "/.gnupg", "/.password-store", "/.local/bin", "/.thunderbird"}) {
-        add(resolved(home_ + name));
-    }
-    for (const std::string& data : {home_ + "/.local/share", xdgDataHome()}) {
-        for (const char* name : {"/keyrings", "/kwalletd", "/evolution"}) add(resolved(data + name));
-    }
-    for (const std::string& config : {home_ + "/.config", xdgConfigHome()}) add(resolved(config + "/evolution"));
-    for (const auto& browser : browsers()) {
-        for (const auto& root : browser.profileRoots) {
-            const bool firefox = browser.bundleID == "org.mozilla.firefox";
-            add(firefox ? firefoxHome(root) : root, {root}, browser.profileCacheFolders);
-        }
-    }
-    return folders;
-}
+}  // namespace placePaths
 
 }  // namespace vantry

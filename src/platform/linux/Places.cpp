@@ -195,17 +195,6 @@ struct Places::MountCache {
     }
 };
 
-const std::vector<std::string>& chromiumProfileCacheFolders() {
-    static const std::vector<std::string> folders{"Cache",     "Code Cache",    "GPUCache",
-                                                  "DawnCache", "GrShaderCache", "GraphiteDawnCache"};
-    return folders;
-}
-
-const std::vector<std::string>& firefoxProfileCacheFolders() {
-    static const std::vector<std::string> folders{"cache2"};
-    return folders;
-}
-
 const std::vector<Place>& allPlaces() {
     static const std::vector<Place> places = [] {
         std::vector<Place> result;
@@ -243,8 +232,13 @@ Places::Places(const Sources& sources)
     givenHome_ = standardizePath(sources.home.empty() ? std::string("/") : sources.home, {});
     // A home directly in "/" (root's /root) has no parent that holds homes.
     if (auto slash = home_.rfind('/'); slash != std::string::npos && slash > 0) homeParent_ = home_.substr(0, slash);
-    settleBaseFolders(sources);
-    auto userDirs = readUserDirs(xdgConfigHome() + "/user-dirs.dirs", home_);
+    const auto bases = placePaths::settleBaseFolders(
+        home_, systemRoot_, {sources.xdgConfigHome, sources.xdgDataHome, sources.xdgCacheHome, sources.xdgStateHome});
+    xdgConfigHome_ = bases.paths[static_cast<int>(BaseFolder::config)];
+    xdgDataHome_ = bases.paths[static_cast<int>(BaseFolder::data)];
+    xdgCacheHome_ = bases.paths[static_cast<int>(BaseFolder::cache)];
+    xdgStateHome_ = bases.paths[static_cast<int>(BaseFolder::state)];
+    auto userDirs = readUserDirs(xdgConfigHome_ + "/user-dirs.dirs", home_);
 
     for (const char* folder : {"/tmp", "/var/tmp"}) appendOnce(temporaryFolders_, resolved(systemRoot_ + folder));
     for (const auto& entry : kHomeLiterals) literals_[entry.place] = resolved(home_ + entry.suffix);
@@ -254,8 +248,9 @@ Places::Places(const Sources& sources)
     // Only bases fit for removal stand for their places: every walk that
     // removes below one finds nothing in an unfit one.
     auto fit = [&](BaseFolder which, const char* suffix = "") {
-        auto folder = removableBase(which);
-        return folder ? std::vector<std::string>{resolved(*folder + suffix)} : std::vector<std::string>{};
+        const auto index = static_cast<int>(which);
+        return bases.fit[index] ? std::vector<std::string>{resolved(bases.paths[index] + suffix)}
+                                : std::vector<std::string>{};
     };
     fixed[Place::userCaches] = fit(BaseFolder::cache);
     fixed[Place::userApplicationSupport] = fit(BaseFolder::data);
@@ -268,7 +263,7 @@ Places::Places(const Sources& sources)
     fixed[Place::userLaunchAgents] = fit(BaseFolder::config, "/autostart");
     for (auto& folder : fit(BaseFolder::config, "/systemd/user")) fixed[Place::userLaunchAgents].push_back(folder);
     // The Trash is where the freedesktop rules put it, the base fit or not.
-    fixed[Place::userTrash] = {resolved(xdgDataHome() + "/Trash")};
+    fixed[Place::userTrash] = {resolved(xdgDataHome_ + "/Trash")};
     for (const auto& [place, key] : kUserDirKeys) {
         auto found = userDirs.find(key);
         // A user folder turned off points at the home folder; one at or above
@@ -388,7 +383,7 @@ std::string Places::spelledFromHome(std::string_view path) const {
 }
 
 bool Places::isTrashItemsFolder(std::string_view folder) const {
-    if (folder == xdgDataHome() + "/Trash/files") return true;
+    if (folder == xdgDataHome_ + "/Trash/files") return true;
     for (const auto& trash : counterparts(Place::userTrash)) {
         if (folder == trash + "/files") return true;
     }
@@ -398,36 +393,48 @@ bool Places::isTrashItemsFolder(std::string_view folder) const {
     return false;
 }
 
-std::vector<Places::BrowserFolders> Places::browsers() const {
-    std::vector<BrowserFolders> result;
-    const auto cache = removableBase(BaseFolder::cache);
+namespace placePaths {
+
+std::vector<BrowserRoots> browserRoots(const std::string& home, const std::string& config,
+                                       const std::optional<std::string>& cache) {
+    std::vector<BrowserRoots> result;
     for (const auto& browser : kLinuxBrowsers) {
-        BrowserFolders folders;
+        BrowserRoots folders;
         folders.bundleID = browser.bundleID;
         folders.name = browser.name;
         if (browser.layout == LinuxBrowser::Layout::firefox) {
+            folders.firefox = true;
             // As a distribution package (its old home folder, then the XDG one newer
             // releases make profiles in), then as Ubuntu's snap and as the flatpak.
-            folders.profileRoots = {resolved(home_ + "/.mozilla/firefox"),
-                                    resolved(xdgConfigHome() + "/mozilla/firefox"),
-                                    resolved(home_ + "/snap/firefox/common/.mozilla/firefox"),
-                                    resolved(home_ + "/.var/app/org.mozilla.firefox/.mozilla/firefox")};
+            folders.profileRoots = {resolved(home + "/.mozilla/firefox"), resolved(config + "/mozilla/firefox"),
+                                    resolved(home + "/snap/firefox/common/.mozilla/firefox"),
+                                    resolved(home + "/.var/app/org.mozilla.firefox/.mozilla/firefox")};
             if (cache) folders.cacheRoots.push_back(resolved(*cache + "/mozilla/firefox"));
-            folders.cacheRoots.push_back(resolved(home_ + "/snap/firefox/common/.cache/mozilla/firefox"));
-            folders.cacheRoots.push_back(resolved(home_ + "/.var/app/org.mozilla.firefox/cache"));
-            folders.profileCacheFolders = firefoxProfileCacheFolders();
+            folders.cacheRoots.push_back(resolved(home + "/snap/firefox/common/.cache/mozilla/firefox"));
+            folders.cacheRoots.push_back(resolved(home + "/.var/app/org.mozilla.firefox/cache"));
         } else {
             // As a distribution package, then as its flatpak and its snap.
-            folders.profileRoots = {resolved(xdgConfigHome() + "/" + browser.name)};
+            folders.profileRoots = {resolved(config + "/" + browser.name)};
             if (browser.flatpakID) {
                 folders.profileRoots.push_back(
-                    resolved(home_ + "/.var/app/" + browser.flatpakID + "/config/" + browser.name));
+                    resolved(home + "/.var/app/" + browser.flatpakID + "/config/" + browser.name));
             }
-            if (browser.snapFolder) folders.profileRoots.push_back(resolved(home_ + "/snap/" + browser.snapFolder));
+            if (browser.snapFolder) folders.profileRoots.push_back(resolved(home + "/snap/" + browser.snapFolder));
             if (cache) folders.cacheRoots = {resolved(*cache + "/" + browser.name)};
-            folders.profileCacheFolders = chromiumProfileCacheFolders();
         }
         result.push_back(std::move(folders));
+    }
+    return result;
+}
+
+}  // namespace placePaths
+
+std::vector<Places::BrowserFolders> Places::browsers() const {
+    std::vector<BrowserFolders> result;
+    // Caches only below a cache base fit for removal.
+    for (auto& roots : placePaths::browserRoots(home_, xdgConfigHome_, removableBase(*this, BaseFolder::cache))) {
+        result.push_back({std::move(roots.bundleID), std::move(roots.name), std::move(roots.profileRoots),
+                          std::move(roots.cacheRoots)});
     }
     return result;
 }
