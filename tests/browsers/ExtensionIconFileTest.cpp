@@ -41,7 +41,12 @@ TEST(ExtensionIconFileTest, OnlyARegularIconReachedWithoutALinkIsEverOpened) {
         bool shown;
     };
     const std::vector<Case> cases{
-        {"a plain PNG", [](auto&, const auto& version, const auto&) { writePng(version + "/icons/128.png"); }, true},
+        {"a plain PNG",
+         [](auto&, const auto& version, const auto&) {
+             ::mkdir((version + "/icons").c_str(), 0755);
+             writePng(version + "/icons/128.png");
+         },
+         true},
         {"a link to a picture elsewhere",
          [](auto&, const auto& version, const auto& outside) {
              ::mkdir((version + "/icons").c_str(), 0755);
