@@ -1,5 +1,7 @@
 #include "browsers/ChromiumBrowserReader.h"
 
+#include "platform/DisplayFile.h"
+
 #include "browsers/BrowserFolders.h"
 
 #include <algorithm>
@@ -78,9 +80,10 @@ std::optional<InstalledExtension> readExtension(const std::string& extensionID, 
     if (manifest->iconRelativePath) {
         std::string_view relative = *manifest->iconRelativePath;
         if (relative.starts_with('/')) relative.remove_prefix(1);
-        // An icon named outside the version folder is no icon.
+        // An icon named outside the version folder, or reached through a
+        // link, is no icon.
         if (const auto path = BrowserFolders::below(versionFolder, relative);
-            path && BrowserFolders::itemExists(*path)) {
+            path && DisplayFile::open(versionFolder, relative)) {
             extension.iconPath = *path;
         }
     }

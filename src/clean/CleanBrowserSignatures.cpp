@@ -1,5 +1,7 @@
 #include "clean/CleanBrowserSignatures.h"
 
+#include "platform/PlaceFitness.h"
+
 namespace vantry {
 
 CleanTarget target(BrowserFamily family) {
@@ -13,13 +15,10 @@ CleanTarget target(BrowserFamily family) {
 
 const std::vector<std::string>& profileCacheFolders(BrowserFamily family) {
     static const std::vector<std::string> none;
-    static const std::vector<std::string> chromium{"Cache",     "Code Cache",    "GPUCache",
-                                                   "DawnCache", "GrShaderCache", "GraphiteDawnCache"};
-    static const std::vector<std::string> firefox{"cache2"};
     switch (family) {
         case BrowserFamily::safari: return none;
-        case BrowserFamily::chromium: return chromium;
-        case BrowserFamily::firefox: return firefox;
+        case BrowserFamily::chromium: return chromiumProfileCacheFolders();
+        case BrowserFamily::firefox: return firefoxProfileCacheFolders();
     }
     return none;
 }

@@ -1,6 +1,7 @@
 #include "clean/CleanHomePlaces.h"
 
 #include "platform/SystemRoot.h"
+#include "platform/PlaceFitness.h"
 
 #include <unistd.h>
 
@@ -84,7 +85,9 @@ std::vector<std::string> CleanHomePlaces::paths(std::string_view subpath) const 
         if (!rest) continue;
         for (const auto& counterpart : places_->counterparts(prefix.place)) append(counterpart + std::string(*rest));
     }
-    if (auto rest = restAfter(subpath, kCacheFolder)) append(places_->xdgCacheHome() + std::string(*rest));
+    if (auto rest = restAfter(subpath, kCacheFolder)) {
+        if (auto cache = removableBase(*places_, BaseFolder::cache)) append(*cache + std::string(*rest));
+    }
     return result;
 }
 

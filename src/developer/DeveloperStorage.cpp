@@ -1,6 +1,7 @@
 #include "developer/DeveloperStorage.h"
 
 #include "files/DirectorySizer.h"
+#include "files/ProjectPushed.h"
 #include "platform/Places.h"
 #include "platform/Text.h"
 #include "processes/CommandPresence.h"
@@ -41,14 +42,6 @@ std::string parentFolder(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return {};
     return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// The project's commits are all upstream, or git had nothing to say.
-bool isPushed(CommandRunner& runner, const std::string& project) {
-    const ShellResult counted = runner.run(
-        program("git"), {"-c", "core.fsmonitor=", "-C", project, "rev-list", "--count", "@{u}..HEAD"}, kCommandSeconds);
-    const std::string answer = trimmed(counted.out);
-    return answer.empty() || answer == "0";
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ std::vector<NodeModulesEntry> findNodeModules(CommandRunner& runner, const std::
             auto date = modificationDate(project);
             if (!date) date = modificationDate(folder);
             entry.lastModified = date.value_or(std::chrono::system_clock::now());
-            entry.pushed = isPushed(runner, project);
+            entry.pushed = isProjectPushed(runner, program("git"), project, folder, kCommandSeconds);
             found.push_back(std::move(entry));
             if (found.size() >= enough) break;
         }

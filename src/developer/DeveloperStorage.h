@@ -28,9 +28,9 @@ std::vector<std::string> nodeModulesRoots(const std::string& home, const std::ve
 
 // The largest node_modules folders under the roots, largest first, at most
 // `limit`: `find` (4 levels, pruned at each match, 60 lines a root) names
-// them, each of at least 0.05 GiB is dated by its project and asked of git
-// whether every commit is pushed (a repository's fsmonitor is never run;
-// no answer counts as pushed). A root stops adding at twice the limit.
+// them, each of at least 0.05 GiB is dated by its project and counts as
+// pushed only when `isProjectPushed` proves it. A root stops adding at twice
+// the limit.
 // Blocking; changes nothing on disk.
 std::vector<NodeModulesEntry> findNodeModules(CommandRunner& runner, const std::vector<std::string>& roots, int limit,
                                               const MeasureGB& measure);

@@ -34,6 +34,10 @@ struct DiskReviewPlan {
 
     // What a committed review deletes: the files that can go, the chosen
     // ones, then the needs-you files the user approved, each list in order.
+    // Files that lie inside one Trash entry (Trash::entryOf) go as that
+    // entry, named and counted once where its first file stood, when every
+    // file the review lists in it goes: its files/ item with their bytes
+    // summed, which the removal funnel takes with its .trashinfo.
     static std::vector<FileCandidate> goingFiles(const DiskReviewPlan& plan, const std::set<std::string>& approved);
 };
 

@@ -2,13 +2,13 @@
 
 #include "base/PathText.h"
 #include "files/DirectorySizer.h"
+#include "files/ProjectPushed.h"
 #include "files/ScanBeacon.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
 #include "platform/Text.h"
 
 #include <array>
-#include <cstdlib>
 #include <set>
 
 namespace vantry {
@@ -33,17 +33,6 @@ std::vector<std::string> findArguments(const std::string& folder) {
     }
     for (const char* rest : {")", "-mtime", "+90"}) arguments.emplace_back(rest);
     return arguments;
-}
-
-// Git prints the top with its links resolved; the project may be spelled
-// through one.
-bool isSameFolder(std::string_view reported, const std::string& project) {
-    if (reported.empty()) return false;
-    if (reported == project) return true;
-    char* real = ::realpath(project.c_str(), nullptr);
-    const bool same = real && reported == real;
-    std::free(real);
-    return same;
 }
 
 std::string sentenceList(const std::vector<std::string>& names) {
@@ -77,13 +66,7 @@ std::optional<SmartFinding> staleProjectCaches(const std::vector<std::string>& w
             const std::string folder(line);
             const std::string project = deletingLastPathComponent(folder);
             if (!project.starts_with('/')) continue;
-            // Git answers for the repository that holds the folder: only a
-            // project that is its own repository's top is proven pushed, never
-            // one lying in another (a home kept in git, say).
-            auto top = (*system.runner)(git, {"-C", project, "rev-parse", "--show-toplevel"}, kToolSeconds);
-            if (top.exit != 0 || !isSameFolder(trimmed(top.out), project)) continue;
-            auto answer = (*system.runner)(git, {"-C", project, "rev-list", "--count", "@{u}..HEAD"}, kToolSeconds);
-            if (answer.exit != 0 || trimmed(answer.out) != "0") continue;
+            if (!isProjectPushed(*system.runner, git, project, folder, kToolSeconds)) continue;
             stale.push_back(folder);
             kinds.insert(lastPathComponent(folder));
             if (auto reach = DirectorySizer::reach(folder, system.scope, ScanBeacon::currentHand())) {

@@ -11,11 +11,10 @@ namespace vantry {
 
 // The stale build folders of the user's projects: node_modules, build, .next
 // and dist folders at most three levels into a watched folder, untouched for
-// over 90 days, in projects whose commits are all pushed. A project counts
-// only when it is the top of its own repository (`git rev-parse
-// --show-toplevel` names the project folder itself) and git's answer is "0"
-// (nothing waits to be pushed): a folder outside a repository or inside
-// another one, without an upstream or whose git run failed is left alone.
+// over 90 days, in projects that `isProjectPushed` proves pushed for that
+// folder: a folder outside a repository or inside another one, in one
+// without a remote, with unpushed commits or a stash, holding untracked
+// files, or whose git run failed is left alone.
 // `find` and `git` run as argument lists; a watched folder that is not an
 // absolute path (after "~") is skipped, never handed to a tool.
 //

@@ -4,6 +4,7 @@
 #include "files/FootprintSurface.h"
 #include "files/PathResolution.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
 
 #include <sys/stat.h>
@@ -78,7 +79,16 @@ struct PreparedPath {
 struct ProtectedEntry {
     PreparedPath key;
     std::string name;
+    const ProtectedFolder* profile = nullptr;  // a browser profile folder, whose caches may go
 };
+
+// The browser profile folder an entry is, if any.
+const ProtectedFolder* profileFolderOf(const std::string& entry, const std::vector<ProtectedFolder>& folders) {
+    for (const auto& folder : folders) {
+        if (folder.path == entry && !folder.cacheFolders.empty()) return &folder;
+    }
+    return nullptr;
+}
 
 std::string protectedName(const std::string& entry) {
     auto components = pathComponents(entry);
@@ -162,10 +172,9 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
     }
     // The trees a Linux system keeps for itself, as the path policy has them.
     for (auto path : kLinuxSystemTrees) addSystem(always, path);
-    // The keychains of a Linux desktop, where the data folder puts them and
-    // where they lie by default.
-    appendOnce(always, resolved(places.xdgDataHome() + "/keyrings"));
-    appendOnce(always, resolved(home + "/.local/share/keyrings"));
+    // The keyrings and wallets, mail stores, password store, ~/.local/bin
+    // and browser profiles, as the place table names them.
+    for (const auto& folder : protectedHomeFolders(places)) appendOnce(always, folder.path);
 
     auto& personal = lists.personalFolders;
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {
@@ -231,9 +240,10 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
     const Places& places = lists.places ? *lists.places : Places::current();
     std::vector<PreparedPath> expected;
     for (const auto& entry : lists.expectedFolders) expected.emplace_back(normalised(entry));
+    const auto profiles = protectedHomeFolders(places);
     std::vector<ProtectedEntry> protectedEntries;
     for (const auto& entry : lists.protectedList()) {
-        protectedEntries.push_back({PreparedPath(normalised(entry)), protectedName(entry)});
+        protectedEntries.push_back({PreparedPath(normalised(entry)), protectedName(entry), profileFolderOf(entry, profiles)});
     }
     auto identities = lists.protectedIdentities;
     // Read on every screen, so a disk mounted later is covered too, and so
@@ -277,6 +287,9 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
             if (!identity) break;  // nothing exists below a missing folder
             for (const auto& entry : identities) {
                 if (entry.device != identity->first || entry.inode != identity->second) continue;
+                // The profile's own caches, reached by another way, still go.
+                const auto* profile = profileFolderOf(entry.entry, profiles);
+                if (profile && profile->isProfileCache(entry.entry + key.substr(prefix.size()))) continue;
                 if (covers(PreparedPath(normalised(entry.entry)), folded)) return protectedName(entry.entry);
             }
         }
@@ -298,7 +311,9 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
             if (entry.text == folded.text) return Kind::folderMacOSExpects();
         }
         for (const auto& entry : protectedEntries) {
-            if (folded.isAtOrBelow(entry.key) && covers(entry.key, folded)) return Kind::insideProtected(entry.name);
+            if (!folded.isAtOrBelow(entry.key) || !covers(entry.key, folded)) continue;
+            if (entry.profile && entry.profile->isProfileCache(key)) continue;
+            return Kind::insideProtected(entry.name);
         }
         if (auto name = protectedByIdentity(key, folded)) return Kind::insideProtected(*name);
         PreparedPath exact(withoutFinalSlash(key));

@@ -54,6 +54,20 @@ public:
     // any other path, deeper items of the Trash included.
     static std::optional<std::string> infoFileOf(std::string_view itemPath);
 
+    // A Trash entry as a whole: the item in files/ and its info file. Either
+    // may be missing; the entry still goes whole.
+    struct Entry {
+        std::string item;      // <trash>/files/<name>
+        std::string infoFile;  // <trash>/info/<name>.trashinfo
+
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    // The entry any path inside a Trash belongs to: the item itself or
+    // anything below it, or the item's info file, in a Trash named and
+    // shaped as `infoFileOf` asks. Nothing for the Trash's own folders or any
+    // other path.
+    static std::optional<Entry> entryOf(std::string_view path);
+
     // Of Trash folders that may reach one folder twice (~/.Trash made a link
     // to the freedesktop Trash's files/, a disk mounted at two places), the
     // positions of those to list and empty, in order: each folder once by

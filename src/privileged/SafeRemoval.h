@@ -92,6 +92,8 @@ public:
 
     // The descriptor of the item's parent folder.
     int directory() const { return open_.back(); }
+    // Every folder the walk opened, from the root down to the parent.
+    const std::vector<int>& folders() const { return open_; }
     // The item's name in that folder.
     const std::string& name() const { return name_; }
     // Removes the item as `removeEntry` does.

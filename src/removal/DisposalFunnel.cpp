@@ -116,6 +116,36 @@ Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Desce
     return refused(Funnel::Refusal::noConstantRoot);
 }
 
+// The last line by identity: a folder the descent opened, or the item
+// itself, that is a protected folder reached through a link or bind mount
+// the path does not show. Uses only the descriptors the descent holds.
+std::optional<Funnel::Disposal> protectedByIdentity(const Descent& descent, const SafeRemoval::Descent& opened,
+                                                    const Funnel::Context& context) {
+    const auto* places = context.protectedPlaces.get();
+    if (!places || !places->hasIdentities()) return std::nullopt;
+    auto below = SafeRemoval::relativeComponents(descent.root, descent.path);
+    if (!below) return std::nullopt;
+    const auto& folders = opened.folders();
+    auto refuse = [&](const ProtectedPlaces::Match& held) {
+        cleaning().error("refused {}: the way to it passes {}, which no removal takes", priv(descent.path),
+                         pub(held.name));
+        return refused(Funnel::Refusal::protectedStructure);
+    };
+    // folders[i] is the root followed by i components of the path.
+    for (std::size_t index = 0; index < folders.size() && index < below->size(); ++index) {
+        struct stat info {};
+        if (::fstat(folders[index], &info) != 0) continue;
+        std::string rest;
+        for (std::size_t at = index; at < below->size(); ++at) rest += (rest.empty() ? "" : "/") + (*below)[at];
+        if (auto held = places->matchFolderOnTheWay(info.st_dev, info.st_ino, rest)) return refuse(*held);
+    }
+    struct stat item {};
+    if (::fstatat(opened.directory(), opened.name().c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(item.st_mode)) {
+        if (auto held = places->matchItem(item.st_dev, item.st_ino)) return refuse(*held);
+    }
+    return std::nullopt;
+}
+
 // Plans the descent and reaches the item's parent folder the way the
 // privileged helper does: from the root down without following a link and
 // without leaving the root's file system. A plan that ends the request, or a
@@ -129,6 +159,7 @@ std::optional<Funnel::Disposal> descend(
     auto opened = SafeRemoval::descend(descent.path, SafeRemoval::Start{descent.root, {},
                                                                         SafeRemoval::MountRule::stayOnTopFileSystem});
     if (!opened) return descentFailure(opened.error(), descent);
+    if (auto held = protectedByIdentity(descent, *opened, context)) return *held;
     return act(descent, *opened);
 }
 

@@ -3,6 +3,9 @@
 #include "base/TextCase.h"
 #include "files/PathResolution.h"
 #include "platform/PathStandardization.h"
+#include "platform/PlaceFitness.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -84,13 +87,42 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
         for (const char* suffix : {"", "/files", "/info"}) itself(trash + suffix);
     }
 
+    // By identity: a protected folder as the file system knows it. Below
+    // wins over itself when one folder is both.
+    auto identify = [&](const std::string& entry, bool below) {
+        struct stat info {};
+        if (entry.empty() || ::stat(entry.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+        auto& known = made->identities_[{info.st_dev, info.st_ino}];
+        if (!known.path.empty() && (known.below || !below)) return;
+        const ProtectedFolder* profile = nullptr;
+        for (const auto& folder : made->profileFolders_) {
+            if (folder.path == entry) profile = &folder;
+        }
+        known = IdentityEntry{entry, nameOf(entry), below, profile};
+    };
+    for (auto& folder : protectedHomeFolders(places)) {
+        if (!folder.cacheFolders.empty()) made->profileFolders_.push_back(std::move(folder));
+    }
+    for (const auto& folder : made->profileFolders_) made->profiles_.emplace(folded(folder.path), &folder);
+
     for (const auto& entry : lists.alwaysProtected) {
         const std::string key = folded(entry);
-        if (std::find(trashKeys.begin(), trashKeys.end(), key) != trashKeys.end()) continue;
+        const bool trash = std::find(trashKeys.begin(), trashKeys.end(), key) != trashKeys.end();
+        identify(entry, !trash);
+        if (trash) continue;
         made->below_.emplace(key, nameOf(entry));
     }
-    for (const auto& entry : lists.expectedFolders) itself(entry);
-    for (const auto& entry : lists.personalFolders) itself(entry);
+    for (const auto& trash : trashes) {
+        for (const char* suffix : {"", "/files", "/info"}) identify(trash + suffix, false);
+    }
+    for (const auto& entry : lists.expectedFolders) {
+        itself(entry);
+        identify(entry, false);
+    }
+    for (const auto& entry : lists.personalFolders) {
+        itself(entry);
+        identify(entry, false);
+    }
     // Every folder above the home, as the place table and $HOME spell it.
     for (const std::string& home : {places.home(), standardizePath(places.home(), {})}) {
         for (std::string folder = home; !folder.empty();) {
@@ -111,7 +143,11 @@ std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view pa
     for (std::size_t end = key.size(); end > 0; end = key.rfind('/', end - 1)) {
         const std::string_view prefix = std::string_view(key).substr(0, end);
         if (const auto* name = find(below_, prefix)) {
-            if (!isBelowRunMediaVolume(prefix, key)) return Match{*name, end < key.size()};
+            if (isBelowRunMediaVolume(prefix, key)) continue;
+            // A browser profile's own caches may go; the match is exact-case.
+            auto profile = profiles_.find(prefix);
+            if (profile != profiles_.end() && profile->second->isProfileCache(path)) return std::nullopt;
+            return Match{*name, end < key.size()};
         }
     }
 
@@ -130,6 +166,21 @@ std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view pa
         if (std::find(trashes.begin(), trashes.end(), rest) != trashes.end()) return Match{nameOf(path), false};
     }
     return std::nullopt;
+}
+
+std::optional<ProtectedPlaces::Match> ProtectedPlaces::matchFolderOnTheWay(dev_t device, ino_t inode,
+                                                                          std::string_view rest) const {
+    auto found = identities_.find({device, inode});
+    if (found == identities_.end() || !found->second.below) return std::nullopt;
+    const auto& entry = found->second;
+    if (entry.profile && entry.profile->isProfileCache(entry.path + "/" + std::string(rest))) return std::nullopt;
+    return Match{entry.name, true};
+}
+
+std::optional<ProtectedPlaces::Match> ProtectedPlaces::matchItem(dev_t device, ino_t inode) const {
+    auto found = identities_.find({device, inode});
+    if (found == identities_.end()) return std::nullopt;
+    return Match{found->second.name, false};
 }
 
 }  // namespace vantry

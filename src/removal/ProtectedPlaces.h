@@ -1,9 +1,13 @@
 #pragma once
 
 #include "files/DeletionGuard.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 
+#include <sys/types.h>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +44,27 @@ public:
     // The protected place an absolute, standardised path is or lies in.
     std::optional<Match> match(std::string_view path) const;
 
+    // The same by identity (device and inode), for what a descent has open,
+    // so a link or bind mount of a protected folder is refused as the folder:
+    //   - a folder on the way to an item: refused when it is a folder
+    //     protected at or below (`rest` is the path from it to the item, so
+    //     a browser profile's own caches still go);
+    //   - the item itself: refused when it is any protected folder, the
+    //     folders that only may not go themselves (the home's standard
+    //     folders, the personal folders, the Trash folders) included.
+    // A Trash's items keep their exception: its folders refuse only themselves.
+    std::optional<Match> matchFolderOnTheWay(dev_t device, ino_t inode, std::string_view rest) const;
+    std::optional<Match> matchItem(dev_t device, ino_t inode) const;
+    bool hasIdentities() const { return !identities_.empty(); }
+
 private:
+    struct IdentityEntry {
+        std::string path;
+        std::string name;
+        bool below = false;
+        const ProtectedFolder* profile = nullptr;
+    };
+
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -51,6 +75,9 @@ private:
     std::string uid_;
     Names itself_;
     Names below_;
+    std::unordered_map<std::string, const ProtectedFolder*, TextHash, std::equal_to<>> profiles_;
+    std::vector<ProtectedFolder> profileFolders_;  // fixed once built: the maps point into it
+    std::map<std::pair<dev_t, ino_t>, IdentityEntry> identities_;
 };
 
 }  // namespace vantry

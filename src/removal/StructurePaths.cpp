@@ -1,5 +1,7 @@
 #include "removal/StructurePaths.h"
 
+#include "platform/PlaceFitness.h"
+
 #include "files/PathResolution.h"
 #include "platform/PathStandardization.h"
 #include "platform/Places.h"
@@ -85,6 +87,12 @@ bool isAtOrBelow(const std::string& path, const std::string& folder) {
     return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
 }
 
+// At or below a base folder that removals may look below.
+bool isBelowFitBase(const std::string& path, const Places& places, BaseFolder which) {
+    auto folder = removableBase(places, which);
+    return folder && isAtOrBelow(path, *folder);
+}
+
 // A folder whose entries are homes: itself, a home, and a home's standard folder.
 bool isInHomesFolder(const std::string& path, const std::string& folder) {
     auto below = componentsBelowNormalised(path, folder);
@@ -128,7 +136,8 @@ bool linuxRule(const std::string& path, const Places& places) {
     // are what the folder is for, not the shape of anything.
     auto temporary = places.temporaryFolders();
     const bool scratch = std::find(temporary.begin(), temporary.end(), top) != temporary.end() ||
-                         isAtOrBelow(top, places.xdgCacheHome()) || isAtOrBelow(top, places.xdgStateHome());
+                         isBelowFitBase(top, places, BaseFolder::cache) ||
+                         isBelowFitBase(top, places, BaseFolder::state);
     if (scratch) return path == top;
     auto below = componentsBelowNormalised(path, top);
     if (!below) return false;

@@ -26,8 +26,23 @@ std::vector<std::string> findArguments(const std::string& root) {
     return {root, "-maxdepth", "4", "-type", "d", "-name", "node_modules", "-prune", "-print"};
 }
 
-std::vector<std::string> gitArguments(const std::string& project) {
-    return {"-c", "core.fsmonitor=", "-C", project, "rev-list", "--count", "@{u}..HEAD"};
+std::vector<std::string> gitArguments(const std::string& project, std::vector<std::string> rest) {
+    std::vector<std::string> arguments{"-c", "core.fsmonitor=", "-C", project};
+    arguments.insert(arguments.end(), rest.begin(), rest.end());
+    return arguments;
+}
+
+// A project that is its own repository with a remote, no stash and nothing
+// untracked in its node_modules, and the commits git lists as on no remote.
+void repository(FakeCommandRunner& runner, const std::string& project, const std::string& unpushed) {
+    runner.answer(program("git"), gitArguments(project, {"rev-parse", "--show-toplevel"}), ShellResult{project + "\n", "", 0});
+    runner.answer(program("git"), gitArguments(project, {"remote"}), ShellResult{"origin\n", "", 0});
+    runner.answer(program("git"), gitArguments(project, {"rev-list", "HEAD", "--branches", "--not", "--remotes"}),
+                  ShellResult{unpushed, "", 0});
+    runner.answer(program("git"), gitArguments(project, {"stash", "list"}), ShellResult{"", "", 0});
+    runner.answer(program("git"),
+                  gitArguments(project, {"ls-files", "--others", "--exclude-standard", "--", ":(literal)node_modules"}),
+                  ShellResult{"", "", 0});
 }
 
 MeasureGB sizes(std::map<std::string, double> table) {
@@ -54,9 +69,10 @@ TEST(DeveloperStorageTest, FoldersFromFiveHundredthsAreListedLargestFirstWithWhe
                   ShellResult{root + "/small/node_modules\n" + root + "/ahead/node_modules\n\n" + root +
                                   "/plain/node_modules\n" + root + "/synced/node_modules\n",
                               "find: permission denied", 1});
-    runner.answer(program("git"), gitArguments(root + "/ahead"), ShellResult{"1\n", "", 0});
-    runner.answer(program("git"), gitArguments(root + "/synced"), ShellResult{" 0\n", "", 0});
-    runner.answer(program("git"), gitArguments(root + "/plain"), ShellResult{"", "fatal: not a git repository", 128});
+    repository(runner, root + "/ahead", "9c1e2f0\n");
+    repository(runner, root + "/synced", "");
+    runner.answer(program("git"), gitArguments(root + "/plain", {"rev-parse", "--show-toplevel"}),
+                  ShellResult{"", "fatal: not a git repository", 128});
     const auto found = findNodeModules(runner, {root}, 30,
                                        sizes({{root + "/small/node_modules", 0.04},
                                               {root + "/ahead/node_modules", 2.0},
@@ -70,7 +86,7 @@ TEST(DeveloperStorageTest, FoldersFromFiveHundredthsAreListedLargestFirstWithWhe
     EXPECT_EQ(found[1].project, "synced");
     EXPECT_TRUE(found[1].pushed);
     EXPECT_EQ(found[2].project, "plain");
-    EXPECT_TRUE(found[2].pushed);
+    EXPECT_FALSE(found[2].pushed);  // git failed: not proven pushed
     // A folder below the threshold is never asked of git.
     for (const auto& call : runner.calls()) EXPECT_EQ(std::count(call.arguments.begin(), call.arguments.end(), root + "/small"), 0);
 }

@@ -228,10 +228,25 @@ protected:
         for (const auto& line : lines) out += line + "\n";
         runner.answer("/usr/bin/find", findArguments(folder), printed(out));
     }
-    // A project that is its own repository, and what git says waits to be pushed.
-    void unpushed(const std::string& project, ShellResult answer) {
-        runner.answer("/usr/bin/git", {"-C", project, "rev-parse", "--show-toplevel"}, printed(project + "\n"));
-        runner.answer("/usr/bin/git", {"-C", project, "rev-list", "--count", "@{u}..HEAD"}, std::move(answer));
+    static std::vector<std::string> gitArguments(const std::string& project, std::vector<std::string> rest) {
+        std::vector<std::string> arguments{"-c", "core.fsmonitor=", "-C", project};
+        arguments.insert(arguments.end(), rest.begin(), rest.end());
+        return arguments;
+    }
+    // A project that is its own repository with a remote, no stash and no
+    // untracked files, and the commits git lists as on no remote.
+    void unpushed(const std::string& project, ShellResult answer, ShellResult remotes = printed("origin\n")) {
+        runner.answer("/usr/bin/git", gitArguments(project, {"rev-parse", "--show-toplevel"}), printed(project + "\n"));
+        runner.answer("/usr/bin/git", gitArguments(project, {"remote"}), std::move(remotes));
+        runner.answer("/usr/bin/git", gitArguments(project, {"rev-list", "HEAD", "--branches", "--not", "--remotes"}),
+                      std::move(answer));
+        runner.answer("/usr/bin/git", gitArguments(project, {"stash", "list"}), printed(""));
+        for (const char* kind : {"node_modules", "build", ".next", "dist"}) {
+            runner.answer("/usr/bin/git",
+                          gitArguments(project, {"ls-files", "--others", "--exclude-standard", "--",
+                                                 std::string(":(literal)") + kind}),
+                          printed(""));
+        }
     }
     // A stale folder of the given size inside a project.
     std::string project(const std::string& relative, off_t bytes) {
@@ -242,7 +257,7 @@ protected:
     std::vector<std::string> gitProjects() const {
         std::vector<std::string> asked;
         for (const auto& call : runner.calls()) {
-            if (call.executable == "/usr/bin/git" && call.arguments.at(2) == "rev-parse") asked.push_back(call.arguments.at(1));
+            if (call.executable == "/usr/bin/git" && call.arguments.at(4) == "rev-parse") asked.push_back(call.arguments.at(3));
         }
         return asked;
     }
@@ -256,14 +271,15 @@ TEST_F(StaleProjectCachesTest, OnlyPushedProjectsCountAndTheDetailNamesWhatMatch
     std::string noRepository = project("loose/build", 10'000'000);
     std::string inAnother = project("notes/dist", 90'000'000);
     found(home + "/code", {pushed, pushedToo, ahead, noUpstream, noRepository, inAnother});
-    unpushed(home + "/code/shop", printed("0\n"));
-    unpushed(home + "/code/blog", printed("3\n"));
-    unpushed(home + "/code/scratch", ShellResult{"", "fatal: no upstream configured", 128});
-    runner.answer("/usr/bin/git", {"-C", home + "/code/loose", "rev-parse", "--show-toplevel"},
+    unpushed(home + "/code/shop", printed(""));
+    unpushed(home + "/code/blog", printed("3f2a1c0\n"));
+    unpushed(home + "/code/scratch", printed(""), printed(""));  // no remote
+    runner.answer("/usr/bin/git", gitArguments(home + "/code/loose", {"rev-parse", "--show-toplevel"}),
                   ShellResult{"", "fatal: not a git repository", 128});
     // Git answers for the repository that holds the folder: here the home's.
-    runner.answer("/usr/bin/git", {"-C", home + "/code/notes", "rev-parse", "--show-toplevel"}, printed(home + "\n"));
-    runner.answer("/usr/bin/git", {"-C", home + "/code/notes", "rev-list", "--count", "@{u}..HEAD"}, printed("0\n"));
+    unpushed(home + "/code/notes", printed(""));
+    runner.answer("/usr/bin/git", gitArguments(home + "/code/notes", {"rev-parse", "--show-toplevel"}),
+                  printed(home + "\n"));
 
     auto finding = staleProjectCaches({"~/code"}, true, system);
     ASSERT_TRUE(finding.has_value());
@@ -325,7 +341,7 @@ TEST_F(StaleProjectCachesTest, OnlyAProjectThatIsItsOwnRepositoryIsProvenPushed)
 TEST_F(StaleProjectCachesTest, NothingWorthNamingGivesNoFinding) {
     std::string small = project("tiny/node_modules", 20'000'000);
     found(home + "/code", {small});
-    unpushed(home + "/code/tiny", printed("0"));
+    unpushed(home + "/code/tiny", printed(""));
     EXPECT_FALSE(staleProjectCaches({"~/code"}, true, system).has_value());
     EXPECT_FALSE(staleProjectCaches({"~/code"}, false, system).has_value());
     EXPECT_FALSE(staleProjectCaches({}, true, system).has_value());
@@ -336,7 +352,7 @@ TEST_F(StaleProjectCachesTest, FoldersReachTheToolsWholeAndOnlyWhenAbsolute) {
     std::string inside = quoted + "/app/node_modules";
     allocatedFile(inside + "/blob", 120'000'000);
     found(quoted, {inside});
-    unpushed(quoted + "/app", printed("0"));
+    unpushed(quoted + "/app", printed(""));
 
     auto finding = staleProjectCaches({"~/it's mine; rm -rf ~", "relative/-delete", "-exec"}, true, system);
     ASSERT_TRUE(finding.has_value());
@@ -356,9 +372,9 @@ TEST_F(StaleProjectCachesTest, AFolderGivesAtMostFortyCandidatesAndTheSearchSett
     found(home + "/code", lines);
     found(home + "/more", {home + "/more/q/dist"});
     runner.answerAny("/usr/bin/git", printed("5"));  // ahead everywhere...
-    for (int index = 30; index < 45; ++index) unpushed(home + "/code/p" + std::to_string(index), printed("0"));
-    unpushed(home + "/code/p0", printed("0"));
-    unpushed(home + "/more/q", printed("0"));
+    for (int index = 30; index < 45; ++index) unpushed(home + "/code/p" + std::to_string(index), printed(""));
+    unpushed(home + "/code/p0", printed(""));
+    unpushed(home + "/more/q", printed(""));
 
     auto finding = staleProjectCaches({"~/code", "~/more"}, true, system);
     ASSERT_TRUE(finding.has_value());

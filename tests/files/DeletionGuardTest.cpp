@@ -339,8 +339,12 @@ TEST_F(DeletionGuardTest, TheStandardScopes) {
     auto built = lists();
     // Of the default scope's roots only doorway items can go as a whole, and
     // not those that stand for a place of the system's (~/.cache for the caches).
+    places.mkdir("homes/ada/.example-tool");
+    EXPECT_EQ(verdict(home + "/.example-tool", DeletionGuard::defaultScope(home), built), std::nullopt);
+    // A mail store is no doorway item: it is protected as a whole.
     places.mkdir("homes/ada/.thunderbird");
-    EXPECT_EQ(verdict(home + "/.thunderbird", DeletionGuard::defaultScope(home), built), std::nullopt);
+    EXPECT_EQ(verdict(home + "/.thunderbird", DeletionGuard::defaultScope(home), built),
+              Kind::insideProtected(".thunderbird"));
     EXPECT_EQ(verdict(home + "/.cache", scope, built), Kind::folderMacOSExpects());
     EXPECT_EQ(verdict(home + "/Library/Caches", scope, built), Kind::folderMacOSExpects());
     EXPECT_EQ(verdict(home + "/Applications", scope, built), Kind::folderMacOSExpects());

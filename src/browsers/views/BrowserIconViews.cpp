@@ -3,12 +3,14 @@
 #include "browsers/BrowserInventoryScanner.h"
 #include "browsers/BrowserLaunch.h"
 #include "platform/DesktopApplications.h"
+#include "platform/DisplayFile.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/SymbolImage.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -46,7 +48,12 @@ ExtensionIconView::ExtensionIconView(std::optional<std::string> iconPath, int si
 std::optional<QImage> ExtensionIconView::extensionIconImage(const std::string& path) {
     auto& cache = extensionIconCache();
     if (const auto found = cache.find(path); found != cache.end()) return found->second;
-    QImageReader reader(QString::fromStdString(path));
+    // From outside data: no link, FIFO, folder or huge file is read.
+    auto opened = DisplayFile::open(path);
+    if (!opened) return std::nullopt;
+    QFile device;
+    if (!device.open(opened->file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
+    QImageReader reader(&device);
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     cache.emplace(path, image);

@@ -1,5 +1,7 @@
 #include "disk/services/DiskScanState.h"
 
+#include "platform/Trash.h"
+
 #include "base/services/StateFields.h"
 #include "model/AppDefaults.h"
 
@@ -250,9 +252,30 @@ void DiskScanState::setCacheQuietDays(int days) {
     if (assignIfChanged(cacheQuietDays_, days)) emit settingsChanged();
 }
 
-void DiskScanState::forget(const std::set<std::string>& paths) {
+void DiskScanState::forget(const std::set<std::string>& given) {
     assert(QThread::currentThread() == thread());
-    if (paths.empty()) return;
+    if (given.empty()) return;
+    // A Trash entry that went whole takes the files listed inside it along.
+    std::vector<std::string> entries;
+    for (const auto& path : given) {
+        if (auto entry = Trash::entryOf(path); entry && entry->item == path) entries.push_back(path + "/");
+    }
+    std::set<std::string> paths = given;
+    if (!entries.empty()) {
+        auto inside = [&](const std::string& path) {
+            return std::any_of(entries.begin(), entries.end(), [&](const std::string& folder) { return path.starts_with(folder); });
+        };
+        for (const auto& file : *safeFiles_) {
+            if (inside(file.candidate.path)) paths.insert(file.candidate.path);
+        }
+        for (const auto& file : *needsYouFiles_) {
+            if (inside(file.candidate.path)) paths.insert(file.candidate.path);
+        }
+        for (std::size_t index = 0; index < everything_->size(); ++index) {
+            std::string path = everything_->path(index);
+            if (inside(path)) paths.insert(std::move(path));
+        }
+    }
     safeFiles_ = withoutPaths(safeFiles_, paths, [](const EvidencedFile& file) -> const std::string& {
         return file.candidate.path;
     });

@@ -5,6 +5,7 @@
 #include "platform/MountTable.h"
 #include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
+#include "platform/linux/PlacePaths.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,12 +20,7 @@
 
 namespace vantry {
 
-namespace {
-
-const Log& placesLog() {
-    static const Log log("places");
-    return log;
-}
+namespace placePaths {
 
 // realpath of the deepest part of the path that exists, the rest appended as
 // written; a path that cannot be resolved at all comes back standardised.
@@ -50,70 +46,6 @@ std::string resolved(const std::string& path) {
 bool isAtOrBelow(const std::string& path, const std::string& folder) {
     if (folder == "/") return !path.empty() && path.front() == '/';
     return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
-}
-
-void appendOnce(std::vector<std::string>& list, std::string path) {
-    if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
-}
-
-// The folders of the system a base folder may not be (their entries are not
-// one user's caches or data); the system's own trees may not hold one either.
-constexpr std::string_view kSystemFolders[] = {"/",    "/home",      "/media",   "/mnt",   "/opt",
-                                               "/tmp", "/var",       "/var/cache", "/var/log", "/var/tmp",
-                                               "/bin", "/sbin",      "/lib",     "/lib64"};
-
-// The folders of a home whose contents no place may stand for.
-constexpr std::string_view kProtectedHomeFolders[] = {
-    "/.ssh", "/.gnupg", "/.Trash", "/.local/share/Trash", "/.local/share/keyrings", "/Desktop", "/Documents",
-    "/Downloads", "/Movies", "/Music", "/Pictures", "/Public", "/Videos", "/Templates",
-};
-
-// Why a resolved, absolute base folder cannot stand for its place, or
-// nothing when it can. `personal` are the user folders user-dirs.dirs names.
-std::optional<std::string_view> unfitBaseFolder(const std::string& folder, const std::string& home,
-                                                const std::string& systemRoot,
-                                                const std::vector<std::string>& personal) {
-    if (isAtOrBelow(home, folder)) return "it is the home folder or a folder above it";
-    const bool belowHome = folder.size() > home.size() && isAtOrBelow(folder, home);
-    std::vector<std::string> views{folder};
-    if (!systemRoot.empty() && folder.size() > systemRoot.size() && isAtOrBelow(folder, systemRoot)) {
-        views.push_back(folder.substr(systemRoot.size()));
-    }
-    for (const auto& view : views) {
-        for (auto system : kSystemFolders) {
-            if (view == system) return "it is a folder of the system";
-        }
-        if (belowHome) continue;  // root's home lies in /root
-        for (auto tree : kLinuxSystemTrees) {
-            if (isAtOrBelow(view, std::string(tree))) return "it lies in a tree the system keeps for itself";
-        }
-    }
-    for (auto name : kProtectedHomeFolders) {
-        if (isAtOrBelow(folder, resolved(home + std::string(name)))) return "it lies in a protected folder of the home";
-    }
-    for (const auto& user : personal) {
-        if (isAtOrBelow(folder, user)) return "it lies in a protected folder of the home";
-    }
-    return std::nullopt;
-}
-
-// An XDG base folder: the variable's absolute value when it may stand for
-// its place, else the default below the home.
-std::string xdgFolder(const char* variable, const std::string& given, const std::string& home, const char* fallback,
-                      const std::string& systemRoot, const std::vector<std::string>& personal = {}) {
-    std::string standard = resolved(home + fallback);
-    if (given.empty()) return standard;
-    if (given.front() != '/') {
-        placesLog().notice("{} is not an absolute path, so {} applies", pub(variable), priv(standard));
-        return standard;
-    }
-    std::string folder = resolved(given);
-    if (auto unfit = unfitBaseFolder(folder, home, systemRoot, personal)) {
-        placesLog().error("{} is set to {}, but {}; {} applies instead", pub(variable), priv(folder), pub(*unfit),
-                          priv(standard));
-        return standard;
-    }
-    return folder;
 }
 
 // The user folders of user-dirs.dirs, by key; a value is "$HOME/..." or an
@@ -147,6 +79,18 @@ std::map<std::string, std::string> readUserDirs(const std::string& file, const s
         folders[key] = resolved(value);
     }
     return folders;
+}
+
+}  // namespace placePaths
+
+namespace {
+
+using placePaths::isAtOrBelow;
+using placePaths::readUserDirs;
+using placePaths::resolved;
+
+void appendOnce(std::vector<std::string>& list, std::string path) {
+    if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
 
 struct HomeLiteral {
@@ -288,31 +232,37 @@ Places::Places(const Sources& sources)
     givenHome_ = standardizePath(sources.home.empty() ? std::string("/") : sources.home, {});
     // A home directly in "/" (root's /root) has no parent that holds homes.
     if (auto slash = home_.rfind('/'); slash != std::string::npos && slash > 0) homeParent_ = home_.substr(0, slash);
-    // The configuration folder first: it names the user folders the others may not be.
-    xdgConfigHome_ = xdgFolder("XDG_CONFIG_HOME", sources.xdgConfigHome, home_, "/.config", systemRoot_);
+    const auto bases = placePaths::settleBaseFolders(
+        home_, systemRoot_, {sources.xdgConfigHome, sources.xdgDataHome, sources.xdgCacheHome, sources.xdgStateHome});
+    xdgConfigHome_ = bases.paths[static_cast<int>(BaseFolder::config)];
+    xdgDataHome_ = bases.paths[static_cast<int>(BaseFolder::data)];
+    xdgCacheHome_ = bases.paths[static_cast<int>(BaseFolder::cache)];
+    xdgStateHome_ = bases.paths[static_cast<int>(BaseFolder::state)];
     auto userDirs = readUserDirs(xdgConfigHome_ + "/user-dirs.dirs", home_);
-    std::vector<std::string> personal;
-    for (const auto& [key, folder] : userDirs) {
-        if (!isAtOrBelow(home_, folder)) personal.push_back(folder);
-    }
-    xdgDataHome_ = xdgFolder("XDG_DATA_HOME", sources.xdgDataHome, home_, "/.local/share", systemRoot_, personal);
-    xdgCacheHome_ = xdgFolder("XDG_CACHE_HOME", sources.xdgCacheHome, home_, "/.cache", systemRoot_, personal);
-    xdgStateHome_ = xdgFolder("XDG_STATE_HOME", sources.xdgStateHome, home_, "/.local/state", systemRoot_, personal);
 
     for (const char* folder : {"/tmp", "/var/tmp"}) appendOnce(temporaryFolders_, resolved(systemRoot_ + folder));
     for (const auto& entry : kHomeLiterals) literals_[entry.place] = resolved(home_ + entry.suffix);
     for (const auto& entry : kSystemLiterals) literals_[entry.place] = resolved(systemRoot_ + entry.path);
 
     auto& fixed = fixedCounterparts_;
-    fixed[Place::userCaches] = {xdgCacheHome_};
-    fixed[Place::userApplicationSupport] = {xdgDataHome_, xdgConfigHome_};
-    fixed[Place::userPreferences] = {xdgConfigHome_};
-    fixed[Place::userLogs] = {xdgStateHome_};
+    // Only bases fit for removal stand for their places: every walk that
+    // removes below one finds nothing in an unfit one.
+    auto fit = [&](BaseFolder which, const char* suffix = "") {
+        const auto index = static_cast<int>(which);
+        return bases.fit[index] ? std::vector<std::string>{resolved(bases.paths[index] + suffix)}
+                                : std::vector<std::string>{};
+    };
+    fixed[Place::userCaches] = fit(BaseFolder::cache);
+    fixed[Place::userApplicationSupport] = fit(BaseFolder::data);
+    for (auto& folder : fit(BaseFolder::config)) fixed[Place::userApplicationSupport].push_back(std::move(folder));
+    fixed[Place::userPreferences] = fit(BaseFolder::config);
+    fixed[Place::userLogs] = fit(BaseFolder::state);
     for (Place place : {Place::userContainers, Place::userGroupContainers}) {
         fixed[place] = {resolved(home_ + "/.var/app"), resolved(home_ + "/snap")};
     }
-    fixed[Place::userLaunchAgents] = {resolved(xdgConfigHome_ + "/autostart"),
-                                      resolved(xdgConfigHome_ + "/systemd/user")};
+    fixed[Place::userLaunchAgents] = fit(BaseFolder::config, "/autostart");
+    for (auto& folder : fit(BaseFolder::config, "/systemd/user")) fixed[Place::userLaunchAgents].push_back(folder);
+    // The Trash is where the freedesktop rules put it, the base fit or not.
     fixed[Place::userTrash] = {resolved(xdgDataHome_ + "/Trash")};
     for (const auto& [place, key] : kUserDirKeys) {
         auto found = userDirs.find(key);
@@ -443,33 +393,48 @@ bool Places::isTrashItemsFolder(std::string_view folder) const {
     return false;
 }
 
-std::vector<Places::BrowserFolders> Places::browsers() const {
-    std::vector<BrowserFolders> result;
+namespace placePaths {
+
+std::vector<BrowserRoots> browserRoots(const std::string& home, const std::string& config,
+                                       const std::optional<std::string>& cache) {
+    std::vector<BrowserRoots> result;
     for (const auto& browser : kLinuxBrowsers) {
-        BrowserFolders folders;
+        BrowserRoots folders;
         folders.bundleID = browser.bundleID;
         folders.name = browser.name;
         if (browser.layout == LinuxBrowser::Layout::firefox) {
+            folders.firefox = true;
             // As a distribution package (its old home folder, then the XDG one newer
             // releases make profiles in), then as Ubuntu's snap and as the flatpak.
-            folders.profileRoots = {resolved(home_ + "/.mozilla/firefox"),
-                                    resolved(xdgConfigHome_ + "/mozilla/firefox"),
-                                    resolved(home_ + "/snap/firefox/common/.mozilla/firefox"),
-                                    resolved(home_ + "/.var/app/org.mozilla.firefox/.mozilla/firefox")};
-            folders.cacheRoots = {resolved(xdgCacheHome_ + "/mozilla/firefox"),
-                                  resolved(home_ + "/snap/firefox/common/.cache/mozilla/firefox"),
-                                  resolved(home_ + "/.var/app/org.mozilla.firefox/cache")};
+            folders.profileRoots = {resolved(home + "/.mozilla/firefox"), resolved(config + "/mozilla/firefox"),
+                                    resolved(home + "/snap/firefox/common/.mozilla/firefox"),
+                                    resolved(home + "/.var/app/org.mozilla.firefox/.mozilla/firefox")};
+            if (cache) folders.cacheRoots.push_back(resolved(*cache + "/mozilla/firefox"));
+            folders.cacheRoots.push_back(resolved(home + "/snap/firefox/common/.cache/mozilla/firefox"));
+            folders.cacheRoots.push_back(resolved(home + "/.var/app/org.mozilla.firefox/cache"));
         } else {
             // As a distribution package, then as its flatpak and its snap.
-            folders.profileRoots = {resolved(xdgConfigHome_ + "/" + browser.name)};
+            folders.profileRoots = {resolved(config + "/" + browser.name)};
             if (browser.flatpakID) {
                 folders.profileRoots.push_back(
-                    resolved(home_ + "/.var/app/" + browser.flatpakID + "/config/" + browser.name));
+                    resolved(home + "/.var/app/" + browser.flatpakID + "/config/" + browser.name));
             }
-            if (browser.snapFolder) folders.profileRoots.push_back(resolved(home_ + "/snap/" + browser.snapFolder));
-            folders.cacheRoots = {resolved(xdgCacheHome_ + "/" + browser.name)};
+            if (browser.snapFolder) folders.profileRoots.push_back(resolved(home + "/snap/" + browser.snapFolder));
+            if (cache) folders.cacheRoots = {resolved(*cache + "/" + browser.name)};
         }
         result.push_back(std::move(folders));
+    }
+    return result;
+}
+
+}  // namespace placePaths
+
+std::vector<Places::BrowserFolders> Places::browsers() const {
+    std::vector<BrowserFolders> result;
+    // Caches only below a cache base fit for removal.
+    for (auto& roots : placePaths::browserRoots(home_, xdgConfigHome_, removableBase(*this, BaseFolder::cache))) {
+        result.push_back({std::move(roots.bundleID), std::move(roots.name), std::move(roots.profileRoots),
+                          std::move(roots.cacheRoots)});
     }
     return result;
 }

@@ -212,6 +212,27 @@ std::optional<std::string> Trash::infoFileOf(std::string_view itemPath) {
     return infoFolder + "/" + std::string(name) + ".trashinfo";
 }
 
+std::optional<Trash::Entry> Trash::entryOf(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    // The outermost component that lies directly in a Trash's files/ (a
+    // trashed folder may itself hold something shaped like a Trash), or the
+    // path itself as an info file.
+    std::optional<Entry> found;
+    for (std::string_view item = path; !item.empty();) {
+        auto [folder, name] = splitLast(item);
+        if (folder.empty() || name.empty()) break;
+        auto [trash, folderName] = splitLast(folder);
+        if (folderName == "info" && item == path && name.ends_with(".trashinfo") && name.size() > 10) {
+            std::string files = std::string(trash) + "/files/" + std::string(name.substr(0, name.size() - 10));
+            if (auto info = infoFileOf(files); info && *info == path) found = Entry{files, *info};
+        } else if (folderName == "files") {
+            if (auto info = infoFileOf(item)) found = Entry{std::string(item), *info};
+        }
+        item = folder;
+    }
+    return found;
+}
+
 std::vector<std::size_t> Trash::distinctFolders(const std::vector<std::string>& folders) {
     using Identity = std::pair<dev_t, ino_t>;
     auto identity = [](const std::string& path, bool follow) -> std::optional<Identity> {

@@ -1,5 +1,6 @@
 #include "ui/services/ThumbnailSources.h"
 
+#include "platform/DisplayFile.h"
 #include "platform/FormatsModule.h"
 #include "platform/OwnFolders.h"
 #include "platform/PdfPages.h"
@@ -102,8 +103,7 @@ std::optional<QImage> fromDesktopCache(const std::string& path, const struct sta
     const QByteArray size = QByteArray::number(static_cast<qlonglong>(info.st_size));
     for (const auto& [folder, edge] : kCacheFolders) {
         if (edge < pixels) continue;
-        const std::string file = xdgCacheHome() + "/thumbnails/" + folder + "/" + name.toStdString();
-        auto thumbnail = openRegular(file);
+        auto thumbnail = DisplayFile::open(xdgCacheHome() + "/thumbnails", std::string(folder) + "/" + name.toStdString());
         if (!thumbnail) continue;
         QFile device;
         if (!device.open(thumbnail->file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) continue;
