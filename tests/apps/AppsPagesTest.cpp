@@ -167,6 +167,41 @@ TEST(AppsPage, ContextMenuNeverOffersThisAppToTheTrash) {
     EXPECT_EQ(h.diskCalls.size(), 3u);
 }
 
+TEST(AppsPage, TheMenuUninstallsAppsTheirOwnerRemovesAndTrashesTheRest) {
+    auto owned = [](std::string name, AppOwner owner) {
+        InstalledApp made = app(std::move(name));
+        made.owner = owner;
+        made.package = "pkg-" + made.name;
+        return made;
+    };
+    InstalledApp image = app("Viewer");
+    image.owner = AppOwner::appImage;
+    struct Case {
+        const char* what;
+        std::vector<InstalledApp> apps;
+        QString label;
+    };
+    const std::vector<Case> cases{
+        {"a .deb app", {owned("Editor", AppOwner::dpkg)}, QStringLiteral("Uninstall\u2026")},
+        {"a flatpak", {owned("Editor", AppOwner::flatpakUser)}, QStringLiteral("Uninstall\u2026")},
+        {"a snap and an AppImage", {owned("Editor", AppOwner::snap), image}, QStringLiteral("Uninstall 2 Apps\u2026")},
+        {"an AppImage", {image}, QStringLiteral("Move to Trash\u2026")},
+        {"two apps of no owner", {app("Editor"), app("Maps")}, QStringLiteral("Move 2 Apps to Trash\u2026")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.apps.setInstalled(c.apps);
+        auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+        std::set<QString> ids;
+        for (const auto& each : c.apps) ids.insert(QString::fromStdString(each.id));
+        page->setSelection(ids);
+        QMenu menu;
+        page->list()->fillMenu(c.apps.front(), menu);
+        EXPECT_EQ(menuTexts(menu).back(), c.label);
+    }
+}
+
 TEST(AppsPage, DeleteWithOnlyThisAppSelectedDoesNothing) {
     Harness h;
     h.apps.setInstalled({app("Editor"), self()});
