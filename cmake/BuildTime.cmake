@@ -17,6 +17,9 @@
 #   line tables, so file and line stay in every frame (gdb and the sanitizers'
 #   symbolizer read the .dwo for the rest). Without it each of some thirty
 #   programs carried its own gigabyte of the layers' debug information.
+# - Programs are linked with their debug sections compressed, and those
+#   linked with lld get a gdb index in place of the 0.6 GB of public-name
+#   tables split objects carry (lld drops them once it has the index).
 
 set(_vantry_std_headers
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
@@ -36,6 +39,8 @@ target_precompile_headers(vantry_views PRIVATE ${_vantry_std_headers}
   <QAccessible> <QApplication> <QMenu> <QTimer>)
 target_precompile_headers(vantry_gallery_screens REUSE_FROM vantry_views)
 
+find_program(VANTRY_LLD ld.lld)
+
 if(VANTRY_BUILD_TESTS)
   set(_vantry_test_targets vantry_test_support vantry_shell_probe)
   get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
@@ -50,7 +55,6 @@ if(VANTRY_BUILD_TESTS)
   target_precompile_headers(vantry_test_support PRIVATE ${_vantry_std_headers} <thread>
     <nlohmann/json.hpp> <gtest/gtest.h>)
 
-  find_program(VANTRY_LLD ld.lld)
   foreach(_target IN LISTS _vantry_test_targets)
     target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
     if(_target MATCHES "^test_")
@@ -59,7 +63,7 @@ if(VANTRY_BUILD_TESTS)
     if(VANTRY_LLD)
       get_target_property(_type ${_target} TYPE)
       if(_type STREQUAL "EXECUTABLE")
-        target_link_options(${_target} PRIVATE -fuse-ld=lld)
+        target_link_options(${_target} PRIVATE -fuse-ld=lld -Wl,--gdb-index)
       endif()
     endif()
   endforeach()
@@ -72,17 +76,30 @@ if(TARGET vantry_bench)
   endforeach()
 endif()
 
+# The gallery and the benches ship nowhere either: lld and its index too.
+if(VANTRY_LLD)
+  foreach(_target vantry_gallery vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe
+                  vantry_protected_probe vantry_power_probe vantry_overview_probe)
+    if(TARGET ${_target})
+      target_link_options(${_target} PRIVATE -fuse-ld=lld -Wl,--gdb-index)
+    endif()
+  endforeach()
+endif()
+
 get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 foreach(_target IN LISTS _vantry_targets)
   get_target_property(_type ${_target} TYPE)
   if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
     target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
   endif()
+  if(_type STREQUAL "EXECUTABLE")
+    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-Wl,--compress-debug-sections=zlib>)
+  endif()
 endforeach()
 
-# One link per 6 GB of memory, at least one.
+# One link per 3 GB of memory, at least one (a test link now peaks near 1.7 GB).
 cmake_host_system_information(RESULT _vantry_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-math(EXPR _vantry_links "${_vantry_memory_mb} / 6144")
+math(EXPR _vantry_links "${_vantry_memory_mb} / 3072")
 if(_vantry_links LESS 1)
   set(_vantry_links 1)
 endif()
