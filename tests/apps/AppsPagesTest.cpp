@@ -636,14 +636,35 @@ TEST(AppProfile, ReceiptTellsWhatTheServiceFreedAndCloses) {
     h.apps.setInstalled({editor});
     bool closed = false;
     auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power, [&closed] { closed = true; }));
-    h.apps.setLastRemoval(AppsState::RemovalOutcome{editor.id, 4242, false});
-    h.apps.setInstalled({});
-    EXPECT_EQ(page->shown(), AppProfileView::Shown::departed);
-    EXPECT_FALSE(page->removalBar());
-    EXPECT_EQ(page->receiptText().toStdString(), "Moved " + formatByteCount(4242) +
-                                                     " to the Trash. You can put it back in Files until you empty it.");
-    h.apps.setLastRemoval(AppsState::RemovalOutcome{editor.id, 0, true});
-    EXPECT_EQ(page->receiptText().toStdString(), "Deleted " + formatByteCount(1000) + " for good. It can't be put back.");
+    auto departed = [](std::int64_t gone, std::int64_t trashed) {
+        DepartureSums sums;
+        if (gone) sums.addGone(gone);
+        if (trashed) sums.addTrashed(trashed);
+        return sums;
+    };
+    struct Case {
+        const char* what;
+        DepartureSums sums;
+        bool throughOwner;
+        std::string receipt;
+    };
+    const std::vector<Case> cases{
+        {"to the Trash", departed(0, 4242), false,
+         "Moved " + formatByteCount(4242) + " to the Trash. You can put it back in Files until you empty it."},
+        // The app through its owner, its settings folder in the Trash.
+        {"through its owner, settings in the Trash", departed(1000, 24'576), true,
+         "Deleted " + formatByteCount(1000) + " for good \u00b7 moved " + formatByteCount(24'576) +
+             " to the Trash. You can put it back in Files until you empty it."},
+        {"for good", departed(1000, 0), true, "Deleted " + formatByteCount(1000) + " for good. It can't be put back."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.apps.setLastRemoval(AppsState::RemovalOutcome{editor.id, c.sums, c.throughOwner});
+        h.apps.setInstalled({});
+        EXPECT_EQ(page->shown(), AppProfileView::Shown::departed);
+        EXPECT_FALSE(page->removalBar());
+        EXPECT_EQ(page->receiptText().toStdString(), c.receipt);
+    }
     test::findButton(page->body(), QStringLiteral("Done"))->click();
     EXPECT_TRUE(closed);
 }
