@@ -29,14 +29,15 @@ std::string userMessage(CleanRecordError error);
 struct CleanRecord {
     UUID id;
     Date finishedAt;
-    // Bytes that left the disk for good, and bytes moved to the Trash (still
-    // on the disk; freed only when the Trash is emptied, which records them).
+    // Bytes that left the disk for good (what was moved to the Trash is
+    // still on the disk: `bytesTrashed`, freed only when the Trash is
+    // emptied, which records it then).
     std::int64_t bytesRemoved = 0;
-    std::int64_t bytesTrashed = 0;
     int fileCount = 0;
     std::vector<DiskCategoryID> categories;
     std::vector<CleanTarget> cleanTargets;
     std::map<EvidenceKind, int> evidence;
+    std::int64_t bytesTrashed = 0;
 
     friend bool operator==(const CleanRecord&, const CleanRecord&) = default;
 

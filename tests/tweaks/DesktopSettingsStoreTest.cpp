@@ -91,7 +91,9 @@ TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
               shown("InitialKeyRepeat"));
     EXPECT_EQ(defaults.pressAndHold ? std::optional(V::boolean(*defaults.pressAndHold)) : std::nullopt,
               shown("ApplePressAndHoldEnabled"));
-    EXPECT_EQ(store->copyValueForLedger("delay", kKeyboard), std::optional<V>());  // still unset for a revert
+    const auto forLedger = store->copyValueForLedger("delay", kKeyboard);
+    ASSERT_TRUE(forLedger.has_value());
+    EXPECT_FALSE(forLedger->has_value());  // still unset for a revert
 
     auto outcome = QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(14)));
     EXPECT_EQ(outcome, TweakOutcome::applied);
@@ -202,7 +204,7 @@ TEST_F(DesktopSession, AWriteIsAppliedOnlyWhenTheDesktopReadsItBack) {
              busAddress.reset();
              bus.reset();
              busAddress = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS",
-                                                      "unix:path=" + (folder / "no-bus").string());
+                                                      "unix:path=" + folder / "no-bus");
          },
          store, TweakOutcome::notWritten, "false", false},
     };
