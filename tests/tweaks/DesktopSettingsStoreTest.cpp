@@ -163,7 +163,11 @@ TEST_F(DesktopSession, RefusedWritesAndMissingKeysAreReportedNotTakenForSuccess)
 
 TEST_F(DesktopSession, StoredTextOfAnotherTypeReadsAsAbsent) {
     ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "'abc'"}).succeeded());
-    EXPECT_FALSE(store->copyValue("delay", kKeyboard));
+    // The desktop passes over it too: what shows is what it uses, its default.
+    const auto forLedger = store->copyValueForLedger("delay", kKeyboard);
+    ASSERT_TRUE(forLedger.has_value());
+    EXPECT_FALSE(forLedger->has_value());
+    EXPECT_EQ(store->copyValue("delay", kKeyboard), DesktopSettingsStore::parseVariant(gsettingsGet(kSchema, "delay"), "u"));
     ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "uint32 300"}).succeeded());
     EXPECT_EQ(store->copyValue("delay", kKeyboard), V::integer(300));
 }
